@@ -1,0 +1,13 @@
+#pragma once
+// Windows-1252 text: one byte per character on disk, QString in memory.
+#include <QByteArray>
+#include <QString>
+
+namespace ansi {
+// Characters outside Windows-1252 become '?'.
+QByteArray Encode(const QString& text);
+QString Decode(const QByteArray& bytes);
+QString Decode(const char* data, int size);
+char EncodeChar(QChar c);
+QChar DecodeChar(unsigned char b);
+}  // namespace ansi

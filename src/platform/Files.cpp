@@ -1,0 +1,94 @@
+#include "Files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace files {
+
+namespace {
+
+// Matches one name inside dir; returns the count of case-insensitive matches.
+int MatchEntry(const QString& dir, const QString& name, QString* found) {
+  QFileInfo exact(dir.isEmpty() ? name : dir + QLatin1Char('/') + name);
+  if (exact.exists()) {
+    *found = name;
+    return 1;
+  }
+  QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
+  const QStringList entries =
+      d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  int count = 0;
+  for (const QString& e : entries) {
+    if (e.compare(name, Qt::CaseInsensitive) == 0) {
+      if (count == 0) *found = e;
+      ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+Resolved Resolve(const QString& path) {
+  Resolved r;
+  r.path = path;
+  if (path.isEmpty()) return r;
+  if (QFileInfo::exists(path)) {
+    // An exact hit is taken, but a sibling differing only in case still
+    // makes the name ambiguous.
+    QFileInfo fi(path);
+    QString found;
+    QDir d = fi.absoluteDir();
+    int n = 0;
+    for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0) ++n;
+    r.exists = true;
+    r.ambiguous = n > 1;
+    return r;
+  }
+  QString clean = QDir::cleanPath(path);
+  bool absolute = clean.startsWith(QLatin1Char('/'));
+  QStringList parts = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString cur = absolute ? QStringLiteral("/") : QString();
+  for (int i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    if (part == QLatin1String("..") || part == QLatin1String(".")) {
+      cur = cur.isEmpty() ? part : (cur.endsWith(QLatin1Char('/')) ? cur + part : cur + QLatin1Char('/') + part);
+      continue;
+    }
+    QString found;
+    int n = MatchEntry(cur == QLatin1String("/") ? QStringLiteral("/") : cur, part, &found);
+    if (n == 0) return r;  // missing: the path as asked
+    if (n > 1) {
+      r.ambiguous = true;
+      return r;
+    }
+    if (cur.isEmpty()) cur = found;
+    else if (cur.endsWith(QLatin1Char('/'))) cur += found;
+    else cur += QLatin1Char('/') + found;
+  }
+  r.path = cur;
+  r.exists = true;
+  return r;
+}
+
+QString Find(const QString& path) {
+  Resolved r = Resolve(path);
+  return r.ambiguous ? path : r.path;
+}
+
+bool Exists(const QString& path) {
+  Resolved r = Resolve(path);
+  return r.exists && !r.ambiguous;
+}
+
+QString Join(const QString& folder, const QString& name) {
+  if (folder.isEmpty()) return name;
+  QString f = folder;
+  while (f.endsWith(QLatin1Char('/')) && f.size() > 1) f.chop(1);
+  QString n = name;
+  while (n.startsWith(QLatin1Char('/'))) n.remove(0, 1);
+  return f + QLatin1Char('/') + n;
+}
+
+}  // namespace files

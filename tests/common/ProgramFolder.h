@@ -1,0 +1,32 @@
+#pragma once
+// A fresh program folder in a temporary directory, with Install/ copied from
+// the build, removed again when the test ends.
+#include <QString>
+#include <QTemporaryDir>
+
+class ProgramFolder {
+ public:
+  // Copies the built Install/ unless withInstall is false. Points the
+  // module's folder variables at the new folder.
+  explicit ProgramFolder(bool withInstall = true);
+  ~ProgramFolder();
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  // The folder, ending in "/".
+  QString path() const;
+  QString file(const QString& relative) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The build's program folder (build/app/).
+QString BuildAppDir();
+
+// Copies a folder tree; false when any file fails.
+bool CopyTree(const QString& from, const QString& to);
+
+// Whole contents of a file, or an empty array when it cannot be read.
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
