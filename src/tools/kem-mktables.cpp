@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "storage/DbfStructure.h"
+#include "platform/DbfStructure.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "ProgramFolder.h"
-#include "storage/DbfStructure.h"
+#include "platform/DbfStructure.h"
 
 namespace {
 DbfHeaderInfo ReadInstalled(const QString& name) {

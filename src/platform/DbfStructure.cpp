@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/Ansi.h"
+#include "Ansi.h"
 
 namespace {
 

@@ -1,0 +1,24 @@
+#pragma once
+// The procedure trace: the last 301 procedures entered, newest first, kept
+// in memory and mirrored to Events.log in the program folder.
+#include <QString>
+#include <array>
+
+namespace basCommon {
+
+constexpr int kTraceSize = 301;
+extern std::array<QString, kTraceSize> TraceRing;
+
+// Records name as the newest entry and rewrites Events.log (301 CR LF lines).
+// A failure to write the file is swallowed: the trace never stops the work
+// it records.
+void TraceProc(const QString& name);
+
+// Fills TraceRing from Events.log; a missing or unreadable file leaves it
+// empty. Called once at start-up, before the first TraceProc.
+void LoadTrace();
+
+// Empties the ring (tests).
+void ResetTrace();
+
+}  // namespace basCommon

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ProgramFolder.h"
+#include "storage/Trace.h"
+
+namespace {
+QStringList LogLines(const ProgramFolder& pf) {
+  QByteArray all = ReadAll(pf.file(QStringLiteral("Events.log")));
+  EXPECT_TRUE(all.endsWith("\r\n"));
+  QStringList lines = QString::fromLatin1(all).split(QStringLiteral("\r\n"));
+  lines.removeLast();
+  return lines;
+}
+}  // namespace
+
+TEST(Trace, FirstStartWritesThreeHundredOneLines) {
+  ProgramFolder pf(false);
+  basCommon::LoadTrace();
+  basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load"));
+  QStringList lines = LogLines(pf);
+  ASSERT_EQ(lines.size(), 301);
+  EXPECT_EQ(lines[0], "frmMain1:Form_Load");
+  EXPECT_EQ(lines.mid(1).join(QString()), QString());
+}
+
+TEST(Trace, OldestEntriesLeaveTheRing) {
+  ProgramFolder pf(false);
+  basCommon::LoadTrace();
+  for (int i = 1; i <= 302; ++i) basCommon::TraceProc(QStringLiteral("t:%1").arg(i));
+  QStringList lines = LogLines(pf);
+  ASSERT_EQ(lines.size(), 301);
+  EXPECT_EQ(lines.first(), "t:302");
+  EXPECT_EQ(lines.last(), "t:2");
+  basCommon::TraceProc(QStringLiteral("t:same"));
+  basCommon::TraceProc(QStringLiteral("t:same"));
+  EXPECT_EQ(LogLines(pf).mid(0, 2), QStringList({"t:same", "t:same"}));
+}
+
+TEST(Trace, LoadCarriesAnEarlierRunOn) {
+  struct Case {
+    int lines;
+    bool lfOnly;
+  } cases[] = {{10, false}, {400, false}, {10, true}};
+  for (const auto& c : cases) {
+    ProgramFolder pf(false);
+    QByteArray log;
+    for (int i = 1; i <= c.lines; ++i) log += (i == 3 ? QByteArray() : "old" + QByteArray::number(i)) + (c.lfOnly ? "\n" : "\r\n");
+    ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("Events.log")), log));
+    basCommon::LoadTrace();
+    basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load"));
+    QStringList lines = LogLines(pf);
+    ASSERT_EQ(lines.size(), 301);
+    EXPECT_EQ(lines[0], "frmMain1:Form_Load");
+    EXPECT_EQ(lines[1], "old1");
+    EXPECT_EQ(lines[3], "") << "an empty line stays in its place";
+    if (c.lines == 10) {
+      EXPECT_EQ(lines[10], "old10");
+      EXPECT_EQ(lines[11], "");
+    } else {
+      EXPECT_EQ(lines[300], "old300") << "the 301st old line is dropped by the next trace";
+    }
+  }
+}
+
+TEST(Trace, UnwritableLogDoesNotStopTheWork) {
+  ProgramFolder pf(false);
+  basCommon::LoadTrace();
+  QFile::remove(pf.file(QStringLiteral("Events.log")));
+  // A folder where the file should be makes every write fail.
+  ASSERT_TRUE(QDir().mkpath(pf.file(QStringLiteral("Events.log"))));
+  basCommon::TraceProc(QStringLiteral("x:y"));
+  EXPECT_EQ(basCommon::TraceRing[0], "x:y");
+}
