@@ -1,0 +1,61 @@
+#include "tableprep/TextOrder.h"
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace tableprep {
+
+QString TrimBlanks(const QString& text) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && text[from] == QLatin1Char(' ')) ++from;
+  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
+  return (from == 0 && to == text.size()) ? text : text.mid(from, to - from);
+}
+
+QString NormaliseKey(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const QChar u = c.toUpper();
+    const char16_t v = u.unicode();
+    if ((v >= u'0' && v <= u'9') || (v >= u'A' && v <= u'Z')) out.append(u);
+  }
+  return out;
+}
+
+QString FoldText(const QString& text) {
+  QString out = text;
+  for (QChar& c : out) c = c.toUpper();
+  return out;
+}
+
+int CompareText(const QString& a, const QString& b) {
+  return QString::compare(FoldText(a), FoldText(b), Qt::CaseSensitive);
+}
+
+void SortRowsOnFirstCell(QList<QStringList>& rows) {
+  const qsizetype n = rows.size();
+  std::vector<QString> keys;
+  keys.reserve(size_t(n));
+  for (const QStringList& r : rows) keys.push_back(r.isEmpty() ? QString() : FoldText(r.first()));
+  std::vector<qsizetype> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](qsizetype x, qsizetype y) { return keys[size_t(x)] < keys[size_t(y)]; });
+  QList<QStringList> sorted;
+  sorted.reserve(n);
+  for (qsizetype i : order) sorted.append(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
+QList<QStringList> BarcodeIndexRows(const QStringList& barcodes) {
+  QList<QStringList> rows;
+  rows.reserve(barcodes.size());
+  for (qsizetype i = 0; i < barcodes.size(); ++i)
+    rows.append(QStringList{TrimBlanks(barcodes[i]), QString::number(i)});
+  SortRowsOnFirstCell(rows);
+  return rows;
+}
+
+}  // namespace tableprep

@@ -1,0 +1,36 @@
+#pragma once
+// The text rules of the master table preparation: trimming, the cleaning of
+// customer and item search keys, and the one text order every sort of the
+// preparation uses.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tableprep {
+
+// Removes spaces (and only spaces) at both ends, as field values are trimmed.
+QString TrimBlanks(const QString& text);
+
+// A customer or item search key: upper case, and only "0"-"9" and "A"-"Z"
+// kept. Everything else goes wherever it stands, so a key of nothing but
+// blanks and punctuation becomes empty.
+QString NormaliseKey(const QString& text);
+
+// The sort form of a text: every character in upper case, one for one.
+QString FoldText(const QString& text);
+
+// Text order without regard to case, fixed whatever the user's locale:
+// characters compare by their upper-case code, a text sorts before every
+// longer text that begins with it, and digits compare as characters
+// ("10" before "9"). Negative, 0 or positive.
+int CompareText(const QString& a, const QString& b);
+
+// Sorts rows ascending on their first cell by CompareText. Stable: rows
+// with equal keys keep their order, so sorting sorted rows changes nothing.
+void SortRowsOnFirstCell(QList<QStringList>& rows);
+
+// Rows of the bar-code index for items in table order: (bar code trimmed,
+// position from 0), sorted on the bar code.
+QList<QStringList> BarcodeIndexRows(const QStringList& barcodes);
+
+}  // namespace tableprep

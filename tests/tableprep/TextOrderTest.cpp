@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "tableprep/TextOrder.h"
+
+using namespace tableprep;
+
+namespace {
+
+QStringList FirstCells(const QList<QStringList>& rows) {
+  QStringList out;
+  for (const auto& r : rows) out.append(r.value(0) + QLatin1Char('|') + r.value(1));
+  return out;
+}
+
+QList<QStringList> Rows(const QStringList& keys) {
+  QList<QStringList> rows;
+  for (int i = 0; i < keys.size(); ++i) rows.append({keys[i], QString::number(i + 1)});
+  return rows;
+}
+
+}  // namespace
+
+TEST(TextOrder, NormaliseKeyKeepsOnlyDigitsAndCapitals) {
+  const struct { QString in, out; } cases[] = {
+      {" ab-12.c ", "AB12C"},
+      {" -./,;' ", ""},
+      {"", ""},
+      {"a b\tc\x01" "d", "ABCD"},
+      {"Zz09[]`{}~_@", "ZZ09"},
+      {QString::fromUtf8("Caf\xc3\xa9 \xc3\x9f" "1"), "CAF1"},  // letters beyond A-Z go
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormaliseKey(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(TextOrder, TrimBlanksRemovesSpacesOnly) {
+  EXPECT_EQ(TrimBlanks("  tx "), "tx");
+  EXPECT_EQ(TrimBlanks(" \tx\t "), "\tx\t");
+  EXPECT_EQ(TrimBlanks("   "), "");
+}
+
+TEST(TextOrder, SortOrdersAsTextWithoutCaseAndStable) {
+  const struct { QStringList in, out; } cases[] = {
+      {{"B", "", "10", "9", "A1"}, {"|2", "10|3", "9|4", "A1|5", "B|1"}},
+      {{"AB", "A", "ABC", "A"}, {"A|2", "A|4", "AB|1", "ABC|3"}},
+      // equal without regard to case: record order stays
+      {{"tx", "TX", "Tx", "a-1", "A-1"}, {"a-1|4", "A-1|5", "tx|1", "TX|2", "Tx|3"}},
+      {{"b", "A", "c"}, {"A|2", "b|1", "c|3"}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    auto rows = Rows(c.in);
+    SortRowsOnFirstCell(rows);
+    EXPECT_EQ(FirstCells(rows), c.out) << c.in.join(',').toStdString();
+    auto again = rows;
+    SortRowsOnFirstCell(again);
+    EXPECT_EQ(again, rows) << "a second sort moved rows";
+  }
+  EXPECT_LT(CompareText("a", "B"), 0);
+  EXPECT_EQ(CompareText("abc", "ABC"), 0);
+}
+
+TEST(TextOrder, BarcodeIndexRowsCompareBarcodesAsText) {
+  EXPECT_EQ(FirstCells(BarcodeIndexRows({"20", "  ", " 100"})),
+            (QStringList{"|1", "100|2", "20|0"}));
+  EXPECT_EQ(FirstCells(BarcodeIndexRows({"7", "7", ""})), (QStringList{"|2", "7|0", "7|1"}));
+  EXPECT_TRUE(BarcodeIndexRows({}).isEmpty());
+}
