@@ -1,0 +1,103 @@
+#include "FileNumbers.h"
+
+#include <QFile>
+#include <array>
+#include <memory>
+
+namespace filenumbers {
+
+namespace {
+
+struct Slot {
+  std::unique_ptr<QFile> file;
+  quint64 opening = 0;
+};
+
+std::array<Slot, kMaxNumber + 1>& Slots() {
+  static std::array<Slot, kMaxNumber + 1> pool;  // index 0 unused
+  return pool;
+}
+
+quint64 NextOpening() {
+  static quint64 counter = 0;
+  return ++counter;
+}
+
+bool Live(const Handle& h) {
+  if (h.number < 1 || h.number > kMaxNumber) return false;
+  const Slot& s = Slots()[h.number];
+  return s.file && s.opening == h.opening;
+}
+
+std::unique_ptr<QFile> OpenFile(const QString& path, QIODevice::OpenMode mode, QString* error) {
+  auto f = std::make_unique<QFile>(path);
+  if (!f->open(mode)) {
+    if (error) *error = QStringLiteral("cannot open %1: %2").arg(path, f->errorString());
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+int FreeFile() {
+  auto& pool = Slots();
+  for (int n = 1; n <= kMaxNumber; ++n)
+    if (!pool[n].file) return n;
+  return 0;
+}
+
+Handle Open(const QString& path, QIODevice::OpenMode mode, QString* error) {
+  const int n = FreeFile();
+  if (n == 0) {
+    if (error) *error = QStringLiteral("too many files open");
+    return {};
+  }
+  auto f = OpenFile(path, mode, error);
+  if (!f) return {};
+  Slot& s = Slots()[n];
+  s.file = std::move(f);
+  s.opening = NextOpening();
+  return Handle{n, s.opening};
+}
+
+QFile* File(const Handle& h) { return Live(h) ? Slots()[h.number].file.get() : nullptr; }
+
+bool Close(const Handle& h) {
+  if (!Live(h)) return false;
+  CloseNumber(h.number);
+  return true;
+}
+
+void CloseNumber(int number) {
+  if (number < 1 || number > kMaxNumber) return;
+  Slot& s = Slots()[number];
+  s.file.reset();
+  s.opening = 0;
+}
+
+bool IsOpen(int number) {
+  return number >= 1 && number <= kMaxNumber && Slots()[number].file != nullptr;
+}
+
+bool Reopen(Handle& h, const QString& path, QIODevice::OpenMode mode, QString* error) {
+  if (!Live(h)) {
+    if (error) *error = QStringLiteral("the file is not open");
+    return false;
+  }
+  Slot& s = Slots()[h.number];
+  s.file.reset();
+  auto f = OpenFile(path, mode, error);
+  if (!f) {
+    s.opening = 0;
+    return false;
+  }
+  s.file = std::move(f);
+  return true;
+}
+
+void CloseAll() {
+  for (int n = 1; n <= kMaxNumber; ++n) CloseNumber(n);
+}
+
+}  // namespace filenumbers

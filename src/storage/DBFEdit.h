@@ -1,0 +1,106 @@
+#pragma once
+// The table object: one instance opens one dBase III table file and gives
+// its field list, a current record, one record buffer, append, delete flag,
+// pack and sort. Every move reads one record; WriteData changes only the
+// buffer and UpDate writes it straight back. Nothing is cached and nothing
+// is locked.
+//
+// Failures never throw: the member returns false (or an absent value) and
+// LastError() holds the first failure since the last FileOpen or
+// ClearError(), so a caller may run a whole loop and test once at its end.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "platform/FileNumbers.h"
+
+class QFile;
+
+class DBFEdit {
+ public:
+  // Public variables of the table object.
+  QVariant AccessDate;    // kept for callers; never set or read here
+  qint32 NoRecords = 0;   // record count
+  qint16 Recordlength = 0;  // record length, deletion flag included
+
+  // Writes the signature bitmap held in memo block IndexNo of sPath to
+  // "temp.bmp" in the program folder. False when the block holds no
+  // bitmap or cannot be read.
+  bool GetDBTImage(const QString& sPath, qint32 IndexNo);
+
+  // Opens a table for reading and writing (reading only when the file is
+  // read-only; writes then fail). The current record is not changed.
+  bool FileOpen(const QString& sPath);
+  // Closes the table; on an instance that is not open it does nothing.
+  QVariant FileClose();
+  // Closes every file number from this instance's number down to 1, whoever
+  // opened it.
+  void CloseAllFiles();
+
+  qint16 NoFields() const { return qint16(names_.size() - 1); }
+  // Field i, 1-based; index 0 is the empty element before field 1.
+  QString FieldName(int i);
+  QString FieldLength(int i);  // decimal text, "10"
+  QString GetFieldType(int i);
+
+  // The raw text of a field of the current record, its full width. The field
+  // is a number (or text reading as one) or a name prefix; an unknown field
+  // gives an absent value.
+  QVariant GetData(const QVariant& vField);
+  // Puts a value into the buffer: dates as yyyymmdd in D fields, non-numbers
+  // as 0 in N fields, every value left-aligned, cut or padded to the width.
+  bool WriteData(const QVariant& vField, const QVariant& vData);
+
+  // 1..NoRecords: that record; -1 first, -2 last, -3 previous, -4 next,
+  // -5 append a blank record; anything else does nothing.
+  bool Go(qint32 nRec);
+  bool UpDate();
+  qint32 RecordNumber() const { return current_; }
+
+  // Packs the table at TPath (the open table): records flagged "*" go.
+  // The instance is closed afterwards.
+  bool ReIndex(const QString& TPath);
+  // Sorts the records on one field, as text without regard to case;
+  // SortDescending is -1 for descending.
+  bool SortFile(const QVariant& SortField, qint16 SortDescending);
+  bool DeleteRecord();
+  // Blanks the byte after the current record (after Go(-2): an end-of-file
+  // mark that would otherwise become the next appended record's flag).
+  bool KillEOFFlag();
+
+  QString LastError() const { return error_; }
+  void ClearError() { error_.clear(); }
+  // The file number held (lowered by one after FileClose, 0 after
+  // CloseAllFiles), and whether this instance's file is still open.
+  int FileNumber() const { return number_; }
+  bool IsOpen() const { return filenumbers::File(handle_) != nullptr; }
+
+ private:
+  bool ReadRecord();
+  qint32 SkipRecords(qint32 step);
+  bool WriteRecordCount();
+
+  // Field k by number or name prefix; 0 when none (and the error set when a
+  // number is beyond the fields).
+  int FindField(const QVariant& vField);
+  bool Fail(const QString& why);
+  QFile* TableFile();
+  bool WriteAt(qint64 offset, const char* data, qint64 size);
+  bool ReadHeader(QFile& f);
+
+  QList<QString> names_{QString()};
+  QList<QString> types_{QString()};
+  QList<qint16> lengths_{2};
+  QList<qint16> offsets_{0};
+  QList<qint16> decimals_{0};
+  qint32 headerLength_ = 0;  // as stated in the file
+  qint64 flagStart_ = 0;     // file offset of record 1's deletion flag
+  QByteArray buffer_;        // the record's data bytes and the byte after it
+  qint32 current_ = 0;
+  int number_ = 0;
+  filenumbers::Handle handle_;
+  QString path_;  // the open table's real path
+  bool readOnly_ = false;
+  QString error_;
+};

@@ -1,0 +1,138 @@
+#pragma once
+// The fixed set of table files, their field prefixes, folders, groups and
+// work files: every subsystem names them from here.
+#include <QLatin1String>
+#include <QString>
+#include <array>
+
+namespace tableset {
+
+using Name = QLatin1String;
+
+// Tables, as written on disk (names are matched without regard to case).
+inline constexpr Name KEMCUST{"KEMCUST.DBF"};        // customers
+inline constexpr Name KEMITEM{"KEMITEM.DBF"};        // items
+inline constexpr Name KEMSTAX{"KEMSTAX.DBF"};        // sales tax codes
+inline constexpr Name KEMPAY{"KEMPAY.DBF"};          // payment types
+inline constexpr Name KEMCOMP{"KEMCOMP.DBF"};        // company; one record
+inline constexpr Name KEMPRINT{"KEMPRINT.DBF"};      // handheld print settings; one record
+inline constexpr Name KEMSETUP{"KEMSETUP.DBF"};      // setup values; one record
+inline constexpr Name KEMLINK{"KEMLINK.DBF"};        // one record per handheld
+inline constexpr Name KEMHELP{"KEMHELP.DBF"};        // the handheld's help texts
+inline constexpr Name KEMBARIN{"KEMBARIN.DBF"};      // bar-code index of the items
+inline constexpr Name KEMORHDR{"KEMORHDR.DBF"};      // order headers
+inline constexpr Name KEMORLIN{"KEMORLIN.DBF"};      // order lines
+inline constexpr Name KEMAUDTH{"KEMAUDTH.DBF"};      // audit of deleted order headers
+inline constexpr Name KEMAUDTL{"KEMAUDTL.DBF"};      // audit of deleted order lines
+inline constexpr Name KEMAUDHH{"KEMAUDHH.DBF"};      // totals reported by the handheld
+inline constexpr Name KEMPRN{"KEMPRN.DBF"};          // the handheld's print spooler
+inline constexpr Name KEMTOTALPC{"KEMTOTALPC.DBF"};  // PC totals, newest first
+inline constexpr Name KEMVER{"KEMVER.DBF"};          // version of the handheld application
+// Handheld-only tables, passed through unread.
+inline constexpr Name KEMTCUST{"KEMTCUST.DBF"};
+inline constexpr Name KEMTITEM{"KEMTITEM.DBF"};
+inline constexpr Name KEMTORHD{"KEMTORHD.DBF"};
+inline constexpr Name KEMTORLI{"KEMTORLI.DBF"};
+inline constexpr Name KEMTPMNT{"KEMTPMNT.DBF"};
+inline constexpr Name KEMAUDBH{"KEMAUDBH.DBF"};
+inline constexpr Name KEMAUDBL{"KEMAUDBL.DBF"};
+inline constexpr Name KEMXPDAT{"KEMXPDAT.DBF"};
+
+// Field name prefixes, one per table. The bar-code index, company and print
+// settings tables use plain names.
+inline constexpr Name PrefixCust{"C_"};
+inline constexpr Name PrefixItem{"I_"};
+inline constexpr Name PrefixSTax{"ST_"};
+inline constexpr Name PrefixOrHdr{"H_"};
+inline constexpr Name PrefixOrLin{"L_"};
+inline constexpr Name PrefixAudit{"A_"};
+inline constexpr Name PrefixHHTotals{"TH_"};
+inline constexpr Name PrefixPCTotals{"TP_"};
+inline constexpr Name PrefixPay{"PAY_"};
+inline constexpr Name PrefixLink{"LK_"};
+inline constexpr Name PrefixSetup{"SU_"};
+inline constexpr Name PrefixPRN{"PRN_"};
+inline constexpr Name PrefixVer{"V_"};
+
+// Folders under the program folder (DBFFiles holds Images and HHTotals).
+inline constexpr Name FolderDBFFiles{"DBFFiles"};
+inline constexpr Name FolderImages{"Images"};
+inline constexpr Name FolderHHTotals{"HHTotals"};
+inline constexpr Name FolderInstall{"Install"};
+inline constexpr Name FolderDBFEmpty{"DBFEmpty"};
+inline constexpr Name FolderDBFNew{"DBFNew"};
+inline constexpr Name FolderBackup{"Backup"};
+
+// String-table bases of the tables whose field names the string table holds:
+// field k has the id base + k - 1, and base - 1 a separator naming the file.
+inline constexpr int StrBaseCust = 60500;
+inline constexpr int StrBaseItem = 60700;
+inline constexpr int StrBaseOrHdr = 60800;
+inline constexpr int StrBaseOrLin = 60900;
+inline constexpr int StrBaseAudTH = 61000;
+inline constexpr int StrBaseAudTL = 61100;
+inline constexpr int StrBaseBarIn = 61300;
+inline constexpr int StrBaseComp = 61500;
+inline constexpr int StrBaseSTax = 62400;
+inline constexpr int StrBasePay = 62900;
+inline constexpr int StrBaseAudHH = 63600;
+
+// Fields read or written by position (1-based).
+inline constexpr int LinkHotSyncField = 1;  // LK_HOTSYNC of KEMLINK.DBF
+inline constexpr int CompanyNameField = 1;  // COMPANY of KEMCOMP.DBF
+inline constexpr int OrderCodeField = 1;    // H_ORDCODE, L_ORDCODE
+inline constexpr int HHTotalsHeadersField = 1, HHTotalsLinesField = 2, HHTotalsAmountField = 3;
+inline constexpr int PCTotalsFieldCount = 11;  // TP_CURHEAD .. TP_LSTONUM
+
+// The order tables backed up before every change.
+inline constexpr std::array<Name, 5> BackupTables{KEMORHDR, KEMORLIN, KEMAUDTH, KEMAUDTL, KEMAUDHH};
+
+// The 24 tables with an empty copy in DBFEmpty (KEMPRN and KEMXPDAT have none).
+inline constexpr std::array<Name, 24> EmptyCopyTables{
+    KEMORHDR, KEMAUDTH, KEMAUDTL, KEMAUDHH, KEMBARIN, KEMCOMP,  KEMCUST,  KEMHELP,
+    KEMITEM,  KEMORLIN, KEMPRINT, KEMSETUP, KEMTCUST, KEMTITEM, KEMTOTALPC, KEMSTAX,
+    KEMTORLI, KEMTORHD, KEMAUDBH, KEMAUDBL, KEMPAY,   KEMLINK,  KEMTPMNT, KEMVER};
+
+// Tables the handheld writes and a HotSync uploads over the PC files; on
+// request also KEMCUST and KEMITEM.
+inline constexpr std::array<Name, 6> UploadedTables{KEMORHDR, KEMORLIN, KEMAUDTH, KEMAUDTL, KEMAUDHH, KEMPRN};
+inline constexpr std::array<Name, 2> UploadedOnRequest{KEMCUST, KEMITEM};
+
+// Work files in DBFFiles.
+// Upload copies, taken at the start of a HotSync; an attended upload also
+// takes the last three.
+inline constexpr Name KEMORHDR_DAP{"KEMORHDR.DAP"};
+inline constexpr Name KEMORLIN_DAP{"KEMORLIN.DAP"};
+inline constexpr Name KEMAUDTH_DAP{"KEMAUDTH.DAP"};
+inline constexpr Name KEMAUDTL_DAP{"KEMAUDTL.DAP"};
+inline constexpr Name KEMAUDHH_DAP{"KEMAUDHH.DAP"};
+inline constexpr Name KEMBARIN_DAP{"KEMBARIN.DAP"};
+inline constexpr Name KEMPRN_DAP{"KEMPRN.DAP"};
+inline constexpr Name KEMCUST_DAP{"KEMCUST.DAP"};
+inline constexpr Name KEMITEM_DAP{"KEMITEM.DAP"};
+inline constexpr Name SignTable{"SIGN.DBF"};  // the signature viewer's copy of KEMORHDR
+// Character-165 text dumps.
+inline constexpr Name OLDHDR_TXT{"OLDHDR.TXT"};
+inline constexpr Name OLDLIN_TXT{"OLDLIN.TXT"};
+inline constexpr Name OLDAUDTH_TXT{"OLDAUDTH.TXT"};
+inline constexpr Name OLDAUDTL_TXT{"OLDAUDTL.TXT"};
+inline constexpr Name OLDAUDHH_TXT{"OLDAUDHH.TXT"};
+inline constexpr Name OLDBARIN_TXT{"OLDBARIN.TXT"};
+inline constexpr Name DBFCOPY_TXT{"DBFCOPY.TXT"};
+inline constexpr QChar DumpSeparator{0xA5};  // the character 165
+
+// The pack and sort work file: the table's path with its last three
+// characters replaced by "idx" (KEMCUST.DBF gives KEMCUST.idx).
+inline QString WorkFileOf(const QString& tablePath) {
+  return tablePath.left(tablePath.size() - 3) + QLatin1String("idx");
+}
+
+// The handheld database paired with a table: EKEM20000_KEMCUST.pdb.
+inline constexpr Name HandheldPrefix{"EKEM20000_"};
+inline constexpr Name CreatorID{"KEM2"};
+inline QString HandheldDatabaseOf(const QString& table) {
+  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+  return HandheldPrefix + (dot < 0 ? table : table.left(dot)).toUpper() + QLatin1String(".pdb");
+}
+
+}  // namespace tableset

@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include "DbfFixture.h"
+#include "ProgramFolder.h"
+#include "platform/FileNumbers.h"
+#include "storage/DBFEdit.h"
+#include "storage/Trace.h"
+
+namespace {
+
+std::string Show(const QByteArray& b) { return b.toHex(' ').toStdString(); }
+
+// A program folder with one table written in DBFFiles.
+struct TableFile {
+  ProgramFolder pf{false};
+  QString path;
+  explicit TableFile(const QByteArray& bytes, const QString& name = QStringLiteral("KEMCUST.DBF")) {
+    QDir().mkpath(pf.file(QStringLiteral("DBFFiles")));
+    path = pf.file(QStringLiteral("DBFFiles/") + name);
+    EXPECT_TRUE(WriteAll(path, bytes));
+  }
+  ~TableFile() { filenumbers::CloseAll(); }
+  QByteArray bytes() const { return ReadAll(path); }
+};
+
+const QList<QByteArray> kThree = {Rec(' ', {"ALPHA", "A1", "1.5", "20030805"}),
+                                  Rec(' ', {"BETA", "B2", "20", "20040101"}),
+                                  Rec(' ', {"GAMMA", "C3", "-3", ""})};
+
+}  // namespace
+
+TEST(DBFEdit, OpensATableAndDescribesItsFields) {
+  TableFile t(Table(kThree, "\x1a"), QStringLiteral("kemcust.dbf"));
+  DBFEdit db;
+  const QString asked = t.pf.file(QStringLiteral("DBFFiles/KEMCUST.DBF"));
+  ASSERT_TRUE(db.FileOpen(asked)) << db.LastError().toStdString();
+  EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("DBFEdit:FileOpen ") + asked);
+  EXPECT_EQ(db.NoFields(), 4);
+  EXPECT_EQ(db.NoRecords, 3);
+  EXPECT_EQ(db.Recordlength, 33);
+  EXPECT_EQ(db.RecordNumber(), 0);
+  // The zero bytes that fill the name area stay part of the name.
+  EXPECT_EQ(db.FieldName(1), QStringLiteral("C_SEARCH") + QString(3, QChar(0)));
+  EXPECT_EQ(db.FieldLength(1), "10");
+  EXPECT_EQ(db.FieldLength(0), "2");
+  EXPECT_EQ(db.GetFieldType(4), "D");
+  EXPECT_EQ(db.GetData(1).toString(), QString(10, ' ')) << "the buffer is blank until Go";
+  ASSERT_TRUE(db.Go(2));
+  EXPECT_EQ(db.GetData("C_SEARCH").toString(), "BETA      ");
+  // A name taken from FieldName selects exactly that field again.
+  EXPECT_EQ(db.GetData(db.FieldName(2)).toString(), "B2    ");
+  db.FileClose();
+  EXPECT_EQ(basCommon::TraceRing[0], "DBFEdit:FileClose");
+  EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(DBFEdit, FieldLookupByNumberOrNamePrefix) {
+  TableFile t(Table(kThree));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  db.Go(1);
+  const struct {
+    QVariant field;
+    QVariant expected;  // invalid: absent
+  } cases[] = {
+      {"C_", "ALPHA     "},           {"", "ALPHA     "},       {"3", "1.5     "},
+      {3, "1.5     "},                {2.6, "1.5     "},        {" c_code ", "A1    "},
+      {"C_D", "20030805"},            {"C_CODEX", QVariant()},  {"I_BARCODE2", QVariant()},
+      {0, QVariant()},                {-1, QVariant()},         {QVariant(), QVariant()},
+  };
+  for (const auto& c : cases) {
+    const QVariant got = db.GetData(c.field);
+    EXPECT_EQ(got.isValid(), c.expected.isValid()) << c.field.toString().toStdString();
+    EXPECT_EQ(got.toString(), c.expected.toString()) << c.field.toString().toStdString();
+  }
+  EXPECT_TRUE(db.LastError().isEmpty());
+  EXPECT_FALSE(db.GetData(5).isValid());
+  EXPECT_FALSE(db.LastError().isEmpty()) << "a number beyond the fields is an error";
+}
+
+TEST(DBFEdit, WriteDataFormatsByFieldType) {
+  const struct {
+    const char* field;
+    QVariant value;
+    QByteArray stored;
+  } cases[] = {
+      {"C_SEARCH", "ABCDEFGHIJKL", "ABCDEFGHIJ"},
+      {"C_SEARCH", "ab", "ab        "},
+      {"C_SEARCH", QDate(2003, 8, 5), "8/5/2003  "},
+      {"C_AMT", 5, "5       "},
+      {"C_AMT", -1.5, "-1.5    "},
+      {"C_AMT", "no number", "0       "},
+      {"C_AMT", "", "0       "},
+      {"C_AMT", QVariant(), "        "},
+      {"C_AMT", "123456789", "12345678"},
+      {"C_DATE", QDate(2003, 8, 5), "20030805"},
+      {"C_DATE", "20030805", "20030805"},
+      {"C_DATE", "8/5/2003", "20030805"},
+      {"C_DATE", "", "        "},
+  };
+  for (const auto& c : cases) {
+    TableFile t(Table(kThree, "\x1a"));
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    db.Go(3);
+    const QByteArray before = t.bytes();
+    ASSERT_TRUE(db.WriteData(c.field, c.value));
+    EXPECT_EQ(t.bytes(), before) << "nothing reaches the file before UpDate";
+    ASSERT_TRUE(db.UpDate());
+    db.WriteData("NOSUCHFIELD", "x");
+    const QByteArray after = t.bytes();
+    ASSERT_EQ(after.size(), before.size());
+    QByteArray expected = before;
+    int offset = 0;
+    for (const auto& f : SmallFields()) {
+      if (f.name == QLatin1String(c.field)) break;
+      offset += f.length;
+    }
+    expected.replace(32 * 5 + 1 + 2 * 33 + 1 + offset, c.stored.size(), c.stored);
+    EXPECT_EQ(Show(after), Show(expected)) << c.field << " <- " << c.value.toString().toStdString();
+  }
+}
+
+TEST(DBFEdit, GoCodesAtBothEnds) {
+  TableFile t(Table(kThree));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  const struct {
+    qint32 from, code, current;
+  } cases[] = {{2, 1, 1},  {2, -1, 1}, {2, -2, 3}, {2, -3, 1}, {2, -4, 3}, {1, -3, 1},
+               {3, -4, 3}, {2, 0, 2},  {2, 4, 2},  {2, -6, 2}, {2, -99, 2}};
+  const char* names[] = {"", "ALPHA     ", "BETA      ", "GAMMA     "};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(db.Go(c.from));
+    db.WriteData(1, "changed");  // a move re-reads, an ignored code does not
+    ASSERT_TRUE(db.Go(c.code));
+    EXPECT_EQ(db.RecordNumber(), c.current) << c.from << " " << c.code;
+    const bool moved = c.code == -1 || c.code == -2 || c.code == -3 || c.code == -4 || c.code == 1;
+    EXPECT_EQ(db.GetData(1).toString(), moved ? names[c.current] : "changed   ") << c.from << " " << c.code;
+  }
+  // A loop of NoRecords steps after Go(-1) visits every record once.
+  QStringList seen;
+  db.Go(-1);
+  for (int i = 0; i < db.NoRecords; ++i) {
+    seen << db.GetData("C_CODE").toString().trimmed();
+    db.Go(-4);
+  }
+  EXPECT_EQ(seen, QStringList({"A1", "B2", "C3"}));
+}
+
+TEST(DBFEdit, AppendIdiomByteForByte) {
+  const QByteArray newData = Rec(' ', {"NEW", "N1", "7", "20240229"}).mid(1);
+  const QByteArray oneRec = Rec(' ', {"ALPHA", "A1"});
+  QByteArray packedEmpty = Table({});  // a table packed while it had no records
+  QByteArray allDeletedPacked = Table({}, " ");
+  const struct {
+    const char* name;
+    QByteArray table;
+    bool idiom;  // Go(-2) and KillEOFFlag first; otherwise Go(-5) alone
+    QByteArray expected;
+  } cases[] = {
+      {"end mark, idiom", Table({oneRec}, "\x1a"), true, Table({oneRec, ' ' + newData}, " ")},
+      {"end mark, Go(-5) alone", Table({oneRec}, "\x1a"), false, Table({oneRec, '\x1a' + newData}, " ")},
+      {"header only, Go(-5) alone", packedEmpty, false, Table({'\0' + newData}, " ")},
+      {"header only, idiom", packedEmpty, true, Table({' ' + newData}, " ")},
+      {"packed to 0, Go(-5) alone", allDeletedPacked, false, Table({' ' + newData}, " ")},
+  };
+  for (const auto& c : cases) {
+    TableFile t(c.table);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    if (c.idiom) {
+      ASSERT_TRUE(db.Go(-2));
+      ASSERT_TRUE(db.KillEOFFlag());
+    }
+    ASSERT_TRUE(db.Go(-5));
+    EXPECT_EQ(db.RecordNumber(), db.NoRecords);
+    db.WriteData("C_SEARCH", "NEW");
+    db.WriteData("C_CODE", "N1");
+    db.WriteData("C_AMT", 7);
+    db.WriteData("C_DATE", QDate(2024, 2, 29));
+    ASSERT_TRUE(db.UpDate());
+    db.FileClose();
+    EXPECT_EQ(Show(t.bytes()), Show(c.expected)) << c.name;
+    // Every appended record reads back and survives a pack: only "*" deletes.
+    ASSERT_TRUE(db.FileOpen(t.path));
+    db.Go(-2);
+    EXPECT_EQ(db.GetData("C_CODE").toString(), "N1    ") << c.name;
+    const qint32 count = db.NoRecords;
+    ASSERT_TRUE(db.ReIndex(t.path)) << db.LastError().toStdString();
+    ASSERT_TRUE(db.FileOpen(t.path));
+    EXPECT_EQ(db.NoRecords, count) << c.name;
+  }
+}
+
+TEST(DBFEdit, PackKeepsAllButStarFlags) {
+  auto r = [](char flag, const char* code) { return Rec(flag, {"S", code}); };
+  auto kept = [&](const char* code) { return r(' ', code); };
+  const struct {
+    const char* name;
+    QByteArray table;
+    QByteArray expected;
+  } cases[] = {
+      {"mixed flags, last kept", Table({r(' ', "1"), r('*', "2"), r('\x1a', "3"), r('\0', "4"), r(' ', "5")}, "\x1a"),
+       Table({kept("1"), kept("3"), kept("4"), kept("5")}, "\x1a")},
+      {"last deleted", Table({r(' ', "1"), r('*', "2")}, "\x1a"), Table({kept("1")}, " ")},
+      {"deleted between kept", Table({r(' ', "1"), r('*', "2"), r(' ', "3")}), Table({kept("1"), kept("3")}, " ")},
+      {"all deleted", Table({r('*', "1"), r('*', "2")}, "\x1a"), Table({}, " ")},
+      {"empty table", Table({}), Table({})},
+  };
+  for (const auto& c : cases) {
+    TableFile t(c.table);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    ASSERT_TRUE(db.ReIndex(t.path)) << db.LastError().toStdString();
+    EXPECT_EQ(basCommon::TraceRing[1], QStringLiteral("DBFEdit:ReIndex ") + t.path);
+    EXPECT_FALSE(db.IsOpen()) << "the pack leaves the instance closed";
+    EXPECT_EQ(Show(t.bytes()), Show(c.expected)) << c.name;
+    EXPECT_FALSE(QFile::exists(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
+  }
+}
+
+TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndOneBlank) {
+  TableFile t(Table(kThree, "\x1a"));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  db.Go(-1);
+  for (int i = 0; i < db.NoRecords; ++i) {
+    ASSERT_TRUE(db.DeleteRecord());
+    db.Go(-4);
+  }
+  EXPECT_EQ(db.GetData(1).toString(), "GAMMA     ") << "deleted records stay readable";
+  ASSERT_TRUE(db.ReIndex(t.path));
+  EXPECT_EQ(Show(t.bytes()), Show(Table({}, " ")));
+}
+
+TEST(DBFEdit, FailedPackKeepsTheTable) {
+  TableFile t(Table(kThree, "\x1a"));
+  const QByteArray before = t.bytes();
+  // Something that is not ours stands where the work file would go.
+  ASSERT_TRUE(QDir().mkpath(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  db.Go(1);
+  db.DeleteRecord();
+  const QByteArray flagged = t.bytes();
+  EXPECT_FALSE(db.ReIndex(t.path));
+  EXPECT_FALSE(db.LastError().isEmpty());
+  EXPECT_FALSE(db.IsOpen());
+  EXPECT_EQ(t.bytes(), flagged);
+  EXPECT_TRUE(QFileInfo(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))).isDir());
+
+  // A path that is not the open table is refused before anything is written.
+  TableFile other(before, QStringLiteral("KEMITEM.DBF"));
+  ASSERT_TRUE(db.FileOpen(t.path));
+  EXPECT_FALSE(db.ReIndex(other.path));
+  EXPECT_EQ(other.bytes(), before);
+  EXPECT_EQ(t.bytes(), flagged);
+}
+
+TEST(DBFEdit, LongerHeaderIsReadFromItsStatedLength) {
+  // Another program's file: 263 bytes after the terminator.
+  QByteArray table = Table(kThree, "\x1a");
+  const int plain = 32 + 32 * 4 + 1;
+  table.insert(plain, QByteArray(263, '\0'));
+  table[8] = char((plain + 263) & 0xFF);
+  table[9] = char((plain + 263) >> 8);
+  TableFile t(table);
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  db.Go(3);
+  EXPECT_EQ(db.GetData("C_SEARCH").toString(), "GAMMA     ");
+  db.Go(2);
+  db.DeleteRecord();
+  db.Go(-2);
+  db.KillEOFFlag();
+  db.Go(-5);
+  db.WriteData("C_CODE", "D4");
+  db.UpDate();
+  ASSERT_TRUE(db.ReIndex(t.path));
+  QByteArray expected = Table({kThree[0], kThree[2], Rec(' ', {"", "D4"})}, " ");
+  expected.insert(plain, QByteArray(263, '\0'));
+  expected[8] = table[8];
+  expected[9] = table[9];
+  EXPECT_EQ(Show(t.bytes()), Show(expected));
+}
+
+TEST(DBFEdit, FileNumbersAreSharedAndStaleOnesNeverReachANewFile) {
+  TableFile t(Table(kThree));
+  DBFEdit a, b, c;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(b.FileOpen(t.path));
+  EXPECT_EQ(a.FileNumber(), 1);
+  EXPECT_EQ(b.FileNumber(), 2);
+  ASSERT_TRUE(a.Go(2));
+  EXPECT_EQ(filenumbers::FreeFile(), 3);
+  b.FileClose();
+  EXPECT_EQ(b.FileNumber(), 1);
+  b.FileClose();  // not open: nothing, and a's file stays open
+  EXPECT_TRUE(a.IsOpen());
+  EXPECT_EQ(b.FileNumber(), 1);
+  // CloseAllFiles from b closes the lower numbers, a's file among them.
+  b.CloseAllFiles();
+  EXPECT_EQ(b.FileNumber(), 0);
+  EXPECT_FALSE(a.IsOpen());
+  EXPECT_FALSE(a.Go(-4));
+  EXPECT_FALSE(a.LastError().isEmpty());
+  // Number 1 is reused; a's stale number never touches c's file.
+  ASSERT_TRUE(c.FileOpen(t.path));
+  EXPECT_EQ(c.FileNumber(), 1);
+  const QByteArray before = t.bytes();
+  EXPECT_FALSE(a.UpDate());
+  EXPECT_FALSE(a.DeleteRecord());
+  a.FileClose();
+  EXPECT_TRUE(c.IsOpen());
+  EXPECT_TRUE(c.Go(2));
+  EXPECT_EQ(c.GetData(2).toString(), "B2    ");
+  EXPECT_EQ(t.bytes(), before);
+}
+
+TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
+  const QByteArray good = Table(kThree, "\x1a");
+  auto with = [&](int at, const QByteArray& bytes) {
+    QByteArray b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  QByteArray manyFields;
+  {
+    QList<DbfFieldDef> f;
+    for (int i = 0; i < 256; ++i) f.append({QStringLiteral("F%1").arg(i), 'C', 1, 0});
+    manyFields = BuildEmptyTable(f);
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    qint32 records;  // -1: the open fails
+  } cases[] = {
+      {"empty file", {}, -1},
+      {"shorter than a header", good.left(20), -1},
+      {"descriptor cut off", good.left(32 + 32 + 10), -1},
+      {"no terminator", good.left(32 + 32 * 4), -1},
+      {"record length 0", with(10, QByteArray("\0\0", 2)), -1},
+      {"record length below the fields", with(10, QByteArray("\x10\0", 2)), -1},
+      {"record length negative", with(10, "\xff\xff"), -1},
+      {"negative count", with(4, "\xff\xff\xff\xff"), -1},
+      {"more than 255 fields", manyFields, -1},
+      {"count beyond the file", with(4, QByteArray("\x40\x42\x0f\0", 4)), 3},
+      {"last record cut short", good.left(good.size() - 10), 3},
+      {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), 0},
+      {"longer record length", with(10, QByteArray("\x22\0", 2)), 3},
+      {"header length beyond the file", with(8, "\xff\xff"), 0},
+  };
+  for (const auto& c : cases) {
+    TableFile t(c.bytes);
+    DBFEdit db;
+    const bool opened = db.FileOpen(t.path);
+    EXPECT_EQ(opened, c.records >= 0) << c.name << ": " << db.LastError().toStdString();
+    if (!opened) {
+      EXPECT_TRUE(db.LastError().contains(t.path)) << c.name << ": " << db.LastError().toStdString();
+      EXPECT_EQ(filenumbers::FreeFile(), 1) << c.name << ": the file is let go";
+      EXPECT_EQ(t.bytes(), c.bytes) << c.name;
+      continue;
+    }
+    EXPECT_EQ(db.NoRecords, c.records) << c.name;
+    for (qint32 r = 1; r <= db.NoRecords; ++r) {
+      ASSERT_TRUE(db.Go(r)) << c.name;
+      for (int k = 1; k <= db.NoFields(); ++k) EXPECT_TRUE(db.GetData(k).isValid()) << c.name;
+    }
+  }
+  // A cut-off record reads blanks where the file ends.
+  TableFile cut(good.left(good.size() - 10));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(cut.path));
+  db.Go(3);
+  EXPECT_EQ(db.GetData("C_AMT").toString(), "-3      ");
+  EXPECT_EQ(db.GetData("C_DATE").toString(), "        ");
+
+  // A missing table is an error and is not created.
+  ProgramFolder pf(false);
+  EXPECT_FALSE(db.FileOpen(pf.file(QStringLiteral("KEMNONE.DBF"))));
+  EXPECT_FALSE(db.LastError().isEmpty());
+  EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("KEMNONE.DBF"))));
+}
+
+TEST(DBFEdit, SortFileMovesWholeRecordsWithTheirFlags) {
+  auto r = [](char flag, const char* key, const char* code) { return Rec(flag, {key, code}); };
+  const QList<QByteArray> records = {r(' ', "b", "1"), r('*', "A", "2"), r(' ', "10", "3"),
+                                     r(' ', "9", "4"), r(' ', "a", "5")};
+  const struct {
+    qint16 descending;
+    QList<int> order;
+  } cases[] = {{0, {2, 3, 1, 4, 0}}, {-1, {0, 1, 4, 3, 2}}, {1, {2, 3, 1, 4, 0}}};
+  for (const auto& c : cases) {
+    TableFile t(Table(records, "\x1a"));
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    ASSERT_TRUE(db.SortFile("C_SEARCH", c.descending)) << db.LastError().toStdString();
+    QList<QByteArray> sorted;
+    for (int i : c.order) sorted << records[i];
+    EXPECT_EQ(Show(t.bytes()), Show(Table(sorted, "\x1a"))) << c.descending;
+    EXPECT_FALSE(QFile::exists(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
+    // The instance goes on with the sorted table.
+    ASSERT_TRUE(db.Go(1));
+    EXPECT_EQ(db.GetData("C_CODE").toString().trimmed(), QString::number(c.order[0] + 1));
+    db.Go(-5);
+    db.WriteData("C_CODE", "6");
+    ASSERT_TRUE(db.UpDate());
+  }
+}
+
+TEST(DBFEdit, SignatureBitmapFromAMemoBlock) {
+  const struct {
+    int v, blocks;
+  } cases[] = {{1, 1}, {5, 5}, {10, 1}, {25, 3}, {200, 3}};
+  for (const auto& c : cases) {
+    ProgramFolder pf(false);
+    QByteArray memo(512, 'x');  // block 0 is not a bitmap
+    QByteArray block(512 * c.blocks, '\0');
+    for (int i = 0; i < block.size(); ++i) block[i] = char(i * 7);
+    block.replace(8, 3, "ink");
+    block[5] = char(c.v);
+    memo += block;
+    const QString memoPath = pf.file(QStringLiteral("KEMORHDR.DBT"));
+    ASSERT_TRUE(WriteAll(memoPath, memo));
+    DBFEdit db;
+    ASSERT_TRUE(db.GetDBTImage(memoPath, 1)) << db.LastError().toStdString();
+    const QByteArray bmp = ReadAll(pf.file(QStringLiteral("temp.bmp")));
+    const int bits = c.blocks * 512 - 106;
+    ASSERT_EQ(bmp.size(), 54 + bits) << c.v;
+    auto le = [&](int at, int width) {
+      quint32 v = 0;
+      for (int i = width - 1; i >= 0; --i) v = (v << 8) | quint8(bmp[at + i]);
+      return v;
+    };
+    EXPECT_EQ(bmp.left(2), "BM");
+    EXPECT_EQ(le(2, 4), quint32(c.blocks * 512 - 44));
+    EXPECT_EQ(bmp.mid(6, 2), block.mid(55, 2));
+    EXPECT_EQ(bmp.mid(8, 2), block.mid(55, 2));
+    EXPECT_EQ(le(10, 4), 62u);
+    EXPECT_EQ(bmp.mid(14, 20), block.mid(65, 20));
+    EXPECT_EQ(le(34, 4), quint32(bits));
+    EXPECT_EQ(bmp.mid(38, 16), block.mid(89, 16));
+    EXPECT_EQ(bmp.mid(54), block.mid(105, bits));
+
+    QFile::remove(pf.file(QStringLiteral("temp.bmp")));
+    EXPECT_FALSE(db.GetDBTImage(memoPath, 0)) << "no bitmap in block 0";
+    EXPECT_TRUE(db.LastError().isEmpty());
+    ASSERT_TRUE(WriteAll(memoPath, memo.left(memo.size() - 10)));
+    EXPECT_FALSE(db.GetDBTImage(memoPath, 1)) << "a cut-off block";
+    EXPECT_FALSE(db.LastError().isEmpty());
+    EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("temp.bmp"))));
+  }
+}
