@@ -1,0 +1,41 @@
+#pragma once
+// Table-selection templates (upload, download, clear handheld, clear PC):
+// one line per table group, "<caption>=<box value>", CR LF each.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace TableSelectTemplate {
+
+// The value a line gives the group of caption, or -1 when the line does not
+// belong to that group. A line belongs to a group when it begins with the
+// caption, case ignored (the line is not trimmed for this test); its value is
+// the last character of the line trimmed of spaces, as a digit (a character
+// that is not a digit gives 0).
+int LineValue(const QString& line, const QString& caption);
+
+// Only a checked box (1) chooses its group; 2 (grayed) does not.
+inline bool IsChosen(int value) { return value == 1; }
+
+// The lines of a template file, decoded from ANSI; CR LF, LF and CR all end
+// a line. False when the file is missing or cannot be read.
+bool ReadLines(const QString& path, QStringList* lines);
+
+enum class ApplyResult { Done, BadValue };
+
+// Sets values (one per caption) from the lines as a template form reads
+// them: every line sets the value of each caption it begins with. A line
+// whose value a box cannot hold (3 to 9) stops the reading there, earlier
+// lines staying applied. Groups without a line keep their values.
+ApplyResult ApplyLines(const QStringList& lines, const QStringList& captions, QList<int>* values);
+
+// The file contents: "<caption>=<value>" for each group in order, CR LF each.
+QByteArray Format(const QStringList& captions, const QList<int>& values);
+
+// Writes the file through a temporary file in the same folder, renamed over
+// the old file only when complete. On failure the old file stays and error
+// says why.
+bool Write(const QString& path, const QStringList& captions, const QList<int>& values,
+           QString* error);
+
+}  // namespace TableSelectTemplate
