@@ -55,6 +55,17 @@ TEST(TextOrder, SortOrdersAsTextWithoutCaseAndStable) {
     SortRowsOnFirstCell(again);
     EXPECT_EQ(again, rows) << "a second sort moved rows";
   }
+  // Enough rows that an unstable sort would show.
+  QStringList many;
+  for (int i = 0; i < 500; ++i) many.append(QStringList{"k", "K", "j", "J", "l"}[(i * 7) % 5]);
+  auto rows = Rows(many);
+  SortRowsOnFirstCell(rows);
+  for (qsizetype i = 1; i < rows.size(); ++i) {
+    if (CompareText(rows[i - 1][0], rows[i][0]) == 0)
+      ASSERT_LT(rows[i - 1][1].toInt(), rows[i][1].toInt()) << "equal keys changed places at " << i;
+    else
+      ASSERT_LT(CompareText(rows[i - 1][0], rows[i][0]), 0);
+  }
   EXPECT_LT(CompareText("a", "B"), 0);
   EXPECT_EQ(CompareText("abc", "ABC"), 0);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Rewriting the master tables before a check or a download: the customer,
+// item and sales tax tables sorted on their first field (customer and item
+// search keys cleaned), and the bar-code index rebuilt from the sorted items.
+// One routine serves every window that runs a check; the window only names
+// itself for the trace.
+//
+// Every record slot is read (flagged deleted or not), every field trimmed
+// and written back through the table object, the records in ascending text
+// order of field 1 (TextOrder.h). The rewrite goes to a temporary table in
+// the same folder, which replaces the table by rename only when complete:
+// on any failure the table stays exactly as it was and the result says why.
+// A check must not go on with its tests then.
+#include <QString>
+#include <functional>
+
+namespace tableprep {
+
+class PrepProgress;
+
+struct PrepResult {
+  bool ok = true;
+  // When !ok: a message for the operator naming the table and the failure.
+  QString message;
+};
+
+struct PrepHost {
+  // The window whose copy of the routine runs ("frmConfig",
+  // "frmConfigCust", "frmConfigItem", "frmConfigSTax", "frmQuickStart4").
+  QString window = QStringLiteral("frmConfig");
+  // Where progress goes; nullptr shows the progress window.
+  PrepProgress* progress = nullptr;
+  // Asked before each record of a rewrite is stored (rows from 1); false
+  // makes that store fail, as a full disk would.
+  std::function<bool(qint32 row)> storeCheck;
+};
+
+// path: the table's full path (DBFPath and the file name).
+PrepResult SortCustFile(const QString& path, const PrepHost& host = {});
+PrepResult SortItemFile(const QString& path, const PrepHost& host = {});
+PrepResult SortSTaxFile(const QString& path, const PrepHost& host = {});
+
+// Rebuilds KEMBARIN.DBF of DBFPath from KEMITEM.DBF as it stands: one record
+// per item (bar code trimmed, item position from 0), in bar-code order.
+// Call it right after SortItemFile. The item table is not changed.
+PrepResult RebuildItemIndex(const PrepHost& host = {});
+
+// The trace text of routine as run by window.
+QString PrepTraceText(const QString& window, const QString& routine);
+
+}  // namespace tableprep

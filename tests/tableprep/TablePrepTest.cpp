@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ProgramFolder.h"
+#include "platform/DbfStructure.h"
+#include "platform/ResStrings.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "tableprep/PrepProgress.h"
+#include "tableprep/TablePrep.h"
+
+using namespace tableprep;
+
+namespace {
+
+struct Rec {
+  char flag = ' ';
+  QStringList values;  // from field 1; missing ones blank
+};
+
+// Remembers what a routine reported.
+class RecordingProgress : public PrepProgress {
+ public:
+  void Begin(const QString& t) override { text = t, ++begun; }
+  void SetMax(double m) override { max = m; }
+  void Step() override { ++steps; }
+  void End() override { ++ended; }
+  QString text;
+  double max = -1;
+  int steps = 0, begun = 0, ended = 0;
+};
+
+class TablePrep : public ::testing::Test {
+ protected:
+  void SetUp() override { QDir().mkpath(basCommon::DBFPath); }
+
+  QString Path(const QString& table) const { return basCommon::DBFPath + table; }
+
+  // The installed empty table with records appended, as another program
+  // writes it: an end-of-file mark after the last record.
+  QByteArray Make(const QString& table, const QList<Rec>& recs) {
+    QByteArray bytes = ReadAll(basCommon::InstallPath + table);
+    DbfHeaderInfo h;
+    EXPECT_TRUE(ReadDbfHeader(bytes, &h, nullptr)) << table.toStdString();
+    for (const Rec& r : recs) {
+      QByteArray rec(1, r.flag);
+      for (int k = 0; k < h.fields.size(); ++k)
+        rec += r.values.value(k).toLatin1().leftJustified(h.fields[k].length, ' ', true);
+      bytes += rec;
+    }
+    const qint32 n = qint32(recs.size());
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = char((n >> (8 * i)) & 0xFF);
+    if (!recs.isEmpty()) bytes += char(0x1A);
+    return bytes;
+  }
+
+  void Put(const QString& table, const QList<Rec>& recs) { ASSERT_TRUE(WriteAll(Path(table), Make(table, recs))); }
+
+  // The records of a table file: flag then raw field texts.
+  QList<QStringList> Records(const QString& table) {
+    const QByteArray bytes = ReadAll(Path(table));
+    DbfHeaderInfo h;
+    QString err;
+    EXPECT_TRUE(ReadDbfHeader(bytes, &h, &err)) << err.toStdString();
+    QList<QStringList> out;
+    for (qint32 r = 0; r < h.recordCount; ++r) {
+      int at = h.headerLength + r * h.recordLength;
+      QStringList rec{QString(QLatin1Char(bytes[at++]))};
+      for (const auto& f : h.fields) {
+        rec.append(QString::fromLatin1(bytes.mid(at, f.length)));
+        at += f.length;
+      }
+      out.append(rec);
+    }
+    return out;
+  }
+
+  QStringList Column(const QString& table, int field) {
+    QStringList out;
+    for (const auto& r : Records(table)) out.append(r.value(field).trimmed());
+    return out;
+  }
+
+  QStringList LeftOvers() const {
+    return QDir(basCommon::DBFPath).entryList({"*.tmp", "*.idx"}, QDir::Files);
+  }
+
+  ProgramFolder pf_;
+};
+
+}  // namespace
+
+TEST_F(TablePrep, CustomerAndItemKeysAreCleanedAndSortedAsText) {
+  const QList<Rec> recs = {{' ', {"B", "c1"}},  {' ', {"", "c2"}},           {' ', {"10", "c3"}},
+                           {' ', {" 9 ", "c4"}}, {' ', {"a1", "c5"}},        {' ', {" ab-12.c ", "c6"}},
+                           {' ', {" -./ ", "c7"}}};
+  const QStringList keys = {"", "", "10", "9", "A1", "AB12C", "B"};
+  const QStringList codes = {"c2", "c7", "c3", "c4", "c5", "c6", "c1"};
+  for (const QString table : {"KEMCUST.DBF", "KEMITEM.DBF"}) {
+    Put(table, recs);
+    const PrepResult r = table == "KEMCUST.DBF" ? SortCustFile(Path(table)) : SortItemFile(Path(table));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(Column(table, 1), keys) << table.toStdString();
+    EXPECT_EQ(Column(table, 2), codes) << table.toStdString();
+  }
+}
+
+TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
+  Put("KEMSTAX.DBF", {{' ', {" tx ", "A", "Texas", "  8.25"}},
+                      {'*', {"T-1", "B", "flagged", ""}},
+                      {0x1A, {"TA", "", "", "x"}}});
+  ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF")).ok);
+  // Header as installed with the count, every record live and trimmed, the
+  // numbers left-aligned (blank or not a number: 0), then one blank byte.
+  QByteArray want = ReadAll(basCommon::InstallPath + "KEMSTAX.DBF");
+  want[4] = 3;
+  want += " T-1       B" + QByteArray("flagged").leftJustified(30) + "0       ";
+  want += " TA         " + QByteArray(30, ' ') + "0       ";
+  want += " tx        A" + QByteArray("Texas").leftJustified(30) + "8.25    ";
+  want += ' ';
+  EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), want);
+}
+
+TEST_F(TablePrep, ASecondRunChangesNothing) {
+  Put("KEMITEM.DBF", {{' ', {"x2", "second", "", "", "", " 1.5"}},
+                      {' ', {"X2", "third"}},
+                      {'*', {"x-2", "fourth"}},
+                      {' ', {"a", "first"}}});
+  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF")).ok);
+  EXPECT_EQ(Column("KEMITEM.DBF", 2), (QStringList{"first", "second", "third", "fourth"}));
+  EXPECT_EQ(Column("KEMITEM.DBF", 0), (QStringList{"", "", "", ""}));
+  EXPECT_EQ(Column("KEMITEM.DBF", 6), (QStringList{"0", "1.5", "0", "0"}));
+  const QByteArray once = ReadAll(Path("KEMITEM.DBF"));
+  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF")).ok);
+  EXPECT_EQ(ReadAll(Path("KEMITEM.DBF")), once);
+}
+
+TEST_F(TablePrep, BarcodeIndexFollowsTheItemTable) {
+  Put("KEMITEM.DBF", {{' ', {"A", "i1", " 20"}}, {' ', {"B", "i2", ""}}, {' ', {"C", "i3", "100 "}}});
+  // Stale rows of an earlier item table go.
+  Put("KEMBARIN.DBF", {{' ', {"9", "7"}}, {' ', {"8", "6"}}, {' ', {"5", "5"}}, {' ', {"4", "4"}}});
+  const QByteArray items = ReadAll(Path("KEMITEM.DBF"));
+  RecordingProgress p;
+  PrepHost host;
+  host.progress = &p;
+  ASSERT_TRUE(RebuildItemIndex(host).ok);
+  const QList<QStringList> want = {{" ", QString(20, ' '), "1       "},
+                                   {" ", QString("100").leftJustified(20), "2       "},
+                                   {" ", QString("20").leftJustified(20), "0       "}};
+  EXPECT_EQ(Records("KEMBARIN.DBF"), want);
+  EXPECT_EQ(ReadAll(Path("KEMITEM.DBF")), items);
+  EXPECT_EQ(p.text, LoadResString(28001));
+  EXPECT_EQ(p.max, 13);
+}
+
+TEST_F(TablePrep, EmptyTablesKeepTheirHeader) {
+  for (const QString table : {"KEMCUST.DBF", "KEMITEM.DBF", "KEMSTAX.DBF", "KEMBARIN.DBF"})
+    ASSERT_TRUE(QFile::copy(basCommon::InstallPath + table, Path(table)));
+  const struct { QString table; int text; std::function<PrepResult(const PrepHost&)> run; } cases[] = {
+      {"KEMCUST.DBF", 28003, [&](const PrepHost& h) { return SortCustFile(Path("KEMCUST.DBF"), h); }},
+      {"KEMITEM.DBF", 28004, [&](const PrepHost& h) { return SortItemFile(Path("KEMITEM.DBF"), h); }},
+      {"KEMSTAX.DBF", 28006, [&](const PrepHost& h) { return SortSTaxFile(Path("KEMSTAX.DBF"), h); }},
+      {"KEMBARIN.DBF", 28001, [](const PrepHost& h) { return RebuildItemIndex(h); }},
+  };
+  for (const auto& c : cases) {
+    RecordingProgress p;
+    PrepHost host;
+    host.progress = &p;
+    ASSERT_TRUE(c.run(host).ok) << c.table.toStdString();
+    EXPECT_EQ(ReadAll(Path(c.table)), ReadAll(basCommon::InstallPath + c.table)) << c.table.toStdString();
+    EXPECT_EQ(p.text, LoadResString(c.text));
+    EXPECT_EQ(p.max, 4);
+    EXPECT_EQ(p.steps, 0);
+    EXPECT_EQ(p.ended, 1);
+  }
+  EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+}
+
+TEST_F(TablePrep, AFailedRewriteLeavesTheTableAsItWas) {
+  Put("KEMCUST.DBF", {{' ', {"C"}}, {' ', {"B"}}, {'*', {"A"}}});
+  Put("KEMITEM.DBF", {{' ', {"A", "i1", "3"}}, {' ', {"B", "i2", "2"}}, {' ', {"C", "i3", "1"}}});
+  Put("KEMBARIN.DBF", {{' ', {"old", "0"}}});
+  const QByteArray cust = ReadAll(Path("KEMCUST.DBF"));
+  const QByteArray index = ReadAll(Path("KEMBARIN.DBF"));
+  PrepHost host;
+  RecordingProgress p;
+  host.progress = &p;
+  host.storeCheck = [](qint32 row) { return row < 2; };
+
+  PrepResult r = SortCustFile(Path("KEMCUST.DBF"), host);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.startsWith(LoadResString(28042))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains("KEMCUST.DBF")) << r.message.toStdString();
+  EXPECT_EQ(ReadAll(Path("KEMCUST.DBF")), cust);
+
+  r = RebuildItemIndex(host);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains("KEMBARIN.DBF")) << r.message.toStdString();
+  EXPECT_EQ(ReadAll(Path("KEMBARIN.DBF")), index);
+  EXPECT_EQ(p.ended, 2);
+  EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+}
+
+TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
+  const QByteArray good = Make("KEMSTAX.DBF", {{' ', {"TX"}}});
+  const struct { const char* what; QByteArray bytes; } cases[] = {
+      {"cut inside the header", good.left(40)},
+      {"no field terminator", good.left(32 + 32 * 4)},
+      {"record length 0", [&] { QByteArray b = good; b[10] = 0, b[11] = 0; return b; }()},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteAll(Path("KEMSTAX.DBF"), c.bytes));
+    const PrepResult r = SortSTaxFile(Path("KEMSTAX.DBF"));
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.message.contains("KEMSTAX.DBF")) << c.what;
+    EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), c.bytes) << c.what;
+  }
+  QFile::remove(Path("KEMSTAX.DBF"));
+  EXPECT_FALSE(SortSTaxFile(Path("KEMSTAX.DBF")).ok);
+  EXPECT_FALSE(QFile::exists(Path("KEMSTAX.DBF"))) << "a missing table must not be made";
+  EXPECT_FALSE(RebuildItemIndex().ok);
+  EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+}
+
+TEST_F(TablePrep, EachWindowTracesItsOwnCopy) {
+  Put("KEMSTAX.DBF", {});
+  Put("KEMITEM.DBF", {});
+  Put("KEMBARIN.DBF", {});
+  const struct { QString window, want; std::function<PrepResult(const PrepHost&)> run; } cases[] = {
+      {"frmConfig", "frmConfig:SortSTaxFile",
+       [&](const PrepHost& h) { return SortSTaxFile(Path("KEMSTAX.DBF"), h); }},
+      {"frmConfigSTax", "frmConfigStax:SortSTaxFile",
+       [&](const PrepHost& h) { return SortSTaxFile(Path("KEMSTAX.DBF"), h); }},
+      {"frmQuickStart4", "frmQuickStart4:RebuildItemIndex", [](const PrepHost& h) { return RebuildItemIndex(h); }},
+  };
+  for (const auto& c : cases) {
+    basCommon::ResetTrace();
+    PrepHost host;
+    host.window = c.window;
+    ASSERT_TRUE(c.run(host).ok);
+    // Its own entry comes before the table object's.
+    const auto& ring = basCommon::TraceRing;
+    const auto at = std::find(ring.begin(), ring.end(), c.want);
+    ASSERT_NE(at, ring.end()) << c.want.toStdString();
+    EXPECT_TRUE(std::none_of(at + 1, ring.end(), [](const QString& s) { return s.startsWith("DBFEdit:"); }));
+  }
+}
