@@ -14,6 +14,7 @@
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "tableprep/PrepProgress.h"
 #include "tableprep/TextOrder.h"
@@ -209,8 +210,8 @@ PrepResult SortSTaxFile(const QString& path, const PrepHost& host) {
 PrepResult RebuildItemIndex(const PrepHost& host) {
   basCommon::TraceProc(PrepTraceText(host.window, QStringLiteral("RebuildItemIndex")));
   ProgressScope progress(host.progress, LoadResString(kResRebuildIndex));
-  const QString itemPath = basCommon::DBFPath + QStringLiteral("KEMITEM.DBF");
-  const QString indexPath = basCommon::DBFPath + QStringLiteral("KEMBARIN.DBF");
+  const QString itemPath = basCommon::DBFPath + tableset::KEMITEM;
+  const QString indexPath = basCommon::DBFPath + tableset::KEMBARIN;
   QString why;
   const files::Resolved item = files::Resolve(itemPath);
   if (!item.exists || item.ambiguous) return Failed(indexPath, QStringLiteral("the item table cannot be found"));
