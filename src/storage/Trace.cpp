@@ -1,22 +1,35 @@
 #include "Trace.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cstdio>
 
 #include "ModuleVars.h"
 #include "platform/Ansi.h"
+#include "platform/Files.h"
 
 namespace basCommon {
 
 std::array<QString, kTraceSize> TraceRing;
 
 namespace {
-QString LogPath() { return AppPath + QStringLiteral("Events.log"); }
+// The log's real name under AppPath, looked up once per program folder (a
+// trace runs on every procedure entry).
+QString LogPath() {
+  static QString forApp, path;
+  if (forApp != AppPath || path.isEmpty()) {
+    forApp = AppPath;
+    path = files::Find(AppPath + QStringLiteral("Events.log"));
+  }
+  return path;
+}
 }  // namespace
 
 void TraceProc(const QString& name) {
   for (int i = kTraceSize - 1; i >= 1; --i) TraceRing[i] = std::move(TraceRing[i - 1]);
   TraceRing[0] = name;
+  // A line break inside an entry (a path passed to FileOpen) would shift
+  // every later line of the file.
+  TraceRing[0].replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (AppPath.isEmpty()) return;  // no program folder yet: memory only
   QByteArray out;
   out.reserve(kTraceSize * 24);
@@ -24,9 +37,18 @@ void TraceProc(const QString& name) {
     out += ansi::Encode(e);
     out += "\r\n";
   }
-  // Written whole each time so the file is complete between any two calls.
-  QFile f(LogPath());
-  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(out);
+  // Written whole each time so the file is complete between any two calls;
+  // the new file replaces the old one only once it is written, so a full
+  // disk leaves the previous log. Every failure is swallowed: the trace
+  // never stops the work it records.
+  const QString path = LogPath();
+  const QString work = path + QStringLiteral(".tmp");
+  QFile f(work);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  const bool written = f.write(out) == out.size() && f.flush();
+  f.close();
+  if (!written || ::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0)
+    QFile::remove(work);
 }
 
 void LoadTrace() {

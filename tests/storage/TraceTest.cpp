@@ -74,3 +74,17 @@ TEST(Trace, UnwritableLogDoesNotStopTheWork) {
   basCommon::TraceProc(QStringLiteral("x:y"));
   EXPECT_EQ(basCommon::TraceRing[0], "x:y");
 }
+
+TEST(Trace, KeepsItsLinesWhateverTheEntryAndTheNameOnDisk) {
+  ProgramFolder pf(false);
+  // A log copied in under another case is the same file.
+  ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("events.LOG")), "old1\r\n"));
+  basCommon::LoadTrace();
+  EXPECT_EQ(basCommon::TraceRing[0], "old1");
+  basCommon::TraceProc(QStringLiteral("DBFEdit:FileOpen /a\nb\r.DBF"));
+  const QByteArray all = ReadAll(pf.file(QStringLiteral("events.LOG")));
+  EXPECT_EQ(all.count("\r\n"), 301);
+  EXPECT_EQ(all.count('\n'), 301) << "a line break inside an entry does not shift the file";
+  EXPECT_TRUE(all.startsWith("DBFEdit:FileOpen /a b .DBF\r\nold1\r\n"));
+  EXPECT_EQ(QDir(pf.path()).entryList(QDir::Files), QStringList({"events.LOG"}));
+}
