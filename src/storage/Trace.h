@@ -9,6 +9,11 @@ namespace basCommon {
 constexpr int kTraceSize = 301;
 extern std::array<QString, kTraceSize> TraceRing;
 
+// Every procedure that does work calls this first with "Object:Procedure"
+// ("frmMain1:Form_Load"; handlers as "frmMain1:mnuExit_Click"). Three
+// objects keep their own spelling: "frmEditStax", "frmConfigStax", and
+// "frmExport" in SortOrHdrFile, SortOrLinFile and QualityCheckOrders.
+//
 // Records name as the newest entry and rewrites Events.log (301 CR LF lines).
 // A failure to write the file is swallowed: the trace never stops the work
 // it records.
