@@ -1,0 +1,253 @@
+#include "Handheld.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "platform/Files.h"
+#include "platform/VB.h"
+
+namespace hotsync {
+
+namespace {
+
+const QString kDbPrefix = QStringLiteral("EKEM20000_");
+const QByteArray kCreator("KEM2");
+
+bool Fail(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Sets a field by name; a field the table lacks is skipped, as the
+// handheld application skips fields an older table does not have.
+void Set(palmdb::Table& t, int r, const char* field, const QString& value) {
+  const int f = t.FieldIndex(QLatin1String(field));
+  if (f >= 0) t.SetValue(r, f, value);
+}
+
+QString Get(const palmdb::Table& t, int r, const char* field) {
+  const int f = t.FieldIndex(QLatin1String(field));
+  return f >= 0 ? t.Value(r, f).trimmed() : QString();
+}
+
+QString Cents(qint64 c) {
+  const QString sign = c < 0 ? QStringLiteral("-") : QString();
+  c = qAbs(c);
+  return sign + QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool LoadOrSupplied(const QString& dir, const QString& table, palmdb::Table* t, QString* error) {
+  if (QFileInfo::exists(HandheldDbPath(dir, table))) return ReadHandheldTable(dir, table, t, error);
+  t->fields = SuppliedFields(table);
+  t->records.clear();
+  if (t->fields.isEmpty()) return Fail(error, QStringLiteral("no field list known for ") + table);
+  return true;
+}
+
+}  // namespace
+
+QString TableNameOf(const QString& path) {
+  QString name = path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+  const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+  if (dot > 0) name.truncate(dot);
+  return name.toUpper();
+}
+
+bool IsTableName(const QString& table) {
+  if (table.isEmpty() || table.size() > 20) return false;
+  for (QChar c : table)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_')) return false;
+  return true;
+}
+
+QString HandheldDbPath(const QString& handheldDir, const QString& table) {
+  return files::Find(files::Join(handheldDir, kDbPrefix + table.toUpper() + QStringLiteral(".pdb")));
+}
+
+bool ReadHandheldTable(const QString& handheldDir, const QString& table, palmdb::Table* out, QString* error) {
+  const QString path = HandheldDbPath(handheldDir, table);
+  if (!QFileInfo::exists(path))
+    return Fail(error, QStringLiteral("the handheld has no database %1%2").arg(kDbPrefix, table.toUpper()));
+  QByteArray bytes;
+  if (!palmdb::ReadFile(path, &bytes, error)) return false;
+  QString why;
+  if (!palmdb::ReadPdb(bytes, out, &why)) return Fail(error, QFileInfo(path).fileName() + QStringLiteral(": ") + why);
+  return true;
+}
+
+bool WriteHandheldTable(const QString& handheldDir, const QString& table, const palmdb::Table& t, QString* error) {
+  QByteArray bytes;
+  if (!palmdb::WritePdb(t, kDbPrefix + table.toUpper(), kCreator, QDateTime::currentDateTime(), &bytes, error))
+    return false;
+  return palmdb::WriteFileReplacing(HandheldDbPath(handheldDir, table), bytes, error);
+}
+
+QList<DbfFieldDef> SuppliedFields(const QString& table) {
+  static const QHash<QString, QList<DbfFieldDef>> defs = [] {
+    QHash<QString, QList<DbfFieldDef>> h;
+    QFile f(QStringLiteral(":/hotsync/tables.txt"));
+    QList<DbfTableDef> list;
+    QString error;
+    if (f.open(QIODevice::ReadOnly) && ParseTableDefs(QString::fromUtf8(f.readAll()), &list, &error))
+      for (const auto& d : list) h.insert(TableNameOf(d.fileName), d.fields);
+    return h;
+  }();
+  return defs.value(table.toUpper());
+}
+
+bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error) {
+  palmdb::Table link;
+  link.fields = SuppliedFields(QStringLiteral("KEMLINK"));
+  const int r = link.AppendBlank();
+  Set(link, r, "LK_HOTSYNC", user.name);
+  Set(link, r, "LK_SERIAL", QStringLiteral("SIM%1").arg(user.id, 6, 10, QLatin1Char('0')));
+  Set(link, r, "LK_MACH_ID", QString::number(user.id));
+  Set(link, r, "LK_LSTONUM", QStringLiteral("0"));
+  Set(link, r, "LK_SFUSER", user.name);
+  if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error)) return false;
+  for (const char* name : {"KEMORHDR", "KEMORLIN", "KEMAUDTH", "KEMAUDTL", "KEMPRN", "KEMAUDHH"}) {
+    palmdb::Table t;
+    t.fields = SuppliedFields(QLatin1String(name));
+    if (QLatin1String(name) == QLatin1String("KEMAUDHH")) {
+      const int h = t.AppendBlank();
+      Set(t, h, "TH_NUMHEAD", QStringLiteral("0"));
+      Set(t, h, "TH_NUMLINE", QStringLiteral("0"));
+      Set(t, h, "TH_DOL_LIN", QStringLiteral("0.00"));
+      Set(t, h, "TH_MACHINE", QString::number(user.id));
+      Set(t, h, "TH_LASTONU", QStringLiteral("0"));
+    }
+    if (!WriteHandheldTable(handheldDir, QLatin1String(name), t, error)) return false;
+  }
+  return true;
+}
+
+bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int count, int linesPerOrder,
+                     OrdersAdded* added, QString* error) {
+  if (count < 1) return Fail(error, QStringLiteral("the number of orders must be at least 1"));
+  if (linesPerOrder < 2) return Fail(error, QStringLiteral("an order has at least 2 lines"));
+  palmdb::Table link, hdr, lin, tot;
+  if (!ReadHandheldTable(handheldDir, QStringLiteral("KEMLINK"), &link, error)) return false;
+  int me = -1;
+  for (int r = 0; r < link.records.size() && me < 0; ++r)
+    if (Get(link, r, "LK_HOTSYNC").compare(user.name.trimmed(), Qt::CaseInsensitive) == 0) me = r;
+  if (me < 0) return Fail(error, QStringLiteral("the handheld's links table has no record for \"%1\"").arg(user.name));
+  if (!LoadOrSupplied(handheldDir, QStringLiteral("KEMORHDR"), &hdr, error) ||
+      !LoadOrSupplied(handheldDir, QStringLiteral("KEMORLIN"), &lin, error) ||
+      !LoadOrSupplied(handheldDir, QStringLiteral("KEMAUDHH"), &tot, error))
+    return false;
+  const QString machine = Get(link, me, "LK_MACH_ID");
+  const qint64 last = qint64(vb::Val(Get(link, me, "LK_LSTONUM")));
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString date = now.toString(QStringLiteral("yyyyMMdd"));
+  const QString time = now.toString(QStringLiteral("HH:mm:ss"));
+  OrdersAdded a;
+  qint64 addedCents = 0;
+  for (int k = 1; k <= count; ++k) {
+    const qint64 num = last + k;
+    const QString code = machine + QString::number(num);
+    if (code.size() > 15) return Fail(error, QStringLiteral("order code %1 is too long").arg(code));
+    const QString cust = QStringLiteral("C%1").arg(num % 5 + 1, 4, 10, QLatin1Char('0'));
+    qint64 orderCents = 0, qtyTotal = 0;
+    for (int j = 1; j <= linesPerOrder; ++j) {
+      const qint64 priceCents = 125 * ((num + j) % 7 + 1);
+      const qint64 lineCents = j * priceCents;
+      orderCents += lineCents;
+      qtyTotal += j;
+      const int r = lin.AppendBlank();
+      Set(lin, r, "L_ORDCODE", code);
+      Set(lin, r, "L_CUSTCODE", cust);
+      Set(lin, r, "L_ITEMCODE", QStringLiteral("ITEM%1").arg((num + j) % 20 + 1, 3, 10, QLatin1Char('0')));
+      Set(lin, r, "L_NUMBER", QString::number(j));
+      Set(lin, r, "L_KEY", code + QStringLiteral("-") + QString::number(j));
+      Set(lin, r, "L_ITEMDES1", QStringLiteral("Sample item %1").arg((num + j) % 20 + 1));
+      Set(lin, r, "L_QTY", Cents(j * 100));
+      Set(lin, r, "L_QTY_UM", QStringLiteral("EA"));
+      Set(lin, r, "L_PRICE", Cents(priceCents));
+      Set(lin, r, "L_TOTPRICE", Cents(lineCents));
+      Set(lin, r, "L_STRATE", QStringLiteral("0.0000"));
+      Set(lin, r, "L_DATE", date);
+      Set(lin, r, "L_TIME", time);
+      Set(lin, r, "L_SOURCE", QStringLiteral("H"));
+    }
+    const int h = hdr.AppendBlank();
+    Set(hdr, h, "H_ORDCODE", code);
+    Set(hdr, h, "H_CUSTCODE", cust);
+    Set(hdr, h, "H_BILLNAME", QStringLiteral("Sample Customer %1").arg(num % 5 + 1));
+    Set(hdr, h, "H_ORDDATE", date);
+    Set(hdr, h, "H_ORDTIME", time);
+    Set(hdr, h, "H_LASTLINE", QString::number(linesPerOrder));
+    Set(hdr, h, "H_DISCOUNT", QStringLiteral("0.00"));
+    Set(hdr, h, "H_NUMLINES", QString::number(linesPerOrder));
+    Set(hdr, h, "H_TOTITEMS", Cents(qtyTotal * 100));
+    Set(hdr, h, "H_TOTTOTAL", Cents(orderCents));
+    Set(hdr, h, "H_TOTCHARG", QStringLiteral("0.00"));
+    Set(hdr, h, "H_TOTTAX", QStringLiteral("0.00"));
+    Set(hdr, h, "H_PRT_STAT", QStringLiteral("N"));
+    Set(hdr, h, "H_DATE", date);
+    Set(hdr, h, "H_TIME", time);
+    if (k == 1) a.firstCode = code;
+    a.lastCode = code;
+    a.headers += 1;
+    a.lines += linesPerOrder;
+    addedCents += orderCents;
+  }
+  a.total = double(addedCents) / 100.0;
+  const QString lastNumber = QString::number(last + count);
+  link.SetValue(me, link.FieldIndex(QStringLiteral("LK_LSTONUM")), lastNumber);
+  // The totals cover every order on the handheld, not only the new ones.
+  qint64 allCents = 0;
+  const int tp = lin.FieldIndex(QStringLiteral("L_TOTPRICE"));
+  for (int r = 0; tp >= 0 && r < lin.records.size(); ++r) allCents += qRound64(vb::Val(lin.Value(r, tp)) * 100.0);
+  if (tot.records.isEmpty()) tot.AppendBlank();
+  Set(tot, 0, "TH_NUMHEAD", QString::number(hdr.records.size()));
+  Set(tot, 0, "TH_NUMLINE", QString::number(lin.records.size()));
+  Set(tot, 0, "TH_DOL_LIN", Cents(allCents));
+  Set(tot, 0, "TH_MACHINE", machine);
+  Set(tot, 0, "TH_LASTONU", lastNumber);
+  Set(tot, 0, "TH_DATE", date);
+  Set(tot, 0, "TH_TIME", time);
+  Set(tot, 0, "TH_EVENT", QStringLiteral("ORDER"));
+  // The links record first: should a later write fail, order numbers are
+  // skipped rather than used twice.
+  if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error) ||
+      !WriteHandheldTable(handheldDir, QStringLiteral("KEMORLIN"), lin, error) ||
+      !WriteHandheldTable(handheldDir, QStringLiteral("KEMORHDR"), hdr, error) ||
+      !WriteHandheldTable(handheldDir, QStringLiteral("KEMAUDHH"), tot, error))
+    return false;
+  if (added) *added = a;
+  return true;
+}
+
+QString TableCsv(const palmdb::Table& t) {
+  auto quote = [](const QString& v) {
+    if (!(v.contains(QLatin1Char(',')) || v.contains(QLatin1Char('"')) || v.contains(QLatin1Char('\n')) ||
+          v.contains(QLatin1Char('\r')) || v != v.trimmed()))
+      return v;
+    QString q = v;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+  };
+  QStringList heading;
+  for (const auto& f : t.fields) heading << quote(f.name);
+  QString out = heading.join(QLatin1Char(',')) + QLatin1Char('\n');
+  for (int r = 0; r < t.records.size(); ++r) {
+    QStringList row;
+    for (int f = 0; f < t.fields.size(); ++f) {
+      QString v = t.Value(r, f);
+      if (t.fields[f].type == 'C') {
+        int n = int(v.size());
+        while (n > 0 && v[n - 1] == QLatin1Char(' ')) --n;
+        v.truncate(n);
+      } else {
+        v = v.trimmed();
+      }
+      row << quote(v);
+    }
+    out += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+  }
+  return out;
+}
+
+}  // namespace hotsync

@@ -1,0 +1,47 @@
+#pragma once
+// The simulated handheld of one HotSync user: its databases
+// EKEM20000_<TABLE>.pdb in the user's Handheld/ folder, and what the
+// handheld application itself would do to them.
+#include <QString>
+
+#include "HotSyncUsers.h"
+#include "PalmDb.h"
+
+namespace hotsync {
+
+// "KEMORHDR" for ".../kemorhdr.dbf": the table a file stands for.
+QString TableNameOf(const QString& path);
+// A table name of letters, digits and "_" only (it becomes a file name).
+bool IsTableName(const QString& table);
+// The database file of a table on the handheld (existing name, any case).
+QString HandheldDbPath(const QString& handheldDir, const QString& table);
+
+bool ReadHandheldTable(const QString& handheldDir, const QString& table, palmdb::Table* out, QString* error);
+bool WriteHandheldTable(const QString& handheldDir, const QString& table, const palmdb::Table& t, QString* error);
+
+// The field list of one of the program's tables, as the program supplies
+// its empty tables; empty when the table is unknown.
+QList<DbfFieldDef> SuppliedFields(const QString& table);
+
+// A handheld with the application's own tables: its links record (the
+// user's HotSync name, machine id = user id, last order number 0), empty
+// order, audit and print tables and a handheld totals record of zeros.
+bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error);
+
+struct OrdersAdded {
+  QString firstCode, lastCode;
+  int headers = 0, lines = 0;  // added
+  double total = 0;             // sum of the added lines' totals
+};
+// Takes count sample orders of linesPerOrder (at least 2) lines each, as
+// the handheld application would: order codes follow the links record's
+// machine id and last order number, which moves on; the handheld totals
+// record is brought up to date with every order on the handheld.
+bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int count, int linesPerOrder, OrdersAdded* added,
+                     QString* error);
+
+// The table as CSV: a heading line of field names, then one line a record;
+// values without their padding.
+QString TableCsv(const palmdb::Table& t);
+
+}  // namespace hotsync

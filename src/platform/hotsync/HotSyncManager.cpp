@@ -1,0 +1,353 @@
+#include "HotSyncManager.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "Handheld.h"
+#include "HotSyncUsers.h"
+#include "PalmDb.h"
+#include "SFrmAX40.h"
+#include "platform/Files.h"
+
+namespace hotsync {
+
+namespace {
+
+bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+class ProgressDialog : public QDialog {
+ public:
+  ProgressDialog() {
+    setWindowTitle(QStringLiteral("Hotsync Progress"));
+    setObjectName(QStringLiteral("HotsyncProgress"));
+    auto* v = new QVBoxLayout(this);
+    user_ = new QLabel(this);
+    status_ = new QLabel(this);
+    auto* bar = new QProgressBar(this);
+    bar->setRange(0, 0);
+    v->addWidget(user_);
+    v->addWidget(status_);
+    v->addWidget(bar);
+    resize(320, 110);
+  }
+  void SetUser(const QString& u) { user_->setText(QStringLiteral("HotSync user: ") + u); }
+  void SetStatus(const QString& s) { status_->setText(s); }
+
+ private:
+  QLabel* user_;
+  QLabel* status_;
+};
+
+class ManagerWindow : public QWidget {
+ public:
+  explicit ManagerWindow(Manager* m) : m_(m) {
+    setWindowTitle(QStringLiteral("HotSync Manager"));
+    setObjectName(QStringLiteral("HotSyncManager"));
+    auto* v = new QVBoxLayout(this);
+    folder_ = new QLabel(this);
+    folder_->setWordWrap(true);
+    v->addWidget(folder_);
+    users_ = new QWidget(this);
+    grid_ = new QGridLayout(users_);
+    v->addWidget(users_);
+    auto* waitRow = new QHBoxLayout;
+    wait_ = new QLabel(this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("cmdCancelWait"));
+    waitRow->addWidget(wait_, 1);
+    waitRow->addWidget(cancel_);
+    v->addLayout(waitRow);
+    log_ = new QPlainTextEdit(this);
+    log_->setReadOnly(true);
+    v->addWidget(log_, 1);
+    connect(cancel_, &QPushButton::clicked, m_, [this] { m_->CancelWait(); });
+    connect(m_, &Manager::Changed, this, [this] { Refresh(); });
+    resize(420, 360);
+    Refresh();
+  }
+  void SetWaitText(const QString& t) { waitText_ = t; }
+  void SetProblem(const QString& t) { problem_ = t; }
+
+  void Refresh() {
+    const QString palm = PalmFolder();
+    QList<HotSyncUser> users;
+    QString error;
+    const bool ok = !palm.isEmpty() && ReadUsers(palm, &users, &error);
+    if (palm.isEmpty()) error = QStringLiteral("HotSyncPath is not set: no Palm Desktop folder.");
+    folder_->setText(ok ? QStringLiteral("HotSync users of ") + QDir::toNativeSeparators(palm) : error);
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    for (int i = 0; i < users.size(); ++i) {
+      const HotSyncUser u = users[i];
+      grid_->addWidget(new QLabel(u.name, users_), i, 0);
+      auto* b = new QPushButton(QStringLiteral("HotSync"), users_);
+      b->setObjectName(QStringLiteral("cmdHotSync%1").arg(u.id));
+      b->setEnabled(!m_->SessionRunning());
+      connect(b, &QPushButton::clicked, m_, [this, name = u.name] {
+        QString why;
+        if (!m_->PressHotSync(name, {}, &why)) m_->Problem(why);
+      });
+      grid_->addWidget(b, i, 1);
+    }
+    const bool waiting = m_->FlushWaiting() && !m_->SessionRunning();
+    wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + waitText_ : problem_);
+    cancel_->setEnabled(waiting);
+    log_->setPlainText(m_->LastLog().join(QLatin1Char('\n')));
+  }
+
+ private:
+  Manager* m_;
+  QLabel* folder_;
+  QWidget* users_;
+  QGridLayout* grid_;
+  QLabel* wait_;
+  QPushButton* cancel_;
+  QPlainTextEdit* log_;
+  QString waitText_, problem_;
+};
+
+QString Stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")); }
+
+}  // namespace
+
+Manager& Manager::Instance() {
+  // Never destroyed: its windows must not outlive the application object
+  // in a static destructor.
+  static Manager* m = new Manager;
+  return *m;
+}
+
+QWidget* Manager::Window() {
+  if (!window_ && HaveWidgets()) window_ = new ManagerWindow(this);
+  return window_;
+}
+
+bool Manager::Start() {
+  if (PalmFolder().isEmpty()) return false;
+  if (QWidget* w = Window()) {
+    static_cast<ManagerWindow*>(w)->Refresh();
+    w->showMinimized();
+  }
+  return true;
+}
+
+void Manager::SetProgressLinger(int ms) { lingerMs_ = qMax(0, ms); }
+
+void Manager::Register(SFrmAX40* control) { controls_.append(control); }
+
+void Manager::Unregister(SFrmAX40* control) {
+  controls_.removeIf([control](const QPointer<SFrmAX40>& c) { return c.isNull() || c.data() == control; });
+}
+
+void Manager::Problem(const QString& text) {
+  if (window_) static_cast<ManagerWindow*>(window_.data())->SetProblem(text);
+  emit Changed();
+}
+
+void Manager::Log(const QString& line) {
+  log_.append(Stamp() + QLatin1Char(' ') + line);
+}
+
+bool Manager::Queue(SFrmAX40* owner, bool upload, const QString& path, const QString& creatorId) {
+  if (path.isEmpty() || !QFileInfo(path).isAbsolute() || !IsTableName(TableNameOf(path))) {
+    Problem(QStringLiteral("Transfer refused: \"%1\" is not the full path of a table").arg(path));
+    return false;
+  }
+  queue_.append(Transfer{owner, upload, path, creatorId.toLatin1()});
+  return true;
+}
+
+void Manager::Yield() { QCoreApplication::processEvents(); }
+
+void Manager::ShowProgress(const QString& text) {
+  if (!HaveWidgets()) return;
+  if (!progress_) progress_ = new ProgressDialog;
+  auto* p = static_cast<ProgressDialog*>(progress_.data());
+  p->SetUser(sessionUser_);
+  p->SetStatus(text);
+  p->show();
+}
+
+QWidget* ProgressWindow() {
+  QWidget* p = Manager::Instance().progress_;
+  return p && p->isVisible() ? p : nullptr;
+}
+
+void Manager::Deliver(int status, int arg) {
+  const QList<QPointer<SFrmAX40>> now = controls_;
+  for (const auto& c : now)
+    if (c && c->Enabled) emit c->HotSyncStatus(status, arg);
+}
+
+void Manager::InstallQueued(const QString& palmDir, const HotSyncUser& user) {
+  const QString from = InstallDir(palmDir, user);
+  const QString to = HandheldDir(palmDir, user);
+  QDir().mkpath(to);
+  const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) {
+    QByteArray bytes;
+    QString error;
+    const QString source = files::Join(from, name);
+    if (palmdb::ReadFile(source, &bytes, &error) &&
+        palmdb::WriteFileReplacing(files::Find(files::Join(to, name)), bytes, &error) && QFile::remove(source))
+      Log(QStringLiteral("Installed %1").arg(name));
+    else
+      Log(QStringLiteral("Install of %1 failed: %2").arg(name, error));
+  }
+}
+
+bool Manager::RunTransfer(const Transfer& t, const QString& handheldDir, QString* what) {
+  const QString table = TableNameOf(t.path);
+  palmdb::Table data;
+  QString error;
+  if (t.upload) {
+    *what = QStringLiteral("Upload of %1 into %2").arg(table, t.path);
+    const QString target = files::Find(t.path);
+    if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
+      *what += QStringLiteral(" failed: the folder does not exist");
+      return false;
+    }
+    if (!ReadHandheldTable(handheldDir, table, &data, &error) ||
+        !palmdb::WriteFileReplacing(target, palmdb::DbfFromTable(data, QDate::currentDate()), &error)) {
+      *what += QStringLiteral(" failed: ") + error;
+      return false;
+    }
+  } else {
+    *what = QStringLiteral("Download of %1 to the handheld's %2").arg(t.path, table);
+    QByteArray bytes;
+    palmdb::Table old;
+    if (!palmdb::ReadFile(files::Find(t.path), &bytes, &error) || !palmdb::TableFromDbf(bytes, &data, &error)) {
+      *what += QStringLiteral(" failed: ") + error;
+      return false;
+    }
+    QByteArray creator = t.creator;
+    if (creator.size() != 4) creator = QByteArrayLiteral("KEM2");
+    QByteArray pdb;
+    if (!palmdb::WritePdb(data, QStringLiteral("EKEM20000_") + table, creator, QDateTime::currentDateTime(), &pdb,
+                          &error) ||
+        !palmdb::WriteFileReplacing(HandheldDbPath(handheldDir, table), pdb, &error)) {
+      *what += QStringLiteral(" failed: ") + error;
+      return false;
+    }
+  }
+  *what += QStringLiteral(": %1 records").arg(data.records.size());
+  return true;
+}
+
+bool Manager::PressHotSync(const QString& userName, const SessionOptions& options, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (running_) return fail(QStringLiteral("a HotSync is running already"));
+  const QString palm = PalmFolder();
+  if (palm.isEmpty()) return fail(QStringLiteral("HotSyncPath is not set: no Palm Desktop folder"));
+  HotSyncUser user;
+  QString why;
+  if (!FindUser(palm, userName, &user, &why)) return fail(why);
+
+  running_ = true;
+  sessionUser_ = user.name;
+  sessionCreator_ = options.creatorId;
+  log_.clear();
+  if (linger_) linger_->stop();
+  const char c[4] = {char(options.creatorId >> 24), char(options.creatorId >> 16), char(options.creatorId >> 8),
+                     char(options.creatorId)};
+  Log(QStringLiteral("HotSync of %1 started (application %2)").arg(user.name, QString::fromLatin1(c, 4)));
+  emit Changed();
+  ShowProgress(waitText_.isEmpty() ? QStringLiteral("Connecting...") : waitText_);
+  Yield();
+  InstallQueued(palm, user);
+  const QString handheld = HandheldDir(palm, user);
+
+  Deliver(1, 0);
+  int number = 0;
+  bool aborted = false;
+  while (!queue_.isEmpty()) {
+    if (options.abortAfter >= 0 && number >= options.abortAfter) {
+      aborted = true;
+      break;
+    }
+    const Transfer t = queue_.takeFirst();
+    ++number;
+    ShowProgress(QStringLiteral("%1 %2").arg(t.upload ? QStringLiteral("Receiving") : QStringLiteral("Sending"),
+                                             TableNameOf(t.path)));
+    Yield();
+    QString what;
+    bool ok = false;
+    const auto forced = options.failures.find(number);
+    if (forced != options.failures.end()) {
+      what = QStringLiteral("Transfer %1 (%2) made to fail%3")
+                 .arg(number)
+                 .arg(TableNameOf(t.path), *forced == Failure::Silent ? QStringLiteral(", unreported") : QString());
+    } else {
+      ok = RunTransfer(t, handheld, &what);
+    }
+    Log(what);
+    if (forced != options.failures.end() && *forced == Failure::Silent) continue;
+    if (t.owner && t.owner->Enabled) emit t.owner->HotSyncStatus(3, ok ? 0 : 1);
+  }
+  if (aborted || !queue_.isEmpty()) {
+    Log(QStringLiteral("HotSync aborted: %1 transfers not done").arg(queue_.size()));
+    queue_.clear();
+    aborted = true;
+  }
+  Deliver(2, aborted ? 1 : 0);
+  Log(QStringLiteral("HotSync of %1 ended").arg(user.name));
+  running_ = false;
+  if (progress_) {
+    static_cast<ProgressDialog*>(progress_.data())->SetStatus(aborted ? QStringLiteral("HotSync aborted")
+                                                                      : QStringLiteral("HotSync complete"));
+    if (!linger_) {
+      linger_ = new QTimer(this);
+      linger_->setSingleShot(true);
+      connect(linger_, &QTimer::timeout, this, [this] {
+        if (progress_ && !running_) progress_->hide();
+      });
+    }
+    linger_->start(lingerMs_);
+  }
+  const QList<Waiter*> waiting = waiters_;
+  for (Waiter* w : waiting) w->loop->quit();
+  emit Changed();
+  return true;
+}
+
+void Manager::CancelWait() {
+  if (running_) return;
+  const QList<Waiter*> waiting = waiters_;
+  for (Waiter* w : waiting) {
+    w->cancelled = true;
+    w->loop->quit();
+  }
+}
+
+qint32 Manager::Flush(const QString& text) {
+  if (running_) return -1;
+  QEventLoop loop;
+  Waiter w{&loop, false};
+  waiters_.append(&w);
+  waitText_ = text;
+  if (window_) static_cast<ManagerWindow*>(window_.data())->SetWaitText(text);
+  emit Changed();
+  loop.exec();
+  waiters_.removeOne(&w);
+  if (waiters_.isEmpty()) waitText_.clear();
+  emit Changed();
+  return w.cancelled ? 1 : 0;
+}
+
+}  // namespace hotsync

@@ -1,0 +1,128 @@
+#pragma once
+// HotSync Manager of the simulated Palm Desktop: an in-process service with
+// a window of its own (the HotSync users with a HotSync button each, and
+// the log of the last HotSync). Its folder is the Palm Desktop folder of
+// HotSyncUsers.h.
+//
+// A HotSync ("session") starts when a user's HotSync button is pressed, in
+// the window or by PressHotSync. It runs inside that call:
+//  1. the "Hotsync Progress" window is shown;
+//  2. the files waiting in the user's Install/ are installed on the handheld;
+//  3. status 1 is raised on every enabled control;
+//  4. the queued transfers run one by one in the order queued, each only
+//     after the handler that queued it has returned; each raises status 3
+//     on the control that queued it once its file is complete and closed
+//     (a transfer queued by a handler joins the same session);
+//  5. status 2 is raised on every enabled control;
+//  6. the progress window lingers briefly, then goes.
+// Between steps the event loop is given a turn, as a separate program's
+// progress would allow. One session at a time.
+//
+// Test seams: SessionOptions chooses the synchronising application and
+// makes transfers fail or the session end early; CancelWait ends the wait
+// of a flush; SetProgressLinger sets how long the progress window stays.
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QEventLoop;
+class QTimer;
+class QWidget;
+class SFrmAX40;
+
+namespace hotsync {
+
+struct HotSyncUser;
+// The "Hotsync Progress" window while it is shown, else nullptr.
+QWidget* ProgressWindow();
+
+// "KEM2", the handheld application's creator id.
+constexpr qint32 kCreatorKEM2 = 0x4B454D32;
+
+enum class Failure {
+  Reported,  // the transfer does nothing but still raises its status 3 (arg 1)
+  Silent,    // the transfer does nothing and raises no status 3
+};
+
+struct SessionOptions {
+  qint32 creatorId = kCreatorKEM2;  // the synchronising application
+  QMap<int, Failure> failures;      // transfer number in the session (from 1) -> failure
+  int abortAfter = -1;              // end after this many transfers, leaving the rest undone
+};
+
+class Manager : public QObject {
+  Q_OBJECT
+ public:
+  static Manager& Instance();
+
+  // What starting the HotSync Manager program does: shows its window
+  // minimised. False when HotSyncPath names no Palm Desktop folder.
+  bool Start();
+
+  // The user's HotSync button: runs a whole session inside the call. False
+  // (with the reason) when a session runs already or the user is unknown.
+  bool PressHotSync(const QString& userName, const SessionOptions& options = {}, QString* error = nullptr);
+
+  // Ends the wait of every flush waiting for a HotSync; they return 1 and
+  // receive no event. Ignored while a session runs.
+  void CancelWait();
+
+  bool SessionRunning() const { return running_; }
+  bool FlushWaiting() const { return !waiters_.isEmpty(); }
+  void SetProgressLinger(int ms);
+  // The log of the last (or running) session, one line an entry.
+  QStringList LastLog() const { return log_; }
+  QWidget* Window();
+
+  // The running (or last) session's user and application.
+  QString SessionUser() const { return sessionUser_; }
+  qint32 SessionCreator() const { return sessionCreator_; }
+
+  // Used by SFrmAX40 and SF_FlushCommandQueue.
+  void Register(SFrmAX40* control);
+  void Unregister(SFrmAX40* control);
+  bool Queue(SFrmAX40* owner, bool upload, const QString& path, const QString& creatorId);
+  qint32 Flush(const QString& text);
+  void Problem(const QString& text);
+
+ signals:
+  void Changed();  // users, log or waiting state changed
+
+ private:
+  friend QWidget* ProgressWindow();
+  Manager() = default;
+  struct Transfer {
+    QPointer<SFrmAX40> owner;
+    bool upload = true;
+    QString path;
+    QByteArray creator;
+  };
+  struct Waiter {
+    QEventLoop* loop = nullptr;
+    bool cancelled = false;
+  };
+  void Deliver(int status, int arg);
+  void Log(const QString& line);
+  bool RunTransfer(const Transfer& t, const QString& handheldDir, QString* what);
+  void InstallQueued(const QString& palmDir, const HotSyncUser& user);
+  void ShowProgress(const QString& text);
+  void Yield();
+
+  QList<QPointer<SFrmAX40>> controls_;
+  QList<Transfer> queue_;
+  QList<Waiter*> waiters_;
+  QStringList log_;
+  QString waitText_;
+  QString sessionUser_;
+  qint32 sessionCreator_ = 0;
+  bool running_ = false;
+  int lingerMs_ = 1500;
+  QPointer<QWidget> window_;
+  QPointer<QWidget> progress_;
+  QTimer* linger_ = nullptr;
+};
+
+}  // namespace hotsync

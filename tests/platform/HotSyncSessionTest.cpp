@@ -1,0 +1,223 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include "HotSyncFixture.h"
+#include "ProgramFolder.h"
+#include "platform/hotsync/Handheld.h"
+
+using hotsync::Manager;
+using palmdb::Table;
+
+namespace {
+
+Table Customers(int n) {
+  Table t;
+  t.fields = {{QStringLiteral("C_CODE"), 'C', 8, 0}, {QStringLiteral("C_NAME"), 'C', 20, 0},
+              {QStringLiteral("C_BAL"), 'N', 10, 2}};
+  for (int i = 0; i < n; ++i) {
+    const int r = t.AppendBlank();
+    t.SetValue(r, 0, QStringLiteral("C%1").arg(i));
+    t.SetValue(r, 1, QStringLiteral(" Caf\u00e9 %1").arg(i));
+    t.SetValue(r, 2, QStringLiteral("%1.25").arg(i));
+  }
+  return t;
+}
+
+void WriteTable(const QString& path, const Table& t) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  ASSERT_TRUE(WriteAll(path, palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
+}
+
+// The file as a table, written back with a fixed date: equal bytes mean
+// equal fields and values.
+QByteArray Canonical(const QString& path) {
+  Table t;
+  QString error;
+  if (!palmdb::TableFromDbf(ReadAll(path), &t, &error)) return "unreadable: " + error.toUtf8();
+  return palmdb::DbfFromTable(t, QDate(2024, 1, 2));
+}
+
+}  // namespace
+
+TEST_F(HotSyncTest, TransfersRunAfterTheHandlerThatQueuedThem) {
+  WriteTable(pc + "KEMCUST.DBF", Customers(3));
+  WriteTable(pc + "KEMITEM.DBF", Customers(1));
+  Receiver r;
+  int threes = 0;
+  r.on = [&](int status) {
+    if (status == 1) {
+      EXPECT_EQ(r.sf.SFUserName(), QStringLiteral("Sales 1"));
+      EXPECT_EQ(r.sf.SFCreatorID(), hotsync::kCreatorKEM2);
+      EXPECT_FALSE(Manager::Instance().PressHotSync(QStringLiteral("Sales 1")));
+      EXPECT_EQ(SF_FlushCommandQueue(QStringLiteral("x")), -1);
+      QDir().mkpath(pc + "HHTotals/Sales 1");
+      EXPECT_TRUE(r.Up(pc + "HHTotals/Sales 1/KEMLINK.DBF"));
+    }
+    if (status == 3 && ++threes == 1) {
+      // The uploaded links table is complete and opens at once.
+      Table link;
+      QString error;
+      ASSERT_TRUE(palmdb::TableFromDbf(ReadAll(pc + "HHTotals/Sales 1/KEMLINK.DBF"), &link, &error))
+          << error.toStdString();
+      ASSERT_EQ(link.records.size(), 1);
+      EXPECT_EQ(link.Value(0, link.FieldIndex(QStringLiteral("LK_HOTSYNC"))).trimmed(), QStringLiteral("Sales 1"));
+      EXPECT_TRUE(r.Down(pc + "KEMCUST.DBF"));
+      EXPECT_TRUE(r.Down(pc + "kemitem.dbf"));
+    }
+  };
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 3, 3, 3, 2}));
+  EXPECT_EQ(r.args, (std::vector<int>{0, 0, 0, 0, 0}));
+  Table onHandheld;
+  QString error;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMCUST"), &onHandheld, &error));
+  EXPECT_EQ(palmdb::DbfFromTable(onHandheld, QDate(2024, 1, 2)), Canonical(pc + "KEMCUST.DBF"));
+  EXPECT_TRUE(QFileInfo(Handheld() + "/EKEM20000_KEMITEM.pdb").isFile());
+}
+
+TEST_F(HotSyncTest, TablesRoundTripAndEmptyCopiesEmpty) {
+  WriteTable(pc + "KEMCUST.DBF", Customers(4));
+  WriteTable(pc + "DBFEmpty/KEMCUST.DBF", Customers(0));
+  QDir().mkpath(pc + "back");
+  QDir().mkpath(pc + "back2");
+  Receiver r;
+  r.on = [&](int status) {
+    if (status != 1) return;
+    r.Down(pc + "KEMCUST.DBF");
+    r.Up(pc + "back/KEMCUST.DBF");
+    r.Down(pc + "KEMNONE.DBF");  // no such file: this transfer fails, the rest go on
+    r.Down(pc + "DBFEmpty/KEMCUST.DBF");
+    r.Up(pc + "back2/kemcust.dbf");
+  };
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 3, 3, 3, 3, 3, 2}));
+  EXPECT_EQ(r.args, (std::vector<int>{0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(Canonical(pc + "back/KEMCUST.DBF"), Canonical(pc + "KEMCUST.DBF"));
+  EXPECT_EQ(Canonical(pc + "back2/kemcust.dbf"), Canonical(pc + "DBFEmpty/KEMCUST.DBF"));
+  EXPECT_FALSE(QFileInfo::exists(Handheld() + "/EKEM20000_KEMNONE.pdb"));
+}
+
+TEST_F(HotSyncTest, FailedTransfersAndAbortedSessions) {
+  struct Case {
+    const char* what;
+    hotsync::SessionOptions options;
+    std::vector<int> seen, args;
+    std::vector<bool> written;
+  };
+  hotsync::SessionOptions reported, silent, aborted;
+  reported.failures[2] = hotsync::Failure::Reported;
+  silent.failures[2] = hotsync::Failure::Silent;
+  aborted.abortAfter = 1;
+  const Case cases[] = {
+      {"reported", reported, {1, 3, 3, 3, 2}, {0, 0, 1, 0, 0}, {true, false, true}},
+      {"silent", silent, {1, 3, 3, 2}, {0, 0, 0, 0}, {true, false, true}},
+      {"aborted", aborted, {1, 3, 2}, {0, 0, 1}, {true, false, false}},
+  };
+  for (const auto& c : cases) {
+    const QString out = pc + c.what + "/";
+    QDir().mkpath(out);
+    Receiver r;
+    r.on = [&](int status) {
+      if (status != 1) return;
+      for (const char* t : {"KEMLINK.DBF", "KEMORHDR.DBF", "KEMORLIN.DBF"}) r.Up(out + t);
+    };
+    ASSERT_TRUE(Press(c.options));
+    EXPECT_EQ(r.seen, c.seen) << c.what;
+    EXPECT_EQ(r.args, c.args) << c.what;
+    int i = 0;
+    for (const char* t : {"KEMLINK.DBF", "KEMORHDR.DBF", "KEMORLIN.DBF"})
+      EXPECT_EQ(QFileInfo::exists(out + t), c.written[i++]) << c.what << " " << t;
+  }
+  // Nothing left over reaches the next session.
+  Receiver next;
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(next.seen, (std::vector<int>{1, 2}));
+}
+
+TEST_F(HotSyncTest, FlushWaitsForTheWholeHotSync) {
+  Receiver r, off(false);
+  bool waitingSeen = false;
+  QTimer::singleShot(0, [&] {
+    waitingSeen = Manager::Instance().FlushWaiting();
+    Press();
+  });
+  const qint32 rc = SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data..."));
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(waitingSeen);
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(off.seen.empty());
+  EXPECT_FALSE(Manager::Instance().FlushWaiting());
+}
+
+TEST_F(HotSyncTest, CancelledFlushReturnsWithoutEvents) {
+  ASSERT_TRUE(Manager::Instance().Start());
+  auto* cancel = Manager::Instance().Window()->findChild<QPushButton*>(QStringLiteral("cmdCancelWait"));
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_FALSE(cancel->isEnabled());
+  Receiver r;
+  bool enabledWhileWaiting = false;
+  QTimer::singleShot(0, [&] {
+    enabledWhileWaiting = cancel->isEnabled();
+    cancel->click();
+  });
+  EXPECT_EQ(SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data...")), 1);
+  EXPECT_TRUE(enabledWhileWaiting);
+  EXPECT_TRUE(r.seen.empty());
+}
+
+TEST_F(HotSyncTest, ManagerWindowButtonRunsAHotSync) {
+  ASSERT_TRUE(Manager::Instance().Start());
+  auto* button = Manager::Instance().Window()->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(user.id));
+  ASSERT_NE(button, nullptr);
+  Receiver r;
+  button->click();
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(Manager::Instance().LastLog().isEmpty());
+}
+
+TEST_F(HotSyncTest, InstallQueueAndProgressWindow) {
+  ASSERT_TRUE(WriteAll(dir.path() + "/Plovix.prc", "application"));
+  Receiver r;
+  EXPECT_TRUE(r.sf.SFInstallFile(dir.path() + "/Plovix.prc", user.id));
+  EXPECT_FALSE(r.sf.SFInstallFile(dir.path() + "/Missing.prc", user.id));
+  EXPECT_FALSE(r.sf.SFInstallFile(dir.path() + "/Plovix.prc", user.id + 100));
+  const QString queued = hotsync::InstallDir(palm, user) + "/Plovix.prc";
+  EXPECT_TRUE(QFileInfo(queued).isFile());
+
+  hotsync::SessionOptions other;
+  other.creatorId = 0x41424344;  // "ABCD"
+  r.on = [&](int status) {
+    if (status != 1) return;
+    QWidget* progress = hotsync::ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Hotsync Progress"));
+    EXPECT_TRUE(progress->isWindow());
+    EXPECT_EQ(r.sf.SFCreatorID(), 0x41424344);
+    EXPECT_EQ(ReadAll(Handheld() + "/Plovix.prc"), QByteArray("application"));
+    EXPECT_FALSE(QFileInfo::exists(queued));
+  };
+  ASSERT_TRUE(Press(other));
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
+  // The window lingers after the HotSync, then goes.
+  EXPECT_NE(hotsync::ProgressWindow(), nullptr);
+  for (int i = 0; i < 100 && hotsync::ProgressWindow(); ++i) QApplication::processEvents();
+  EXPECT_EQ(hotsync::ProgressWindow(), nullptr);
+}
+
+TEST_F(HotSyncTest, UsersAreListedOneByOne) {
+  hotsync::HotSyncUser second;
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("a/b"), &second, &error));
+  SFrmAX40 sf;
+  qint32 id = -1, extra = -1;
+  QString name, folder;
+  EXPECT_TRUE(sf.SFFirstUser(id, name, folder, extra));
+  EXPECT_EQ(std::tuple(id, name, folder, extra), std::tuple(user.id, user.name, user.folder, 0));
+  EXPECT_TRUE(sf.SFNextUser(id, name, folder, extra));
+  EXPECT_EQ(std::tuple(id, name, folder), std::tuple(second.id, second.name, second.folder));
+  EXPECT_FALSE(sf.SFNextUser(id, name, folder, extra));
+  EXPECT_TRUE(name.isEmpty());
+  EXPECT_FALSE(sf.SFNextUser(id, name, folder, extra));
+  EXPECT_TRUE(name.isEmpty());
+}
