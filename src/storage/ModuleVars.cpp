@@ -27,6 +27,53 @@ QString UnattendedHotsyncPath;
 QString UpdatesPath;
 QString DBFNewPath;
 
+qint16 PurgeBackup = 0;
+qint16 PurgeDays = 0;
+QString RemoteSyncSettings;
+qint16 RemoteSelect = 0;
+QString RemoteSelSettings;
+qint16 RemoteClearSelect = 0;
+QString RemoteClearSettings;
+qint16 UploadSelect = 0;
+QString UploadSelSettings;
+qint16 UpdateDemoTemplates = 0;
+qint16 WindowState = 0;
+qint32 MainTop = 0;
+qint32 MainLeft = 0;
+qint32 MainHeight = 0;
+qint32 MainWidth = 0;
+QDateTime LastReset;
+
+qint16 FieldComplete = 0;
+qint16 QuotesRemoved = 0;
+
+QDateTime BackupTime;
+qint32 CurHdrCount = 0;
+qint32 CurLinCount = 0;
+double CurLinTotal = 0;
+qint32 PrevHdrCount = 0;
+qint32 PrevLinCount = 0;
+double PrevLinTotal = 0;
+QString LastHSUser;
+QString SyncLastOrder;
+
+qint16 PCTotalsExport = 0;
+qint16 PCTotalsQualCheck = 0;
+qint16 PCTotalsUploadAdd = 0;
+qint16 PCTotalsUploadReplace = 0;
+qint16 PCTotalsClear = 0;
+qint16 PCTotalsClear2 = 0;
+qint16 PCTotalsImportReplace = 0;
+qint16 PCTotalsImportAdd = 0;
+qint16 PCTotalsImport2Replace = 0;
+qint16 PCTotalsImport2Add = 0;
+qint16 PCTotalsRestore = 0;
+
+QString CopySourcePath;
+QString CopyTargetPath;
+qint16 CopyOneTable = 0;
+qint32 ErrorCount = 0;
+
 namespace {
 QString WithSlash(QString p) {
   if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
@@ -71,6 +118,21 @@ void ResetModuleVariables() {
                      &UploadTemplatePath, &ClearPCTemplatePath, &QuickButtonsPath,
                      &UnattendedHotsyncPath, &UpdatesPath, &DBFNewPath})
     s->clear();
+  for (QString* s : {&RemoteSyncSettings, &RemoteSelSettings, &RemoteClearSettings, &UploadSelSettings,
+                     &LastHSUser, &SyncLastOrder, &CopySourcePath, &CopyTargetPath})
+    s->clear();
+  for (qint16* f : {&PurgeBackup, &PurgeDays, &RemoteSelect, &RemoteClearSelect, &UploadSelect,
+                    &UpdateDemoTemplates, &WindowState, &FieldComplete, &QuotesRemoved,
+                    &PCTotalsExport, &PCTotalsQualCheck, &PCTotalsUploadAdd, &PCTotalsUploadReplace,
+                    &PCTotalsClear, &PCTotalsClear2, &PCTotalsImportReplace, &PCTotalsImportAdd,
+                    &PCTotalsImport2Replace, &PCTotalsImport2Add, &PCTotalsRestore, &CopyOneTable})
+    *f = 0;
+  for (qint32* n : {&MainTop, &MainLeft, &MainHeight, &MainWidth, &CurHdrCount, &CurLinCount,
+                    &PrevHdrCount, &PrevLinCount, &ErrorCount})
+    *n = 0;
+  CurLinTotal = PrevLinTotal = 0;
+  LastReset = QDateTime();
+  BackupTime = QDateTime();
 }
 
 }  // namespace basCommon

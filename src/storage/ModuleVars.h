@@ -1,7 +1,9 @@
 #pragma once
 // The program's module variables, in one place. Folder paths end in "/".
 // ResetModuleVariables() puts every one back to its start value (tests).
+#include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 namespace basCommon {
 
@@ -27,6 +29,59 @@ extern QString QuickButtonsPath;
 extern QString UnattendedHotsyncPath;
 extern QString UpdatesPath;
 extern QString DBFNewPath;
+
+// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false.
+extern qint16 PurgeBackup;
+extern qint16 PurgeDays;
+extern QString RemoteSyncSettings;
+extern qint16 RemoteSelect;
+extern QString RemoteSelSettings;
+extern qint16 RemoteClearSelect;
+extern QString RemoteClearSettings;
+extern qint16 UploadSelect;
+extern QString UploadSelSettings;
+extern qint16 UpdateDemoTemplates;
+extern qint16 WindowState;
+extern qint32 MainTop;
+extern qint32 MainLeft;
+extern qint32 MainHeight;
+extern qint32 MainWidth;
+extern QDateTime LastReset;  // null until set: the date 0
+
+// Set by UnquotePath, read by the import.
+extern qint16 FieldComplete;
+extern qint16 QuotesRemoved;
+
+// Order totals and the last HotSync, shared by the backup store, the PC
+// totals record and the upload.
+extern QDateTime BackupTime;  // null until the first backup
+extern qint32 CurHdrCount;
+extern qint32 CurLinCount;
+extern double CurLinTotal;
+extern qint32 PrevHdrCount;
+extern qint32 PrevLinCount;
+extern double PrevLinTotal;
+extern QString LastHSUser;
+extern QString SyncLastOrder;
+
+// Requests served by the next load of frmProgress, in the order it tests them.
+extern qint16 PCTotalsExport;
+extern qint16 PCTotalsQualCheck;
+extern qint16 PCTotalsUploadAdd;
+extern qint16 PCTotalsUploadReplace;
+extern qint16 PCTotalsClear;
+extern qint16 PCTotalsClear2;
+extern qint16 PCTotalsImportReplace;
+extern qint16 PCTotalsImportAdd;
+extern qint16 PCTotalsImport2Replace;
+extern qint16 PCTotalsImport2Add;
+extern qint16 PCTotalsRestore;
+
+// The structure copy of frmCopyDBF.
+extern QString CopySourcePath;
+extern QString CopyTargetPath;
+extern qint16 CopyOneTable;
+extern qint32 ErrorCount;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

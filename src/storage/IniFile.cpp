@@ -1,0 +1,287 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSaveFile>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Clock.h"
+#include "Messages.h"
+#include "ModuleVars.h"
+#include "Trace.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+
+namespace basCommon {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QPointer<QWidget>& MainWindow() {
+  static QPointer<QWidget> w;
+  return w;
+}
+
+std::function<void()>& EndHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+bool IsZeroDate(const QDateTime& d) {
+  return !d.isValid() || d == QDateTime(vb::ZeroDate(), QTime(0, 0));
+}
+
+QString Flag(qint16 f) { return f ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The window's place in twips, after the fixed clamp that brings a window
+// lost off the screen back (the clamp moves the window itself).
+struct Place {
+  qint16 state = 0;
+  qint32 top = 0, left = 0, height = 0, width = 0;
+};
+
+Place ClampAndReadPlace() {
+  QWidget* w = MainWindow();
+  if (!w) {
+    if (MainTop > 8500 || MainTop < 0) MainTop = 0;
+    if (MainLeft > 11550 || MainLeft < 0) MainLeft = 0;
+    return {WindowState, MainTop, MainLeft, MainHeight, MainWidth};
+  }
+  const QRect g = w->frameGeometry();
+  qint32 top = g.y() * kTwipsPerPixel;
+  qint32 left = g.x() * kTwipsPerPixel;
+  if (top > 8500 || top < 0) top = 0;
+  if (left > 11550 || left < 0) left = 0;
+  if (top != g.y() * kTwipsPerPixel || left != g.x() * kTwipsPerPixel)
+    w->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
+  const QRect h = w->frameGeometry();
+  Place p;
+  p.state = w->isMinimized() ? 1 : (w->isMaximized() ? 2 : 0);
+  p.top = h.y() * kTwipsPerPixel;
+  p.left = h.x() * kTwipsPerPixel;
+  p.height = h.height() * kTwipsPerPixel;
+  p.width = h.width() * kTwipsPerPixel;
+  return p;
+}
+
+// Lines 17 to 25: the window's place and the last reset.
+void AppendTail(QStringList& lines) {
+  const Place p = ClampAndReadPlace();
+  lines << QStringLiteral("[Form Position]") << QStringLiteral("WindowState=%1").arg(p.state)
+        << QStringLiteral("MainTop=%1").arg(p.top) << QStringLiteral("MainLeft=%1").arg(p.left)
+        << QStringLiteral("MainHeight=%1").arg(p.height) << QStringLiteral("MainWidth=%1").arg(p.width)
+        << QString() << QStringLiteral("[Main Screen]");
+  if (IsZeroDate(LastReset)) LastReset = Now();
+  lines << QStringLiteral("LastReset=") + vb::GeneralDate(LastReset);
+}
+
+// The real name of the settings file when it exists under another case.
+QString IniTarget() { return files::Find(IniFilePath); }
+
+// Writes lines to a temporary file beside the settings file and renames it
+// over the old one only when complete, so that a failure leaves the old file
+// as it was. build() runs only once the file could be opened.
+bool WriteIni(const std::function<QStringList()>& build) {
+  QSaveFile f(IniTarget());
+  if (IniFilePath.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+  QByteArray out;
+  for (const QString& line : build()) {
+    out += ansi::Encode(line);
+    out += "\r\n";
+  }
+  f.write(out);
+  return f.commit();
+}
+
+void ShowFileError() { ShowMessage(LoadResString(126), MsgIcon::Critical, LoadResString(101)); }
+
+QStringList SettingLines(bool deselect) {
+  QStringList l;
+  l << QStringLiteral("[Backup]") << QStringLiteral("PurgeBackup=") + Flag(PurgeBackup)
+    << QStringLiteral("PurgeDays=%1").arg(PurgeDays) << QString() << QStringLiteral("[Remote HotSync]")
+    << QStringLiteral("RemoteSyncSettings=") + RemoteSyncSettings
+    << QStringLiteral("RemoteSelect=") + Flag(deselect ? 0 : RemoteSelect)
+    << QStringLiteral("RemoteSelSettings=") + (deselect ? QString() : RemoteSelSettings)
+    << QStringLiteral("RemoteClearSelect=") + Flag(RemoteClearSelect)
+    << QStringLiteral("RemoteClearSettings=") + (deselect ? QString() : RemoteClearSettings)
+    << QStringLiteral("UploadSelect=") + Flag(deselect ? 0 : UploadSelect)
+    << QStringLiteral("UploadSelSettings=") + (deselect ? QString() : UploadSelSettings) << QString()
+    << QStringLiteral("[Updates]") << QStringLiteral("UpdateDemoTemplates=") + Flag(UpdateDemoTemplates)
+    << QString();
+  AppendTail(l);
+  return l;
+}
+
+bool MakeIni() {
+  return WriteIni([] {
+    QStringList l{QStringLiteral("[Backup]"),
+                  QStringLiteral("PurgeBackup=True"),
+                  QStringLiteral("PurgeDays=7"),
+                  QString(),
+                  QStringLiteral("[Remote HotSync]"),
+                  QStringLiteral("RemoteSyncSettings="),
+                  QStringLiteral("RemoteSelect=False"),
+                  QStringLiteral("RemoteSelSettings="),
+                  QStringLiteral("RemoteClearSelect=False"),
+                  QStringLiteral("RemoteClearSettings="),
+                  QStringLiteral("UploadSelect=False"),
+                  QStringLiteral("UploadSelSettings="),
+                  QString(),
+                  QStringLiteral("[Updates]"),
+                  QStringLiteral("UpdateDemoTemplates=True"),
+                  QString()};
+    AppendTail(l);
+    return l;
+  });
+}
+
+// Conversions of the reading; false leaves the variable as it was.
+bool ToFlag(const QString& text, qint16* out) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+    *out = -1;
+    return true;
+  }
+  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+    *out = 0;
+    return true;
+  }
+  if (!vb::IsNumeric(t)) return false;
+  *out = vb::Val(t) != 0 ? -1 : 0;
+  return true;
+}
+
+bool ToWhole(const QString& text, double lo, double hi, double* out) {
+  if (!vb::IsNumeric(text)) return false;
+  const double v = vb::Round(vb::Val(text), 0);
+  if (v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool ToInt16(const QString& text, qint16* out) {
+  double v;
+  if (!ToWhole(text, -32768, 32767, &v)) return false;
+  *out = qint16(v);
+  return true;
+}
+
+bool ToInt32(const QString& text, qint32* out) {
+  double v;
+  if (!ToWhole(text, -2147483648.0, 2147483647.0, &v)) return false;
+  *out = qint32(v);
+  return true;
+}
+
+// One line: the first key whose text and "=" begin it, letter case ignored.
+void ReadLine(const QString& line) {
+  struct Key {
+    const char* name;
+    std::function<void(const QString&)> store;
+  };
+  static const Key keys[] = {
+      {"PurgeBackup", [](const QString& v) { ToFlag(v, &PurgeBackup); }},
+      {"PurgeDays", [](const QString& v) { ToInt16(v, &PurgeDays); }},
+      {"RemoteSyncSettings", [](const QString& v) { RemoteSyncSettings = v; }},
+      {"RemoteSelect", [](const QString& v) { ToFlag(v, &RemoteSelect); }},
+      {"RemoteSelSettings", [](const QString& v) { RemoteSelSettings = v; }},
+      {"RemoteClearSelect", [](const QString& v) { ToFlag(v, &RemoteClearSelect); }},
+      {"RemoteClearSettings", [](const QString& v) { RemoteClearSettings = v; }},
+      {"UploadSelect", [](const QString& v) { ToFlag(v, &UploadSelect); }},
+      {"UploadSelSettings", [](const QString& v) { UploadSelSettings = v; }},
+      {"UpdateDemoTemplates", [](const QString& v) { ToFlag(v, &UpdateDemoTemplates); }},
+      {"WindowState", [](const QString& v) { ToInt16(v, &WindowState); }},
+      {"MainTop", [](const QString& v) { ToInt32(v, &MainTop); }},
+      {"MainLeft", [](const QString& v) { ToInt32(v, &MainLeft); }},
+      {"MainHeight", [](const QString& v) { ToInt32(v, &MainHeight); }},
+      {"MainWidth", [](const QString& v) { ToInt32(v, &MainWidth); }},
+      {"LastReset",
+       [](const QString& v) {
+         if (vb::IsDate(v)) LastReset = vb::CDate(v);
+       }},
+  };
+  for (const Key& k : keys) {
+    const QString prefix = QLatin1String(k.name) + QLatin1Char('=');
+    if (line.startsWith(prefix, Qt::CaseInsensitive)) {
+      k.store(line.mid(prefix.size()));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void SetIniMainWindow(QWidget* window) { MainWindow() = window; }
+
+void SetEndProcessHook(std::function<void()> hook) { EndHook() = std::move(hook); }
+
+void EndProcess() {
+  TraceProc(QStringLiteral("basCommon:EndProcess"));
+  if (EndHook()) {
+    EndHook()();
+    return;
+  }
+  // Every file of ours is closed within the routine that wrote it, so
+  // nothing is lost by ending here; no window is asked to close.
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+namespace {
+// MakeIniFile with its outcome, so that a reader whose end was intercepted
+// does not go on.
+bool MakeIniFileChecked() {
+  TraceProc(QStringLiteral("basCommon:MakeIniFile"));
+  if (MakeIni()) return true;
+  ShowFileError();
+  EndProcess();
+  return false;
+}
+}  // namespace
+
+void MakeIniFile() { MakeIniFileChecked(); }
+
+void UpdateIniFile() {
+  TraceProc(QStringLiteral("basCommon:UpdateIniFile"));
+  if (!WriteIni([] { return SettingLines(false); })) ShowFileError();
+}
+
+void DeselectRemoteSelect() {
+  TraceProc(QStringLiteral("basCommon:DeselectRemoteSelect"));
+  if (!WriteIni([] { return SettingLines(true); })) ShowFileError();
+}
+
+void GetIniFile() {
+  TraceProc(QStringLiteral("basCommon:GetIniFile"));
+  QFile f(IniTarget());
+  if (IniFilePath.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    if (!MakeIniFileChecked()) return;
+    f.setFileName(IniTarget());
+    // Written but still not readable: the same fatal error, not a loop.
+    if (!f.open(QIODevice::ReadOnly)) {
+      ShowFileError();
+      EndProcess();
+      return;
+    }
+  }
+  const QByteArray all = f.readAll();
+  f.close();
+  // A line ends at CR LF or at a lone CR; a lone line feed stays in the line.
+  qsizetype start = 0;
+  const qsizetype n = all.size();
+  while (start < n) {
+    qsizetype i = all.indexOf('\r', start);
+    if (i < 0) i = n;
+    ReadLine(ansi::Decode(all.constData() + start, int(i - start)));
+    if (IsZeroDate(LastReset)) LastReset = Now();
+    start = i + 1;
+    if (i < n && start < n && all[start] == '\n') ++start;
+  }
+}
+
+}  // namespace basCommon

@@ -1,0 +1,21 @@
+#pragma once
+// Every message box of the shared services goes through here, so that the
+// program's own box can take over in one place and tests can record a
+// message instead of waiting on a modal box.
+#include <QString>
+#include <functional>
+
+namespace basCommon {
+
+enum class MsgIcon { None, Information, Exclamation, Question, Critical };
+
+// The system message box with one OK button; an empty title gives the
+// program's title (string 101).
+void ShowMessage(const QString& text, MsgIcon icon, const QString& title = QString());
+
+using MessageHook = std::function<void(const QString& text, MsgIcon icon, const QString& title)>;
+// Replaces the box until reset with an empty hook. The title passed on is
+// the one shown.
+void SetMessageHook(MessageHook hook);
+
+}  // namespace basCommon

@@ -1,0 +1,56 @@
+#pragma once
+// Small path, file, quoting and version routines of basCommon, and the start
+// of HotSync Manager. Folder paths end in "/" once they have passed
+// AddBackslash.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+#include "platform/FileVersion.h"
+
+namespace basCommon {
+
+// Removes trailing blanks, then appends "/" unless the text ends in "/" or
+// "\"; an empty text becomes "/".
+void AddBackslash(QString& path);
+// True (-1) when the file can be opened for reading; quotes around the path
+// and one trailing separator are ignored. A folder gives False (0).
+qint16 FileExists(const QString& path);
+qint16 FolderExists(const QString& path);
+// The part before the first NUL character.
+QString StripNull(QString& text);
+// Creates every missing folder of path; always True.
+qint16 MakePath(const QString& path);
+// The root of a path: "/" for an absolute path, else a drive ("c:\") or a
+// share ("\\server\share\"), in small letters. False when there is none.
+qint16 GetPathRoot(const QString& path, QString& root);
+// The folder for the system's own files with a trailing "/".
+QString GetWindowsFolder();
+QString GetFileExtension(const QString& name);
+QString GetFileName(const QString& path);
+QString QuotePath(const QString& text, qint16 force, qint16 trim);
+// Sets FieldComplete, and QuotesRemoved when it removes quotes.
+QString UnquotePath(const QString& text);
+
+// The file version of a file's version resource, "major.minor.build.rev";
+// empty when there is none.
+QString GetFileVersionText(const QString& path, qint16 readDependency = 0);
+qint16 GetFileVersionInfo(const QString& path, fileversion::FixedInfo& record, qint16 readDependency);
+qint16 ReadDepVersion(const QString& path, fileversion::FixedInfo& record);
+qint16 ReadDepVersionSwap(const QString& path, fileversion::FixedInfo& record);
+void ParseVersion(const QString& text, fileversion::FixedInfo& record);
+
+// True when Palm Desktop's HotSyncPath is set, after starting the program it
+// names: a program of our own that claims the path, or else an executable
+// file named by an absolute path, started directly (never through a shell)
+// and not again while it still runs.
+qint16 IsHotSyncActive();
+
+// A program of this process that stands for the one a path names (the
+// simulated HotSync Manager): shown by the call when it takes the path.
+using InProcessProgram = std::function<bool(const QString& path)>;
+void SetInProcessProgram(InProcessProgram program);
+// The process id of the HotSync program last started, 0 when none.
+qint64 HotSyncProcessId();
+
+}  // namespace basCommon

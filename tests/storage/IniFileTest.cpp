@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QWidget>
+
+#include "ProgramFolder.h"
+#include "ServiceHooks.h"
+#include "storage/IniFile.h"
+#include "storage/ModuleVars.h"
+
+using namespace basCommon;
+
+namespace {
+
+template <size_t N>
+QByteArray Bytes(const char (&s)[N]) { return QByteArray(s, N - 1); }
+
+QByteArray Crlf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(); }
+
+const QStringList kDefaultHead = {
+    "[Backup]", "PurgeBackup=True", "PurgeDays=7", "", "[Remote HotSync]", "RemoteSyncSettings=",
+    "RemoteSelect=False", "RemoteSelSettings=", "RemoteClearSelect=False", "RemoteClearSettings=",
+    "UploadSelect=False", "UploadSelSettings=", "", "[Updates]", "UpdateDemoTemplates=True", ""};
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  ProgramFolder pf{false};
+  ServiceHooks hooks;
+  QString ini() const { return pf.file(QStringLiteral("KEMPlovix.ini")); }
+  void TearDown() override { SetIniMainWindow(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(IniFileTest, FirstReadWritesTheDefaultFile) {
+  MainTop = 1200;
+  MainLeft = 300;
+  MainHeight = 7000;
+  MainWidth = 9600;
+  GetIniFile();
+  QStringList expected = kDefaultHead;
+  expected << "[Form Position]" << "WindowState=0" << "MainTop=1200" << "MainLeft=300" << "MainHeight=7000"
+           << "MainWidth=9600" << "" << "[Main Screen]" << "LastReset=8/5/2003 2:07:09 PM";
+  EXPECT_EQ(ReadAll(ini()), Crlf(expected));
+  EXPECT_EQ(PurgeBackup, -1);
+  EXPECT_EQ(PurgeDays, 7);
+  EXPECT_EQ(UpdateDemoTemplates, -1);
+  EXPECT_EQ(RemoteSelect, 0);
+  EXPECT_EQ(LastReset, hooks.now);
+  EXPECT_TRUE(hooks.messages.isEmpty());
+  EXPECT_EQ(hooks.ends, 0);
+}
+
+TEST_F(IniFileTest, ReadingByKeyPrefix) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    std::function<void()> check;
+  };
+  const QDateTime earlier(QDate(2001, 2, 3), QTime(4, 5, 6));
+  const Case cases[] = {
+      {"small letters alone", "purgedays=30\r\n",
+       [&] {
+         EXPECT_EQ(PurgeDays, 30);
+         EXPECT_EQ(PurgeBackup, 0);
+         EXPECT_EQ(UpdateDemoTemplates, 0);
+         EXPECT_EQ(RemoteSyncSettings, QString());
+         EXPECT_EQ(LastReset, hooks.now);
+       }},
+      {"letters keep the old value", "PurgeDays=abc\r\n", [] { EXPECT_EQ(PurgeDays, 5); }},
+      {"text keeps its blanks", "RemoteSelSettings=North  \r\n",
+       [] { EXPECT_EQ(RemoteSelSettings, QStringLiteral("North  ")); }},
+      {"empty file", "", [] { EXPECT_FALSE(LastReset.isValid()); }},
+      {"flags, numbers and rounding",
+       "PurgeBackup=tRuE\r\nUploadSelect=2\rRemoteSelect=0\r\nMainTop=12.5\r\nMainLeft= 13.5 \r\n"
+       "WindowState=40000\r\nLastReset=2/3/2001 4:05:06 AM\r\n",
+       [&] {
+         EXPECT_EQ(PurgeBackup, -1);
+         EXPECT_EQ(UploadSelect, -1);
+         EXPECT_EQ(RemoteSelect, 0);
+         EXPECT_EQ(MainTop, 12);
+         EXPECT_EQ(MainLeft, 14);
+         EXPECT_EQ(WindowState, 1);  // out of range: kept
+         EXPECT_EQ(LastReset, earlier);
+       }},
+      {"sections ignored, later line wins, indented key not seen",
+       "[Main Screen]\r\nPurgeDays=8\r\nPurgeDays=9\r\n PurgeBackup=True\r\n",
+       [] {
+         EXPECT_EQ(PurgeDays, 9);
+         EXPECT_EQ(PurgeBackup, 0);
+       }},
+      {"a lone line feed does not end a line", "PurgeDays=3\nRemoteSyncSettings=x\r\n",
+       [] {
+         EXPECT_EQ(PurgeDays, 5);
+         EXPECT_EQ(RemoteSyncSettings, QString());
+       }},
+      {"garbage, binary bytes and no sections",
+       Bytes("\x00\x01\xff\xfe garbage\r\n=\r\nMainWidth=\x00\x02\r\nRemoteSyncSettings=Route \xe9\r\n"
+             "MainHeight=4800"),
+       [] {
+         EXPECT_EQ(MainWidth, 0);
+         EXPECT_EQ(MainHeight, 4800);
+         EXPECT_EQ(RemoteSyncSettings, QString::fromUtf8("Route \u00e9"));
+         EXPECT_EQ(PurgeDays, 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetModuleVariables();
+    SetFolderPaths(pf.path());
+    PurgeDays = 5;
+    WindowState = 1;
+    ASSERT_TRUE(WriteAll(ini(), c.file));
+    GetIniFile();
+    c.check();
+    EXPECT_EQ(ReadAll(ini()), c.file) << "reading must not change the file";
+  }
+  EXPECT_TRUE(hooks.messages.isEmpty());
+}
+
+TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
+  QWidget main;
+  main.setGeometry(40, 600, 320, 240);  // top 9000 twips: off the screen
+  SetIniMainWindow(&main);
+  PurgeBackup = -1;
+  PurgeDays = 30;
+  RemoteSyncSettings = QStringLiteral("Route A ");
+  RemoteSelect = -1;
+  RemoteSelSettings = QStringLiteral("Masters");
+  UploadSelSettings = QStringLiteral("Orders");
+  LastReset = QDateTime(QDate(2010, 12, 31), QTime(23, 59, 58));
+  UpdateIniFile();
+  EXPECT_EQ(main.y(), 0);
+  EXPECT_EQ(main.x(), 40);
+  const QByteArray written = ReadAll(ini());
+  EXPECT_TRUE(written.contains("\r\nMainTop=0\r\nMainLeft=600\r\nMainHeight=3600\r\nMainWidth=4800\r\n"));
+  EXPECT_TRUE(written.endsWith("LastReset=12/31/2010 11:59:58 PM\r\n"));
+
+  const QDateTime reset = LastReset;
+  ResetModuleVariables();
+  SetFolderPaths(pf.path());
+  GetIniFile();
+  EXPECT_EQ(PurgeDays, 30);
+  EXPECT_EQ(RemoteSyncSettings, QStringLiteral("Route A "));
+  EXPECT_EQ(RemoteSelect, -1);
+  EXPECT_EQ(RemoteSelSettings, QStringLiteral("Masters"));
+  EXPECT_EQ(UploadSelSettings, QStringLiteral("Orders"));
+  EXPECT_EQ(MainLeft, 600);
+  EXPECT_EQ(MainTop, 0);
+  EXPECT_EQ(LastReset, reset);
+}
+
+TEST_F(IniFileTest, WithoutAWindowTheVariablesAreClamped) {
+  MainTop = 9000;
+  MainLeft = -15;
+  UpdateIniFile();
+  EXPECT_EQ(MainTop, 0);
+  EXPECT_EQ(MainLeft, 0);
+  EXPECT_TRUE(ReadAll(ini()).contains("\r\nMainTop=0\r\nMainLeft=0\r\n"));
+}
+
+TEST_F(IniFileTest, DeselectKeepsTheClearChoiceButNotItsTemplate) {
+  RemoteSelect = -1;
+  RemoteSelSettings = QStringLiteral("Masters");
+  RemoteClearSelect = -1;
+  RemoteClearSettings = QStringLiteral("Wipe");
+  UploadSelect = -1;
+  UploadSelSettings = QStringLiteral("Orders");
+  RemoteSyncSettings = QStringLiteral("Route");
+  DeselectRemoteSelect();
+  EXPECT_TRUE(ReadAll(ini()).contains(
+      Crlf({"RemoteSyncSettings=Route", "RemoteSelect=False", "RemoteSelSettings=", "RemoteClearSelect=True",
+            "RemoteClearSettings=", "UploadSelect=False", "UploadSelSettings="})));
+  EXPECT_EQ(RemoteSelect, -1);
+  EXPECT_EQ(RemoteClearSettings, QStringLiteral("Wipe"));
+}
+
+TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
+  // A file where the program folder should be: nothing can be created in it,
+  // whoever runs the test.
+  ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("notafolder")), "x"));
+  IniFilePath = pf.file(QStringLiteral("notafolder/KEMPlovix.ini"));
+  PurgeDays = 4;
+  UpdateIniFile();
+  DeselectRemoteSelect();
+  EXPECT_EQ(hooks.ends, 0);
+  EXPECT_EQ(PurgeDays, 4);
+  GetIniFile();
+  EXPECT_EQ(hooks.ends, 1);
+  ASSERT_EQ(hooks.messages.size(), 3);
+  const QString expected =
+      QStringLiteral("KEM Plovix PC|Error opening configuration files. Please make sure you have full read/write "
+                     "access to the application path, or contact your system administrator.");
+  for (const QString& m : hooks.messages) EXPECT_EQ(m, expected);
+  EXPECT_EQ(hooks.icons.last(), MsgIcon::Critical);
+  EXPECT_EQ(ReadAll(pf.file(QStringLiteral("notafolder"))), "x");
+}
+
+TEST_F(IniFileTest, RewriteGoesToTheExistingNameAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("kemplovix.INI")), "PurgeDays=12\r\n"));
+  GetIniFile();
+  EXPECT_EQ(PurgeDays, 12);
+  UpdateIniFile();
+  QStringList left = QDir(pf.path()).entryList(QDir::Files);
+  left.removeAll(QStringLiteral("Events.log"));
+  EXPECT_EQ(left, QStringList({"kemplovix.INI"}));
+  EXPECT_TRUE(ReadAll(pf.file(QStringLiteral("kemplovix.INI"))).startsWith("[Backup]\r\nPurgeBackup=False\r\nPurgeDays=12\r\n"));
+}
