@@ -1,8 +1,5 @@
 #include "Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
-
 #include "platform/ResStrings.h"
 
 namespace basCommon {
@@ -22,16 +19,17 @@ void ShowMessage(const QString& text, MsgIcon icon, const QString& title) {
     Hook()(text, icon, caption);
     return;
   }
-  QMessageBox::Icon qi = QMessageBox::NoIcon;
+  int flags = vbmsg::vbOKOnly;
   switch (icon) {
-    case MsgIcon::Information: qi = QMessageBox::Information; break;
-    case MsgIcon::Exclamation: qi = QMessageBox::Warning; break;
-    case MsgIcon::Question: qi = QMessageBox::Question; break;
-    case MsgIcon::Critical: qi = QMessageBox::Critical; break;
+    case MsgIcon::Information: flags += vbmsg::vbInformation; break;
+    case MsgIcon::Exclamation: flags += vbmsg::vbExclamation; break;
+    case MsgIcon::Question: flags += vbmsg::vbQuestion; break;
+    case MsgIcon::Critical: flags += vbmsg::vbCritical; break;
     case MsgIcon::None: break;
   }
-  QMessageBox box(qi, caption, text, QMessageBox::Ok, QApplication::activeWindow());
-  box.exec();
+  vbmsg::MsgBox(text, flags, caption);
 }
+
+int MsgBox(const QString& prompt, int buttons) { return vbmsg::MsgBox(prompt, buttons, LoadResString(101)); }
 
 }  // namespace basCommon

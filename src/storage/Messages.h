@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/MsgBox.h"
+
 namespace basCommon {
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
@@ -17,5 +19,10 @@ using MessageHook = std::function<void(const QString& text, MsgIcon icon, const 
 // Replaces the box until reset with an empty hook. The title passed on is
 // the one shown.
 void SetMessageHook(MessageHook hook);
+
+// A box with the given vbmsg buttons and icon (vbmsg::vbYesNo +
+// vbmsg::vbQuestion) and the title string 101; the answer is vbmsg::vbYes,
+// vbNo, vbOK ... Tests answer it with a vbmsg::ScopedResponder.
+int MsgBox(const QString& prompt, int buttons);
 
 }  // namespace basCommon

@@ -73,6 +73,28 @@ QString CopySourcePath;
 QString CopyTargetPath;
 qint16 CopyOneTable = 0;
 qint32 ErrorCount = 0;
+qint16 TblOrHdr = 0;
+qint16 TblOrLin = 0;
+qint16 TblOrHdrAudt = 0;
+qint16 TblOrLinAudt = 0;
+qint16 TblHHTotals = 0;
+qint16 TblCompany = 0;
+qint16 TblPrinter = 0;
+qint16 TblSetup = 0;
+qint16 TblCust = 0;
+qint16 TblItem = 0;
+qint16 TblBarIn = 0;
+qint16 TblPCTotals = 0;
+qint16 TblStax = 0;
+qint16 TblPayments = 0;
+qint16 TblLinks = 0;
+qint16 TblPRN = 0;
+qint16 TblRestore = 0;
+qint32 StartRecord = 0;
+qint16 ChildFormOpen = 0;
+qint16 HourglassDepth = 0;
+QString ReturnForm;
+qint16 MsgAnswerYes = 0;
 
 namespace {
 QString WithSlash(QString p) {
@@ -133,6 +155,13 @@ void ResetModuleVariables() {
   CurLinTotal = PrevLinTotal = 0;
   LastReset = QDateTime();
   BackupTime = QDateTime();
+  for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
+                    &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
+                    &TblPayments, &TblLinks, &TblPRN, &TblRestore, &ChildFormOpen, &HourglassDepth,
+                    &MsgAnswerYes})
+    *f = 0;
+  StartRecord = 0;
+  ReturnForm.clear();
 }
 
 }  // namespace basCommon

@@ -82,6 +82,35 @@ extern QString CopySourcePath;
 extern QString CopyTargetPath;
 extern qint16 CopyOneTable;
 extern qint32 ErrorCount;
+// Table flags (-1 = chosen): which table the next viewer or editor shows.
+extern qint16 TblOrHdr;
+extern qint16 TblOrLin;
+extern qint16 TblOrHdrAudt;
+extern qint16 TblOrLinAudt;
+extern qint16 TblHHTotals;
+extern qint16 TblCompany;
+extern qint16 TblPrinter;
+extern qint16 TblSetup;
+extern qint16 TblCust;
+extern qint16 TblItem;
+extern qint16 TblBarIn;
+extern qint16 TblPCTotals;
+extern qint16 TblStax;
+extern qint16 TblPayments;
+extern qint16 TblLinks;
+extern qint16 TblPRN;
+extern qint16 TblRestore;
+// The record at which the next viewer or editor opens (0 = the first).
+extern qint32 StartRecord;
+
+// -1 while an opener waits for a child window.
+extern qint16 ChildFormOpen;
+// Nesting depth of the wait cursor.
+extern qint16 HourglassDepth;
+// The window that the quality-check results bring back when they close.
+extern QString ReturnForm;
+// The answer of the question box: -1 yes or ok, 0 no or cancel.
+extern qint16 MsgAnswerYes;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

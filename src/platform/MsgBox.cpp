@@ -1,0 +1,77 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace vbmsg {
+
+namespace {
+ScopedResponder* g_responder = nullptr;
+
+int FirstButton(int buttons) {
+  switch (buttons & 7) {
+    case vbYesNo:
+    case vbYesNoCancel: return vbYes;
+    default: return vbOK;
+  }
+}
+}  // namespace
+
+ScopedResponder::ScopedResponder(std::function<int(const Call&)> answer)
+    : answer_(std::move(answer)), outer_(g_responder) {
+  g_responder = this;
+}
+
+ScopedResponder::~ScopedResponder() { g_responder = outer_; }
+
+QStringList ScopedResponder::prompts() const {
+  QStringList out;
+  for (const Call& c : calls_) out << c.prompt;
+  return out;
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+  if (g_responder) {
+    Call c{prompt, buttons, title};
+    g_responder->calls_.append(c);
+    return g_responder->answer_ ? g_responder->answer_(c) : FirstButton(buttons);
+  }
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(prompt);
+  switch (buttons & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  int closeAnswer = vbOK;
+  switch (buttons & 7) {
+    case vbOKCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      closeAnswer = vbCancel;
+      break;
+    case vbYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      closeAnswer = vbCancel;
+      break;
+    case vbYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      closeAnswer = vbNo;
+      break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  box.exec();
+  QAbstractButton* b = box.clickedButton();
+  switch (b ? box.standardButton(b) : QMessageBox::NoButton) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return closeAnswer;
+  }
+}
+
+}  // namespace vbmsg

@@ -1,0 +1,54 @@
+#pragma once
+// Routines every window uses: the nesting wait cursor, the table flags, the
+// form lists, raising a window, the wait for a child window and keeping a
+// window on the screen.
+#include <QString>
+#include <QStringList>
+
+class Form;
+class QWidget;
+
+namespace basCommon {
+
+// 11 pushes one level of the wait cursor, 0 pops one (never below 0); the
+// screen shows the hourglass while a push is outstanding. Any other value
+// is set as the screen's pointer at once and leaves the depth alone.
+void SetHourglass(int pointer);
+
+// Every table flag and StartRecord back to 0.
+void ClearTableFlags();
+
+// Raises the window once, activating it, without keeping it on top.
+void BringToFront(QWidget* form);
+
+// The windows that UnloadOtherForms unloads, in its order (55 names), and
+// the windows BringFormToFrontByName looks among (the same and
+// frmConfigMsg, 56 names).
+const QStringList& UnloadOtherFormsList();
+const QStringList& BringToFrontFormsList();
+
+// Unloads every loaded window of the list whose name differs from form's
+// (case ignored), in list order.
+void UnloadOtherForms(const Form* form);
+void UnloadOtherForms(const QString& formName);
+
+// Raises the listed window of that name (case ignored) when it is loaded;
+// a listed window that is not loaded stays unloaded.
+void BringFormToFrontByName(const QString& name);
+
+// Shows the child window without blocking and yields to the event loop
+// until that child unloads (or a form switch ends every wait). The wait is
+// registered before the child loads, so a child that unloads while loading
+// ends it at once; other windows' unloads (a message box inside the child)
+// do not end it. ChildFormOpen is -1 while any wait is open. Returns false
+// when the opener itself was unloaded during the wait: the caller must then
+// return at once without touching its window.
+bool ModalWait(Form* opener, const QString& childName);
+bool ModalWait(Form* opener, Form* child);
+
+// The load step's keep-on-screen rule: the right edge moves in to the
+// screen's width; a bottom closer than 240 twips to the screen's bottom
+// moves up to lie exactly 240 twips above it.
+void KeepOnScreen(Form* form);
+
+}  // namespace basCommon

@@ -1,0 +1,239 @@
+#include "Forms.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/WinApi.h"
+
+namespace {
+
+struct Registry {
+  QHash<QString, forms::Factory> factories;  // by lower-case name
+  QList<QPointer<Form>> loaded;              // in load order
+  QHash<int, QString> waits;                 // open waits: token -> child name
+  int nextToken = 1;
+};
+
+Registry& R() {
+  static Registry r;
+  return r;
+}
+
+QString Key(const QString& name) { return name.toLower(); }
+
+// The frame the window system adds around a window's client area.
+constexpr int kCaptionPx = 22;
+constexpr int kBorderPx = 4;
+QSize FramePixels() { return QSize(2 * kBorderPx, kCaptionPx + 2 * kBorderPx); }
+
+void EndWaitsFor(const QString& name) {
+  auto& w = R().waits;
+  for (auto it = w.begin(); it != w.end();) {
+    if (it->compare(name, Qt::CaseInsensitive) == 0) it = w.erase(it);
+    else ++it;
+  }
+}
+
+}  // namespace
+
+Form* LoadFormInstance(const QString& name, const std::function<Form*()>& factory) {
+  Form* f = factory();
+  if (!f) return nullptr;
+  if (f->objectName().isEmpty()) f->setObjectName(name);
+  R().loaded.append(f);
+  f->loaded_ = true;
+  {
+    FormHold hold(f);
+    f->Form_Load();
+    if (!hold.Alive()) return nullptr;
+  }
+  return f;
+}
+
+namespace forms {
+
+void Register(const QString& name, Factory factory) { R().factories.insert(Key(name), std::move(factory)); }
+
+bool IsRegistered(const QString& name) { return R().factories.contains(Key(name)); }
+
+Form* Find(const QString& name) {
+  for (const QPointer<Form>& f : R().loaded)
+    if (f && f->IsLoaded() && f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+  return nullptr;
+}
+
+bool IsLoaded(const QString& name) { return Find(name) != nullptr; }
+
+Form* Load(const QString& name) {
+  if (Form* f = Find(name)) return f;
+  auto it = R().factories.constFind(Key(name));
+  if (it == R().factories.constEnd()) return nullptr;
+  return LoadFormInstance(name, *it);
+}
+
+void Show(const QString& name, Form::ShowMode mode, QWidget* owner) {
+  if (Form* f = Load(name)) f->Show(mode, owner);
+}
+
+void Hide(const QString& name) {
+  if (Form* f = Find(name)) f->Hide();
+}
+
+bool Unload(const QString& name) {
+  Form* f = Find(name);
+  return f ? f->Unload() : true;
+}
+
+QStringList LoadedNames() {
+  QStringList out;
+  for (const QPointer<Form>& f : R().loaded)
+    if (f && f->IsLoaded()) out << f->Name();
+  return out;
+}
+
+void UnloadAllExcept(const QStringList& keep) {
+  QStringList names = LoadedNames();
+  std::sort(names.begin(), names.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (const QString& n : names) {
+    const bool kept = std::any_of(keep.begin(), keep.end(), [&](const QString& k) {
+      return k.compare(n, Qt::CaseInsensitive) == 0;
+    });
+    if (!kept) Unload(n);
+  }
+}
+
+int BeginWait(const QString& childName) {
+  const int token = R().nextToken++;
+  R().waits.insert(token, childName);
+  return token;
+}
+
+bool WaitOpen(int token) { return R().waits.contains(token); }
+void EndWait(int token) { R().waits.remove(token); }
+void EndAllWaits() { R().waits.clear(); }
+int OpenWaits() { return static_cast<int>(R().waits.size()); }
+
+void SetTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
+QString TagOf(const QObject* control) { return control->property("Tag").toString(); }
+
+}  // namespace forms
+
+Form::Form(const QString& name, QWidget* parent) : QDialog(parent) {
+  setObjectName(name);
+  // A plain window with its own entry in the window list; no "?" button.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+Form::~Form() {
+  auto& l = R().loaded;
+  l.erase(std::remove_if(l.begin(), l.end(), [this](const QPointer<Form>& p) { return !p || p == this; }),
+          l.end());
+}
+
+void Form::Show(ShowMode mode, QWidget* owner) {
+  if (!IsLoaded()) {
+    // A form object made outside the registry joins it on first show.
+    if (!loaded_) {
+      R().loaded.append(this);
+      loaded_ = true;
+      FormHold hold(this);
+      Form_Load();
+      if (!hold.Alive()) return;
+    } else {
+      return;  // unloaded: this object is on its way out
+    }
+  }
+  FormHold hold(this);
+  Form_Activate();
+  if (!hold.Alive()) return;
+  if (mode == Modal) {
+    if (owner) {
+      winId();
+      owner->window()->winId();
+      if (QWindow* w = windowHandle()) w->setTransientParent(owner->window()->windowHandle());
+    }
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    if (hold.Alive()) setWindowModality(Qt::NonModal);
+  } else {
+    show();
+    winapi::Raise(this);
+  }
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload() {
+  if (!IsLoaded() || unloading_) return true;
+  unloading_ = true;
+  int cancel = 0;
+  {
+    FormHold hold(this);
+    Form_Unload(cancel);
+  }
+  unloading_ = false;
+  if (cancel != 0) return false;
+  unloaded_ = true;
+  EndWaitsFor(Name());
+  hide();
+  if (busy_ == 0) deleteLater();
+  return true;
+}
+
+void Form::Release() {
+  if (--busy_ == 0 && unloaded_) deleteLater();
+}
+
+int Form::Left() const { return screen::ToTwips(frameGeometry().x()); }
+int Form::Top() const { return screen::ToTwips(frameGeometry().y()); }
+int Form::Width() const { return screen::ToTwips(width() + FramePixels().width()); }
+int Form::Height() const { return screen::ToTwips(height() + FramePixels().height()); }
+
+void Form::Move(int left, int top) { move(screen::ToPixels(left), screen::ToPixels(top)); }
+
+void Form::SetSize(int w, int h) {
+  const QSize frame = FramePixels();
+  resize(std::max(1, screen::ToPixels(w) - frame.width()), std::max(1, screen::ToPixels(h) - frame.height()));
+}
+
+void Form::CenterOnScreen() { Move((screen::Width() - Width()) / 2, (screen::Height() - Height()) / 2); }
+
+void Form::LoadTagCaptions() {
+  bool ok = false;
+  const int id = Tag.trimmed().toInt(&ok);
+  if (ok) setWindowTitle(LoadResString(id));
+  for (QObject* o : findChildren<QObject*>()) {
+    const int tid = forms::TagOf(o).trimmed().toInt(&ok);
+    if (!ok) continue;
+    const QString text = LoadResString(tid);
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
+    else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
+  }
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  Unload();
+}
+
+void Form::reject() {
+  if (cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) cancelButton_->click();
+}
+
+FormHold::FormHold(Form* f) : f_(f) { ++f_->busy_; }
+FormHold::~FormHold() { f_->Release(); }
+bool FormHold::Alive() const { return !f_->unloaded_; }

@@ -1,0 +1,162 @@
+#pragma once
+// Windows of the program and their registry, with the load semantics every
+// window relies on:
+//  - forms::Load runs a window's Form_Load once, when it is first used;
+//  - Show shows it (loading it first), modeless or modal; Form_Activate runs
+//    each time it is shown;
+//  - Hide keeps it loaded with all its state; showing it again does not run
+//    Form_Load again;
+//  - Unload runs Form_Unload (which may refuse) and destroys the window; the
+//    next use loads a fresh one. The close box unloads as well.
+// There is one instance per window name, named as the window is named
+// ("frmMessage"), found without regard to case.
+//
+// Writing a window:
+//   class frmHHStatus : public Form {
+//     Q_OBJECT
+//    public:
+//     static constexpr char kName[] = "frmHHStatus";
+//     frmHHStatus() : Form(kName) { /* build the controls */ }
+//    protected:
+//     void Form_Load() override;              // trace, captions, ...
+//     void Form_Unload(int& Cancel) override; // e.g. ChildFormOpen = 0
+//   };
+// and register it once, in the subsystem's registration function:
+//   forms::Register<frmHHStatus>();
+// Then anyone opens it by type or by name:
+//   forms::Load<frmHHStatus>()->Show(Form::Modal, owner);
+//   forms::Show(QStringLiteral("frmHHStatus"));
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class Form;
+
+namespace forms {
+using Factory = std::function<Form*()>;
+void Register(const QString& name, Factory factory);
+template <class T>
+void Register() {
+  Register(QString::fromLatin1(T::kName), [] { return new T; });
+}
+bool IsRegistered(const QString& name);
+}  // namespace forms
+
+class Form : public QDialog {
+  Q_OBJECT
+ public:
+  enum ShowMode { Modeless = 0, Modal = 1 };
+
+  explicit Form(const QString& name, QWidget* parent = nullptr);
+  ~Form() override;
+
+  QString Name() const { return objectName(); }
+  // The form's Tag: the resource number of its caption (or any text).
+  QString Tag;
+
+  bool IsLoaded() const { return loaded_ && !unloaded_; }
+
+  // Shows the window, loading it first; a modal show returns when the
+  // window is hidden or unloaded. owner keeps a modal window above it.
+  void Show(ShowMode mode = Modeless, QWidget* owner = nullptr);
+  void Hide();
+  // Runs Form_Unload; false when it refused.
+  bool Unload();
+
+  // Outer place and size in twips (the window frame included).
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void Move(int left, int top);
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, Height()); }
+  void SetHeight(int height) { SetSize(Width(), height); }
+  void CenterOnScreen();
+
+  // Esc presses this button (the old Cancel property); without one Esc does
+  // nothing.
+  void SetCancelButton(QAbstractButton* b) { cancelButton_ = b; }
+
+  // The caption from the form's Tag, and the text of every control and
+  // action whose Tag is a non-empty number from the string table.
+  void LoadTagCaptions();
+
+ protected:
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel); }
+
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  friend Form* LoadFormInstance(const QString&, const std::function<Form*()>&);
+  friend class FormHold;
+  void Release();
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  bool unloading_ = false;
+  int busy_ = 0;  // handlers of ours still on the stack: delete later
+  QAbstractButton* cancelButton_ = nullptr;
+};
+
+// Keeps a form's object alive while code of it waits (a modal show, a
+// wait for a child); an unload meanwhile deletes it once released.
+class FormHold {
+ public:
+  explicit FormHold(Form* f);
+  ~FormHold();
+  FormHold(const FormHold&) = delete;
+  FormHold& operator=(const FormHold&) = delete;
+  // False once the form was unloaded during the hold.
+  bool Alive() const;
+
+ private:
+  Form* f_;
+};
+
+namespace forms {
+
+// The loaded window of that name, or nullptr (nothing is loaded).
+Form* Find(const QString& name);
+bool IsLoaded(const QString& name);
+// Loads a registered window (running its Form_Load once); nullptr for an
+// unknown name or a window that unloaded itself while loading.
+Form* Load(const QString& name);
+template <class T>
+T* Load() {
+  const QString name = QString::fromLatin1(T::kName);
+  if (!IsRegistered(name)) Register<T>();
+  return qobject_cast<T*>(Load(name));
+}
+template <class T>
+T* Find() {
+  return qobject_cast<T*>(Find(QString::fromLatin1(T::kName)));
+}
+void Show(const QString& name, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
+void Hide(const QString& name);
+// Unloading a window that is not loaded does nothing (true).
+bool Unload(const QString& name);
+
+// The loaded windows' names in the order they were loaded.
+QStringList LoadedNames();
+// Unloads every loaded window not named in keep, in alphabetical order of
+// the names (case ignored).
+void UnloadAllExcept(const QStringList& keep);
+
+// Waits for child windows: a wait belongs to one opener and ends when its
+// own child unloads (or at EndAllWaits), never at another window's unload.
+int BeginWait(const QString& childName);
+bool WaitOpen(int token);
+void EndWait(int token);
+void EndAllWaits();
+int OpenWaits();
+
+// A control's Tag (dynamic property "Tag").
+void SetTag(QObject* control, const QString& tag);
+QString TagOf(const QObject* control);
+
+}  // namespace forms

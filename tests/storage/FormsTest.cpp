@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/Screen.h"
+#include "storage/FormUtils.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+
+namespace {
+
+// A window that counts its load and unload steps and keeps a state value.
+struct Counts {
+  int loads = 0;
+  int unloads = 0;
+};
+QMap<QString, Counts> g_counts;
+
+class CountingForm : public Form {
+ public:
+  explicit CountingForm(const QString& name) : Form(name) {}
+  int state = 0;
+  bool refuseUnload = false;
+  std::function<void()> onLoad;
+
+ protected:
+  void Form_Load() override {
+    ++g_counts[Name()].loads;
+    if (onLoad) onLoad();
+  }
+  void Form_Unload(int& Cancel) override {
+    ++g_counts[Name()].unloads;
+    if (refuseUnload) Cancel = -1;
+    else basCommon::ChildFormOpen = 0;  // as every window's unload does
+  }
+};
+
+void RegisterCounting(const QString& name) {
+  forms::Register(name, [name] { return new CountingForm(name); });
+}
+
+CountingForm* LoadCounting(const QString& name) {
+  if (!forms::IsRegistered(name)) RegisterCounting(name);
+  return static_cast<CountingForm*>(forms::Load(name));
+}
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_counts.clear();
+    basCommon::ResetModuleVariables();
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    forms::EndAllWaits();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+TEST_F(FormsTest, LoadRunsOnceHiddenWindowKeepsStateUnloadDestroys) {
+  CountingForm* f = LoadCounting("frmView");
+  ASSERT_NE(f, nullptr);
+  f->state = 7;
+  f->Show();
+  f->Hide();
+  EXPECT_TRUE(forms::IsLoaded("FRMVIEW"));
+  forms::Show("frmview");
+  EXPECT_EQ(forms::Load("frmView"), f);
+  EXPECT_EQ(f->state, 7);
+  EXPECT_EQ(g_counts["frmView"].loads, 1);
+
+  EXPECT_TRUE(forms::Unload("frmView"));
+  EXPECT_FALSE(forms::IsLoaded("frmView"));
+  EXPECT_EQ(g_counts["frmView"].unloads, 1);
+  CountingForm* again = LoadCounting("frmView");
+  EXPECT_EQ(again->state, 0);
+  EXPECT_EQ(g_counts["frmView"].loads, 2);
+}
+
+TEST_F(FormsTest, UnloadCanBeRefusedAndCloseBoxUnloads) {
+  CountingForm* f = LoadCounting("frmNotes");
+  f->refuseUnload = true;
+  f->Show();
+  EXPECT_FALSE(f->Unload());
+  EXPECT_TRUE(forms::IsLoaded("frmNotes"));
+  f->refuseUnload = false;
+  f->close();
+  EXPECT_FALSE(forms::IsLoaded("frmNotes"));
+  EXPECT_EQ(forms::Load("frmNoSuchWindow"), nullptr);
+}
+
+TEST_F(FormsTest, EscapePressesOnlyTheCancelButton) {
+  CountingForm* f = LoadCounting("frmPay");
+  auto* cancel = new QPushButton(f);
+  int clicks = 0;
+  QObject::connect(cancel, &QPushButton::clicked, [&] { ++clicks; });
+  f->Show();
+  QMetaObject::invokeMethod(f, "reject");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(f->isVisible());
+  f->SetCancelButton(cancel);
+  QMetaObject::invokeMethod(f, "reject");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormsTest, HourglassNests) {
+  using basCommon::HourglassDepth;
+  basCommon::SetHourglass(11);
+  basCommon::SetHourglass(11);
+  basCommon::SetHourglass(0);
+  EXPECT_EQ(HourglassDepth, 1);
+  EXPECT_EQ(screen::MousePointer(), 11);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  basCommon::SetHourglass(0);
+  EXPECT_EQ(HourglassDepth, 0);
+  EXPECT_EQ(screen::MousePointer(), 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  basCommon::SetHourglass(0);
+  EXPECT_EQ(HourglassDepth, 0);
+  basCommon::SetHourglass(13);  // set at once, depth untouched
+  EXPECT_EQ(screen::MousePointer(), 13);
+  EXPECT_EQ(HourglassDepth, 0);
+  basCommon::SetHourglass(11);
+  basCommon::SetHourglass(0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FormsTest, UnloadOtherFormsFromTheConfiguratorKeepsFourWindows) {
+  EXPECT_EQ(basCommon::UnloadOtherFormsList().size(), 55);
+  EXPECT_EQ(basCommon::BringToFrontFormsList().size(), 56);
+  QStringList all = basCommon::UnloadOtherFormsList();
+  all << "frmConfigMsg" << "frmMain1" << "frmMainSync";
+  for (const QString& n : all) LoadCounting(n);
+  Form* config = forms::Find("frmConfig");
+  basCommon::UnloadOtherForms(config);
+  QStringList left = forms::LoadedNames();
+  left.sort();
+  EXPECT_EQ(left, QStringList({"frmConfig", "frmConfigMsg", "frmMain1", "frmMainSync"}));
+  EXPECT_EQ(g_counts["frmConfig"].unloads, 0);
+  EXPECT_EQ(g_counts["frmAbout"].unloads, 1);
+  // Windows of the list that are not loaded stay unloaded.
+  EXPECT_EQ(g_counts["frmViewSign"].loads, 1);
+  basCommon::UnloadOtherForms(QStringLiteral("FRMCONFIG"));
+  EXPECT_TRUE(forms::IsLoaded("frmConfig"));
+  EXPECT_FALSE(forms::IsLoaded("frmAbout"));
+}
+
+TEST_F(FormsTest, BringFormToFrontByNameFindsListedLoadedWindowsOnly) {
+  CountingForm* msg = LoadCounting("frmConfigMsg");
+  CountingForm* other = LoadCounting("frmPay");
+  CountingForm* main = LoadCounting("frmMain1");
+  for (Form* f : {static_cast<Form*>(main), static_cast<Form*>(msg), static_cast<Form*>(other)}) f->Show();
+  QApplication::setActiveWindow(other);
+  basCommon::BringFormToFrontByName("FRMCONFIGMSG");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), msg);
+  QApplication::setActiveWindow(other);
+  basCommon::BringFormToFrontByName("frmMain1");  // not in the list
+  basCommon::BringFormToFrontByName("frmView");   // listed, not loaded
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), other);
+  EXPECT_FALSE(forms::IsLoaded("frmView"));
+}
+
+TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
+  CountingForm* opener = LoadCounting("frmOptions");
+  RegisterCounting("frmExport1");
+  RegisterCounting("frmMessage");
+  QStringList seen;
+  // While the child is open it shows and closes a message window: the
+  // opener must go on waiting until the child itself unloads.
+  QTimer::singleShot(0, [&] {
+    seen << QString::number(basCommon::ChildFormOpen);
+    LoadCounting("frmMessage")->Show();
+    forms::Unload("frmMessage");
+    QTimer::singleShot(0, [&] {
+      seen << (forms::IsLoaded("frmExport1") ? "child open" : "child gone");
+      forms::Unload("frmExport1");
+    });
+  });
+  EXPECT_TRUE(basCommon::ModalWait(opener, QStringLiteral("frmExport1")));
+  EXPECT_EQ(seen, QStringList({"-1", "child open"}));
+  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_EQ(g_counts["frmExport1"].unloads, 1);
+}
+
+TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOnce) {
+  CountingForm* outer = LoadCounting("frmQBUpload");
+  CountingForm* middle = LoadCounting("frmUploadSelect");
+  RegisterCounting("frmTableSelectDL");
+  QStringList order;
+  QTimer::singleShot(0, [&] {
+    // The child's own wait, inside the outer one.
+    QTimer::singleShot(0, [&] {
+      order << QString::number(basCommon::ChildFormOpen);
+      forms::Unload("frmTableSelectDL");
+    });
+    basCommon::ModalWait(middle, QStringLiteral("frmTableSelectDL"));
+    order << "inner done" << QString::number(basCommon::ChildFormOpen);
+    forms::Unload("frmUploadSelect");
+  });
+  EXPECT_TRUE(basCommon::ModalWait(outer, middle));
+  order << "outer done";
+  EXPECT_EQ(order, QStringList({"-1", "inner done", "-1", "outer done"}));
+  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+
+  forms::Register("frmHSID", [] {
+    auto* f = new CountingForm("frmHSID");
+    f->onLoad = [f] { f->Unload(); };
+    return f;
+  });
+  EXPECT_TRUE(basCommon::ModalWait(outer, QStringLiteral("frmHSID")));  // does not hang
+  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+}
+
+TEST_F(FormsTest, AnOpenerUnloadedDuringItsWaitIsToldSo) {
+  CountingForm* opener = LoadCounting("frmQuickStart5");
+  RegisterCounting("frmExport1");
+  QTimer::singleShot(0, [&] {
+    forms::UnloadAllExcept({});  // the form switch
+    forms::EndAllWaits();
+  });
+  EXPECT_FALSE(basCommon::ModalWait(opener, QStringLiteral("frmExport1")));
+  EXPECT_FALSE(forms::IsLoaded("frmQuickStart5"));
+}
+
+TEST_F(FormsTest, KeepOnScreenMovesLeftAndUp) {
+  const int sw = screen::Width(), sh = screen::Height();
+  struct Case {
+    int left, top, width, height, wantLeft, wantTop;
+  };
+  const Case cases[] = {
+      {0, 0, 3000, 3000, 0, 0},                                    // inside: unchanged
+      {sw - 1500, 0, 3000, 1500, sw - 3000, 0},                    // right edge pulled in
+      {0, sh - 1000, 3000, 1500, 0, sh - 240 - 1500},              // bottom raised 240 above
+      {0, sh - 240 - 1500, 3000, 1500, 0, sh - 240 - 1500},        // exactly 240 above: stays
+      {sw, sh, 4500, 3000, sw - 4500, sh - 240 - 3000},            // both
+  };
+  CountingForm* f = LoadCounting("frmTotalsMsg");
+  for (const Case& c : cases) {
+    f->SetSize(c.width, c.height);
+    f->Move(c.left, c.top);
+    basCommon::KeepOnScreen(f);
+    EXPECT_EQ(f->Left(), c.wantLeft) << c.left << "," << c.top;
+    EXPECT_EQ(f->Top(), c.wantTop) << c.left << "," << c.top;
+    EXPECT_EQ(f->Width(), c.width);
+    EXPECT_EQ(f->Height(), c.height);
+  }
+}
+
+TEST_F(FormsTest, CaptionsComeFromTags) {
+  CountingForm* f = LoadCounting("frmHHStatus");
+  f->Tag = "101";
+  auto* b = new QPushButton(f);
+  forms::SetTag(b, "137");
+  auto* l = new QLabel("keep", f);
+  forms::SetTag(l, "C_CODE");  // a field name, not a caption
+  f->LoadTagCaptions();
+  EXPECT_EQ(f->windowTitle(), "KEM Plovix PC");
+  EXPECT_EQ(b->text(), "Yes");
+  EXPECT_EQ(l->text(), "keep");
+}
+
+}  // namespace
