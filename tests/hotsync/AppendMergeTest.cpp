@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "MergeFixture.h"
+#include "ProgramFolder.h"
+#include "hotsync/AppendMerge.h"
+#include "hotsync/frmAppend.h"
+#include "storage/DBFEdit.h"
+
+namespace {
+
+// Saved copy: three fields; the live table has the first under another
+// case, H_DATE2 where the copy has H_DATE, and a field of its own.
+const QList<DbfFieldDef> kSaved = {{"h_ordcode", 'C', 6, 0}, {"H_DATE", 'C', 8, 0}, {"H_NOTE", 'C', 10, 0}};
+const QList<DbfFieldDef> kLive = {{"H_ORDCODE", 'C', 8, 0}, {"H_DATE2", 'C', 8, 0}, {"H_EXTRA", 'C', 5, 0}};
+constexpr int kLiveRecordLength = 1 + 8 + 8 + 5;
+
+const QList<QList<QByteArray>> kUploaded = {
+    {"HH1", "20240101", "x"}, {"HH2"}, {"HH3"}, {"HH4"}, {"HH5", "", "e"}};
+const QList<QList<QByteArray>> kSavedRecords = {{"  PC1", "20231231", "note 1"}, {"PC2 "}, {"PC3", "", "  n3  "}};
+
+class Merge : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(QDir().mkpath(pf.file("DBFFiles"))); }
+  QString Data(const QString& name) const { return pf.file("DBFFiles/" + name); }
+  void Put(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(WriteAll(Data(name), bytes)); }
+  QByteArray Get(const QString& name) const { return ReadAll(Data(name)); }
+  QStringList Files() const { return QDir(pf.file("DBFFiles")).entryList(QDir::Files, QDir::Name); }
+
+  ProgramFolder pf{false};
+};
+
+// Closes every message box that a window raises, keeping its text.
+class MessageCatcher : public QObject {
+ public:
+  MessageCatcher() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts.append(box->text());
+        box->accept();
+      }
+    });
+    timer_.start();
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+TEST_F(Merge, DumpFormatAndAnEmptyCopy) {
+  const QList<DbfFieldDef> f = {{"A1", 'C', 3, 0}, {"A2", 'C', 4, 0}, {"A3", 'N', 5, 0}};
+  Put("ONE.DAP", MakeTable(f, {{"A", "", "   12"}}, '*'));
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("ONE.DAP"), Data("ONE.TXT"), &dump, &error)) << error.toStdString();
+  // The deleted flag is no part of the dump: the record comes back live.
+  EXPECT_EQ(Get("ONE.TXT"), QByteArray("A\xA5\xA5" "12\xA5\r\n"));
+  EXPECT_EQ(dump.fields, (QStringList{"A1", "A2", "A3"}));
+
+  Put("NONE.DAP", MakeTable(kSaved, {}));
+  Put("LIVE.DBF", MakeTable(kLive, kUploaded));
+  const QByteArray before = Get("LIVE.DBF");
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("NONE.DAP"), Data("NONE.TXT"), &dump, &error));
+  EXPECT_EQ(Get("NONE.TXT"), QByteArray());
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("LIVE.DBF"), Data("NONE.TXT"), dump, {}, &p, &error));
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  EXPECT_EQ(Get("LIVE.DBF"), before);
+  EXPECT_TRUE(QFile::exists(Data("NONE.TXT")));  // an empty dump stays
+}
+
+TEST_F(Merge, SavedRecordsFollowTheUploadedOnesByWholeFieldName) {
+  Put("KEMORHDR.DAP", MakeTable(kSaved, kSavedRecords));
+  Put("KEMORHDR.DBF", MakeTable(kLive, kUploaded));
+  const QList<QByteArray> uploaded = Records(Get("KEMORHDR.DBF"), 3, kLiveRecordLength);
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
+  QList<std::pair<int, int>> bar;
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump,
+                                     [&](int v, int m) { bar.append({v, m}); }, &p, &error))
+      << error.toStdString();
+  // Nothing changes until the merge is committed.
+  EXPECT_EQ(Records(Get("KEMORHDR.DBF"), 3, kLiveRecordLength), uploaded);
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+
+  const QList<QByteArray> recs = Records(Get("KEMORHDR.DBF"), 3, kLiveRecordLength);
+  ASSERT_EQ(recs.size(), 8);
+  EXPECT_EQ(recs.mid(0, 5), uploaded);
+  // Trimmed, H_DATE not written into H_DATE2, H_NOTE dropped, H_EXTRA blank.
+  EXPECT_EQ(recs[5], QByteArray("PC1     " "        " "     "));
+  EXPECT_EQ(recs[6], QByteArray("PC2     " "        " "     "));
+  EXPECT_EQ(recs[7], QByteArray("PC3     " "        " "     "));
+  const QByteArray file = Get("KEMORHDR.DBF");
+  EXPECT_EQ(file.at(32 * 3 + 33 + 5 * kLiveRecordLength), ' ');  // the old end mark is a live flag
+  EXPECT_FALSE(QFile::exists(Data("OLDHDR.TXT")));
+  EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
+  // With three lines the bar ends one short of its maximum.
+  EXPECT_EQ(bar.front(), std::make_pair(0, 3));
+  EXPECT_EQ(bar.back(), std::make_pair(2, 3));
+}
+
+TEST_F(Merge, ValuesWithTheSeparatorOrLineBreaksTravelWhole) {
+  const QList<DbfFieldDef> f = {{"V1", 'C', 6, 0}, {"V2", 'C', 6, 0}, {"V3", 'C', 6, 0}};
+  const QList<QList<QByteArray>> recs = {
+      {"a\xA5" "b", "c\r\nd", "e\nf"}, {"plain", "", "x"}, {"\xA5", "\r", "last"}};
+  Put("S.DAP", MakeTable(f, recs));
+  Put("S.DBF", MakeTable(f, {}));
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("S.DAP"), Data("S.TXT"), &dump, &error));
+  const QByteArray text = Get("S.TXT");
+  EXPECT_EQ(text.count("\r\n"), 3);
+  EXPECT_TRUE(text.contains(QByteArray("plain\xA5\xA5x\xA5\r\n")));
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("S.DBF"), Data("S.TXT"), dump, {}, &p, &error));
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  EXPECT_EQ(Records(Get("S.DBF"), 3, 19), Records(Get("S.DAP"), 3, 19));
+}
+
+TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
+  const QList<DbfFieldDef> aud = {{"A_CODE", 'C', 4, 0}};
+  for (const char* t : {"KEMORHDR", "KEMORLIN", "KEMAUDTH", "KEMAUDTL", "KEMAUDHH"}) {
+    Put(QString(t) + ".DAP", MakeTable(aud, {{"OLD1"}}));
+    Put(QString(t) + ".DBF", MakeTable(aud, {{"NEW1"}, {"NEW2"}}));
+  }
+  auto count = [&](const char* t) { return Records(Get(QString(t) + ".DBF"), 1, 5).size(); };
+  {
+    frmAppend w([] { return AppendGroups::FromUploadBoxes(1, 1, 1); });
+    EXPECT_EQ(w.windowTitle(), "Append Tables");
+    EXPECT_EQ(w.lblProgress->text(), "Updating Tables, please wait....");
+    // A second activation while the window pauses must not merge again.
+    QTimer::singleShot(50, &w, [&w] {
+      QEvent e(QEvent::WindowActivate);
+      QApplication::sendEvent(&w, &e);
+    });
+    w.exec();
+    EXPECT_TRUE(w.Completed());
+    EXPECT_EQ(w.pgbProgress->value(), 0);  // one line: the bar stays at 0
+    EXPECT_FALSE(w.pgbProgress->isVisible());
+  }
+  EXPECT_EQ(count("KEMORHDR"), 3);
+  EXPECT_EQ(count("KEMORLIN"), 3);
+  EXPECT_EQ(count("KEMAUDTH"), 2);  // not frmAppend's tables
+
+  // Audits chosen, handheld totals grayed: its copy is neither dumped nor merged.
+  EXPECT_TRUE(frmAppendAudit::Show(nullptr, [] { return AppendGroups::FromUploadBoxes(0, 1, 2); }));
+  EXPECT_EQ(count("KEMAUDTH"), 2 + 1);
+  EXPECT_EQ(count("KEMAUDTL"), 2 + 1);
+  EXPECT_EQ(count("KEMAUDHH"), 2);
+  EXPECT_FALSE(QFile::exists(Data("OLDAUDHH.TXT")));
+  // The engine's labels choose instead while it is loaded.
+  EXPECT_TRUE(frmAppendAudit::Show(nullptr, [] { return AppendGroups::FromEngineLabels("", "", "Y"); }));
+  EXPECT_EQ(count("KEMAUDTH"), 3);
+  EXPECT_EQ(count("KEMAUDHH"), 3);
+
+  const QStringList before = Files();
+  EXPECT_TRUE(frmAppendIndex::Show(nullptr));
+  EXPECT_EQ(Files(), before);
+  // The saved copies are only read.
+  EXPECT_EQ(Records(Get("KEMORHDR.DAP"), 1, 5), QList<QByteArray>{"OLD1"});
+}
+
+TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
+  const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 4, 0}};
+  Put("KEMORHDR.DAP", MakeTable(f, {{"OLD1"}}));
+  Put("KEMORHDR.DBF", MakeTable(f, {{"NEW1"}}));
+  Put("KEMORLIN.DAP", MakeTable(f, {{"OLD2"}}));
+  Put("KEMORLIN.DBF", QByteArray("not a table"));
+  const QByteArray hdr = Get("KEMORHDR.DBF");
+  const QByteArray lin = Get("KEMORLIN.DBF");
+  const QByteArray saved = Get("KEMORHDR.DAP");
+
+  MessageCatcher catcher;
+  EXPECT_FALSE(frmAppend::Show(nullptr, [] { return AppendGroups{true, false, false}; }));
+  ASSERT_EQ(catcher.texts.size(), 1);
+  EXPECT_TRUE(catcher.texts[0].contains("could not be added back")) << catcher.texts[0].toStdString();
+  EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(Get("KEMORLIN.DBF"), lin);
+  EXPECT_EQ(Get("KEMORHDR.DAP"), saved);
+  EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
+
+  // A saved copy that cannot be read fails at the dump: nothing is appended.
+  Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
+  QFile::remove(Data("KEMORLIN.DAP"));
+  EXPECT_FALSE(frmAppend::Show(nullptr, [] { return AppendGroups{true, false, false}; }));
+  EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(catcher.texts.size(), 2);
+}
