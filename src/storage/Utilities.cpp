@@ -12,6 +12,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
+#include "platform/hotsync/HotSyncManager.h"
 
 namespace basCommon {
 
@@ -206,11 +207,6 @@ QString GetFileVersionText(const QString& path, qint16 readDependency) {
 
 namespace {
 
-InProcessProgram& InProcess() {
-  static InProcessProgram p;
-  return p;
-}
-
 qint64& StartedPid() {
   static qint64 pid = 0;
   return pid;
@@ -242,20 +238,21 @@ bool ProgramRunning(const QString& program) {
 }
 
 void StartHotSyncProgram(const QString& path) {
-  if (InProcess() && InProcess()(path)) return;
   // A registry value is outside input: only an executable named by an
   // absolute path is started, directly and without arguments.
-  if (!QFileInfo(path).isAbsolute()) return;
   const QFileInfo program(files::Find(path));
-  if (!program.isFile() || !program.isExecutable()) return;
-  if (ProgramRunning(program.filePath())) return;
-  qint64 pid = 0;
-  if (QProcess::startDetached(program.filePath(), {}, program.absolutePath(), &pid)) StartedPid() = pid;
+  if (QFileInfo(path).isAbsolute() && program.isFile() && program.isExecutable()) {
+    if (ProgramRunning(program.filePath())) return;
+    qint64 pid = 0;
+    if (QProcess::startDetached(program.filePath(), {}, program.absolutePath(), &pid)) StartedPid() = pid;
+    return;
+  }
+  // Otherwise the path names the HotSync Manager of this process, which
+  // runs already: starting it shows its window.
+  hotsync::Manager::Instance().Start();
 }
 
 }  // namespace
-
-void SetInProcessProgram(InProcessProgram program) { InProcess() = std::move(program); }
 
 qint64 HotSyncProcessId() { return StartedPid(); }
 

@@ -4,7 +4,6 @@
 // AddBackslash.
 #include <QString>
 #include <QtGlobal>
-#include <functional>
 
 #include "platform/FileVersion.h"
 
@@ -41,15 +40,10 @@ qint16 ReadDepVersionSwap(const QString& path, fileversion::FixedInfo& record);
 void ParseVersion(const QString& text, fileversion::FixedInfo& record);
 
 // True when Palm Desktop's HotSyncPath is set, after starting the program it
-// names: a program of our own that claims the path, or else an executable
-// file named by an absolute path, started directly (never through a shell)
-// and not again while it still runs.
+// names: an executable file named by an absolute path is started directly
+// (never through a shell) and not again while it still runs; any other
+// value names the HotSync Manager of this process, whose window is shown.
 qint16 IsHotSyncActive();
-
-// A program of this process that stands for the one a path names (the
-// simulated HotSync Manager): shown by the call when it takes the path.
-using InProcessProgram = std::function<bool(const QString& path)>;
-void SetInProcessProgram(InProcessProgram program);
 // The process id of the HotSync program last started, 0 when none.
 qint64 HotSyncProcessId();
 

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QWidget>
 #include <csignal>
 
 #include "ProgramFolder.h"
 #include "storage/ModuleVars.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
+#include "platform/hotsync/HotSyncManager.h"
 
 using namespace basCommon;
 
@@ -174,7 +176,6 @@ struct HotSyncPathValue {
   }
   ~HotSyncPathValue() {
     registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, QString());
-    SetInProcessProgram({});
   }
 };
 }  // namespace
@@ -184,6 +185,7 @@ TEST(HotSync, StartsOnlyAnAbsoluteExecutableAndOnlyOnce) {
   {
     HotSyncPathValue none{QString()};
     EXPECT_EQ(IsHotSyncActive(), 0);
+    EXPECT_FALSE(hotsync::Manager::Instance().Window()->isVisible());
   }
   const QString script = pf.file(QStringLiteral("hotsync"));
   ASSERT_TRUE(WriteAll(script, "#!/bin/sh\necho started >> \"$0.log\"\nexec sleep 60\n"));
@@ -193,17 +195,7 @@ TEST(HotSync, StartsOnlyAnAbsoluteExecutableAndOnlyOnce) {
     EXPECT_EQ(IsHotSyncActive(), -1) << "the value is set";
     EXPECT_EQ(HotSyncProcessId(), 0) << path.toStdString();
   }
-  {
-    QStringList claimed;
-    HotSyncPathValue value{QStringLiteral("C:\\Palm\\HotSync.exe")};
-    SetInProcessProgram([&](const QString& p) {
-      claimed << p;
-      return true;
-    });
-    EXPECT_EQ(IsHotSyncActive(), -1);
-    EXPECT_EQ(claimed, QStringList({"C:\\Palm\\HotSync.exe"}));
-    EXPECT_EQ(HotSyncProcessId(), 0);
-  }
+  EXPECT_TRUE(hotsync::Manager::Instance().Window()->isMinimized()) << "the simulated manager stands for it";
   QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   HotSyncPathValue value{script};
   EXPECT_EQ(IsHotSyncActive(), -1);
