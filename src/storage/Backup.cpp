@@ -1,0 +1,182 @@
+#include "Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "Clock.h"
+#include "DBFEdit.h"
+#include "Messages.h"
+#include "ModuleVars.h"
+#include "TableSet.h"
+#include "Trace.h"
+#include "Utilities.h"
+#include "platform/Ansi.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+
+namespace basCommon {
+
+namespace {
+
+QString Two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// A number as the old runtime printed it to a file: a blank where a minus
+// sign would stand, the number, a blank.
+QString Printed(double v) { return (v < 0 ? QString() : QStringLiteral(" ")) + vb::CStr(v) + QLatin1Char(' '); }
+
+bool Readable(const QString& path) {
+  QFile f(files::Find(path));
+  return QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
+}
+
+// The machine id of LastHSUser's links record; empty when none matches.
+bool MachineId(QString* id) {
+  DBFEdit links;
+  if (!links.FileOpen(DBFPath + tableset::KEMLINK)) return false;
+  id->clear();
+  links.Go(-1);
+  for (qint32 r = 1; r <= links.NoRecords; ++r) {
+    if (vb::CStr(links.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(LastHSUser, Qt::CaseInsensitive) == 0) {
+      *id = vb::CStr(links.GetData(QStringLiteral("LK_MACH_ID"))).trimmed();
+      break;
+    }
+    links.Go(-4);
+  }
+  const bool ok = links.LastError().isEmpty();
+  links.FileClose();
+  return ok;
+}
+
+// The date a backup folder stands for, from its Backup.txt when that names
+// the same stamp, else from the stamp in the latest decade not after now.
+QDateTime BackupDate(const QString& folder, const QString& stamp, const QDateTime& now) {
+  QFile txt(files::Find(folder + QStringLiteral("/Backup.txt")));
+  if (txt.open(QIODevice::ReadOnly)) {
+    const QStringList lines = ansi::Decode(txt.read(4096)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1) {
+      const QDateTime t = vb::CDate(lines[1]);
+      if (t.isValid() && BackupStamp(t) == stamp) return t;
+    }
+  }
+  const int digit = stamp.left(1).toInt();
+  const QDate date0(1, stamp.mid(1, 2).toInt(), stamp.mid(3, 2).toInt());
+  const QTime time(stamp.mid(5, 2).toInt(), stamp.mid(7, 2).toInt(), stamp.mid(9, 2).toInt());
+  if (!time.isValid()) return {};
+  int year = now.date().year() - ((now.date().year() % 10) - digit + 10) % 10;
+  for (int tries = 0; tries < 3; ++tries, year -= 10) {
+    const QDate d(year, date0.month(), date0.day());
+    if (!d.isValid()) continue;  // 29 February of a year without one
+    const QDateTime t(d, time);
+    if (t <= now) return t;
+  }
+  return {};
+}
+
+}  // namespace
+
+QString BackupStamp(const QDateTime& t) {
+  const QDate d = t.date();
+  const QTime tm = t.time();
+  return QString::number(d.year() % 10) + Two(d.month()) + Two(d.day()) + Two(tm.hour()) + Two(tm.minute()) +
+         Two(tm.second());
+}
+
+QString BackupTimeText(const QDateTime& t) { return vb::ShortDate(t.date()) + QLatin1Char(' ') + vb::LongTime(t.time()); }
+
+qint16 MakeBackup(const QString& kind) {
+  TraceProc(QStringLiteral("basCommon:MakeBackup"));
+  for (const auto& table : tableset::BackupTables)
+    if (!Readable(DBFPath + table)) return 0;
+
+  // A second backup within the same second moves on to the next free
+  // second, so that neither overwrites the other and the folder name still
+  // matches the time on line 2.
+  QDateTime t = Now();
+  QString folder = BackupPath + BackupStamp(t);
+  while (files::Exists(folder)) {
+    t = t.addSecs(1);
+    folder = BackupPath + BackupStamp(t);
+  }
+  BackupTime = t;
+  MakePath(folder);
+  AddBackslash(folder);
+  folder = files::Find(folder);
+  if (!FolderExists(folder)) return 0;
+  AddBackslash(folder);
+
+  for (const auto& table : tableset::BackupTables)
+    if (!QFile::copy(files::Find(DBFPath + table), folder + table)) return 0;
+
+  // The summary describes the copies, which nothing else writes.
+  DBFEdit t1;
+  if (!t1.FileOpen(folder + tableset::KEMORHDR)) return 0;
+  CurHdrCount = t1.NoRecords;
+  t1.FileClose();
+  DBFEdit t2;
+  if (!t2.FileOpen(folder + tableset::KEMORLIN)) return 0;
+  CurLinCount = t2.NoRecords;
+  CurLinTotal = 0;
+  t2.Go(-1);
+  for (qint32 r = 1; r <= t2.NoRecords; ++r) {
+    CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
+    t2.Go(-4);
+  }
+  const bool linesRead = t2.LastError().isEmpty();
+  t2.FileClose();
+  if (!linesRead) return 0;
+
+  QString machine;
+  if (kind.compare(QLatin1String("EXPORT"), Qt::CaseInsensitive) != 0 && !MachineId(&machine)) return 0;
+
+  const QStringList lines = {kind,
+                             BackupTimeText(BackupTime),
+                             Printed(CurHdrCount),
+                             Printed(CurLinCount),
+                             Printed(vb::Round(CurLinTotal, 4)),
+                             LastHSUser,
+                             machine,
+                             SyncLastOrder};
+  QSaveFile txt(folder + QStringLiteral("Backup.txt"));
+  if (!txt.open(QIODevice::WriteOnly)) return 0;
+  for (const QString& l : lines) txt.write(ansi::Encode(l) + "\r\n");
+  if (!txt.commit()) return 0;
+
+  CurHdrCount = 0;
+  CurLinCount = 0;
+  CurLinTotal = 0;
+  return -1;
+}
+
+int PurgeBackupTables(const QDateTime& limit) {
+  static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
+  const QDateTime now = Now();
+  const QString backup = files::Find(BackupPath);
+  int deleted = 0;
+  QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& name : folders) {
+    if (!stampName.match(name).hasMatch()) continue;
+    const QString folder = files::Join(backup, name);
+    const QDateTime made = BackupDate(folder, name, now);
+    if (!made.isValid() || made >= limit) continue;
+    QDir dir(folder);
+    for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+      if (!f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
+      if (dir.remove(f)) ++deleted;
+      else ShowMessage(LoadResString(48028), MsgIcon::Information, LoadResString(101));
+    }
+    // Still holds Backup.txt, so this normally fails and the summary stays.
+    QDir(backup).rmdir(name);
+  }
+  return deleted;
+}
+
+void DeleteBackupTables() {
+  TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));
+  PurgeBackupTables(Now().addDays(-PurgeDays));
+}
+
+}  // namespace basCommon

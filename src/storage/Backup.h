@@ -1,0 +1,33 @@
+#pragma once
+// The backup store: the five order tables copied into Backup/<stamp>/ with
+// a summary Backup.txt, and the purge of old backup tables.
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace basCommon {
+
+// The eleven-digit folder name of a time: last digit of the year, then
+// month, day, hour, minute and second, two digits each.
+QString BackupStamp(const QDateTime& t);
+
+// Line 2 of Backup.txt: short date, a blank, the time; reads back to the
+// second.
+QString BackupTimeText(const QDateTime& t);
+
+// Copies the order tables into a new backup folder and writes Backup.txt.
+// -1 when made, 0 when any step failed (no Backup.txt then). No message.
+qint16 MakeBackup(const QString& kind);
+
+// Deletes the tables of every backup made before limit and tries to remove
+// its folder; a table that cannot be deleted gives one message each.
+// Returns the number of tables deleted. Backups are dated by their
+// Backup.txt, else by their stamp in the latest fitting decade, so that a
+// change of decade never makes a young backup look old. A folder whose name
+// is no stamp is left alone.
+int PurgeBackupTables(const QDateTime& limit);
+
+// The start-up purge: backups older than PurgeDays days.
+void DeleteBackupTables();
+
+}  // namespace basCommon
