@@ -1,19 +1,20 @@
 #include "frmAppend.h"
 
-#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Files.h"
+#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
+#include "storage/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
@@ -24,9 +25,24 @@ constexpr int kProgressId = 2002;
 constexpr int kFailedId = 2003;
 constexpr int kTitleId = 101;
 constexpr int kPauseMs = 200;
-constexpr int kScreenMarginPx = 16;  // 240 twips
 
 QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
+
+// A box's value as the old check box gave it: 0 clear, 1 checked, 2 grayed.
+int BoxValue(const Form* form, const char* name) {
+  const QObject* o = form->findChild<QObject*>(QString::fromLatin1(name));
+  if (!o) return 0;
+  const QVariant v = o->property("Value");
+  if (v.isValid()) return v.toInt();
+  if (auto* box = qobject_cast<const QCheckBox*>(o))
+    return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
+  return 0;
+}
+
+QString LabelCaption(const Form* form, const char* name) {
+  const auto* l = form->findChild<const QLabel*>(QString::fromLatin1(name));
+  return l ? l->text() : QString();
+}
 }  // namespace
 
 AppendGroups AppendGroups::FromEngineLabels(const QString& label1, const QString& label2,
@@ -39,27 +55,38 @@ AppendGroups AppendGroups::FromUploadBoxes(int chkOrHdr, int chkAudtH, int chkAu
   return {chkOrHdr == 1, chkAudtH == 1, chkAudHH == 1};
 }
 
-AppendWindow::AppendWindow(const QString& name, QList<Row> rows, AppendGroupSource source,
-                           bool hourglassBeforePause, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      rows_(std::move(rows)),
-      source_(std::move(source)),
-      hourglassBeforePause_(hourglassBeforePause) {
-  setObjectName(name);
-  setModal(true);
+AppendGroups SelectedAppendGroups() {
+  if (const Form* sync = forms::Find(QStringLiteral("frmMainSync")))
+    return AppendGroups::FromEngineLabels(LabelCaption(sync, "Label1"), LabelCaption(sync, "Label2"),
+                                          LabelCaption(sync, "Label3"));
+  if (const Form* up = forms::Find(QStringLiteral("frmUploadSelect")))
+    return AppendGroups::FromUploadBoxes(BoxValue(up, "chkOrHdr"), BoxValue(up, "chkAudtH"),
+                                         BoxValue(up, "chkAudHH"));
+  return {};
+}
+
+AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause)
+    : Form(QString::fromLatin1(name)), rows_(std::move(rows)), hourglassBeforePause_(hourglassBeforePause) {
+  // Fixed single border, no control box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  Tag = QString::number(kCaptionId);
   lblProgress = new QLabel(this);
   lblProgress->setObjectName(QStringLiteral("lblProgress"));
+  forms::SetTag(lblProgress, QString::number(kProgressId));
   pgbProgress = new QProgressBar(this);
   pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
   pgbProgress->setTextVisible(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblProgress);
   layout->addWidget(pgbProgress);
-  setFixedSize(360, 90);
-  Form_Load();
+  SetSize(5400, 1350);
+  setFixedSize(size());
 }
 
 AppendWindow::~AppendWindow() { delete table_; }
+
+void AppendWindow::BeginRun() { basCommon::AppendMergeFailed = 0; }
+bool AppendWindow::RunCompleted() { return basCommon::AppendMergeFailed == 0; }
 
 bool AppendWindow::Chosen(const AppendGroups& g, Group group) const {
   switch (group) {
@@ -70,40 +97,36 @@ bool AppendWindow::Chosen(const AppendGroups& g, Group group) const {
   return false;
 }
 
+void AppendWindow::Fail(const QString& why) {
+  if (failure_.isEmpty()) failure_ = why;
+  basCommon::AppendMergeFailed = -1;
+}
+
 void AppendWindow::Form_Load() {
   basCommon::TraceProc(objectName() + QStringLiteral(":Form_Load"));
   table_ = new DBFEdit;
-  // Centred, and kept on the screen.
-  if (QScreen* s = screen()) {
-    const QRect sg = s->geometry();
-    int x = sg.x() + (sg.width() - width()) / 2;
-    int y = sg.y() + (sg.height() - height()) / 2;
-    if (x + width() > sg.right() + 1) x = sg.right() + 1 - width();
-    if (y + height() > sg.bottom() + 1 - kScreenMarginPx) y = sg.bottom() + 1 - kScreenMarginPx - height();
-    move(x, y);
-  }
-  setWindowTitle(LoadResString(kCaptionId));
-  lblProgress->setText(LoadResString(kProgressId));
+  CenterOnScreen();
+  basCommon::KeepOnScreen(this);
+  LoadTagCaptions();
   pgbProgress->setMaximum(2);
   pgbProgress->setValue(0);
-  raise();
+  basCommon::BringToFront(this);
 
-  const AppendGroups groups = source_ ? source_() : AppendGroups{};
+  const AppendGroups groups = SelectedAppendGroups();
   dumps_.resize(rows_.size());
   dumped_.fill(false, rows_.size());
   for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {
     if (!Chosen(groups, rows_[i].group)) continue;
     QString error;
-    if (AppendMerge::DBFtoText(objectName(), *table_, Data(rows_[i].savedCopy),
-                               Data(rows_[i].dumpFile), &dumps_[i], &error))
+    if (AppendMerge::DBFtoText(objectName(), *table_, Data(rows_[i].savedCopy), Data(rows_[i].dumpFile),
+                               &dumps_[i], &error))
       dumped_[i] = true;
     else
-      failure_ = error;
+      Fail(error);
   }
 }
 
-void AppendWindow::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
+void AppendWindow::Form_Activate() {
   // The window may never be activated (no window manager): the merge starts
   // once it is on the screen either way.
   QTimer::singleShot(0, this, [this] { Form_GotFocus(); });
@@ -112,16 +135,15 @@ void AppendWindow::showEvent(QShowEvent* e) {
 bool AppendWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && isVisible())
     QTimer::singleShot(0, this, [this] { Form_GotFocus(); });
-  return QDialog::event(e);
+  return Form::event(e);
 }
 
-void AppendWindow::reject() {}
-
 void AppendWindow::Form_GotFocus() {
-  if (focusTaken_) return;  // one merge per showing
+  if (focusTaken_ || !IsLoaded()) return;  // one merge per showing
   focusTaken_ = true;
+  working_ = true;
   basCommon::TraceProc(objectName() + QStringLiteral(":Form_GotFocus"));
-  if (hourglassBeforePause_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (hourglassBeforePause_) basCommon::SetHourglass(11);
   // Elapsed time, not the clock: a pause across midnight lasts as long.
   QElapsedTimer pause;
   pause.start();
@@ -129,10 +151,10 @@ void AppendWindow::Form_GotFocus() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(5);
   }
-  if (!hourglassBeforePause_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!hourglassBeforePause_) basCommon::SetHourglass(11);
 
   if (failure_.isEmpty()) {
-    const AppendGroups groups = source_ ? source_() : AppendGroups{};
+    const AppendGroups groups = SelectedAppendGroups();
     QList<AppendMerge::PendingAppend> pending;
     const AppendMerge::Progress bar = [this](int value, int maximum) {
       pgbProgress->setMaximum(maximum);
@@ -142,46 +164,50 @@ void AppendWindow::Form_GotFocus() {
       if (!dumped_[i] || !Chosen(groups, rows_[i].group)) continue;
       AppendMerge::PendingAppend p;
       QString error;
-      if (AppendMerge::TextToDBF(objectName(), *table_, Data(rows_[i].liveTable),
-                                 Data(rows_[i].dumpFile), dumps_[i], bar, &p,
-                                 &error))
+      if (AppendMerge::TextToDBF(objectName(), *table_, Data(rows_[i].liveTable), Data(rows_[i].dumpFile),
+                                 dumps_[i], bar, &p, &error))
         pending.append(p);
       else
-        failure_ = error;
+        Fail(error);
     }
     // The tables are replaced only once every chosen one was merged.
     QString error;
     if (!failure_.isEmpty()) AppendMerge::Discard(&pending);
-    else if (!AppendMerge::Commit(&pending, &error)) failure_ = error;
+    else if (!AppendMerge::Commit(&pending, &error)) Fail(error);
   }
 
   pgbProgress->hide();
-  QApplication::restoreOverrideCursor();
-  if (!failure_.isEmpty()) {
-    QMessageBox box(QMessageBox::Critical, LoadResString(kTitleId),
-                    LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_, QMessageBox::Ok, this);
-    box.exec();
-  }
-  Form_Unload();
-  done(QDialog::Accepted);
+  basCommon::SetHourglass(0);
+  if (!failure_.isEmpty())
+    vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_, vbmsg::vbCritical,
+                  LoadResString(kTitleId));
+  working_ = false;
+  Unload();
 }
 
-void AppendWindow::Form_Unload() {
-  // The merge windows are shown modally; nothing waits on a flag for them.
+void AppendWindow::Form_Unload(int& Cancel) {
+  // Not while the tables are being merged; otherwise nothing of its own
+  // (the registry ends the waits for this window).
+  if (working_) Cancel = -1;
 }
 
-frmAppend::frmAppend(AppendGroupSource source, QWidget* owner)
-    : AppendWindow(QStringLiteral("frmAppend"),
+frmAppend::frmAppend()
+    : AppendWindow(kName,
                    {{Orders, tableset::KEMORHDR_DAP, tableset::OLDHDR_TXT, tableset::KEMORHDR},
                     {Orders, tableset::KEMORLIN_DAP, tableset::OLDLIN_TXT, tableset::KEMORLIN}},
-                   std::move(source), true, owner) {}
+                   true) {}
 
-frmAppendAudit::frmAppendAudit(AppendGroupSource source, QWidget* owner)
-    : AppendWindow(QStringLiteral("frmAppendAudit"),
+frmAppendAudit::frmAppendAudit()
+    : AppendWindow(kName,
                    {{Audits, tableset::KEMAUDTH_DAP, tableset::OLDAUDTH_TXT, tableset::KEMAUDTH},
                     {Audits, tableset::KEMAUDTL_DAP, tableset::OLDAUDTL_TXT, tableset::KEMAUDTL},
                     {HandheldTotals, tableset::KEMAUDHH_DAP, tableset::OLDAUDHH_TXT, tableset::KEMAUDHH}},
-                   std::move(source), false, owner) {}
+                   false) {}
 
-frmAppendIndex::frmAppendIndex(AppendGroupSource source, QWidget* owner)
-    : AppendWindow(QStringLiteral("frmAppendIndex"), {}, std::move(source), true, owner) {}
+frmAppendIndex::frmAppendIndex() : AppendWindow(kName, {}, true) {}
+
+void RegisterAppendWindows() {
+  forms::Register<frmAppend>();
+  forms::Register<frmAppendAudit>();
+  forms::Register<frmAppendIndex>();
+}

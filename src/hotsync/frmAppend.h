@@ -3,18 +3,16 @@
 // saved pre-upload copies back after the uploaded records, then closes
 // itself. frmAppend: order headers and lines; frmAppendAudit: order audits
 // and handheld totals; frmAppendIndex: the same window with no table.
-#include <QDialog>
 #include <QList>
-#include <functional>
 
 #include "hotsync/AppendMerge.h"
+#include "storage/Forms.h"
 
 class DBFEdit;
 class QLabel;
 class QProgressBar;
 
-// The groups chosen for this upload: by the HotSync engine's flag labels
-// while it is loaded, else by the upload form's boxes.
+// The groups chosen for this upload.
 struct AppendGroups {
   bool orders = false;
   bool audits = false;
@@ -27,10 +25,12 @@ struct AppendGroups {
   static AppendGroups FromUploadBoxes(int chkOrHdr, int chkAudtH, int chkAudHH);
 };
 
-// Asked at load (what to dump) and again at focus (what to append).
-using AppendGroupSource = std::function<AppendGroups()>;
+// While the HotSync engine window frmMainSync is loaded, its hidden labels
+// Label1 to Label3 choose; otherwise the boxes chkOrHdr, chkAudtH and
+// chkAudHH of the upload form frmUploadSelect; with neither loaded, nothing.
+AppendGroups SelectedAppendGroups();
 
-class AppendWindow : public QDialog {
+class AppendWindow : public Form {
   Q_OBJECT
  public:
   ~AppendWindow() override;
@@ -38,12 +38,8 @@ class AppendWindow : public QDialog {
   QLabel* lblProgress = nullptr;
   QProgressBar* pgbProgress = nullptr;
 
-  // False once a chosen table could not be dumped or merged: the uploaded
-  // tables are then as the upload left them, and the saved copies must stay.
-  bool Completed() const { return failure_.isEmpty(); }
-  QString Failure() const { return failure_; }
-
-  void reject() override;  // no control box: the window closes itself only
+  // The first focus: pause, append, close. Runs once per showing.
+  void Form_GotFocus();
 
  protected:
   enum Group { Orders, Audits, HandheldTotals };
@@ -51,33 +47,34 @@ class AppendWindow : public QDialog {
     Group group;
     QString savedCopy, dumpFile, liveTable;  // names in the data folder
   };
-  AppendWindow(const QString& name, QList<Row> rows, AppendGroupSource source,
-               bool hourglassBeforePause, QWidget* owner);
+  AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause);
 
-  // Shows the window modally over owner; returns when it has closed itself,
-  // with Completed().
+  // Shows the window W modally over owner; returns when it has closed
+  // itself: true when every chosen table was merged.
   template <class W>
-  static bool ShowOver(QWidget* owner, AppendGroupSource source) {
-    W w(std::move(source), owner);
-    w.exec();
-    return w.Completed();
+  static bool ShowOver(QWidget* owner) {
+    BeginRun();
+    if (W* w = forms::Load<W>()) w->Show(Form::Modal, owner);
+    return RunCompleted();
   }
 
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
   bool event(QEvent* e) override;
-  void showEvent(QShowEvent* e) override;
 
  private:
-  void Form_Load();
-  void Form_GotFocus();
-  void Form_Unload();
+  static void BeginRun();      // clears AppendMergeFailed
+  static bool RunCompleted();  // AppendMergeFailed is still 0
   bool Chosen(const AppendGroups& g, Group group) const;
+  void Fail(const QString& why);
 
   QList<Row> rows_;
   QList<AppendMerge::TextDump> dumps_;
   QList<bool> dumped_;
-  AppendGroupSource source_;
   bool hourglassBeforePause_;
   bool focusTaken_ = false;
+  bool working_ = false;
   QString failure_;
   DBFEdit* table_ = nullptr;
 };
@@ -85,26 +82,26 @@ class AppendWindow : public QDialog {
 class frmAppend : public AppendWindow {
   Q_OBJECT
  public:
-  explicit frmAppend(AppendGroupSource source, QWidget* owner = nullptr);
-  static bool Show(QWidget* owner, AppendGroupSource source) {
-    return ShowOver<frmAppend>(owner, std::move(source));
-  }
+  static constexpr char kName[] = "frmAppend";
+  frmAppend();
+  static bool Run(QWidget* owner) { return ShowOver<frmAppend>(owner); }
 };
 
 class frmAppendAudit : public AppendWindow {
   Q_OBJECT
  public:
-  explicit frmAppendAudit(AppendGroupSource source, QWidget* owner = nullptr);
-  static bool Show(QWidget* owner, AppendGroupSource source) {
-    return ShowOver<frmAppendAudit>(owner, std::move(source));
-  }
+  static constexpr char kName[] = "frmAppendAudit";
+  frmAppendAudit();
+  static bool Run(QWidget* owner) { return ShowOver<frmAppendAudit>(owner); }
 };
 
 class frmAppendIndex : public AppendWindow {
   Q_OBJECT
  public:
-  explicit frmAppendIndex(AppendGroupSource source = {}, QWidget* owner = nullptr);
-  static bool Show(QWidget* owner, AppendGroupSource source = {}) {
-    return ShowOver<frmAppendIndex>(owner, std::move(source));
-  }
+  static constexpr char kName[] = "frmAppendIndex";
+  frmAppendIndex();
+  static bool Run(QWidget* owner) { return ShowOver<frmAppendIndex>(owner); }
 };
+
+// Registers the three windows with the form registry.
+void RegisterAppendWindows();

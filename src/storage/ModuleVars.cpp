@@ -92,6 +92,7 @@ qint16 TblPRN = 0;
 qint16 TblRestore = 0;
 qint32 StartRecord = 0;
 qint16 ChildFormOpen = 0;
+qint16 AppendMergeFailed = 0;
 qint16 HourglassDepth = 0;
 QString ReturnForm;
 qint16 MsgAnswerYes = 0;
@@ -158,7 +159,7 @@ void ResetModuleVariables() {
   for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
                     &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
                     &TblPayments, &TblLinks, &TblPRN, &TblRestore, &ChildFormOpen, &HourglassDepth,
-                    &MsgAnswerYes})
+                    &MsgAnswerYes, &AppendMergeFailed})
     *f = 0;
   StartRecord = 0;
   ReturnForm.clear();

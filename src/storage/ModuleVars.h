@@ -111,6 +111,10 @@ extern qint16 HourglassDepth;
 extern QString ReturnForm;
 // The answer of the question box: -1 yes or ok, 0 no or cancel.
 extern qint16 MsgAnswerYes;
+// -1 once a merge window could not add the saved records back: the uploaded
+// tables are as the upload left them and the .DAP copies must be kept. The
+// uploading code clears it before it shows the merge windows.
+extern qint16 AppendMergeFailed;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

@@ -5,7 +5,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QMessageBox>
+#include <QCheckBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -13,7 +14,9 @@
 #include "ProgramFolder.h"
 #include "hotsync/AppendMerge.h"
 #include "hotsync/frmAppend.h"
+#include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
 
 namespace {
 
@@ -38,23 +41,29 @@ class Merge : public ::testing::Test {
   ProgramFolder pf{false};
 };
 
-// Closes every message box that a window raises, keeping its text.
-class MessageCatcher : public QObject {
+// Stand-ins for the two windows whose controls choose what is merged.
+class UploadForm : public Form {
+  Q_OBJECT
  public:
-  MessageCatcher() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts.append(box->text());
-        box->accept();
-      }
-    });
-    timer_.start();
+  static constexpr char kName[] = "frmUploadSelect";
+  UploadForm() : Form(kName) {
+    for (const char* n : {"chkOrHdr", "chkAudtH", "chkAudHH"}) {
+      auto* b = new QCheckBox(this);
+      b->setObjectName(n);
+      b->setTristate(true);
+    }
   }
-  QStringList texts;
+  void Set(const char* box, Qt::CheckState s) { findChild<QCheckBox*>(box)->setCheckState(s); }
+};
 
- private:
-  QTimer timer_;
+class EngineForm : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmMainSync";
+  EngineForm() : Form(kName) {
+    for (const char* n : {"Label1", "Label2", "Label3"}) (new QLabel(this))->setObjectName(n);
+  }
+  void Set(const char* label, const char* text) { findChild<QLabel*>(label)->setText(text); }
 };
 
 }  // namespace
@@ -144,40 +153,51 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
     Put(QString(t) + ".DBF", MakeTable(aud, {{"NEW1"}, {"NEW2"}}));
   }
   auto count = [&](const char* t) { return Records(Get(QString(t) + ".DBF"), 1, 5).size(); };
+  RegisterAppendWindows();
+  UploadForm* upload = forms::Load<UploadForm>();
+  upload->Set("chkOrHdr", Qt::Checked);
+  upload->Set("chkAudtH", Qt::Checked);
+  upload->Set("chkAudHH", Qt::PartiallyChecked);  // grayed: not chosen
   {
-    frmAppend w([] { return AppendGroups::FromUploadBoxes(1, 1, 1); });
-    EXPECT_EQ(w.windowTitle(), "Append Tables");
-    EXPECT_EQ(w.lblProgress->text(), "Updating Tables, please wait....");
+    QPointer<frmAppend> w = forms::Load<frmAppend>();
+    EXPECT_EQ(w->windowTitle(), "Append Tables");
+    EXPECT_EQ(w->lblProgress->text(), "Updating Tables, please wait....");
     // A second activation while the window pauses must not merge again.
-    QTimer::singleShot(50, &w, [&w] {
+    QTimer::singleShot(50, w, [w] {
       QEvent e(QEvent::WindowActivate);
-      QApplication::sendEvent(&w, &e);
+      QApplication::sendEvent(w, &e);
     });
-    w.exec();
-    EXPECT_TRUE(w.Completed());
-    EXPECT_EQ(w.pgbProgress->value(), 0);  // one line: the bar stays at 0
-    EXPECT_FALSE(w.pgbProgress->isVisible());
+    w->Show(Form::Modal);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->IsLoaded());
+    EXPECT_EQ(w->pgbProgress->value(), 0);  // one line: the bar stays at 0
   }
+  EXPECT_EQ(basCommon::AppendMergeFailed, 0);
   EXPECT_EQ(count("KEMORHDR"), 3);
   EXPECT_EQ(count("KEMORLIN"), 3);
   EXPECT_EQ(count("KEMAUDTH"), 2);  // not frmAppend's tables
 
-  // Audits chosen, handheld totals grayed: its copy is neither dumped nor merged.
-  EXPECT_TRUE(frmAppendAudit::Show(nullptr, [] { return AppendGroups::FromUploadBoxes(0, 1, 2); }));
-  EXPECT_EQ(count("KEMAUDTH"), 2 + 1);
-  EXPECT_EQ(count("KEMAUDTL"), 2 + 1);
+  EXPECT_TRUE(frmAppendAudit::Run(upload));
+  EXPECT_EQ(count("KEMAUDTH"), 3);
+  EXPECT_EQ(count("KEMAUDTL"), 3);
   EXPECT_EQ(count("KEMAUDHH"), 2);
   EXPECT_FALSE(QFile::exists(Data("OLDAUDHH.TXT")));
-  // The engine's labels choose instead while it is loaded.
-  EXPECT_TRUE(frmAppendAudit::Show(nullptr, [] { return AppendGroups::FromEngineLabels("", "", "Y"); }));
+
+  // While the engine window is loaded its labels choose, not the boxes.
+  EngineForm* engine = forms::Load<EngineForm>();
+  engine->Set("Label3", "Y");
+  EXPECT_TRUE(frmAppendAudit::Run(nullptr));
   EXPECT_EQ(count("KEMAUDTH"), 3);
   EXPECT_EQ(count("KEMAUDHH"), 3);
+  EXPECT_TRUE(frmAppend::Run(nullptr));
+  EXPECT_EQ(count("KEMORHDR"), 3);
 
   const QStringList before = Files();
-  EXPECT_TRUE(frmAppendIndex::Show(nullptr));
+  EXPECT_TRUE(frmAppendIndex::Run(nullptr));
   EXPECT_EQ(Files(), before);
   // The saved copies are only read.
   EXPECT_EQ(Records(Get("KEMORHDR.DAP"), 1, 5), QList<QByteArray>{"OLD1"});
+  forms::UnloadAllExcept({});
 }
 
 TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
@@ -189,11 +209,14 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QByteArray hdr = Get("KEMORHDR.DBF");
   const QByteArray lin = Get("KEMORLIN.DBF");
   const QByteArray saved = Get("KEMORHDR.DAP");
+  forms::Load<UploadForm>()->Set("chkOrHdr", Qt::Checked);
 
-  MessageCatcher catcher;
-  EXPECT_FALSE(frmAppend::Show(nullptr, [] { return AppendGroups{true, false, false}; }));
-  ASSERT_EQ(catcher.texts.size(), 1);
-  EXPECT_TRUE(catcher.texts[0].contains("could not be added back")) << catcher.texts[0].toStdString();
+  vbmsg::ScopedResponder boxes;
+  EXPECT_FALSE(frmAppend::Run(nullptr));
+  EXPECT_EQ(basCommon::AppendMergeFailed, -1);
+  ASSERT_EQ(boxes.calls().size(), 1);
+  EXPECT_TRUE(boxes.calls()[0].prompt.contains("could not be added back")) << boxes.calls()[0].prompt.toStdString();
+  EXPECT_EQ(boxes.calls()[0].buttons, vbmsg::vbCritical);
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
   EXPECT_EQ(Get("KEMORLIN.DBF"), lin);
   EXPECT_EQ(Get("KEMORHDR.DAP"), saved);
@@ -202,7 +225,10 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   // A saved copy that cannot be read fails at the dump: nothing is appended.
   Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
   QFile::remove(Data("KEMORLIN.DAP"));
-  EXPECT_FALSE(frmAppend::Show(nullptr, [] { return AppendGroups{true, false, false}; }));
+  EXPECT_FALSE(frmAppend::Run(nullptr));
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
-  EXPECT_EQ(catcher.texts.size(), 2);
+  EXPECT_EQ(boxes.calls().size(), 2);
+  forms::UnloadAllExcept({});
 }
+
+#include "AppendMergeTest.moc"
