@@ -96,6 +96,26 @@ qint16 AppendMergeFailed = 0;
 qint16 HourglassDepth = 0;
 QString ReturnForm;
 qint16 MsgAnswerYes = 0;
+qint32 HHCount = 0;
+QStringList HHID;
+QStringList HHUploadCheck;
+QStringList HHSentMark;
+qint32 HHInstCount = 0;
+QStringList HHInstID;
+QStringList HHInstStatus;
+QStringList HHInstDate;
+QStringList HHInstKind;
+qint16 HSWindowPlaced = 0;
+qint32 HSWinLeft = 0;
+qint32 HSWinTop = 0;
+qint32 HSWinRight = 0;
+qint32 HSWinBottom = 0;
+qint32 HSWinMinX = 0;
+qint32 HSWinMinY = 0;
+qint32 HSWinMaxX = 0;
+qint32 HSWinMaxY = 0;
+qint16 InstallWaiting = 0;
+qint16 QSInstallWaiting = 0;
 
 namespace {
 QString WithSlash(QString p) {
@@ -163,6 +183,17 @@ void ResetModuleVariables() {
     *f = 0;
   StartRecord = 0;
   ReturnForm.clear();
+  HHCount = 0;
+  HHInstCount = 0;
+  for (QStringList* l : {&HHID, &HHUploadCheck, &HHSentMark, &HHInstID, &HHInstStatus, &HHInstDate,
+                         &HHInstKind})
+    l->clear();
+  HSWindowPlaced = 0;
+  for (qint32* v : {&HSWinLeft, &HSWinTop, &HSWinRight, &HSWinBottom, &HSWinMinX, &HSWinMinY,
+                    &HSWinMaxX, &HSWinMaxY})
+    *v = 0;
+  InstallWaiting = 0;
+  QSInstallWaiting = 0;
 }
 
 }  // namespace basCommon

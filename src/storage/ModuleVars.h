@@ -3,6 +3,7 @@
 // ResetModuleVariables() puts every one back to its start value (tests).
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace basCommon {
@@ -115,6 +116,37 @@ extern qint16 MsgAnswerYes;
 // tables are as the upload left them and the .DAP copies must be kept. The
 // uploading code clears it before it shows the merge windows.
 extern qint16 AppendMergeFailed;
+
+// Handheld status. Entry i (1 to HHCount) of each array is element i - 1
+// and belongs, by position only, to record i of KEMLINK.DBF and to line i of
+// HSStatus.dat. The arrays may hold more elements than HHCount.
+extern qint32 HHCount;
+extern QStringList HHID;
+extern QStringList HHUploadCheck;  // "G", "B" or empty
+extern QStringList HHSentMark;     // "S" or empty
+
+// Install status per handheld, with a list and count of its own so that
+// loading it never changes what HSStatus.dat is written from.
+extern qint32 HHInstCount;
+extern QStringList HHInstID;
+extern QStringList HHInstStatus;  // "S" or empty
+extern QStringList HHInstDate;    // general date text or empty
+extern QStringList HHInstKind;    // "Live Data", "Demo Company", "Program Only" or empty
+
+// Placement of the "Hotsync Progress" window, in pixels.
+extern qint16 HSWindowPlaced;
+extern qint32 HSWinLeft;
+extern qint32 HSWinTop;
+extern qint32 HSWinRight;
+extern qint32 HSWinBottom;
+extern qint32 HSWinMinX;
+extern qint32 HSWinMinY;
+extern qint32 HSWinMaxX;
+extern qint32 HSWinMaxY;
+// An install waits for the HotSync button in the install window, or in the
+// Quick Start guide's demonstration install.
+extern qint16 InstallWaiting;
+extern qint16 QSInstallWaiting;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

@@ -1,0 +1,117 @@
+#include "HHStatus.h"
+
+#include "TextFile.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "storage/DBFEdit.h"
+#include "storage/IniFile.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+
+namespace basCommon {
+
+namespace {
+
+constexpr int kLetterColumn = 31;  // 1-based
+constexpr int kMarkColumn = 61;
+
+// The file cannot be written: the program cannot keep its state.
+void StatusFileFatal() {
+  ShowMessage(LoadResString(126), MsgIcon::Critical, LoadResString(101));
+  EndProcess();
+}
+
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+HHStatusLine ParseHHStatusLine(const QString& line) {
+  HHStatusLine r;
+  r.id = line.left(kHHIdWidth).trimmed();
+  r.uploadCheck = line.mid(kLetterColumn - 1, 1).trimmed();
+  r.sentMark = line.mid(kMarkColumn - 1, 1).trimmed();
+  return r;
+}
+
+QString FormatHHStatusLine(const QString& id, const QString& uploadCheck, const QString& sentMark) {
+  QString line = id.left(kHHIdWidth).leftJustified(kHHIdWidth, QLatin1Char(' ')) + uploadCheck;
+  return line.leftJustified(kMarkColumn - 1, QLatin1Char(' ')) + sentMark;
+}
+
+QString HHStatusFilePath() { return files::Find(InstallPath + QStringLiteral("HSStatus.dat")); }
+
+void MakeHHStatusFile() {
+  TraceProc(QStringLiteral("basCommon:MakeHHStatusFile"));
+  // What can be read of the links table is written; a table that cannot be
+  // opened gives an empty file.
+  QStringList lines;
+  DBFEdit links;
+  if (links.FileOpen(files::Find(DBFPath + tableset::KEMLINK))) {
+    links.Go(-1);
+    for (qint32 i = 1; i <= links.NoRecords; ++i) {
+      const QVariant v = links.GetData(1);
+      if (!links.LastError().isEmpty()) break;
+      lines << v.toString().trimmed();
+      links.Go(-4);
+    }
+    links.FileClose();
+  }
+  if (!shelltext::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+}
+
+void GetHHStatus() {
+  TraceProc(QStringLiteral("basCommon:GetHHStatus"));
+  HHCount = 0;
+  QStringList lines;
+  if (!shelltext::ReadLines(HHStatusFilePath(), &lines)) {
+    MakeHHStatusFile();
+    // Made but still unreadable: no entries, rather than trying for ever.
+    if (!shelltext::ReadLines(HHStatusFilePath(), &lines)) return;
+  }
+  for (const QString& l : lines) {
+    const HHStatusLine s = ParseHHStatusLine(l);
+    ++HHCount;
+    SetHHEntry(HHID, HHCount, s.id);
+    SetHHEntry(HHUploadCheck, HHCount, s.uploadCheck);
+    SetHHEntry(HHSentMark, HHCount, s.sentMark);
+  }
+}
+
+void UpdateHHStatus() {
+  TraceProc(QStringLiteral("basCommon:UpdateHHStatus"));
+  QStringList lines;
+  for (int i = 1; i <= HHCount; ++i)
+    lines << FormatHHStatusLine(HHEntry(HHID, i), HHEntry(HHUploadCheck, i), HHEntry(HHSentMark, i));
+  if (!shelltext::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+}
+
+QString HHEntry(const QStringList& array, int i) {
+  return i >= 1 && i <= array.size() ? array[i - 1] : QString();
+}
+
+void SetHHEntry(QStringList& array, int i, const QString& value) {
+  if (i < 1) return;
+  while (array.size() < i) array.append(QString());
+  array[i - 1] = value;
+}
+
+int FindHHEntry(const QString& user) {
+  for (int i = 1; i <= HHCount; ++i)
+    if (SameText(HHEntry(HHID, i), user)) return i;
+  return 0;
+}
+
+void ClearHHLetters() {
+  for (int i = 1; i <= HHCount; ++i) {
+    SetHHEntry(HHUploadCheck, i, QString());
+    SetHHEntry(HHSentMark, i, QString());
+  }
+}
+
+void ClearHHSentMarks() {
+  for (int i = 1; i <= HHCount; ++i) SetHHEntry(HHSentMark, i, QString());
+}
+
+}  // namespace basCommon

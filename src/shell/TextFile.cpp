@@ -1,0 +1,54 @@
+#include "TextFile.h"
+
+#include <QFile>
+#include <cstdio>
+
+#include "platform/Ansi.h"
+#include "platform/FileNumbers.h"
+
+namespace shelltext {
+
+bool ReadLines(const QString& path, QStringList* lines) {
+  lines->clear();
+  const filenumbers::Handle h = filenumbers::Open(path, QIODevice::ReadOnly);
+  QFile* f = filenumbers::File(h);
+  if (!f) return false;
+  const QByteArray all = f->readAll();
+  const bool ok = f->error() == QFileDevice::NoError;
+  filenumbers::Close(h);
+  if (!ok) return false;
+  qsizetype start = 0;
+  const qsizetype size = all.size();
+  while (start < size) {
+    qsizetype i = start;
+    while (i < size && all[i] != '\r' && all[i] != '\n') ++i;
+    lines->append(ansi::Decode(all.constData() + start, int(i - start)));
+    if (i < size && all[i] == '\r' && i + 1 < size && all[i + 1] == '\n') i += 2;
+    else if (i < size) ++i;
+    start = i;
+  }
+  return true;
+}
+
+bool WriteLines(const QString& path, const QStringList& lines) {
+  QByteArray out;
+  for (const QString& l : lines) {
+    out += ansi::Encode(l);
+    out += "\r\n";
+  }
+  const QString work = path + QStringLiteral(".new");
+  const filenumbers::Handle h = filenumbers::Open(work, QIODevice::WriteOnly | QIODevice::Truncate);
+  QFile* f = filenumbers::File(h);
+  if (!f) return false;
+  const bool written = f->write(out) == out.size() && f->flush();
+  filenumbers::Close(h);
+  // rename() replaces the target in one step; QFile::rename would refuse an
+  // existing target.
+  if (!written || ::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0) {
+    QFile::remove(work);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace shelltext
