@@ -17,6 +17,7 @@
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "tableprep/PrepProgress.h"
+#include "tableprep/ProgressWindow.h"
 #include "tableprep/TextOrder.h"
 
 namespace tableprep {
@@ -37,14 +38,14 @@ PrepResult Failed(const QString& path, const QString& why) {
 // Begin and End around the work, whichever way it ends.
 class ProgressScope {
  public:
-  ProgressScope(PrepProgress* given, const QString& text) : p_(given ? given : &quiet_) { p_->Begin(text); }
+  ProgressScope(PrepProgress* given, const QString& text) : p_(given ? given : &window_) { p_->Begin(text); }
   ~ProgressScope() { p_->End(); }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;
   PrepProgress* operator->() const { return p_; }
 
  private:
-  QuietProgress quiet_;
+  ProgressWindow window_;
   PrepProgress* p_;
 };
 

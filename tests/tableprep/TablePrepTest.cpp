@@ -88,6 +88,8 @@ class TablePrep : public ::testing::Test {
   }
 
   ProgramFolder pf_;
+  QuietProgress quiet_;
+  PrepHost host_{QStringLiteral("frmConfig"), &quiet_, {}};
 };
 
 }  // namespace
@@ -100,7 +102,7 @@ TEST_F(TablePrep, CustomerAndItemKeysAreCleanedAndSortedAsText) {
   const QStringList codes = {"c2", "c7", "c3", "c4", "c5", "c6", "c1"};
   for (const QString table : {"KEMCUST.DBF", "KEMITEM.DBF"}) {
     Put(table, recs);
-    const PrepResult r = table == "KEMCUST.DBF" ? SortCustFile(Path(table)) : SortItemFile(Path(table));
+    const PrepResult r = table == "KEMCUST.DBF" ? SortCustFile(Path(table), host_) : SortItemFile(Path(table), host_);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(Column(table, 1), keys) << table.toStdString();
     EXPECT_EQ(Column(table, 2), codes) << table.toStdString();
@@ -111,7 +113,7 @@ TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
   Put("KEMSTAX.DBF", {{' ', {" tx ", "A", "Texas", "  8.25"}},
                       {'*', {"T-1", "B", "flagged", ""}},
                       {0x1A, {"TA", "", "", "x"}}});
-  ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF")).ok);
+  ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
   // Header as installed with the count, every record live and trimmed, the
   // numbers left-aligned (blank or not a number: 0), then one blank byte.
   QByteArray want = ReadAll(basCommon::InstallPath + "KEMSTAX.DBF");
@@ -128,12 +130,12 @@ TEST_F(TablePrep, ASecondRunChangesNothing) {
                       {' ', {"X2", "third"}},
                       {'*', {"x-2", "fourth"}},
                       {' ', {"a", "first"}}});
-  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF")).ok);
+  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
   EXPECT_EQ(Column("KEMITEM.DBF", 2), (QStringList{"first", "second", "third", "fourth"}));
   EXPECT_EQ(Column("KEMITEM.DBF", 0), (QStringList{"", "", "", ""}));
   EXPECT_EQ(Column("KEMITEM.DBF", 6), (QStringList{"0", "1.5", "0", "0"}));
   const QByteArray once = ReadAll(Path("KEMITEM.DBF"));
-  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF")).ok);
+  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
   EXPECT_EQ(ReadAll(Path("KEMITEM.DBF")), once);
 }
 
@@ -212,15 +214,15 @@ TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteAll(Path("KEMSTAX.DBF"), c.bytes));
-    const PrepResult r = SortSTaxFile(Path("KEMSTAX.DBF"));
+    const PrepResult r = SortSTaxFile(Path("KEMSTAX.DBF"), host_);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_TRUE(r.message.contains("KEMSTAX.DBF")) << c.what;
     EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), c.bytes) << c.what;
   }
   QFile::remove(Path("KEMSTAX.DBF"));
-  EXPECT_FALSE(SortSTaxFile(Path("KEMSTAX.DBF")).ok);
+  EXPECT_FALSE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
   EXPECT_FALSE(QFile::exists(Path("KEMSTAX.DBF"))) << "a missing table must not be made";
-  EXPECT_FALSE(RebuildItemIndex().ok);
+  EXPECT_FALSE(RebuildItemIndex(host_).ok);
   EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
 }
 
@@ -237,7 +239,7 @@ TEST_F(TablePrep, EachWindowTracesItsOwnCopy) {
   };
   for (const auto& c : cases) {
     basCommon::ResetTrace();
-    PrepHost host;
+    PrepHost host = host_;
     host.window = c.window;
     ASSERT_TRUE(c.run(host).ok);
     // Its own entry comes before the table object's.

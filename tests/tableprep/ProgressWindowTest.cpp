@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include "ProgramFolder.h"
+#include "storage/DBFEdit.h"
+#include "platform/ResStrings.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+#include "tableprep/TablePrep.h"
+
+namespace {
+
+class frmProgress : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmProgress";
+  frmProgress() : Form(QString::fromLatin1(kName)) {
+    auto* l = new QLabel(this);
+    l->setObjectName("lblProgress");
+    auto* b = new QProgressBar(this);
+    b->setObjectName("pgbProgress");
+  }
+};
+
+// A click through the window system, as the operator's mouse gives one
+// (a click sent to the widget itself would pass any modal window).
+void OperatorClick(QWidget* w) {
+  QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+
+// The same click, queued as a busy program receives it.
+void QueuedClick(QWidget* w) {
+  QWindow* win = w->window()->windowHandle();
+  const QPointF at = w->mapTo(w->window(), w->rect().center());
+  const QPointF global = win->mapToGlobal(at);
+  QCoreApplication::postEvent(
+      win, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {}));
+  QCoreApplication::postEvent(
+      win, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {}));
+}
+
+}  // namespace
+
+TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
+  if (!forms::IsRegistered("frmProgress")) forms::Register<frmProgress>();
+  ProgramFolder pf;
+  QDir().mkpath(basCommon::DBFPath);
+  const QString path = basCommon::DBFPath + "KEMSTAX.DBF";
+  ASSERT_TRUE(QFile::copy(basCommon::InstallPath + "KEMSTAX.DBF", path));
+
+  QPushButton other("Check");
+  int clicks = 0;
+  QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+  int depth = -1;
+  QString modal, label;
+  QTimer::singleShot(50, [&] {
+    depth = basCommon::HourglassDepth;
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      modal = w->objectName();
+      if (auto* l = w->findChild<QLabel*>("lblProgress")) label = l->text();
+    }
+    OperatorClick(&other);
+  });
+  {
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(path));
+    t.Go(-2);
+    t.KillEOFFlag();
+    t.Go(-5);
+    t.WriteData(1, "TX");
+    t.UpDate();
+    t.FileClose();
+  }
+  tableprep::PrepHost host;  // the program's progress window
+  host.storeCheck = [&](qint32) {
+    QueuedClick(&other);  // clicked while the work runs, after the pause
+    return true;
+  };
+  ASSERT_TRUE(tableprep::SortSTaxFile(path, host).ok);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(depth, 1);
+  EXPECT_EQ(modal, "frmProgress");
+  EXPECT_EQ(label, LoadResString(28006));
+  EXPECT_EQ(clicks, 0) << "a click during the sort reached another window";
+  EXPECT_EQ(basCommon::HourglassDepth, 0);
+  EXPECT_FALSE(forms::IsLoaded("frmProgress"));
+  OperatorClick(&other);
+  EXPECT_EQ(clicks, 1);
+}
+
+#include "ProgressWindowTest.moc"
