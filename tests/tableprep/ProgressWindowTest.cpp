@@ -53,10 +53,10 @@ void QueuedClick(QWidget* w) {
 
 TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   if (!forms::IsRegistered("frmProgress")) forms::Register<frmProgress>();
-  ProgramFolder pf;
+  ProgramFolder pf(false);
   QDir().mkpath(basCommon::DBFPath);
   const QString path = basCommon::DBFPath + "KEMSTAX.DBF";
-  ASSERT_TRUE(QFile::copy(basCommon::InstallPath + "KEMSTAX.DBF", path));
+  ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Install/" + "KEMSTAX.DBF", path));
 
   QPushButton other("Check");
   int clicks = 0;

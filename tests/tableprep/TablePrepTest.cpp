@@ -41,7 +41,7 @@ class TablePrep : public ::testing::Test {
   // The installed empty table with records appended, as another program
   // writes it: an end-of-file mark after the last record.
   QByteArray Make(const QString& table, const QList<Rec>& recs) {
-    QByteArray bytes = ReadAll(basCommon::InstallPath + table);
+    QByteArray bytes = ReadAll(BuildAppDir() + "/Install/" + table);
     DbfHeaderInfo h;
     EXPECT_TRUE(ReadDbfHeader(bytes, &h, nullptr)) << table.toStdString();
     for (const Rec& r : recs) {
@@ -87,7 +87,7 @@ class TablePrep : public ::testing::Test {
     return QDir(basCommon::DBFPath).entryList({"*.tmp", "*.idx"}, QDir::Files);
   }
 
-  ProgramFolder pf_;
+  ProgramFolder pf_{false};  // the installed tables are read from the build
   QuietProgress quiet_;
   PrepHost host_{QStringLiteral("frmConfig"), &quiet_, {}};
 };
@@ -116,7 +116,7 @@ TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
   ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
   // Header as installed with the count, every record live and trimmed, the
   // numbers left-aligned (blank or not a number: 0), then one blank byte.
-  QByteArray want = ReadAll(basCommon::InstallPath + "KEMSTAX.DBF");
+  QByteArray want = ReadAll(BuildAppDir() + "/Install/" + "KEMSTAX.DBF");
   want[4] = 3;
   want += " T-1       B" + QByteArray("flagged").leftJustified(30) + "0       ";
   want += " TA         " + QByteArray(30, ' ') + "0       ";
@@ -159,7 +159,7 @@ TEST_F(TablePrep, BarcodeIndexFollowsTheItemTable) {
 
 TEST_F(TablePrep, EmptyTablesKeepTheirHeader) {
   for (const QString table : {"KEMCUST.DBF", "KEMITEM.DBF", "KEMSTAX.DBF", "KEMBARIN.DBF"})
-    ASSERT_TRUE(QFile::copy(basCommon::InstallPath + table, Path(table)));
+    ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Install/" + table, Path(table)));
   const struct { QString table; int text; std::function<PrepResult(const PrepHost&)> run; } cases[] = {
       {"KEMCUST.DBF", 28003, [&](const PrepHost& h) { return SortCustFile(Path("KEMCUST.DBF"), h); }},
       {"KEMITEM.DBF", 28004, [&](const PrepHost& h) { return SortItemFile(Path("KEMITEM.DBF"), h); }},
@@ -171,7 +171,7 @@ TEST_F(TablePrep, EmptyTablesKeepTheirHeader) {
     PrepHost host;
     host.progress = &p;
     ASSERT_TRUE(c.run(host).ok) << c.table.toStdString();
-    EXPECT_EQ(ReadAll(Path(c.table)), ReadAll(basCommon::InstallPath + c.table)) << c.table.toStdString();
+    EXPECT_EQ(ReadAll(Path(c.table)), ReadAll(BuildAppDir() + "/Install/" + c.table)) << c.table.toStdString();
     EXPECT_EQ(p.text, LoadResString(c.text));
     EXPECT_EQ(p.max, 4);
     EXPECT_EQ(p.steps, 0);
@@ -248,4 +248,16 @@ TEST_F(TablePrep, EachWindowTracesItsOwnCopy) {
     ASSERT_NE(at, ring.end()) << c.want.toStdString();
     EXPECT_TRUE(std::none_of(at + 1, ring.end(), [](const QString& s) { return s.startsWith("DBFEdit:"); }));
   }
+}
+
+TEST_F(TablePrep, TablesAreFoundWithoutRegardToCaseAndKeepTheirNames) {
+  ASSERT_TRUE(WriteAll(basCommon::DBFPath + "KemItem.dbf", Make("KEMITEM.DBF", {{' ', {"b", "i1", "7"}}, {' ', {"a", "i2", "5"}}})));
+  ASSERT_TRUE(WriteAll(basCommon::DBFPath + "kembarin.DBF", Make("KEMBARIN.DBF", {})));
+  ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
+  ASSERT_TRUE(RebuildItemIndex(host_).ok);
+  QStringList names = QDir(basCommon::DBFPath).entryList(QDir::Files);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"KemItem.dbf", "kembarin.DBF"}));
+  EXPECT_EQ(Column("KemItem.dbf", 2), (QStringList{"i2", "i1"}));
+  EXPECT_EQ(Column("kembarin.DBF", 2), (QStringList{"0", "1"}));
 }
