@@ -1,10 +1,14 @@
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "ModuleVars.h"
 #include "Trace.h"
@@ -148,6 +152,20 @@ QString UnquotePath(const QString& text) {
     }
   }
   return t;
+}
+
+bool ReplaceFile(const QString& from, const QString& to) {
+  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void Pause(double seconds) {
+  QElapsedTimer timer;
+  timer.start();
+  const qint64 ms = qint64(seconds * 1000);
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, int(ms - timer.elapsed()));
+    if (timer.elapsed() < ms) QThread::msleep(5);
+  }
 }
 
 void ParseVersion(const QString& text, fileversion::FixedInfo& record) {

@@ -31,6 +31,12 @@ QString QuotePath(const QString& text, qint16 force, qint16 trim);
 // Sets FieldComplete, and QuotesRemoved when it removes quotes.
 QString UnquotePath(const QString& text);
 
+// Puts from in place of to in one step (to may exist); false leaves both.
+bool ReplaceFile(const QString& from, const QString& to);
+
+// Waits the given time while the event loop runs, so that windows paint.
+void Pause(double seconds);
+
 // The file version of a file's version resource, "major.minor.build.rev";
 // empty when there is none.
 QString GetFileVersionText(const QString& path, qint16 readDependency = 0);

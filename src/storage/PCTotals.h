@@ -1,0 +1,34 @@
+#pragma once
+// The PC totals table KEMTOTALPC.DBF: the order totals at each recorded
+// event, newest record first, and the calculation that records them.
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace basCommon {
+
+// Progress of a calculation: the bar's maximum grows by n, its value by one.
+struct TotalsProgress {
+  std::function<void(int n)> addMax;
+  std::function<void()> step;
+};
+
+// The kind word of the first request flag set, in the order the progress
+// window tests them, with that flag cleared; empty when none is set.
+QString TakePCTotalsRequest();
+
+// Counts the order tables into CurHdrCount, CurLinCount and CurLinTotal and
+// records the event in KEMTOTALPC.DBF: a new record 1, or record 1 brought
+// up to date for the second-phase kinds (whose kind is then replaced by
+// the stored word). False with a message in error when a table cannot be
+// read or written; the totals table is then as it was.
+bool CalcPCTotals(QString& kind, const TotalsProgress& progress = {}, QString* error = nullptr);
+
+// Writes the eleven fields of a totals record: into a new record 1 that
+// moves the others one place on, or over record 1 (nothing when the table
+// is empty). The table is rewritten as a copy renamed over it when
+// complete. An invalid value, and any field past the list's end, keeps
+// what the record holds.
+bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* error = nullptr);
+
+}  // namespace basCommon

@@ -1,0 +1,150 @@
+#include "frmCopyDBF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTemporaryFile>
+
+#include "FormUtils.h"
+#include "Messages.h"
+#include "ModuleVars.h"
+#include "TableSet.h"
+#include "Trace.h"
+#include "Utilities.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+
+using namespace basCommon;
+
+frmCopyDBF::frmCopyDBF() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  lblMessage = new QLabel(this);
+  lblMessage->setObjectName(QStringLiteral("lblMessage"));
+  lblMessage->setAlignment(Qt::AlignCenter);
+  lblMessage->setWordWrap(true);
+  pgbProgress = new QProgressBar(this);
+  pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
+  pgbProgress->setTextVisible(false);
+  lstOld = new QListWidget(this);
+  lstOld->setObjectName(QStringLiteral("lstOld"));
+  lstOld->hide();
+  lstNew = new QListWidget(this);
+  lstNew->setObjectName(QStringLiteral("lstNew"));
+  lstNew->hide();
+  screen::Place(lblMessage, 120, 120, 5430, 570);
+  screen::Place(pgbProgress, 120, 780, 5430, 255);
+  SetSize(5790, 1560);
+  CenterOnScreen();
+  copy_.setMax = [this](int max) { pgbProgress->setMaximum(max); };
+  copy_.setValue = [this](int value) { pgbProgress->setValue(value); };
+}
+
+void frmCopyDBF::SetMessage() {
+  lblMessage->setText(LoadResString(38001) + QLatin1Char('\n') + CopySourcePath);
+  lblMessage->repaint();
+}
+
+void frmCopyDBF::Report(const QString& table, const QString& why, const QString& untouched) {
+  ++failures_;
+  ShowMessage(LoadResString(38002).arg(table, why, untouched), MsgIcon::Exclamation);
+}
+
+void frmCopyDBF::PrepareNewDBF(const QString& path) {
+  if (!ok_) return;
+  ok_ = copy_.PrepareNewDBF(path);
+  lstNew->clear();
+  lstNew->addItems(copy_.lstNew);
+}
+
+void frmCopyDBF::OldDBFtoText(const QString& path, const QString& text) {
+  if (!ok_) return;
+  ok_ = copy_.OldDBFtoText(path, text);
+  lstOld->clear();
+  lstOld->addItems(copy_.lstOld);
+}
+
+void frmCopyDBF::TextToNewDBF(const QString& path, const QString& text) {
+  if (!ok_) return;
+  ok_ = copy_.TextToNewDBF(path, text);
+}
+
+bool frmCopyDBF::Carry() {
+  ok_ = true;
+  const QString dump = DBFPath + tableset::DBFCOPY_TXT;
+  PrepareNewDBF(CopyTargetPath);
+  OldDBFtoText(CopySourcePath, dump);
+  TextToNewDBF(CopyTargetPath, dump);
+  if (!ok_) Report(GetFileName(CopySourcePath), copy_.Error(), CopyTargetPath);
+  return ok_;
+}
+
+namespace {
+// Copies a table into the data folder under the live table's name, as a
+// copy beside it renamed over it when complete.
+bool Install(const QString& from, const QString& live) {
+  QTemporaryFile work(QFileInfo(live).absolutePath() + QStringLiteral("/DBFNEW.XXXXXX"));
+  QFile src(from);
+  if (!work.open() || !src.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = src.readAll();
+  if (work.write(bytes) != bytes.size() || !work.flush()) return false;
+  work.close();
+  if (!ReplaceFile(work.fileName(), live)) return false;
+  work.setAutoRemove(false);
+  return true;
+}
+}  // namespace
+
+void frmCopyDBF::TableStructureUpgrade() {
+  DBFNewPath = AppPath + QStringLiteral("DBFNew");
+  AddBackslash(DBFNewPath);
+  const QString inbox = files::Find(DBFNewPath);
+  QStringList tables;
+  for (const QString& f : QDir(inbox).entryList(QDir::Files, QDir::Name))
+    if (f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) tables << f;
+  // Each table is looked at once: one left behind with a message is not
+  // found again.
+  for (const QString& t : tables) {
+    Show(Modeless);
+    const QString live = files::Find(DBFPath + t);
+    const bool exists = QFileInfo(live).isFile();
+    CopySourcePath = exists ? live : DBFPath + t;
+    CopyTargetPath = files::Join(inbox, t);
+    ErrorCount = 0;
+    if (exists) {
+      SetMessage();
+      if (!Carry()) continue;
+    } else {
+      QString why;
+      if (!IsValidTable(CopyTargetPath, &why)) {
+        Report(t, why, CopySourcePath);
+        continue;
+      }
+    }
+    // The live table is replaced in one step; the new one leaves DBFNew
+    // only afterwards, so an interruption never loses records.
+    if (!Install(CopyTargetPath, CopySourcePath)) {
+      Report(t, QStringLiteral("it could not be copied into %1").arg(DBFPath), CopySourcePath);
+      continue;
+    }
+    QFile::remove(CopyTargetPath);
+  }
+}
+
+void frmCopyDBF::Form_Load() {
+  TraceProc(QStringLiteral("frmCopyDBF:Form_Load"));
+  BringToFront(this);
+  setWindowTitle(LoadResString(101));
+  SetMessage();
+  Pause(0.2);
+  if (CopyOneTable == -1) {
+    Show(Modeless);
+    Pause(0.2);
+    Carry();
+    return;
+  }
+  TableStructureUpgrade();
+}

@@ -1,0 +1,75 @@
+#include "frmProgress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "FormUtils.h"
+#include "Messages.h"
+#include "PCTotals.h"
+#include "Trace.h"
+#include "Utilities.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+
+namespace {
+QString& TotalsError() {
+  static QString e;
+  return e;
+}
+}  // namespace
+
+frmProgress::frmProgress() : Form(QString::fromLatin1(kName)) {
+  Tag = QStringLiteral("25001");
+  // No control box: the requester closes the window.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  lblProgress = new QLabel(this);
+  lblProgress->setObjectName(QStringLiteral("lblProgress"));
+  forms::SetTag(lblProgress, QStringLiteral("25002"));
+  pgbProgress = new QProgressBar(this);
+  pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
+  pgbProgress->setTextVisible(false);
+  screen::Place(lblProgress, 180, 180, 4875, 255);
+  screen::Place(pgbProgress, 120, 480, 4935, 255);
+  SetSize(5265, 915);
+  CenterOnScreen();
+}
+
+QString frmProgress::LastTotalsError() { return TotalsError(); }
+
+void frmProgress::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmProgress:Form_Load"));
+  basCommon::KeepOnScreen(this);
+  LoadTagCaptions();
+  pgbProgress->setMaximum(2);
+  pgbProgress->setValue(0);
+  QString kind = basCommon::TakePCTotalsRequest();
+  if (kind.isEmpty()) return;
+  TotalsError().clear();
+  basCommon::TotalsProgress progress;
+  progress.addMax = [this](int n) { pgbProgress->setMaximum(pgbProgress->maximum() + n); };
+  progress.step = [this] { pgbProgress->setValue(pgbProgress->value() + 1); };
+  QString error;
+  if (!basCommon::CalcPCTotals(kind, progress, &error)) {
+    TotalsError() = error;
+    basCommon::ShowMessage(LoadResString(25003).arg(error), basCommon::MsgIcon::Critical);
+  }
+}
+
+namespace basCommon {
+
+frmProgress* BeginProgressForm(const QString& text) {
+  SetHourglass(11);
+  frmProgress* f = forms::Load<frmProgress>();
+  if (!f) return nullptr;
+  f->Show(Form::Modeless);
+  f->lblProgress->setText(text);
+  Pause(0.2);
+  return forms::Find<frmProgress>();
+}
+
+void EndProgressForm() {
+  forms::Unload(QString::fromLatin1(frmProgress::kName));
+  SetHourglass(0);
+}
+
+}  // namespace basCommon

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include "LiveTables.h"
+#include "ProgramFolder.h"
+#include "ServiceHooks.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/PCTotals.h"
+#include "storage/frmProgress.h"
+
+using namespace basCommon;
+
+namespace {
+
+QList<QStringList> TotalsRecords() {
+  QList<QStringList> out;
+  DBFEdit t;
+  EXPECT_TRUE(t.FileOpen(Live("KEMTOTALPC.DBF")));
+  t.Go(-1);
+  for (qint32 r = 1; r <= t.NoRecords; ++r) {
+    QStringList rec;
+    for (int k = 1; k <= t.NoFields(); ++k) rec << t.GetData(k).toString().trimmed();
+    out << rec;
+    t.Go(-4);
+  }
+  t.FileClose();
+  return out;
+}
+
+QList<RawRecord> Lines(const QList<QByteArray>& prices) {
+  QList<RawRecord> out;
+  for (const QByteArray& p : prices) out << RawRecord{{"L_TOTPRICE", p}};
+  return out;
+}
+
+QList<RawRecord> Headers(int n) { return QList<RawRecord>(n, RawRecord{{"H_ORDCODE", "X"}}); }
+
+class PCTotalsTest : public ::testing::Test {
+ protected:
+  ProgramFolder pf;
+  ServiceHooks hooks;
+  void SetUp() override {
+    InstallLiveTables(pf);
+    AddRecords(Live("KEMLINK.DBF"), {{{"LK_HOTSYNC", " SALES 1  "}, {"LK_MACH_ID", "M1"}}});
+    LastHSUser = QStringLiteral("Sales 1");
+    SyncLastOrder = QStringLiteral("M1-0042");
+    BackupTime = QDateTime(QDate(2003, 8, 5), QTime(14, 7, 9));
+  }
+  // PCTotalsRequest: one flag, a load of the window, its unload.
+  void Request(qint16& flag) {
+    flag = -1;
+    ASSERT_NE(forms::Load<frmProgress>(), nullptr);
+    forms::Unload(QStringLiteral("frmProgress"));
+  }
+};
+
+}  // namespace
+
+TEST_F(PCTotalsTest, WithoutARequestTheWindowOnlyShowsProgress) {
+  const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
+  frmProgress* f = forms::Load<frmProgress>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Progress Indicator"));
+  EXPECT_EQ(f->lblProgress->text(), QStringLiteral("Processing data, please wait...."));
+  EXPECT_EQ(f->pgbProgress->maximum(), 2);
+  EXPECT_EQ(f->pgbProgress->value(), 0);
+  forms::Unload(QStringLiteral("frmProgress"));
+  EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
+}
+
+TEST_F(PCTotalsTest, UploadAddRecordsWhatTheUploadBrought) {
+  AddRecords(Live("KEMORHDR.DBF"), Headers(12));
+  QList<QByteArray> prices(46, "10");
+  prices << "150.50";
+  AddRecords(Live("KEMORLIN.DBF"), Lines(prices));
+  PrevHdrCount = 10;
+  PrevLinCount = 40;
+  PrevLinTotal = 500.0;
+  Request(PCTotalsUploadAdd);
+  EXPECT_EQ(PCTotalsUploadAdd, 0);
+  EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"2", "7", "110.5", "12", "47", "610.5", "M1", "UPLOAD-ADD",
+                                                  "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
+  EXPECT_EQ(CurLinTotal, 610.5);
+  EXPECT_EQ(PrevLinTotal, 500.0) << "the calculation clears nothing";
+}
+
+TEST_F(PCTotalsTest, NewestFirstAndOneRequestPerLoad) {
+  AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}, {"TP_HOTSYNC", " old "}}, {{"TP_EVENT", "B"}}, {{"TP_EVENT", "C"}}});
+  AddRecords(Live("KEMORHDR.DBF"), Headers(2));
+  AddRecords(Live("KEMORLIN.DBF"), Lines({"12.50", "   7", ""}));
+  PCTotalsRestore = -1;
+  Request(PCTotalsExport);
+  EXPECT_EQ(PCTotalsRestore, -1) << "a later flag waits for the next load";
+  QList<QStringList> recs = TotalsRecords();
+  ASSERT_EQ(recs.size(), 4);
+  EXPECT_EQ(recs[0], QStringList({"2", "3", "19.5", "2", "3", "19.5", "", "EXPORT", "8/5/2003 2:07:09 PM", "Sales 1",
+                                  "M1-0042"}));
+  EXPECT_EQ(recs[1][7], "A");
+  EXPECT_EQ(recs[1][9], "old");
+  EXPECT_EQ(recs[3][7], "C");
+
+  BackupTime = QDateTime();
+  ASSERT_NE(forms::Load<frmProgress>(), nullptr);
+  forms::Unload(QStringLiteral("frmProgress"));
+  recs = TotalsRecords();
+  ASSERT_EQ(recs.size(), 5);
+  EXPECT_EQ(recs[0].mid(6, 3), QStringList({"M1", "RESTORE", "12:00:00 AM"}));
+  EXPECT_EQ(recs[1][7], "EXPORT");
+  EXPECT_EQ(PCTotalsRestore, 0);
+}
+
+TEST_F(PCTotalsTest, ClearThenClear2MakeOneRecordOfBeforeAndAfter) {
+  AddRecords(Live("KEMORHDR.DBF"), Headers(3));
+  AddRecords(Live("KEMORLIN.DBF"), Lines({"1.25", "2"}));
+  Request(PCTotalsClear);
+  for (const char* t : {"KEMORHDR.DBF", "KEMORLIN.DBF"}) {
+    ASSERT_TRUE(QFile::remove(Live(t)));
+    ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + QLatin1String(t), Live(t)));
+  }
+  Request(PCTotalsClear2);
+  EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"3", "2", "3.25", "0", "0", "0", "M1", "CLEAR",
+                                                  "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
+}
+
+TEST_F(PCTotalsTest, SecondPhaseOnAnEmptyTableWritesNothing) {
+  const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
+  for (qint16* flag : {&PCTotalsClear2, &PCTotalsImport2Replace, &PCTotalsImport2Add}) {
+    Request(*flag);
+    EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
+  }
+  EXPECT_TRUE(hooks.messages.isEmpty());
+}
+
+TEST_F(PCTotalsTest, AnUnreadableOrderTableIsReportedAndChangesNothing) {
+  AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}}});
+  const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
+  ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), "not a table"));
+  Request(PCTotalsImportReplace);
+  EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
+  ASSERT_EQ(hooks.messages.size(), 1);
+  EXPECT_TRUE(hooks.messages[0].startsWith(QStringLiteral("KEM Plovix PC|The PC totals could not be recorded")));
+  EXPECT_FALSE(frmProgress::LastTotalsError().isEmpty());
+  EXPECT_EQ(PCTotalsImportReplace, 0);
+}
