@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "platform/VB.h"
+#include "shell/RecentUploads.h"
+#include "shell/frmTotalsMsg.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+
+// One PC totals record: orders, lines, amount, kind, date text, HotSync id.
+QVariantList PCTotal(int orders, int lines, double amount, const QString& kind, const QString& when,
+                     const QString& id) {
+  return {orders, lines, amount, 0, 0, 0, "", kind, when, id, ""};
+}
+
+QString At(int day) { return vb::GeneralDate(QDateTime(QDate(2003, 8, day), QTime(9, 30, 0))); }
+
+class RecentUploadsTest : public ShellTest {
+ protected:
+  QTableWidget grid;
+  QStringList Column(int c) {
+    QStringList out;
+    for (int r = 0; r < grid.rowCount(); ++r) out << grid.item(r, c)->text();
+    return out;
+  }
+};
+
+TEST_F(RecentUploadsTest, TheSevenNewestQualifyingUploadsInTableOrder) {
+  QList<QVariantList> rows;
+  // Newest first, as the table keeps them; kinds that never show in between.
+  for (int i = 0; i < 9; ++i) {
+    rows << PCTotal(i, 10 + i, 1.5 + i, i == 4 ? "upload-add" : i % 2 ? "UPLOAD-REPLACE" : "UPLOAD-ADD",
+                    At(20 - i), QStringLiteral("HH%1").arg(i));
+    if (i == 1) rows << PCTotal(99, 99, 99, "EXPORT", At(25), "X1");
+    if (i == 2) rows << PCTotal(99, 99, 99, "CLEAR", At(25), "X2") << PCTotal(99, 99, 99, "RESTORE", At(25), "X3");
+  }
+  AddRecords(Table("KEMTOTALPC.DBF"), rows);
+  ASSERT_TRUE(GetPCTotals(&grid));
+  ASSERT_EQ(grid.rowCount(), 7);
+  EXPECT_EQ(Column(0), QStringList({"HH0", "HH1", "HH2", "HH3", "HH4", "HH5", "HH6"}));
+  EXPECT_EQ(Column(1)[0], At(20));
+  EXPECT_EQ(Column(2)[3], "3");
+  EXPECT_EQ(Column(3)[3], "13");
+  EXPECT_EQ(Column(4)[3], "4.50");
+  EXPECT_TRUE(grid.item(0, 0)->font().bold());
+  EXPECT_TRUE(grid.item(0, 2)->textAlignment() & Qt::AlignRight);
+  EXPECT_TRUE(grid.isColumnHidden(4));
+  EXPECT_EQ(grid.columnWidth(1), 130);
+}
+
+TEST_F(RecentUploadsTest, OnlyUploadsAfterTheLastResetAreListed) {
+  AddRecords(Table("KEMTOTALPC.DBF"), {PCTotal(1, 1, 1, "UPLOAD-ADD", At(12), "NEW"),
+                                       PCTotal(2, 2, 2, "UPLOAD-ADD", At(10), "AT RESET"),
+                                       PCTotal(3, 3, 3, "UPLOAD-ADD", "not a date", "BAD"),
+                                       PCTotal(4, 4, 4, "UPLOAD-ADD", At(8), "OLD")});
+  LastReset = vb::CDate(At(10));
+  ASSERT_TRUE(GetPCTotals(&grid));
+  EXPECT_EQ(Column(0), QStringList({"NEW"}));
+  LastReset = vb::CDate(At(13));
+  ASSERT_TRUE(GetPCTotals(&grid));
+  EXPECT_EQ(grid.rowCount(), 0);
+  ASSERT_EQ(grid.columnCount(), 5);
+  EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "ID");
+  EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), "#LINES");
+}
+
+TEST_F(RecentUploadsTest, AnUnreadableTableIsReportedWithAnEmptyGrid) {
+  ASSERT_TRUE(WriteAll(Table("KEMTOTALPC.DBF"), "damaged"));
+  QString error;
+  EXPECT_FALSE(GetPCTotals(&grid, &error));
+  EXPECT_TRUE(error.contains("KEMTOTALPC.DBF")) << error.toStdString();
+  EXPECT_EQ(grid.rowCount(), 0);
+  EXPECT_EQ(grid.columnCount(), 5);
+}
+
+TEST_F(RecentUploadsTest, AToolTipShowsTextWiderThanItsCell) {
+  AddRecords(Table("KEMTOTALPC.DBF"), {PCTotal(1, 1, 1, "UPLOAD-ADD", At(12), "A")});
+  ASSERT_TRUE(GetPCTotals(&grid));
+  grid.resize(400, 200);
+  grid.item(0, 0)->setText("A VERY LONG HOTSYNC ID INDEED");
+  const QRect id = grid.visualItemRect(grid.item(0, 0));
+  const QRect date = grid.visualItemRect(grid.item(0, 2));
+  auto twips = [&](const QRect& r) { return grid.viewport()->mapTo(&grid, r.center()) * 15; };
+  GridCellToolTip(&grid, twips(id).x(), twips(id).y());
+  EXPECT_EQ(grid.toolTip(), "A VERY LONG HOTSYNC ID INDEED");
+  GridCellToolTip(&grid, twips(date).x(), twips(date).y());
+  EXPECT_EQ(grid.toolTip(), "");
+  grid.setToolTip("kept");
+  GridCellToolTip(&grid, 399 * 15, 199 * 15);  // below the last row
+  EXPECT_EQ(grid.toolTip(), "kept");
+}
+
+TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
+  struct Case {
+    qint16 uploadAdd;
+    QStringList last, total;
+  };
+  const Case cases[] = {
+      {-1, {"2", "7", "110.50"}, {"12", "47", "610.50"}},
+      {0, {"12", "47", "610.50"}, {"12", "47", "610.50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uploadAdd);
+    PrevHdrCount = 10;
+    PrevLinCount = 40;
+    PrevLinTotal = 500;
+    CurHdrCount = 12;
+    CurLinCount = 47;
+    CurLinTotal = 610.5;
+    LastHSUser = "HH01";
+    SyncLastOrder = "M1-00042";
+    PCTotalsUploadAdd = c.uploadAdd;
+    ChildFormOpen = -1;
+    auto* w = forms::Load<frmTotalsMsg>();
+    ASSERT_TRUE(w);
+    QTimer::singleShot(0, w, [w] { w->cmdOK->click(); });
+    w->Show(Form::Modal);
+    EXPECT_FALSE(forms::IsLoaded(frmTotalsMsg::kName));
+    EXPECT_EQ(ChildFormOpen, 0);
+    EXPECT_EQ(TraceRing[0], "frmTotalsMsg:cmdOK_Click");
+    EXPECT_EQ(TraceRing[1], "frmTotalsMsg:Form_Load");
+    w = forms::Load<frmTotalsMsg>();
+    EXPECT_EQ(w->windowTitle(), "Summary of Totals");
+    EXPECT_EQ(w->lblCur->text(), "Last Upload:");
+    EXPECT_EQ(w->cmdOK->text(), "Ok");
+    EXPECT_EQ(QStringList({w->lblCurOrd->text(), w->lblCurLin->text(), w->lblCurDol->text()}), c.last);
+    EXPECT_EQ(QStringList({w->lblCumOrd->text(), w->lblCumLin->text(), w->lblCumDol->text()}), c.total);
+    EXPECT_EQ(w->lblHHHotsync->text(), "HH01");
+    EXPECT_EQ(w->lblHHLastOnum->text(), "M1-00042");
+    w->Unload();
+  }
+}
+
+}  // namespace
