@@ -8,19 +8,19 @@
 #include <cstdlib>
 
 #include "Clock.h"
+#include "Forms.h"
 #include "Messages.h"
 #include "ModuleVars.h"
 #include "Trace.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/Screen.h"
 #include "platform/VB.h"
 
 namespace basCommon {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QPointer<QWidget>& MainWindow() {
   static QPointer<QWidget> w;
@@ -52,20 +52,25 @@ Place ClampAndReadPlace() {
     if (MainLeft > 11550 || MainLeft < 0) MainLeft = 0;
     return {WindowState, MainTop, MainLeft, MainHeight, MainWidth};
   }
-  const QRect g = w->frameGeometry();
-  qint32 top = g.y() * kTwipsPerPixel;
-  qint32 left = g.x() * kTwipsPerPixel;
-  if (top > 8500 || top < 0) top = 0;
-  if (left > 11550 || left < 0) left = 0;
-  if (top != g.y() * kTwipsPerPixel || left != g.x() * kTwipsPerPixel)
-    w->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
-  const QRect h = w->frameGeometry();
+  // A window of ours reports its outer place as its own members do; any
+  // other widget by its frame.
+  Form* f = qobject_cast<Form*>(w);
+  auto top = [&] { return f ? f->Top() : screen::ToTwips(w->frameGeometry().y()); };
+  auto left = [&] { return f ? f->Left() : screen::ToTwips(w->frameGeometry().x()); };
+  qint32 t = top(), l = left();
+  const bool moveTop = t > 8500 || t < 0, moveLeft = l > 11550 || l < 0;
+  if (moveTop) t = 0;
+  if (moveLeft) l = 0;
+  if (moveTop || moveLeft) {
+    if (f) f->Move(l, t);
+    else w->move(screen::ToPixels(l), screen::ToPixels(t));
+  }
   Place p;
   p.state = w->isMinimized() ? 1 : (w->isMaximized() ? 2 : 0);
-  p.top = h.y() * kTwipsPerPixel;
-  p.left = h.x() * kTwipsPerPixel;
-  p.height = h.height() * kTwipsPerPixel;
-  p.width = h.width() * kTwipsPerPixel;
+  p.top = top();
+  p.left = left();
+  p.height = f ? f->Height() : screen::ToTwips(w->frameGeometry().height());
+  p.width = f ? f->Width() : screen::ToTwips(w->frameGeometry().width());
   return p;
 }
 
