@@ -7,8 +7,7 @@
 
 #include "tableprep/PrepProgress.h"
 
-class Form;
-class QProgressBar;
+class frmProgress;
 
 namespace tableprep {
 
@@ -20,13 +19,8 @@ class ProgressWindow final : public PrepProgress {
   void End() override;
 
  private:
-  QPointer<Form> form_;
-  QPointer<QProgressBar> bar_;
+  QPointer<frmProgress> form_;
   double max_ = 2, value_ = 0;
 };
-
-// Lets the event loop run for the given time, measured as elapsed time, so
-// that a newly shown window paints.
-void PaintPause(int milliseconds = 200);
 
 }  // namespace tableprep

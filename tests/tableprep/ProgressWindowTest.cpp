@@ -4,33 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
 #include "ProgramFolder.h"
-#include "storage/DBFEdit.h"
 #include "platform/ResStrings.h"
-#include "storage/Forms.h"
+#include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/frmProgress.h"
 #include "tableprep/TablePrep.h"
 
 namespace {
-
-class frmProgress : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmProgress";
-  frmProgress() : Form(QString::fromLatin1(kName)) {
-    auto* l = new QLabel(this);
-    l->setObjectName("lblProgress");
-    auto* b = new QProgressBar(this);
-    b->setObjectName("pgbProgress");
-  }
-};
 
 // A click through the window system, as the operator's mouse gives one
 // (a click sent to the widget itself would pass any modal window).
@@ -52,7 +40,6 @@ void QueuedClick(QWidget* w) {
 }  // namespace
 
 TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
-  if (!forms::IsRegistered("frmProgress")) forms::Register<frmProgress>();
   ProgramFolder pf(false);
   QDir().mkpath(basCommon::DBFPath);
   const QString path = basCommon::DBFPath + "KEMSTAX.DBF";
@@ -85,7 +72,9 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
     t.FileClose();
   }
   tableprep::PrepHost host;  // the program's progress window
+  int max = -1;
   host.storeCheck = [&](qint32) {
+    if (auto* f = forms::Find<frmProgress>()) max = f->pgbProgress->maximum();
     QueuedClick(&other);  // clicked while the work runs, after the pause
     return true;
   };
@@ -95,6 +84,7 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   EXPECT_EQ(depth, 1);
   EXPECT_EQ(modal, "frmProgress");
   EXPECT_EQ(label, LoadResString(28006));
+  EXPECT_EQ(max, 6);  // one record read and written, and 4
   EXPECT_EQ(clicks, 0) << "a click during the sort reached another window";
   EXPECT_EQ(basCommon::HourglassDepth, 0);
   EXPECT_FALSE(forms::IsLoaded("frmProgress"));
@@ -102,4 +92,3 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   EXPECT_EQ(clicks, 1);
 }
 
-#include "ProgressWindowTest.moc"
