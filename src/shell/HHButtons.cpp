@@ -1,0 +1,268 @@
+#include "HHButtons.h"
+
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "HHStatus.h"
+#include "InstallStatus.h"
+#include "RecentUploads.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Clock.h"
+#include "storage/DBFEdit.h"
+#include "storage/Forms.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+
+HHButtonArray::HHButtonArray(QPushButton* tmpl, QObject* parent) : QObject(parent) { buttons_.append(tmpl); }
+
+QPushButton* HHButtonArray::Element(int i) const { return i >= 0 && i < buttons_.size() ? buttons_[i].data() : nullptr; }
+
+QPushButton* HHButtonArray::LoadNext() {
+  QPushButton* t = Template();
+  if (!t) return nullptr;
+  auto* b = new QPushButton(t->parentWidget());
+  b->setObjectName(t->objectName());
+  b->setFont(t->font());
+  b->setGeometry(t->geometry());
+  b->setFocusPolicy(t->focusPolicy());
+  b->hide();
+  const int index = Count();
+  buttons_.append(b);
+  connect(b, &QPushButton::clicked, this, [this, index] {
+    if (Click) Click(index);
+  });
+  return b;
+}
+
+void HHButtonArray::UnloadLast() {
+  if (Count() <= 1) return;
+  if (QPushButton* b = buttons_.takeLast()) {
+    b->hide();
+    b->deleteLater();
+  }
+}
+
+int HHButtonArray::IndexOf(const QPushButton* b) const {
+  for (int i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i] == b) return i;
+  return -1;
+}
+
+namespace basCommon {
+
+namespace {
+
+const MainStatusControls*& Registered() {
+  static const MainStatusControls* controls = nullptr;
+  return controls;
+}
+
+constexpr int kGap = 60;     // twips between buttons, both ways
+constexpr int kPerRow = 5;
+constexpr int kPictureLeft = 620, kPictureTop = 60, kTextLeft = 30;
+constexpr int kFitWithPicture = 630, kFitAlone = 910;
+
+QPixmap Tile(QColor left, QColor right, QColor rimLight, QColor rimDark, bool bevel) {
+  QImage img(16, 16, QImage::Format_ARGB32);
+  for (int x = 0; x < 16; ++x) {
+    const double f = x / 15.0;
+    const QColor c(int(left.red() + (right.red() - left.red()) * f), int(left.green() + (right.green() - left.green()) * f),
+                   int(left.blue() + (right.blue() - left.blue()) * f));
+    for (int y = 0; y < 16; ++y) img.setPixelColor(x, y, c);
+  }
+  for (int i = 0; i < 16; ++i) {
+    // A flat rim, or a bevel: light on the top and left, dark on the others.
+    img.setPixelColor(i, 0, rimLight);
+    img.setPixelColor(0, i, rimLight);
+    img.setPixelColor(i, 15, bevel ? rimDark : rimLight);
+    img.setPixelColor(15, i, bevel ? rimDark : rimLight);
+  }
+  return QPixmap::fromImage(img);
+}
+
+void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) {
+  const QSize size = button->size();
+  QPixmap face(size);
+  face.fill(button->palette().color(QPalette::Button));
+  QPainter p(&face);
+  const bool withPicture = !image.isNull();
+  if (withPicture) p.drawPixmap(screen::ToPixels(kPictureLeft), screen::ToPixels(kPictureTop), image);
+  const QFont font = button->font();
+  p.setFont(font);
+  p.setPen(button->palette().color(QPalette::ButtonText));
+  const QFontMetricsF m(font, &face);
+  const double heightTwips = size.height() * screen::kTwipsPerPixel;
+  const double textTwips = m.height() * screen::kTwipsPerPixel;
+  const double top = (heightTwips - textTwips) / 2.5 / screen::kTwipsPerPixel;
+  p.drawText(QPointF(kTextLeft / double(screen::kTwipsPerPixel), top + m.ascent()),
+             FitCaption(caption, font, withPicture));
+  p.end();
+  button->setText(QString());
+  button->setIcon(QIcon(face));
+  button->setIconSize(size);
+  button->setProperty("Picture", face);
+}
+
+bool Is(const QString& letter, const char* l) { return letter.compare(QLatin1String(l), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+void SetMainStatusControls(const MainStatusControls* controls) { Registered() = controls; }
+const MainStatusControls* MainControls() { return Registered(); }
+
+QPixmap GoodTile() {
+  static const QPixmap tile =
+      Tile(QColor(173, 223, 148), QColor(132, 207, 82), QColor(115, 199, 74), QColor(115, 199, 74), false);
+  return tile;
+}
+
+QPixmap BadTile() {
+  static const QPixmap tile =
+      Tile(QColor(255, 51, 0), QColor(255, 51, 0), QColor(214, 43, 0), QColor(151, 30, 0), true);
+  return tile;
+}
+
+QPixmap HotSyncIcon() {
+  QImageReader reader(files::Find(GraphicsPath + QStringLiteral("Hotsync16-256.ico")));
+  // The 16-pixel image of the icon file, else its first.
+  QImage chosen;
+  do {
+    const QImage img = reader.read();
+    if (img.isNull()) break;
+    if (chosen.isNull() || img.width() == 16) chosen = img;
+    if (img.width() == 16) break;
+  } while (reader.jumpToNextImage());
+  if (!chosen.isNull() && chosen.width() != 16) chosen = chosen.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return QPixmap::fromImage(chosen);
+}
+
+QPixmap UploadCheckPicture(const QString& letter) {
+  if (Is(letter, "G")) return GoodTile();
+  if (Is(letter, "B")) return BadTile();
+  return {};
+}
+
+QPixmap SentPicture(const QString& letter) { return Is(letter, "S") ? HotSyncIcon() : QPixmap(); }
+
+QString FitCaption(const QString& caption, const QFont& font, bool withPicture) {
+  const QFontMetricsF m(font);
+  const double limit = (withPicture ? kFitWithPicture : kFitAlone) / double(screen::kTwipsPerPixel);
+  QString c = caption;
+  while (!c.isEmpty() && m.horizontalAdvance(c) > limit) c.chop(1);
+  return c;
+}
+
+void SetButtonBackground(QPushButton* button, const QString& caption, const QPixmap& image) {
+  TraceProc(QStringLiteral("basCommon:SetButtonBackground"));
+  SetFace(button, caption, image);
+}
+
+void SetButtonBackgroundStd(QPushButton* button, const QString& caption, const QPixmap& image) {
+  TraceProc(QStringLiteral("basCommon:SetButtonBackgroundStd"));
+  SetFace(button, caption, image);
+}
+
+QPixmap ButtonFace(const QPushButton* button) { return button->property("Picture").value<QPixmap>(); }
+
+void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPixmap(int)>& picture) {
+  while (array->Count() > 1) array->UnloadLast();
+  QPushButton* tmpl = array->Template();
+  if (!tmpl) return;
+  tmpl->setText(QString());
+  DBFEdit links;
+  if (!links.FileOpen(files::Find(DBFPath + tableset::KEMLINK))) return;
+  // Rows of five below the template, which stands invisible at the top left.
+  int left = screen::LeftOf(tmpl), top = screen::TopOf(tmpl);
+  int rowLimit = 0;
+  links.Go(-1);
+  for (qint32 r = 1; r <= links.NoRecords; ++r) {
+    const int j = array->Count() - 1;
+    if (j == rowLimit) {
+      const QPushButton* above = array->Element(j);
+      top = screen::TopOf(above) + screen::HeightOf(above) + kGap;
+      rowLimit = j + kPerRow;
+      left = screen::LeftOf(tmpl);
+    }
+    QPushButton* b = array->LoadNext();
+    screen::Place(b, left, top, screen::WidthOf(tmpl), screen::HeightOf(tmpl));
+    const QString caption = links.GetData(1).toString().trimmed();
+    const QPixmap pic = picture(j + 1);
+    if (image) image->setPixmap(pic);
+    b->show();
+    forms::SetTag(b, caption);
+    SetFace(b, caption, pic);
+    links.Go(-4);
+    left += screen::WidthOf(b) + kGap;
+  }
+  links.FileClose();
+}
+
+void GetHHBricksStd() {
+  TraceProc(QStringLiteral("basCommon:GetHHBricksStd"));
+  GetHHStatus();
+  const MainStatusControls* m = MainControls();
+  if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
+  while (m->cmdHHHSID->Count() > 1) m->cmdHHHSID->UnloadLast();
+  BuildHHButtons(m->cmdHHHSIDStd, m->imgHHStatus, [](int j) {
+    return j <= HHCount ? SentPicture(HHEntry(HHSentMark, j)) : QPixmap();
+  });
+}
+
+void GetHHBricks() {
+  TraceProc(QStringLiteral("basCommon:GetHHBricks"));
+  GetHHStatus();
+  const MainStatusControls* m = MainControls();
+  if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
+  while (m->cmdHHHSIDStd->Count() > 1) m->cmdHHHSIDStd->UnloadLast();
+  BuildHHButtons(m->cmdHHHSID, m->imgHHStatus, [](int j) {
+    return j <= HHCount ? UploadCheckPicture(HHEntry(HHUploadCheck, j)) : QPixmap();
+  });
+}
+
+bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* error) {
+  TraceProc(QStringLiteral("basCommon:GetHHBricksInst"));
+  const bool loaded = GetHHStatusInst(error);
+  BuildHHButtons(cmdHHHSID, imgHHStatus, [](int j) {
+    return j <= HHInstCount ? SentPicture(HHEntry(HHInstStatus, j)) : QPixmap();
+  });
+  return loaded;
+}
+
+void MarkUploadCheck(const QString& syncUserName, const QString& letter) {
+  if (const int i = FindHHEntry(syncUserName)) SetHHEntry(HHUploadCheck, i, letter);
+  UpdateHHStatus();
+  GetHHBricks();
+}
+
+void MarkSent(const QString& lastHSUser) {
+  if (const int i = FindHHEntry(lastHSUser)) SetHHEntry(HHSentMark, i, QStringLiteral("S"));
+  UpdateHHStatus();
+  GetHHBricksStd();
+}
+
+bool GetPCTotals(QString* error) {
+  const MainStatusControls* m = MainControls();
+  if (!m || !m->FGTot) return true;
+  return GetPCTotals(m->FGTot, error);
+}
+
+void cmdReset_Click() {
+  TraceProc(QStringLiteral("frmMain1:cmdReset_Click"));
+  if (MsgBox(LoadResString(17091), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  LastReset = Now();
+  ClearHHLetters();
+  UpdateHHStatus();
+  GetHHBricksStd();
+  QString error;
+  if (!GetPCTotals(&error)) ShowMessage(error, MsgIcon::Exclamation);
+}
+
+}  // namespace basCommon

@@ -1,0 +1,105 @@
+#pragma once
+// The per-handheld status buttons: a control array over an invisible
+// template button (element 0), the two views of the main window's Handheld
+// Status panel, the install window's buttons, and the painting of a face.
+#include <QList>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+// Element 0 is the template; element i (from 1) is a copy of it in the same
+// parent, with the template's size and font, reporting clicks by its index.
+class HHButtonArray : public QObject {
+  Q_OBJECT
+ public:
+  explicit HHButtonArray(QPushButton* tmpl, QObject* parent = nullptr);
+  int Count() const { return int(buttons_.size()); }
+  QPushButton* Element(int i) const;
+  QPushButton* Template() const { return Element(0); }
+  // Loads element Count() as a copy of the template (hidden) and returns it.
+  QPushButton* LoadNext();
+  void UnloadLast();
+  // Index of a loaded button, or -1.
+  int IndexOf(const QPushButton* b) const;
+  // The click handler of the array, called with the button's index.
+  std::function<void(int)> Click;
+
+ private:
+  QList<QPointer<QPushButton>> buttons_;
+};
+
+namespace basCommon {
+
+// The main window's controls that the status routines work on; registered
+// by the main window while it exists (SetMainStatusControls(nullptr) when
+// it goes). Without them the builders only load the status arrays.
+struct MainStatusControls {
+  HHButtonArray* cmdHHHSIDStd = nullptr;  // standard view
+  HHButtonArray* cmdHHHSID = nullptr;     // upload-check view
+  QLabel* imgHHStatus = nullptr;
+  QTableWidget* FGTot = nullptr;
+};
+void SetMainStatusControls(const MainStatusControls* controls);
+const MainStatusControls* MainControls();
+
+// The status pictures: the green and red 16 x 16 tiles of the upload check,
+// and the HotSync icon (Hotsync16-256.ico of GraphicsPath, 16 pixels; null
+// when it cannot be read).
+QPixmap GoodTile();
+QPixmap BadTile();
+QPixmap HotSyncIcon();
+// The picture of a letter (case ignored): "G" or "B" in the upload-check
+// view, "S" in the standard and install views; null for anything else.
+QPixmap UploadCheckPicture(const QString& letter);
+QPixmap SentPicture(const QString& letter);
+
+// The caption as it fits beside a status picture (630 twips) or alone
+// (910 twips), cut a character at a time from its end.
+QString FitCaption(const QString& caption, const QFont& font, bool withPicture);
+
+// Paints a button's face: the status picture at (620, 60) twips when there
+// is one, and the fitted caption at 30 twips from the left, vertically
+// placed as (button height - text height) / 2.5. The face becomes the
+// button's picture; its text stays empty. The two behave alike.
+void SetButtonBackground(QPushButton* button, const QString& caption, const QPixmap& image);
+void SetButtonBackgroundStd(QPushButton* button, const QString& caption, const QPixmap& image);
+// The face last painted on a button.
+QPixmap ButtonFace(const QPushButton* button);
+
+// Builds a view into an array: every element but the template unloaded,
+// then one button per links record, five to a row, 60 twips apart, each
+// with Tag = its trimmed HotSync id and the picture of entry j (by
+// position). picture(j) gives that picture; image, when given, holds it
+// while the face is painted.
+void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPixmap(int)>& picture);
+
+// The main window's views (each reloads HSStatus.dat first).
+void GetHHBricksStd();
+void GetHHBricks();
+// The install window's buttons from the install store (GetHHStatusInst).
+// False with *error when the store or the links table cannot be read; the
+// buttons are built all the same.
+bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* error = nullptr);
+
+// What the HotSync windows do when a HotSync has ended: mark the first entry
+// of that user (nothing when none matches), write HSStatus.dat and show the
+// view of the mark.
+void MarkUploadCheck(const QString& syncUserName, const QString& letter);
+void MarkSent(const QString& lastHSUser);
+
+// GetPCTotals on the main window's grid; false with *error as there.
+bool GetPCTotals(QString* error = nullptr);
+
+// The Reset button of the Handheld Status panel: asks first; on Yes
+// LastReset becomes now, every letter is cleared and written, the standard
+// view is built and the recent-uploads grid refilled.
+void cmdReset_Click();
+
+}  // namespace basCommon

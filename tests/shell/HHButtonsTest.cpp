@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+
+#include "ShellFixture.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "storage/Forms.h"
+#include "platform/Screen.h"
+#include "platform/VB.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "shell/InstallStatus.h"
+
+using namespace basCommon;
+
+namespace {
+
+QPushButton* Template(QWidget* parent, int left, int top) {
+  auto* b = new QPushButton(parent);
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(9.75);
+  f.setBold(true);
+  b->setFont(f);
+  b->setText("template");
+  screen::Place(b, left, top, 915, 375);
+  b->hide();
+  return b;
+}
+
+// The Handheld Status panel as the main window lays it out.
+struct Panel {
+  QWidget frame;
+  HHButtonArray std{Template(&frame, 480, 240)};
+  HHButtonArray check{Template(&frame, 480, 240)};
+  QLabel* image = new QLabel(&frame);
+  QTableWidget* grid = new QTableWidget(&frame);
+  MainStatusControls controls{&std, &check, image, grid};
+  Panel() {
+    frame.resize(400, 400);
+    SetMainStatusControls(&controls);
+  }
+  ~Panel() { SetMainStatusControls(nullptr); }
+};
+
+// Which status picture a button's face shows.
+QString PictureOf(const QPushButton* b) {
+  const QImage face = ButtonFace(b).toImage();
+  const QPoint at(screen::ToPixels(620), screen::ToPixels(60));
+  const struct {
+    const char* name;
+    QPixmap pic;
+  } known[] = {{"green", GoodTile()}, {"red", BadTile()}, {"icon", HotSyncIcon()}};
+  for (const auto& k : known) {
+    const QImage img = k.pic.toImage().convertToFormat(face.format());
+    if (!img.isNull() && face.copy(QRect(at, img.size())) == img) return k.name;
+  }
+  return "none";
+}
+
+class HHButtonsTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // A HotSync icon of our own in the graphics folder.
+    QDir().mkpath(GraphicsPath);
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(QColor(20, 60, 200));
+    QImageWriter w(GraphicsPath + "Hotsync16-256.ico", "ico");
+    ASSERT_TRUE(w.write(icon)) << w.errorString().toStdString();
+    QFile::remove(InstallStoreFile());
+  }
+  void TearDown() override { QFile::remove(InstallStoreFile()); }
+
+  void Status(const QStringList& lines) {
+    QByteArray b;
+    for (const QString& l : lines) b += l.toLatin1() + "\r\n";
+    ASSERT_TRUE(WriteAll(StatusFile(), b));
+  }
+  static QString Line(const QString& id, const QString& check, const QString& mark) {
+    return FormatHHStatusLine(id, check, mark);
+  }
+  static QStringList Tags(const HHButtonArray& a) {
+    QStringList t;
+    for (int i = 1; i < a.Count(); ++i) t << forms::TagOf(a.Element(i));
+    return t;
+  }
+  static QStringList Pictures(const HHButtonArray& a) {
+    QStringList t;
+    for (int i = 1; i < a.Count(); ++i) t << PictureOf(a.Element(i));
+    return t;
+  }
+  Panel panel;
+};
+
+TEST_F(HHButtonsTest, FiveButtonsToARowBelowTheTemplate) {
+  AddLinks({"HH01", "HH02", " HH03 ", "HH04", "HH05", "HH06", "HH07"});
+  GetHHBricksStd();
+  ASSERT_EQ(panel.std.Count(), 8);
+  EXPECT_EQ(Tags(panel.std), QStringList({"HH01", "HH02", "HH03", "HH04", "HH05", "HH06", "HH07"}));
+  QList<QPoint> places;
+  for (int i = 1; i <= 7; ++i) {
+    const QPushButton* b = panel.std.Element(i);
+    EXPECT_FALSE(b->isHidden());
+    EXPECT_EQ(b->text(), "");
+    places << QPoint(screen::LeftOf(b), screen::TopOf(b));
+  }
+  auto px = [](int l, int t) { return QPoint(screen::ToTwips(screen::ToPixels(l)), screen::ToTwips(screen::ToPixels(t))); };
+  EXPECT_EQ(places, QList<QPoint>({px(480, 675), px(1455, 675), px(2430, 675), px(3405, 675), px(4380, 675),
+                                   px(480, 1110), px(1455, 1110)}));
+  EXPECT_TRUE(panel.std.Template()->isHidden());
+  EXPECT_EQ(panel.std.Template()->text(), "");
+  EXPECT_EQ(panel.check.Count(), 1);
+}
+
+TEST_F(HHButtonsTest, PicturesFollowTheEntriesByPosition) {
+  AddLinks({"HH01", "HH02", "HH03", "HH04"});
+  Status({Line("HH01", "g", "s"), Line("HH02", "B", ""), Line("XX", "", "S")});
+  GetHHBricks();
+  EXPECT_EQ(Pictures(panel.check), QStringList({"green", "red", "none", "none"}));
+  EXPECT_EQ(panel.std.Count(), 1);
+  GetHHBricksStd();
+  // Button 3 takes line 3's mark whatever id the line holds; button 4 has no line.
+  EXPECT_EQ(Pictures(panel.std), QStringList({"icon", "none", "icon", "none"}));
+  EXPECT_EQ(Tags(panel.std)[2], "HH03");
+  EXPECT_EQ(panel.check.Count(), 1);
+}
+
+TEST_F(HHButtonsTest, AnEmptyLinksTableGivesNoButtons) {
+  GetHHBricksStd();
+  EXPECT_EQ(panel.std.Count(), 1);
+  EXPECT_EQ(panel.std.Template()->text(), "");
+  EXPECT_EQ(ReadAll(StatusFile()), QByteArray());
+}
+
+TEST_F(HHButtonsTest, ALongIdIsCutToFitAndKeptWholeInTheTag) {
+  const QString id = "A HOTSYNC ID OF THIRTY CHARS";
+  AddLinks({id});
+  Status({Line(id, "G", "")});
+  GetHHBricks();
+  const QPushButton* b = panel.check.Element(1);
+  EXPECT_EQ(forms::TagOf(b), id);
+  EXPECT_EQ(PictureOf(b), "green");
+  for (bool withPicture : {true, false}) {
+    const QString fit = FitCaption(id, b->font(), withPicture);
+    const double limit = (withPicture ? 630 : 910) / 15.0;
+    const QFontMetricsF m(b->font());
+    EXPECT_TRUE(id.startsWith(fit));
+    EXPECT_LE(m.horizontalAdvance(fit), limit);
+    EXPECT_GT(m.horizontalAdvance(id.left(fit.size() + 1)), limit);
+  }
+}
+
+TEST_F(HHButtonsTest, AHotSyncMarksTheFirstEntryOfItsUser) {
+  AddLinks({"HH01", "HH02"});
+  GetHHBricksStd();
+  MarkSent("hh02");
+  EXPECT_EQ(Pictures(panel.std), QStringList({"none", "icon"}));
+  MarkUploadCheck("HH01", "B");
+  EXPECT_EQ(panel.std.Count(), 1);
+  EXPECT_EQ(Pictures(panel.check), QStringList({"red", "none"}));
+  MarkUploadCheck("NOBODY", "G");  // nothing marked, the view rebuilt all the same
+  EXPECT_EQ(Pictures(panel.check), QStringList({"red", "none"}));
+  EXPECT_EQ(ReadAll(StatusFile()),
+            (Line("HH01", "B", "") + "\r\n" + Line("HH02", "", "S") + "\r\n").toLatin1());
+}
+
+TEST_F(HHButtonsTest, ResetAsksFirstAndThenClearsEveryStatus) {
+  AddLinks({"HH01", "HH02"});
+  Status({Line("HH01", "G", "S"), Line("HH02", "B", "")});
+  AddRecords(Table("KEMTOTALPC.DBF"), {{1, 2, 3, 0, 0, 0, "", "UPLOAD-ADD", "8/5/2003 9:30:00 AM", "HH01", ""}});
+  ASSERT_TRUE(GetPCTotals());
+  GetHHBricks();
+  const QByteArray before = ReadAll(StatusFile());
+  {
+    vbmsg::ScopedResponder no([](const vbmsg::Call&) { return vbmsg::vbNo; });
+    cmdReset_Click();
+    ASSERT_EQ(no.calls().size(), 1);
+    EXPECT_EQ(no.calls()[0].prompt, LoadResString(17091));
+    EXPECT_EQ(no.calls()[0].buttons, vbmsg::vbYesNo + vbmsg::vbQuestion);
+    EXPECT_EQ(no.calls()[0].title, "KEM Plovix PC");
+  }
+  EXPECT_FALSE(LastReset.isValid());
+  EXPECT_EQ(ReadAll(StatusFile()), before);
+  EXPECT_EQ(Pictures(panel.check), QStringList({"green", "red"}));
+  EXPECT_EQ(panel.grid->rowCount(), 1);
+  {
+    vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+    cmdReset_Click();
+  }
+  EXPECT_EQ(LastReset, hooks.now);
+  EXPECT_EQ(ReadAll(StatusFile()), (QString("HH01").leftJustified(60) + "\r\n" + QString("HH02").leftJustified(60) + "\r\n").toLatin1());
+  EXPECT_EQ(panel.check.Count(), 1);
+  EXPECT_EQ(Pictures(panel.std), QStringList({"none", "none"}));
+  EXPECT_EQ(panel.grid->rowCount(), 0);
+}
+
+TEST_F(HHButtonsTest, TheInstallWindowsButtonsShowTheInstalls) {
+  AddLinks({"HH01", "HH02", "HH03"});
+  QWidget window;
+  HHButtonArray inst(Template(&window, 540, 300));
+  QLabel image(&window);
+  ASSERT_TRUE(GetHHBricksInst(&inst, &image));
+  EXPECT_EQ(Pictures(inst), QStringList({"none", "none", "none"}));
+  MarkInstalled("HH02", "Live Data");
+  ASSERT_TRUE(GetHHBricksInst(&inst, &image));
+  EXPECT_EQ(Pictures(inst), QStringList({"none", "icon", "none"}));
+  EXPECT_EQ(screen::TopOf(inst.Element(1)), screen::ToTwips(screen::ToPixels(735)));
+  // The main window's views are not touched.
+  EXPECT_EQ(panel.std.Count(), 1);
+}
+
+TEST_F(HHButtonsTest, AClickReportsTheButtonsIndex) {
+  AddLinks({"HH01", "HH02"});
+  GetHHBricksStd();
+  int clicked = 0;
+  panel.std.Click = [&](int i) { clicked = i; };
+  panel.std.Element(2)->click();
+  EXPECT_EQ(clicked, 2);
+}
+
+}  // namespace
