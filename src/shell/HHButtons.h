@@ -12,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class QWidget;
 
 // Element 0 is the template; element i (from 1) is a copy of it in the same
@@ -45,6 +46,13 @@ struct MainStatusControls {
   HHButtonArray* cmdHHHSID = nullptr;     // upload-check view
   QLabel* imgHHStatus = nullptr;
   QTableWidget* FGTot = nullptr;
+  // The "Recent Uploaded Orders" panel and its title bar, the window they
+  // are on and its two timers (the HotSync progress window's placement).
+  QWidget* mainWindow = nullptr;
+  QWidget* Frame4 = nullptr;
+  QWidget* picMatrix = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;
 };
 void SetMainStatusControls(const MainStatusControls* controls);
 const MainStatusControls* MainControls();

@@ -1,0 +1,122 @@
+#include "ProgressPlacement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "HHButtons.h"
+#include "platform/Files.h"
+#include "platform/Screen.h"
+#include "platform/VB.h"
+#include "platform/WinApi.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace basCommon {
+
+namespace {
+
+void ShowPanel(const MainStatusControls* m, bool visible) {
+  for (QWidget* w : {m->picMatrix, static_cast<QWidget*>(m->FGTot)})
+    if (w) w->setVisible(visible);
+}
+
+int Round(double x) { return int(vb::Round(x)); }
+
+}  // namespace
+
+void Timer2_Timer() {
+  const MainStatusControls* m = MainControls();
+  if (!m) return;
+  if (HSWindowPlaced != 0 || !winapi::FindWindow(kHotSyncProgressTitle)) return;
+  ShowPanel(m, false);
+  SetHSWindow();
+  if (m->Timer2) m->Timer2->stop();
+  if (m->Timer3) m->Timer3->start();
+}
+
+void Timer3_Timer() {
+  const MainStatusControls* m = MainControls();
+  if (!m) return;
+  if (winapi::FindWindow(kHotSyncProgressTitle)) return;
+  ShowPanel(m, true);
+  RenameSignatures();
+  HSWindowPlaced = 0;
+  if (m->Timer3) m->Timer3->stop();
+  if (m->Timer2) m->Timer2->start();
+}
+
+void SetHSWindow() {
+  TraceProc(QStringLiteral("basCommon:SetHSWindow"));
+  const MainStatusControls* m = MainControls();
+  QWidget* target = nullptr;
+  QWidget* panel = nullptr;
+  QWidget* titleBar = nullptr;
+  if (InstallWaiting == 0) {
+    if (!m) return;
+    target = m->mainWindow;
+    panel = m->Frame4;
+    titleBar = m->picMatrix;
+  } else if (InstallWaiting == -1 && QSInstallWaiting == 0) {
+    target = forms::Find(QStringLiteral("frmHHInstall"));
+    if (target) {
+      panel = target->findChild<QWidget*>(QStringLiteral("fr4"));
+      if (panel) titleBar = panel->findChild<QWidget*>(QStringLiteral("picMatrix"));
+    }
+  }
+  if (!target || !panel || !titleBar) return;
+  if (target == (m ? m->mainWindow : nullptr) && target->isMinimized()) target->showNormal();
+
+  // W over C: twips per pixel with the window's frame taken in.
+  const int W = Round(screen::ToTwips(target->frameGeometry().width()));
+  const int C = Round(target->width());
+  if (C <= 0) return;
+  HSWindowPlaced = -1;
+  const winapi::HWND progress = winapi::FindWindow(kHotSyncProgressTitle);
+  winapi::WINDOWPLACEMENT wp;
+  if (!progress || !winapi::GetWindowPlacement(progress, wp)) return;
+  HSWinMinX = wp.ptMinPosition.x();
+  HSWinMinY = wp.ptMinPosition.y();
+  HSWinMaxX = wp.ptMaxPosition.x();
+  HSWinMaxY = wp.ptMaxPosition.y();
+  const QRect old = wp.rcNormalPosition;
+  const double f = double(W) / C;
+  const int X = Round(screen::ToTwips(target->frameGeometry().x()) / f);
+  const int Y = Round(screen::ToTwips(target->frameGeometry().y()) / f);
+  const int PX = Round(screen::LeftOf(titleBar) / f + panel->x());
+  const int PY = Round(screen::TopOf(titleBar) / f + panel->y());
+  winapi::WINDOWPLACEMENT placed = wp;
+  placed.length = 44;
+  placed.flags = 0;
+  HSWinLeft = X + PX + 32;
+  HSWinTop = Y + PY + 38;
+  HSWinRight = HSWinLeft + old.width();
+  HSWinBottom = HSWinTop + old.height();
+  placed.rcNormalPosition = QRect(QPoint(HSWinLeft, HSWinTop), old.size());
+  winapi::SetWindowPlacement(progress, placed);
+
+  const winapi::HWND t = winapi::HandleOf(target);
+  winapi::SetWindowPos(t, winapi::HWND_TOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  winapi::SetWindowPos(t, winapi::HWND_NOTOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  winapi::SetWindowPos(progress, winapi::HWND_TOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+}
+
+bool RenameSignatures() {
+  const QDir dir(ImagesPath);
+  const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QString& name : names) {
+    if (name.right(4).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) == 0) continue;
+    // One rename replaces an existing picture of that name and removes the
+    // arrived file in a single step; the picture is never half there.
+    const QString from = dir.filePath(name);
+    const QString to = files::Find(from + QStringLiteral(".bmp"));
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace basCommon

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include "ShellFixture.h"
+#include "platform/WinApi.h"
+#include "shell/HHButtons.h"
+#include "shell/ProgressPlacement.h"
+#include "storage/Forms.h"
+
+using namespace basCommon;
+
+namespace {
+
+// The install window as far as the placement sees it.
+class frmHHInstallStandIn : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmHHInstall";
+  frmHHInstallStandIn() : Form(QString::fromLatin1(kName)) {
+    auto* fr4 = new QWidget(this);
+    fr4->setObjectName("fr4");
+    fr4->setGeometry(50, 60, 300, 200);
+    auto* bar = new QWidget(fr4);
+    bar->setObjectName("picMatrix");
+    bar->setGeometry(7, 8, 280, 20);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setGeometry(400, 300, 500, 400);
+  }
+};
+
+class ProgressPlacementTest : public ShellTest {
+ protected:
+  QWidget main;
+  QWidget* Frame4 = new QWidget(&main);
+  QWidget* picMatrix = new QWidget(Frame4);
+  QTableWidget* FGTot = new QTableWidget(Frame4);
+  QTimer Timer2, Timer3;
+  QWidget progress;
+  MainStatusControls controls;
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    // Without a frame W / C is exactly 15 twips a pixel and the spot is
+    // plain to compute.
+    main.setWindowFlag(Qt::FramelessWindowHint);
+    main.setGeometry(100, 120, 800, 600);
+    Frame4->setGeometry(30, 40, 330, 250);
+    picMatrix->setGeometry(5, 6, 320, 20);
+    FGTot->setGeometry(5, 30, 320, 200);
+    main.show();
+    controls.FGTot = FGTot;
+    controls.mainWindow = &main;
+    controls.Frame4 = Frame4;
+    controls.picMatrix = picMatrix;
+    controls.Timer2 = &Timer2;
+    controls.Timer3 = &Timer3;
+    SetMainStatusControls(&controls);
+    Timer2.setInterval(33);
+    Timer3.setInterval(501);
+    Timer2.start();
+    progress.setWindowTitle(kHotSyncProgressTitle);
+    progress.setGeometry(10, 10, 250, 90);
+  }
+  void TearDown() override {
+    SetMainStatusControls(nullptr);
+    forms::UnloadAllExcept({});
+  }
+  bool PanelShown() const { return !picMatrix->isHidden() && !FGTot->isHidden(); }
+  // The spot over a panel's title bar (the windows here have no frame).
+  static QPoint Over(const QWidget* window, const QWidget* panel, const QWidget* bar) {
+    return window->frameGeometry().topLeft() + panel->pos() + bar->pos() + QPoint(32, 38);
+  }
+};
+
+TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntilItGoes) {
+  Timer2_Timer();  // no progress window yet
+  EXPECT_TRUE(Timer2.isActive());
+  EXPECT_TRUE(PanelShown());
+
+  progress.show();
+  Timer2_Timer();
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_FALSE(Timer2.isActive());
+  EXPECT_TRUE(Timer3.isActive());
+  EXPECT_EQ(progress.frameGeometry().topLeft(), Over(&main, Frame4, picMatrix));
+  EXPECT_EQ(progress.size(), QSize(250, 90));
+  EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), Over(&main, Frame4, picMatrix));
+  EXPECT_EQ(HSWinRight - HSWinLeft, progress.frameGeometry().width());
+  EXPECT_EQ(HSWinBottom - HSWinTop, progress.frameGeometry().height());
+  EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(&progress)));
+  EXPECT_FALSE(winapi::IsTopmost(winapi::HandleOf(&main)));
+
+  Timer3_Timer();  // still there
+  EXPECT_TRUE(Timer3.isActive());
+  EXPECT_FALSE(PanelShown());
+
+  ASSERT_TRUE(WriteAll(ImagesPath + "A17", "new"));
+  progress.hide();
+  Timer3_Timer();
+  EXPECT_TRUE(PanelShown());
+  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_TRUE(Timer2.isActive());
+  EXPECT_FALSE(Timer3.isActive());
+  EXPECT_EQ(ReadAll(ImagesPath + "A17.bmp"), "new");
+}
+
+TEST_F(ProgressPlacementTest, AMinimisedMainWindowIsRestoredFirst) {
+  main.showMinimized();
+  progress.show();
+  Timer2_Timer();
+  EXPECT_FALSE(main.isMinimized());
+  EXPECT_EQ(progress.frameGeometry().topLeft(), Over(&main, Frame4, picMatrix));
+}
+
+TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel) {
+  auto* inst = forms::Load<frmHHInstallStandIn>();
+  ASSERT_TRUE(inst);
+  inst->show();
+  InstallWaiting = -1;
+  progress.show();
+  Timer2_Timer();
+  const QWidget* fr4 = inst->findChild<QWidget*>("fr4");
+  EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, fr4, fr4->findChild<QWidget*>("picMatrix")));
+  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_FALSE(PanelShown());  // the main window's panel all the same
+}
+
+TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlone) {
+  InstallWaiting = -1;
+  QSInstallWaiting = -1;
+  progress.show();
+  const QPoint before = progress.frameGeometry().topLeft();
+  Timer2_Timer();
+  EXPECT_EQ(progress.frameGeometry().topLeft(), before);
+  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(Timer3.isActive());
+  progress.hide();
+  Timer3_Timer();
+  EXPECT_TRUE(PanelShown());
+}
+
+TEST_F(ShellTest, ArrivedSignaturesGetTheirExtension) {
+  const QString img = ImagesPath;
+  ASSERT_TRUE(WriteAll(img + "A17", "a17"));
+  ASSERT_TRUE(WriteAll(img + "B23.BMP", "b23"));
+  ASSERT_TRUE(WriteAll(img + "C5", "c5 new"));
+  ASSERT_TRUE(WriteAll(img + "C5.bmp", "c5 old"));
+  ASSERT_TRUE(WriteAll(img + ".hidden", "h"));
+  ASSERT_TRUE(QDir().mkpath(img + "Folder"));
+  EXPECT_TRUE(RenameSignatures());
+  EXPECT_EQ(QDir(img).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            QStringList({".hidden", "A17.bmp", "B23.BMP", "C5.bmp"}));
+  EXPECT_EQ(ReadAll(img + "A17.bmp"), "a17");
+  EXPECT_EQ(ReadAll(img + "C5.bmp"), "c5 new");
+  EXPECT_TRUE(QFileInfo(img + "Folder").isDir());
+}
+
+TEST_F(ShellTest, ASignatureThatCannotBeRenamedWaitsWithThoseAfterIt) {
+  const QString img = ImagesPath;
+  for (const char* n : {"A1", "B2", "C3"}) ASSERT_TRUE(WriteAll(img + n, n));
+  // A folder of the new name, not empty, cannot be replaced.
+  ASSERT_TRUE(QDir().mkpath(img + "B2.bmp"));
+  ASSERT_TRUE(WriteAll(img + "B2.bmp/x", "x"));
+  EXPECT_FALSE(RenameSignatures());
+  EXPECT_EQ(QDir(img).entryList(QDir::Files, QDir::Name), QStringList({"A1.bmp", "B2", "C3"}));
+  ASSERT_TRUE(QDir(img + "B2.bmp").removeRecursively());
+  EXPECT_TRUE(RenameSignatures());
+  EXPECT_EQ(QDir(img).entryList(QDir::Files, QDir::Name), QStringList({"A1.bmp", "B2.bmp", "C3.bmp"}));
+}
+
+}  // namespace
+
+#include "ProgressPlacementTest.moc"
