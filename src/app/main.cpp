@@ -1,18 +1,16 @@
 // KEM Plovix PC: builds the application object and shows the main window.
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
-#include "platform/ResStrings.h"
+#include "shell/frmMain1.h"
 #include "storage/ModuleVars.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KEM Plovix PC"));
   basCommon::SetFolderPaths(basCommon::DefaultAppPath());
-  QMainWindow w;
-  w.setWindowTitle(LoadResString(101));
-  w.resize(792, 524);
+  frmMain1 w;
+  w.PreparePanels();
   w.show();
+  w.FitTitleBars(1, 18);
   return app.exec();
 }

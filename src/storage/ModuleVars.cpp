@@ -117,6 +117,15 @@ qint32 HSWinMaxY = 0;
 qint16 InstallWaiting = 0;
 qint16 QSInstallWaiting = 0;
 
+QString CreatorID;
+quint8 SFXferByte1 = 0;
+quint8 SFXferByte2 = 0;
+QString CompanyName;
+qint16 SetupLoadSilent = 0;
+qint16 FormLoading = 0;
+qint16 TempSetupCopy = 0;
+qint16 MainSyncLoaded = 0;
+
 namespace {
 QString WithSlash(QString p) {
   if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
@@ -194,6 +203,11 @@ void ResetModuleVariables() {
     *v = 0;
   InstallWaiting = 0;
   QSInstallWaiting = 0;
+
+  CreatorID.clear();
+  SFXferByte1 = SFXferByte2 = 0;
+  CompanyName.clear();
+  SetupLoadSilent = FormLoading = TempSetupCopy = MainSyncLoaded = 0;
 }
 
 }  // namespace basCommon

@@ -148,6 +148,16 @@ extern qint32 HSWinMaxY;
 extern qint16 InstallWaiting;
 extern qint16 QSInstallWaiting;
 
+// Start-up and main window.
+extern QString CreatorID;       // the handheld application's creator id
+extern quint8 SFXferByte1;      // passed to every table transfer
+extern quint8 SFXferByte2;
+extern QString CompanyName;     // the main window's caption
+extern qint16 SetupLoadSilent;  // the setup editor loads unseen
+extern qint16 FormLoading;      // start-up runs another window's load step
+extern qint16 TempSetupCopy;    // a temporary setup folder waits for removal
+extern qint16 MainSyncLoaded;   // the HotSync engine window is loaded
+
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".
 QString DefaultAppPath();

@@ -1,0 +1,73 @@
+#include "shell/MainLayout.h"
+
+#include <cmath>
+
+namespace mainlayout {
+
+OuterSize ApplyMinimumSize(int width, int height) {
+  return {width < kMinWidth ? kMinWidth : width, height < kMinHeight ? kMinHeight : height};
+}
+
+PanelPlaces PlacePanels(double W, double H) {
+  PanelPlaces p{};
+  p.qbLeft = W / 4 - kQBWidth / 2;
+  p.toolsLeft = W / 4 - kToolsWidth / 2;
+  p.hhLeft = W / 4 * 3 - kHHWidth / 2 - 120;
+  p.matrixLeft = W / 4 * 3 - kMatrixWidth / 2 - 120;
+  p.qbTop = H / 4 - kQBHeight / 2 + 120;
+  p.hhTop = H / 4 - kHHHeight / 2 + 120;
+  p.toolsTop = H / 2 - 135;
+  p.matrixTop = H / 2 - 135;
+  p.logoTop = 0;
+  p.logoLeft = p.hhLeft + kHHWidth - kLogoWidth;
+  return p;
+}
+
+int TitleHeight(int borderWidth, int captionHeight) {
+  return (3 * borderWidth + captionHeight) * 15;
+}
+
+TitleBar FitTitleBar(const TitleBar& bar, int T, int borderWidth, double iconHeight,
+                     bool helpKeepsTop) {
+  if (bar.height >= T) return bar;
+  TitleBar out = bar;
+  out.top = bar.top - (T - bar.height);
+  out.height = T;
+  if (!helpKeepsTop) out.helpTop = (T - 60.0 * borderWidth - iconHeight) / 2;
+  return out;
+}
+
+QColor ShadeColumn(QColor start, QColor end, int width, int x) {
+  const auto channel = [&](int s, int e) {
+    const float step = width > 0 ? float(e - s) / float(width) : 0.0f;
+    // nearbyint rounds half to even in the default rounding mode.
+    const int v = int(std::nearbyint(float(s) + float(x) * step));
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+  };
+  return QColor(channel(start.red(), end.red()), channel(start.green(), end.green()),
+                channel(start.blue(), end.blue()));
+}
+
+Placement RestorePlacement(int savedState, int savedTop, int savedLeft, int savedHeight,
+                           int savedWidth, const Placement& current, int screenWidth,
+                           int screenHeight) {
+  Placement p = current;
+  if (savedState == 0) {
+    p.state = 0;
+    p.top = savedTop;
+    p.left = savedLeft;
+    if (savedHeight > 0) p.height = savedHeight;
+    if (savedWidth > 0) p.width = savedWidth;
+  } else if (savedState == 1) {
+    p.state = 0;
+  } else {
+    p.state = 2;
+  }
+  if (p.top < 0 || p.top > screenHeight) p.top = 0;
+  if (p.left < 0 || p.left > screenWidth) p.left = 0;
+  if (p.left + p.width > screenWidth) p.left = screenWidth - p.width;
+  if (p.top + p.height > screenHeight - 240) p.top = screenHeight - 240 - p.height;
+  return p;
+}
+
+}  // namespace mainlayout

@@ -1,0 +1,74 @@
+#pragma once
+// The main window's geometry rules, in twips, apart from any widget: where
+// the four panels go for a window size, how a title bar grows to the
+// system caption height, the colours of the caption gradient, and how a
+// saved window placement is brought back onto the screen.
+#include <QColor>
+#include <QRectF>
+
+namespace mainlayout {
+
+// The window's design outer size and the smallest it may be dragged to.
+constexpr int kDesignWidth = 11880;
+constexpr int kDesignHeight = 7860;
+constexpr int kMinWidth = 12000;
+constexpr int kMinHeight = 8550;
+
+// The outer size after the minimum rule (each side on its own).
+struct OuterSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const OuterSize&) const = default;
+};
+OuterSize ApplyMinimumSize(int width, int height);
+
+// Frame sizes of the four panels; they never change.
+constexpr double kQBWidth = 5775, kQBHeight = 3675;        // QuickButtons
+constexpr double kToolsWidth = 5775, kToolsHeight = 3615;  // Tools
+constexpr double kHHWidth = 5775, kHHHeight = 3675;        // Handheld Status
+constexpr double kMatrixWidth = 5775, kMatrixHeight = 3615;  // Recent Uploaded Orders
+constexpr double kLogoWidth = 1800, kLogoHeight = 300;
+
+// Top-left corners in twips for an outer window size W x H.
+struct PanelPlaces {
+  double qbLeft, qbTop;
+  double toolsLeft, toolsTop;
+  double hhLeft, hhTop;
+  double matrixLeft, matrixTop;
+  double logoLeft, logoTop;
+};
+PanelPlaces PlacePanels(double W, double H);
+
+// Title bar height for the system's sizing border width B and caption
+// height C (pixels): (3 B + C) x 15 twips.
+int TitleHeight(int borderWidth, int captionHeight);
+
+// A title bar fitted to height T: a lower bar grows upwards (its bottom
+// edge stays) and its help icon is centred again unless it keeps top 0.
+struct TitleBar {
+  double top = 0;
+  double height = 0;
+  double helpTop = 0;
+};
+TitleBar FitTitleBar(const TitleBar& bar, int T, int borderWidth, double iconHeight,
+                     bool helpKeepsTop);
+
+// The colour of column x (0..width) of the caption gradient from start
+// (left edge) to end (right edge): the step per column is kept in single
+// precision and each channel is rounded half to even.
+QColor ShadeColumn(QColor start, QColor end, int width, int x);
+
+// Window placement restored from the settings file (twips).
+struct Placement {
+  int state = 0;  // 0 normal, 1 minimised, 2 maximised
+  int top = 0, left = 0, width = 0, height = 0;
+};
+// state: the saved WindowState; saved*: the saved position and size;
+// current: the window as it stands; screen size in twips. The result is
+// normal for 0 and 1 (then only 0 applies the saved values) and maximised
+// otherwise; the position is then kept on the screen.
+Placement RestorePlacement(int savedState, int savedTop, int savedLeft, int savedHeight,
+                           int savedWidth, const Placement& current, int screenWidth,
+                           int screenHeight);
+
+}  // namespace mainlayout

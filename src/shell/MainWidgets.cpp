@@ -1,0 +1,67 @@
+#include "shell/MainWidgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Hotspot::Hotspot(QWidget* parent) : QLabel(parent) {
+  setMouseTracking(true);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void Hotspot::SetBorderStyle(int style) {
+  if (border_ == style) return;
+  border_ = style;
+  update();
+}
+
+void Hotspot::mouseMoveEvent(QMouseEvent* e) {
+  emit mouseMoved();
+  e->accept();
+}
+
+void Hotspot::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button() == Qt::LeftButton;
+  e->accept();
+}
+
+void Hotspot::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  pressed_ = false;
+  e->accept();
+  if (click) emit clicked();
+}
+
+void Hotspot::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (border_ == 1) {
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+QPixmap& PictureBox::Image() {
+  const qreal dpr = devicePixelRatioF();
+  const QSize want = size() * dpr;
+  if (image_.size() != want) {
+    QPixmap pm(want);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    image_ = pm;
+  }
+  return image_;
+}
+
+void PictureBox::SetImage(const QPixmap& pm) {
+  image_ = pm;
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  if (image_.isNull()) return;
+  QPainter p(this);
+  p.drawPixmap(0, 0, image_);
+}

@@ -1,0 +1,660 @@
+#include "shell/frmMain1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "shell/MainArt.h"
+#include "shell/MainLayout.h"
+#include "shell/MainWidgets.h"
+#include "shell/SystemSummary.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+int Px(double twips) { return qRound(twips / kTwipsPerPixel); }
+
+void Place(QWidget* w, double left, double top, double width, double height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QFont PointFont(const QString& family, double points, bool bold) {
+  QFont f(family);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The old system's caption colours, used until the platform gives its own.
+const QColor kActiveCaption(0, 84, 227);
+const QColor kGradientActiveCaption(61, 149, 255);
+const QColor kCaptionText(255, 255, 255);
+
+QFrame* MakeFrame(QWidget* parent, const char* name) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(QLatin1String(name));
+  f->setFrameShape(QFrame::StyledPanel);
+  f->setFrameShadow(QFrame::Raised);
+  // Moving over a frame must not reach the window's own background.
+  f->setAttribute(Qt::WA_NoMousePropagation);
+  f->setAutoFillBackground(true);
+  QPalette pal = f->palette();
+  pal.setColor(QPalette::Window, QColor(246, 248, 251));
+  f->setPalette(pal);
+  return f;
+}
+
+Hotspot* MakeHotspot(QWidget* parent, const char* name, double l, double t, double w, double h) {
+  auto* s = new Hotspot(parent);
+  s->setObjectName(QLatin1String(name));
+  Place(s, l, t, w, h);
+  return s;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, double l, double t, double w, double h) {
+  auto* s = new QLabel(parent);
+  s->setObjectName(QLatin1String(name));
+  Place(s, l, t, w, h);
+  return s;
+}
+
+QLabel* BoxLabel(QWidget* parent, const char* name, double l, double t, double w, double h) {
+  QLabel* s = MakeLabel(parent, name, l, t, w, h);
+  s->setFrameStyle(QFrame::Box | QFrame::Plain);
+  s->setAutoFillBackground(true);
+  s->setIndent(4);
+  return s;
+}
+
+}  // namespace
+
+frmMain1::frmMain1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmMain1"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("frmMain1Client"));
+  client->setMouseTracking(true);
+  setCentralWidget(client);
+  setMouseTracking(true);
+  BuildMenus();
+  BuildPanels();
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(33);
+  Timer3 = new QTimer(this);
+  Timer3->setObjectName(QStringLiteral("Timer3"));
+  Timer3->setInterval(501);
+  // Design size: the client below the menu bar so that the outer window is
+  // 11880 x 7860 twips where there is no frame to add.
+  resize(Px(mainlayout::kDesignWidth), Px(mainlayout::kDesignHeight));
+  setWindowTitle(LoadResString(101));
+}
+
+frmMain1::~frmMain1() = default;
+
+void frmMain1::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  const auto menu = [](QMenu* parent, const char* name, const char* caption) {
+    QMenu* m = parent->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QLatin1String(name));
+    m->menuAction()->setObjectName(QLatin1String(name));
+    return m;
+  };
+  const auto entry = [](QMenu* parent, const char* name, const char* caption) {
+    QAction* a = parent->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QLatin1String(name));
+    return a;
+  };
+  const auto separator = [](QMenu* parent, const char* name) {
+    parent->addSeparator()->setObjectName(QLatin1String(name));
+  };
+  const auto top = [bar](const char* name, const char* caption) {
+    QMenu* m = bar->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QLatin1String(name));
+    m->menuAction()->setObjectName(QLatin1String(name));
+    return m;
+  };
+
+  QMenu* file = top("mnuFile", "&File");
+  entry(file, "mnuMainImport", "Import");
+  QMenu* download = menu(file, "mnuMainDownload", "Download");
+  entry(download, "mnuDownloadSelect", "Download Tables to Handheld");
+  entry(download, "mnuClearSelect", "Clear Tables on Handheld");
+  entry(file, "mnuMainUpload", "Upload");
+  entry(file, "mnuMainExport", "Export");
+  separator(file, "mnuFileSep1");
+  QAction* exit = entry(file, "mnuExit", "Exit");
+  connect(exit, &QAction::triggered, this, [this] { close(); });
+
+  QMenu* edit = top("mnuEdit", "&Edit");
+  QMenu* setup = menu(edit, "mnuSetupTables", "Setup");
+  entry(setup, "mnuChgComp", "Company Details");
+  entry(setup, "mnuChgLinks", "Links");
+  entry(setup, "mnuChgPayments", "Payments");
+  entry(setup, "mnuChgPrinter", "Print Settings");
+  entry(setup, "mnuChgSTax", "Sales Tax");
+  entry(setup, "mnuChgSetup", "Setup");
+  QMenu* master = menu(edit, "mnuChgMaster", "Master");
+  entry(master, "mnuChgCust", "Customers");
+  entry(master, "mnuChgItems", "Items");
+
+  QMenu* view = top("mnuMainView", "&View");
+  QMenu* vsetup = menu(view, "mnuViewSetup", "Setup");
+  entry(vsetup, "mnuTblCompany", "Company Details");
+  entry(vsetup, "mnuTblLinks", "Links");
+  entry(vsetup, "mnuTblPayments", "Payments");
+  entry(vsetup, "mnuTblPrinter", "Print Settings");
+  entry(vsetup, "mnuTblStax", "Sales Tax");
+  entry(vsetup, "mnuTblSetup", "Setup");
+  QMenu* vmaster = menu(view, "mnuViewMaster", "Master");
+  entry(vmaster, "mnuTblCust", "Customers");
+  entry(vmaster, "mnuTblItem", "Items");
+  QMenu* orders = menu(view, "mnuViewTransaction", "Orders");
+  entry(orders, "mnuTblOrHdr", "Order Headers");
+  entry(orders, "mnuTblOrLin", "Order Lines");
+  entry(orders, "mnuViewSign", "Signatures");
+  QMenu* audit = menu(view, "mnuViewAudit", "Audit");
+  entry(audit, "mnuTblOrHdrAudt", "Order Header Audit");
+  entry(audit, "mnuTblOrLinAudt", "Order Line Audit");
+  entry(audit, "mnuTblHHTotals", "Handheld Totals");
+  entry(view, "mnuTblBarIn", "Barcode Index");
+  entry(view, "mnuTblPRN", "Print Spooler");
+  entry(view, "mnuViewTotals", "PC Totals");
+
+  QMenu* tools = top("mnuTools", "&Tools");
+  entry(tools, "mnuPCSetup", "Setup PC");
+  entry(tools, "mnuClearPCTables", "Clear PC Tables");
+  entry(tools, "mnuRestore", "Restore PC Tables");
+  entry(tools, "mnuUpdateReg", "Update PC Hotsync Users");
+  separator(tools, "mnuToolsSep1");
+  entry(tools, "mnuConfig", "Configurator");
+  entry(tools, "mnuQC", "Quality Check");
+  entry(tools, "mnuNotes", "Notes");
+  separator(tools, "mnuToolsSep2");
+  entry(tools, "mnuSetupInitial", "Install Handheld");
+
+  QMenu* help = top("mnuHelp", "&Help");
+  entry(help, "mnuHelpContents", "Help Topics");
+  entry(help, "mnuHelpIndex", "Index")->setVisible(false);
+  entry(help, "mnuHelpSearch", "Search")->setVisible(false);
+  separator(help, "mnuHelpSep1");
+  entry(help, "mnuMainAbout", "About");
+}
+
+QAction* frmMain1::MenuEntry(const QString& name) const {
+  const QList<QAction*> all = menuBar()->findChildren<QAction*>(name);
+  if (!all.isEmpty()) return all.first();
+  for (QMenu* m : menuBar()->findChildren<QMenu*>())
+    if (m->menuAction()->objectName() == name) return m->menuAction();
+  return nullptr;
+}
+
+void frmMain1::BuildPanels() {
+  QWidget* c = centralWidget();
+  const auto titleBar = [this](QFrame* frame, const char* picName, const char* lblName,
+                               const char* helpName, double l, double t, double w, double helpLeft,
+                               PictureBox*& pic, QLabel*& lbl, Hotspot*& help) {
+    pic = new PictureBox(frame);
+    pic->setObjectName(QLatin1String(picName));
+    Place(pic, l, t, w, 315);
+    lbl = new QLabel(pic);
+    lbl->setObjectName(QLatin1String(lblName));
+    lbl->setAlignment(Qt::AlignCenter);
+    QPalette pal = lbl->palette();
+    pal.setColor(QPalette::WindowText, kCaptionText);
+    lbl->setPalette(pal);
+    help = new Hotspot(pic);
+    help->setObjectName(QLatin1String(helpName));
+    help->setAttribute(Qt::WA_NoMousePropagation);
+    help->setMouseTracking(false);
+    Place(help, helpLeft, 0, 255, 255);
+    help->setScaledContents(true);
+    (void)this;
+  };
+
+  // QuickButtons panel.
+  Frame1 = MakeFrame(c, "Frame1");
+  Place(Frame1, 120, 420, mainlayout::kQBWidth, mainlayout::kQBHeight);
+  titleBar(Frame1, "picQB", "lblQB", "imgQBHelp", 480, 300, 4695, 4260, picQB, lblQB, imgQBHelp);
+  imgQB = MakeHotspot(Frame1, "imgQB", 480, 600, 4680, 2760);
+  imgQB->setCursor(Qt::ArrowCursor);
+  imgQB->setFrameStyle(QFrame::Box | QFrame::Plain);
+  imgQB->setScaledContents(true);
+  lblAnim = BoxLabel(Frame1, "lblAnim", 480, 600, 4680, 2760);
+  lblAnim->setBackgroundRole(QPalette::Base);
+  lblAnim->hide();
+  aniHSWait = MakeLabel(Frame1, "aniHSWait", 480, 3540, 4635, 2715);
+  aniHSWait->hide();
+  aniHSStatus = MakeLabel(Frame1, "aniHSStatus", 360, 3720, 4575, 1095);
+  aniHSStatus->hide();
+  lblSyncMsg = MakeLabel(Frame1, "lblSyncMsg", 960, 1200, 2175, 435);
+  lblSyncMsg->setFont(PointFont(QStringLiteral("Arial"), 14.25, false));
+  lblSyncMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblSyncMsg->hide();
+  lblHSID = MakeLabel(Frame1, "lblHSID", 3240, 1140, 1365, 435);
+  lblHSID->setFont(PointFont(QStringLiteral("Arial"), 18, true));
+  {
+    QPalette pal = lblHSID->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 192, 0));
+    lblHSID->setPalette(pal);
+  }
+  lblHSID->hide();
+  lblImportBtn = MakeHotspot(Frame1, "lblImportBtn", 1500, 720, 1095, 495);
+  lblExportBtn = MakeHotspot(Frame1, "lblExportBtn", 1500, 1200, 1095, 495);
+  lblPCTables = MakeHotspot(Frame1, "lblPCTables", 2760, 780, 855, 795);
+  lblClearPC = MakeHotspot(Frame1, "lblClearPC", 3720, 840, 1350, 285);
+  lblUploadBtn = MakeHotspot(Frame1, "lblUploadBtn", 3780, 1380, 735, 735);
+  lblDownloadBtn = MakeHotspot(Frame1, "lblDownloadBtn", 3360, 1680, 735, 735);
+  lblUA = MakeHotspot(Frame1, "lblUA", 600, 2820, 1875, 360);
+
+  // Tools panel.
+  Frame2 = MakeFrame(c, "Frame2");
+  Place(Frame2, 120, 4140, mainlayout::kToolsWidth, mainlayout::kToolsHeight);
+  titleBar(Frame2, "picRemoteSync", "lblRemoteSync", "imgToolsHelp", 480, 480, 4695, 4320,
+           picRemoteSync, lblRemoteSync, imgToolsHelp);
+  imgTools = MakeHotspot(Frame2, "imgTools", 480, 780, 4710, 2475);
+  imgTools->setCursor(Qt::ArrowCursor);
+  imgTools->setFrameStyle(QFrame::Box | QFrame::Plain);
+  imgTools->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblPrev = MakeHotspot(Frame2, "lblPrev", 720, 2820, 375, 375);
+  lblNext = MakeHotspot(Frame2, "lblNext", 4570, 2820, 375, 375);
+  lblSetupPC = MakeHotspot(Frame2, "lblSetupPC", 720, 1200, 675, 675);
+  lblPurgeBU = MakeHotspot(Frame2, "lblPurgeBU", 1920, 1200, 675, 675);
+  lblRestore = MakeHotspot(Frame2, "lblRestore", 3120, 1200, 675, 675);
+  lblUpdateHSUsers = MakeHotspot(Frame2, "lblUpdateHSUsers", 4320, 1200, 675, 675);
+  lblConfigurator = MakeHotspot(Frame2, "lblConfigurator", 720, 2040, 675, 675);
+  lblQC = MakeHotspot(Frame2, "lblQC", 1920, 2040, 675, 675);
+  lblNotes = MakeHotspot(Frame2, "lblNotes", 3120, 2040, 675, 675);
+  lblInstallHH = MakeHotspot(Frame2, "lblInstallHH", 4320, 2040, 675, 675);
+  lblSysCust = MakeHotspot(Frame2, "lblSysCust", 1140, 960, 1035, 615);
+  lblSysItems = MakeHotspot(Frame2, "lblSysItems", 1140, 1560, 1035, 615);
+  lblSysOrders = MakeHotspot(Frame2, "lblSysOrders", 1140, 2220, 1035, 615);
+  lblSysCust1 = MakeHotspot(Frame2, "lblSysCust1", 2400, 1200, 2535, 255);
+  lblSysItems1 = MakeHotspot(Frame2, "lblSysItems1", 2400, 1800, 2535, 255);
+  lblSysOrders1 = MakeHotspot(Frame2, "lblSysOrders1", 2400, 2400, 2535, 255);
+  for (Hotspot* h : {lblSysCust1, lblSysItems1, lblSysOrders1}) {
+    // Count lines are text, not buttons: no hover, no hand cursor.
+    h->setMouseTracking(false);
+    h->setAttribute(Qt::WA_NoMousePropagation, false);
+    h->setCursor(Qt::ArrowCursor);
+    h->setFont(PointFont(QStringLiteral("Arial"), 10, true));
+  }
+  lblSysCust1->setProperty("Tag", 17076);
+  lblSysItems1->setProperty("Tag", 17077);
+  lblSysOrders1->setProperty("Tag", 17078);
+  lblDemoInstall = MakeHotspot(Frame2, "lblDemoInstall", 1140, 1200, 675, 675);
+  lblHelpOrders = MakeHotspot(Frame2, "lblHelpOrders", 2400, 1200, 675, 675);
+  lblHelpCompany = MakeHotspot(Frame2, "lblHelpCompany", 3660, 1200, 675, 675);
+
+  // The unattended HotSync rows, shown only while that mode runs.
+  lblRemote = BoxLabel(Frame2, "lblRemote", 480, 840, 4710, 315);
+  lblRemote->setFont(PointFont(QStringLiteral("Arial"), 10, true));
+  lblActivity = MakeLabel(Frame2, "lblActivity", 480, 1260, 1215, 255);
+  lblActive = MakeLabel(Frame2, "lblActive", 1800, 1260, 855, 255);
+  lblTemplate = MakeLabel(Frame2, "lblTemplate", 2760, 1260, 2160, 255);
+  for (QLabel* l : {lblActivity, lblActive, lblTemplate}) l->setFont(PointFont(QStringLiteral("Arial"), 9, true));
+  lblActivity->setProperty("Tag", 36007);
+  lblActive->setProperty("Tag", 36008);
+  lblTemplate->setProperty("Tag", 36009);
+  const double rowTop[3] = {1560, 1920, 2280};
+  QLabel** names[3] = {&lblUpload, &lblClear, &lblDownload};
+  QLabel** actives[3] = {&lblULActive, &lblCLActive, &lblDLActive};
+  QLabel** templates[3] = {&lblULTemplate, &lblCLTemplate, &lblDLTemplate};
+  QLabel** images[3] = {&imgUpload, &imgClear, &imgDownload};
+  const char* nameNames[3] = {"lblUpload", "lblClear", "lblDownload"};
+  const char* activeNames[3] = {"lblULActive", "lblCLActive", "lblDLActive"};
+  const char* templateNames[3] = {"lblULTemplate", "lblCLTemplate", "lblDLTemplate"};
+  const char* imageNames[3] = {"imgUpload", "imgClear", "imgDownload"};
+  const int nameTags[3] = {36010, 36011, 36012};
+  for (int i = 0; i < 3; ++i) {
+    *names[i] = BoxLabel(Frame2, nameNames[i], 480, rowTop[i], 1215, 315);
+    (*names[i])->setProperty("Tag", nameTags[i]);
+    *actives[i] = BoxLabel(Frame2, activeNames[i], 1800, rowTop[i], 855, 315);
+    (*actives[i])->setAlignment(Qt::AlignCenter);
+    *templates[i] = BoxLabel(Frame2, templateNames[i], 2760, rowTop[i], 2160, 315);
+    *images[i] = MakeLabel(Frame2, imageNames[i], 4980, rowTop[i] + 37, 240, 240);
+  }
+  lblDivideBy = BoxLabel(Frame2, "lblDivideBy", 480, 2640, 2535, 315);
+  lblDivideBy->setProperty("Tag", 36017);
+  cmdStopRemoteSync = new QPushButton(Frame2);
+  cmdStopRemoteSync->setObjectName(QStringLiteral("cmdStopRemoteSync"));
+  Place(cmdStopRemoteSync, 3120, 2940, 2055, 315);
+  cmdStopRemoteSync->setProperty("Tag", 36003);
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           lblRemote, lblActivity, lblActive, lblTemplate, lblUpload, lblClear, lblDownload,
+           lblULActive, lblCLActive, lblDLActive, lblULTemplate, lblCLTemplate, lblDLTemplate,
+           imgUpload, imgClear, imgDownload, lblDivideBy, cmdStopRemoteSync})
+    w->hide();
+
+  // Handheld Status panel.
+  Frame3 = MakeFrame(c, "Frame3");
+  Place(Frame3, 6000, 420, mainlayout::kHHWidth, mainlayout::kHHHeight);
+  titleBar(Frame3, "picHHStatus", "lblHHStatus", "imgHHStatusHelp", 420, 300, 4935, 4500,
+           picHHStatus, lblHHStatus, imgHHStatusHelp);
+  lblDummy = BoxLabel(Frame3, "lblDummy", 420, 600, 4935, 2775);
+  lblDummy->setBackgroundRole(QPalette::Base);
+  const auto hhTemplate = [this](const char* name) {
+    auto* b = new QPushButton(Frame3);
+    b->setObjectName(QLatin1String(name));
+    Place(b, 480, 240, 915, 375);
+    b->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    b->hide();
+    return b;
+  };
+  cmdHHHSIDStd0 = hhTemplate("cmdHHHSIDStd");
+  cmdHHHSID0 = hhTemplate("cmdHHHSID");
+  picButton = new PictureBox(Frame3);
+  picButton->setObjectName(QStringLiteral("picButton"));
+  picButton->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+  picButton->hide();
+  imgHHStatus = MakeLabel(Frame3, "imgHHStatus", 0, 0, 240, 240);
+  imgHHStatus->hide();
+  cmdReset = new QPushButton(Frame3);
+  cmdReset->setObjectName(QStringLiteral("cmdReset"));
+  Place(cmdReset, 2820, 2880, 1215, 375);
+  cmdReset->setProperty("Tag", 17042);
+  cmdPCTotals = new QPushButton(Frame3);
+  cmdPCTotals->setObjectName(QStringLiteral("cmdPCTotals"));
+  Place(cmdPCTotals, 4080, 2880, 1215, 375);
+  cmdPCTotals->setProperty("Tag", 17043);
+
+  // Recent Uploaded Orders panel.
+  Frame4 = MakeFrame(c, "Frame4");
+  Place(Frame4, 6000, 4140, mainlayout::kMatrixWidth, mainlayout::kMatrixHeight);
+  titleBar(Frame4, "picMatrix", "lblMatrix", "imgMatrixHelp", 420, 480, 4935, 4500, picMatrix,
+           lblMatrix, imgMatrixHelp);
+  FGTot = new QTableWidget(Frame4);
+  FGTot->setObjectName(QStringLiteral("FGTot"));
+  Place(FGTot, 420, 780, 4935, 2475);
+  FGTot->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGTot->setShowGrid(true);
+  FGTot->verticalHeader()->hide();
+  FGTot->horizontalHeader()->setSectionsClickable(false);
+  FGTot->horizontalHeader()->setSectionsMovable(false);
+  FGTot->horizontalHeader()->setHighlightSections(false);
+
+  imgLogo = MakeLabel(c, "imgLogo", 0, 0, mainlayout::kLogoWidth, mainlayout::kLogoHeight);
+  imgLogo->setScaledContents(true);
+
+  // The labels' captions come from their Tag numbers at load.
+  lblQB->setProperty("Tag", 17048);
+  lblHHStatus->setProperty("Tag", 17041);
+  lblMatrix->setProperty("Tag", 17047);
+  lblSyncMsg->setProperty("Tag", 17049);
+
+  for (Hotspot* h : HotspotLabels()) {
+    if (h == lblSysCust1 || h == lblSysItems1 || h == lblSysOrders1) continue;
+    connect(h, &Hotspot::mouseMoved, this, [this, h] {
+      ResetHotspotBorders();
+      h->SetBorderStyle(1);
+    });
+  }
+  connect(imgQB, &Hotspot::mouseMoved, this, &frmMain1::ResetHotspotBorders);
+  connect(imgTools, &Hotspot::mouseMoved, this, &frmMain1::ResetHotspotBorders);
+  connect(lblNext, &Hotspot::clicked, this, &frmMain1::lblNext_Click);
+  connect(lblPrev, &Hotspot::clicked, this, &frmMain1::lblPrev_Click);
+  // Help icons and title bars sit apart from the hover.
+  for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp})
+    h->setCursor(Qt::WhatsThisCursor);
+  for (QWidget* w : std::initializer_list<QWidget*>{picQB, picRemoteSync, picHHStatus, picMatrix, FGTot,
+                                                   cmdReset, cmdPCTotals, lblDummy})
+    w->setAttribute(Qt::WA_NoMousePropagation);
+  for (QWidget* w : std::initializer_list<QWidget*>{imgQB, imgTools}) w->lower();
+  for (QFrame* f : {Frame1, Frame2, Frame3, Frame4}) (void)f;
+}
+
+QList<Hotspot*> frmMain1::HotspotLabels() const {
+  return {lblPCTables,   lblDownloadBtn,  lblUploadBtn,  lblImportBtn,     lblExportBtn,
+          lblUA,         lblClearPC,      lblUpdateHSUsers, lblConfigurator, lblInstallHH,
+          lblNotes,      lblRestore,      lblPurgeBU,    lblSysCust,       lblSysCust1,
+          lblSysItems,   lblSysItems1,    lblSysOrders,  lblSysOrders1,    lblNext,
+          lblPrev,       lblDemoInstall,  lblHelpCompany, lblHelpOrders,   lblSetupPC,
+          lblQC};
+}
+
+QList<Hotspot*> frmMain1::ToolsHotspots() const {
+  return {lblSetupPC, lblPurgeBU, lblRestore, lblUpdateHSUsers,
+          lblConfigurator, lblQC, lblNotes, lblInstallHH};
+}
+
+QList<Hotspot*> frmMain1::SummaryLabels() const {
+  return {lblSysCust, lblSysCust1, lblSysItems, lblSysItems1, lblSysOrders, lblSysOrders1};
+}
+
+QList<Hotspot*> frmMain1::QuickStartHotspots() const {
+  return {lblDemoInstall, lblHelpOrders, lblHelpCompany};
+}
+
+void frmMain1::PreparePanels() {
+  setWindowTitle(LoadResString(101));
+  const QString icon = basCommon::GraphicsPath + QStringLiteral("kem1.ico");
+  setWindowIcon(QIcon(files::Find(icon)));
+  const qreal dpr = devicePixelRatioF();
+  imgQB->setPixmap(mainart::LoadResPicture(101, dpr, imgQB->size()));
+  lblPCTables->clear();
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdPCTotals, cmdReset, lblMatrix, lblQB,
+                                                   lblSyncMsg, cmdStopRemoteSync}) {
+    const QString text = LoadResString(w->property("Tag").toInt());
+    if (auto* b = qobject_cast<QPushButton*>(w))
+      b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+      l->setText(text);
+  }
+  const QPixmap help(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp}) h->setPixmap(help);
+  const struct {
+    Hotspot* label;
+    int tip;
+  } tips[] = {{lblDownloadBtn, 17068}, {lblUploadBtn, 17067}, {lblImportBtn, 17063},
+              {lblExportBtn, 17064},   {lblUA, 17069},        {lblClearPC, 17066},
+              {lblPCTables, 17065}};
+  for (const auto& t : tips) {
+    t.label->clear();
+    t.label->setToolTip(LoadResString(t.tip));
+  }
+  SetLLQStandard();
+  lblHHStatus->setText(LoadResString(17041));
+  for (QLabel* l : {lblQB, lblRemoteSync, lblHHStatus, lblMatrix}) {
+    l->adjustSize();
+    l->move((l->parentWidget()->width() - l->width()) / 2, (l->parentWidget()->height() - l->height()) / 2);
+  }
+}
+
+void frmMain1::SetToolsPicture(int id) {
+  imgTools->setPixmap(mainart::LoadResPicture(id, devicePixelRatioF()));
+}
+
+void frmMain1::SetLLQStandard() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:SetLLQStandard"));
+  SetToolsPicture(134);
+  imgTools->show();
+  const struct {
+    Hotspot* label;
+    int tip;
+  } tools[] = {{lblSetupPC, 17089},      {lblPurgeBU, 17075},      {lblRestore, 17074},
+               {lblUpdateHSUsers, 17070}, {lblConfigurator, 17071}, {lblQC, 17090},
+               {lblNotes, 17073},        {lblInstallHH, 17072}};
+  for (const auto& t : tools) {
+    t.label->clear();
+    t.label->setToolTip(LoadResString(t.tip));
+    t.label->hide();
+  }
+  for (Hotspot* h : SummaryLabels()) {
+    h->clear();
+    h->hide();
+  }
+  lblSysCust->setToolTip(LoadResString(17076));
+  lblSysItems->setToolTip(LoadResString(17077));
+  lblSysOrders->setToolTip(LoadResString(17078));
+  const struct {
+    Hotspot* label;
+    int tip;
+  } quick[] = {{lblDemoInstall, 17080}, {lblHelpOrders, 17081}, {lblHelpCompany, 17082}};
+  for (const auto& t : quick) {
+    t.label->clear();
+    t.label->setToolTip(LoadResString(t.tip));
+  }
+  ToolsPage = QStringLiteral("QuickStart");
+  lblRemoteSync->setText(LoadResString(17083));
+  for (Hotspot* h : {lblDemoInstall, lblHelpOrders, lblHelpCompany, lblNext, lblPrev}) h->show();
+  lblRemoteSync->adjustSize();
+  lblRemoteSync->move((picRemoteSync->width() - lblRemoteSync->width()) / 2,
+                      (picRemoteSync->height() - lblRemoteSync->height()) / 2);
+}
+
+void frmMain1::ResetHotspotBorders() {
+  for (Hotspot* h : HotspotLabels()) h->SetBorderStyle(0);
+}
+
+void frmMain1::ShowToolsPage(const QString& page) {
+  const auto setAll = [](const QList<Hotspot*>& list, bool visible) {
+    for (Hotspot* h : list) h->setVisible(visible);
+  };
+  int title = 0;
+  if (page == QLatin1String("System Summary")) {
+    SetToolsPicture(133);
+    ToolsPage = page;
+    setAll(ToolsHotspots(), false);
+    setAll(QuickStartHotspots(), false);
+    basCommon::ShowSystemSummary(lblSysCust1, lblSysItems1, lblSysOrders1);
+    setAll(SummaryLabels(), true);
+    title = 17079;
+  } else if (page == QLatin1String("QuickStart")) {
+    SetToolsPicture(134);
+    ToolsPage = page;
+    setAll(SummaryLabels(), false);
+    setAll(ToolsHotspots(), false);
+    setAll(QuickStartHotspots(), true);
+    title = 17083;
+  } else {
+    SetToolsPicture(132);
+    ToolsPage = page;
+    setAll(SummaryLabels(), false);
+    setAll(QuickStartHotspots(), false);
+    setAll(ToolsHotspots(), true);
+    title = 17039;
+  }
+  lblRemoteSync->setText(LoadResString(title));
+  lblRemoteSync->adjustSize();
+  lblRemoteSync->move((picRemoteSync->width() - lblRemoteSync->width()) / 2,
+                      (picRemoteSync->height() - lblRemoteSync->height()) / 2);
+}
+
+void frmMain1::lblNext_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:lblNext_Click"));
+  ResetHotspotBorders();
+  if (ToolsPage.compare(QLatin1String("Tools"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("System Summary"));
+  else if (ToolsPage.compare(QLatin1String("System Summary"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("QuickStart"));
+  else if (ToolsPage.compare(QLatin1String("QuickStart"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("Tools"));
+}
+
+void frmMain1::lblPrev_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:lblPrev_Click"));
+  ResetHotspotBorders();
+  if (ToolsPage.compare(QLatin1String("Tools"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("QuickStart"));
+  else if (ToolsPage.compare(QLatin1String("QuickStart"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("System Summary"));
+  else if (ToolsPage.compare(QLatin1String("System Summary"), Qt::CaseInsensitive) == 0)
+    ShowToolsPage(QStringLiteral("Tools"));
+}
+
+void frmMain1::ShadeObject(PictureBox* obj) {
+  basCommon::TraceProc(QStringLiteral("frmMain1:ShadeObject"));
+  const int W = qint16(obj->width());
+  const int H = qint16(obj->height());
+  QPixmap& img = obj->Image();
+  QPainter p(&img);
+  for (int x = 0; x <= W; ++x) {
+    p.setPen(mainlayout::ShadeColumn(kActiveCaption, kGradientActiveCaption, W, x));
+    p.drawLine(x, 0, x, H);
+  }
+  obj->update();
+}
+
+void frmMain1::FitTitleBars(int borderWidth, int captionHeight) {
+  const int T = mainlayout::TitleHeight(borderWidth, captionHeight);
+  const struct {
+    PictureBox* bar;
+    QLabel* title;
+    Hotspot* help;
+    bool keepsTop;
+  } bars[] = {{picQB, lblQB, imgQBHelp, false},
+              {picHHStatus, lblHHStatus, imgHHStatusHelp, false},
+              {picRemoteSync, lblRemoteSync, imgToolsHelp, true},
+              {picMatrix, lblMatrix, imgMatrixHelp, false}};
+  QFont caption = QApplication::font();
+  caption.setBold(true);
+  for (const auto& b : bars) {
+    b.title->setFont(caption);
+    mainlayout::TitleBar in{b.bar->y() * kTwipsPerPixel, b.bar->height() * kTwipsPerPixel,
+                            b.help->y() * kTwipsPerPixel};
+    const mainlayout::TitleBar out =
+        mainlayout::FitTitleBar(in, T, borderWidth, b.help->height() * kTwipsPerPixel, b.keepsTop);
+    b.bar->setGeometry(b.bar->x(), Px(out.top), b.bar->width(), Px(out.height));
+    b.help->move(b.help->x(), Px(out.helpTop));
+    b.title->adjustSize();
+    b.title->move((b.bar->width() - b.title->width()) / 2, (b.bar->height() - b.title->height()) / 2);
+  }
+  for (PictureBox* bar : {picQB, picRemoteSync, picHHStatus, picMatrix}) ShadeObject(bar);
+  fitted_ = true;
+}
+
+int frmMain1::OuterWidth() const { return frameGeometry().width() * int(kTwipsPerPixel); }
+int frmMain1::OuterHeight() const { return frameGeometry().height() * int(kTwipsPerPixel); }
+
+void frmMain1::Form_Resize() {
+  if (isMinimized()) return;
+  const int W = OuterWidth();
+  const int H = OuterHeight();
+  const mainlayout::OuterSize min = mainlayout::ApplyMinimumSize(W, H);
+  if (!isMaximized() && !isFullScreen() && (min.width != W || min.height != H)) {
+    // The frame around the client stays; only the client grows.
+    resize(width() + Px(min.width - W), height() + Px(min.height - H));
+    return;  // the resize raises this handler once more
+  }
+  const mainlayout::PanelPlaces p = mainlayout::PlacePanels(W, H);
+  Frame1->move(Px(p.qbLeft), Px(p.qbTop));
+  Frame2->move(Px(p.toolsLeft), Px(p.toolsTop));
+  Frame3->move(Px(p.hhLeft), Px(p.hhTop));
+  Frame4->move(Px(p.matrixLeft), Px(p.matrixTop));
+  imgLogo->move(Px(p.logoLeft), Px(p.logoTop));
+  setWindowTitle(basCommon::CompanyName);
+}
+
+void frmMain1::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Form_Resize();
+}
+
+void frmMain1::mouseMoveEvent(QMouseEvent* e) {
+  ResetHotspotBorders();
+  QMainWindow::mouseMoveEvent(e);
+}
+
+void frmMain1::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_LostFocus();
+  if (e->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
+}
+
+void frmMain1::Form_LostFocus() { ResetHotspotBorders(); }

@@ -1,0 +1,110 @@
+#pragma once
+// The main window: four panels (QuickButtons, Tools, Handheld Status,
+// Recent Uploaded Orders) under the menu bar, the logo at the top right.
+// Controls carry the names the rest of the program knows them by; the
+// geometry rules live in MainLayout.h.
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class Hotspot;
+class PictureBox;
+
+class frmMain1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit frmMain1(QWidget* parent = nullptr);
+  ~frmMain1() override;
+
+  // Panel preparation of the load: captions, pictures, tool tips (the
+  // steps before the handheld buttons), then the Tools panel's standard
+  // state.
+  void PreparePanels();
+  // The title bars grown to the caption height of a border width B and a
+  // caption height C (pixels), then shaded; the window raised once.
+  void FitTitleBars(int borderWidth, int captionHeight);
+  void ShadeObject(PictureBox* obj);
+  void SetLLQStandard();
+  void ResetHotspotBorders();
+  void lblNext_Click();
+  void lblPrev_Click();
+  void Form_LostFocus();
+  // Places the panels for the present outer size (after the minimum rule).
+  void Form_Resize();
+
+  // The outer window in twips, as the old window reported it.
+  int OuterWidth() const;
+  int OuterHeight() const;
+
+  // Every hotspot label, in the order their borders are reset.
+  QList<Hotspot*> HotspotLabels() const;
+  // The menu entry with the given name (mnuExit, mnuTblCust, ...).
+  QAction* MenuEntry(const QString& name) const;
+
+  QString ToolsPage;
+
+  // Panels and their title bars.
+  QFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr;
+  PictureBox *picQB = nullptr, *picRemoteSync = nullptr, *picHHStatus = nullptr, *picMatrix = nullptr;
+  QLabel *lblQB = nullptr, *lblRemoteSync = nullptr, *lblHHStatus = nullptr, *lblMatrix = nullptr;
+  Hotspot *imgQBHelp = nullptr, *imgToolsHelp = nullptr, *imgHHStatusHelp = nullptr,
+          *imgMatrixHelp = nullptr;
+
+  // QuickButtons panel.
+  Hotspot* imgQB = nullptr;
+  Hotspot *lblImportBtn = nullptr, *lblExportBtn = nullptr, *lblPCTables = nullptr,
+          *lblClearPC = nullptr, *lblUploadBtn = nullptr, *lblDownloadBtn = nullptr, *lblUA = nullptr;
+  QLabel *lblAnim = nullptr, *aniHSWait = nullptr, *aniHSStatus = nullptr, *lblSyncMsg = nullptr,
+         *lblHSID = nullptr;
+
+  // Tools panel.
+  Hotspot* imgTools = nullptr;
+  Hotspot *lblPrev = nullptr, *lblNext = nullptr;
+  Hotspot *lblSetupPC = nullptr, *lblPurgeBU = nullptr, *lblRestore = nullptr,
+          *lblUpdateHSUsers = nullptr, *lblConfigurator = nullptr, *lblQC = nullptr,
+          *lblNotes = nullptr, *lblInstallHH = nullptr;
+  Hotspot *lblSysCust = nullptr, *lblSysItems = nullptr, *lblSysOrders = nullptr;
+  Hotspot *lblSysCust1 = nullptr, *lblSysItems1 = nullptr, *lblSysOrders1 = nullptr;
+  Hotspot *lblDemoInstall = nullptr, *lblHelpOrders = nullptr, *lblHelpCompany = nullptr;
+  QLabel *lblRemote = nullptr, *lblDivideBy = nullptr, *lblActivity = nullptr, *lblActive = nullptr,
+         *lblTemplate = nullptr, *lblUpload = nullptr, *lblClear = nullptr, *lblDownload = nullptr,
+         *lblULActive = nullptr, *lblCLActive = nullptr, *lblDLActive = nullptr,
+         *lblULTemplate = nullptr, *lblCLTemplate = nullptr, *lblDLTemplate = nullptr,
+         *imgUpload = nullptr, *imgClear = nullptr, *imgDownload = nullptr;
+  QPushButton* cmdStopRemoteSync = nullptr;
+
+  // Handheld Status panel.
+  QLabel* lblDummy = nullptr;
+  QPushButton *cmdHHHSID0 = nullptr, *cmdHHHSIDStd0 = nullptr;
+  PictureBox* picButton = nullptr;
+  QLabel* imgHHStatus = nullptr;
+  QPushButton *cmdReset = nullptr, *cmdPCTotals = nullptr;
+
+  // Recent Uploaded Orders panel.
+  QTableWidget* FGTot = nullptr;
+
+  QLabel* imgLogo = nullptr;
+  QTimer *Timer2 = nullptr, *Timer3 = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void BuildPanels();
+  void BuildMenus();
+  void ShowToolsPage(const QString& page);
+  QList<Hotspot*> ToolsHotspots() const;
+  QList<Hotspot*> SummaryLabels() const;
+  QList<Hotspot*> QuickStartHotspots() const;
+  void SetToolsPicture(int id);
+
+  bool fitted_ = false;
+};

@@ -1,0 +1,54 @@
+// Writes the program's delivered graphics into a folder (Install/Graphics):
+// the window icon, the help and HotSync icons and the logo.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "shell/ImageFiles.h"
+#include "shell/MainArt.h"
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path + QStringLiteral(".tmp"));
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) return false;
+  f.close();
+  QFile::remove(path);
+  return QFile::rename(path + QStringLiteral(".tmp"), path);
+}
+
+QList<QImage> Sizes(QImage (*draw)(int), std::initializer_list<int> sizes) {
+  QList<QImage> out;
+  for (int s : sizes) out.append(draw(s));
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: kem-mkgraphics FOLDER\n");
+    return 2;
+  }
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(dir);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"kem1.ico", imagefiles::EncodeIco(Sizes(mainart::AppIcon, {16, 24, 32, 48, 64, 256}))},
+      {"helpico16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {16, 32, 48}))},
+      {"Hotsync16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HotSyncIcon, {16, 32, 48}))},
+      {"IconPlovix.gif", imagefiles::EncodeGif(mainart::Logo(2.0))},
+  };
+  for (const auto& f : files) {
+    if (!Write(dir + QLatin1Char('/') + QLatin1String(f.name), f.bytes)) {
+      std::fprintf(stderr, "kem-mkgraphics: cannot write %s\n", f.name);
+      return 1;
+    }
+  }
+  return 0;
+}

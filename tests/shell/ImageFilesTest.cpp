@@ -1,0 +1,65 @@
+#include <QBuffer>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+#include "shell/ImageFiles.h"
+#include "shell/MainArt.h"
+
+namespace {
+
+QImage Read(const QByteArray& bytes, const char* format, int index = 0) {
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader r(&buf, format);
+  for (int i = 0; i < index; ++i) r.jumpToNextImage();
+  return r.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+TEST(ImageFiles, GifReadsBackWithItsColoursAndTransparency) {
+  // More colours than a palette holds, and long runs that fill the code
+  // table past its 4096 entries.
+  QImage img(300, 60, QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.setPixel(x, y, x < 10 ? qRgba(0, 0, 0, 0) : qRgb(x % 256, (y * 4) % 256, (x * y) % 256));
+  const QImage back = Read(imagefiles::EncodeGif(img), "gif");
+  ASSERT_EQ(back.size(), img.size());
+  int worst = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb a = img.pixel(x, y), b = back.pixel(x, y);
+      if (x < 10) {
+        ASSERT_EQ(qAlpha(b), 0) << x << "," << y;
+        continue;
+      }
+      ASSERT_EQ(qAlpha(b), 255);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 64);  // three bits dropped at most for this many colours
+  // A picture of few colours keeps them exactly.
+  QImage flat(40, 40, QImage::Format_ARGB32);
+  flat.fill(qRgb(12, 200, 99));
+  flat.setPixel(3, 3, qRgb(255, 0, 0));
+  const QImage flatBack = Read(imagefiles::EncodeGif(flat), "gif");
+  EXPECT_EQ(flatBack.pixel(0, 0), qRgb(12, 200, 99));
+  EXPECT_EQ(flatBack.pixel(3, 3), qRgb(255, 0, 0));
+}
+
+TEST(ImageFiles, IconHoldsEverySize) {
+  const QByteArray ico = imagefiles::EncodeIco({mainart::HelpIcon(16), mainart::HelpIcon(32)});
+  QBuffer buf;
+  buf.setData(ico);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader r(&buf, "ico");
+  EXPECT_EQ(r.imageCount(), 2);
+  const QImage small = Read(ico, "ico", 0);
+  const QImage large = Read(ico, "ico", 1);
+  EXPECT_EQ(small.size(), QSize(16, 16));
+  EXPECT_EQ(large.size(), QSize(32, 32));
+  EXPECT_EQ(small.pixel(8, 8), mainart::HelpIcon(16).convertToFormat(QImage::Format_ARGB32).pixel(8, 8));
+  EXPECT_EQ(qAlpha(small.pixel(0, 0)), 0);  // the corner outside the disc
+}
