@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "platform/Files.h"
@@ -23,15 +24,31 @@ constexpr int kCurHead = 1, kCurLine = 2, kCurDol = 3, kEvent = 8, kDateTime = 9
 
 QString Field(DBFEdit& t, int k) { return t.GetData(k).toString().trimmed(); }
 
+// The date of a record: the general date the PC totals are written with is
+// read directly (a scan reads every record's), anything else as CDate reads it.
+QDateTime RecordDate(const QString& text) {
+  static const QRegularExpression general(
+      QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4}) (\\d{1,2}):(\\d{2}):(\\d{2}) ([AP])M$"));
+  const QRegularExpressionMatch m = general.match(text);
+  if (!m.hasMatch()) return vb::CDate(text);
+  int hour = m.captured(4).toInt();
+  if (hour < 1 || hour > 12) return {};
+  hour = hour % 12 + (m.captured(7) == QLatin1String("P") ? 12 : 0);
+  const QDate d(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+  const QTime tm(hour, m.captured(5).toInt(), m.captured(6).toInt());
+  if (!d.isValid() || !tm.isValid()) return {};
+  return QDateTime(d, tm);
+}
+
 bool Qualifies(DBFEdit& t) {
   const QString kind = Field(t, kEvent);
   if (kind.compare(QLatin1String("UPLOAD-ADD"), Qt::CaseInsensitive) != 0 &&
       kind.compare(QLatin1String("UPLOAD-REPLACE"), Qt::CaseInsensitive) != 0)
     return false;
-  const QString when = Field(t, kDateTime);
-  if (!vb::IsDate(when)) return false;
+  const QDateTime when = RecordDate(Field(t, kDateTime));
+  if (!when.isValid()) return false;
   // No Reset yet: every upload is later than the zero date.
-  return !LastReset.isValid() || vb::CDate(when) > LastReset;
+  return !LastReset.isValid() || when > LastReset;
 }
 
 }  // namespace

@@ -59,12 +59,14 @@ TEST_F(RecentUploadsTest, TheSevenNewestQualifyingUploadsInTableOrder) {
 
 TEST_F(RecentUploadsTest, OnlyUploadsAfterTheLastResetAreListed) {
   AddRecords(Table("KEMTOTALPC.DBF"), {PCTotal(1, 1, 1, "UPLOAD-ADD", At(12), "NEW"),
+                                       PCTotal(5, 5, 5, "UPLOAD-ADD", "8/10/2003 12:15:00 PM", "NOON"),
+                                       PCTotal(6, 6, 6, "UPLOAD-ADD", "8/10/2003 12:15:00 AM", "NIGHT"),
                                        PCTotal(2, 2, 2, "UPLOAD-ADD", At(10), "AT RESET"),
                                        PCTotal(3, 3, 3, "UPLOAD-ADD", "not a date", "BAD"),
                                        PCTotal(4, 4, 4, "UPLOAD-ADD", At(8), "OLD")});
   LastReset = vb::CDate(At(10));
   ASSERT_TRUE(GetPCTotals(&grid));
-  EXPECT_EQ(Column(0), QStringList({"NEW"}));
+  EXPECT_EQ(Column(0), QStringList({"NEW", "NOON"}));
   LastReset = vb::CDate(At(13));
   ASSERT_TRUE(GetPCTotals(&grid));
   EXPECT_EQ(grid.rowCount(), 0);
