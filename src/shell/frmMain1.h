@@ -13,6 +13,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class HHButtonArray;
 class Hotspot;
 class PictureBox;
 
@@ -92,6 +93,18 @@ class frmMain1 : public QMainWindow {
   QLabel* imgLogo = nullptr;
   QTimer *Timer2 = nullptr, *Timer3 = nullptr;
 
+  // The handheld buttons: element 0 of each array is its template above.
+  HHButtonArray* cmdHHHSIDStd = nullptr;
+  HHButtonArray* cmdHHHSID = nullptr;
+  void cmdHHHSID_Click(int Index);
+  void cmdHHHSIDStd_Click(int Index);
+  void cmdReset_Click();
+  void cmdPCTotals_Click();
+  // x and y over the grid in twips.
+  void FGTot_MouseMove(int button, int shift, int x, int y);
+  void Timer2_Timer();
+  void Timer3_Timer();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -105,6 +118,9 @@ class frmMain1 : public QMainWindow {
   QList<Hotspot*> SummaryLabels() const;
   QList<Hotspot*> QuickStartHotspots() const;
   void SetToolsPicture(int id);
+  // The Handheld Status and Recent Uploaded Orders panels' handlers and the
+  // two timers, hooked up once the controls exist (frmMain1Status.cpp).
+  void WireStatusPanels();
 
   bool fitted_ = false;
 };

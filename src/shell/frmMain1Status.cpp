@@ -1,0 +1,116 @@
+// frmMain1's Handheld Status and Recent Uploaded Orders panels: the button
+// arrays over their templates, the panels' handlers and the two timers that
+// place HotSync Manager's progress window.
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "shell/HHButtons.h"
+#include "shell/MainWidgets.h"
+#include "shell/ProgressPlacement.h"
+#include "shell/RecentUploads.h"
+#include "shell/StatusDetails.h"
+#include "shell/frmMain1.h"
+#include "storage/FormUtils.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+// Unloads every window but the main window and the HotSync engine window.
+// Stands for frmMain1.UnloadForms until the form switch is built.
+void UnloadOtherWindows() { forms::UnloadAllExcept({QStringLiteral("frmMain1"), QStringLiteral("frmMainSync")}); }
+
+// Holds what the status routines reach the main window by, for as long as
+// the window lives.
+class StatusLink : public QObject {
+ public:
+  explicit StatusLink(QObject* parent, const basCommon::MainStatusControls& c) : QObject(parent), controls_(c) {
+    basCommon::SetMainStatusControls(&controls_);
+  }
+  ~StatusLink() override {
+    if (basCommon::MainControls() == &controls_) basCommon::SetMainStatusControls(nullptr);
+  }
+
+ private:
+  basCommon::MainStatusControls controls_;
+};
+
+// Passes the pointer's moves over the grid's cells on in twips.
+class GridMoves : public QObject {
+ public:
+  GridMoves(frmMain1* main, QTableWidget* grid) : QObject(grid), main_(main), grid_(grid) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      const QPoint p = grid_->viewport()->mapTo(grid_, m->position().toPoint()) * 15;
+      main_->FGTot_MouseMove(int(m->buttons()), int(m->modifiers()), p.x(), p.y());
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  frmMain1* main_;
+  QTableWidget* grid_;
+};
+
+}  // namespace
+
+void frmMain1::WireStatusPanels() {
+  cmdHHHSIDStd = new HHButtonArray(cmdHHHSIDStd0, this);
+  cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
+  cmdHHHSIDStd->Click = [this](int i) { cmdHHHSIDStd_Click(i); };
+  cmdHHHSID->Click = [this](int i) { cmdHHHSID_Click(i); };
+  basCommon::MainStatusControls c;
+  c.cmdHHHSIDStd = cmdHHHSIDStd;
+  c.cmdHHHSID = cmdHHHSID;
+  c.imgHHStatus = imgHHStatus;
+  c.FGTot = FGTot;
+  c.mainWindow = this;
+  c.Frame4 = Frame4;
+  c.picMatrix = picMatrix;
+  c.Timer2 = Timer2;
+  c.Timer3 = Timer3;
+  new StatusLink(this, c);
+  connect(cmdReset, &QPushButton::clicked, this, &frmMain1::cmdReset_Click);
+  connect(cmdPCTotals, &QPushButton::clicked, this, &frmMain1::cmdPCTotals_Click);
+  FGTot->setMouseTracking(true);
+  FGTot->viewport()->setMouseTracking(true);
+  FGTot->viewport()->installEventFilter(new GridMoves(this, FGTot));
+  connect(Timer2, &QTimer::timeout, this, &frmMain1::Timer2_Timer);
+  connect(Timer3, &QTimer::timeout, this, &frmMain1::Timer3_Timer);
+  Timer3->stop();
+  Timer2->start();
+}
+
+void frmMain1::cmdHHHSID_Click(int Index) {
+  const QPushButton* b = cmdHHHSID->Element(Index);
+  basCommon::cmdHHHSID_Click(Index, b ? forms::TagOf(b) : QString(), aniHSStatus && aniHSStatus->isVisible(),
+                             this);
+}
+
+void frmMain1::cmdHHHSIDStd_Click(int Index) { basCommon::cmdHHHSIDStd_Click(Index, UnloadOtherWindows); }
+
+void frmMain1::cmdReset_Click() { basCommon::cmdReset_Click(); }
+
+void frmMain1::cmdPCTotals_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:cmdPCTotals_Click"));
+  basCommon::ClearTableFlags();
+  UnloadOtherWindows();
+  basCommon::TblPCTotals = -1;
+  forms::Show(QStringLiteral("frmViewGrid"));
+}
+
+void frmMain1::FGTot_MouseMove(int button, int shift, int x, int y) {
+  Q_UNUSED(button);
+  Q_UNUSED(shift);
+  basCommon::GridCellToolTip(FGTot, x, y);
+}
+
+void frmMain1::Timer2_Timer() { basCommon::Timer2_Timer(); }
+
+void frmMain1::Timer3_Timer() { basCommon::Timer3_Timer(); }

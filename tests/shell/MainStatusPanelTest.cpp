@@ -1,0 +1,114 @@
+// The main window's Handheld Status and Recent Uploaded Orders panels,
+// driven through its own buttons, and the simulated HotSync Manager's
+// progress window placed by its timers.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "platform/MsgBox.h"
+#include "platform/Registry.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "shell/LinksEditorStandIn.h"
+#include "shell/MainWidgets.h"
+#include "shell/frmMain1.h"
+#include "storage/Forms.h"
+
+using namespace basCommon;
+
+namespace {
+
+class MainStatusPanelTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    main = std::make_unique<frmMain1>();
+    main->show();
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    main.reset();
+  }
+  std::unique_ptr<frmMain1> main;
+};
+
+TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
+  AddLinks({"HH01", "HH02"});
+  ASSERT_TRUE(WriteAll(StatusFile(), (FormatHHStatusLine("HH01", "G", "S") + "\r\n" +
+                                      FormatHHStatusLine("HH02", "B", "") + "\r\n")
+                                         .toLatin1()));
+  GetHHBricks();
+  ASSERT_EQ(main->cmdHHHSID->Count(), 3);
+  {
+    vbmsg::ScopedResponder answers;
+    main->cmdHHHSID->Element(2)->click();  // no totals from HH02
+    EXPECT_EQ(answers.prompts(), QStringList({"Status Details not available for this ID."}));
+  }
+  GetHHBricksStd();
+  main->cmdHHHSIDStd->Element(1)->click();  // sent: nothing opens
+  EXPECT_FALSE(forms::IsLoaded("frmChgLink"));
+  main->cmdHHHSIDStd->Element(2)->click();
+  auto* editor = qobject_cast<LinksEditorStandIn*>(forms::Find("frmChgLink"));
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->ShownRecord(), 2);
+
+  vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  main->cmdReset->click();
+  EXPECT_EQ(yes.calls().size(), 1);
+  EXPECT_EQ(ReadAll(StatusFile()),
+            (QString("HH01").leftJustified(60) + "\r\n" + QString("HH02").leftJustified(60) + "\r\n").toLatin1());
+  EXPECT_EQ(LastReset, hooks.now);
+}
+
+TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUploads) {
+  QTemporaryDir palmRoot;
+  const QString palm = palmRoot.path() + "/Palm";
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+  hotsync::HotSyncUser user;
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, "Sales 1", &user, &error)) << error.toStdString();
+  hotsync::Manager::Instance().SetProgressLinger(0);
+  ASSERT_TRUE(WriteAll(ImagesPath + "ORD7", "signature"));
+
+  EXPECT_TRUE(main->Timer2->isActive());
+  EXPECT_FALSE(main->Timer3->isActive());
+  // A tick of each timer while the session shows its progress window.
+  SFrmAX40 control;
+  control.Enabled = true;
+  bool placedDuringSession = false;
+  QObject::connect(&control, &SFrmAX40::HotSyncStatus, [&](int status, int) {
+    if (status != 1) return;
+    main->Timer2_Timer();
+    main->Timer3_Timer();
+    placedDuringSession = HSWindowPlaced == -1 && main->FGTot->isHidden() && main->Timer3->isActive();
+    QWidget* progress = hotsync::ProgressWindow();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), progress->frameGeometry().topLeft());
+    EXPECT_EQ(HSWinRight - HSWinLeft, progress->frameGeometry().width());
+  });
+  ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
+  EXPECT_TRUE(placedDuringSession);
+  // The progress window goes once the event loop has had its turn.
+  QElapsedTimer waited;
+  waited.start();
+  while (hotsync::ProgressWindow() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(hotsync::ProgressWindow());
+  main->Timer3_Timer();
+  EXPECT_FALSE(main->FGTot->isHidden());
+  EXPECT_FALSE(main->picMatrix->isHidden());
+  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_TRUE(main->Timer2->isActive());
+  EXPECT_FALSE(main->Timer3->isActive());
+  EXPECT_TRUE(QFile::exists(ImagesPath + "ORD7.bmp"));
+}
+
+}  // namespace
