@@ -9,6 +9,7 @@
 #include "HHStatus.h"
 #include "InstallStatus.h"
 #include "RecentUploads.h"
+#include "SystemSummary.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -252,6 +253,12 @@ bool GetPCTotals(QString* error) {
   const MainStatusControls* m = MainControls();
   if (!m || !m->FGTot) return true;
   return GetPCTotals(m->FGTot, error);
+}
+
+void ShowSystemSummary() {
+  const MainStatusControls* m = MainControls();
+  if (m && m->lblSysCust1 && m->lblSysItems1 && m->lblSysOrders1)
+    ShowSystemSummary(m->lblSysCust1, m->lblSysItems1, m->lblSysOrders1);
 }
 
 void cmdReset_Click() {

@@ -53,6 +53,10 @@ struct MainStatusControls {
   QWidget* picMatrix = nullptr;
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;
+  // The System Summary page's counts.
+  QLabel* lblSysCust1 = nullptr;
+  QLabel* lblSysItems1 = nullptr;
+  QLabel* lblSysOrders1 = nullptr;
 };
 void SetMainStatusControls(const MainStatusControls* controls);
 const MainStatusControls* MainControls();
@@ -104,6 +108,8 @@ void MarkSent(const QString& lastHSUser);
 
 // GetPCTotals on the main window's grid; false with *error as there.
 bool GetPCTotals(QString* error = nullptr);
+// ShowSystemSummary on the main window's System Summary labels.
+void ShowSystemSummary();
 
 // The Reset button of the Handheld Status panel: asks first; on Yes
 // LastReset becomes now, every letter is cleared and written, the standard

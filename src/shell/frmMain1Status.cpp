@@ -75,6 +75,9 @@ void frmMain1::WireStatusPanels() {
   c.picMatrix = picMatrix;
   c.Timer2 = Timer2;
   c.Timer3 = Timer3;
+  c.lblSysCust1 = lblSysCust1;
+  c.lblSysItems1 = lblSysItems1;
+  c.lblSysOrders1 = lblSysOrders1;
   new StatusLink(this, c);
   connect(cmdReset, &QPushButton::clicked, this, &frmMain1::cmdReset_Click);
   connect(cmdPCTotals, &QPushButton::clicked, this, &frmMain1::cmdPCTotals_Click);

@@ -69,6 +69,15 @@ TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
   EXPECT_EQ(LastReset, hooks.now);
 }
 
+TEST_F(MainStatusPanelTest, TheSystemSummaryCountsTheTables) {
+  AddRecords(Table("KEMITEM.DBF"), {{"I1"}, {"I2"}});
+  AddRecords(Table("KEMORHDR.DBF"), {{"O1"}});
+  ShowSystemSummary();
+  EXPECT_EQ(main->lblSysCust1->text(), "0 Customers");
+  EXPECT_EQ(main->lblSysItems1->text(), "2 Items");
+  EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders");
+}
+
 TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUploads) {
   QTemporaryDir palmRoot;
   const QString palm = palmRoot.path() + "/Palm";
