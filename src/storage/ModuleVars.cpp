@@ -116,6 +116,14 @@ qint32 HSWinMaxX = 0;
 qint32 HSWinMaxY = 0;
 qint16 InstallWaiting = 0;
 qint16 QSInstallWaiting = 0;
+qint16 FromMainMenu = 0;
+qint16 SelectClearMode = 0;
+qint16 SelectPCMode = 0;
+qint16 DemoInstallRequest = 0;
+qint16 QCOnLoad = 0;
+qint16 UAFromMain = 0;
+qint16 RemoteSyncActive = 0;
+qint16 UpdateMsgCancel = 0;
 
 QString CreatorID;
 quint8 SFXferByte1 = 0;
@@ -208,6 +216,9 @@ void ResetModuleVariables() {
   SFXferByte1 = SFXferByte2 = 0;
   CompanyName.clear();
   SetupLoadSilent = FormLoading = TempSetupCopy = MainSyncLoaded = 0;
+  for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
+                    &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
+    *f = 0;
 }
 
 }  // namespace basCommon

@@ -157,6 +157,18 @@ extern qint16 SetupLoadSilent;  // the setup editor loads unseen
 extern qint16 FormLoading;      // start-up runs another window's load step
 extern qint16 TempSetupCopy;    // a temporary setup folder waits for removal
 extern qint16 MainSyncLoaded;   // the HotSync engine window is loaded
+// Hand-over flags of the main window's commands (-1 = set); the window
+// opened reads and clears them.
+extern qint16 FromMainMenu;
+extern qint16 SelectClearMode;
+extern qint16 SelectPCMode;
+extern qint16 DemoInstallRequest;
+extern qint16 QCOnLoad;
+extern qint16 UAFromMain;
+// -1 while the unattended HotSync mode is active.
+extern qint16 RemoteSyncActive;
+// -1 after the update read-me was cancelled or could not be shown.
+extern qint16 UpdateMsgCancel;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

@@ -1,0 +1,379 @@
+#include "shell/MainCommands.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVariant>
+#include <vector>
+
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "shell/HHStatus.h"
+#include "shell/MainHelp.h"
+#include "storage/FormUtils.h"
+#include "storage/Forms.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace maincmd {
+namespace {
+
+enum class Kind {
+  Menu,          // trace, unload, flags, show
+  Edit,          // trace, clear table flags, flag, unload, show
+  View,          // trace, clear table flags, unload, flags, show
+  Hotspot,       // trace, borders, unload, flags, show
+  TableHotspot,  // trace, borders, clear table flags, unload, flags, show
+  Delegate,      // trace, borders, then the menu entry in target
+  DelegateQuiet, // borders, then the menu entry in target
+  HelpCompany,   // trace, unload, borders, show
+  HelpOrders,    // borders, help topic
+  HelpIcon,      // help topic
+  HelpMenu,      // help call named in target
+  UpdateReg,
+  QualityCheck,
+  Unattended,
+};
+
+struct Cmd {
+  const char* control;
+  Kind kind;
+  std::vector<qint16*> flags;
+  const char* target;
+  bool modal = false;
+};
+
+const std::vector<Cmd>& Commands() {
+  static const std::vector<Cmd> table = {
+      // File
+      {"mnuMainImport", Kind::Menu, {&FromMainMenu}, "frmConvert"},
+      {"mnuDownloadSelect", Kind::Menu, {&FromMainMenu}, "frmTableSelectDL"},
+      {"mnuClearSelect", Kind::Menu, {&FromMainMenu}, "frmTableSelectCL"},
+      {"mnuMainUpload", Kind::Menu, {}, "frmUploadSelect"},
+      {"mnuMainExport", Kind::Menu, {}, "frmExport1"},
+      // Edit
+      {"mnuChgComp", Kind::Edit, {&TblCompany}, "frmCompany"},
+      {"mnuChgLinks", Kind::Edit, {&TblLinks}, "frmChgLink"},
+      {"mnuChgPayments", Kind::Edit, {&TblPayments}, "frmPay"},
+      {"mnuChgPrinter", Kind::Edit, {&TblPrinter}, "frmPrinter"},
+      {"mnuChgSTax", Kind::Edit, {&TblStax}, "frmEditSTax"},
+      {"mnuChgSetup", Kind::Edit, {&TblSetup}, "frmChSetup"},
+      {"mnuChgCust", Kind::Edit, {&TblCust}, "frmEditCust"},
+      {"mnuChgItems", Kind::Edit, {&TblItem}, "frmEditItem"},
+      // View
+      {"mnuTblCompany", Kind::View, {&TblCompany, &FromMainMenu}, "frmViewData"},
+      {"mnuTblLinks", Kind::View, {&TblLinks, &FromMainMenu}, "frmViewData"},
+      {"mnuTblPayments", Kind::View, {&TblPayments, &FromMainMenu}, "frmViewData"},
+      {"mnuTblPrinter", Kind::View, {&TblPrinter, &FromMainMenu}, "frmViewData"},
+      {"mnuTblStax", Kind::View, {&TblStax, &FromMainMenu}, "frmViewData"},
+      {"mnuTblSetup", Kind::View, {&TblSetup, &FromMainMenu}, "frmViewData"},
+      {"mnuTblCust", Kind::View, {&TblCust, &FromMainMenu}, "frmViewData"},
+      {"mnuTblItem", Kind::View, {&TblItem, &FromMainMenu}, "frmViewData"},
+      {"mnuTblOrHdr", Kind::View, {&TblOrHdr, &FromMainMenu}, "frmViewData"},
+      {"mnuTblOrLin", Kind::View, {&TblOrLin, &FromMainMenu}, "frmViewData"},
+      {"mnuViewSign", Kind::View, {&TblOrHdr}, "frmViewSign", true},
+      {"mnuTblOrHdrAudt", Kind::View, {&TblOrHdrAudt, &FromMainMenu}, "frmViewData"},
+      {"mnuTblOrLinAudt", Kind::View, {&TblOrLinAudt, &FromMainMenu}, "frmViewData"},
+      {"mnuTblHHTotals", Kind::View, {&TblHHTotals, &FromMainMenu}, "frmViewData"},
+      {"mnuTblBarIn", Kind::View, {&TblBarIn, &FromMainMenu}, "frmViewData"},
+      {"mnuTblPRN", Kind::View, {&TblPRN, &FromMainMenu}, "frmViewData"},
+      {"mnuViewTotals", Kind::View, {&TblPCTotals, &FromMainMenu}, "frmViewGrid"},
+      // Tools
+      {"mnuPCSetup", Kind::Menu, {&FromMainMenu}, "frmOptions"},
+      {"mnuClearPCTables", Kind::Menu, {&FromMainMenu, &SelectClearMode, &SelectPCMode}, "frmTableSelectPC"},
+      {"mnuRestore", Kind::View, {&TblRestore, &FromMainMenu}, "frmViewGrid"},
+      {"mnuUpdateReg", Kind::UpdateReg, {}, ""},
+      {"mnuConfig", Kind::Menu, {}, "frmConfig"},
+      {"mnuQC", Kind::QualityCheck, {}, "frmConfig"},
+      {"mnuNotes", Kind::Menu, {}, "frmFindNotes"},
+      {"mnuSetupInitial", Kind::Menu, {}, "frmHHInstall"},
+      // Help
+      {"mnuHelpContents", Kind::HelpMenu, {}, "contents"},
+      {"mnuHelpIndex", Kind::HelpMenu, {}, "index"},
+      {"mnuHelpSearch", Kind::HelpMenu, {}, "search"},
+      {"mnuMainAbout", Kind::Menu, {}, "frmAbout", true},
+      // QuickButtons panel
+      {"lblImportBtn", Kind::Hotspot, {}, "frmQBImport"},
+      {"lblExportBtn", Kind::Hotspot, {}, "frmQBExport"},
+      {"lblPCTables", Kind::Hotspot, {}, "frmView"},
+      {"lblClearPC", Kind::Hotspot, {}, "frmQBClearPC"},
+      {"lblUploadBtn", Kind::Hotspot, {}, "frmQBUpload"},
+      {"lblDownloadBtn", Kind::Hotspot, {}, "frmQBDownload"},
+      {"lblUA", Kind::Unattended, {}, "frmQBRemote"},
+      // Tools panel: Tools page
+      {"lblUpdateHSUsers", Kind::Delegate, {}, "mnuUpdateReg"},
+      {"lblConfigurator", Kind::Delegate, {}, "mnuConfig"},
+      {"lblInstallHH", Kind::DelegateQuiet, {}, "mnuSetupInitial"},
+      {"lblNotes", Kind::Delegate, {}, "mnuNotes"},
+      {"lblRestore", Kind::TableHotspot, {&TblRestore, &FromMainMenu}, "frmViewGrid"},
+      {"lblPurgeBU", Kind::Delegate, {}, "mnuClearPCTables"},
+      {"lblSetupPC", Kind::Delegate, {}, "mnuPCSetup"},
+      {"lblQC", Kind::Delegate, {}, "mnuQC"},
+      // System Summary page
+      {"lblSysCust", Kind::TableHotspot, {&TblCust, &FromMainMenu}, "frmViewGrid"},
+      {"lblSysItems", Kind::TableHotspot, {&TblItem, &FromMainMenu}, "frmViewGrid"},
+      {"lblSysOrders", Kind::TableHotspot, {&TblOrHdr, &FromMainMenu}, "frmViewGrid"},
+      // QuickStart page
+      {"lblDemoInstall", Kind::Hotspot, {&DemoInstallRequest}, "frmHHInstall"},
+      {"lblHelpCompany", Kind::HelpCompany, {}, "frmQuickStart2"},
+      {"lblHelpOrders", Kind::HelpOrders, {}, "QUICK_START_ENTERING_SALES_ORDERS_.htm"},
+      // Help icons of the panel title bars
+      {"imgQBHelp", Kind::HelpIcon, {}, "QuickButtons.htm"},
+      {"imgToolsHelp", Kind::HelpIcon, {}, ""},
+      {"imgHHStatusHelp", Kind::HelpIcon, {}, "Handheld_Status.htm"},
+      {"imgMatrixHelp", Kind::HelpIcon, {}, "Recent_Uploaded_Orders.htm"},
+  };
+  return table;
+}
+
+const Cmd* FindCmd(const QString& control) {
+  for (const Cmd& c : Commands())
+    if (control.compare(QLatin1String(c.control), Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+void Trace(const Cmd& c) {
+  TraceProc(QStringLiteral("frmMain1:") + QLatin1String(c.control) + QStringLiteral("_Click"));
+}
+
+void Unload(const Env& env) {
+  if (env.unloadForms)
+    env.unloadForms();
+  else
+    UnloadForms();
+}
+
+void Borders(const Env& env) {
+  if (env.resetHotspotBorders) env.resetHotspotBorders();
+}
+
+void SetFlags(const Cmd& c) {
+  for (qint16* f : c.flags) *f = -1;
+}
+
+void ShowTarget(const Cmd& c, const Env& env) {
+  const QString name = QLatin1String(c.target);
+  if (!forms::IsRegistered(name)) RegisterTargetShells();
+  if (c.modal)
+    forms::Show(name, Form::Modal, env.owner);
+  else
+    forms::Show(name, Form::Modeless, nullptr);
+}
+
+// The question of the quality check of all processes; true for Yes.
+bool AskQualityCheck(const Env& env) {
+  const QString text = QStringLiteral(
+      "This process will perform a Quality Check on ALL processes. Do you want to continue?");
+  if (!forms::IsRegistered(QStringLiteral("frmMessage")))
+    return MsgBox(text, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+  Form* box = forms::Load(QStringLiteral("frmMessage"));
+  if (!box) return false;
+  auto set = [box](const char* control, const QString& value) {
+    if (QObject* o = box->findChild<QObject*>(QLatin1String(control))) o->setProperty("text", value);
+  };
+  box->setWindowTitle(LoadResString(101));
+  set("lblMessage", text);
+  set("cmdYes", LoadResString(137));
+  set("cmdNo", LoadResString(138));
+  set("cmdHelp", LoadResString(141));
+  set("lblHelpURL", QStringLiteral("Quality_Check_.htm"));
+  box->Show(Form::Modal, env.owner);
+  return MsgAnswerYes != 0;
+}
+
+void QualityCheck(const Cmd& c, const Env& env) {
+  Trace(c);
+  if (!AskQualityCheck(env)) return;
+  QCOnLoad = -1;
+  Unload(env);
+  if (!forms::IsRegistered(QStringLiteral("frmConfig"))) RegisterTargetShells();
+  forms::Load(QStringLiteral("frmConfig"));
+  forms::Unload(QStringLiteral("frmConfig"));
+  // The checks have run inside the load. Without a results window waiting
+  // for its OK nothing is left to clear the flag, and a set flag would make
+  // the next Configurator run every check again.
+  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+}
+
+QStringList UnattendedTemplates() {
+  QDir dir(UnattendedHotsyncPath);
+  const QString ext = LoadResString(47008).mid(1);  // "*.uhs" -> ".uhs"
+  QStringList names;
+  for (const QString& f : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+    if (f.endsWith(ext, Qt::CaseInsensitive)) names << f;
+  return names;
+}
+
+void StartUnattended(const Cmd& c, const Env& env) {
+  Trace(c);
+  Borders(env);
+  Unload(env);
+  if (UnattendedTemplates().isEmpty()) {
+    ShowMessage(LoadResString(17061), MsgIcon::Information);
+    return;
+  }
+  UAFromMain = -1;
+  ShowTarget(c, env);
+  Form* remote = forms::Find(QLatin1String(c.target));
+  if (!remote) {
+    UAFromMain = 0;
+    return;
+  }
+  std::function<void()> rebuild = env.rebuildBricks;
+  QObject::connect(remote, &QObject::destroyed, [rebuild] {
+    if (RemoteSyncActive == -1) {
+      // The mode has started: only now do the handhelds' sent marks go.
+      ClearHHSentMarks();
+      UpdateHHStatus();
+      if (rebuild) rebuild();
+    } else {
+      // Closed without starting: a later quality check is not the start's.
+      UAFromMain = 0;
+    }
+  });
+}
+
+}  // namespace
+
+void UnloadForms() {
+  forms::UnloadAllExcept({QStringLiteral("frmMain1"), QStringLiteral("frmMainSync")});
+  if (!forms::IsLoaded(QStringLiteral("frmMainSync")) && forms::IsRegistered(QStringLiteral("frmMainSync")))
+    forms::Load(QStringLiteral("frmMainSync"));
+}
+
+QString ToolsHelpTopic(const QString& page) {
+  if (page.compare(QLatin1String("Tools"), Qt::CaseInsensitive) == 0) return QStringLiteral("_Tools_.htm");
+  if (page.compare(QLatin1String("System Summary"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("System_Summary.htm");
+  if (page.compare(QLatin1String("QuickStart"), Qt::CaseInsensitive) == 0) return QStringLiteral("QuickStart.htm");
+  return QString();
+}
+
+bool Run(const QString& control, const Env& env) {
+  const Cmd* found = FindCmd(control);
+  if (!found) return false;
+  const Cmd& c = *found;
+  switch (c.kind) {
+    case Kind::Menu:
+      Trace(c);
+      Unload(env);
+      SetFlags(c);
+      ShowTarget(c, env);
+      break;
+    case Kind::Edit:
+      Trace(c);
+      ClearTableFlags();
+      SetFlags(c);
+      Unload(env);
+      ShowTarget(c, env);
+      break;
+    case Kind::View:
+      Trace(c);
+      ClearTableFlags();
+      Unload(env);
+      SetFlags(c);
+      ShowTarget(c, env);
+      break;
+    case Kind::Hotspot:
+      Trace(c);
+      Borders(env);
+      Unload(env);
+      SetFlags(c);
+      ShowTarget(c, env);
+      break;
+    case Kind::TableHotspot:
+      Trace(c);
+      Borders(env);
+      ClearTableFlags();
+      Unload(env);
+      SetFlags(c);
+      ShowTarget(c, env);
+      break;
+    case Kind::Delegate:
+      Trace(c);
+      Borders(env);
+      return Run(QLatin1String(c.target), env);
+    case Kind::DelegateQuiet:
+      Borders(env);
+      return Run(QLatin1String(c.target), env);
+    case Kind::HelpCompany:
+      Trace(c);
+      Unload(env);
+      Borders(env);
+      ShowTarget(c, env);
+      break;
+    case Kind::HelpOrders:
+      Borders(env);
+      mainhelp::DisplayTopic(QLatin1String(c.target));
+      break;
+    case Kind::HelpIcon: {
+      QString topic = QLatin1String(c.target);
+      if (topic.isEmpty()) topic = ToolsHelpTopic(env.toolsPage ? env.toolsPage() : QString());
+      mainhelp::DisplayTopic(topic);
+      break;
+    }
+    case Kind::HelpMenu: {
+      const QString call = QLatin1String(c.target);
+      if (call == QLatin1String("index"))
+        mainhelp::DisplayIndex(env.owner);
+      else if (call == QLatin1String("search"))
+        mainhelp::DisplaySearch(env.owner);
+      else
+        mainhelp::DisplayContents(env.owner);
+      break;
+    }
+    case Kind::UpdateReg:
+      // Traces, asks and reports by itself; unloads nothing.
+      if (env.updateReg) env.updateReg();
+      break;
+    case Kind::QualityCheck:
+      QualityCheck(c, env);
+      break;
+    case Kind::Unattended:
+      StartUnattended(c, env);
+      break;
+  }
+  return true;
+}
+
+const QList<MenuTarget>& MenuTargets() {
+  static const QList<MenuTarget> list = [] {
+    QList<MenuTarget> l;
+    for (const Cmd& c : Commands()) {
+      const QString name = QLatin1String(c.control);
+      if (!name.startsWith(QLatin1String("mnu"))) continue;
+      if (c.kind != Kind::Menu && c.kind != Kind::Edit && c.kind != Kind::View) continue;
+      l.append({name, QLatin1String(c.target)});
+    }
+    return l;
+  }();
+  return list;
+}
+
+namespace {
+// An operation window that its subsystem has not built yet: the command
+// opens it so that the hand-over is complete, and it closes like any other.
+class TargetShell : public Form {
+ public:
+  explicit TargetShell(const QString& name) : Form(name) {
+    setWindowTitle(LoadResString(101));
+    auto* l = new QLabel(name, this);
+    l->setObjectName(QStringLiteral("lblName"));
+    resize(320, 120);
+  }
+};
+}  // namespace
+
+void RegisterTargetShells() {
+  QStringList names;
+  for (const Cmd& c : Commands()) {
+    const QString t = QLatin1String(c.target);
+    if (t.startsWith(QLatin1String("frm"))) names << t;
+  }
+  for (const QString& n : names)
+    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new TargetShell(n); });
+}
+
+}  // namespace maincmd

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "shell/HHStatus.h"
+#include "shell/MainCommands.h"
+#include "shell/MainHelp.h"
+#include "storage/Forms.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+
+// An open operation window that notes the table flags its unload sees.
+class OpenWindow : public Form {
+ public:
+  static constexpr char kName[] = "frmOpenOperation";
+  OpenWindow() : Form(QString::fromLatin1(kName)) {}
+  static inline qint16 custAtUnload = 99;
+  static inline qint16 fromMenuAtUnload = 99;
+
+ protected:
+  void Form_Unload(int&) override {
+    custAtUnload = TblCust;
+    fromMenuAtUnload = FromMainMenu;
+  }
+};
+
+QStringList Traces(int n) {
+  QStringList out;
+  for (int i = n - 1; i >= 0; --i)
+    if (!TraceRing[i].isEmpty()) out << TraceRing[i];
+  return out;
+}
+
+class MainCommandsTest : public ShellTest {
+ protected:
+  maincmd::Env env;
+  QStringList help;
+  int borders = 0;
+  int updateReg = 0;
+  int bricks = 0;
+  QString page = QStringLiteral("Tools");
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    ResetTrace();
+    maincmd::RegisterTargetShells();
+    if (!forms::IsRegistered(OpenWindow::kName)) forms::Register<OpenWindow>();
+    env.resetHotspotBorders = [this] { ++borders; };
+    env.updateReg = [this] { ++updateReg; };
+    env.toolsPage = [this] { return page; };
+    env.rebuildBricks = [this] { ++bricks; };
+    mainhelp::SetHook([this](const QString& call, const QString& topic) { help << call + ":" + topic; });
+  }
+  void TearDown() override {
+    mainhelp::SetHook({});
+    forms::UnloadAllExcept({});
+  }
+  // The windows open besides the main window and the HotSync engine window.
+  static QStringList Others() {
+    QStringList l = forms::LoadedNames();
+    l.removeAll(QStringLiteral("frmMain1"));
+    l.removeAll(QStringLiteral("frmMainSync"));
+    return l;
+  }
+};
+
+TEST_F(MainCommandsTest, EveryMenuEntryClosesTheOpenWindowAndOpensOnlyItsTarget) {
+  for (const maincmd::MenuTarget& m : maincmd::MenuTargets()) {
+    SCOPED_TRACE(m.control.toStdString());
+    forms::Show(QStringLiteral("frmExport1"));
+    if (m.control == "mnuMainExport") forms::Show(QStringLiteral("frmView"));
+    const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
+    QStringList seenModal;
+    if (modal)
+      QTimer::singleShot(0, [&] {
+        seenModal = Others();
+        forms::Unload(m.target);
+      });
+    ASSERT_TRUE(maincmd::Run(m.control, env));
+    EXPECT_EQ(modal ? seenModal : Others(), QStringList{m.target});
+    EXPECT_EQ(TraceRing[0], "frmMain1:" + m.control + "_Click");
+    forms::Unload(m.target);
+  }
+  EXPECT_EQ(borders, 0);
+}
+
+TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
+  struct Case {
+    const char* control;
+    QStringList traces;
+    const char* target;
+    qint16* flag;
+  };
+  const QList<Case> cases = {
+      {"lblConfigurator", {"frmMain1:lblConfigurator_Click", "frmMain1:mnuConfig_Click"}, "frmConfig", nullptr},
+      {"lblInstallHH", {"frmMain1:mnuSetupInitial_Click"}, "frmHHInstall", nullptr},
+      {"lblPurgeBU", {"frmMain1:lblPurgeBU_Click", "frmMain1:mnuClearPCTables_Click"}, "frmTableSelectPC", &SelectPCMode},
+      {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", &FromMainMenu},
+      {"lblNotes", {"frmMain1:lblNotes_Click", "frmMain1:mnuNotes_Click"}, "frmFindNotes", nullptr},
+      {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", &TblRestore},
+      {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", &TblOrHdr},
+      {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", &DemoInstallRequest},
+      {"lblHelpCompany", {"frmMain1:lblHelpCompany_Click"}, "frmQuickStart2", nullptr},
+      {"lblPCTables", {"frmMain1:lblPCTables_Click"}, "frmView", nullptr},
+      {"lblUpdateHSUsers", {"frmMain1:lblUpdateHSUsers_Click"}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    ResetTrace();
+    borders = 0;
+    forms::Show(QStringLiteral("frmExport1"));
+    ASSERT_TRUE(maincmd::Run(c.control, env));
+    EXPECT_EQ(Traces(4), c.traces);
+    EXPECT_EQ(borders, 1);
+    if (c.target) {
+      EXPECT_EQ(Others(), QStringList{c.target});
+    }
+    if (c.flag) {
+      EXPECT_EQ(*c.flag, -1);
+    }
+    forms::UnloadAllExcept({});
+  }
+  EXPECT_EQ(updateReg, 1);
+  EXPECT_FALSE(maincmd::Run("lblNoSuchThing", env));
+}
+
+TEST_F(MainCommandsTest, EditSetsItsFlagBeforeTheFormSwitchAndViewAfter) {
+  forms::Show(QStringLiteral("frmOpenOperation"));
+  maincmd::Run("mnuChgCust", env);
+  EXPECT_EQ(OpenWindow::custAtUnload, -1);
+  EXPECT_EQ(FromMainMenu, 0);
+  EXPECT_EQ(Others(), QStringList{"frmEditCust"});
+  EXPECT_EQ(TblCust, -1);
+
+  forms::Show(QStringLiteral("frmOpenOperation"));
+  maincmd::Run("mnuTblCust", env);
+  EXPECT_EQ(OpenWindow::custAtUnload, 0);
+  EXPECT_EQ(OpenWindow::fromMenuAtUnload, 0);
+  EXPECT_EQ(TblCust, -1);
+  EXPECT_EQ(FromMainMenu, -1);
+  EXPECT_EQ(Others(), QStringList{"frmViewData"});
+}
+
+TEST_F(MainCommandsTest, HelpEntriesAndIconsOpenTheirTopicsWithoutTraceOrUnload) {
+  forms::Show(QStringLiteral("frmExport1"));
+  struct Case {
+    const char* control;
+    const char* page;
+    QStringList calls;
+  };
+  const QList<Case> cases = {
+      {"mnuHelpContents", "", {"contents:"}},
+      {"imgQBHelp", "", {"contents:", "topic:QuickButtons.htm"}},
+      {"imgToolsHelp", "Tools", {"contents:", "topic:_Tools_.htm"}},
+      {"imgToolsHelp", "system summary", {"contents:", "topic:System_Summary.htm"}},
+      {"imgToolsHelp", "QUICKSTART", {"contents:", "topic:QuickStart.htm"}},
+      {"imgHHStatusHelp", "", {"contents:", "topic:Handheld_Status.htm"}},
+      {"imgMatrixHelp", "", {"contents:", "topic:Recent_Uploaded_Orders.htm"}},
+      {"lblHelpOrders", "", {"contents:", "topic:QUICK_START_ENTERING_SALES_ORDERS_.htm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " " + c.page);
+    help.clear();
+    page = QLatin1String(c.page);
+    maincmd::Run(c.control, env);
+    EXPECT_EQ(help, c.calls);
+  }
+  EXPECT_EQ(Traces(1), QStringList());
+  EXPECT_EQ(Others(), QStringList{"frmExport1"});
+}
+
+TEST_F(MainCommandsTest, QualityCheckAnsweredNoChangesNothing) {
+  forms::Show(QStringLiteral("frmExport1"));
+  QCOnLoad = 0;
+  vbmsg::ScopedResponder answer([](const vbmsg::Call&) { return vbmsg::vbNo; });
+  maincmd::Run("lblQC", env);
+  EXPECT_EQ(Traces(3), (QStringList{"frmMain1:lblQC_Click", "frmMain1:mnuQC_Click"}));
+  ASSERT_EQ(answer.calls().size(), 1);
+  EXPECT_TRUE(answer.prompts()[0].startsWith("This process will perform a Quality Check on ALL processes."));
+  EXPECT_EQ(Others(), QStringList{"frmExport1"});
+  EXPECT_EQ(QCOnLoad, 0);
+}
+
+TEST_F(MainCommandsTest, QualityCheckAnsweredYesRunsTheConfiguratorUnseen) {
+  forms::Show(QStringLiteral("frmExport1"));
+  vbmsg::ScopedResponder answer([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  maincmd::Run("mnuQC", env);
+  EXPECT_EQ(Others(), QStringList());
+  EXPECT_FALSE(forms::IsLoaded("frmConfig"));
+  EXPECT_EQ(QCOnLoad, 0);  // no results window waits
+}
+
+class UnattendedStartTest : public MainCommandsTest {
+ protected:
+  void SetUp() override {
+    MainCommandsTest::SetUp();
+    AddLinks({"Anna", "Ben"});
+    MakeHHStatusFile();
+    GetHHStatus();
+    SetHHEntry(HHSentMark, 1, "S");
+    SetHHEntry(HHUploadCheck, 2, "G");
+    UpdateHHStatus();
+    QDir().mkpath(UnattendedHotsyncPath);
+  }
+  QByteArray Status() const { return ReadAll(StatusFile()); }
+};
+
+TEST_F(UnattendedStartTest, WithoutTemplatesShowsTheMessageAndOpensNothing) {
+  QFile(UnattendedHotsyncPath + "notes.txt").open(QIODevice::WriteOnly);
+  const QByteArray before = Status();
+  forms::Show(QStringLiteral("frmExport1"));
+  maincmd::Run("lblUA", env);
+  EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(17061)});
+  EXPECT_EQ(hooks.icons.value(0), MsgIcon::Information);
+  EXPECT_EQ(Others(), QStringList());
+  EXPECT_EQ(TraceRing[0], "frmMain1:lblUA_Click");
+  EXPECT_EQ(borders, 1);
+  EXPECT_EQ(UAFromMain, 0);
+  EXPECT_EQ(Status(), before);  // nothing started: the sent marks stay
+}
+
+TEST_F(UnattendedStartTest, ClosingTheStartWindowUnstartedClearsTheRequest) {
+  QFile(UnattendedHotsyncPath + "Night.UHS").open(QIODevice::WriteOnly);
+  const QByteArray before = Status();
+  maincmd::Run("lblUA", env);
+  EXPECT_EQ(Others(), QStringList{"frmQBRemote"});
+  EXPECT_EQ(UAFromMain, -1);
+  forms::Unload("frmQBRemote");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(UAFromMain, 0);
+  EXPECT_EQ(Status(), before);
+  EXPECT_EQ(bricks, 0);
+}
+
+TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
+  QFile(UnattendedHotsyncPath + "night.uhs").open(QIODevice::WriteOnly);
+  maincmd::Run("lblUA", env);
+  RemoteSyncActive = -1;
+  forms::Unload("frmQBRemote");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(HHEntry(HHSentMark, 1), "");
+  EXPECT_EQ(HHEntry(HHUploadCheck, 2), "G");
+  EXPECT_EQ(Status(), (FormatHHStatusLine("Anna", "", "") + "\r\n" + FormatHHStatusLine("Ben", "G", "") + "\r\n").toLatin1());
+  EXPECT_EQ(bricks, 1);
+}
+
+}  // namespace
