@@ -96,6 +96,12 @@ qint16 AppendMergeFailed = 0;
 qint16 HourglassDepth = 0;
 QString ReturnForm;
 qint16 MsgAnswerYes = 0;
+qint16 RemoteSyncActive = 0;
+QString SyncUserName;
+QString SyncUserPath;
+QString SyncMachineID;
+QString SyncSerial;
+QString SyncSFUser;
 qint32 HHCount = 0;
 QStringList HHID;
 QStringList HHUploadCheck;
@@ -179,7 +185,8 @@ void ResetModuleVariables() {
                      &UnattendedHotsyncPath, &UpdatesPath, &DBFNewPath})
     s->clear();
   for (QString* s : {&RemoteSyncSettings, &RemoteSelSettings, &RemoteClearSettings, &UploadSelSettings,
-                     &LastHSUser, &SyncLastOrder, &CopySourcePath, &CopyTargetPath})
+                     &LastHSUser, &SyncLastOrder, &CopySourcePath, &CopyTargetPath, &SyncUserName,
+                     &SyncUserPath, &SyncMachineID, &SyncSerial, &SyncSFUser})
     s->clear();
   for (qint16* f : {&PurgeBackup, &PurgeDays, &RemoteSelect, &RemoteClearSelect, &UploadSelect,
                     &UpdateDemoTemplates, &WindowState, &FieldComplete, &QuotesRemoved,
@@ -196,7 +203,7 @@ void ResetModuleVariables() {
   for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
                     &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
                     &TblPayments, &TblLinks, &TblPRN, &TblRestore, &ChildFormOpen, &HourglassDepth,
-                    &MsgAnswerYes, &AppendMergeFailed})
+                    &MsgAnswerYes, &AppendMergeFailed, &RemoteSyncActive})
     *f = 0;
   StartRecord = 0;
   ReturnForm.clear();

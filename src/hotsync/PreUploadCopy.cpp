@@ -1,0 +1,113 @@
+#include "PreUploadCopy.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "platform/Files.h"
+#include "platform/VB.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace PreUploadCopy {
+
+namespace {
+
+QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
+
+// Copies from over to through a temporary file in to's folder.
+bool CopyReplacing(const QString& from, const QString& to, QString* error) {
+  QFile in(files::Find(from));
+  if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("%1: %2").arg(from, in.errorString());
+    return false;
+  }
+  const QString target = files::Find(to);
+  QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/copy-XXXXXX.tmp"));
+  if (!out.open()) {
+    *error = QStringLiteral("%1: %2").arg(target, out.errorString());
+    return false;
+  }
+  while (!in.atEnd()) {
+    const QByteArray block = in.read(1 << 20);
+    if (block.isEmpty() && in.error() != QFileDevice::NoError) break;
+    if (out.write(block) != block.size()) break;
+  }
+  const bool complete = in.atEnd() && in.error() == QFileDevice::NoError && out.flush();
+  if (!complete || !basCommon::ReplaceFile(out.fileName(), target)) {
+    *error = QStringLiteral("%1: %2").arg(target, complete ? QStringLiteral("cannot be replaced") : out.errorString());
+    return false;
+  }
+  out.setAutoRemove(false);
+  return true;
+}
+
+}  // namespace
+
+const QList<QLatin1String>& UnattendedTables() {
+  static const QList<QLatin1String> tables{tableset::KEMORHDR, tableset::KEMORLIN, tableset::KEMAUDTH,
+                                           tableset::KEMAUDTL, tableset::KEMAUDHH, tableset::KEMBARIN};
+  return tables;
+}
+
+QString CopyName(const QString& table) {
+  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+}
+
+bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
+  bool all = true;
+  for (const QLatin1String& table : tables) {
+    QString error;
+    if (CopyReplacing(Data(table), Data(CopyName(table)), &error)) continue;
+    all = false;
+    basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make failed ") + error);
+    QFile::remove(files::Find(Data(CopyName(table))));
+    if (failed) failed->append(table);
+  }
+  return all;
+}
+
+bool Exists(const QString& table) { return QFileInfo(files::Find(Data(CopyName(table)))).isFile(); }
+
+bool Remove(const QList<QLatin1String>& tables, QStringList* failed) {
+  bool all = true;
+  for (const QLatin1String& table : tables) {
+    const QString path = files::Find(Data(CopyName(table)));
+    if (!QFileInfo::exists(path) || QFile::remove(path)) continue;
+    all = false;
+    if (failed) failed->append(CopyName(table));
+  }
+  return all;
+}
+
+bool Restore(const QString& table, QString* error) {
+  if (!Exists(table)) {
+    *error = QStringLiteral("%1: no saved copy").arg(CopyName(table));
+    return false;
+  }
+  return CopyReplacing(Data(CopyName(table)), Data(table), error);
+}
+
+void CalcOldPCTotals(const QString& traceName) {
+  basCommon::TraceProc(traceName);
+  DBFEdit t;
+  basCommon::PrevLinTotal = 0;
+  basCommon::PrevHdrCount = 0;
+  basCommon::PrevLinCount = 0;
+  if (t.FileOpen(files::Find(Data(tableset::KEMORHDR)))) basCommon::PrevHdrCount = t.NoRecords;
+  t.FileClose();
+  if (!t.FileOpen(files::Find(Data(tableset::KEMORLIN)))) return;
+  basCommon::PrevLinCount = t.NoRecords;
+  t.Go(-1);
+  for (qint32 i = 0; i < basCommon::PrevLinCount; ++i) {
+    basCommon::PrevLinTotal += vb::Val(t.GetData(QStringLiteral("L_TOTPRICE")));
+    t.Go(-4);
+  }
+  t.FileClose();
+}
+
+}  // namespace PreUploadCopy

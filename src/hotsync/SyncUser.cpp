@@ -1,0 +1,96 @@
+#include "SyncUser.h"
+
+#include "platform/Files.h"
+#include "platform/VB.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Utilities.h"
+
+namespace SyncUser {
+
+namespace {
+
+QString Text(DBFEdit& t, const char* field) { return vb::CStr(t.GetData(QString::fromLatin1(field))).trimmed(); }
+
+Lookup Unreadable(DBFEdit& t, const QString& path, QString* error) {
+  if (error) *error = t.LastError().isEmpty() ? path : t.LastError();
+  t.FileClose();
+  return Lookup::Unreadable;
+}
+
+}  // namespace
+
+QString Folder(const QString& userName) {
+  if (userName.trimmed().isEmpty()) return QString();
+  QString path = basCommon::HHTotalsPath + hotsync::EncodeFolderName(userName);
+  basCommon::MakePath(path);
+  basCommon::AddBackslash(path);
+  return path;
+}
+
+Lookup FindLinksRecord(DBFEdit& table, const QString& path, const QString& user, qint32* record,
+                       QString* error) {
+  *record = 0;
+  if (!table.FileOpen(files::Find(path))) return Unreadable(table, path, error);
+  const QString wanted = user.trimmed();
+  Lookup result = Lookup::NotFound;
+  table.Go(-1);
+  for (qint32 r = 1; r <= table.NoRecords && !wanted.isEmpty(); ++r) {
+    if (Text(table, "LK_HOTSYNC").compare(wanted, Qt::CaseInsensitive) == 0) {
+      *record = table.RecordNumber();
+      result = Lookup::Found;
+      break;
+    }
+    table.Go(-4);
+  }
+  if (!table.LastError().isEmpty()) return Unreadable(table, path, error);
+  if (result != Lookup::Found) table.FileClose();
+  return result;
+}
+
+Lookup ReadIdentity(const QString& userFolder, const QString& user, Identity* out, QString* error) {
+  *out = Identity();
+  DBFEdit t;
+  qint32 record = 0;
+  const Lookup found = FindLinksRecord(t, userFolder + tableset::KEMLINK, user, &record, error);
+  if (found != Lookup::Found) return found;
+  out->machineId = Text(t, "LK_MACH_ID");
+  out->lastOrderNumber = Text(t, "LK_LSTONUM");
+  out->serial = Text(t, "LK_SERIAL");
+  out->sfUser = Text(t, "LK_SFUSER");
+  const bool ok = t.LastError().isEmpty();
+  if (!ok) return Unreadable(t, userFolder + tableset::KEMLINK, error);
+  t.FileClose();
+  return Lookup::Found;
+}
+
+Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
+  DBFEdit t;
+  qint32 record = 0;
+  const QString path = basCommon::DBFPath + tableset::KEMLINK;
+  const Lookup found = FindLinksRecord(t, path, user, &record, error);
+  if (found != Lookup::Found) return found;
+  t.WriteData(QStringLiteral("LK_MACH_ID"), id.machineId);
+  const QString lastOrder = id.LastOrder();
+  if (!lastOrder.isEmpty() && !id.machineId.isEmpty())
+    t.WriteData(QStringLiteral("LK_LSTONUM"), lastOrder.right(lastOrder.size() - id.machineId.size()));
+  t.WriteData(QStringLiteral("LK_SERIAL"), id.serial);
+  t.WriteData(QStringLiteral("LK_SFUSER"), id.sfUser);
+  t.UpDate();
+  if (!t.LastError().isEmpty()) return Unreadable(t, path, error);
+  t.FileClose();
+  return Lookup::Found;
+}
+
+void SetIdentityVariables(const Identity& id) {
+  basCommon::SyncMachineID = id.machineId;
+  basCommon::SyncLastOrder = id.LastOrder();
+  basCommon::SyncSerial = id.serial;
+  basCommon::SyncSFUser = id.sfUser;
+}
+
+void ClearIdentityVariables() { SetIdentityVariables(Identity()); }
+
+}  // namespace SyncUser

@@ -1,0 +1,53 @@
+#pragma once
+// The handheld of a running HotSync as the PC sees it: the HotSync user's
+// folder under HHTotals, the user's record in a links table, and the
+// identification that the handheld's own links record gives. Shared by the
+// unattended engine and the attended upload.
+#include <QString>
+
+class DBFEdit;
+
+namespace SyncUser {
+
+// The folder of a HotSync user under HHTotalsPath, created when missing,
+// ending in "/". The user name becomes a folder name only through the
+// HotSync stand-in's encoding, so that no name ("..", "a/b") can reach
+// outside HHTotals. Empty for an empty or blank name (no folder then).
+QString Folder(const QString& userName);
+
+enum class Lookup { Found, NotFound, Unreadable };
+
+// The first record of the links table at path whose LK_HOTSYNC, trimmed,
+// equals user without regard to case; record is its number. An empty user
+// name matches nothing (a blank links record accepts no one). Found leaves
+// the table open on that record; otherwise it is closed, and Unreadable
+// (with error) says that it could not be opened or read.
+Lookup FindLinksRecord(DBFEdit& table, const QString& path, const QString& user, qint32* record,
+                       QString* error);
+
+// What the handheld's links record says of it, each value trimmed.
+struct Identity {
+  QString machineId;        // LK_MACH_ID
+  QString lastOrderNumber;  // LK_LSTONUM
+  QString serial;           // LK_SERIAL
+  QString sfUser;           // LK_SFUSER
+  // The handheld's last order code: machine id then last order number.
+  QString LastOrder() const { return machineId + lastOrderNumber; }
+};
+
+// Reads the user's record of the handheld's own links table (KEMLINK.DBF
+// in userFolder).
+Lookup ReadIdentity(const QString& userFolder, const QString& user, Identity* out, QString* error);
+
+// Writes the identification into the user's record of the PC's links table
+// (KEMLINK.DBF in DBFPath): LK_MACH_ID always, LK_LSTONUM only when both
+// the machine id and the last order code are non-empty, LK_SERIAL and
+// LK_SFUSER. NotFound leaves the table as it was.
+Lookup WriteIdentity(const QString& user, const Identity& id, QString* error);
+
+// SyncMachineID, SyncLastOrder, SyncSerial and SyncSFUser from id.
+void SetIdentityVariables(const Identity& id);
+// The four back to empty, so that no earlier handheld's values remain.
+void ClearIdentityVariables();
+
+}  // namespace SyncUser

@@ -1,0 +1,85 @@
+#include "UnattendedTemplate.h"
+
+#include <QStringList>
+
+#include "hotsync/TableSelectTemplate.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+#include "storage/ModuleVars.h"
+
+namespace UnattendedTemplate {
+
+namespace {
+
+bool Switch(const QString& text, qint16* out) {
+  const QString t = text.trimmed();
+  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) *out = -1;
+  else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) *out = 0;
+  else if (!t.isEmpty() && vb::IsNumeric(t)) *out = vb::Val(t) != 0 ? -1 : 0;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+Settings Current() {
+  using namespace basCommon;
+  return Settings{RemoteSelect, RemoteSelSettings, UploadSelect, UploadSelSettings, RemoteClearSelect,
+                  RemoteClearSettings};
+}
+
+void Apply(const Settings& s) {
+  using namespace basCommon;
+  RemoteSelect = s.RemoteSelect;
+  RemoteSelSettings = s.RemoteSelSettings;
+  UploadSelect = s.UploadSelect;
+  UploadSelSettings = s.UploadSelSettings;
+  RemoteClearSelect = s.RemoteClearSelect;
+  RemoteClearSettings = s.RemoteClearSettings;
+}
+
+QString Extension() { return LoadResString(47008).mid(1); }
+
+QString FileOf(const QString& name) {
+  if (!files::IsValidTypedName(name)) return QString();
+  return files::Join(basCommon::UnattendedHotsyncPath, name + Extension());
+}
+
+Result Read(const QString& path, Settings* s, QString* error) {
+  QStringList lines;
+  if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
+    if (error) *error = path;
+    return Result::Missing;
+  }
+  Settings r = *s;
+  struct Key {
+    int id;
+    qint16* flag;
+    QString* text;
+  };
+  const Key keys[] = {
+      {21204, &r.RemoteSelect, nullptr},      {21205, nullptr, &r.RemoteSelSettings},
+      {21206, &r.UploadSelect, nullptr},      {21207, nullptr, &r.UploadSelSettings},
+      {21208, &r.RemoteClearSelect, nullptr}, {21209, nullptr, &r.RemoteClearSettings},
+  };
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    const QString& line = lines[n];
+    for (const Key& k : keys) {
+      const QString key = LoadResString(k.id);
+      if (!line.startsWith(key, Qt::CaseInsensitive)) continue;
+      const QString rest = line.mid(key.size());
+      if (k.text) {
+        *k.text = rest;
+      } else if (!Switch(rest, k.flag)) {
+        if (error) *error = LoadResString(2112).arg(n + 1).arg(line);
+        return Result::BadValue;
+      }
+    }
+  }
+  *s = r;
+  return Result::Done;
+}
+
+}  // namespace UnattendedTemplate

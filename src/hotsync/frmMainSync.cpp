@@ -1,0 +1,396 @@
+#include "frmMainSync.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+#include "hotsync/MainSyncDisplay.h"
+#include "hotsync/PreUploadCopy.h"
+#include "hotsync/SyncStatus.h"
+#include "hotsync/SyncUser.h"
+#include "hotsync/frmAppend.h"
+#include "hotsync/frmRemoteSync.h"
+#include "platform/ResStrings.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/RecentUploads.h"
+#include "storage/Backup.h"
+#include "storage/DBFEdit.h"
+#include "storage/FormUtils.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/frmProgress.h"
+
+using UnattendedQueue::Transfer;
+
+namespace {
+
+constexpr int kLabelCount = 14;
+const QLatin1String kDriver("SDDI_PalmDB.dll");
+
+// The groups whose earlier PC records the merge windows add back, with the
+// label that chooses each and the tables of its saved copies.
+struct MergeGroup {
+  UnattendedQueue::Group group;
+  int label;
+  QList<QLatin1String> tables;
+};
+const QList<MergeGroup>& MergeGroups() {
+  static const QList<MergeGroup> g{
+      {UnattendedQueue::Orders, 1, {tableset::KEMORHDR, tableset::KEMORLIN}},
+      {UnattendedQueue::Audits, 2, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
+      {UnattendedQueue::HandheldTotals, 3, {tableset::KEMAUDHH}},
+  };
+  return g;
+}
+
+bool IsUploadGroup(int g) { return g >= UnattendedQueue::Orders && g <= UnattendedQueue::UserTotals; }
+
+void Tell(const QString& text, basCommon::MsgIcon icon) { basCommon::ShowMessage(text, icon); }
+
+}  // namespace
+
+frmMainSync::frmMainSync() : Form(QString::fromLatin1(kName)) {
+  SFMain = new SFrmAX40(this);
+  SFMain->setObjectName(QStringLiteral("SFMain"));
+  connect(SFMain, &SFrmAX40::HotSyncStatus, this, &frmMainSync::SFMain_HotSyncStatus);
+  for (int i = 1; i <= kLabelCount; ++i) {
+    auto* l = new QLabel(QStringLiteral("Label%1").arg(i), this);
+    l->setObjectName(QStringLiteral("Label%1").arg(i));
+    l->hide();
+    labels_.append(l);
+  }
+}
+
+frmMainSync::~frmMainSync() = default;
+
+QLabel* frmMainSync::Label(int i) const { return i >= 1 && i <= kLabelCount ? labels_[i - 1] : nullptr; }
+
+void frmMainSync::SetLabel(int i, const QString& text) {
+  if (QLabel* l = Label(i)) l->setText(text);
+}
+
+void frmMainSync::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Load"));
+  basCommon::KeepOnScreen(this);
+  SyncState = QStringLiteral("Begin");
+  SFMain->Enabled = true;
+  basCommon::MainSyncLoaded = -1;
+}
+
+void frmMainSync::Form_Unload(int& Cancel) {
+  Q_UNUSED(Cancel);
+  basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Unload"));
+  basCommon::MainSyncLoaded = 0;
+  SFMain->Enabled = false;
+}
+
+void frmMainSync::SFMain_HotSyncStatus(int status, int arg) {
+  basCommon::TraceProc(QStringLiteral("frmMainSync:SFMain_HotSyncStatus"));
+  // The end step's merge windows keep the event loop running; an event
+  // arriving meanwhile waits until the step is over, so that the values of
+  // the HotSync being ended are never replaced under it.
+  if (busy_) {
+    deferred_.append({status, arg});
+    return;
+  }
+  busy_ = true;
+  FormHold hold(this);
+  Handle(status, arg);
+  while (hold.Alive() && !deferred_.isEmpty()) {
+    const QPair<int, int> next = deferred_.takeFirst();
+    Handle(next.first, next.second);
+  }
+  if (hold.Alive()) busy_ = false;
+}
+
+void frmMainSync::Handle(int status, int arg) {
+  // A HotSync once accepted is served to its end, even when the operator
+  // stops the mode meanwhile: its earlier orders must not stay only in the
+  // saved copies.
+  if (basCommon::RemoteSyncActive == 0 && !run_.inHotSync) return;
+  if (SFMain->SFCreatorID() != hotsync::kCreatorKEM2) return;
+  if (basCommon::RemoteSyncActive == 0 && status == 1) {
+    run_ = Run();  // the earlier HotSync is over, and no new one is served
+    return;
+  }
+  switch (status) {
+    case 1: HSStart(); break;
+    case 3: TransferDone(arg); break;
+    case 2: HSEnd(); break;
+    default: break;
+  }
+}
+
+void frmMainSync::Queue(const Transfer& t) {
+  // Start-up sets CreatorID; until then the application's own id.
+  const QString creator = basCommon::CreatorID.isEmpty() ? QString(tableset::CreatorID) : basCommon::CreatorID;
+  const bool queued = t.upload ? SFMain->SFUploadTable(t.path, creator, kDriver, 0, 0, 0)
+                               : SFMain->SFDownloadTable(t.path, creator, kDriver, 0, 0, 0);
+  // A request the control refuses raises no status 3: it is not counted.
+  if (!queued) {
+    basCommon::TraceProc(QStringLiteral("frmMainSync:Queue refused ") + t.path);
+    return;
+  }
+  queued_.append(t);
+  run_.log.Queued(t.group, t.path);
+  ++PendingTransfers;
+}
+
+void frmMainSync::HSStart() {
+  basCommon::SyncUserName = SFMain->SFUserName();
+  DBFEdit links;
+  qint32 record = 0;
+  QString error;
+  const SyncUser::Lookup found =
+      SyncUser::FindLinksRecord(links, basCommon::DBFPath + tableset::KEMLINK, basCommon::SyncUserName, &record, &error);
+  links.FileClose();
+  run_ = Run();
+  if (found == SyncUser::Lookup::NotFound) {
+    Tell(LoadResString(131), basCommon::MsgIcon::Exclamation);
+    basCommon::RemoteSyncActive = 0;
+    return;
+  }
+  if (found == SyncUser::Lookup::Unreadable) {
+    // Refused, tables untouched; the mode waits for the next handheld.
+    Tell(LoadResString(2102).arg(error), basCommon::MsgIcon::Exclamation);
+    return;
+  }
+  run_.inHotSync = true;
+  queued_.clear();
+  basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
+  MainSyncDisplay::ShowSynchronizing(basCommon::SyncUserName);
+  PendingTransfers = 0;
+  if (basCommon::InstallWaiting == -1) return;
+
+  QStringList failed;
+  if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
+    basCommon::TraceProc(QStringLiteral("frmMainSync:PreUploadCopy ") + failed.join(QStringLiteral(", ")));
+  basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
+  basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
+  CalcOldPCTotals();
+  if (!basCommon::SyncUserPath.isEmpty())
+    Queue(Transfer{true, basCommon::SyncUserPath + tableset::KEMLINK, UnattendedQueue::Links});
+  run_.accepted = true;
+  SyncState = QStringLiteral("A>B");
+}
+
+void frmMainSync::TransferDone(int arg) {
+  --PendingTransfers;
+  run_.log.Reported(arg == 0);
+  if (basCommon::InstallWaiting == -1) return;
+  if (PendingTransfers > 0) return;
+  if (SyncState.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
+    basCommon::SyncUserName = SFMain->SFUserName();
+    SyncState = QStringLiteral("B>C");
+  }
+  if (SyncState.compare(QLatin1String("B>C"), Qt::CaseInsensitive) != 0) return;
+  if (!run_.uploadStage) {
+    if (basCommon::UploadSelect == -1 && !QueueUploadPhase()) return;
+    run_.uploadStage = true;
+    // The clearing must not run before the uploads it would wipe out have
+    // arrived: the rest is queued when they are reported.
+    const bool more = basCommon::RemoteClearSelect == -1 || basCommon::RemoteSelect == -1;
+    if (PendingTransfers > 0 && more) return;
+  }
+  QueueClearAndDownload();
+  SyncState = QStringLiteral("C>D");
+}
+
+bool frmMainSync::QueueUploadPhase() {
+  using namespace UnattendedQueue;
+  MainSyncDisplay::SetMark(MainSyncDisplay::Upload, MainSyncDisplay::Cross, false);
+  UploadPlan plan;
+  const QString file = UploadTemplateFile();
+  if (PlanUpload(file, &plan) == Result::NoTemplate) {
+    run_.problems.append(LoadResString(2106).arg(basCommon::UploadSelSettings));
+    return true;  // the phase is left out; the rest goes on
+  }
+  bool copies = true;  // every table to be merged has its saved copy
+  for (const Transfer& t : plan.transfers)
+    if (t.group == Orders || t.group == Audits || t.group == HandheldTotals)
+      copies = copies && PreUploadCopy::Exists(QFileInfo(t.path).fileName());
+  // A table to be merged without its saved copy could lose the PC's
+  // earlier records: that stops the upload as a failed backup does.
+  bool backedUp = copies;
+  if (backedUp && plan.backupNeeded) backedUp = basCommon::MakeBackup(QStringLiteral("UPLOAD-ADD")) == -1;
+  if (!backedUp) {
+    Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), basCommon::MsgIcon::Critical);
+    return false;
+  }
+  for (const Transfer& t : plan.transfers) Queue(t);
+  if (plan.label1) SetLabel(1, QStringLiteral("Y"));
+  if (plan.label2) SetLabel(2, QStringLiteral("Y"));
+  if (plan.label3) SetLabel(3, QStringLiteral("Y"));
+  basCommon::SyncUserName = SFMain->SFUserName();
+  basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
+  if (!basCommon::SyncUserPath.isEmpty())
+    Queue(Transfer{true, basCommon::SyncUserPath + tableset::KEMAUDHH, UserTotals});
+  run_.uploadQueued = true;
+  MainSyncDisplay::SetMark(MainSyncDisplay::Upload, MainSyncDisplay::Tick, true);
+  return true;
+}
+
+void frmMainSync::QueueClearAndDownload() {
+  using namespace UnattendedQueue;
+  if (basCommon::RemoteClearSelect == -1) {
+    MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
+    QList<Transfer> clear;
+    if (basCommon::UploadSelect == -1 && (!run_.uploadQueued || !run_.log.AllDone())) {
+      // Whatever did not reach the PC stays on the handheld.
+      run_.clearWithheld = true;
+      if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
+    } else if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
+      run_.problems.append(LoadResString(2106).arg(basCommon::RemoteClearSettings));
+    } else {
+      for (const Transfer& t : clear) Queue(t);
+      MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
+    }
+  }
+  if (basCommon::RemoteSelect == -1) {
+    MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Cross, false);
+    QList<Transfer> download;
+    if (PlanDownload(DownloadTemplateFile(), &download) == Result::NoTemplate) {
+      run_.problems.append(LoadResString(2106).arg(basCommon::RemoteSelSettings));
+    } else {
+      for (const Transfer& t : download) Queue(t);
+      MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Tick, true);
+    }
+  }
+}
+
+void frmMainSync::CalcOldPCTotals() { PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmMainSync:CalcOldPCTotals")); }
+
+void frmMainSync::WriteIdentification() {
+  SyncUser::ClearIdentityVariables();
+  if (!run_.log.GroupComplete(UnattendedQueue::Links)) {
+    run_.problems.append(LoadResString(2111));
+    return;
+  }
+  SyncUser::Identity id;
+  QString error;
+  const SyncUser::Lookup read =
+      SyncUser::ReadIdentity(basCommon::SyncUserPath, basCommon::SyncUserName, &id, &error);
+  if (read == SyncUser::Lookup::NotFound) {
+    run_.problems.append(LoadResString(2107).arg(basCommon::SyncUserName));
+    return;
+  }
+  if (read == SyncUser::Lookup::Unreadable) {
+    run_.problems.append(LoadResString(2108).arg(error));
+    return;
+  }
+  SyncUser::SetIdentityVariables(id);
+  // A PC record removed during the HotSync is simply not written.
+  if (SyncUser::WriteIdentity(basCommon::SyncUserName, id, &error) == SyncUser::Lookup::Unreadable)
+    run_.problems.append(LoadResString(2108).arg(error));
+}
+
+void frmMainSync::MergeUploadedGroups(bool* merged) {
+  *merged = false;
+  bool keepCopies = false;
+  // A group that did not arrive whole is not merged: its tables go back to
+  // what the PC held, so that nothing half uploaded stays and nothing is
+  // added twice.
+  for (const MergeGroup& g : MergeGroups()) {
+    if (!run_.log.GroupQueued(g.group) || run_.log.GroupComplete(g.group)) continue;
+    SetLabel(g.label, QString());
+    for (const QLatin1String& table : g.tables) {
+      QString error;
+      if (!run_.log.Paths(g.group).contains(basCommon::DBFPath + table)) continue;
+      if (!PreUploadCopy::Restore(table, &error)) {
+        run_.problems.append(LoadResString(2110).arg(table, error));
+        keepCopies = true;
+      }
+    }
+  }
+  QWidget* owner = MainSyncDisplay::MainWindow();
+  FormHold hold(this);
+  bool done = frmAppend::Run(owner);
+  if (hold.Alive()) done = frmAppendAudit::Run(owner) && done;
+  if (hold.Alive()) done = frmAppendIndex::Run(owner) && done;
+  if (!hold.Alive()) return;
+  keepCopies = keepCopies || !done;
+  if (keepCopies) {
+    // The next start would replace the saved copies: the mode stops here.
+    basCommon::RemoteSyncActive = 0;
+    run_.problems.append(LoadResString(2104).arg(basCommon::SyncUserName));
+  }
+  for (int i = 1; i <= kLabelCount; ++i) SetLabel(i, QString());
+  if (keepCopies) return;
+  QStringList failed;
+  if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
+    run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
+  basCommon::PCTotalsUploadAdd = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) {
+    p->Show(Form::Modeless);
+    forms::Unload(QString::fromLatin1(frmProgress::kName));
+  }
+  basCommon::PCTotalsUploadAdd = 0;
+  basCommon::PCTotalsUploadReplace = 0;
+  if (QTableWidget* grid = MainSyncDisplay::Grid(QStringLiteral("FGTot"))) basCommon::GetPCTotals(grid);
+  *merged = frmProgress::LastTotalsError().isEmpty();
+}
+
+void frmMainSync::HSEnd() {
+  SyncState = QStringLiteral("End");
+  basCommon::InstallWaiting = 0;
+  const bool served = run_.accepted;
+  bool merged = false;
+  if (served) {
+    WriteIdentification();
+    basCommon::LastHSUser = basCommon::SyncUserName;
+    if (basCommon::UploadSelect == -1) {
+      const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
+      if (!unfinished.isEmpty()) run_.problems.append(LoadResString(2105).arg(unfinished.join(QStringLiteral(", "))));
+      if (run_.uploadQueued) {
+        FormHold hold(this);
+        MergeUploadedGroups(&merged);
+        if (!hold.Alive()) return;
+        merged = merged && unfinished.isEmpty();
+      } else {
+        // Nothing replaced the PC's tables: their copies are not needed.
+        for (int i = 1; i <= kLabelCount; ++i) SetLabel(i, QString());
+        PreUploadCopy::Remove(PreUploadCopy::UnattendedTables());
+      }
+    }
+  }
+  PendingTransfers = 0;
+  basCommon::InstallWaiting = 0;
+  basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
+  basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
+  if (basCommon::RemoteSyncActive == -1)
+    MainSyncDisplay::ShowWaiting();
+  else
+    MainSyncDisplay::EndSynchronizing();
+  // Seam: basCommon::ShowSystemSummary, once the main window offers it.
+  if (served) {
+    if (basCommon::UploadSelect != -1)
+      SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("G"));
+    else if (merged)
+      GetSyncStatus();
+    else
+      SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("B"));
+  }
+  const QStringList problems = run_.problems;
+  run_ = Run();
+  if (!problems.isEmpty())
+    Tell(LoadResString(2103).arg(basCommon::SyncUserName, problems.join(QStringLiteral("\r\n"))),
+         basCommon::MsgIcon::Exclamation);
+}
+
+void frmMainSync::GetSyncStatus() {
+  basCommon::TraceProc(QStringLiteral("frmMainSync:GetSyncStatus"));
+  // Without the handheld's totals or an upload event to compare them with,
+  // the upload cannot be called good.
+  SyncStatus::Totals handheld, pc;
+  const bool compared = SyncStatus::ReadHandheldTotals(basCommon::SyncUserPath + tableset::KEMAUDHH, &handheld) &&
+                        SyncStatus::LatestUpload(&pc);
+  SyncStatus::SetUploadCheck(basCommon::SyncUserName,
+                             compared ? SyncStatus::Letter(handheld, pc) : QStringLiteral("B"));
+}
+
+void RegisterUnattendedWindows() {
+  forms::Register<frmMainSync>();
+  forms::Register<frmRemoteSync>();
+}

@@ -1,0 +1,64 @@
+#include "frmRemoteSync.h"
+
+#include <QPushButton>
+
+#include "hotsync/MainSyncDisplay.h"
+#include "hotsync/UnattendedTemplate.h"
+#include "platform/ResStrings.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+frmRemoteSync::frmRemoteSync() : Form(QString::fromLatin1(kName)) {}
+
+void frmRemoteSync::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmRemoteSync:Form_Load"));
+  using namespace UnattendedTemplate;
+  Settings s = Current();
+  QString error;
+  const Result r = Read(FileOf(basCommon::RemoteSyncSettings), &s, &error);
+  if (r != Result::Done) {
+    basCommon::RemoteSyncActive = 0;
+    MainSyncDisplay::ApplyInactiveLook(false);
+    basCommon::ShowMessage(LoadResString(2101).arg(basCommon::RemoteSyncSettings, error),
+                           basCommon::MsgIcon::Exclamation);
+    Unload();
+    return;
+  }
+  Apply(s);
+  basCommon::RemoteSyncActive = -1;
+  hide();
+  MainSyncDisplay::ApplyActiveLook();
+  // The stop button ends the mode, once wired by whichever start came first.
+  if (auto* stop = qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")));
+      stop && !stop->property("unattendedStop").toBool()) {
+    stop->setProperty("unattendedStop", true);
+    QObject::connect(stop, &QPushButton::clicked, stop, [] { UnattendedMode::cmdStopRemoteSync_Click(); });
+  }
+}
+
+void frmRemoteSync::Form_Unload(int& Cancel) {
+  Q_UNUSED(Cancel);
+  basCommon::TraceProc(QStringLiteral("frmRemoteSync:Form_Unload"));
+  basCommon::ChildFormOpen = 0;
+}
+
+namespace UnattendedMode {
+
+bool StartUnattended(const QString& name) {
+  basCommon::RemoteSyncSettings = name;
+  // Seam: a template that downloads passes the Configurator's quality check
+  // here once that exists; a fatal result ends the start before the window.
+  forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
+  forms::Load<frmRemoteSync>();
+  return basCommon::RemoteSyncActive == -1;
+}
+
+void cmdStopRemoteSync_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
+  basCommon::RemoteSyncActive = 0;
+  basCommon::TraceProc(QStringLiteral("frmMain1:LoadInactiveRemoteSync"));
+  MainSyncDisplay::ApplyInactiveLook(false);
+}
+
+}  // namespace UnattendedMode

@@ -1,0 +1,168 @@
+#pragma once
+// A program folder with live and empty tables, a Palm Desktop folder with
+// simulated handhelds, the HotSync engine window loaded and message boxes
+// answered unseen; helpers to write templates, start the unattended mode
+// and press a handheld's HotSync button.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ProgramFolder.h"
+#include "hotsync/frmMainSync.h"
+#include "hotsync/frmRemoteSync.h"
+#include "platform/DbfStructure.h"
+#include "platform/MsgBox.h"
+#include "platform/Registry.h"
+#include "platform/VB.h"
+#include "platform/hotsync/Handheld.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHStatus.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+
+using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest blank
+
+// Appends records after a table's last record.
+inline void AddRecords(const QString& path, const QList<RawRecord>& records) {
+  QByteArray t = ReadAll(path);
+  DbfHeaderInfo h;
+  QString error;
+  ASSERT_TRUE(ReadDbfHeader(t, &h, &error)) << error.toStdString();
+  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.recordCount);
+  for (const RawRecord& r : records) {
+    QByteArray rec(1, ' ');
+    for (const DbfFieldDef& f : h.fields) rec += r.value(f.name).left(f.length).leftJustified(f.length, ' ');
+    t += rec;
+  }
+  const quint32 n = quint32(h.recordCount + records.size());
+  for (int i = 0; i < 4; ++i) t[4 + i] = char((n >> (8 * i)) & 0xFF);
+  ASSERT_TRUE(WriteAll(path, t));
+}
+
+// One field of every record of a table, trimmed, in record order.
+inline QStringList Column(const QString& path, const char* field) {
+  QStringList out;
+  DBFEdit t;
+  if (!t.FileOpen(path)) return out;
+  t.Go(-1);
+  for (qint32 r = 1; r <= t.NoRecords; ++r) {
+    out << vb::CStr(t.GetData(QString::fromLatin1(field))).trimmed();
+    t.Go(-4);
+  }
+  t.FileClose();
+  return out;
+}
+
+// Every file under a folder with its bytes.
+inline QMap<QString, QByteArray> Snapshot(const QString& folder) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    out.insert(f, ReadAll(f));
+  }
+  return out;
+}
+
+class Unattended : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basCommon::ResetModuleVariables();
+    basCommon::SetFolderPaths(pf.path());
+    const QStringList noEmptyCopy{QString(tableset::KEMPRN), QString(tableset::KEMXPDAT)};
+    for (const QString& dir : {basCommon::DBFPath, basCommon::DBFEmptyPath, basCommon::UploadTemplatePath,
+                               basCommon::DownloadTemplatePath, basCommon::UnattendedHotsyncPath,
+                               basCommon::BackupPath, basCommon::HHTotalsPath})
+      ASSERT_TRUE(QDir().mkpath(dir));
+    for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f));
+      if (!noEmptyCopy.contains(f)) {
+        ASSERT_TRUE(QFile::copy(basCommon::InstallPath + f, basCommon::DBFEmptyPath + f));
+      }
+    }
+    palm = palmDir.path() + QStringLiteral("/Palm");
+    ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+    hotsync::Manager::Instance().SetProgressLinger(0);
+    responder = std::make_unique<vbmsg::ScopedResponder>();
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    responder.reset();
+    basCommon::ResetModuleVariables();
+  }
+
+  // A HotSync user with a handheld, and its record in the PC's links table
+  // (written as given, blanks and case included).
+  hotsync::HotSyncUser AddHandheld(const QString& name, const QByteArray& pcLink, int orders = 0) {
+    hotsync::HotSyncUser u;
+    QString error;
+    EXPECT_TRUE(hotsync::AddUser(palm, name, &u, &error)) << error.toStdString();
+    if (!pcLink.isEmpty()) AddRecords(Data(tableset::KEMLINK), {{{"LK_HOTSYNC", pcLink}}});
+    if (orders > 0) {
+      EXPECT_TRUE(hotsync::AddSampleOrders(Handheld(u), u, orders, 2, nullptr, &error)) << error.toStdString();
+    }
+    return u;
+  }
+  QString Handheld(const hotsync::HotSyncUser& u) const { return hotsync::HandheldDir(palm, u); }
+
+  // The PC's own earlier orders: codes, each with two lines of 1.00.
+  void AddPCOrders(const QStringList& codes) {
+    for (const QString& c : codes) {
+      AddRecords(Data(tableset::KEMORHDR), {{{"H_ORDCODE", c.toLatin1()}}});
+      AddRecords(Data(tableset::KEMORLIN), {{{"L_ORDCODE", c.toLatin1()}, {"L_TOTPRICE", "1.00"}},
+                                             {{"L_ORDCODE", c.toLatin1()}, {"L_TOTPRICE", "1.00"}}});
+    }
+  }
+
+  static QString Data(const QString& name) { return basCommon::DBFPath + name; }
+
+  void Write(const QString& path, const QByteArray& text) { ASSERT_TRUE(WriteAll(path, text)); }
+  // An unattended template "Daily" and the three templates it names.
+  void Templates(const QByteArray& upload, const QByteArray& clear, const QByteArray& download) {
+    Write(basCommon::UploadTemplatePath + "Up.ust", upload);
+    Write(basCommon::DownloadTemplatePath + "Wipe.dct", clear);
+    Write(basCommon::DownloadTemplatePath + "Send.dst", download);
+    QByteArray uhs;
+    uhs += QByteArray("Download=") + (download.isEmpty() ? "False" : "True") + "\r\nDownloadTemplate=Send\r\n";
+    uhs += QByteArray("Upload=") + (upload.isEmpty() ? "False" : "True") + "\r\nUploadTemplate=Up\r\n";
+    uhs += QByteArray("Clear=") + (clear.isEmpty() ? "False" : "True") + "\r\nClearTemplate=Wipe\r\n";
+    Write(basCommon::UnattendedHotsyncPath + "Daily.uhs", uhs);
+  }
+
+  // Loads the engine, the handheld status and starts the mode.
+  frmMainSync* Start(const QString& name = QStringLiteral("Daily")) {
+    basCommon::GetHHStatus();
+    frmMainSync* engine = forms::Load<frmMainSync>();
+    EXPECT_TRUE(engine);
+    UnattendedMode::StartUnattended(name);
+    return engine;
+  }
+
+  bool Press(const QString& user, const hotsync::SessionOptions& o = {}) {
+    QString error;
+    const bool ok = hotsync::Manager::Instance().PressHotSync(user, o, &error);
+    EXPECT_TRUE(ok) << error.toStdString();
+    return ok;
+  }
+
+  QStringList DapFiles() const {
+    return QDir(basCommon::DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files, QDir::Name);
+  }
+  QString Letter(const QString& user) const {
+    const int i = basCommon::FindHHEntry(user);
+    return i > 0 ? basCommon::HHEntry(basCommon::HHUploadCheck, i) : QStringLiteral("?");
+  }
+
+  ProgramFolder pf;
+  QTemporaryDir palmDir;
+  QString palm;
+  std::unique_ptr<vbmsg::ScopedResponder> responder;
+};
