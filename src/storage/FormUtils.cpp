@@ -1,12 +1,21 @@
 #include "FormUtils.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QPixmap>
 #include <QWidget>
+#include <cmath>
 
 #include "ModuleVars.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "storage/Forms.h"
+#include "storage/Trace.h"
 
 namespace basCommon {
 
@@ -101,6 +110,64 @@ void KeepOnScreen(Form* form) {
   if (form->Left() + form->Width() > screen::Width()) form->Move(screen::Width() - form->Width(), form->Top());
   if (form->Top() + form->Height() > screen::Height() - 240)
     form->Move(form->Left(), screen::Height() - 240 - form->Height());
+}
+
+QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
+                        const QColor& textColor) {
+  QPixmap face(size.expandedTo(QSize(1, 1)));
+  face.fill(Qt::transparent);
+  QPainter p(&face);
+  const int w = screen::ToTwips(size.width());
+  const int h = screen::ToTwips(size.height());
+  if (!image.isNull())
+    p.drawPixmap(screen::ToPixels(w - 315), screen::ToPixels((h - 315) / 2.0), image);
+  p.setFont(font);
+  p.setPen(textColor);
+  const QFontMetrics fm(font);
+  const double textHeight = screen::ToTwips(fm.height());
+  const int y = screen::ToPixels((h - textHeight) / 2.5 - 15);
+  p.drawText(QPoint(screen::ToPixels(30), y + fm.ascent()), caption);
+  return face;
+}
+
+namespace {
+// Draws the button's bevel as the style does, then the painted face over
+// it at the face's own coordinates.
+class FacePainter : public QObject {
+ public:
+  explicit FacePainter(QAbstractButton* b) : QObject(b) {}
+  QPixmap face;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    auto* b = static_cast<QAbstractButton*>(o);
+    QStylePainter p(b);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    if (b->isDown()) opt.state |= QStyle::State_Sunken;
+    if (auto* pb = qobject_cast<QPushButton*>(b); pb && pb->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    p.drawPixmap(0, 0, face);
+    return true;
+  }
+};
+}  // namespace
+
+void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
+                                const QPixmap& image) {
+  TraceProc(QStringLiteral("basCommon:SetButtonBackgroundGenLeft"));
+  const QPixmap face = PaintButtonFace(button->size(), caption, image, form ? form->font() : button->font(),
+                                       button->palette().color(QPalette::ButtonText));
+  auto* painter = button->findChild<FacePainter*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!painter) {
+    painter = new FacePainter(button);
+    button->installEventFilter(painter);
+  }
+  painter->face = face;
+  button->setProperty("kem_face", face);
+  button->setAccessibleName(caption);
+  button->update();
 }
 
 }  // namespace basCommon

@@ -6,6 +6,11 @@
 #include <QStringList>
 
 class Form;
+class QAbstractButton;
+class QColor;
+class QFont;
+class QPixmap;
+class QSize;
 class QWidget;
 
 namespace basCommon {
@@ -50,5 +55,16 @@ bool ModalWait(Form* opener, Form* child);
 // screen's width; a bottom closer than 240 twips to the screen's bottom
 // moves up to lie exactly 240 twips above it.
 void KeepOnScreen(Form* form);
+
+// Paints a picture button's face: the caption at the left, 30 twips in and
+// (height - text height) / 2.5 - 15 twips down, and the image (when it holds
+// a picture) at its own size 315 twips left of the right edge, centred as
+// (height - 315) / 2. Drawn in the window's font and the button text colour
+// over the button's own face. Traces "basCommon:SetButtonBackgroundGenLeft".
+void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
+                                const QPixmap& image);
+// The face itself, sizes in pixels.
+QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
+                        const QColor& textColor);
 
 }  // namespace basCommon

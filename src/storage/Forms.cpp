@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/NCMetrics.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
@@ -31,9 +32,11 @@ Registry& R() {
 QString Key(const QString& name) { return name.toLower(); }
 
 // The frame the window system adds around a window's client area.
-constexpr int kCaptionPx = 22;
-constexpr int kBorderPx = 4;
-QSize FramePixels() { return QSize(2 * kBorderPx, kCaptionPx + 2 * kBorderPx); }
+QSize FramePixels() {
+  ncm::NONCLIENTMETRICS m;
+  ncm::GetNonClientMetrics(m);
+  return QSize(2 * m.iBorderWidth, m.iCaptionHeight + 2 * m.iBorderWidth);
+}
 
 void EndWaitsFor(const QString& name) {
   auto& w = R().waits;

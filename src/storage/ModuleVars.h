@@ -180,6 +180,8 @@ extern QString SyncUserPath;
 extern QString SyncMachineID;
 extern QString SyncSerial;
 extern QString SyncSFUser;
+// HelpViewer, the one help object, is basCommon::HelpViewer() (HTMLHelp.h);
+// ResetHelpViewer() forgets it. (This file stays free of window code.)
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

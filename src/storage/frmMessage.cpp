@@ -1,0 +1,128 @@
+#include "frmMessage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/WinApi.h"
+#include "storage/FormUtils.h"
+#include "storage/HTMLHelp.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+frmMessage::frmMessage() : Form(QString::fromLatin1(kName)) {
+  // No control box: the box is answered by its buttons only.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  SetSize(9120, 5385);
+  CenterOnScreen();
+  lblMessage = new QLabel(this);
+  lblMessage->setObjectName(QStringLiteral("lblMessage"));
+  lblMessage->setWordWrap(true);
+  lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblMessage->setTextFormat(Qt::PlainText);
+  screen::Place(lblMessage, 180, 300, 8715, 3375);
+  cmdYes = new QPushButton(this);
+  cmdYes->setObjectName(QStringLiteral("cmdYes"));
+  screen::Place(cmdYes, 2820, 4680, 1095, 315);
+  cmdYes->setDefault(true);
+  cmdYes->setAutoDefault(true);
+  cmdNo = new QPushButton(this);
+  cmdNo->setObjectName(QStringLiteral("cmdNo"));
+  cmdNo->setAutoDefault(false);
+  screen::Place(cmdNo, 4020, 4680, 1095, 315);
+  cmdHelp = new QPushButton(this);
+  cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+  cmdHelp->setAutoDefault(false);
+  screen::Place(cmdHelp, 5220, 4680, 975, 315);
+  lblHelpURL = new QLabel(this);
+  lblHelpURL->setObjectName(QStringLiteral("lblHelpURL"));
+  lblHelpURL->hide();
+  connect(cmdYes, &QPushButton::clicked, this, &frmMessage::cmdYes_Click);
+  connect(cmdNo, &QPushButton::clicked, this, &frmMessage::cmdNo_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmMessage::cmdHelp_Click);
+}
+
+void frmMessage::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmMessage:Form_Load"));
+  // A box closed without a button counts as No, never as an earlier Yes.
+  basCommon::MsgAnswerYes = 0;
+  winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_TOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  winapi::MessageBeep();
+}
+
+void frmMessage::Form_Activate() { Form_GotFocus(); }
+
+void frmMessage::Form_GotFocus() {
+  basCommon::TraceProc(QStringLiteral("frmMessage:Form_GotFocus"));
+  // The text's height counts its line breaks only, not the wrapping.
+  QString text = lblMessage->text();
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+  const int textHeight = screen::ToTwips(lines * QFontMetrics(font()).height());
+  screen::SetHeight(lblMessage, textHeight + 600);
+  const int top = screen::TopOf(lblMessage) + screen::HeightOf(lblMessage) + 240;
+  screen::SetTop(cmdYes, top);
+  screen::SetTop(cmdNo, top);
+  if (!cmdHelp->isHidden()) {
+    screen::SetTop(cmdHelp, top);
+  } else {
+    screen::SetLeft(cmdYes, Width() / 2 - screen::WidthOf(cmdYes) - 60);
+    screen::SetLeft(cmdNo, Width() / 2 + 60);
+  }
+  SetHeight(screen::TopOf(cmdYes) + screen::HeightOf(cmdYes) + 720);
+  if (cmdHelp->text() == LoadResString(141)) {
+    cmdHelp->setText(QString());
+    imgHelp = QPixmap(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
+    basCommon::SetButtonBackgroundGenLeft(this, cmdHelp, LoadResString(8041), imgHelp);
+  }
+}
+
+void frmMessage::cmdYes_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMessage:cmdYes_Click"));
+  basCommon::MsgAnswerYes = -1;
+  Unload();
+}
+
+void frmMessage::cmdNo_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMessage:cmdNo_Click"));
+  basCommon::MsgAnswerYes = cmdNo->text() == LoadResString(139) ? -1 : 0;
+  Unload();
+}
+
+void frmMessage::cmdHelp_Click() {
+  // Let the help window come in front of the box.
+  winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_NOTOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  if (lblHelpURL->text().isEmpty()) {
+    basCommon::MsgAnswerYes = 0;
+    Unload();
+    return;
+  }
+  basCommon::ShowHelpTopic(lblHelpURL->text());
+}
+
+void frmMessage::Form_Unload(int& Cancel) {
+  Q_UNUSED(Cancel);
+  basCommon::ChildFormOpen = 0;
+}
+
+namespace basCommon {
+
+qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QString& helpTopic, QWidget* owner) {
+  frmMessage* m = forms::Load<frmMessage>();
+  if (!m) return MsgAnswerYes;
+  m->setWindowTitle(LoadResString(101));
+  m->lblMessage->setText(question);
+  m->cmdYes->setText(LoadResString(yesId));
+  m->cmdNo->setText(LoadResString(noId));
+  if (helpTopic.isEmpty()) m->cmdHelp->hide();
+  else m->cmdHelp->setText(LoadResString(141));
+  m->lblHelpURL->setText(helpTopic);
+  if (!owner) owner = forms::Find(QStringLiteral("frmMain1"));
+  m->Show(Form::Modal, owner);
+  return MsgAnswerYes;
+}
+
+}  // namespace basCommon

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ProgramFolder.h"
+#include "platform/HelpEngine.h"
+#include "platform/HelpWindow.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/WinApi.h"
+#include "storage/Forms.h"
+#include "storage/HTMLHelp.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/frmMessage.h"
+
+namespace {
+
+struct Layout {
+  int yesLeft, noLeft, helpLeft, buttonsTop, labelHeight, boxHeight;
+  bool helpVisible;
+  QString helpText;
+  bool painted;
+};
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basCommon::ResetModuleVariables();
+    basCommon::SetFolderPaths(pf.path());
+    basCommon::ResetHelpViewer();
+    basCommon::LoadTrace();
+  }
+  void TearDown() override {
+    hh::HtmlHelp(0, QString(), hh::HH_CLOSE_ALL);
+    forms::UnloadAllExcept({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    basCommon::ResetHelpViewer();
+  }
+
+  // Asks through the box and, once it is up, runs act on it.
+  qint16 Ask(const QString& question, int yes, int no, const QString& topic, std::function<void(frmMessage*)> act) {
+    QTimer::singleShot(0, [act] { act(forms::Find<frmMessage>()); });
+    return basCommon::MessageFormAsk(question, yes, no, topic);
+  }
+
+  static Layout Read(frmMessage* m) {
+    return {screen::LeftOf(m->cmdYes), screen::LeftOf(m->cmdNo),  screen::LeftOf(m->cmdHelp),
+            screen::TopOf(m->cmdYes),  screen::HeightOf(m->lblMessage), m->Height(),
+            !m->cmdHelp->isHidden(),   m->cmdHelp->text(), m->cmdHelp->property("kem_face").isValid()};
+  }
+
+  ProgramFolder pf;
+  vbmsg::ScopedResponder box;  // no message box may wait for a click
+};
+
+TEST_F(MessageBoxTest, ButtonsAndHeightFollowTheQuestion) {
+  const int line = screen::ToTwips(QFontMetrics(frmMessage().font()).height());
+  struct Case {
+    QString question;
+    QString topic;
+    int lines;
+  };
+  const Case cases[] = {
+      {"Do you want to continue?", "Quality_Check_.htm", 1},
+      {"Do you want to continue?", "", 1},
+      {"First.\r\n\r\nSecond.\nThird.", "Update_Hotsync_Users.htm", 4},
+  };
+  for (const Case& c : cases) {
+    Layout l{};
+    Ask(c.question, 137, 138, c.topic, [&](frmMessage* m) {
+      l = Read(m);
+      m->cmdYes->click();
+    });
+    SCOPED_TRACE(c.question.toStdString() + " / " + c.topic.toStdString());
+    EXPECT_EQ(l.labelHeight, c.lines * line + 600);
+    EXPECT_EQ(l.buttonsTop, 300 + l.labelHeight + 240);
+    EXPECT_EQ(l.boxHeight, l.buttonsTop + 315 + 720);
+    EXPECT_EQ(l.helpVisible, !c.topic.isEmpty());
+    if (l.helpVisible) {
+      EXPECT_EQ(l.yesLeft, 2820);
+      EXPECT_EQ(l.noLeft, 4020);
+      EXPECT_EQ(l.helpLeft, 5220);
+      EXPECT_EQ(l.helpText, "");  // the caption went onto the painted face
+      EXPECT_TRUE(l.painted);
+    } else {
+      EXPECT_EQ(l.yesLeft, 9120 / 2 - 1095 - 60);
+      EXPECT_EQ(l.noLeft, 9120 / 2 + 60);
+      EXPECT_EQ(l.noLeft - (l.yesLeft + 1095), 120);
+    }
+  }
+  const QString log = QString::fromLatin1(ReadAll(pf.file("Events.log")));
+  EXPECT_TRUE(log.startsWith("frmMessage:cmdYes_Click\r\nbasCommon:SetButtonBackgroundGenLeft\r\n"
+                             "frmMessage:Form_GotFocus\r\nfrmMessage:Form_Load\r\n"))
+      << log.left(200).toStdString();
+}
+
+TEST_F(MessageBoxTest, AnswersByButtonAndCaption) {
+  struct Case {
+    int yesId, noId;
+    const char* press;
+    qint16 want;
+  };
+  const Case cases[] = {
+      {137, 138, "cmdYes", -1}, {137, 138, "cmdNo", 0}, {139, 140, "cmdYes", -1},
+      {139, 140, "cmdNo", 0},   {137, 139, "cmdNo", -1},  // a No button captioned "Ok" means go ahead
+  };
+  for (const Case& c : cases) {
+    basCommon::MsgAnswerYes = c.want ? 0 : -1;
+    const qint16 got = Ask("Sure?", c.yesId, c.noId, "", [&](frmMessage* m) {
+      m->findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
+    });
+    EXPECT_EQ(got, c.want) << c.yesId << "/" << c.noId << " " << c.press;
+    EXPECT_FALSE(forms::IsLoaded("frmMessage"));
+  }
+}
+
+TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersNo) {
+  basCommon::MsgAnswerYes = -1;  // an earlier Yes
+  const qint16 got = Ask("Sure?", 137, 138, "", [](frmMessage* m) {
+    EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(m)));
+    QCloseEvent e;
+    QApplication::sendEvent(m, &e);
+  });
+  EXPECT_EQ(got, 0);
+  EXPECT_FALSE(forms::IsLoaded("frmMessage"));
+}
+
+TEST_F(MessageBoxTest, HelpButtonOpensTheTopicOrActsAsCancel) {
+  // Without a topic the Help button cancels.
+  basCommon::MsgAnswerYes = -1;
+  EXPECT_EQ(Ask("Sure?", 137, 138, "", [](frmMessage* m) {
+              m->cmdHelp->show();
+              m->cmdHelp->click();
+            }),
+            0);
+
+  ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Plovix_Help.chm", pf.file("Plovix_Help.chm")));
+  QString shown;
+  bool stayed = false, onTop = true;
+  const qint16 got = Ask("Check all?", 137, 138, "Quality_Check_.htm", [&](frmMessage* m) {
+    m->cmdHelp->click();
+    stayed = forms::IsLoaded("frmMessage");
+    onTop = winapi::IsTopmost(winapi::HandleOf(m));
+    if (auto* w = qobject_cast<hh::HelpWindow*>(winapi::WidgetOf(basCommon::HelpViewer().HHWndHandle())))
+      shown = w->isVisible() ? w->CurrentTopic() : QString();
+    m->cmdNo->click();
+  });
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(onTop);
+  EXPECT_EQ(shown, "Quality_Check_.htm");
+  EXPECT_EQ(got, 0);
+  EXPECT_TRUE(box.calls().isEmpty()) << box.prompts().join("|").toStdString();
+}
+
+TEST_F(MessageBoxTest, AHelpButtonWithAnotherCaptionKeepsItAndGetsNoIcon) {
+  frmMessage* m = forms::Load<frmMessage>();
+  m->lblMessage->setText("x");
+  m->cmdHelp->setText("More");
+  bool painted = true;
+  QString text;
+  QTimer::singleShot(0, [&] {
+    painted = m->cmdHelp->property("kem_face").isValid();
+    text = m->cmdHelp->text();
+    m->cmdYes->click();
+  });
+  m->Show(Form::Modal);
+  EXPECT_EQ(text, "More");
+  EXPECT_FALSE(painted);
+}
+
+}  // namespace
