@@ -96,7 +96,6 @@ qint16 AppendMergeFailed = 0;
 qint16 HourglassDepth = 0;
 QString ReturnForm;
 qint16 MsgAnswerYes = 0;
-qint16 RemoteSyncActive = 0;
 QString SyncUserName;
 QString SyncUserPath;
 QString SyncMachineID;
@@ -203,7 +202,7 @@ void ResetModuleVariables() {
   for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
                     &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
                     &TblPayments, &TblLinks, &TblPRN, &TblRestore, &ChildFormOpen, &HourglassDepth,
-                    &MsgAnswerYes, &AppendMergeFailed, &RemoteSyncActive})
+                    &MsgAnswerYes, &AppendMergeFailed})
     *f = 0;
   StartRecord = 0;
   ReturnForm.clear();

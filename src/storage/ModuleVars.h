@@ -170,11 +170,9 @@ extern qint16 RemoteSyncActive;
 // -1 after the update read-me was cancelled or could not be shown.
 extern qint16 UpdateMsgCancel;
 
-// The HotSync exchange. RemoteSyncActive is -1 while the unattended mode
-// serves handhelds. The Sync* texts describe the handheld of the running
-// (or last) HotSync: its user, the user's folder under HHTotalsPath (ending
-// in "/") and the identification its own links record gave.
-extern qint16 RemoteSyncActive;
+// The HotSync exchange. The Sync* texts describe the handheld of the
+// running (or last) HotSync: its user, the user's folder under HHTotalsPath
+// (ending in "/") and the identification its own links record gave.
 extern QString SyncUserName;
 extern QString SyncUserPath;
 extern QString SyncMachineID;
