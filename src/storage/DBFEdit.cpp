@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Ansi.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
 #include "storage/ModuleVars.h"
@@ -198,6 +199,9 @@ bool DBFEdit::FileOpen(const QString& sPath) {
   }
   QFile* f = filenumbers::File(handle_);
   if (!f) return Fail(why);
+  // The shared lock tells a lock test that the table is in use; it never
+  // keeps the table from opening.
+  filelock::LockShared(f->handle());
   if (!ReadHeader(*f)) {
     filenumbers::Close(handle_);
     handle_ = {};
@@ -483,6 +487,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     handle_ = {};
     return Fail(why);
   }
+  if (QFile* f = filenumbers::File(handle_)) filelock::LockShared(f->handle());
   return ReadRecord();
 }
 

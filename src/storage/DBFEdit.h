@@ -2,8 +2,9 @@
 // The table object: one instance opens one dBase III table file and gives
 // its field list, a current record, one record buffer, append, delete flag,
 // pack and sort. Every move reads one record; WriteData changes only the
-// buffer and UpDate writes it straight back. Nothing is cached and nothing
-// is locked.
+// buffer and UpDate writes it straight back. Nothing is cached; an open
+// table carries a shared advisory lock (platform/FileLock.h) so that a lock
+// test sees it in use.
 //
 // Failures never throw: the member returns false (or an absent value) and
 // LastError() holds the first failure since the last FileOpen or

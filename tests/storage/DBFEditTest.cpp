@@ -6,6 +6,7 @@
 
 #include "DbfFixture.h"
 #include "ProgramFolder.h"
+#include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
 #include "storage/Trace.h"
@@ -455,4 +456,21 @@ TEST(DBFEdit, SignatureBitmapFromAMemoBlock) {
     EXPECT_FALSE(db.LastError().isEmpty());
     EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("temp.bmp"))));
   }
+}
+
+TEST(DBFEdit, AnOpenTableIsSeenInUseUntilClosed) {
+  TableFile t(Table(kThree, "\x1a"));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  EXPECT_EQ(filelock::Test(t.path), filelock::State::Locked);
+  // A second open of the same table by another object shares the table.
+  DBFEdit other;
+  ASSERT_TRUE(other.FileOpen(t.path));
+  other.FileClose();
+  EXPECT_EQ(filelock::Test(t.path), filelock::State::Locked);
+  // Sorting replaces the file; the table stays in use under its new file.
+  ASSERT_TRUE(db.SortFile("C_CODE", -1)) << db.LastError().toStdString();
+  EXPECT_EQ(filelock::Test(t.path), filelock::State::Locked);
+  db.FileClose();
+  EXPECT_EQ(filelock::Test(t.path), filelock::State::Free);
 }

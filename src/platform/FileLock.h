@@ -1,0 +1,22 @@
+#pragma once
+// Advisory locks that stand in for the old platform's file sharing: every
+// table our engine opens carries a shared lock for as long as it is open,
+// and a step that must not run while anyone holds a table asks for the
+// exclusive lock first.
+#include <QString>
+
+namespace filelock {
+
+// Takes a shared lock on an open file descriptor without waiting; false
+// when someone holds the file exclusively. Closing the descriptor drops it.
+bool LockShared(int fd);
+
+enum class State { Free, Missing, Locked };
+
+// Whether the file at path could be taken exclusively right now: no table
+// of ours holds it open (shared lock), and no other program holds a lock on
+// it (flock or POSIX record lock). The test takes nothing it keeps. why
+// says what stands in the way.
+State Test(const QString& path, QString* why = nullptr);
+
+}  // namespace filelock
