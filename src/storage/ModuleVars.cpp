@@ -139,6 +139,8 @@ qint16 FormLoading = 0;
 qint16 TempSetupCopy = 0;
 qint16 MainSyncLoaded = 0;
 
+qint16 HSQueueRunning = 0;
+
 namespace {
 QString WithSlash(QString p) {
   if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
@@ -225,6 +227,7 @@ void ResetModuleVariables() {
   for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
                     &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
     *f = 0;
+  HSQueueRunning = 0;
 }
 
 }  // namespace basCommon

@@ -180,6 +180,9 @@ extern QString SyncSerial;
 extern QString SyncSFUser;
 // HelpViewer, the one help object, is basCommon::HelpViewer() (HTMLHelp.h);
 // ResetHelpViewer() forgets it. (This file stays free of window code.)
+// -1 only while an attended form waits inside its own flush: its HotSync
+// handler ignores every event otherwise.
+extern qint16 HSQueueRunning;
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

@@ -1,0 +1,248 @@
+#include "AttendedUpload.h"
+
+#include "hotsync/PreUploadCopy.h"
+#include "hotsync/SyncStatus.h"
+#include "hotsync/SyncUser.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHStatus.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+
+namespace AttendedUpload {
+
+namespace ts = tableset;
+
+namespace {
+
+constexpr int kResUnknownUser = 131;
+constexpr int kResLinksUnreadable = 2102;    // %1 the reason
+constexpr int kResNoHandheldRecord = 2107;   // %1 the user
+constexpr int kResLinksNotUpdated = 2108;    // %1 the reason
+constexpr int kResRestoreFailed = 2110;      // %1 the table, %2 the reason
+constexpr int kResLinksNotReceived = 2111;
+constexpr int kResOtherApplication = 46057;
+constexpr int kResNotReceived = 46058;       // %1 the groups
+
+QString DataFile(const QString& name) { return files::Find(basCommon::DBFPath + name); }
+
+}  // namespace
+
+QList<QLatin1String> GroupTables(int group) {
+  switch (group) {
+    case UploadTemplate::Orders: return {ts::KEMORHDR, ts::KEMORLIN};
+    case UploadTemplate::Audits: return {ts::KEMAUDTH, ts::KEMAUDTL};
+    case UploadTemplate::HandheldTotals: return {ts::KEMAUDHH};
+    case UploadTemplate::PrintSpooler: return {ts::KEMPRN};
+    case UploadTemplate::Customers: return {ts::KEMCUST};
+    case UploadTemplate::Items: return {ts::KEMITEM};
+    default: return {};
+  }
+}
+
+Choice Choice::FromBoxes(const QList<int>& boxes) {
+  Choice c;
+  for (int g = 0; g < kGroups && g < boxes.size(); ++g) c.chosen[g] = boxes[g] == 1;
+  return c;
+}
+
+bool Choice::Any() const {
+  for (bool b : chosen)
+    if (b) return true;
+  return false;
+}
+
+bool Choice::NeedsBackup() const {
+  for (int g = 0; g < kGroups; ++g)
+    if (chosen[g] && g != UploadTemplate::PrintSpooler) return true;
+  return false;
+}
+
+bool LockTest(const Choice& choice, QString* table, QString* why) {
+  for (int g = 0; g < kGroups; ++g) {
+    if (!choice.chosen[g]) continue;
+    for (const QLatin1String& t : GroupTables(g)) {
+      if (filelock::Test(DataFile(t), why) != filelock::State::Free) {
+        *table = t;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+const QList<QLatin1String>& CopiedTables() {
+  static const QList<QLatin1String> tables{ts::KEMORHDR, ts::KEMORLIN, ts::KEMAUDTH, ts::KEMAUDTL,
+                                           ts::KEMAUDHH, ts::KEMPRN,   ts::KEMCUST,  ts::KEMITEM};
+  return tables;
+}
+
+Run::Run(SFrmAX40& control, const Choice& choice) : control_(control), choice_(choice) {}
+
+void Run::Queue(int group, const QString& path) {
+  log_.Queued(group, path);
+  QString creator = basCommon::CreatorID.isEmpty() ? QString(ts::CreatorID) : basCommon::CreatorID;
+  // A request the control refuses never runs and never reports.
+  if (!control_.SFUploadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, basCommon::SFXferByte1,
+                              basCommon::SFXferByte2))
+    log_.Reported(false);
+}
+
+void Run::HotSyncStatus(int status, int arg) {
+  using namespace basCommon;
+  TraceProc(QStringLiteral("frmUploadSelect:SFUpload_HotSyncStatus"));
+  if (HSQueueRunning == 0) return;
+  if (status == 2) {
+    SyncState = QStringLiteral("end");
+    ended_ = true;
+    endedEarly_ = arg != 0;
+    return;
+  }
+  // A HotSync refused at its start takes part in nothing more.
+  if (refusal_ != Refusal::None) return;
+  if (status == 1) {
+    Start();
+    return;
+  }
+  if (status != 3) return;
+  // Transfers finish in the order they were queued: this report is the
+  // first one still open.
+  const bool linksPending = log_.Count() > 0 && log_.Outstanding() == log_.Count();
+  log_.Reported(arg == 0);
+  PendingTransfers = qint16(PendingTransfers - 1);
+  if (PendingTransfers > 0) return;
+  if (SyncState == QLatin1String("A>B")) LinksStep(linksPending && arg == 0);
+  if (SyncState == QLatin1String("B>C")) QueueUploads();
+  if (SyncState == QLatin1String("C>D")) {
+    if (!marked_) {
+      markBefore_ = HHEntry(HHUploadCheck, FindHHEntry(SyncUserName));
+      marked_ = true;
+    }
+    SyncStatus::SetUploadCheck(SyncUserName, QStringLiteral("G"));
+    LinkStepDone = 0;
+    UploadsQueued = -1;
+  }
+}
+
+void Run::Start() {
+  using namespace basCommon;
+  started_ = true;
+  // Only the handheld application's own HotSync carries its tables.
+  if (control_.SFCreatorID() != hotsync::kCreatorKEM2) {
+    refusal_ = Refusal::OtherApplication;
+    return;
+  }
+  LastHSUser = SyncUserName = control_.SFUserName();
+  {
+    DBFEdit db;
+    qint32 record = 0;
+    switch (SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, SyncUserName, &record, &linksError_)) {
+      case SyncUser::Lookup::Found: db.FileClose(); break;
+      case SyncUser::Lookup::NotFound: refusal_ = Refusal::UnknownUser; return;
+      case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;
+    }
+  }
+  SyncUserPath = SyncUser::Folder(SyncUserName);
+  Queue(-1, files::Find(SyncUserPath + ts::KEMLINK));
+  PendingTransfers = 1;
+  SyncState = QStringLiteral("A>B");
+}
+
+void Run::LinksStep(bool arrived) {
+  using namespace basCommon;
+  LastHSUser = SyncUserName = control_.SFUserName();
+  // Nothing of an earlier handheld may pass for this one's.
+  SyncUser::ClearIdentityVariables();
+  LinkStepDone = -1;
+  SyncState = QStringLiteral("B>C");
+  if (!arrived) {
+    // What lies in the user's folder is an earlier HotSync's table.
+    problems_ << LoadResString(kResLinksNotReceived);
+    return;
+  }
+  SyncUser::Identity id;
+  QString error;
+  switch (SyncUser::ReadIdentity(SyncUserPath, SyncUserName, &id, &error)) {
+    case SyncUser::Lookup::Found: break;
+    case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResNoHandheldRecord).arg(SyncUserName); return;
+    case SyncUser::Lookup::Unreadable: problems_ << LoadResString(kResLinksNotReceived) + QLatin1Char(' ') + error; return;
+  }
+  SyncUser::SetIdentityVariables(id);
+  // The PC's record takes the number of the handheld's last order, not its
+  // text.
+  SyncUser::Identity pc = id;
+  pc.lastOrderNumber = vb::CStr(vb::Val(id.lastOrderNumber));
+  switch (SyncUser::WriteIdentity(SyncUserName, pc, &error)) {
+    case SyncUser::Lookup::Found: break;
+    case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResUnknownUser); break;
+    case SyncUser::Lookup::Unreadable: problems_ << LoadResString(kResLinksNotUpdated).arg(error); break;
+  }
+}
+
+void Run::QueueUploads() {
+  for (int g = 0; g < kGroups; ++g) {
+    if (!choice_.chosen[g]) continue;
+    for (const QLatin1String& t : GroupTables(g)) Queue(g, DataFile(t));
+  }
+  SyncState = QStringLiteral("C>D");
+}
+
+bool Run::Received(int group) const {
+  if (group < 0 || group >= kGroups || !choice_.chosen[group]) return false;
+  if (refusal_ != Refusal::None || !ended_) return false;
+  // A report that never came makes every later report uncertain, unless the
+  // HotSync itself said it stopped early: then the reports are those of the
+  // first transfers and the rest never ran.
+  if (log_.Outstanding() > 0 && !endedEarly_) return false;
+  return log_.GroupComplete(group);
+}
+
+QList<int> Run::NotReceived() const {
+  QList<int> out;
+  for (int g = 0; g < kGroups; ++g)
+    if (choice_.chosen[g] && !Received(g)) out << g;
+  return out;
+}
+
+bool Run::RestoreNotReceived(QString* problem) const {
+  const QList<int> missing = NotReceived();
+  for (int g : missing) {
+    if (!log_.GroupQueued(g)) continue;  // never asked for: untouched
+    for (const QLatin1String& t : GroupTables(g)) {
+      QString why;
+      if (!PreUploadCopy::Restore(t, &why)) {
+        *problem = LoadResString(kResRestoreFailed).arg(t, why);
+        return false;
+      }
+    }
+  }
+  if (marked_ && !missing.isEmpty()) SyncStatus::SetUploadCheck(basCommon::SyncUserName, markBefore_);
+  return true;
+}
+
+QStringList Run::Problems() const {
+  switch (refusal_) {
+    case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
+    case Refusal::UnknownUser: return {LoadResString(kResUnknownUser)};
+    case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
+    case Refusal::None: break;
+  }
+  if (!started_) return {};  // no HotSync took place
+  QStringList out = problems_;
+  const QList<int> missing = NotReceived();
+  if (!missing.isEmpty()) {
+    const QStringList captions = UploadTemplate::Captions();
+    QStringList names;
+    for (int g : missing) names << captions.value(g);
+    out << LoadResString(kResNotReceived).arg(names.join(QStringLiteral(", ")));
+  }
+  return out;
+}
+
+}  // namespace AttendedUpload

@@ -1,0 +1,102 @@
+#pragma once
+// The attended upload's work that needs no window: the tables of each upload
+// group, the lock test, the tables copied before the HotSync, and one HotSync
+// of the upload form's control with what it received.
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "hotsync/TransferLog.h"
+#include "hotsync/UploadTemplate.h"
+
+class SFrmAX40;
+
+namespace AttendedUpload {
+
+constexpr int kGroups = UploadTemplate::GroupCount;
+
+// The tables of a group (UploadTemplate::Group), in upload order.
+QList<QLatin1String> GroupTables(int group);
+
+// The groups whose box holds 1; 2 (grayed) and 0 do not choose.
+struct Choice {
+  std::array<bool, kGroups> chosen{};
+  static Choice FromBoxes(const QList<int>& boxes);
+  bool Any() const;
+  // Anything but the print spooler changes what the backup keeps.
+  bool NeedsBackup() const;
+};
+
+// Every table of every chosen group in the data folder, in group order,
+// must exist and be free of any holder (a table of ours open on it, or
+// another program's lock). False at the first that is not; table names it
+// and why says what stands in the way.
+bool LockTest(const Choice& choice, QString* table, QString* why);
+
+// The eight tables copied (.DAP) before the HotSync, whatever is chosen.
+const QList<QLatin1String>& CopiedTables();
+
+// One attended HotSync: the handler of the upload form's control, and what
+// the HotSync brought. Events count only while HSQueueRunning is -1.
+class Run {
+ public:
+  Run(SFrmAX40& control, const Choice& choice);
+
+  // The control's HotSyncStatus(status, arg): 1 started, 3 one transfer
+  // done (arg 1: it failed), 2 ended (arg 1: transfers were left undone).
+  void HotSyncStatus(int status, int arg);
+
+  // "A>B" links upload queued, "B>C" links step done, "C>D" uploads queued,
+  // "end" HotSync ended.
+  QString SyncState;
+  qint16 PendingTransfers = 0;
+  qint16 LinkStepDone = 0;
+  qint16 UploadsQueued = 0;
+
+  enum class Refusal {
+    None,
+    OtherApplication,  // another creator id: nothing transferred
+    UnknownUser,       // the HotSync user has no links record on the PC
+    LinksUnreadable,   // the PC's links table could not be read
+  };
+  Refusal refusal() const { return refusal_; }
+
+  bool Started() const { return started_; }
+  bool Ended() const { return ended_; }
+  // A chosen group every upload of which was reported done in this HotSync.
+  bool Received(int group) const;
+  // Chosen groups that did not arrive whole.
+  QList<int> NotReceived() const;
+
+  // Puts the tables of every group that did not arrive whole back from
+  // their copies, so that no half-received group stays, and the handheld's
+  // status mark back to what it was. False when a table could not be put
+  // back (problem says which, and why).
+  bool RestoreNotReceived(QString* problem) const;
+
+  // For the operator: what went wrong in this HotSync, one sentence each
+  // (empty when everything chosen arrived).
+  QStringList Problems() const;
+
+ private:
+  void Start();
+  void LinksStep(bool arrived);
+  void QueueUploads();
+  void Queue(int group, const QString& path);
+
+  SFrmAX40& control_;
+  Choice choice_;
+  TransferLog log_;
+  bool started_ = false;
+  bool ended_ = false;
+  bool endedEarly_ = false;  // the HotSync said transfers were left undone
+  Refusal refusal_ = Refusal::None;
+  QStringList problems_;     // found during the HotSync
+  QString linksError_;
+  QString markBefore_;       // the handheld's status letter before this upload
+  bool marked_ = false;
+};
+
+}  // namespace AttendedUpload

@@ -1,0 +1,206 @@
+#include <QFile>
+
+#include "UploadFixture.h"
+#include "hotsync/AttendedUpload.h"
+#include "hotsync/PreUploadCopy.h"
+#include "platform/FileLock.h"
+#include "platform/ResStrings.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "storage/DBFEdit.h"
+
+using AttendedUpload::Choice;
+using AttendedUpload::Run;
+namespace ts = tableset;
+
+namespace {
+
+Choice Chosen(std::initializer_list<int> groups) {
+  Choice c;
+  for (int g : groups) c.chosen[g] = true;
+  return c;
+}
+
+// One attended HotSync of Bob's handheld with the control of an upload form.
+struct Session {
+  SFrmAX40 control;
+  Run run;
+  explicit Session(const Choice& choice) : run(control, choice) {
+    control.Enabled = true;
+    QObject::connect(&control, &SFrmAX40::HotSyncStatus, [this](int s, int a) { run.HotSyncStatus(s, a); });
+  }
+  void Flush() {
+    basCommon::HSQueueRunning = -1;
+    SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data..."));
+    basCommon::HSQueueRunning = 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord) {
+  basCommon::SyncSerial = QStringLiteral("from an earlier HotSync");
+  Session s(Chosen({UploadTemplate::Orders}));
+  PressLater();
+  s.Flush();
+  EXPECT_EQ(s.run.SyncState, QStringLiteral("end"));
+  EXPECT_EQ(s.run.UploadsQueued, -1);
+  EXPECT_EQ(s.run.LinkStepDone, 0);
+  EXPECT_TRUE(s.run.Received(UploadTemplate::Orders));
+  EXPECT_TRUE(s.run.Problems().isEmpty()) << s.run.Problems().join('\n').toStdString();
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712"}));
+  EXPECT_EQ(Column(Pc(ts::KEMORLIN), "L_ORDCODE").size(), 4);
+  // Nothing else was replaced.
+  EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList());
+
+  EXPECT_EQ(basCommon::LastHSUser, QStringLiteral("Bob"));
+  EXPECT_EQ(basCommon::SyncUserPath, basCommon::HHTotalsPath + QStringLiteral("Bob/"));
+  EXPECT_EQ(Column(basCommon::SyncUserPath + ts::KEMLINK, "LK_HOTSYNC"), QStringList({"Bob"}));
+  EXPECT_EQ(basCommon::SyncMachineID, QStringLiteral("7"));
+  EXPECT_EQ(basCommon::SyncLastOrder, QStringLiteral("70012"));
+  EXPECT_EQ(basCommon::SyncSerial, QStringLiteral("SN-42"));
+  const QString link = Pc(ts::KEMLINK);
+  EXPECT_EQ(Column(link, "LK_MACH_ID"), QStringList({"", "7"}));
+  EXPECT_EQ(Column(link, "LK_LSTONUM"), QStringList({"", "12"}));
+  EXPECT_EQ(Column(link, "LK_SERIAL"), QStringList({"", "SN-42"}));
+  EXPECT_EQ(Column(link, "LK_SFUSER"), QStringList({"", "bob sf"}));
+}
+
+TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
+  const struct {
+    const char* what;
+    qint32 creator;
+    bool bobKnown;
+    int message;
+  } cases[] = {
+      {"another application", 0x41424344, true, 46057},
+      {"a user without links record", hotsync::kCreatorKEM2, false, 131},
+  };
+  for (const auto& c : cases) {
+    if (!c.bobKnown) WritePc(ts::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
+    const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), link = ReadAll(Pc(ts::KEMLINK));
+    Session s(Chosen({UploadTemplate::Orders, UploadTemplate::PrintSpooler}));
+    hotsync::SessionOptions o;
+    o.creatorId = c.creator;
+    PressLater(o);
+    s.Flush();
+    EXPECT_TRUE(hotsync::Manager::Instance().LastLog().filter(QStringLiteral("Upload")).isEmpty()) << c.what;
+    EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
+    EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(basCommon::HHTotalsPath + QStringLiteral("Bob"))) << c.what;
+    EXPECT_EQ(s.run.UploadsQueued, 0) << c.what;
+    EXPECT_FALSE(s.run.Received(UploadTemplate::Orders)) << c.what;
+    EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(c.message)})) << c.what;
+  }
+}
+
+TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
+  using hotsync::Failure;
+  // Transfers: 1 links, 2 headers, 3 lines, 4 audit headers, 5 audit lines.
+  const struct {
+    const char* what;
+    hotsync::SessionOptions options;
+    bool ordersArrive, auditsArrive;
+  } cases[] = {
+      {"cradle pulled after the headers", {hotsync::kCreatorKEM2, {}, 2}, false, false},
+      {"cradle pulled after the orders", {hotsync::kCreatorKEM2, {}, 3}, true, false},
+      {"lines failed", {hotsync::kCreatorKEM2, {{3, Failure::Reported}}, -1}, false, true},
+      {"audit lines failed", {hotsync::kCreatorKEM2, {{5, Failure::Reported}}, -1}, true, false},
+      // A transfer that never reports leaves every report in doubt.
+      {"headers lost unreported", {hotsync::kCreatorKEM2, {{2, Failure::Silent}}, -1}, false, false},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), lin = ReadAll(Pc(ts::KEMORLIN));
+    const QByteArray audth = ReadAll(Pc(ts::KEMAUDTH));
+    ASSERT_TRUE(PreUploadCopy::Make(AttendedUpload::CopiedTables()));
+    basCommon::HHCount = 1;
+    basCommon::HHID = QStringList{"BOB"};
+    basCommon::HHUploadCheck = QStringList{"B"};
+    Session s(Chosen({UploadTemplate::Orders, UploadTemplate::Audits}));
+    PressLater(c.options);
+    s.Flush();
+    EXPECT_EQ(s.run.Received(UploadTemplate::Orders), c.ordersArrive) << c.what;
+    EXPECT_EQ(s.run.Received(UploadTemplate::Audits), c.auditsArrive) << c.what;
+    QString problem;
+    ASSERT_TRUE(s.run.RestoreNotReceived(&problem)) << problem.toStdString();
+    if (c.ordersArrive) {
+      EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712"})) << c.what;
+    } else {
+      EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
+      EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin) << c.what;
+    }
+    if (!c.auditsArrive) {
+      EXPECT_EQ(ReadAll(Pc(ts::KEMAUDTH)), audth) << c.what;
+    }
+    const QStringList problems = s.run.Problems();
+    ASSERT_EQ(problems.size(), 1) << c.what;
+    EXPECT_EQ(problems[0].contains(QStringLiteral("Orders")), !c.ordersArrive) << c.what;
+    EXPECT_EQ(problems[0].contains(QStringLiteral("Audits")), !c.auditsArrive) << c.what;
+    // A half-done upload does not pass for a good one.
+    EXPECT_EQ(basCommon::HHUploadCheck.value(0), QStringLiteral("B")) << c.what;
+    // The copies stay for the operator.
+    EXPECT_TRUE(QFileInfo::exists(Pc(QStringLiteral("KEMORHDR.DAP")))) << c.what;
+  }
+}
+
+TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
+  const struct {
+    const char* what;
+    bool linksFail;
+    QString message;
+  } cases[] = {{"links transfer failed", true, LoadResString(2111)},
+               {"no record of Bob on the handheld", false, LoadResString(2107).arg("Bob")}};
+  for (const auto& c : cases) {
+    Fresh();
+    if (!c.linksFail)
+      WriteHandheld(QStringLiteral("KEMLINK"), MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
+    // A links table of an earlier HotSync lies in Bob's folder.
+    QDir().mkpath(basCommon::HHTotalsPath + QStringLiteral("Bob"));
+    WriteAll(basCommon::HHTotalsPath + QStringLiteral("Bob/KEMLINK.DBF"),
+             palmdb::DbfFromTable(MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
+                                                                            {"LK_MACH_ID", QStringLiteral("OLD")}}}}),
+                                  QDate(2024, 1, 2)));
+    basCommon::SyncMachineID = basCommon::SyncLastOrder = QStringLiteral("OLD");
+    const QByteArray link = ReadAll(Pc(ts::KEMLINK));
+    Session s(Chosen({UploadTemplate::Orders}));
+    hotsync::SessionOptions o;
+    if (c.linksFail) o.failures[1] = hotsync::Failure::Reported;
+    PressLater(o);
+    s.Flush();
+    EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
+    EXPECT_EQ(basCommon::SyncMachineID, QString()) << c.what;
+    EXPECT_EQ(basCommon::SyncLastOrder, QString()) << c.what;
+    // The orders still come.
+    EXPECT_TRUE(s.run.Received(UploadTemplate::Orders)) << c.what;
+    EXPECT_EQ(s.run.Problems(), QStringList({c.message})) << c.what;
+  }
+}
+
+TEST_F(UploadTest, EventsOutsideTheFormsOwnFlushAreIgnored) {
+  const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR));
+  Session s(Chosen({UploadTemplate::Orders}));
+  QString error;
+  ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error));
+  EXPECT_EQ(s.run.SyncState, QString());
+  EXPECT_FALSE(s.run.Started());
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr);
+}
+
+TEST_F(UploadTest, LockTestTakesEveryTableOfTheChosenGroups) {
+  QString table, why;
+  const Choice audits = Choice::FromBoxes({0, 1, 2, 0, 0, 0});  // Handheld Totals grayed
+  EXPECT_TRUE(audits.chosen[UploadTemplate::Audits]);
+  EXPECT_FALSE(audits.chosen[UploadTemplate::HandheldTotals]);
+  EXPECT_TRUE(AttendedUpload::LockTest(audits, &table, &why)) << why.toStdString();
+  {
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(Pc(ts::KEMAUDTL)));
+    EXPECT_FALSE(AttendedUpload::LockTest(audits, &table, &why));
+    EXPECT_EQ(table, QString(ts::KEMAUDTL));
+    EXPECT_TRUE(AttendedUpload::LockTest(Chosen({UploadTemplate::Orders}), &table, &why));
+  }
+  QFile::remove(Pc(ts::KEMITEM));
+  EXPECT_FALSE(AttendedUpload::LockTest(Chosen({UploadTemplate::Orders, UploadTemplate::Items}), &table, &why));
+  EXPECT_EQ(table, QString(ts::KEMITEM));
+}
+
