@@ -100,6 +100,7 @@ frmMain1::frmMain1(QWidget* parent) : QMainWindow(parent) {
   Timer3->setObjectName(QStringLiteral("Timer3"));
   Timer3->setInterval(501);
   WireStatusPanels();
+  WireCommands();
   // Design size: the client below the menu bar so that the outer window is
   // 11880 x 7860 twips where there is no frame to add.
   resize(Px(mainlayout::kDesignWidth), Px(mainlayout::kDesignHeight));

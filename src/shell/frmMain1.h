@@ -16,6 +16,9 @@ class QTimer;
 class HHButtonArray;
 class Hotspot;
 class PictureBox;
+namespace maincmd {
+struct Env;
+}
 
 class frmMain1 : public QMainWindow {
   Q_OBJECT
@@ -105,6 +108,15 @@ class frmMain1 : public QMainWindow {
   void Timer2_Timer();
   void Timer3_Timer();
 
+  // Commands and the unattended panel (frmMain1Commands.cpp).
+  maincmd::Env CommandEnv();
+  void LoadInactiveRemoteSync();
+  void cmdStopRemoteSync_Click();
+  // The rows of the unattended panel from the six activity settings.
+  void ApplyRemoteRows();
+  // The HotSync engine ended the unattended mode by itself.
+  void RemoteSyncEnded();
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -121,6 +133,7 @@ class frmMain1 : public QMainWindow {
   // The Handheld Status and Recent Uploaded Orders panels' handlers and the
   // two timers, hooked up once the controls exist (frmMain1Status.cpp).
   void WireStatusPanels();
+  void WireCommands();
 
   bool fitted_ = false;
 };

@@ -1,0 +1,119 @@
+// The main window's commands and its unattended HotSync panel.
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/ResStrings.h"
+#include "shell/MainCommands.h"
+#include "shell/MainWidgets.h"
+#include "shell/frmMain1.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+const char* const kCommandControls[] = {
+    "mnuMainImport", "mnuDownloadSelect", "mnuClearSelect", "mnuMainUpload", "mnuMainExport",
+    "mnuChgComp", "mnuChgLinks", "mnuChgPayments", "mnuChgPrinter", "mnuChgSTax", "mnuChgSetup",
+    "mnuChgCust", "mnuChgItems", "mnuTblCompany", "mnuTblLinks", "mnuTblPayments", "mnuTblPrinter",
+    "mnuTblStax", "mnuTblSetup", "mnuTblCust", "mnuTblItem", "mnuTblOrHdr", "mnuTblOrLin",
+    "mnuViewSign", "mnuTblOrHdrAudt", "mnuTblOrLinAudt", "mnuTblHHTotals", "mnuTblBarIn", "mnuTblPRN",
+    "mnuViewTotals", "mnuPCSetup", "mnuClearPCTables", "mnuRestore", "mnuConfig", "mnuQC",
+    "mnuNotes", "mnuSetupInitial", "mnuHelpContents", "mnuHelpIndex", "mnuHelpSearch",
+    "mnuMainAbout", "lblImportBtn", "lblExportBtn", "lblPCTables", "lblClearPC", "lblUploadBtn",
+    "lblDownloadBtn", "lblUA", "lblUpdateHSUsers", "lblConfigurator", "lblInstallHH", "lblNotes",
+    "lblRestore", "lblPurgeBU", "lblSetupPC", "lblQC", "lblSysCust", "lblSysItems", "lblSysOrders",
+    "lblDemoInstall", "lblHelpCompany", "lblHelpOrders", "imgQBHelp", "imgToolsHelp",
+    "imgHHStatusHelp", "imgMatrixHelp"};
+
+// One activity row of the panel: on shows "Yes" and its template on the
+// window colour, off shows "No", no template, disabled on the button face.
+void ApplyRow(qint16 flag, const QString& tmpl, QLabel* name, QLabel* active, QLabel* templ) {
+  const bool on = flag == -1;
+  active->setText(LoadResString(on ? 36013 : 36014));
+  templ->setText(on ? tmpl : QString());
+  for (QLabel* l : {name, active, templ}) {
+    l->setEnabled(on);
+    l->setAutoFillBackground(true);
+    l->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+  }
+}
+}  // namespace
+
+maincmd::Env frmMain1::CommandEnv() {
+  maincmd::Env env;
+  env.owner = this;
+  env.resetHotspotBorders = [this] { ResetHotspotBorders(); };
+  env.toolsPage = [this] { return ToolsPage; };
+  return env;
+}
+
+void frmMain1::WireCommands() {
+  maincmd::RegisterTargetShells();
+  for (const char* c : kCommandControls) {
+    const QString name = QLatin1String(c);
+    if (name.startsWith(QLatin1String("mnu"))) {
+      if (QAction* a = MenuEntry(name))
+        connect(a, &QAction::triggered, this, [this, name] { maincmd::Run(name, CommandEnv()); });
+    } else if (auto* h = findChild<Hotspot*>(name)) {
+      connect(h, &Hotspot::clicked, this, [this, name] { maincmd::Run(name, CommandEnv()); });
+    }
+  }
+  if (cmdStopRemoteSync)
+    connect(cmdStopRemoteSync, &QPushButton::clicked, this, &frmMain1::cmdStopRemoteSync_Click);
+}
+
+void frmMain1::ApplyRemoteRows() {
+  ApplyRow(UploadSelect, UploadSelSettings, lblUpload, lblULActive, lblULTemplate);
+  ApplyRow(RemoteClearSelect, RemoteClearSettings, lblClear, lblCLActive, lblCLTemplate);
+  ApplyRow(RemoteSelect, RemoteSelSettings, lblDownload, lblDLActive, lblDLTemplate);
+}
+
+void frmMain1::LoadInactiveRemoteSync() {
+  TraceProc(QStringLiteral("frmMain1:LoadInactiveRemoteSync"));
+  cmdStopRemoteSync->hide();
+  if (FormLoading != -1) {
+    imgQB->show();
+    aniHSWait->hide();
+    lblAnim->hide();
+  }
+  lblRemote->setText(RemoteSyncSettings);
+  for (QLabel* l : {lblActivity, lblActive, lblTemplate, lblUpload, lblClear, lblDownload}) {
+    bool ok = false;
+    const int id = forms::TagOf(l).toInt(&ok);
+    if (ok) l->setText(LoadResString(id));
+  }
+  lblQB->show();
+  picQB->show();
+  lblRemoteSync->setText(LoadResString(17039));
+  for (QLabel* l : {lblRemote, lblActivity, lblActive, lblTemplate, lblUpload, lblClear, lblDownload,
+                    lblDivideBy})
+    l->hide();
+  ApplyRemoteRows();
+  for (QLabel* l : {lblULActive, lblULTemplate, lblCLActive, lblCLTemplate, lblDLActive, lblDLTemplate})
+    l->hide();
+  for (QLabel* l : {imgUpload, imgDownload, imgClear}) l->clear();
+  SetLLQStandard();
+  cmdPCTotals->setEnabled(true);
+  cmdReset->setEnabled(true);
+  for (const char* m : {"mnuFile", "mnuEdit", "mnuMainView", "mnuTools", "mnuHelp", "mnuSetupTables",
+                        "mnuChgMaster", "mnuMainImport", "mnuMainDownload", "mnuMainUpload",
+                        "mnuMainExport", "mnuSetupInitial", "mnuPCSetup"})
+    if (QAction* a = MenuEntry(QLatin1String(m))) a->setEnabled(true);
+  for (Hotspot* h : {lblPCTables, lblImportBtn, lblDownloadBtn, lblUploadBtn, lblExportBtn}) h->setEnabled(true);
+}
+
+void frmMain1::cmdStopRemoteSync_Click() {
+  TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
+  RemoteSyncActive = 0;
+  LoadInactiveRemoteSync();
+}
+
+void frmMain1::RemoteSyncEnded() {
+  // The engine refused a handheld and left the mode: nothing is served any
+  // more, so the panel must not go on looking active with the menus locked.
+  RemoteSyncActive = 0;
+  LoadInactiveRemoteSync();
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ProgramFolder.h"
+#include "platform/ResStrings.h"
+#include "shell/MainCommands.h"
+#include "shell/MainWidgets.h"
+#include "shell/frmMain1.h"
+#include "storage/Forms.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+
+class MainWindowCommands : public ::testing::Test {
+ protected:
+  ProgramFolder pf;
+  frmMain1 w;
+  void SetUp() override {
+    w.PreparePanels();
+    w.show();
+    QApplication::processEvents();
+  }
+  void TearDown() override { forms::UnloadAllExcept({}); }
+  static QStringList Others() {
+    QStringList l = forms::LoadedNames();
+    l.removeAll(QStringLiteral("frmMainSync"));
+    return l;
+  }
+};
+
+TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
+  for (const maincmd::MenuTarget& m : maincmd::MenuTargets()) {
+    SCOPED_TRACE(m.control.toStdString());
+    QAction* a = w.MenuEntry(m.control);
+    ASSERT_NE(a, nullptr);
+    forms::Show(QStringLiteral("frmConvert"));
+    QStringList seen;
+    const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
+    if (modal)
+      QTimer::singleShot(0, [&] {
+        seen = Others();
+        forms::Unload(m.target);
+      });
+    a->trigger();
+    if (!modal) seen = Others();
+    EXPECT_EQ(seen, QStringList{m.target});
+    forms::Unload(m.target);
+  }
+}
+
+TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
+  UploadSelect = -1;
+  UploadSelSettings = "Orders";
+  RemoteClearSettings = "Stored";  // off: shows no template
+  RemoteSyncActive = -1;
+  for (const char* m : {"mnuFile", "mnuTools"}) w.MenuEntry(m)->setEnabled(false);
+  w.lblUploadBtn->setEnabled(false);
+  w.cmdReset->setEnabled(false);
+  w.cmdStopRemoteSync->show();
+  w.cmdStopRemoteSync->click();
+  const QStringList ring(TraceRing.begin(), TraceRing.begin() + 5);
+  const auto stop = ring.indexOf("frmMain1:cmdStopRemoteSync_Click");
+  ASSERT_GE(stop, 0);
+  const auto inactive = ring.indexOf("frmMain1:LoadInactiveRemoteSync");
+  EXPECT_GE(inactive, 0);
+  EXPECT_LT(inactive, stop);  // newest first
+  EXPECT_EQ(RemoteSyncActive, 0);
+  EXPECT_FALSE(w.cmdStopRemoteSync->isVisible());
+  EXPECT_TRUE(w.MenuEntry("mnuFile")->isEnabled());
+  EXPECT_TRUE(w.MenuEntry("mnuTools")->isEnabled());
+  EXPECT_TRUE(w.lblUploadBtn->isEnabled());
+  EXPECT_TRUE(w.cmdReset->isEnabled());
+  EXPECT_EQ(w.ToolsPage, "QuickStart");
+  EXPECT_FALSE(w.lblDivideBy->isVisible());
+  EXPECT_EQ(w.lblULActive->text(), LoadResString(36013));
+  EXPECT_EQ(w.lblULTemplate->text(), "Orders");
+  EXPECT_EQ(w.lblCLActive->text(), LoadResString(36014));
+  EXPECT_EQ(w.lblCLTemplate->text(), "");
+  EXPECT_FALSE(w.lblCLActive->isEnabled());
+}
+
+}  // namespace
