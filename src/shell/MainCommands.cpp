@@ -153,9 +153,11 @@ void SetFlags(const Cmd& c) {
   for (qint16* f : c.flags) *f = -1;
 }
 
+void RegisterShell(const QString& name);
+
 void ShowTarget(const Cmd& c, const Env& env) {
   const QString name = QLatin1String(c.target);
-  if (!forms::IsRegistered(name)) RegisterTargetShells();
+  RegisterShell(name);
   if (c.modal)
     forms::Show(name, Form::Modal, env.owner);
   else
@@ -188,7 +190,7 @@ void QualityCheck(const Cmd& c, const Env& env) {
   if (!AskQualityCheck(env)) return;
   QCOnLoad = -1;
   Unload(env);
-  if (!forms::IsRegistered(QStringLiteral("frmConfig"))) RegisterTargetShells();
+  RegisterShell(QStringLiteral("frmConfig"));
   forms::Load(QStringLiteral("frmConfig"));
   forms::Unload(QStringLiteral("frmConfig"));
   // The checks have run inside the load. Without a results window waiting
@@ -364,6 +366,9 @@ class TargetShell : public Form {
     resize(320, 120);
   }
 };
+void RegisterShell(const QString& name) {
+  if (!forms::IsRegistered(name)) forms::Register(name, [name] { return new TargetShell(name); });
+}
 }  // namespace
 
 void RegisterTargetShells() {
@@ -372,8 +377,7 @@ void RegisterTargetShells() {
     const QString t = QLatin1String(c.target);
     if (t.startsWith(QLatin1String("frm"))) names << t;
   }
-  for (const QString& n : names)
-    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new TargetShell(n); });
+  for (const QString& n : names) RegisterShell(n);
 }
 
 }  // namespace maincmd

@@ -51,7 +51,6 @@ maincmd::Env frmMain1::CommandEnv() {
 }
 
 void frmMain1::WireCommands() {
-  maincmd::RegisterTargetShells();
   for (const char* c : kCommandControls) {
     const QString name = QLatin1String(c);
     if (name.startsWith(QLatin1String("mnu"))) {
