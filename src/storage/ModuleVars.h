@@ -165,6 +165,9 @@ extern qint16 SelectPCMode;
 extern qint16 DemoInstallRequest;
 extern qint16 QCOnLoad;
 extern qint16 UAFromMain;
+// -1 while the unattended HotSync mode is active; the engine handles the
+// HotSync events only then.
+extern qint16 RemoteSyncActive;
 // -1 after the update read-me was cancelled or could not be shown.
 extern qint16 UpdateMsgCancel;
 
