@@ -127,6 +127,7 @@ qint16 SelectPCMode = 0;
 qint16 DemoInstallRequest = 0;
 qint16 QCOnLoad = 0;
 qint16 UAFromMain = 0;
+qint16 RemoteSyncActive = 0;
 qint16 UpdateMsgCancel = 0;
 
 QString CreatorID;
@@ -224,7 +225,7 @@ void ResetModuleVariables() {
   CompanyName.clear();
   SetupLoadSilent = FormLoading = TempSetupCopy = MainSyncLoaded = 0;
   for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
-                    &UAFromMain, &UpdateMsgCancel})
+                    &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
     *f = 0;
   HSQueueRunning = 0;
 }
