@@ -1,6 +1,8 @@
 // KEM Plovix PC: builds the application object and shows the main window.
 #include <QApplication>
 
+#include "hotsync/frmAppend.h"
+#include "hotsync/frmMainSync.h"
 #include "shell/frmMain1.h"
 #include "storage/ModuleVars.h"
 
@@ -8,6 +10,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KEM Plovix PC"));
   basCommon::SetFolderPaths(basCommon::DefaultAppPath());
+  RegisterAppendWindows();
+  RegisterUnattendedWindows();
   frmMain1 w;
   w.PreparePanels();
   w.show();

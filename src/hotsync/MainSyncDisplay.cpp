@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "shell/frmMain1.h"
 #include "storage/ModuleVars.h"
 
 namespace MainSyncDisplay {
@@ -243,9 +244,7 @@ void ApplyInactiveLook(bool formLoading) {
       l->clear();
       l->setProperty(kMarkProperty, 0);
     }
-  // The Tools panel's QuickStart page, where the main window offers it.
-  if (QWidget* main = MainWindow(); main && main->metaObject()->indexOfMethod("SetLLQStandard()") >= 0)
-    QMetaObject::invokeMethod(main, "SetLLQStandard");
+  if (auto* main = qobject_cast<frmMain1*>(MainWindow())) main->SetLLQStandard();
   SetEnabled(QStringLiteral("cmdPCTotals"), true);
   SetEnabled(QStringLiteral("cmdReset"), true);
   for (const char* name : kMenus) SetEnabled(QLatin1String(name), true);

@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "platform/VB.h"
+#include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "shell/RecentUploads.h"
 #include "storage/DBFEdit.h"
@@ -53,11 +54,6 @@ QString Letter(const Totals& handheld, const Totals& pc) {
   return same ? QStringLiteral("G") : QStringLiteral("B");
 }
 
-void SetUploadCheck(const QString& user, const QString& letter) {
-  if (const int i = basCommon::FindHHEntry(user); i > 0) basCommon::SetHHEntry(basCommon::HHUploadCheck, i, letter);
-  basCommon::UpdateHHStatus();
-  // The Handheld Status panel's buttons are redrawn by GetHHBricks once the
-  // main window has it.
-}
+void SetUploadCheck(const QString& user, const QString& letter) { basCommon::MarkUploadCheck(user, letter); }
 
 }  // namespace SyncStatus

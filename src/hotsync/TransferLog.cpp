@@ -1,13 +1,39 @@
 #include "TransferLog.h"
 
-void TransferLog::Queued(int group, const QString& path) { entries_.append(Entry{group, path, State::Queued}); }
+#include <QFile>
+#include <sys/stat.h>
+
+#include "platform/Files.h"
+
+QString TransferLog::Signature(const QString& path) {
+  // Identity, size and time of change to the nanosecond: a file replaced
+  // or rewritten since shows a different one.
+  struct stat st {};
+  if (::stat(QFile::encodeName(files::Find(path)).constData(), &st) != 0) return QStringLiteral("-");
+  return QStringLiteral("%1:%2:%3:%4.%5")
+      .arg(st.st_dev)
+      .arg(st.st_ino)
+      .arg(st.st_size)
+      .arg(st.st_mtim.tv_sec)
+      .arg(st.st_mtim.tv_nsec);
+}
+
+void TransferLog::Queued(int group, const QString& path, bool upload) {
+  entries_.append(Entry{group, path, upload, upload ? Signature(path) : QString(), State::Queued});
+}
 
 void TransferLog::Reported(bool done) {
-  for (Entry& e : entries_)
-    if (e.state == State::Queued) {
-      e.state = done ? State::Done : State::Failed;
+  Entry* first = nullptr;
+  for (Entry& e : entries_) {
+    if (e.state != State::Queued) continue;
+    if (!first) first = &e;
+    if (!done) break;
+    if (!e.upload || Signature(e.path) != e.before) {
+      e.state = State::Done;
       return;
     }
+  }
+  if (first) first->state = State::Failed;
 }
 
 int TransferLog::Outstanding() const {

@@ -1,10 +1,13 @@
 #pragma once
 // Which queued transfers of one HotSync were reported done. HotSync Manager
 // runs the transfers a control queued in the order queued and reports each
-// with one status 3 (arg 0 done, 1 failed), so the n-th report belongs to
-// the n-th transfer; a transfer never reported (the HotSync ended first, or
-// the report was lost) counts as not done. Shared by the unattended engine
-// and the attended upload to decide which groups arrived whole.
+// with one status 3 (arg 0 done, 1 failed). A report names no transfer, so
+// a done report goes to the first unreported transfer that can have been
+// it: an upload only once its PC file has been replaced since it was
+// queued. A lost report (the HotSync ended, or it never came) therefore
+// never makes an upload that did not arrive count as done; a transfer never
+// reported counts as not done. Shared by the unattended engine and the
+// attended upload to decide which groups arrived whole.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,10 +17,13 @@ class TransferLog {
   enum class State { Queued, Done, Failed };
 
   void Clear() { entries_.clear(); }
-  // One more transfer of group (any number the caller chooses).
-  void Queued(int group, const QString& path);
-  // The next transfer not yet reported: done or failed. A report beyond
-  // the last queued transfer is ignored.
+  // One more transfer of group (any number the caller chooses); for an
+  // upload, the PC file as it is now is remembered.
+  void Queued(int group, const QString& path, bool upload = false);
+  // A status 3: done (arg 0) or failed. A failure goes to the first
+  // unreported transfer; a done report to the first unreported download or
+  // replaced upload, and to the first unreported transfer (as failed) when
+  // no upload is replaced. A report beyond the last transfer is ignored.
   void Reported(bool done);
 
   int Count() const { return int(entries_.size()); }
@@ -29,15 +35,18 @@ class TransferLog {
   bool AllDone() const;
   // The paths of the transfers of group, in order.
   QStringList Paths(int group) const;
-  // The transfers not reported done, as "path (failed)" or "path (not done)".
-  // Only the transfers of the groups for which inGroup is true, when given.
+  // The transfers not reported done, as "path (failed)" or "path (not
+  // done)"; only those of the groups for which inGroup is true, when given.
   QStringList Unfinished(bool (*inGroup)(int) = nullptr) const;
 
  private:
   struct Entry {
     int group;
     QString path;
+    bool upload;
+    QString before;  // the upload's file when queued
     State state;
   };
+  static QString Signature(const QString& path);
   QList<Entry> entries_;
 };

@@ -12,7 +12,7 @@
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/RecentUploads.h"
+#include "shell/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "storage/FormUtils.h"
@@ -134,7 +134,7 @@ void frmMainSync::Queue(const Transfer& t) {
     return;
   }
   queued_.append(t);
-  run_.log.Queued(t.group, t.path);
+  run_.log.Queued(t.group, t.path, t.upload);
   ++PendingTransfers;
 }
 
@@ -328,7 +328,8 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   }
   basCommon::PCTotalsUploadAdd = 0;
   basCommon::PCTotalsUploadReplace = 0;
-  if (QTableWidget* grid = MainSyncDisplay::Grid(QStringLiteral("FGTot"))) basCommon::GetPCTotals(grid);
+  QString gridError;
+  if (!basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
   *merged = frmProgress::LastTotalsError().isEmpty();
 }
 
@@ -363,7 +364,7 @@ void frmMainSync::HSEnd() {
     MainSyncDisplay::ShowWaiting();
   else
     MainSyncDisplay::EndSynchronizing();
-  // Seam: basCommon::ShowSystemSummary, once the main window offers it.
+  basCommon::ShowSystemSummary();
   if (served) {
     if (basCommon::UploadSelect != -1)
       SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("G"));

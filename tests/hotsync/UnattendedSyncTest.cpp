@@ -105,4 +105,138 @@ TEST_F(Unattended, AHotSyncOfAnotherApplicationChangesNothing) {
   EXPECT_TRUE(responder->prompts().isEmpty());
 }
 
+const QByteArray kOrdersOnly = "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
+const QByteArray kClearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n";
+
+int OrdersOnHandheld(const QString& handheld) {
+  palmdb::Table t;
+  return hotsync::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
+}
+
+TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  const auto ann = AddHandheld(QStringLiteral("Ann"), "ANN", 2);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  Start();
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  ASSERT_TRUE(Press(QStringLiteral("Ann")));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"21", "22", "11", "12", "13", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 4 + 6 + 4);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(ann)), 0);
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
+  EXPECT_EQ(Letter(QStringLiteral("Ann")), "G");
+  EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
+  EXPECT_TRUE(QFile::exists(basCommon::HHTotalsPath + "Ann/KEMAUDHH.DBF"));
+  EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+}
+
+TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  bool stopped = false;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int status, int) {
+    if (status == 3 && !stopped) {
+      stopped = true;
+      UnattendedMode::cmdStopRemoteSync_Click();
+    }
+  });
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12", "13", "PC1"}));
+  EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+
+  // The next handheld is no longer served.
+  QString error;
+  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(bob), bob, 1, 2, nullptr, &error));
+  const auto before = Snapshot(basCommon::DBFPath);
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(Snapshot(basCommon::DBFPath), before);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 1);
+}
+
+TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsOrders) {
+  using hotsync::Failure;
+  struct Case {
+    const char* what;
+    hotsync::SessionOptions options;
+  };
+  // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
+  QList<Case> cases(3);
+  cases[0] = {"lines failed", {}};
+  cases[0].options.failures[3] = Failure::Reported;
+  cases[1] = {"aborted after the headers", {}};
+  cases[1].options.abortAfter = 2;
+  cases[2] = {"the headers' report lost", {}};
+  cases[2].options.failures[2] = Failure::Silent;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = QStringLiteral("Bob%1").arg(++n);
+    const auto bob = AddHandheld(name, name.toLatin1(), 3);
+    if (n == 1) {
+      AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+      Templates(kOrdersOnly, kClearOrders, "");
+      Start();
+    }
+    basCommon::MakeHHStatusFile();
+    basCommon::GetHHStatus();
+    const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR)), lin = ReadAll(Data(tableset::KEMORLIN));
+    ASSERT_TRUE(Press(name, c.options));
+    EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);
+    EXPECT_EQ(ReadAll(Data(tableset::KEMORLIN)), lin);
+    EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+    EXPECT_EQ(Letter(name), "B");
+    ASSERT_EQ(responder->prompts().size(), n);
+    EXPECT_TRUE(responder->prompts().last().contains(LoadResString(2105).section('%', 0, 0)))
+        << responder->prompts().last().toStdString();
+    EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+
+    // Its next HotSync brings every order once.
+    ASSERT_TRUE(Press(name));
+    EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").mid(0, 3),
+              QStringList({QStringLiteral("%1").arg(bob.id) + "1", QStringLiteral("%1").arg(bob.id) + "2",
+                           QStringLiteral("%1").arg(bob.id) + "3"}));
+    EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").count("PC1"), 1);
+    EXPECT_EQ(Letter(name), "G");
+    EXPECT_EQ(responder->prompts().size(), n);
+  }
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").size(), 3 * 3 + 2);
+}
+
+TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 2);
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  const QByteArray totals = ReadAll(Data(tableset::KEMTOTALPC));
+
+  basCommon::InstallWaiting = -1;
+  const auto before = Snapshot(basCommon::DBFPath);
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_TRUE(engine->QueuedTransfers().isEmpty());
+  EXPECT_EQ(Snapshot(basCommon::DBFPath).keys(), before.keys());  // no .DAP, no user folder files
+  EXPECT_EQ(ReadAll(Data(tableset::KEMTOTALPC)), totals);
+  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_EQ(engine->SyncState, "End");
+
+  // A backup that cannot be made: the message, nothing replaced.
+  ASSERT_TRUE(QDir(basCommon::BackupPath).removeRecursively());
+  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Backup", "not a folder"));
+  const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR));
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(responder->prompts().value(0), LoadResString(143) + "\r\n" + LoadResString(144));
+  EXPECT_EQ(engine->QueuedTransfers().size(), 1);  // the links table only
+  EXPECT_EQ(engine->SyncState, "End");
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMTOTALPC)), totals);
+  EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+}
+
 }  // namespace
