@@ -216,7 +216,9 @@ void ApplyActiveLook() {
   SetVisible(QStringLiteral("lblQB"), false);
   SetVisible(QStringLiteral("picQB"), false);
   for (const char* name : kMenus) SetEnabled(QLatin1String(name), false);
-  SetText(QStringLiteral("lblRemoteSync"), TagText(Control(QStringLiteral("lblRemoteSync"))));
+  // The title's Tag holds 17038, where the main window has given it one.
+  const QString title = TagText(Control(QStringLiteral("lblRemoteSync")));
+  SetText(QStringLiteral("lblRemoteSync"), title.isEmpty() ? LoadResString(17038) : title);
   for (const char* name : kPanelLabels) SetVisible(QLatin1String(name), true);
   SetEnabled(QStringLiteral("cmdPCTotals"), false);
   SetEnabled(QStringLiteral("cmdReset"), false);

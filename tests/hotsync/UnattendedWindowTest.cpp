@@ -1,0 +1,117 @@
+// The unattended mode on the main window: the switch into the mode, what a
+// HotSync shows, the stop button, and a template that cannot be read.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include "UnattendedFixture.h"
+#include "hotsync/MainSyncDisplay.h"
+#include "platform/Animation.h"
+#include "platform/ResStrings.h"
+#include "shell/frmMain1.h"
+
+namespace {
+
+class UnattendedMain : public Unattended {
+ protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    main = std::make_unique<frmMain1>();
+    main->PreparePanels();
+    main->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    main.reset();
+    Unattended::TearDown();
+  }
+  bool Visible(const char* name) const {
+    auto* w = qobject_cast<QWidget*>(MainSyncDisplay::Control(QLatin1String(name)));
+    return w && w->isVisibleTo(main.get());
+  }
+  bool Enabled(const char* name) const {
+    QObject* o = MainSyncDisplay::Control(QLatin1String(name));
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+    auto* w = qobject_cast<QWidget*>(o);
+    return w && w->isEnabled();
+  }
+  QString Text(const char* name) const { return MainSyncDisplay::Label(QLatin1String(name))->text(); }
+
+  std::unique_ptr<frmMain1> main;
+};
+
+const char* const kLocked[] = {"lblImportBtn", "lblDownloadBtn", "lblExportBtn", "lblUploadBtn", "mnuFile",
+                               "mnuEdit",      "mnuMainView",    "mnuTools",     "mnuHelp",      "cmdPCTotals",
+                               "cmdReset"};
+
+TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 1);
+  Templates("Orders=1\r\n", "Order Tables=1\r\n", "");
+  Start();
+  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(forms::IsLoaded(QStringLiteral("frmRemoteSync")));
+  EXPECT_FALSE(forms::Find(QStringLiteral("frmRemoteSync"))->isVisible());
+  EXPECT_EQ(Text("lblRemote"), "Daily");
+  EXPECT_EQ(Text("lblRemoteSync"), "Unattended Hotsync");
+  EXPECT_EQ(QStringList({Text("lblULActive"), Text("lblCLActive"), Text("lblDLActive")}),
+            QStringList({"Yes", "Yes", "No"}));
+  EXPECT_EQ(QStringList({Text("lblULTemplate"), Text("lblCLTemplate"), Text("lblDLTemplate")}),
+            QStringList({"Up", "Wipe", ""}));
+  EXPECT_FALSE(Enabled("lblDLTemplate"));
+  EXPECT_TRUE(Visible("cmdStopRemoteSync"));
+  for (const char* name : kLocked) EXPECT_FALSE(Enabled(name)) << name;
+  EXPECT_FALSE(Visible("imgQB"));
+  EXPECT_FALSE(Visible("picQB"));
+  EXPECT_TRUE(Visible("lblAnim"));
+  EXPECT_TRUE(Visible("aniHSWait"));
+
+  // While Bob is served: the synchronising display with his id.
+  frmMainSync* engine = forms::Find<frmMainSync>();
+  QStringList during;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int status, int) {
+    if (status == 1)
+      during << Text("lblHSID") << QString::number(Visible("aniHSStatus")) << QString::number(Visible("aniHSWait"))
+             << QString::number(Visible("imgUpload"));
+  });
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(during, QStringList({"Bob", "1", "0", "0"}));
+  EXPECT_EQ(MainSyncDisplay::MarkOf(MainSyncDisplay::Upload), MainSyncDisplay::Tick);
+  EXPECT_EQ(MainSyncDisplay::MarkOf(MainSyncDisplay::Clear), MainSyncDisplay::Tick);
+  EXPECT_EQ(MainSyncDisplay::MarkOf(MainSyncDisplay::Download), 0);
+  EXPECT_TRUE(Visible("imgUpload"));
+  EXPECT_TRUE(Visible("aniHSWait"));
+  EXPECT_FALSE(Visible("aniHSStatus"));
+  EXPECT_FALSE(Visible("lblHSID"));
+  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+
+  qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")))->click();
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(Visible("cmdStopRemoteSync"));
+  for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_TRUE(Visible("imgQB"));
+  EXPECT_FALSE(Visible("aniHSWait"));
+  EXPECT_FALSE(Visible("lblRemote"));
+  EXPECT_EQ(MainSyncDisplay::MarkOf(MainSyncDisplay::Upload), 0);
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+}
+
+TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {
+  Templates("Orders=1\r\n", "", "");
+  Write(basCommon::UnattendedHotsyncPath + "Broken.uhs", "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
+  basCommon::UploadSelSettings = QStringLiteral("Up");
+  basCommon::UploadSelect = -1;
+  Start(QStringLiteral("Broken"));
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  ASSERT_EQ(responder->prompts().size(), 1);
+  EXPECT_TRUE(responder->prompts()[0].contains("Broken")) << responder->prompts()[0].toStdString();
+  EXPECT_TRUE(responder->prompts()[0].contains("line 3")) << responder->prompts()[0].toStdString();
+  EXPECT_EQ(basCommon::UploadSelect, -1);
+  EXPECT_EQ(basCommon::UploadSelSettings, "Up");
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmRemoteSync")));
+  EXPECT_FALSE(Visible("cmdStopRemoteSync"));
+  for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_TRUE(Visible("imgQB"));
+}
+
+}  // namespace
