@@ -1,0 +1,37 @@
+#pragma once
+// The sort rules of the grids, visible or hidden: rows ordered by a list of
+// keys, each a column, an order and a sort type.
+#include <QList>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace gridsort {
+
+// Sort types.
+constexpr int SortNumeric = 100;  // as numbers
+constexpr int SortDate = 200;     // as dates
+constexpr int SortString = 103;   // as text, case ignored
+// Orders.
+constexpr int OrderNone = 0;
+constexpr int OrderAscending = 1;
+constexpr int OrderDescending = 2;
+
+struct SortKey {
+  int column = 1;  // from 1
+  int order = OrderAscending;
+  int type = SortString;
+};
+
+// The order of rows 0 .. rowCount - 1 under the keys (a key with order
+// none is passed over); rows equal under every key keep their order.
+// Text compares character by character without regard to case (digits
+// before letters, "10" before "9", an empty text first, a text before the
+// longer texts it begins). Numbers and dates put empty cells first; a
+// non-empty cell that does not read as a number (or a date) makes the sort
+// fail: false, and *order is left alone, so the caller can sort again as
+// text.
+bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int row, int column)>& cell,
+           QVector<int>* order);
+
+}  // namespace gridsort
