@@ -3,6 +3,7 @@
 
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
+#include "hotsync/frmUploadSelect.h"
 #include "shell/frmMain1.h"
 #include "storage/ModuleVars.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   basCommon::SetFolderPaths(basCommon::DefaultAppPath());
   RegisterAppendWindows();
   RegisterUnattendedWindows();
+  RegisterUploadWindow();
   frmMain1 w;
   w.PreparePanels();
   w.show();

@@ -140,6 +140,11 @@ qint16 TempSetupCopy = 0;
 qint16 MainSyncLoaded = 0;
 
 qint16 HSQueueRunning = 0;
+QString RunTemplate;
+qint16 EditTemplateMode = 0;
+qint16 FromConfigurator = 0;
+qint16 FromQCResults = 0;
+QString QCViewTarget;
 
 namespace {
 QString WithSlash(QString p) {
@@ -227,7 +232,9 @@ void ResetModuleVariables() {
   for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
                     &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
     *f = 0;
-  HSQueueRunning = 0;
+  HSQueueRunning = EditTemplateMode = FromConfigurator = FromQCResults = 0;
+  RunTemplate.clear();
+  QCViewTarget.clear();
 }
 
 }  // namespace basCommon

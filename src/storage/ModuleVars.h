@@ -185,6 +185,15 @@ extern QString SyncSFUser;
 // handler ignores every event otherwise.
 extern qint16 HSQueueRunning;
 
+// Hand-over to the upload form: the template to run at once (QuickButton),
+// opened by a setup button, by the Configurator or a Quick Start page, or
+// by the Quality Check results window with the template file to show.
+extern QString RunTemplate;
+extern qint16 EditTemplateMode;
+extern qint16 FromConfigurator;
+extern qint16 FromQCResults;
+extern QString QCViewTarget;
+
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".
 QString DefaultAppPath();

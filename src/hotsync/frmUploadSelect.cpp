@@ -1,0 +1,455 @@
+#include "frmUploadSelect.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include "hotsync/AttendedUpload.h"
+#include "hotsync/PreUploadCopy.h"
+#include "hotsync/UploadTemplate.h"
+#include "hotsync/frmAppend.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "shell/frmTotalsMsg.h"
+#include "storage/Backup.h"
+#include "storage/FormUtils.h"
+#include "storage/HTMLHelp.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+#include "storage/frmProgress.h"
+
+namespace {
+
+constexpr char kMainSync[] = "frmMainSync";
+constexpr char kConfig[] = "frmConfig";
+
+void Trace(const char* procedure) {
+  basCommon::TraceProc(QStringLiteral("frmUploadSelect:") + QLatin1String(procedure));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, int tag) {
+  auto* c = new QCheckBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setTristate(true);  // a template may leave a box grayed
+  forms::SetTag(c, QString::number(tag));
+  return c;
+}
+
+void LoadMainSyncWhenGone() {
+  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+    forms::Load(QLatin1String(kMainSync));
+}
+
+QWidget* MainWindow() {
+  const basCommon::MainStatusControls* m = basCommon::MainControls();
+  return m ? m->mainWindow : nullptr;
+}
+
+}  // namespace
+
+frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("46001");
+  setMouseTracking(true);
+
+  frSettings = new QGroupBox(this);
+  frSettings->setObjectName(QStringLiteral("frSettings"));
+  forms::SetTag(frSettings, QStringLiteral("46002"));
+  cboSettings = new QComboBox(frSettings);
+  cboSettings->setObjectName(QStringLiteral("cboSettings"));
+  cboSettings->setEditable(true);
+  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cmdSave = Button(frSettings, "cmdSave", 46003);
+  cmdSave->hide();
+  cmdDelete = Button(frSettings, "cmdDelete", 46004);
+
+  frTables = new QGroupBox(this);
+  frTables->setObjectName(QStringLiteral("frTables"));
+  forms::SetTag(frTables, QStringLiteral("46005"));
+  chkOrHdr = Box(frTables, "chkOrHdr", 46009);
+  chkAudtH = Box(frTables, "chkAudtH", 46011);
+  chkAudHH = Box(frTables, "chkAudHH", 46048);
+  chkCust = Box(frTables, "chkCust", 46052);
+  chkItem = Box(frTables, "chkItem", 46053);
+  chkPrn = Box(frTables, "chkPrn", 46050);
+  cmdSelectAll = Button(frTables, "cmdSelectAll", 46014);
+  cmdClear = Button(frTables, "cmdClear", 46016);
+
+  cmdOK = Button(this, "cmdOK", 46020);
+  cmdOK->setDefault(true);
+  cmdCancel = Button(this, "cmdCancel", 46021);
+  cmdHelp = Button(this, "cmdHelp", 8041);
+  lblInfo = new QLabel(this);
+  lblInfo->setObjectName(QStringLiteral("lblInfo"));
+  lblInfo->setFrameShape(QFrame::Box);
+  lblInfo->setWordWrap(true);
+  lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  SFUpload = new SFrmAX40(this);
+  SFUpload->setObjectName(QStringLiteral("SFUpload"));
+
+  // Places in twips.
+  screen::Place(frSettings, 120, 60, 5655, 1095);
+  screen::Place(cboSettings, 120, 330, 3375, 315);
+  screen::Place(cmdSave, 3615, 300, 1935, 375);
+  screen::Place(cmdDelete, 3615, 300, 1935, 375);
+  screen::Place(frTables, 120, 1215, 5655, 2175);
+  int y = 330;
+  for (QCheckBox* c : {chkOrHdr, chkAudtH, chkAudHH, chkCust, chkItem, chkPrn}) {
+    screen::Place(c, 240, y, 3135, 285);
+    y += 300;
+  }
+  screen::Place(cmdSelectAll, 3615, 330, 1935, 375);
+  screen::Place(cmdClear, 3615, 780, 1935, 375);
+  screen::Place(lblInfo, 120, 3450, 5655, 735);
+  screen::Place(cmdOK, 120, 4290, 1215, 375);
+  screen::Place(cmdCancel, 1455, 4290, 1215, 375);
+  screen::Place(cmdHelp, 4560, 4290, 1215, 375);
+  setFixedSize(screen::ToPixels(5895), screen::ToPixels(4785));
+
+  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
+  connect(cmdSave, &QPushButton::clicked, this, &frmUploadSelect::cmdSave_Click);
+  connect(cmdDelete, &QPushButton::clicked, this, &frmUploadSelect::cmdDelete_Click);
+  connect(cmdSelectAll, &QPushButton::clicked, this, &frmUploadSelect::cmdSelectAll_Click);
+  connect(cmdClear, &QPushButton::clicked, this, &frmUploadSelect::cmdClear_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &frmUploadSelect::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmUploadSelect::cmdCancel_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmUploadSelect::cmdHelp_Click);
+  connect(SFUpload, &SFrmAX40::HotSyncStatus, this, &frmUploadSelect::SFUpload_HotSyncStatus);
+  SetCancelButton(cmdCancel);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{frSettings, frTables, cmdDelete, cmdSelectAll, cmdClear, cmdOK,
+                                                    cmdCancel}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+frmUploadSelect::~frmUploadSelect() = default;
+
+QList<QCheckBox*> frmUploadSelect::BoxControls() const {
+  // Template order: Orders, Audits, Handheld Totals, Print Spooler,
+  // Customers, Items.
+  return {chkOrHdr, chkAudtH, chkAudHH, chkPrn, chkCust, chkItem};
+}
+
+QList<int> frmUploadSelect::Boxes() const {
+  QList<int> out;
+  for (const QCheckBox* c : BoxControls())
+    out << (c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0);
+  return out;
+}
+
+void frmUploadSelect::SetBoxes(const QList<int>& values) {
+  const QList<QCheckBox*> boxes = BoxControls();
+  for (int i = 0; i < boxes.size() && i < values.size(); ++i)
+    boxes[i]->setCheckState(values[i] == 1 ? Qt::Checked : values[i] == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void frmUploadSelect::Form_Load() {
+  Trace("Form_Load");
+  // Centred across, a little above the middle; kept on the screen.
+  int left = (screen::Width() - Width()) / 2;
+  int top = int((screen::Height() - Height()) * 0.8 / 2);
+  if (left + Width() > screen::Width()) left = screen::Width() - Width();
+  if (top + Height() > screen::Height() - 480) top = 0;
+  Move(left, top);
+
+  cboSettings->clear();
+  cboSettings->addItems(UploadTemplate::List(basCommon::UploadTemplatePath));
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  lblInfo->setText(LoadResString(46026));
+  cmdHelp->setText(QString());
+  basCommon::SetButtonBackgroundGenLeft(
+      this, cmdHelp, LoadResString(8041),
+      QPixmap(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico"))));
+  basCommon::BringToFront(this);
+
+  if (!basCommon::RunTemplate.isEmpty()) {
+    const int i = UploadTemplate::FindEntry(
+        [this] {
+          QStringList e;
+          for (int k = 0; k < cboSettings->count(); ++k) e << cboSettings->itemText(k);
+          return e;
+        }(),
+        basCommon::RunTemplate);
+    if (i >= 0) {
+      cboSettings->setCurrentIndex(i);
+      cboSettings_Click();
+    }
+    cmdOK_Click();
+    return;
+  }
+  if (basCommon::FromQCResults == -1) {
+    const QString target = basCommon::QCViewTarget.left(qMax(0, int(basCommon::QCViewTarget.size()) - 4));
+    for (int k = 0; k < cboSettings->count(); ++k) {
+      if (cboSettings->itemText(k).compare(target, Qt::CaseInsensitive) != 0) continue;
+      cboSettings->setCurrentIndex(k);
+      cboSettings_Click();
+      break;
+    }
+    cboSettings->setEnabled(false);
+  }
+}
+
+void frmUploadSelect::cboSettings_Click() {
+  Trace("cboSettings_Click");
+  QList<int> boxes = Boxes();
+  // A missing or unreadable template leaves the boxes as far as it got.
+  UploadTemplate::Read(basCommon::UploadTemplatePath, cboSettings->currentText(), &boxes);
+  SetBoxes(boxes);
+}
+
+void frmUploadSelect::cmdSave_Click() {
+  Trace("cmdSave_Click");
+  const QString name = cboSettings->currentText();
+  QStringList entries;
+  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+  QString error;
+  const UploadTemplate::Result r =
+      UploadTemplate::Save(basCommon::UploadTemplatePath, name, Boxes(), &entries, &error);
+  if (r == UploadTemplate::Result::NoName) return;
+  if (entries.size() > cboSettings->count()) {
+    cboSettings->insertItem(0, name);
+    cboSettings->setCurrentIndex(0);
+  }
+  const QString message = UploadTemplate::Message(r, name, error);
+  if (!message.isEmpty()) basCommon::ShowMessage(message, basCommon::MsgIcon::Exclamation);
+  setProperty("saveFailed", !message.isEmpty());
+}
+
+void frmUploadSelect::cmdDelete_Click() {
+  Trace("cmdDelete_Click");
+  const QString name = cboSettings->currentText();
+  if (UploadTemplate::Remove(basCommon::UploadTemplatePath, name, nullptr) != UploadTemplate::Result::Done) return;
+  const int i = cboSettings->currentIndex();
+  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
+  cboSettings->removeItem(i);
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+  cmdClear_Click();
+}
+
+void frmUploadSelect::cmdSelectAll_Click() {
+  Trace("cmdSelectAll_Click");
+  SetBoxes(QList<int>(UploadTemplate::GroupCount, 1));
+}
+
+void frmUploadSelect::cmdClear_Click() {
+  Trace("cmdClear_Click");
+  SetBoxes(QList<int>(UploadTemplate::GroupCount, 0));
+}
+
+void frmUploadSelect::FailurePath(const QString& detail) {
+  QString text = LoadResString(46023) + QStringLiteral("\r\n") + LoadResString(46024);
+  if (!detail.isEmpty()) text += QStringLiteral("\r\n\r\n") + detail;
+  basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
+  Unload();
+}
+
+void frmUploadSelect::cmdOK_Click() {
+  using namespace basCommon;
+  Trace("cmdOK_Click");
+  if (busy_) return;
+  FormHold hold(this);
+  if (!cboSettings->currentText().isEmpty()) {
+    cmdSave_Click();
+    // A template that could not be saved was reported; nothing is uploaded
+    // under a name the operator has to change first.
+    if (property("saveFailed").toBool()) return;
+  }
+  if (EditTemplateMode != 0 || FromConfigurator == -1 || FromQCResults == -1) {
+    if (MsgBox(LoadResString(46054), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+      if (FromConfigurator == -1) {
+        FromConfigurator = 0;
+        BringFormToFrontByName(QLatin1String(kConfig));
+      }
+      Unload();
+      return;
+    }
+  }
+  forms::Unload(QLatin1String(kMainSync));
+  FromMainMenu = 0;
+
+  const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
+  QString table, why;
+  if (!AttendedUpload::LockTest(choice, &table, &why)) {
+    FailurePath(why);
+    return;
+  }
+  if (choice.chosen[UploadTemplate::Orders]) OrdersChosen = -1;
+  if (choice.Any()) {
+    if (choice.NeedsBackup() && MakeBackup(QStringLiteral("UPLOAD-ADD")) == 0) {
+      FailurePath(QString());
+      return;
+    }
+    ++busy_;
+    SetControlsEnabled(false);
+    const bool ok = AddData(&why);
+    --busy_;
+    if (!hold.Alive()) return;
+    SetControlsEnabled(true);
+    if (!ok) {
+      FailurePath(why);
+      return;
+    }
+  }
+  if (RunTemplate.isEmpty()) Unload();
+  LoadMainSyncWhenGone();
+  if (FromConfigurator == -1) {
+    FromConfigurator = 0;
+    BringFormToFrontByName(QLatin1String(kConfig));
+  }
+}
+
+bool frmUploadSelect::AddData(QString* why) {
+  using namespace basCommon;
+  Trace("AddData");
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information);
+    return true;
+  }
+  forms::Unload(QLatin1String(kMainSync));
+  const QList<QLatin1String>& copied = AttendedUpload::CopiedTables();
+  QStringList failed;
+  if (!PreUploadCopy::Make(copied, &failed)) {
+    *why = failed.join(QStringLiteral(", "));
+    return false;
+  }
+  PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmUploadSelect:CalcOldPCTotals"));
+
+  const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
+  run_ = std::make_unique<AttendedUpload::Run>(*SFUpload, choice);
+  AttendedUpload::Run& run = *run_;
+  run.LinkStepDone = 0;
+  HSQueueRunning = -1;
+  SFUpload->Enabled = true;
+  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  HSQueueRunning = 0;
+
+  // What did not arrive whole goes back to what the PC had, so that no
+  // order is held twice or half; the copies stay for the operator.
+  QStringList problems = run.Problems();
+  const QList<int> missing = run.NotReceived();
+  bool keepCopies = run.Started() && run.refusal() == AttendedUpload::Run::Refusal::None && !missing.isEmpty();
+  QString restoreProblem;
+  if (keepCopies && !run.RestoreNotReceived(&restoreProblem)) problems << restoreProblem;
+  // The merge windows read the boxes: a group that did not arrive is not
+  // merged.
+  const QList<QCheckBox*> boxes = BoxControls();
+  for (int g : missing) boxes[g]->setCheckState(Qt::Unchecked);
+
+  if (run.LinkStepDone != -1) {
+    if (run.UploadsQueued == -1) {
+      while (hotsync::ProgressWindow()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+      }
+      run.UploadsQueued = 0;
+      const bool orders = OrdersChosen == -1 && run.Received(UploadTemplate::Orders);
+      const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
+      bool merged = true;
+      if (orders) merged = frmAppend::Run(MainWindow());
+      if (orders || audits) merged = frmAppendAudit::Run(MainWindow()) && merged;
+      // A failed merge was reported by its window; its copies are kept.
+      if (!merged) keepCopies = true;
+      if (orders && merged) {
+        PCTotalsUploadAdd = -1;
+        // Unloaded, not hidden: a window left loaded would serve no later
+        // request.
+        if (frmProgress* p = forms::Load<frmProgress>()) {
+          p->Show(Form::Modeless);
+          p->Unload();
+        }
+        GetPCTotals();
+        PCTotalsUploadAdd = -1;
+        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>()) t->Show(Form::Modal, MainWindow());
+        PCTotalsUploadAdd = 0;
+      }
+    }
+    CurHdrCount = CurLinCount = PrevHdrCount = PrevLinCount = 0;
+    CurLinTotal = PrevLinTotal = 0;
+  }
+  if (!keepCopies) PreUploadCopy::Remove(copied);
+  if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
+  ShowSystemSummary();
+  return true;
+}
+
+void frmUploadSelect::SFUpload_HotSyncStatus(int status, int arg) {
+  if (run_) {
+    run_->HotSyncStatus(status, arg);
+  } else {
+    Trace("SFUpload_HotSyncStatus");
+  }
+}
+
+void frmUploadSelect::SetControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{frSettings, frTables, cmdOK, cmdCancel})
+    w->setEnabled(enabled);
+  if (enabled && basCommon::FromQCResults == -1) cboSettings->setEnabled(false);
+}
+
+void frmUploadSelect::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}
+
+void frmUploadSelect::cmdHelp_Click() { basCommon::ShowHelpTopic(QStringLiteral("Setup_Upload.htm")); }
+
+void frmUploadSelect::Form_Unload(int& Cancel) {
+  Trace("Form_Unload");
+  // The merge windows still to come read this form's boxes.
+  if (busy_) {
+    Cancel = 1;
+    return;
+  }
+  basCommon::ChildFormOpen = 0;
+  LoadMainSyncWhenGone();
+}
+
+bool frmUploadSelect::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    int hint = 0;
+    if (watched == frSettings) hint = 46027;
+    else if (watched == frTables) hint = 46030;
+    else if (watched == cmdDelete) hint = 46029;
+    else if (watched == cmdSelectAll) hint = 46031;
+    else if (watched == cmdClear) hint = 46033;
+    else if (watched == cmdOK) hint = 46036;
+    else if (watched == cmdCancel) hint = 46037;
+    if (hint) lblInfo->setText(LoadResString(hint));
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void frmUploadSelect::mouseMoveEvent(QMouseEvent* event) {
+  lblInfo->setText(LoadResString(46026));
+  Form::mouseMoveEvent(event);
+}
+
+void RegisterUploadWindow() { forms::Register<frmUploadSelect>(); }

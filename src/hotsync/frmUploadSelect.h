@@ -1,0 +1,95 @@
+#pragma once
+// "Upload Selected Tables": the operator ticks upload groups or picks a saved
+// upload template, presses OK and then the cradle's HotSync button. OK saves
+// the named template, tests that no chosen table is held, backs up the order
+// tables, copies the PC's tables aside (.DAP), counts the PC totals and runs
+// the HotSync through the form's own sync control SFUpload; afterwards the
+// PC's earlier records are merged back after the uploaded ones, the totals
+// recorded and shown, and the HotSync engine window loaded again.
+//
+// Opened from File, Upload; by the Upload QuickButton (RunTemplate: the whole
+// upload runs while loading); by setup buttons (EditTemplateMode), the
+// Configurator and the Quick Start page (FromConfigurator), and the Quality
+// Check results (FromQCResults with QCViewTarget): those ask before uploading.
+#include <QList>
+#include <memory>
+
+#include "storage/Forms.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class SFrmAX40;
+
+namespace AttendedUpload {
+class Run;
+}
+
+class frmUploadSelect : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmUploadSelect";
+  frmUploadSelect();
+  ~frmUploadSelect() override;
+
+  QGroupBox* frSettings = nullptr;
+  QComboBox* cboSettings = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* cmdDelete = nullptr;
+  QGroupBox* frTables = nullptr;
+  QCheckBox* chkOrHdr = nullptr;
+  QCheckBox* chkAudtH = nullptr;
+  QCheckBox* chkAudHH = nullptr;
+  QCheckBox* chkCust = nullptr;
+  QCheckBox* chkItem = nullptr;
+  QCheckBox* chkPrn = nullptr;
+  QPushButton* cmdSelectAll = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  QLabel* lblInfo = nullptr;
+  SFrmAX40* SFUpload = nullptr;
+
+  // -1 once OK's lock test found Orders chosen.
+  qint16 OrdersChosen = 0;
+
+  // The six boxes in template order (0 unchecked, 1 checked, 2 grayed).
+  QList<int> Boxes() const;
+  void SetBoxes(const QList<int>& values);
+
+  void cboSettings_Click();
+  void cmdSave_Click();
+  void cmdDelete_Click();
+  void cmdSelectAll_Click();
+  void cmdClear_Click();
+  void cmdOK_Click();
+  void cmdCancel_Click();
+  void cmdHelp_Click();
+  void SFUpload_HotSyncStatus(int status, int arg);
+
+  // True while OK's upload runs: the form then stays open, since the merge
+  // windows read its boxes.
+  bool Busy() const { return busy_ > 0; }
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QList<QCheckBox*> BoxControls() const;
+  // False on the failure path (a copy failed): the caller shows the message.
+  bool AddData(QString* why);
+  void FailurePath(const QString& detail);
+  void SetControlsEnabled(bool enabled);
+
+  std::unique_ptr<AttendedUpload::Run> run_;
+  int busy_ = 0;
+};
+
+// Registers frmUploadSelect with the form registry.
+void RegisterUploadWindow();

@@ -1,0 +1,275 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "UploadFixture.h"
+#include "hotsync/frmAppend.h"
+#include "hotsync/frmMainSync.h"
+#include "hotsync/frmUploadSelect.h"
+#include "platform/ResStrings.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHStatus.h"
+#include "shell/frmTotalsMsg.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/Trace.h"
+
+namespace ts = tableset;
+
+namespace {
+
+const QString kFileError = QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted.");
+
+// Answers the Summary of Totals as the operator would, noting what it showed.
+struct TotalsWatcher {
+  QTimer timer;
+  QStringList shown;  // "last orders/lines/dollars | total orders/lines/dollars | user"
+  TotalsWatcher() {
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      frmTotalsMsg* t = forms::Find<frmTotalsMsg>();
+      if (!t || !t->isVisible()) return;
+      shown << QStringLiteral("%1/%2/%3 | %4/%5/%6 | %7")
+                   .arg(t->lblCurOrd->text(), t->lblCurLin->text(), t->lblCurDol->text(), t->lblCumOrd->text(),
+                        t->lblCumLin->text(), t->lblCumDol->text(), t->lblHHHotsync->text());
+      t->cmdOK->click();
+    });
+    timer.start();
+  }
+};
+
+class UploadForm : public UploadTest {
+ protected:
+  void SetUp() override {
+    UploadTest::SetUp();
+    QDir().mkpath(basCommon::UploadTemplatePath);
+    QDir().mkpath(basCommon::BackupPath);
+    basCommon::GetHHStatus();
+    RegisterUploadWindow();
+    RegisterAppendWindows();
+    RegisterUnattendedWindows();
+    forms::Load(QStringLiteral("frmMainSync"));
+    ASSERT_EQ(basCommon::MainSyncLoaded, -1);
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    UploadTest::TearDown();
+  }
+  frmUploadSelect* Open(const QList<int>& boxes = {}) {
+    frmUploadSelect* f = forms::Load<frmUploadSelect>();
+    if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
+    return f;
+  }
+  QStringList DapFiles() const { return QDir(basCommon::DBFPath).entryList({QStringLiteral("*.dap")}, QDir::Files); }
+  QStringList Backups() const { return QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+  QStringList PcTotalsRecord1() const {
+    palmdb::Table t;
+    QString error;
+    if (!palmdb::TableFromDbf(ReadAll(Pc(ts::KEMTOTALPC)), &t, &error) || t.records.isEmpty()) return {};
+    QStringList out;
+    for (int f = 0; f < t.fields.size(); ++f) out << t.Value(0, f).trimmed();
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(f);
+  PressLater();
+  f->cmdOK->click();
+
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
+  EXPECT_EQ(Column(Pc(ts::KEMORLIN), "L_ORDCODE"), QStringList({"710", "711", "711", "712", "P1", "P1", "P2"}));
+  const QStringList rec = PcTotalsRecord1();
+  ASSERT_EQ(rec.size(), 11);
+  EXPECT_EQ(rec.mid(0, 8), QStringList({"3", "4", "10", "5", "7", "23.75", "7", "UPLOAD-ADD"}));
+  EXPECT_EQ(rec[9], QStringLiteral("Bob"));
+  EXPECT_EQ(rec[10], QStringLiteral("70012"));
+  EXPECT_EQ(totals.shown, QStringList({"3/4/10.00 | 5/7/23.75 | Bob"}));
+  EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+  const QStringList backups = Backups();
+  ASSERT_EQ(backups.size(), 1);
+  QStringList held = QDir(basCommon::BackupPath + backups[0]).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(held, QStringList({"Backup.txt", "KEMAUDHH.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMORHDR.DBF",
+                               "KEMORLIN.DBF"}));
+  const QByteArray status = ReadAll(basCommon::HHStatusFilePath());
+  EXPECT_TRUE(status.contains(QByteArray("bob").leftJustified(30, ' ') + "G")) << status.toStdString();
+  EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('\n').toStdString();
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_EQ(basCommon::PrevHdrCount, 0);
+}
+
+TEST_F(UploadForm, PrintSpoolerAloneReplacesOnlyItsTable) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  QMap<QString, QByteArray> before;
+  for (const QString& t : QDir(basCommon::DBFPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
+    before[t] = ReadAll(basCommon::DBFPath + t);
+  frmUploadSelect* f = Open({0, 0, 0, 1, 0, 0});
+  PressLater();
+  f->cmdOK->click();
+  EXPECT_TRUE(Backups().isEmpty());
+  for (auto it = before.begin(); it != before.end(); ++it) {
+    if (it.key() == QString(ts::KEMPRN) || it.key() == QString(ts::KEMLINK)) continue;
+    EXPECT_EQ(ReadAll(basCommon::DBFPath + it.key()), it.value()) << it.key().toStdString();
+  }
+  EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList({"x"}));
+  EXPECT_TRUE(totals.shown.isEmpty());
+  EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('\n').toStdString();
+}
+
+TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
+  const struct {
+    const char* what;
+    bool ourOwn;  // held by a table of ours, else by another program's lock
+  } cases[] = {{"open in a viewer of ours", true}, {"held by another program's lock", false}};
+  for (const auto& c : cases) {
+    vbmsg::ScopedResponder answers;
+    DBFEdit viewer;
+    int fd = -1;
+    if (c.ourOwn) {
+      ASSERT_TRUE(viewer.FileOpen(Pc(ts::KEMAUDTL)));
+    } else {
+      fd = ::open(QFile::encodeName(Pc(ts::KEMAUDTL)).constData(), O_RDONLY);
+      ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    }
+    frmUploadSelect* f = Open({0, 1, 0, 0, 0, 0});
+    bool waited = false;
+    QTimer::singleShot(0, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+    f->cmdOK->click();
+    viewer.FileClose();
+    if (fd >= 0) ::close(fd);
+    ASSERT_EQ(answers.calls().size(), 1) << c.what;
+    EXPECT_TRUE(answers.calls()[0].prompt.startsWith(kFileError)) << c.what;
+    EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbCritical) << c.what;
+    EXPECT_FALSE(waited) << c.what;
+    EXPECT_TRUE(Backups().isEmpty()) << c.what;
+    EXPECT_TRUE(DapFiles().isEmpty()) << c.what;
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect"))) << c.what;
+    EXPECT_EQ(basCommon::MainSyncLoaded, -1) << c.what;
+  }
+}
+
+TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
+  vbmsg::ScopedResponder answers;
+  frmUploadSelect* f = Open({2, 0, 0, 0, 0, 0});  // grayed: not chosen
+  f->cboSettings->setEditText(QStringLiteral("Weekly"));
+  bool waited = false;
+  QTimer::singleShot(0, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust"),
+            QByteArray("Orders=2\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));
+  EXPECT_FALSE(waited);
+  EXPECT_TRUE(Backups().isEmpty());
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+
+  // Typed again with nothing ticked: every value 0.
+  f = Open();
+  f->cboSettings->setEditText(QStringLiteral("Weekly"));
+  f->cboSettings_Click();
+  f->cmdClear_Click();
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust"),
+            QByteArray("Orders=0\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));
+  EXPECT_TRUE(answers.prompts().isEmpty());
+}
+
+TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), lin = ReadAll(Pc(ts::KEMORLIN));
+  frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+  hotsync::SessionOptions o;
+  o.abortAfter = 2;  // the links table and the headers arrived, the lines not
+  PressLater(o);
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr);
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin);
+  EXPECT_TRUE(totals.shown.isEmpty());
+  ASSERT_EQ(answers.prompts().size(), 1);
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46058).arg("Orders"));
+  // The copies and the backup both still hold the PC's orders.
+  EXPECT_EQ(ReadAll(Pc(QStringLiteral("KEMORHDR.DAP"))), hdr);
+  ASSERT_EQ(Backups().size(), 1);
+  EXPECT_EQ(ReadAll(basCommon::BackupPath + Backups()[0] + "/KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(basCommon::HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1), QString());
+
+  // The next HotSync brings the orders once.
+  f = Open({1, 0, 0, 0, 0, 0});
+  PressLater();
+  f->cmdOK->click();
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
+  EXPECT_TRUE(DapFiles().isEmpty());
+}
+
+TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  WritePc(ts::KEMAUDTH, MakeTable(QStringLiteral("KEMAUDTH"), {Row{{{"A_ORDCODE", QStringLiteral("P0")}}},
+                                                               Row{{{"A_ORDCODE", QStringLiteral("P1")}}}}));
+  WriteHandheld(QStringLiteral("KEMAUDTH"), MakeTable(QStringLiteral("KEMAUDTH"), {Row{{{"A_ORDCODE", QStringLiteral("709")}}}}));
+  frmUploadSelect* f = Open({0, 1, 0, 0, 0, 0});
+  PressLater();
+  f->cmdOK->click();
+  // The handheld's, then the PC's earlier ones.
+  EXPECT_EQ(Column(Pc(ts::KEMAUDTH), "A_ORDCODE"), QStringList({"709", "P0", "P1"}));
+  EXPECT_TRUE(totals.shown.isEmpty());
+  EXPECT_TRUE(DapFiles().isEmpty());
+}
+
+TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
+  qint16* const flags[] = {&basCommon::EditTemplateMode, &basCommon::FromConfigurator, &basCommon::FromQCResults};
+  for (qint16* flag : flags) {
+    *flag = -1;
+    basCommon::QCViewTarget = QStringLiteral("weekly.ust");
+    WriteAll(basCommon::UploadTemplatePath + "Weekly.ust", "Orders=1\r\n");
+    vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
+    frmUploadSelect* f = Open();
+    if (flag == &basCommon::FromQCResults) {
+      EXPECT_FALSE(f->cboSettings->isEnabled());
+      EXPECT_EQ(f->Boxes(), QList<int>({1, 0, 0, 0, 0, 0}));
+    } else {
+      f->cboSettings->setCurrentIndex(0);
+      f->cboSettings_Click();
+      f->chkAudHH->setCheckState(Qt::Checked);
+    }
+    f->cmdOK->click();
+    EXPECT_EQ(answers.prompts(), QStringList({LoadResString(46054)}));
+    EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbYesNo + vbmsg::vbQuestion);
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_EQ(basCommon::FromConfigurator, 0);
+    // The boxes were saved all the same.
+    EXPECT_TRUE(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust").startsWith("Orders=1\r\n"));
+    *flag = 0;
+  }
+}
+
+TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  WriteAll(basCommon::UploadTemplatePath + "Daily.ust", "Orders=1\r\nPrint Spooler=1\r\n");
+  basCommon::RunTemplate = QStringLiteral("DAILY");
+  PressLater();
+  frmUploadSelect* f = forms::Load<frmUploadSelect>();
+  ASSERT_TRUE(f);
+  f->Unload();
+  basCommon::RunTemplate.clear();
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE").size(), 5);
+  EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList({"x"}));
+  EXPECT_EQ(totals.shown.size(), 1);
+  // The template was written again in its whole form.
+  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Daily.ust"),
+            QByteArray("Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=1\r\nCustomers=0\r\nItems=0\r\n"));
+}
