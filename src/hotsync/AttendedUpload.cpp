@@ -86,7 +86,7 @@ const QList<QLatin1String>& CopiedTables() {
 Run::Run(SFrmAX40& control, const Choice& choice) : control_(control), choice_(choice) {}
 
 void Run::Queue(int group, const QString& path) {
-  log_.Queued(group, path);
+  log_.Queued(group, path, true);
   QString creator = basCommon::CreatorID.isEmpty() ? QString(ts::CreatorID) : basCommon::CreatorID;
   // A request the control refuses never runs and never reports.
   if (!control_.SFUploadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, basCommon::SFXferByte1,
@@ -111,13 +111,11 @@ void Run::HotSyncStatus(int status, int arg) {
     return;
   }
   if (status != 3) return;
-  // Transfers finish in the order they were queued: this report is the
-  // first one still open.
-  const bool linksPending = log_.Count() > 0 && log_.Outstanding() == log_.Count();
   log_.Reported(arg == 0);
   PendingTransfers = qint16(PendingTransfers - 1);
   if (PendingTransfers > 0) return;
-  if (SyncState == QLatin1String("A>B")) LinksStep(linksPending && arg == 0);
+  // Group -1 is the handheld's links table.
+  if (SyncState == QLatin1String("A>B")) LinksStep(log_.GroupComplete(-1));
   if (SyncState == QLatin1String("B>C")) QueueUploads();
   if (SyncState == QLatin1String("C>D")) {
     if (!marked_) {
