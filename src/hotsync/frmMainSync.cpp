@@ -67,6 +67,13 @@ frmMainSync::~frmMainSync() = default;
 
 QLabel* frmMainSync::Label(int i) const { return i >= 1 && i <= kLabelCount ? labels_[i - 1] : nullptr; }
 
+void frmMainSync::SwitchOff() {
+  // The mode ends as the stop button ends it, so that the operator gets the
+  // menus and hotspots back.
+  basCommon::RemoteSyncActive = 0;
+  MainSyncDisplay::ApplyInactiveLook(false);
+}
+
 void frmMainSync::SetLabel(int i, const QString& text) {
   if (QLabel* l = Label(i)) l->setText(text);
 }
@@ -149,7 +156,7 @@ void frmMainSync::HSStart() {
   run_ = Run();
   if (found == SyncUser::Lookup::NotFound) {
     Tell(LoadResString(131), basCommon::MsgIcon::Exclamation);
-    basCommon::RemoteSyncActive = 0;
+    SwitchOff();
     return;
   }
   if (found == SyncUser::Lookup::Unreadable) {
@@ -313,7 +320,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   keepCopies = keepCopies || !done;
   if (keepCopies) {
     // The next start would replace the saved copies: the mode stops here.
-    basCommon::RemoteSyncActive = 0;
+    SwitchOff();
     run_.problems.append(LoadResString(2104).arg(basCommon::SyncUserName));
   }
   for (int i = 1; i <= kLabelCount; ++i) SetLabel(i, QString());

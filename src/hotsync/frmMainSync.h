@@ -75,6 +75,7 @@ class frmMainSync : public Form {
   void MergeUploadedGroups(bool* merged);
   void WriteIdentification();
   void SetLabel(int i, const QString& text);
+  void SwitchOff();
 
   QList<QLabel*> labels_;
   QList<UnattendedQueue::Transfer> queued_;

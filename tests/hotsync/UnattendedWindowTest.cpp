@@ -96,6 +96,20 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
 }
 
+TEST_F(UnattendedMain, ARefusedHandheldEndsTheModeAndUnlocksTheWindow) {
+  AddHandheld(QStringLiteral("Bob"), "Ann", 1);
+  Templates("Orders=1\r\n", "", "");
+  Start();
+  ASSERT_FALSE(Enabled("mnuFile"));
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(Visible("cmdStopRemoteSync"));
+  for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
+  EXPECT_TRUE(Visible("imgQB"));
+  EXPECT_FALSE(Visible("aniHSStatus"));
+}
+
 TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {
   Templates("Orders=1\r\n", "", "");
   Write(basCommon::UnattendedHotsyncPath + "Broken.uhs", "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
