@@ -13,7 +13,7 @@ namespace mainhelp {
 using Hook = std::function<void(const QString& call, const QString& topic)>;
 // Replaces the help object until reset with an empty hook (tests).
 void SetHook(Hook hook);
-// The help object itself; set once the help wrapper is in the program.
+// Another help back end in place of the shared help object (HTMLHelp).
 void SetBackend(Hook backend);
 
 // Help Topics / Index / Search of the Help menu (caller: the main window).

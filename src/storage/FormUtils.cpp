@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "ModuleVars.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "storage/Forms.h"
@@ -153,6 +155,13 @@ class FacePainter : public QObject {
   }
 };
 }  // namespace
+
+QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp) {
+  cmdHelp->setText(QString());
+  const QPixmap icon(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  SetButtonBackgroundGenLeft(form, cmdHelp, LoadResString(8041), icon);
+  return icon;
+}
 
 void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
                                 const QPixmap& image) {

@@ -63,6 +63,10 @@ void KeepOnScreen(Form* form);
 // over the button's own face. Traces "basCommon:SetButtonBackgroundGenLeft".
 void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
                                 const QPixmap& image);
+// The help button of most windows: caption emptied, the icon
+// "helpico16-256.ico" of the graphics folder and string 8041 "Help" painted
+// on its face. Returns the icon (empty when the file is missing).
+QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp);
 // The face itself, sizes in pixels.
 QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
                         const QColor& textColor);

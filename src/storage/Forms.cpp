@@ -14,6 +14,8 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
+#include "storage/FormUtils.h"
+#include "storage/HTMLHelp.h"
 
 namespace {
 
@@ -226,6 +228,19 @@ void Form::LoadTagCaptions() {
     else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
     else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
   }
+}
+
+void Form::SetHelpButton(QAbstractButton* cmdHelp, const QString& topic) {
+  basCommon::PaintHelpButton(this, cmdHelp);
+  SetHelpTopic(cmdHelp, topic);
+  if (cmdHelp->property("kem_help_wired").toBool()) return;
+  cmdHelp->setProperty("kem_help_wired", true);
+  connect(cmdHelp, &QAbstractButton::clicked, this,
+          [cmdHelp] { basCommon::ShowHelpTopic(cmdHelp->property("kem_help_topic").toString()); });
+}
+
+void Form::SetHelpTopic(QAbstractButton* cmdHelp, const QString& topic) {
+  cmdHelp->setProperty("kem_help_topic", topic);
 }
 
 void Form::closeEvent(QCloseEvent* e) {

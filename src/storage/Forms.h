@@ -80,6 +80,12 @@ class Form : public QDialog {
   // nothing.
   void SetCancelButton(QAbstractButton* b) { cancelButton_ = b; }
 
+  // The window's help button: its face painted with the help icon and
+  // "Help", and a click opening topic (contents, then the topic, in one
+  // help window). SetHelpTopic changes the topic later (a page shown).
+  void SetHelpButton(QAbstractButton* cmdHelp, const QString& topic);
+  void SetHelpTopic(QAbstractButton* cmdHelp, const QString& topic);
+
   // The caption from the form's Tag, and the text of every control and
   // action whose Tag is a non-empty number from the string table.
   void LoadTagCaptions();

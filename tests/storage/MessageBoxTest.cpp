@@ -175,4 +175,23 @@ TEST_F(MessageBoxTest, AHelpButtonWithAnotherCaptionKeepsItAndGetsNoIcon) {
   EXPECT_FALSE(painted);
 }
 
+TEST_F(MessageBoxTest, AWindowsHelpButtonOpensItsTopic) {
+  ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Plovix_Help.chm", pf.file("Plovix_Help.chm")));
+  Form f(QStringLiteral("frmFindNotes"));
+  auto* cmdHelp = new QPushButton("Help", &f);
+  screen::Place(cmdHelp, 10740, 7620, 975, 375);
+  f.SetHelpButton(cmdHelp, "Notes.htm");
+  f.SetHelpButton(cmdHelp, "Notes.htm");  // painted again, still one click handler
+  EXPECT_EQ(cmdHelp->text(), "");
+  EXPECT_TRUE(cmdHelp->property("kem_face").isValid());
+  cmdHelp->click();
+  auto* w = qobject_cast<hh::HelpWindow*>(winapi::WidgetOf(basCommon::HelpViewer().HHWndHandle()));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->CurrentTopic(), "Notes.htm");
+  f.SetHelpTopic(cmdHelp, "Payments.htm");
+  cmdHelp->click();
+  EXPECT_EQ(w->CurrentTopic(), "Payments.htm");
+  EXPECT_TRUE(box.calls().isEmpty());
+}
+
 }  // namespace
