@@ -106,13 +106,16 @@ TEST_F(HTMLHelpTest, ContentsThenTopicUseTheOneWindow) {
 TEST_F(HTMLHelpTest, WindowTypesIndexAndSearch) {
   InstallHelp();
   help.CHMFile = help.HHSetHelpFile(1);
+  help.HHWindow = "   ";  // blank: the file's default window, and no handle kept
+  help.HHDisplayIndex();
+  EXPECT_EQ(help.HHWndHandle(), 0);
+  EXPECT_EQ(box.prompts(), QStringList({"No HTML Help window handle to retrieve."}));
   help.HHDisplayContents();
   const winapi::HWND main = help.HHWndHandle();
-  help.HHWindow = "   ";  // blank: the file's default window, handle kept
+  EXPECT_EQ(Window(main)->tabs->currentIndex(), 0);
   help.HHDisplayIndex();
-  EXPECT_EQ(help.HHWndHandle(), main);
   EXPECT_EQ(Window(main)->tabs->currentIndex(), 1);
-  help.HHWindow = " popup";  // passed on untrimmed: a window of its own
+  help.HHWindow = " popup";  // passed on untrimmed: a window of its own, whose handle is kept
   help.HHDisplayIndex();
   EXPECT_NE(help.HHWndHandle(), main);
   EXPECT_NE(Window(help.HHWndHandle()), nullptr);
@@ -123,7 +126,7 @@ TEST_F(HTMLHelpTest, WindowTypesIndexAndSearch) {
   EXPECT_EQ(w->tabs->currentIndex(), 2);
   EXPECT_EQ(w->Search("backup restore").value(0), "Restoring_PC_Tables_from_Backup_.htm");
   EXPECT_TRUE(w->Search("nosuchwordanywhere").isEmpty());
-  EXPECT_TRUE(box.calls().isEmpty());
+  EXPECT_EQ(box.calls().size(), 1);
 }
 
 TEST_F(HTMLHelpTest, PopupsAndTheirFont) {
