@@ -83,8 +83,13 @@ TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   TotalsWatcher totals;
   frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
   ASSERT_TRUE(f);
+  // Closing the form while it waits for the HotSync is refused: the merge
+  // windows still read its boxes.
+  bool closed = true;
+  QTimer::singleShot(0, [&] { closed = f->Unload(); });
   PressLater();
   f->cmdOK->click();
+  EXPECT_FALSE(closed);
 
   EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
   EXPECT_EQ(Column(Pc(ts::KEMORLIN), "L_ORDCODE"), QStringList({"710", "711", "711", "712", "P1", "P1", "P2"}));
