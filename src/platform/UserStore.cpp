@@ -1,6 +1,7 @@
 #include "UserStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace userstore {
@@ -16,5 +17,17 @@ QString Folder() {
 }
 
 QString File(const QString& name) { return Folder() + QLatin1Char('/') + name + QStringLiteral(".ini"); }
+
+bool WellFormed(const QString& path) {
+  QFile f(path);
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (QByteArray line : f.readAll().split('\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+    if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
+  }
+  return true;
+}
 
 }  // namespace userstore

@@ -10,19 +10,6 @@ namespace vbsettings {
 
 namespace {
 
-// Every line blank, a comment, a closed section header or a key with "=".
-// QSettings reads a damaged file silently and would write over it.
-bool WellFormed(const QString& path) {
-  QFile f(path);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  for (QByteArray line : f.readAll().split('\n')) {
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-    if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
-  }
-  return true;
-}
 
 QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
@@ -42,7 +29,7 @@ bool Written(QSettings& s, QString* error) {
 
 bool StoreReadable(const QString& appName) {
   const QString file = userstore::File(appName);
-  if (!WellFormed(file)) return false;
+  if (!userstore::WellFormed(file)) return false;
   QSettings s(file, QSettings::IniFormat);
   return s.status() == QSettings::NoError;
 }

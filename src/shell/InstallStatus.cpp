@@ -31,24 +31,9 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
-// Whether the store's file is well formed: every line blank, a comment, a
-// closed section header or a key with "=". QSettings keeps a parsed file
-// cached within the process and reports a damaged one only when it first
-// reads it, then would write over it; this check runs every time.
-bool WellFormed(const QString& path) {
-  QFile f(path);
-  if (!f.exists()) return true;
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  for (QByteArray line : f.readAll().split('\n')) {
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
-    if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
-  }
-  return true;
-}
 
 bool Readable(QSettings& s, QString* error) {
-  if (s.status() == QSettings::NoError && WellFormed(s.fileName())) return true;
+  if (s.status() == QSettings::NoError && userstore::WellFormed(s.fileName())) return true;
   return Fail(error, QStringLiteral("The install status store %1 cannot be read; it was left as it is.")
                          .arg(QDir::toNativeSeparators(s.fileName())));
 }
