@@ -93,6 +93,8 @@ const Row kRows[] = {
 const char* const kPanelLabels[] = {"lblRemote", "lblActivity", "lblActive", "lblTemplate", "lblUpload",
                                     "lblClear", "lblDownload", "lblULActive", "lblULTemplate", "lblCLActive",
                                     "lblCLTemplate", "lblDLActive", "lblDLTemplate"};
+const char* const kCaptionLabels[] = {"lblActivity", "lblActive", "lblTemplate", "lblUpload", "lblClear",
+                                      "lblDownload"};
 const char* const kMenus[] = {"mnuFile", "mnuEdit", "mnuMainView", "mnuTools", "mnuHelp"};
 const char* const kOperationHotspots[] = {"lblImportBtn", "lblDownloadBtn", "lblExportBtn", "lblUploadBtn"};
 
@@ -208,8 +210,17 @@ void ApplyRows() {
   }
 }
 
+void HideToolsPages() {
+  for (const char* name :
+       {"imgTools", "lblPrev", "lblNext", "lblSetupPC", "lblPurgeBU", "lblRestore", "lblUpdateHSUsers",
+        "lblConfigurator", "lblQC", "lblNotes", "lblInstallHH", "lblSysCust", "lblSysItems", "lblSysOrders",
+        "lblSysCust1", "lblSysItems1", "lblSysOrders1", "lblDemoInstall", "lblHelpOrders", "lblHelpCompany"})
+    SetVisible(QLatin1String(name), false);
+}
+
 void ApplyActiveLook() {
   SetText(QStringLiteral("lblRemote"), basCommon::RemoteSyncSettings);
+  for (const char* name : kCaptionLabels) SetText(QLatin1String(name), TagText(Control(QLatin1String(name))));
   ApplyRows();
   SetVisible(QStringLiteral("cmdStopRemoteSync"), true);
   for (const char* name : kOperationHotspots) SetEnabled(QLatin1String(name), false);
@@ -233,8 +244,7 @@ void ApplyInactiveLook(bool formLoading) {
     SetVisible(QStringLiteral("lblAnim"), false);
   }
   SetText(QStringLiteral("lblRemote"), basCommon::RemoteSyncSettings);
-  for (const char* name : {"lblActivity", "lblActive", "lblTemplate", "lblUpload", "lblClear", "lblDownload"})
-    SetText(QLatin1String(name), TagText(Control(QLatin1String(name))));
+  for (const char* name : kCaptionLabels) SetText(QLatin1String(name), TagText(Control(QLatin1String(name))));
   SetVisible(QStringLiteral("lblQB"), true);
   SetVisible(QStringLiteral("picQB"), true);
   SetText(QStringLiteral("lblRemoteSync"), LoadResString(17039));

@@ -48,6 +48,10 @@ void ShowWaiting();
 // animation and the id labels go, and the inactive look stays.
 void EndSynchronizing();
 
+// What the unattended start hides before the panel is filled: the Tools
+// panel's picture, the hotspots and counts of its pages and its arrows.
+void HideToolsPages();
+
 // The unattended panel's row rule for the three rows from the settings.
 void ApplyRows();
 // The active look that frmRemoteSync sets (the rows, the title, the stop

@@ -49,6 +49,7 @@ bool StartUnattended(const QString& name) {
   basCommon::RemoteSyncSettings = name;
   // Seam: a template that downloads passes the Configurator's quality check
   // here once that exists; a fatal result ends the start before the window.
+  MainSyncDisplay::HideToolsPages();
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   forms::Load<frmRemoteSync>();
   return basCommon::RemoteSyncActive == -1;

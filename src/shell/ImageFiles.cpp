@@ -212,4 +212,83 @@ QByteArray EncodeGif(const QImage& source) {
   return out;
 }
 
+QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs) {
+  if (frames.isEmpty()) return {};
+  const int w = frames[0].width(), h = frames[0].height();
+  QList<QImage> images;
+  for (const QImage& f : frames)
+    images.append(f.convertToFormat(QImage::Format_RGB32).copy(0, 0, w, h));
+  // One palette for every frame, merged as EncodeGif merges its colours.
+  int drop = 0;
+  QHash<QRgb, int> bucketOf;
+  const auto bucket = [&drop](QRgb c) {
+    const int m = 0xFF & ~((1 << drop) - 1);
+    return qRgb(qRed(c) & m, qGreen(c) & m, qBlue(c) & m);
+  };
+  for (;; ++drop) {
+    bucketOf.clear();
+    for (const QImage& img : images) {
+      for (int y = 0; y < h && bucketOf.size() <= 256; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < w && bucketOf.size() <= 256; ++x) {
+          const QRgb b = bucket(line[x]);
+          if (!bucketOf.contains(b)) bucketOf.insert(b, int(bucketOf.size()));
+        }
+      }
+    }
+    if (bucketOf.size() <= 256) break;
+  }
+  QList<qint64> sums(4 * 256, 0);
+  QList<QByteArray> pixels;
+  for (const QImage& img : images) {
+    QByteArray px;
+    px.reserve(w * h);
+    for (int y = 0; y < h; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const int i = bucketOf.value(bucket(line[x]));
+        sums[4 * i] += qRed(line[x]);
+        sums[4 * i + 1] += qGreen(line[x]);
+        sums[4 * i + 2] += qBlue(line[x]);
+        sums[4 * i + 3] += 1;
+        px.append(char(i));
+      }
+    }
+    pixels.append(px);
+  }
+  QByteArray out("GIF89a");
+  Put16(out, quint16(w));
+  Put16(out, quint16(h));
+  out.append(char(0xF7));
+  out.append('\0');
+  out.append('\0');
+  for (int i = 0; i < 256; ++i) {
+    const qint64 n = sums[4 * i + 3];
+    for (int k = 0; k < 3; ++k) out.append(n ? char((sums[4 * i + k] + n / 2) / n) : '\0');
+  }
+  out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+  for (const QByteArray& px : pixels) {
+    out.append("\x21\xF9\x04\x04", 4);  // keep the frame, no transparency
+    Put16(out, quint16(delayCs));
+    out.append('\0');
+    out.append('\0');
+    out.append(',');
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, quint16(w));
+    Put16(out, quint16(h));
+    out.append('\0');
+    out.append(char(8));
+    const QByteArray data = Lzw(px);
+    for (int i = 0; i < data.size(); i += 255) {
+      const QByteArray block = data.mid(i, 255);
+      out.append(char(block.size()));
+      out.append(block);
+    }
+    out.append('\0');
+  }
+  out.append(';');
+  return out;
+}
+
 }  // namespace imagefiles

@@ -14,4 +14,9 @@ QByteArray EncodeIco(const QList<QImage>& images);
 // the rest are reduced to at most 255 colours.
 QByteArray EncodeGif(const QImage& image);
 
+// An opaque GIF89a animation that loops for ever: every frame the size of
+// the first, shown delayCs hundredths of a second each, one palette of at
+// most 256 colours for all of them.
+QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs);
+
 }  // namespace imagefiles

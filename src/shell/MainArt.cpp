@@ -762,4 +762,87 @@ QImage Logo(qreal scale) {
   return img;
 }
 
+namespace {
+
+QImage White(QSizeF design, qreal scale) {
+  QImage img(QSize(qRound(design.width() * scale), qRound(design.height() * scale)), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  return img;
+}
+
+// A cradle with the handheld standing in it.
+void Cradle(QPainter& p, const QRectF& handheld) {
+  const QRectF base(handheld.left() - handheld.width() * 0.25, handheld.bottom() - handheld.height() * 0.12,
+                    handheld.width() * 1.5, handheld.height() * 0.22);
+  QLinearGradient g(0, base.top(), 0, base.bottom());
+  g.setColorAt(0, QColor(150, 160, 176));
+  g.setColorAt(1, QColor(90, 100, 116));
+  p.setPen(QPen(kInk, 0.8));
+  p.setBrush(g);
+  p.drawRoundedRect(base, 4, 4);
+  Handheld(p, handheld);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kGreenLight);
+  p.drawEllipse(QPointF(base.left() + base.width() * 0.18, base.center().y() + 1), 2.2, 2.2);
+}
+
+}  // namespace
+
+QList<QImage> WaitingAnimation(qreal scale) {
+  QList<QImage> frames;
+  for (int f = 0; f < kAnimationFrames; ++f) {
+    QImage img = White({308, 181}, scale);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    Desktop(p, QRectF(28, 46, 96, 84));
+    Cradle(p, QRectF(214, 40, 46, 84));
+    // The HotSync sign over the cradle breathes while the PC waits.
+    const qreal phase = 0.5 + 0.5 * qCos(2 * M_PI * f / kAnimationFrames);
+    const QPointF sign(237, 24);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(61, 150, 61, int(40 + 60 * phase)));
+    p.drawEllipse(sign, 14 + 5 * phase, 14 + 5 * phase);
+    HotSyncSign(p, sign, 13);
+    // Dots between the two, lit one after the other.
+    for (int i = 0; i < 5; ++i) {
+      const bool lit = (f / 2) % 6 > i;
+      p.setBrush(lit ? kGreen : QColor(206, 214, 222));
+      p.drawEllipse(QPointF(142 + i * 13, 88), 3.4, 3.4);
+    }
+    Label(p, QRectF(0, 146, 308, 26), QStringLiteral("Waiting for Hotsync") + QString(f / 3 % 4, QLatin1Char('.')),
+          15, kGreenDark);
+    frames.append(img);
+  }
+  return frames;
+}
+
+QList<QImage> SyncAnimation(qreal scale) {
+  QList<QImage> frames;
+  for (int f = 0; f < kAnimationFrames; ++f) {
+    QImage img = White({309, 73}, scale);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    Desktop(p, QRectF(20, 8, 62, 56));
+    Handheld(p, QRectF(250, 6, 32, 60));
+    // Records travelling both ways: green to the PC, blue to the handheld.
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 6; ++i) {
+      // Six records a lap, each fading in at its start and out at its end.
+      const qreal t = std::fmod(i / 6.0 + f / qreal(2 * kAnimationFrames), 1.0);
+      const int alpha = int(255 * qSin(M_PI * t));
+      QColor green = kGreen, blue = kScreen;
+      green.setAlpha(alpha);
+      blue.setAlpha(alpha);
+      p.setBrush(green);
+      p.drawRoundedRect(QRectF(236 - t * 136, 24, 9, 7), 1.5, 1.5);
+      p.setBrush(blue);
+      p.drawRoundedRect(QRectF(100 + t * 136, 42, 9, 7), 1.5, 1.5);
+    }
+    frames.append(img);
+  }
+  return frames;
+}
+
 }  // namespace mainart

@@ -3,6 +3,7 @@
 // device pixel ratio: the numbered bitmaps of the main window and the
 // icons and logo delivered in Install/Graphics.
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 
@@ -22,5 +23,12 @@ QImage AppIcon(int size);      // kem1.ico
 QImage HelpIcon(int size);     // helpico16-256.ico
 QImage HotSyncIcon(int size);  // Hotsync16-256.ico
 QImage Logo(qreal scale);      // IconPlovix.gif, 120 x 20 at scale 1
+
+// The unattended mode's animations, one image per frame, at scale times
+// their design size: waiting for the next handheld (WaitingforHotsync.avi,
+// 308 x 181) and a handheld being synchronised (synckemwhite.avi, 309 x 73).
+QList<QImage> WaitingAnimation(qreal scale);
+QList<QImage> SyncAnimation(qreal scale);
+constexpr int kAnimationFrames = 12;
 
 }  // namespace mainart

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
       {"helpico16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {16, 32, 48}))},
       {"Hotsync16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HotSyncIcon, {16, 32, 48}))},
       {"IconPlovix.gif", imagefiles::EncodeGif(mainart::Logo(2.0))},
+      // Animations keep their old names; their data is GIF.
+      {"WaitingforHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(2.0), 10)},
+      {"synckemwhite.avi", imagefiles::EncodeAnimatedGif(mainart::SyncAnimation(2.0), 8)},
   };
   for (const auto& f : files) {
     if (!Write(dir + QLatin1Char('/') + QLatin1String(f.name), f.bytes)) {

@@ -59,6 +59,10 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   EXPECT_EQ(QStringList({Text("lblULTemplate"), Text("lblCLTemplate"), Text("lblDLTemplate")}),
             QStringList({"Up", "Wipe", ""}));
   EXPECT_FALSE(Enabled("lblDLTemplate"));
+  EXPECT_EQ(QStringList({Text("lblActivity"), Text("lblUpload"), Text("lblDownload")}),
+            QStringList({"Activity:", "Upload", "Download"}));
+  EXPECT_FALSE(Visible("imgTools"));
+  EXPECT_FALSE(Visible("lblNext"));
   EXPECT_TRUE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_FALSE(Enabled(name)) << name;
   EXPECT_FALSE(Visible("imgQB"));
@@ -92,6 +96,7 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   EXPECT_TRUE(Visible("imgQB"));
   EXPECT_FALSE(Visible("aniHSWait"));
   EXPECT_FALSE(Visible("lblRemote"));
+  EXPECT_TRUE(Visible("imgTools"));
   EXPECT_EQ(MainSyncDisplay::MarkOf(MainSyncDisplay::Upload), 0);
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
 }

@@ -63,3 +63,32 @@ TEST(ImageFiles, IconHoldsEverySize) {
   EXPECT_EQ(small.pixel(8, 8), mainart::HelpIcon(16).convertToFormat(QImage::Format_ARGB32).pixel(8, 8));
   EXPECT_EQ(qAlpha(small.pixel(0, 0)), 0);  // the corner outside the disc
 }
+
+TEST(ImageFiles, AnimationReadsBackFrameByFrameAndLoops) {
+  QList<QImage> frames;
+  for (int f = 0; f < 3; ++f) {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 20; ++y) img.setPixel(f * 10 + x, y, qRgb(200, 40 * f, 30));
+    frames.append(img);
+  }
+  const QByteArray gif = imagefiles::EncodeAnimatedGif(frames, 10);
+  QBuffer buf;
+  buf.setData(gif);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader r(&buf, "gif");
+  EXPECT_EQ(r.imageCount(), 3);
+  EXPECT_EQ(r.loopCount(), -1);
+  EXPECT_EQ(r.nextImageDelay(), 100);
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    const QImage back = r.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(back.size(), QSize(40, 20));
+    EXPECT_EQ(back.pixel(f * 10 + 5, 10), qRgb(200, 40 * f, 30) | 0xFF000000u);
+    EXPECT_EQ(back.pixel((f * 10 + 15) % 40, 10), 0xFFFFFFFFu);
+  }
+  // The delivered animations: one image per frame at the design size.
+  EXPECT_EQ(mainart::WaitingAnimation(1.0).size(), mainart::kAnimationFrames);
+  EXPECT_EQ(mainart::SyncAnimation(2.0).value(0).size(), QSize(618, 146));
+}
