@@ -7,8 +7,8 @@
 #include "HHStatus.h"
 #include "LinksEditorStandIn.h"
 #include "frmHHStatus.h"
-#include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/hotsync/HotSyncUsers.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -38,8 +38,10 @@ qint64 Cents(const QString& amount) { return std::llround(vb::Val(amount) * 100.
 }  // namespace
 
 QString HandheldTotalsFile(const QString& id) {
-  if (!files::IsValidTypedName(id)) return QString();
-  return files::Find(HHTotalsPath + id + QLatin1Char('/') + tableset::KEMAUDHH);
+  // The HotSync windows name a user's folder by the HotSync Manager's
+  // encoding of the name, so that no name reaches outside HHTotals.
+  if (id.trimmed().isEmpty()) return QString();
+  return files::Find(HHTotalsPath + hotsync::EncodeFolderName(id) + QLatin1Char('/') + tableset::KEMAUDHH);
 }
 
 DetailsOutcome ReadStatusDetails(const QString& id, StatusDetails* out, QString* error) {

@@ -23,8 +23,10 @@ struct StatusDetails {
 
 enum class DetailsOutcome { Shown, NotAvailable, Unreadable };
 
-// HHTotalsPath + id + "/KEMAUDHH.DBF"; empty when the id cannot stand as a
-// folder name (it comes from the links table and may hold anything).
+// KEMAUDHH.DBF in the id's folder under HHTotalsPath, the folder named by
+// the HotSync Manager's encoding of the id as the HotSync windows name it
+// (the id comes from the links table and may hold anything); empty for a
+// blank id.
 QString HandheldTotalsFile(const QString& id);
 
 // Reads both tables. NotAvailable: no handheld totals file for that id;

@@ -8,6 +8,7 @@
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "hotsync/UnattendedTemplate.h"
+#include "shell/StatusDetails.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ TEST_F(Unattended, AUserNameNeverLeadsOutOfTheHandheldTotalsFolder) {
     const QString real = QDir(folder).canonicalPath();
     EXPECT_TRUE(real.startsWith(root)) << real.toStdString();
     EXPECT_EQ(QDir(root).relativeFilePath(real).count('/'), 0);
+    // The status details look for the handheld's totals in that folder.
+    EXPECT_EQ(basCommon::HandheldTotalsFile(name), folder + tableset::KEMAUDHH);
   }
   EXPECT_EQ(SyncUser::Folder(QStringLiteral("Bob")), basCommon::HHTotalsPath + "Bob/");
 }
