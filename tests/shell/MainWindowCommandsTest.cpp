@@ -2,16 +2,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include "ProgramFolder.h"
+#include "platform/HelpEngine.h"
+#include "platform/HelpWindow.h"
+#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
 #include "storage/Forms.h"
+#include "storage/HTMLHelp.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
@@ -28,7 +33,19 @@ class MainWindowCommands : public ::testing::Test {
     w.show();
     QApplication::processEvents();
   }
-  void TearDown() override { forms::UnloadAllExcept({}); }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    hh::HtmlHelp(0, QString(), hh::HH_CLOSE_ALL);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetHelpViewer();
+  }
+  void InstallHelp() {
+    for (const char* f : {"Plovix_Help.chm", "Plovix_Help.txt"})
+      ASSERT_TRUE(QFile::copy(BuildAppDir() + "/" + f, pf.file(f)));
+  }
+  static hh::HelpWindow* HelpShown() {
+    return qobject_cast<hh::HelpWindow*>(winapi::WidgetOf(HelpViewer().HHWndHandle()));
+  }
   static QStringList Others() {
     QStringList l = forms::LoadedNames();
     l.removeAll(QStringLiteral("frmMainSync"));
@@ -54,6 +71,31 @@ TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
     EXPECT_EQ(seen, QStringList{m.target});
     forms::Unload(m.target);
   }
+}
+
+TEST_F(MainWindowCommands, HelpOpensThroughTheSharedHelpObject) {
+  InstallHelp();
+  vbmsg::ScopedResponder box;
+  w.MenuEntry("mnuHelpContents")->trigger();
+  ASSERT_NE(HelpShown(), nullptr);
+  EXPECT_EQ(HelpShown()->CurrentTopic(), "INTRODUCTION.htm");
+  EXPECT_EQ(HelpViewer().CHMFile, pf.path() + "Plovix_Help.chm");
+  // The Tools icon follows the page shown; the help window is reused.
+  const struct {
+    const char* page;
+    const char* topic;
+  } pages[] = {{"Tools", "_Tools_.htm"}, {"System Summary", "System_Summary.htm"}, {"QuickStart", "QuickStart.htm"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    while (w.ToolsPage != p.page) w.lblNext_Click();
+    emit w.imgToolsHelp->clicked();
+    ASSERT_NE(HelpShown(), nullptr);
+    EXPECT_EQ(HelpShown()->CurrentTopic(), p.topic);
+  }
+  emit w.imgHHStatusHelp->clicked();
+  EXPECT_EQ(HelpShown()->CurrentTopic(), "Handheld_Status.htm");
+  EXPECT_TRUE(box.calls().isEmpty());
+  EXPECT_EQ(Others(), QStringList());  // help closes no window and opens no form
 }
 
 TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
