@@ -4,6 +4,8 @@
 // Controls carry the names the rest of the program knows them by; the
 // geometry rules live in MainLayout.h.
 #include <QMainWindow>
+#include <array>
+#include <cstdint>
 #include <QString>
 
 class QAction;
@@ -116,6 +118,10 @@ class frmMain1 : public QMainWindow {
   void ApplyRemoteRows();
   // The HotSync engine ended the unattended mode by itself.
   void RemoteSyncEnded();
+  // Context help for the control with this window handle: its popup text,
+  // or the help contents while F1 is down; every key counts as released
+  // afterwards (frmMain1Help.cpp).
+  void OnHelp(qint32 hWndControl);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -136,4 +142,6 @@ class frmMain1 : public QMainWindow {
   void WireCommands();
 
   bool fitted_ = false;
+  // The keyboard state OnHelp hands back: released keys, the lock toggles.
+  std::array<std::uint8_t, 256> KeyState{};
 };

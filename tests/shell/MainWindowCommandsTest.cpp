@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "platform/HelpEngine.h"
 #include "platform/HelpWindow.h"
+#include "platform/Keyboard.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/MainCommands.h"
@@ -128,5 +129,106 @@ TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
   EXPECT_EQ(w.lblCLTemplate->text(), "");
   EXPECT_FALSE(w.lblCLActive->isEnabled());
 }
+
+class ContextHelp : public MainWindowCommands {
+ protected:
+  void SetUp() override {
+    MainWindowCommands::SetUp();
+    InstallHelp();
+    hh::ClearLastPopup();
+    const keyboard::KeyState none{};
+    keyboard::SetKeyboardState(none);
+    ResetTrace();
+  }
+  void TearDown() override {
+    hh::ClearLastPopup();
+    MainWindowCommands::TearDown();
+  }
+  static void Press(std::initializer_list<std::pair<int, std::uint8_t>> keys) {
+    keyboard::KeyState s{};
+    for (const auto& k : keys) s[k.first] = k.second;
+    keyboard::SetKeyboardState(s);
+  }
+  static QString PopupText() {
+    hh::Popup p;
+    return hh::LastPopup(&p) ? p.text : QString("<none>");
+  }
+  vbmsg::ScopedResponder box;
+};
+
+TEST_F(ContextHelp, ControlsShowTheirTopicInASmallPopup) {
+  forms::SetTag(w.cmdPCTotals, "17043");
+  forms::SetTag(w.cmdReset, "");
+  auto* other = new QPushButton;  // a control of another loaded window
+  maincmd::RegisterTargetShells();
+  forms::Show(QStringLiteral("frmConvert"));
+  Form* f = forms::Find(QStringLiteral("frmConvert"));
+  ASSERT_NE(f, nullptr);
+  other->setParent(f);
+  forms::SetTag(other, "17043");
+  const QString emptyTag = "HHSubclass message:\nYou need to yell at the Help author for "
+                           "not creating a Help topic for this item!";
+  const struct {
+    QWidget* control;
+    bool startsWithTotals;
+    QString exact;
+  } cases[] = {{w.cmdPCTotals, true, {}}, {w.cmdReset, false, emptyTag}, {other, true, {}},
+               {w.lblQB, false, "<none>"}};  // a label has no handle of its own
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    hh::ClearLastPopup();
+    w.OnHelp(winapi::HandleOf(c.control));
+    hh::Popup p;
+    if (c.startsWithTotals) {
+      ASSERT_TRUE(hh::LastPopup(&p));
+      EXPECT_TRUE(p.text.startsWith("Shows the PC totals")) << p.text.toStdString();
+      EXPECT_EQ(p.font, "Arial, 8, ascii, ");
+      EXPECT_EQ(p.fore, -1);
+      EXPECT_EQ(p.back, -1);
+      EXPECT_EQ(p.owner, winapi::HandleOf(&w));
+    } else {
+      EXPECT_EQ(PopupText(), c.exact);
+    }
+  }
+  EXPECT_EQ(HelpViewer().HHPopupID, 17043);
+  EXPECT_EQ(TraceRing[0], "frmMain1:OnHelp");
+  EXPECT_EQ(box.prompts(), QStringList());
+  for (QWidget* t : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<hh::HelpWindow*>(t), nullptr);
+  w.OnHelp(0);  // no control at all
+  EXPECT_EQ(PopupText(), "<none>");
+}
+
+TEST_F(ContextHelp, F1HeldOpensTheContentsAndEveryKeyIsReleasedAfter) {
+  // F1 down (with or without its toggle); Caps Lock on, another key down.
+  for (std::uint8_t f1 : {std::uint8_t(0x80), std::uint8_t(0x81)}) {
+    Press({{keyboard::VK_F1, f1}, {keyboard::VK_CAPITAL, 1}, {'A', 0x80}});
+    w.OnHelp(winapi::HandleOf(w.cmdPCTotals));
+    ASSERT_NE(HelpShown(), nullptr);
+    EXPECT_EQ(HelpShown()->CurrentTopic(), "INTRODUCTION.htm");
+    EXPECT_EQ(PopupText(), "<none>");
+    EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_F1), 0);
+    EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_CAPITAL), 1);
+    EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_NUMLOCK), 0);
+    EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_SCROLL), 0);
+    EXPECT_EQ(keyboard::GetKeyState('A'), 0);
+  }
+  // A lock key held down leaves its entry as the last call set it.
+  Press({{keyboard::VK_CAPITAL, 0x80}});
+  w.OnHelp(0);
+  EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_CAPITAL), 1);
+}
+
+TEST_F(ContextHelp, AMissingHelpFileWarnsAndStillReleasesTheKeys) {
+  QFile::remove(pf.file("Plovix_Help.chm"));
+  forms::SetTag(w.cmdPCTotals, "17043");
+  Press({{'A', 0x80}});
+  w.OnHelp(winapi::HandleOf(w.cmdPCTotals));
+  EXPECT_EQ(PopupText(), "<none>");
+  ASSERT_FALSE(box.prompts().isEmpty());
+  EXPECT_TRUE(box.prompts()[0].endsWith(" does not exist.\nPlease make sure the correct path and file name have "
+                                        "been specified."));
+  EXPECT_EQ(keyboard::GetKeyState('A'), 0);
+}
+
 
 }  // namespace
