@@ -11,6 +11,7 @@
 #include "shell/MainHelp.h"
 #include "storage/FormUtils.h"
 #include "storage/Forms.h"
+#include "storage/frmMessage.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -166,23 +167,9 @@ void ShowTarget(const Cmd& c, const Env& env) {
 
 // The question of the quality check of all processes; true for Yes.
 bool AskQualityCheck(const Env& env) {
-  const QString text = QStringLiteral(
-      "This process will perform a Quality Check on ALL processes. Do you want to continue?");
-  if (!forms::IsRegistered(QStringLiteral("frmMessage")))
-    return MsgBox(text, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
-  Form* box = forms::Load(QStringLiteral("frmMessage"));
-  if (!box) return false;
-  auto set = [box](const char* control, const QString& value) {
-    if (QObject* o = box->findChild<QObject*>(QLatin1String(control))) o->setProperty("text", value);
-  };
-  box->setWindowTitle(LoadResString(101));
-  set("lblMessage", text);
-  set("cmdYes", LoadResString(137));
-  set("cmdNo", LoadResString(138));
-  set("cmdHelp", LoadResString(141));
-  set("lblHelpURL", QStringLiteral("Quality_Check_.htm"));
-  box->Show(Form::Modal, env.owner);
-  return MsgAnswerYes != 0;
+  return MessageFormAsk(QStringLiteral("This process will perform a Quality Check on ALL processes. "
+                                       "Do you want to continue?"),
+                        137, 138, QStringLiteral("Quality_Check_.htm"), env.owner) != 0;
 }
 
 void QualityCheck(const Cmd& c, const Env& env) {

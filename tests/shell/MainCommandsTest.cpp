@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ShellFixture.h"
@@ -12,6 +14,7 @@
 #include "shell/MainCommands.h"
 #include "shell/MainHelp.h"
 #include "storage/Forms.h"
+#include "storage/frmMessage.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;
@@ -178,25 +181,37 @@ TEST_F(MainCommandsTest, HelpEntriesAndIconsOpenTheirTopicsWithoutTraceOrUnload)
   EXPECT_EQ(Others(), QStringList{"frmExport1"});
 }
 
-TEST_F(MainCommandsTest, QualityCheckAnsweredNoChangesNothing) {
-  forms::Show(QStringLiteral("frmExport1"));
-  QCOnLoad = 0;
-  vbmsg::ScopedResponder answer([](const vbmsg::Call&) { return vbmsg::vbNo; });
-  maincmd::Run("lblQC", env);
-  EXPECT_EQ(Traces(3), (QStringList{"frmMain1:lblQC_Click", "frmMain1:mnuQC_Click"}));
-  ASSERT_EQ(answer.calls().size(), 1);
-  EXPECT_TRUE(answer.prompts()[0].startsWith("This process will perform a Quality Check on ALL processes."));
-  EXPECT_EQ(Others(), QStringList{"frmExport1"});
-  EXPECT_EQ(QCOnLoad, 0);
-}
-
-TEST_F(MainCommandsTest, QualityCheckAnsweredYesRunsTheConfiguratorUnseen) {
-  forms::Show(QStringLiteral("frmExport1"));
-  vbmsg::ScopedResponder answer([](const vbmsg::Call&) { return vbmsg::vbYes; });
-  maincmd::Run("mnuQC", env);
-  EXPECT_EQ(Others(), QStringList());
-  EXPECT_FALSE(forms::IsLoaded("frmConfig"));
-  EXPECT_EQ(QCOnLoad, 0);  // no results window waits
+TEST_F(MainCommandsTest, QualityCheckAsksThroughTheQuestionBox) {
+  const struct {
+    const char* control;
+    bool yes;
+  } cases[] = {{"lblQC", false}, {"mnuQC", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    forms::Show(QStringLiteral("frmExport1"));
+    QCOnLoad = 0;
+    ResetTrace();
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+      auto* box = forms::Find<frmMessage>();
+      ASSERT_NE(box, nullptr);
+      seen << box->windowTitle() << box->lblMessage->text() << box->cmdYes->text() << box->cmdNo->text()
+           << box->lblHelpURL->text() << (box->cmdHelp->isHidden() ? "hidden" : "shown");
+      (c.yes ? box->cmdYes : box->cmdNo)->click();
+    });
+    maincmd::Run(c.control, env);
+    EXPECT_EQ(seen, (QStringList{LoadResString(101),
+                                 "This process will perform a Quality Check on ALL processes. Do you want to continue?",
+                                 LoadResString(137), LoadResString(138), "Quality_Check_.htm", "shown"}));
+    EXPECT_FALSE(forms::IsLoaded("frmMessage"));
+    EXPECT_FALSE(forms::IsLoaded("frmConfig"));
+    EXPECT_EQ(QCOnLoad, 0);  // No: untouched; Yes: no results window waits
+    // No closes nothing; Yes closes the open window and runs the checks unseen.
+    EXPECT_EQ(Others(), c.yes ? QStringList() : QStringList{"frmExport1"});
+    const QStringList traces(TraceRing.begin(), TraceRing.begin() + 12);
+    EXPECT_TRUE(traces.contains("frmMain1:mnuQC_Click"));
+    EXPECT_TRUE(traces.contains(c.yes ? "frmMessage:cmdYes_Click" : "frmMessage:cmdNo_Click"));
+  }
 }
 
 class UnattendedStartTest : public MainCommandsTest {
