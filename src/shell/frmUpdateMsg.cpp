@@ -1,7 +1,6 @@
 #include "shell/frmUpdateMsg.h"
 
 #include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -52,12 +51,8 @@ void frmUpdateMsg::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  // The help button: the icon at the left, the caption beside it.
-  const QString icon = files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico"));
-  if (!icon.isEmpty()) {
-    imgHelp->setPixmap(QIcon(icon).pixmap(16, 16));
-    cmdHelp->setIcon(QIcon(icon));
-  }
+  // The help button: the icon and "Help" painted on its face.
+  imgHelp->setPixmap(PaintHelpButton(this, cmdHelp));
   QString html;
   QFile f(files::Find(AppPath + QStringLiteral("UpdateReadMe.rtf")));
   if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly) || !richtext::RtfToHtml(f.readAll(), &html)) {

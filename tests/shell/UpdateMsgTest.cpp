@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -64,7 +65,10 @@ TEST_F(UpdateMsgTest, ShowsTheReadMeAndAnswersByItsButtons) {
   WriteReadMe("{\\rtf1 Version \\b 2\\b0  is here.}");
   frmUpdateMsg* w = forms::Load<frmUpdateMsg>();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(TraceRing[0], "frmUpdateMsg:Form_Load");
+  EXPECT_EQ(TraceRing[1], "frmUpdateMsg:Form_Load");
+  EXPECT_EQ(TraceRing[0], "basCommon:SetButtonBackgroundGenLeft");  // the Help face
+  EXPECT_EQ(w->cmdHelp->text(), "");
+  EXPECT_FALSE(w->imgHelp->pixmap().isNull());
   EXPECT_EQ(w->windowTitle(), LoadResString(39001));
   EXPECT_EQ(w->cmdOK->text(), LoadResString(39002));
   EXPECT_EQ(w->cmdCancel->text(), LoadResString(39003));
