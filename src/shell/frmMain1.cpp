@@ -10,11 +10,26 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/Files.h"
+#include "platform/Screen.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "shell/ProgressPlacement.h"
+#include "shell/ShellForms.h"
+#include "shell/StartUp.h"
+#include "storage/Backup.h"
+#include "storage/DBFEdit.h"
+#include "storage/FormUtils.h"
+#include "storage/IniFile.h"
+#include "storage/Messages.h"
+#include "storage/Utilities.h"
+#include "storage/frmCopyDBF.h"
 #include "platform/ResStrings.h"
 #include "shell/MainArt.h"
 #include "shell/MainLayout.h"
@@ -83,14 +98,24 @@ QLabel* BoxLabel(QWidget* parent, const char* name, double l, double t, double w
 
 }  // namespace
 
-frmMain1::frmMain1(QWidget* parent) : QMainWindow(parent) {
-  setObjectName(QStringLiteral("frmMain1"));
-  setAttribute(Qt::WA_DeleteOnClose, false);
-  auto* client = new QWidget(this);
+frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("101");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // The resize rule keeps the size; the menu bar must not impose its own.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  menuBar_ = new QMenuBar(this);
+  layout->setMenuBar(menuBar_);
+  client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmMain1Client"));
   client->setMouseTracking(true);
-  setCentralWidget(client);
+  layout->addWidget(client);
   setMouseTracking(true);
+  table_ = std::make_unique<DBFEdit>();
   BuildMenus();
   BuildPanels();
   Timer2 = new QTimer(this);
@@ -107,10 +132,13 @@ frmMain1::frmMain1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(LoadResString(101));
 }
 
-frmMain1::~frmMain1() = default;
+frmMain1::~frmMain1() {
+  if (const basCommon::MainStatusControls* m = basCommon::MainControls(); m && m->mainWindow == this)
+    basCommon::SetMainStatusControls(nullptr);
+}
 
 void frmMain1::BuildMenus() {
-  QMenuBar* bar = menuBar();
+  QMenuBar* bar = menuBar_;
   const auto menu = [](QMenu* parent, const char* name, const char* caption) {
     QMenu* m = parent->addMenu(QString::fromLatin1(caption));
     m->setObjectName(QLatin1String(name));
@@ -141,7 +169,7 @@ void frmMain1::BuildMenus() {
   entry(file, "mnuMainExport", "Export");
   separator(file, "mnuFileSep1");
   QAction* exit = entry(file, "mnuExit", "Exit");
-  connect(exit, &QAction::triggered, this, [this] { close(); });
+  connect(exit, &QAction::triggered, this, &frmMain1::mnuExit_Click);
 
   QMenu* edit = top("mnuEdit", "&Edit");
   QMenu* setup = menu(edit, "mnuSetupTables", "Setup");
@@ -199,15 +227,15 @@ void frmMain1::BuildMenus() {
 }
 
 QAction* frmMain1::MenuEntry(const QString& name) const {
-  const QList<QAction*> all = menuBar()->findChildren<QAction*>(name);
+  const QList<QAction*> all = menuBar_->findChildren<QAction*>(name);
   if (!all.isEmpty()) return all.first();
-  for (QMenu* m : menuBar()->findChildren<QMenu*>())
+  for (QMenu* m : menuBar_->findChildren<QMenu*>())
     if (m->menuAction()->objectName() == name) return m->menuAction();
   return nullptr;
 }
 
 void frmMain1::BuildPanels() {
-  QWidget* c = centralWidget();
+  QWidget* c = client;
   const auto titleBar = [this](QFrame* frame, const char* picName, const char* lblName,
                                const char* helpName, double l, double t, double w, double helpLeft,
                                PictureBox*& pic, QLabel*& lbl, Hotspot*& help) {
@@ -460,6 +488,9 @@ void frmMain1::PreparePanels() {
   }
   const QPixmap help(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
   for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp}) h->setPixmap(help);
+  // The recent uploads; a table that cannot be read leaves the grid empty
+  // and shows in the grid's own message.
+  basCommon::GetPCTotals();
   const struct {
     Hotspot* label;
     int tip;
@@ -472,6 +503,7 @@ void frmMain1::PreparePanels() {
   }
   SetLLQStandard();
   lblHHStatus->setText(LoadResString(17041));
+  basCommon::GetHHBricksStd();
   for (QLabel* l : {lblQB, lblRemoteSync, lblHHStatus, lblMatrix}) {
     l->adjustSize();
     l->move((l->parentWidget()->width() - l->width()) / 2, (l->parentWidget()->height() - l->height()) / 2);
@@ -621,8 +653,8 @@ void frmMain1::FitTitleBars(int borderWidth, int captionHeight) {
   fitted_ = true;
 }
 
-int frmMain1::OuterWidth() const { return frameGeometry().width() * int(kTwipsPerPixel); }
-int frmMain1::OuterHeight() const { return frameGeometry().height() * int(kTwipsPerPixel); }
+int frmMain1::OuterWidth() const { return Width(); }
+int frmMain1::OuterHeight() const { return Height(); }
 
 void frmMain1::Form_Resize() {
   if (isMinimized()) return;
@@ -630,9 +662,16 @@ void frmMain1::Form_Resize() {
   const int H = OuterHeight();
   const mainlayout::OuterSize min = mainlayout::ApplyMinimumSize(W, H);
   if (!isMaximized() && !isFullScreen() && (min.width != W || min.height != H)) {
-    // The frame around the client stays; only the client grows.
-    resize(width() + Px(min.width - W), height() + Px(min.height - H));
-    return;  // the resize raises this handler once more
+    // The frame around the client stays; only the client grows. The new
+    // size is set once this event is done (the window system may still be
+    // applying the size it reported), and raises this handler once more.
+    const QSize want(width() + Px(min.width - W), height() + Px(min.height - H));
+    QMetaObject::invokeMethod(this, [this, want] {
+      if (!isMinimized() && !isMaximized() && size() != want &&
+          (Width() < mainlayout::kMinWidth || Height() < mainlayout::kMinHeight))
+        resize(want);
+    }, Qt::QueuedConnection);
+    return;
   }
   const mainlayout::PanelPlaces p = mainlayout::PlacePanels(W, H);
   Frame1->move(Px(p.qbLeft), Px(p.qbTop));
@@ -644,19 +683,237 @@ void frmMain1::Form_Resize() {
 }
 
 void frmMain1::resizeEvent(QResizeEvent* e) {
-  QMainWindow::resizeEvent(e);
+  Form::resizeEvent(e);
   Form_Resize();
 }
 
 void frmMain1::mouseMoveEvent(QMouseEvent* e) {
   ResetHotspotBorders();
-  QMainWindow::mouseMoveEvent(e);
+  Form::mouseMoveEvent(e);
 }
 
 void frmMain1::changeEvent(QEvent* e) {
-  QMainWindow::changeEvent(e);
+  Form::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_LostFocus();
   if (e->type() == QEvent::WindowStateChange && !isMinimized()) Form_Resize();
 }
 
 void frmMain1::Form_LostFocus() { ResetHotspotBorders(); }
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void frmMain1::Form_Load() {
+  using namespace basCommon;
+  const QString app = AppPath.isEmpty() ? DefaultAppPath() : AppPath;
+  if (!startup::AcquireProgramLock(app)) {
+    ShowMessage(LoadResString(17001), MsgIcon::Information);
+    ended_ = true;
+    secondCopy_ = true;
+    return;
+  }
+  CreatorID = QStringLiteral("KEM2");
+  SFXferByte1 = 0;
+  SFXferByte2 = 0;
+  AppPath = app;
+  LoadTrace();
+  TraceProc(QStringLiteral("frmMain1:Form_Load"));
+  if (!IsHotSyncActive()) ShowMessage(LoadResString(127), MsgIcon::Information);
+  // The design size, centred: where a first start opens and what a new
+  // settings file records.
+  SetSize(mainlayout::kDesignWidth, mainlayout::kDesignHeight);
+  CenterOnScreen();
+  SetIniMainWindow(this);
+  IniFilePath = AppPath + QStringLiteral("KEMPlovix.ini");
+  GetIniFile();
+  if (ended_) return;
+  DBFPath = AppPath + QStringLiteral("DBFFiles");
+  MakePath(DBFPath);
+  AddBackslash(DBFPath);
+  InstallPath = AppPath + QStringLiteral("Install");
+  AddBackslash(InstallPath);
+  if (!FileExists(InstallPath + QStringLiteral("KEMORHDR.DBF"))) {
+    ShowMessage(LoadResString(17002), MsgIcon::Critical);
+    Unload();
+    return;
+  }
+  GraphicsPath = InstallPath + QStringLiteral("Graphics");
+  AddBackslash(GraphicsPath);
+  // A fresh program folder has no live tables yet: the supplied empty ones
+  // are taken before anything opens them.
+  if (!startup::CopyMissingLiveTables()) {
+    FileErrorEnding();
+    return;
+  }
+  {
+    QString company = DBFPath + QStringLiteral("KEMCOMP.DBF");
+    if (!files::Exists(company)) company = InstallPath + QStringLiteral("KEMCOMP.DBF");
+    if (table_->FileOpen(company) && table_->Go(-1)) {
+      const QVariant v = table_->GetData(1);
+      if (v.isValid()) CompanyName = v.toString().trimmed();
+    }
+    table_->FileClose();
+    table_->ClearError();
+  }
+  ImagesPath = DBFPath + QStringLiteral("Images");
+  MakePath(ImagesPath);
+  AddBackslash(ImagesPath);
+  HHTotalsPath = DBFPath + QStringLiteral("HHTotals");
+  MakePath(HHTotalsPath);
+  AddBackslash(HHTotalsPath);
+  if (!LoadSteps()) {
+    if (!ended_) FileErrorEnding();
+    return;
+  }
+  started_ = true;
+}
+
+namespace {
+// The unattended download check of the final template pass.
+void CheckUnattendedDownload() {
+  using namespace basCommon;
+  if (RemoteSelect != -1) return;
+  const QString ext = LoadResString(17005).mid(1);
+  if (files::Exists(DownloadTemplatePath + RemoteSelSettings + ext)) return;
+  ShowMessage(LoadResString(17006), MsgIcon::Exclamation);
+  DeselectRemoteSelect();
+  GetIniFile();
+}
+}  // namespace
+
+bool frmMain1::LoadSteps() {
+  using namespace basCommon;
+  const QString notes = DBFPath + QStringLiteral("Notes.dat");
+  if (!files::Exists(notes) && !startup::CopyReplacing(InstallPath + QStringLiteral("Notes.dat"), notes))
+    return false;
+  DBFEmptyPath = AppPath + QStringLiteral("DBFEmpty");
+  MakePath(DBFEmptyPath);
+  AddBackslash(DBFEmptyPath);
+  if (!startup::RebuildEmptyTables(*table_)) return false;
+  DataInPath = AppPath + QStringLiteral("DataIn");
+  MakePath(DataInPath);
+  AddBackslash(DataInPath);
+  if (!startup::MoveLooseCsvFiles()) return false;
+  DataOutPath = AppPath + QStringLiteral("DataOut");
+  MakePath(DataOutPath);
+  AddBackslash(DataOutPath);
+  BackupPath = AppPath + QStringLiteral("Backup");
+  MakePath(BackupPath);
+  AddBackslash(BackupPath);
+  TemplatesPath = AppPath + QStringLiteral("Templates");
+  MakePath(TemplatesPath);
+  AddBackslash(TemplatesPath);
+  if (!startup::SetUpTemplateFolders(&CheckUnattendedDownload)) return false;
+  if (ended_) return false;
+  UpdatesPath = AppPath + QStringLiteral("Updates");
+  MakePath(UpdatesPath);
+  AddBackslash(UpdatesPath);
+  forms::Load<frmCopyDBF>();
+  forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+  if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
+  if (!startup::TakeInNewSignatures()) return false;
+  PreparePanels();
+  SetupLoadSilent = -1;
+  forms::Load(QStringLiteral("frmChSetup"));
+  SetupLoadSilent = 0;
+  forms::Unload(QStringLiteral("frmChSetup"));
+  if (PurgeBackup == -1) DeleteBackupTables();
+  {
+    const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
+    const qreal dpr = devicePixelRatioF();
+    if (!logo.isNull()) {
+      QPixmap pm = QPixmap::fromImage(
+          logo.scaled(imgLogo->size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      pm.setDevicePixelRatio(dpr);
+      imgLogo->setPixmap(pm);
+    }
+  }
+  FormLoading = -1;
+  LoadInactiveRemoteSync();
+  FormLoading = 0;
+  forms::Load(QStringLiteral("frmMainSync"));
+  RestorePlacement();
+  UpdateIniFile();
+  {
+    // The desktop's frame metrics: the sizing border and the caption.
+    const int border = qMax(1, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const int caption = qMax(18, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    FitTitleBars(border, caption);
+  }
+  BringToFront(this);
+  hide();
+  forms::Load(QStringLiteral("frmQuickStart"));
+  forms::Unload(QStringLiteral("frmQuickStart"));
+  return !ended_;
+}
+
+void frmMain1::RestorePlacement() {
+  using namespace basCommon;
+  const mainlayout::Placement current{0, Top(), Left(), Width(), Height()};
+  const mainlayout::Placement p = mainlayout::RestorePlacement(
+      WindowState, MainTop, MainLeft, MainHeight, MainWidth, current, screen::Width(), screen::Height());
+  if (p.state == 2) {
+    setWindowState(Qt::WindowMaximized);
+    return;
+  }
+  setWindowState(Qt::WindowNoState);
+  SetSize(p.width, p.height);
+  Move(p.left, p.top);
+}
+
+void frmMain1::FileErrorEnding() {
+  basCommon::ShowMessage(LoadResString(17007), basCommon::MsgIcon::Critical);
+  Unload();
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown and the form switch
+
+void frmMain1::Form_Unload(int&) {
+  using namespace basCommon;
+  if (secondCopy_) {  // nothing is touched
+    ended_ = true;
+    return;
+  }
+  TraceProc(QStringLiteral("frmMain1:Form_Unload"));
+  // A start that failed part-way leaves the files of the last good run.
+  if (started_) {
+    ClearHHSentMarks();
+    UpdateHHStatus();
+    UpdateIniFile();
+  }
+  UnloadForms();
+  forms::Unload(QStringLiteral("frmMainSync"));
+  EndProgram();
+}
+
+void frmMain1::EndProgram() {
+  ended_ = true;
+  Timer2->stop();
+  Timer3->stop();
+  basCommon::SetIniMainWindow(nullptr);
+  QCoreApplication::exit(0);
+}
+
+void frmMain1::mnuExit_Click() {
+  basCommon::TraceProc(QStringLiteral("frmMain1:mnuExit_Click"));
+  Unload();
+}
+
+void frmMain1::UnloadForms() {
+  using namespace basCommon;
+  TraceProc(QStringLiteral("frmMain1:UnloadForms"));
+  if (TempSetupCopy == -1) {
+    TempSetupCopy = 0;
+    RemoveTempSetupFolder();
+  }
+  for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
+  if (MainSyncLoaded == 0) forms::Load(QStringLiteral("frmMainSync"));
+}
+
+bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }
+
+void RegisterShellForms() {
+  if (!forms::IsRegistered(QString::fromLatin1(frmMain1::kName))) forms::Register<frmMain1>();
+  RegisterStandInForms();
+}

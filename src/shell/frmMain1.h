@@ -3,12 +3,17 @@
 // Recent Uploaded Orders) under the menu bar, the logo at the top right.
 // Controls carry the names the rest of the program knows them by; the
 // geometry rules live in MainLayout.h.
-#include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <QString>
+#include <memory>
 
+#include "storage/Forms.h"
+
+class DBFEdit;
+class HHButtonArray;
 class QAction;
+class QMenuBar;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -22,11 +27,25 @@ namespace maincmd {
 struct Env;
 }
 
-class frmMain1 : public QMainWindow {
+class frmMain1 : public Form {
   Q_OBJECT
  public:
-  explicit frmMain1(QWidget* parent = nullptr);
+  static constexpr char kName[] = "frmMain1";
+  frmMain1();
   ~frmMain1() override;
+
+  // The start ended the program (a second copy, missing tables, a file
+  // error): the caller ends the process instead of running the window.
+  bool Ended() const { return ended_; }
+  // Start-up ran to its end.
+  bool Started() const { return started_; }
+
+  void mnuExit_Click();
+  // The form switch: every window but this one and frmMainSync unloaded,
+  // frmMainSync loaded when it is not.
+  void UnloadForms();
+  // Every record of the table removed and the table packed.
+  bool EmptyTable(const QString& path);
 
   // Panel preparation of the load: captions, pictures, tool tips (the
   // steps before the handheld buttons), then the Tools panel's standard
@@ -97,6 +116,7 @@ class frmMain1 : public QMainWindow {
 
   QLabel* imgLogo = nullptr;
   QTimer *Timer2 = nullptr, *Timer3 = nullptr;
+  QWidget* client = nullptr;  // the window below the menu bar
 
   // The handheld buttons: element 0 of each array is its template above.
   HHButtonArray* cmdHHHSIDStd = nullptr;
@@ -124,6 +144,8 @@ class frmMain1 : public QMainWindow {
   void OnHelp(qint32 hWndControl);
 
  protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -141,7 +163,23 @@ class frmMain1 : public QMainWindow {
   void WireStatusPanels();
   void WireCommands();
 
+  // The start's steps from the settings on; false ends the program.
+  bool LoadSteps();
+  void RestorePlacement();
+  void FileErrorEnding();
+  void EndProgram();
+
+  QMenuBar* menuBar_ = nullptr;
+  std::unique_ptr<DBFEdit> table_;
   bool fitted_ = false;
   // The keyboard state OnHelp hands back: released keys, the lock toggles.
   std::array<std::uint8_t, 256> KeyState{};
+  bool started_ = false;
+  bool ended_ = false;
+  bool secondCopy_ = false;
 };
+
+// Registers the main window, and a stand-in under every window name of the
+// program that nothing has registered yet (call the other subsystems'
+// registrations first).
+void RegisterShellForms();

@@ -45,6 +45,7 @@ void ApplyRow(qint16 flag, const QString& tmpl, QLabel* name, QLabel* active, QL
 maincmd::Env frmMain1::CommandEnv() {
   maincmd::Env env;
   env.owner = this;
+  env.unloadForms = [this] { UnloadForms(); };
   env.resetHotspotBorders = [this] { ResetHotspotBorders(); };
   env.toolsPage = [this] { return ToolsPage; };
   return env;

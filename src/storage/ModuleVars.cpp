@@ -138,6 +138,9 @@ qint16 SetupLoadSilent = 0;
 qint16 FormLoading = 0;
 qint16 TempSetupCopy = 0;
 qint16 MainSyncLoaded = 0;
+QString CustSearchBy;
+QString ItemSearchBy;
+QString SelectedHSUser;
 
 qint16 HSQueueRunning = 0;
 QString RunTemplate;
@@ -229,6 +232,9 @@ void ResetModuleVariables() {
   SFXferByte1 = SFXferByte2 = 0;
   CompanyName.clear();
   SetupLoadSilent = FormLoading = TempSetupCopy = MainSyncLoaded = 0;
+  CustSearchBy.clear();
+  ItemSearchBy.clear();
+  SelectedHSUser.clear();
   for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
                     &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
     *f = 0;

@@ -157,6 +157,9 @@ extern qint16 SetupLoadSilent;  // the setup editor loads unseen
 extern qint16 FormLoading;      // start-up runs another window's load step
 extern qint16 TempSetupCopy;    // a temporary setup folder waits for removal
 extern qint16 MainSyncLoaded;   // the HotSync engine window is loaded
+extern QString CustSearchBy;    // the setup table's search fields
+extern QString ItemSearchBy;
+extern QString SelectedHSUser;  // the HotSync user chosen in frmHSID
 // Hand-over flags of the main window's commands (-1 = set); the window
 // opened reads and clears them.
 extern qint16 FromMainMenu;

@@ -1,0 +1,293 @@
+#include "shell/ShellForms.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "platform/ResStrings.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "storage/DBFEdit.h"
+#include "storage/FormUtils.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+// Captions of the windows that other parts of the program build. A window
+// that is built leaves this table: a stand-in registered under its name
+// would stop forms::Load<T> from finding the real one.
+const struct {
+  const char* name;
+  const char* caption;
+} kStandIns[] = {
+    {"frmAbout", "About KEM Plovix PC"},
+    {"frmCompany", "Company Details"},
+    {"frmConfig", "Configurator"},
+    {"frmConfigCust", "Configure Customers"},
+    {"frmConfigItem", "Configure Items"},
+    {"frmConfigMsg", "Quality Check Results"},
+    {"frmConfigPrint", "Configure Print Settings"},
+    {"frmConfigSTax", "Configure Sales Tax"},
+    {"frmConvert", "Import"},
+    {"frmEditCust", "Customers"},
+    {"frmEditItem", "Items"},
+    {"frmEditSTax", "Sales Tax"},
+    {"frmEventLog", "Event Log"},
+    {"frmExport1", "Export"},
+    {"frmFindNotes", "Notes"},
+    {"frmHHInstall", "Install Handheld"},
+    {"frmImport1", "Import Template"},
+    {"frmNotes", "Note"},
+    {"frmOptions", "Setup PC"},
+    {"frmPay", "Payments"},
+    {"frmPrinter", "Print Settings"},
+    {"frmQBClearPC", "Clear PC Tables QuickButton"},
+    {"frmQBDownload", "Download QuickButton"},
+    {"frmQBExport", "Export QuickButton"},
+    {"frmQBImport", "Import QuickButton"},
+    {"frmQBRemote", "Start Unattended Hotsync"},
+    {"frmQBUpload", "Upload QuickButton"},
+    {"frmQuickStart2", "QuickStart"},
+    {"frmQuickStart3", "QuickStart"},
+    {"frmQuickStart4", "QuickStart"},
+    {"frmQuickStart5", "QuickStart"},
+    {"frmQuickStart6", "QuickStart"},
+    {"frmQuickStart7", "QuickStart"},
+    {"frmQuickStart8", "QuickStart"},
+    {"frmTableSelectCL", "Clear Tables on Handheld"},
+    {"frmTableSelectDL", "Download Tables to Handheld"},
+    {"frmTableSelectPC", "Clear PC Tables"},
+    {"frmView", "View PC Tables"},
+    {"frmViewData", "View Table"},
+    {"frmViewGrid", "View Table"},
+    {"frmViewSign", "Signature"},
+};
+
+struct TempSetup {
+  std::unique_ptr<QTemporaryDir> dir;
+  QStringList files;
+};
+TempSetup& Temp() {
+  static TempSetup t;
+  return t;
+}
+
+}  // namespace
+
+StandInForm::StandInForm(const QString& name, const QString& caption) : Form(name) {
+  setWindowTitle(caption);
+  resize(480, 320);
+}
+
+void StandInForm::Form_Unload(int&) {
+  // Every window's unload ends a wait for it, as the later windows will.
+  if (Name().compare(QLatin1String("frmHHInstall"), Qt::CaseInsensitive) != 0) basCommon::ChildFormOpen = 0;
+}
+
+frmMainSyncStandIn::frmMainSyncStandIn() : Form(QString::fromLatin1(kName)) {
+  setWindowTitle(QStringLiteral("KEM Plovix Hotsync"));
+  SFMain = new SFrmAX40(this);
+  SFMain->setObjectName(QStringLiteral("SFMain"));
+}
+
+void frmMainSyncStandIn::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Load"));
+  basCommon::KeepOnScreen(this);
+  HotSyncState = QStringLiteral("Begin");
+  SFMain->Enabled = true;
+  basCommon::MainSyncLoaded = -1;
+}
+
+void frmMainSyncStandIn::Form_Unload(int&) {
+  basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Unload"));
+  basCommon::MainSyncLoaded = 0;
+  SFMain->Enabled = false;
+}
+
+frmChSetupStandIn::frmChSetupStandIn() : Form(QString::fromLatin1(kName)) {
+  setWindowTitle(QStringLiteral("Setup"));
+  auto* layout = new QVBoxLayout(this);
+  const struct {
+    QComboBox** box;
+    const char* name;
+    const char* field;
+  } boxes[] = {{&cboHHBackup, "cboHHBackup", "SU_HHBAKUP"},
+               {&cboSrchCus, "cboSrchCus", "SU_SRCHCUS"},
+               {&cboSrchItm, "cboSrchItm", "SU_SRCHITM"}};
+  for (const auto& b : boxes) {
+    *b.box = new QComboBox(this);
+    (*b.box)->setObjectName(QLatin1String(b.name));
+    forms::SetTag(*b.box, QLatin1String(b.field));
+    layout->addWidget(*b.box);
+  }
+}
+
+void frmChSetupStandIn::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmChSetup:Form_Load"));
+  basCommon::FormLoading = -1;
+  cboHHBackup->addItems({QStringLiteral("REPLACE"), QStringLiteral("APPEND")});
+  cboSrchCus->addItems({QStringLiteral("Code"), QStringLiteral("Company"), QStringLiteral("Phone")});
+  cboSrchItm->addItems({QStringLiteral("Code"), QStringLiteral("Description")});
+  DBFEdit table;
+  if (table.FileOpen(basCommon::DBFPath + QStringLiteral("KEMSETUP.DBF"))) {
+    if (table.NoRecords == 0) table.Go(-5);
+    table.Go(-1);
+    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm}) {
+      const QString value = table.GetData(forms::TagOf(box)).toString().trimmed();
+      const int i = box->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+      box->setCurrentIndex(i >= 0 ? i : 0);
+    }
+    table.FileClose();
+  } else {
+    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm}) box->setCurrentIndex(0);
+  }
+  if (basCommon::SetupLoadSilent == -1) cmdOK_Click();
+  basCommon::FormLoading = 0;
+}
+
+void frmChSetupStandIn::cmdOK_Click() {
+  DBFEdit table;
+  if (table.FileOpen(basCommon::DBFPath + QStringLiteral("KEMSETUP.DBF"))) {
+    if (table.NoRecords == 0) table.Go(-5);
+    table.Go(-1);
+    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm})
+      table.WriteData(forms::TagOf(box), box->currentText());
+    table.UpDate();
+    table.FileClose();
+  }
+  basCommon::CustSearchBy = cboSrchCus->currentText();
+  basCommon::ItemSearchBy = cboSrchItm->currentText();
+  if (basCommon::SetupLoadSilent != -1) Unload();
+}
+
+void frmChSetupStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+frmHSIDStandIn::frmHSIDStandIn() : Form(QString::fromLatin1(kName)) {
+  auto* layout = new QVBoxLayout(this);
+  lblMessage = new QLabel(this);
+  lblMessage->setWordWrap(true);
+  cboUser = new QComboBox(this);
+  cboUser->setObjectName(QStringLiteral("cboUser"));
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  layout->addWidget(lblMessage);
+  layout->addWidget(cboUser);
+  layout->addWidget(cmdOK);
+  layout->addWidget(cmdCancel);
+  connect(cmdOK, &QPushButton::clicked, this, &frmHSIDStandIn::cmdOK_Click);
+}
+
+void frmHSIDStandIn::Form_Load() {
+  setWindowTitle(LoadResString(101));
+  lblMessage->setText(LoadResString(7006));
+  cmdCancel->hide();
+}
+
+void frmHSIDStandIn::cmdOK_Click() {
+  basCommon::SelectedHSUser = cboUser->currentText();
+  basCommon::ChildFormOpen = 0;
+  Unload();
+}
+
+void frmHSIDStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+frmQuickStartStandIn::frmQuickStartStandIn() : Form(QString::fromLatin1(kName)) {
+  setWindowTitle(LoadResString(17083));
+  SFInstall = new SFrmAX40(this);
+  SFInstall->setObjectName(QStringLiteral("SFInstall"));
+}
+
+void frmQuickStartStandIn::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmQuickStart:Form_Load"));
+  basCommon::SelectedHSUser.clear();
+  DBFEdit table;
+  const QString links = basCommon::DBFPath + QStringLiteral("KEMLINK.DBF");
+  if (table.FileOpen(links) && table.NoRecords == 0) {
+    table.FileClose();
+    auto* chooser = forms::Load<frmHSIDStandIn>();
+    QStringList users;
+    if (chooser) {
+      qint32 id = 0, extra = 0;
+      QString name, folder;
+      bool more = SFInstall->SFFirstUser(id, name, folder, extra);
+      while (more && !name.isEmpty() && (users.isEmpty() || name != users.last())) {
+        users << name;
+        more = SFInstall->SFNextUser(id, name, folder, extra);
+      }
+      chooser->cboUser->addItems(users);
+    }
+    if (users.isEmpty()) {
+      basCommon::SelectedHSUser = QStringLiteral("100");
+      forms::Unload(QString::fromLatin1(frmHSIDStandIn::kName));
+    } else {
+      chooser->cboUser->setCurrentIndex(0);
+      chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+      basCommon::BringToFront(this);
+    }
+    if (table.FileOpen(links)) {
+      table.Go(-5);
+      table.Go(-1);
+      table.WriteData(1, basCommon::SelectedHSUser);
+      table.UpDate();
+    }
+  }
+  table.FileClose();
+  basCommon::ClearHHLetters();
+  basCommon::MakeHHStatusFile();
+  basCommon::GetHHBricksStd();
+}
+
+void frmQuickStartStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+namespace basCommon {
+
+QString TempSetupPath() {
+  TempSetup& t = Temp();
+  if (!t.dir || !t.dir->isValid()) {
+    t.dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/KEMTemp-XXXXXX"));
+    // Only what this program put there is ever removed.
+    t.dir->setAutoRemove(false);
+    t.files.clear();
+  }
+  return t.dir->path() + QLatin1Char('/');
+}
+
+void RecordTempSetupFile(const QString& name) {
+  if (!Temp().files.contains(name)) Temp().files << name;
+}
+
+void RemoveTempSetupFolder() {
+  TempSetup& t = Temp();
+  if (!t.dir) return;
+  const QString folder = t.dir->path();
+  for (const QString& name : t.files) {
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!name.contains(QLatin1Char('/')) && QFileInfo(path).isFile()) QFile::remove(path);
+  }
+  QDir().rmdir(folder);  // only when empty
+  t.dir.reset();
+  t.files.clear();
+}
+
+}  // namespace basCommon
+
+void RegisterStandInForms() {
+  for (const auto& s : kStandIns) {
+    const QString name = QString::fromLatin1(s.name);
+    const QString caption = QString::fromLatin1(s.caption);
+    if (!forms::IsRegistered(name)) forms::Register(name, [name, caption] { return new StandInForm(name, caption); });
+  }
+  if (!forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Register<frmMainSyncStandIn>();
+  if (!forms::IsRegistered(QStringLiteral("frmChSetup"))) forms::Register<frmChSetupStandIn>();
+  if (!forms::IsRegistered(QStringLiteral("frmHSID"))) forms::Register<frmHSIDStandIn>();
+  if (!forms::IsRegistered(QStringLiteral("frmQuickStart"))) forms::Register<frmQuickStartStandIn>();
+}

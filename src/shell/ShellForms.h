@@ -1,0 +1,98 @@
+#pragma once
+// Windows that the start and the form switch pass through but that other
+// parts of the program fill: each is registered under its name only while
+// nothing else is, and does what the start relies on.
+#include <QString>
+
+#include "storage/Forms.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class SFrmAX40;
+
+// A loadable window with its caption and an empty body.
+class StandInForm : public Form {
+  Q_OBJECT
+ public:
+  StandInForm(const QString& name, const QString& caption);
+
+ protected:
+  void Form_Unload(int& Cancel) override;
+};
+
+// The HotSync engine window, loaded hidden for the program's life: its
+// sync control is enabled while it is loaded.
+class frmMainSyncStandIn : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmMainSync";
+  frmMainSyncStandIn();
+  SFrmAX40* SFMain = nullptr;
+  QString HotSyncState;
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+};
+
+// The setup editor's silent load: the search fields of the setup table.
+class frmChSetupStandIn : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmChSetup";
+  frmChSetupStandIn();
+  QComboBox *cboHHBackup = nullptr, *cboSrchCus = nullptr, *cboSrchItm = nullptr;
+  void cmdOK_Click();
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+};
+
+// The HotSync user chooser as the Quick Start load step uses it.
+class frmHSIDStandIn : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmHSID";
+  frmHSIDStandIn();
+  QLabel* lblMessage = nullptr;
+  QComboBox* cboUser = nullptr;
+  QPushButton *cmdOK = nullptr, *cmdCancel = nullptr;
+  void cmdOK_Click();
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+};
+
+// The first Quick Start page's load step: a first links record for the
+// chosen HotSync user, every status letter cleared.
+class frmQuickStartStandIn : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmQuickStart";
+  frmQuickStartStandIn();
+  SFrmAX40* SFInstall = nullptr;
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+};
+
+namespace basCommon {
+
+// The temporary setup folder: a private folder made fresh on first use
+// (never a fixed shared path), ending in "/".
+QString TempSetupPath();
+// A file this program put into that folder; only these are deleted.
+void RecordTempSetupFile(const QString& name);
+// Deletes the recorded files lying directly in the folder, then the folder
+// when it is empty; a later TempSetupPath() makes a new one. Nothing is
+// reported.
+void RemoveTempSetupFolder();
+
+}  // namespace basCommon
+
+// Registers the stand-ins whose names nothing has registered.
+void RegisterStandInForms();

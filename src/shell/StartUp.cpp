@@ -1,0 +1,211 @@
+#include "shell/StartUp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace startup {
+
+namespace {
+
+int& LockFd() {
+  static int fd = -1;
+  return fd;
+}
+
+// Plain files of a folder whose extension is ext (no dot), case ignored.
+QStringList FilesWithExtension(const QString& folder, const QString& ext) {
+  QStringList out;
+  QDir dir(files::Find(folder));
+  if (!dir.exists()) return out;
+  for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+    if (fi.fileName().endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) out << fi.fileName();
+  out.removeDuplicates();
+  return out;
+}
+
+void TraceMove(const QString& what, const QString& from, const QString& to) {
+  basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load %1 %2 > %3").arg(what, from, to));
+}
+
+}  // namespace
+
+bool AcquireProgramLock(const QString& appPath) {
+  if (LockFd() >= 0) return true;
+  const QByteArray path = QFile::encodeName(files::Join(appPath, QStringLiteral("KEMPlovix.lock")));
+  const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;  // a read-only folder cannot hold a lock; the later steps report it
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  LockFd() = fd;
+  return true;
+}
+
+void ReleaseProgramLock() {
+  if (LockFd() < 0) return;
+  ::flock(LockFd(), LOCK_UN);
+  ::close(LockFd());
+  LockFd() = -1;
+}
+
+const QStringList& EmptyTableTemplates() {
+  static const QStringList names = {
+      "KEMORHDR.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMAUDHH.DBF", "KEMBARIN.DBF", "KEMCOMP.DBF",
+      "KEMCUST.DBF",  "KEMHELP.DBF",  "KEMITEM.DBF",  "KEMORLIN.DBF", "KEMPRINT.DBF", "KEMSETUP.DBF",
+      "KEMTCUST.DBF", "KEMTITEM.DBF", "KEMTOTALPC.DBF", "KEMSTAX.DBF", "KEMTORLI.DBF", "KEMTORHD.DBF",
+      "KEMAUDBH.DBF", "KEMAUDBL.DBF", "KEMPAY.DBF",   "KEMLINK.DBF",  "KEMTPMNT.DBF", "KEMVER.DBF"};
+  return names;
+}
+
+bool CopyReplacing(const QString& from, const QString& to) {
+  const QString source = files::Find(from);
+  const QString target = files::Find(to);
+  const QString temp = target + QStringLiteral(".kemcopy");
+  QFile::remove(temp);
+  if (!QFile::copy(source, temp)) {
+    QFile::remove(temp);
+    return false;
+  }
+  QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
+  if (!basCommon::ReplaceFile(temp, target)) {
+    QFile::remove(temp);
+    return false;
+  }
+  return true;
+}
+
+bool CopyMissingLiveTables() {
+  bool ok = true;
+  for (const QString& name : FilesWithExtension(basCommon::InstallPath, QStringLiteral("dbf"))) {
+    const QString live = basCommon::DBFPath + name.toUpper();
+    if (files::Exists(live)) continue;
+    if (CopyReplacing(basCommon::InstallPath + name, live))
+      TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + name, QStringLiteral("DBFFiles"));
+    else
+      ok = false;
+  }
+  return ok;
+}
+
+bool EmptyTable(DBFEdit& table, const QString& path) {
+  if (!table.FileOpen(path)) return false;
+  table.Go(-1);
+  const qint32 n = table.NoRecords;
+  for (qint32 i = 0; i < n; ++i) {
+    table.DeleteRecord();
+    table.Go(-4);
+  }
+  const bool ok = table.LastError().isEmpty();
+  const bool packed = table.ReIndex(path);
+  table.FileClose();
+  return ok && packed;
+}
+
+bool RebuildEmptyTables(DBFEdit& table) {
+  for (const QString& name : FilesWithExtension(basCommon::DBFEmptyPath, QStringLiteral("dbf")))
+    if (!QFile::remove(basCommon::DBFEmptyPath + name)) return false;
+  for (const QString& name : EmptyTableTemplates()) {
+    const QString target = basCommon::DBFEmptyPath + name;
+    if (!CopyReplacing(basCommon::InstallPath + name, target)) return false;
+    if (!EmptyTable(table, target)) return false;
+  }
+  return true;
+}
+
+bool MoveLooseCsvFiles() {
+  for (const QString& name : FilesWithExtension(basCommon::AppPath, QStringLiteral("csv"))) {
+    if (!CopyReplacing(basCommon::AppPath + name, basCommon::DataInPath + name)) return false;
+    if (!QFile::remove(basCommon::AppPath + name)) return false;
+    TraceMove(QStringLiteral("moved"), name, QStringLiteral("DataIn"));
+  }
+  return true;
+}
+
+QList<TemplateKind> TemplateKinds() {
+  using namespace basCommon;
+  return {
+      {{"xah", "xal", "xhh", "xic", "xiq", "xor"}, &ExportTemplatePath},
+      {{"dst"}, &DownloadTemplatePath},
+      {{"ust"}, &UploadTemplatePath},
+      {{"dct"}, &DownloadTemplatePath},
+      {{"cst", "itm", "orh", "orl", "stx"}, &ImportTemplatePath},
+      {{"pct"}, &ClearPCTemplatePath},
+      {{"xpm", "ipm", "dlm", "ulm"}, &QuickButtonsPath},
+      {{"uhs"}, &UnattendedHotsyncPath},
+      {{"ctm"}, &QuickButtonsPath},
+  };
+}
+
+bool SetUpTemplateFolders(void (*checkDownload)()) {
+  using namespace basCommon;
+  const QString root = AppPath + QStringLiteral("Templates/");
+  const bool demo = UpdateDemoTemplates != 0;
+  for (int pass = demo ? 0 : 1; pass <= 1; ++pass) {
+    const bool final = pass == 1;
+    TemplatesPath = final ? root : root + QStringLiteral("Demo/");
+    MakePath(TemplatesPath);
+    const struct {
+      QString* var;
+      const char* name;
+    } folders[] = {{&ImportTemplatePath, "Import"},     {&ExportTemplatePath, "Export"},
+                   {&DownloadTemplatePath, "Download"}, {&UploadTemplatePath, "Upload"},
+                   {&ClearPCTemplatePath, "ClearPC"},   {&QuickButtonsPath, "QuickButtons"},
+                   {&UnattendedHotsyncPath, "UnattendedHotsync"}};
+    for (const auto& f : folders) {
+      *f.var = TemplatesPath + QLatin1String(f.name) + QLatin1Char('/');
+      MakePath(*f.var);
+    }
+    if (final && checkDownload) checkDownload();
+    for (const TemplateKind& kind : TemplateKinds()) {
+      for (const QString& ext : kind.extensions) {
+        for (const QString& name : FilesWithExtension(root, ext)) {
+          const QString source = root + name;
+          const QString target = *kind.folder + name;
+          if (!final) {
+            if (!CopyReplacing(source, target)) return false;
+            TraceMove(QStringLiteral("copied"), QStringLiteral("Templates/") + name,
+                      QDir(AppPath).relativeFilePath(*kind.folder));
+            continue;
+          }
+          if (!files::Exists(target)) {
+            if (!CopyReplacing(source, target)) return false;
+            TraceMove(QStringLiteral("moved"), QStringLiteral("Templates/") + name,
+                      QDir(AppPath).relativeFilePath(*kind.folder));
+          } else {
+            TraceMove(QStringLiteral("dropped"), QStringLiteral("Templates/") + name,
+                      QDir(AppPath).relativeFilePath(*kind.folder));
+          }
+          if (!QFile::remove(files::Find(source))) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool TakeInNewSignatures() {
+  using namespace basCommon;
+  for (const QString& name : FilesWithExtension(DBFNewPath, QStringLiteral("bmp"))) {
+    const QString target = ImagesPath + name;
+    const bool there = files::Exists(target);
+    if (!there && !CopyReplacing(DBFNewPath + name, target)) return false;
+    if (!QFile::remove(files::Find(DBFNewPath + name))) return false;
+    TraceMove(there ? QStringLiteral("dropped") : QStringLiteral("moved"), QStringLiteral("DBFNew/") + name,
+              QStringLiteral("DBFFiles/Images"));
+  }
+  return true;
+}
+
+}  // namespace startup

@@ -1,0 +1,59 @@
+#pragma once
+// The file work of the program's start, apart from any window: the lock
+// against a second running copy, the live tables, the empty copies, and the
+// files dropped into the program folder, Templates and DBFNew. Each step
+// returns false on a file error (the start then ends with its message).
+#include <QString>
+#include <QStringList>
+
+class DBFEdit;
+
+namespace startup {
+
+// Holds the lock on KEMPlovix.lock in the program folder for the rest of
+// the process; the system drops it when the process ends, however it ends.
+// False when another running copy holds it. Creates the lock file when
+// missing and changes no other file.
+bool AcquireProgramLock(const QString& appPath);
+// Gives the lock up (tests).
+void ReleaseProgramLock();
+
+// The 24 tables that DBFEmpty holds an empty copy of, in their order.
+const QStringList& EmptyTableTemplates();
+
+// Copies from over to in one step: a temporary file beside to, renamed
+// over it when complete. On failure to is as it was.
+bool CopyReplacing(const QString& from, const QString& to);
+
+// Every table of Install missing from DBFFiles is copied there.
+bool CopyMissingLiveTables();
+
+// Removes every record of the table and packs it with the given object.
+bool EmptyTable(DBFEdit& table, const QString& path);
+
+// DBFEmpty: every "*.dbf" deleted, then an empty copy of each template.
+bool RebuildEmptyTables(DBFEdit& table);
+
+// Loose ".csv" files of the program folder are moved into DataIn,
+// replacing a file of the same name there.
+bool MoveLooseCsvFiles();
+
+// Template folders and the taking in of loose template files (the
+// demonstration pass first when UpdateDemoTemplates is set). Between the
+// folders and the final pass's moves, checkDownload runs (the unattended
+// download check).
+bool SetUpTemplateFolders(void (*checkDownload)());
+
+// Signature pictures dropped in DBFNew go to Images unless one of that name
+// is there already; either way they leave DBFNew.
+bool TakeInNewSignatures();
+
+// The extensions of each template kind, in processing order, with the
+// folder variable each belongs in.
+struct TemplateKind {
+  QStringList extensions;
+  QString* folder;
+};
+QList<TemplateKind> TemplateKinds();
+
+}  // namespace startup

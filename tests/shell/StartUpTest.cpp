@@ -1,0 +1,288 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "../storage/ServiceHooks.h"
+#include "ProgramFolder.h"
+#include "platform/ResStrings.h"
+#include "shell/ShellForms.h"
+#include "shell/StartUp.h"
+#include "shell/frmMain1.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+// Every file and folder under root, relative, sorted.
+QStringList Tree(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+qint32 Records(const QString& path) {
+  DBFEdit t;
+  if (!t.FileOpen(path)) return -1;
+  const qint32 n = t.NoRecords;
+  t.FileClose();
+  return n;
+}
+
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basCommon::ResetTrace();
+    RegisterShellForms();
+  }
+  void TearDown() override {
+    if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
+    forms::UnloadAllExcept({});
+    startup::ReleaseProgramLock();
+  }
+  // The start as the program runs it: nullptr when it ended the program.
+  frmMain1* Start() {
+    frmMain1* w = forms::Load<frmMain1>();
+    if (!w || w->Ended()) return nullptr;
+    return w;
+  }
+  bool Shown(int id) const { return hooks.messages.join('\n').contains(LoadResString(id)); }
+
+  ProgramFolder pf;
+  ServiceHooks hooks;
+};
+
+TEST_F(StartUp, SecondCopyRefusesAndTouchesNothing) {
+  ASSERT_TRUE(WriteAll(pf.file("Events.log"), "frmMain1:Form_Load\r\n"));
+  // Another process holds the program folder's lock.
+  const int fd = ::open(QFile::encodeName(pf.file("KEMPlovix.lock")).constData(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const QStringList before = Tree(pf.path());
+  frmMain1* w = forms::Load<frmMain1>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Ended());
+  EXPECT_EQ(hooks.messages, QStringList{"KEM Plovix PC|Application is aready running!"});
+  EXPECT_EQ(hooks.icons.value(0), basCommon::MsgIcon::Information);
+  w->Unload();
+  EXPECT_EQ(ReadAll(pf.file("Events.log")), "frmMain1:Form_Load\r\n");
+  EXPECT_EQ(Tree(pf.path()), before);
+  ::close(fd);
+}
+
+TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
+  QDir().mkpath(pf.file("DBFEmpty"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFEmpty/x.dbf"), "stray"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFEmpty/x.txt"), "kept"));
+  ASSERT_TRUE(WriteAll(pf.file("a.csv"), "1,2\r\n"));
+  QDir().mkpath(pf.file("DataIn"));
+  ASSERT_TRUE(WriteAll(pf.file("DataIn/a.csv"), "old"));
+  const QStringList install = Tree(pf.file("Install"));
+
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Started());
+  EXPECT_TRUE(Shown(127));  // no Palm Desktop here: a notice, and the start goes on
+
+  QStringList want = {"Backup", "DBFEmpty", "DBFFiles", "DBFFiles/HHTotals", "DBFFiles/Images",
+                      "DBFFiles/Notes.dat", "DataIn", "DataIn/a.csv", "DataOut", "Events.log",
+                      "KEMPlovix.ini", "KEMPlovix.lock", "Templates", "Updates", "DBFEmpty/x.txt",
+                      "Install", "Install/HSStatus.dat"};
+  for (const char* t : {"Import", "Export", "Download", "Upload", "ClearPC", "QuickButtons", "UnattendedHotsync"}) {
+    want << QStringLiteral("Templates/%1").arg(t) << QStringLiteral("Templates/Demo/%1").arg(t);
+  }
+  want << "Templates/Demo";
+  for (const QString& t : startup::EmptyTableTemplates()) want << "DBFEmpty/" + t;
+  for (const QString& f : install) {
+    want << "Install/" + f;
+    if (f.endsWith(".DBF")) want << "DBFFiles/" + f;
+  }
+  want.sort();
+  EXPECT_EQ(Tree(pf.path()).join('\n').toStdString(), want.join('\n').toStdString());
+  for (const QString& t : startup::EmptyTableTemplates()) EXPECT_EQ(Records(pf.file("DBFEmpty/" + t)), 0) << t.toStdString();
+  EXPECT_EQ(ReadAll(pf.file("DataIn/a.csv")), "1,2\r\n");
+  EXPECT_EQ(basCommon::TraceRing.back(), QString());  // the ring holds this run only
+  EXPECT_NE(std::find(basCommon::TraceRing.begin(), basCommon::TraceRing.end(),
+                      QStringLiteral("frmMain1:Form_Load moved a.csv > DataIn")),
+            basCommon::TraceRing.end());
+
+  // The Quick Start step: no HotSync user on this PC gives "100".
+  DBFEdit links;
+  ASSERT_TRUE(links.FileOpen(pf.file("DBFFiles/KEMLINK.DBF")));
+  ASSERT_EQ(links.NoRecords, 1);
+  links.Go(1);
+  EXPECT_EQ(links.GetData(1).toString().trimmed(), "100");
+  links.FileClose();
+  EXPECT_EQ(ReadAll(pf.file("Install/HSStatus.dat")), "100\r\n");
+  EXPECT_EQ(basCommon::CustSearchBy, "Code");
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_EQ(basCommon::CreatorID, "KEM2");
+}
+
+TEST_F(StartUp, FirstStartOpensCentredAtTheDesignSizeAndRecordsIt) {
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  const QString ini = QString::fromLatin1(ReadAll(pf.file("KEMPlovix.ini")));
+  EXPECT_TRUE(ini.contains(QStringLiteral("WindowState=0\r\n")));
+  EXPECT_TRUE(ini.contains(QStringLiteral("MainHeight=%1\r\n").arg(w->Height())));
+  EXPECT_TRUE(ini.contains(QStringLiteral("MainTop=%1\r\n").arg(w->Top())));
+  EXPECT_EQ(w->Width(), 11880);
+  EXPECT_EQ(w->Height(), 7860);
+  const QRect screen = w->screen()->availableGeometry();
+  // Centred at the design size; the minimum size may widen it afterwards.
+  EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 8);
+}
+
+TEST_F(StartUp, MissingInstalledTablesEndTheProgram) {
+  ASSERT_TRUE(QFile::remove(pf.file("Install/KEMORHDR.DBF")));
+  EXPECT_EQ(Start(), nullptr);
+  EXPECT_TRUE(hooks.messages.contains("KEM Plovix PC|Tables missing! Please re-install this application."));
+  EXPECT_EQ(hooks.icons.last(), basCommon::MsgIcon::Critical);
+  EXPECT_FALSE(QFile::exists(pf.file("DBFEmpty")));
+  EXPECT_TRUE(forms::LoadedNames().isEmpty());
+}
+
+TEST_F(StartUp, AFailedStartKeepsTheLastGoodSettingsAndStatus) {
+  ASSERT_NE(Start(), nullptr);
+  forms::Find<frmMain1>()->Unload();
+  startup::ReleaseProgramLock();
+  const QByteArray ini = ReadAll(pf.file("KEMPlovix.ini"));
+  const QByteArray status = ReadAll(pf.file("Install/HSStatus.dat"));
+  ASSERT_FALSE(ini.isEmpty());
+  // DBFEmpty cannot be rebuilt: a file stands where the folder goes.
+  ASSERT_TRUE(QDir(pf.file("DBFEmpty")).removeRecursively());
+  ASSERT_TRUE(WriteAll(pf.file("DBFEmpty"), "not a folder"));
+  hooks.messages.clear();
+  EXPECT_EQ(Start(), nullptr);
+  EXPECT_TRUE(Shown(17007));
+  EXPECT_EQ(ReadAll(pf.file("KEMPlovix.ini")), ini);
+  EXPECT_EQ(ReadAll(pf.file("Install/HSStatus.dat")), status);
+}
+
+TEST_F(StartUp, LooseTemplatesAreTakenIn) {
+  // name, what lies in the sub-folder already, where it must end up.
+  QDir().mkpath(pf.file("Templates/Export"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/Export/old.xor"), "kept"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/old.xor"), "loose"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/New.DST"), "dst"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/q.uhs"), "uhs"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/m.ctm"), "ctm"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/note.txt"), "other"));
+  ASSERT_NE(Start(), nullptr);  // a fresh settings file refreshes the demonstration folders
+  EXPECT_EQ(ReadAll(pf.file("Templates/Export/old.xor")), "kept");
+  EXPECT_EQ(ReadAll(pf.file("Templates/Demo/Export/old.xor")), "loose");
+  EXPECT_EQ(ReadAll(pf.file("Templates/Download/New.DST")), "dst");
+  EXPECT_EQ(ReadAll(pf.file("Templates/Demo/Download/New.DST")), "dst");
+  EXPECT_EQ(ReadAll(pf.file("Templates/UnattendedHotsync/q.uhs")), "uhs");
+  EXPECT_EQ(ReadAll(pf.file("Templates/QuickButtons/m.ctm")), "ctm");
+  for (const char* gone : {"Templates/old.xor", "Templates/New.DST", "Templates/q.uhs", "Templates/m.ctm"})
+    EXPECT_FALSE(QFile::exists(pf.file(gone))) << gone;
+  EXPECT_EQ(ReadAll(pf.file("Templates/note.txt")), "other");
+  EXPECT_EQ(basCommon::TemplatesPath, pf.file("Templates/"));
+  EXPECT_EQ(basCommon::ExportTemplatePath, pf.file("Templates/Export/"));
+}
+
+TEST_F(StartUp, WithoutDemoRefreshOnlyMissingTemplatesAreCopied) {
+  ASSERT_TRUE(WriteAll(pf.file("KEMPlovix.ini"), "UpdateDemoTemplates=False\r\nRemoteSelect=True\r\n"
+                                                 "RemoteSelSettings=Route\r\nPurgeBackup=False\r\n"));
+  QDir().mkpath(pf.file("Templates/Download"));
+  ASSERT_TRUE(WriteAll(pf.file("Templates/Route.dst"), "loose"));
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_FALSE(QFile::exists(pf.file("Templates/Demo")));
+  EXPECT_EQ(ReadAll(pf.file("Templates/Download/Route.dst")), "loose");
+  // The check comes before the move: the template counted as missing.
+  EXPECT_TRUE(Shown(17006));
+  EXPECT_EQ(basCommon::RemoteSelect, 0);
+  EXPECT_TRUE(ReadAll(pf.file("KEMPlovix.ini")).contains("RemoteSelect=False\r\n"));
+}
+
+TEST_F(StartUp, NewSignaturesAndStructuresAreTakenIn) {
+  QDir().mkpath(pf.file("DBFNew"));
+  QDir().mkpath(pf.file("DBFFiles/Images"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFFiles/Images/A1.bmp"), "old"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFNew/A1.bmp"), "new"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFNew/B2.bmp"), "b2"));
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(ReadAll(pf.file("DBFFiles/Images/A1.bmp")), "old");
+  EXPECT_EQ(ReadAll(pf.file("DBFFiles/Images/B2.bmp")), "b2");
+  EXPECT_TRUE(QDir(pf.file("DBFNew")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StartUp, SavedPlacementIsApplied) {
+  ASSERT_TRUE(WriteAll(pf.file("KEMPlovix.ini"), "WindowState=2\r\nMainTop=100\r\nMainLeft=100\r\n"));
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+}
+
+// A stand-in engine window that notes what is loaded when it goes.
+class RecordingMainSync : public frmMainSyncStandIn {
+ public:
+  static QStringList loadedAtUnload;
+
+ protected:
+  void Form_Unload(int& cancel) override {
+    loadedAtUnload = forms::LoadedNames();
+    frmMainSyncStandIn::Form_Unload(cancel);
+  }
+};
+QStringList RecordingMainSync::loadedAtUnload;
+
+TEST_F(StartUp, ShutdownWritesTheFilesAndUnloadsEveryWindow) {
+  forms::Register(QStringLiteral("frmMainSync"), [] { return new RecordingMainSync; });
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  w->Show();
+  forms::Show(QStringLiteral("frmExport1"));
+  basCommon::HHSentMark = QStringList{"S"};
+  basCommon::HHUploadCheck = QStringList{"G"};
+  QFile::remove(pf.file("KEMPlovix.ini"));
+  QFile::remove(pf.file("Install/HSStatus.dat"));
+  w->mnuExit_Click();
+  EXPECT_EQ(RecordingMainSync::loadedAtUnload, QStringList({"frmMain1", "frmMainSync"}));
+  EXPECT_TRUE(forms::LoadedNames().isEmpty());
+  EXPECT_TRUE(QFile::exists(pf.file("KEMPlovix.ini")));
+  const QByteArray status = ReadAll(pf.file("Install/HSStatus.dat"));
+  EXPECT_EQ(status.size(), 62);  // "100", blanks to 30, "G", blanks to 60, CR LF: no "S"
+  EXPECT_EQ(status.mid(30, 1), "G");
+  EXPECT_EQ(basCommon::MainSyncLoaded, 0);
+  const QStringList trace{basCommon::TraceRing[1], basCommon::TraceRing[0]};
+  EXPECT_EQ(trace, QStringList({"frmMain1:UnloadForms", "frmMainSync:Form_Unload"}));
+  forms::Register<frmMainSyncStandIn>();
+}
+
+TEST_F(StartUp, FormSwitchRemovesOnlyItsOwnTemporaryFiles) {
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  const QString temp = basCommon::TempSetupPath();
+  ASSERT_TRUE(WriteAll(temp + "setup.exe", "ours"));
+  basCommon::RecordTempSetupFile("setup.exe");
+  forms::Show(QStringLiteral("frmConfig"));
+  w->UnloadForms();  // the flag is off: nothing is touched
+  EXPECT_TRUE(QFile::exists(temp + "setup.exe"));
+  EXPECT_EQ(forms::LoadedNames(), QStringList({"frmMain1", "frmMainSync"}));
+  ASSERT_TRUE(WriteAll(temp + "foreign.txt", "not ours"));
+  QDir().mkpath(temp + "sub");
+  basCommon::TempSetupCopy = -1;
+  w->UnloadForms();
+  EXPECT_EQ(basCommon::TempSetupCopy, 0);
+  EXPECT_FALSE(QFile::exists(temp + "setup.exe"));
+  EXPECT_TRUE(QFile::exists(temp + "foreign.txt"));
+  EXPECT_TRUE(QFile::exists(temp + "sub"));
+  QDir(temp).removeRecursively();
+  // With the engine window unloaded, the switch loads it again.
+  forms::Unload(QStringLiteral("frmMainSync"));
+  w->UnloadForms();
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+}  // namespace
