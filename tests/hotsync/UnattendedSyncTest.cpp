@@ -1,6 +1,8 @@
 // The unattended HotSync engine served by the simulated HotSync Manager:
 // the gate, the transfer queue, the end step and what stays on the PC.
 #include <QDir>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 
 #include "UnattendedFixture.h"
@@ -131,6 +133,42 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   EXPECT_TRUE(QFile::exists(basCommon::HHTotalsPath + "Ann/KEMAUDHH.DBF"));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+}
+
+// Sends a HotSync event to the engine once, when the first merge window
+// shows: the engine is then inside its end step.
+struct EventDuringMerge : QObject {
+  frmMainSync* engine;
+  int status;
+  bool sent = false;
+  QString stateThen;
+  EventDuringMerge(frmMainSync* e, int s) : engine(e), status(s) { qApp->installEventFilter(this); }
+  ~EventDuringMerge() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!sent && e->type() == QEvent::Show && o->objectName() == QLatin1String("frmAppend")) {
+      sent = true;
+      emit engine->SFMain->HotSyncStatus(status, 0);
+      stateThen = engine->SyncState;
+    }
+    return false;
+  }
+};
+
+TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 2);
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, "", "");
+  frmMainSync* engine = Start();
+  EventDuringMerge during(engine, 2);
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  ASSERT_TRUE(during.sent);
+  EXPECT_EQ(during.stateThen, "End");
+  // A second end arriving inside the first is handled after it and merges
+  // nothing again.
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
+  EXPECT_EQ(basCommon::SyncUserName, "Bob");
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
 TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
