@@ -78,18 +78,6 @@ void StopAnimation(const QString& name) {
   }
 }
 
-struct Row {
-  qint16* flag;
-  QString* setting;
-  const char *name, *active, *templ;
-};
-
-const Row kRows[] = {
-    {&basCommon::UploadSelect, &basCommon::UploadSelSettings, "lblUpload", "lblULActive", "lblULTemplate"},
-    {&basCommon::RemoteClearSelect, &basCommon::RemoteClearSettings, "lblClear", "lblCLActive", "lblCLTemplate"},
-    {&basCommon::RemoteSelect, &basCommon::RemoteSelSettings, "lblDownload", "lblDLActive", "lblDLTemplate"},
-};
-
 const char* const kPanelLabels[] = {"lblRemote", "lblActivity", "lblActive", "lblTemplate", "lblUpload",
                                     "lblClear", "lblDownload", "lblULActive", "lblULTemplate", "lblCLActive",
                                     "lblCLTemplate", "lblDLActive", "lblDLTemplate"};
@@ -193,23 +181,6 @@ void EndSynchronizing() {
   for (const char* name : {"lblHSID", "lblSyncMsg", "lblDivideBy"}) SetVisible(QLatin1String(name), false);
 }
 
-void ApplyRows() {
-  for (const Row& r : kRows) {
-    const bool on = *r.flag == -1;
-    SetText(QLatin1String(r.active), LoadResString(on ? 36013 : 36014));
-    SetText(QLatin1String(r.templ), on ? *r.setting : QString());
-    for (const char* name : {r.name, r.active, r.templ}) {
-      QLabel* l = Label(QLatin1String(name));
-      if (!l) continue;
-      l->setEnabled(on);
-      QPalette pal = l->palette();
-      pal.setColor(QPalette::Window, QApplication::palette().color(on ? QPalette::Base : QPalette::Button));
-      l->setPalette(pal);
-      l->setAutoFillBackground(true);
-    }
-  }
-}
-
 void HideToolsPages() {
   for (const char* name :
        {"imgTools", "lblPrev", "lblNext", "lblSetupPC", "lblPurgeBU", "lblRestore", "lblUpdateHSUsers",
@@ -236,32 +207,12 @@ void ApplyActiveLook() {
   PlayInFrame(Label(QStringLiteral("aniHSWait")), QStringLiteral("WaitingforHotsync.avi"), 25, true);
 }
 
-void ApplyInactiveLook(bool formLoading) {
-  SetVisible(QStringLiteral("cmdStopRemoteSync"), false);
-  if (!formLoading) {
-    SetVisible(QStringLiteral("imgQB"), true);
-    StopAnimation(QStringLiteral("aniHSWait"));
-    SetVisible(QStringLiteral("lblAnim"), false);
-  }
-  SetText(QStringLiteral("lblRemote"), basCommon::RemoteSyncSettings);
-  for (const char* name : kCaptionLabels) SetText(QLatin1String(name), TagText(Control(QLatin1String(name))));
-  SetVisible(QStringLiteral("lblQB"), true);
-  SetVisible(QStringLiteral("picQB"), true);
-  SetText(QStringLiteral("lblRemoteSync"), LoadResString(17039));
-  ApplyRows();
-  for (const char* name : kPanelLabels) SetVisible(QLatin1String(name), false);
-  SetVisible(QStringLiteral("lblDivideBy"), false);
-  for (Phase p : {Upload, Download, Clear})
-    if (QLabel* l = MarkLabel(p)) {
-      l->clear();
-      l->setProperty(kMarkProperty, 0);
-    }
-  if (auto* main = qobject_cast<frmMain1*>(MainWindow())) main->SetLLQStandard();
-  SetEnabled(QStringLiteral("cmdPCTotals"), true);
-  SetEnabled(QStringLiteral("cmdReset"), true);
-  for (const char* name : kMenus) SetEnabled(QLatin1String(name), true);
-  for (const char* name : {"lblPCTables", "lblImportBtn", "lblDownloadBtn", "lblUploadBtn", "lblExportBtn"})
-    SetEnabled(QLatin1String(name), true);
+void ApplyInactiveLook() {
+  if (auto* main = qobject_cast<frmMain1*>(MainWindow())) main->LoadInactiveRemoteSync();
+}
+
+void ApplyRows() {
+  if (auto* main = qobject_cast<frmMain1*>(MainWindow())) main->ApplyRemoteRows();
 }
 
 }  // namespace MainSyncDisplay

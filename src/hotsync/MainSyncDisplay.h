@@ -52,13 +52,14 @@ void EndSynchronizing();
 // panel's picture, the hotspots and counts of its pages and its arrows.
 void HideToolsPages();
 
-// The unattended panel's row rule for the three rows from the settings.
+// The unattended panel's row rule for the three rows from the settings
+// (the main window's ApplyRemoteRows).
 void ApplyRows();
 // The active look that frmRemoteSync sets (the rows, the title, the stop
 // button, menus, hotspots and totals buttons locked, the waiting
-// animation), and the inactive look of LoadInactiveRemoteSync. Neither
-// changes a setting.
+// animation), and the main window's inactive look (LoadInactiveRemoteSync).
+// Neither changes a setting.
 void ApplyActiveLook();
-void ApplyInactiveLook(bool formLoading);
+void ApplyInactiveLook();
 
 }  // namespace MainSyncDisplay

@@ -13,6 +13,7 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
+#include "shell/frmMain1.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "storage/FormUtils.h"
@@ -71,7 +72,7 @@ void frmMainSync::SwitchOff() {
   // The mode ends as the stop button ends it, so that the operator gets the
   // menus and hotspots back.
   basCommon::RemoteSyncActive = 0;
-  MainSyncDisplay::ApplyInactiveLook(false);
+  if (auto* main = qobject_cast<frmMain1*>(MainSyncDisplay::MainWindow())) main->RemoteSyncEnded();
 }
 
 void frmMainSync::SetLabel(int i, const QString& text) {

@@ -1,10 +1,9 @@
 #include "frmRemoteSync.h"
 
-#include <QPushButton>
-
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
+#include "shell/frmMain1.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -19,7 +18,7 @@ void frmRemoteSync::Form_Load() {
   const Result r = Read(FileOf(basCommon::RemoteSyncSettings), &s, &error);
   if (r != Result::Done) {
     basCommon::RemoteSyncActive = 0;
-    MainSyncDisplay::ApplyInactiveLook(false);
+    MainSyncDisplay::ApplyInactiveLook();
     basCommon::ShowMessage(LoadResString(2101).arg(basCommon::RemoteSyncSettings, error),
                            basCommon::MsgIcon::Exclamation);
     Unload();
@@ -29,12 +28,6 @@ void frmRemoteSync::Form_Load() {
   basCommon::RemoteSyncActive = -1;
   hide();
   MainSyncDisplay::ApplyActiveLook();
-  // The stop button ends the mode, once wired by whichever start came first.
-  if (auto* stop = qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")));
-      stop && !stop->property("unattendedStop").toBool()) {
-    stop->setProperty("unattendedStop", true);
-    QObject::connect(stop, &QPushButton::clicked, stop, [] { UnattendedMode::cmdStopRemoteSync_Click(); });
-  }
 }
 
 void frmRemoteSync::Form_Unload(int& Cancel) {
@@ -56,10 +49,10 @@ bool StartUnattended(const QString& name) {
 }
 
 void cmdStopRemoteSync_Click() {
-  basCommon::TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
-  basCommon::RemoteSyncActive = 0;
-  basCommon::TraceProc(QStringLiteral("frmMain1:LoadInactiveRemoteSync"));
-  MainSyncDisplay::ApplyInactiveLook(false);
+  if (auto* main = qobject_cast<frmMain1*>(MainSyncDisplay::MainWindow()))
+    main->cmdStopRemoteSync_Click();
+  else
+    basCommon::RemoteSyncActive = 0;
 }
 
 }  // namespace UnattendedMode

@@ -25,7 +25,7 @@ namespace UnattendedMode {
 // afresh. True when the mode is on afterwards.
 bool StartUnattended(const QString& name);
 
-// frmMain1.cmdStopRemoteSync_Click: the mode off and the inactive look.
+// The main window's stop button: the mode off and the inactive look.
 void cmdStopRemoteSync_Click();
 
 }  // namespace UnattendedMode
