@@ -630,7 +630,9 @@ void QuickButtons(QPainter& p) {
 
   // the unattended HotSync button
   const QRectF ua = uaR.adjusted(1, 1, -1, -1);
-  Pill(p, ua.adjusted(ua.height() * 0.45, 0, 0, 0), QStringLiteral("     Unattended Hotsync"), 0, 8);
+  Pill(p, ua.adjusted(ua.height() * 0.45, 0, 0, 0), QString(), 0, 8);
+  Label(p, ua.adjusted(ua.height() * 1.1, 0, -2, 0), QStringLiteral("Unattended Hotsync"), 7.6,
+        Qt::white, Qt::AlignCenter);
   HotSyncSign(p, QPointF(ua.left() + ua.height() * 0.55, ua.center().y()), ua.height() * 0.58);
 }
 
@@ -747,7 +749,7 @@ QImage HotSyncIcon(int size) {
 QImage Logo(qreal scale) {
   const QSize size(qRound(120 * scale), qRound(20 * scale));
   QImage img(size, QImage::Format_ARGB32_Premultiplied);
-  img.fill(QColor(236, 233, 216));
+  img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);

@@ -18,6 +18,7 @@
 
 #include "platform/Files.h"
 #include "platform/Screen.h"
+#include "platform/SysColors.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "shell/ProgressPlacement.h"
@@ -55,10 +56,10 @@ QFont PointFont(const QString& family, double points, bool bold) {
   return f;
 }
 
-// The old system's caption colours, used until the platform gives its own.
-const QColor kActiveCaption(0, 84, 227);
-const QColor kGradientActiveCaption(61, 149, 255);
-const QColor kCaptionText(255, 255, 255);
+QColor SysColor(int index) {
+  const qint32 c = syscolors::GetSysColor(index);
+  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
   auto* f = new QFrame(parent);
@@ -246,7 +247,7 @@ void frmMain1::BuildPanels() {
     lbl->setObjectName(QLatin1String(lblName));
     lbl->setAlignment(Qt::AlignCenter);
     QPalette pal = lbl->palette();
-    pal.setColor(QPalette::WindowText, kCaptionText);
+    pal.setColor(QPalette::WindowText, SysColor(syscolors::COLOR_CAPTIONTEXT));
     lbl->setPalette(pal);
     help = new Hotspot(pic);
     help->setObjectName(QLatin1String(helpName));
@@ -486,7 +487,8 @@ void frmMain1::PreparePanels() {
     else if (auto* l = qobject_cast<QLabel*>(w))
       l->setText(text);
   }
-  const QPixmap help(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  const QIcon helpIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  const QPixmap help = helpIcon.pixmap(imgQBHelp->size(), dpr);
   for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp}) h->setPixmap(help);
   // The recent uploads; a table that cannot be read leaves the grid empty
   // and shows in the grid's own message.
@@ -616,10 +618,12 @@ void frmMain1::ShadeObject(PictureBox* obj) {
   basCommon::TraceProc(QStringLiteral("frmMain1:ShadeObject"));
   const int W = qint16(obj->width());
   const int H = qint16(obj->height());
+  const QColor S = SysColor(syscolors::COLOR_ACTIVECAPTION);
+  const QColor E = SysColor(syscolors::COLOR_GRADIENTACTIVECAPTION);
   QPixmap& img = obj->Image();
   QPainter p(&img);
   for (int x = 0; x <= W; ++x) {
-    p.setPen(mainlayout::ShadeColumn(kActiveCaption, kGradientActiveCaption, W, x));
+    p.setPen(mainlayout::ShadeColumn(S, E, W, x));
     p.drawLine(x, 0, x, H);
   }
   obj->update();

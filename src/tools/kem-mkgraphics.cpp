@@ -29,11 +29,14 @@ QList<QImage> Sizes(QImage (*draw)(int), std::initializer_list<int> sizes) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kem-mkgraphics FOLDER\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kem-mkgraphics FOLDER [NAME...]\n");
     return 2;
   }
   const QString dir = QString::fromLocal8Bit(argv[1]);
+  // Names delivered as files of their own are left to those files.
+  QStringList skip;
+  for (int i = 2; i < argc; ++i) skip << QString::fromLocal8Bit(argv[i]).toLower();
   QDir().mkpath(dir);
   const struct {
     const char* name;
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
       {"synckemwhite.avi", imagefiles::EncodeAnimatedGif(mainart::SyncAnimation(2.0), 8)},
   };
   for (const auto& f : files) {
+    if (skip.contains(QString::fromLatin1(f.name).toLower())) continue;
     if (!Write(dir + QLatin1Char('/') + QLatin1String(f.name), f.bytes)) {
       std::fprintf(stderr, "kem-mkgraphics: cannot write %s\n", f.name);
       return 1;

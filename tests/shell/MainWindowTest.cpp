@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
+#include "platform/SysColors.h"
 #include "shell/MainLayout.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
@@ -172,11 +173,15 @@ TEST_F(MainWindow, TitleBarsFitTheCaptionAndAreShaded) {
   EXPECT_EQ(w.imgQBHelp->y(), Px(52.5));
   EXPECT_EQ(w.imgHHStatusHelp->y(), Px(52.5));
   EXPECT_EQ(w.imgToolsHelp->y(), 0);
+  const auto sys = [](int index) {
+    const qint32 c = syscolors::GetSysColor(index);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  };
+  const QColor S = sys(syscolors::COLOR_ACTIVECAPTION), E = sys(syscolors::COLOR_GRADIENTACTIVECAPTION);
   const QImage shade = w.picQB->Image().toImage();
-  EXPECT_EQ(QColor(shade.pixel(0, 3)), QColor(0, 84, 227));
+  EXPECT_EQ(QColor(shade.pixel(0, 3)), S);
   EXPECT_EQ(QColor(shade.pixel(shade.width() - 1, 3)),
-            mainlayout::ShadeColumn(QColor(0, 84, 227), QColor(61, 149, 255), w.picQB->width(),
-                                    w.picQB->width() - 1));
+            mainlayout::ShadeColumn(S, E, w.picQB->width(), w.picQB->width() - 1));
   EXPECT_EQ(basCommon::TraceRing[0], "frmMain1:ShadeObject");
 }
 
