@@ -99,6 +99,15 @@ bool CopyMissingLiveTables() {
   return ok;
 }
 
+void CopyMissingHelpFiles() {
+  for (const char* name : {"Plovix_Help.chm", "Plovix_Help.txt"}) {
+    const QString file = QLatin1String(name);
+    if (files::Exists(basCommon::AppPath + file) || !files::Exists(basCommon::InstallPath + file)) continue;
+    if (CopyReplacing(basCommon::InstallPath + file, basCommon::AppPath + file))
+      TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + file, QStringLiteral("the program folder"));
+  }
+}
+
 bool EmptyTable(DBFEdit& table, const QString& path) {
   if (!table.FileOpen(path)) return false;
   table.Go(-1);

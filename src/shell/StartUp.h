@@ -28,6 +28,11 @@ bool CopyReplacing(const QString& from, const QString& to);
 // Every table of Install missing from DBFFiles is copied there.
 bool CopyMissingLiveTables();
 
+// The help file and its popup texts live in the program folder; a program
+// folder of its own (KEM_APP_PATH) takes them from Install when missing.
+// A failure only leaves help unavailable, so nothing is reported here.
+void CopyMissingHelpFiles();
+
 // Removes every record of the table and packs it with the given object.
 bool EmptyTable(DBFEdit& table, const QString& path);
 

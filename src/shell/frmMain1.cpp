@@ -749,6 +749,7 @@ void frmMain1::Form_Load() {
     FileErrorEnding();
     return;
   }
+  startup::CopyMissingHelpFiles();
   {
     QString company = DBFPath + QStringLiteral("KEMCOMP.DBF");
     if (!files::Exists(company)) company = InstallPath + QStringLiteral("KEMCOMP.DBF");

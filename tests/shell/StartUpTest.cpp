@@ -105,6 +105,7 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   for (const QString& f : install) {
     want << "Install/" + f;
     if (f.endsWith(".DBF")) want << "DBFFiles/" + f;
+    if (f.startsWith("Plovix_Help.")) want << f;  // help beside the program
   }
   want.sort();
   EXPECT_EQ(Tree(pf.path()).join('\n').toStdString(), want.join('\n').toStdString());
