@@ -110,6 +110,19 @@ QByteArray Lzw(const QByteArray& pixels) {
   return w.Finish();
 }
 
+// An image's data: minimum code size, the LZW codes in sub-blocks of at most
+// 255 bytes, and the empty block that ends them.
+void AppendImageData(QByteArray& out, const QByteArray& pixels) {
+  out.append(char(8));
+  const QByteArray data = Lzw(pixels);
+  for (int i = 0; i < data.size(); i += 255) {
+    const QByteArray block = data.mid(i, 255);
+    out.append(char(block.size()));
+    out.append(block);
+  }
+  out.append('\0');
+}
+
 }  // namespace
 
 QByteArray EncodeIco(const QList<QImage>& images) {
@@ -200,14 +213,7 @@ QByteArray EncodeGif(const QImage& source) {
   Put16(out, quint16(w));
   Put16(out, quint16(h));
   out.append('\0');
-  out.append(char(8));  // minimum code size
-  const QByteArray data = Lzw(pixels);
-  for (int i = 0; i < data.size(); i += 255) {
-    const QByteArray block = data.mid(i, 255);
-    out.append(char(block.size()));
-    out.append(block);
-  }
-  out.append('\0');
+  AppendImageData(out, pixels);
   out.append(';');
   return out;
 }
@@ -278,14 +284,7 @@ QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs) {
     Put16(out, quint16(w));
     Put16(out, quint16(h));
     out.append('\0');
-    out.append(char(8));
-    const QByteArray data = Lzw(px);
-    for (int i = 0; i < data.size(); i += 255) {
-      const QByteArray block = data.mid(i, 255);
-      out.append(char(block.size()));
-      out.append(block);
-    }
-    out.append('\0');
+    AppendImageData(out, px);
   }
   out.append(';');
   return out;
