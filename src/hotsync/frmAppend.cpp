@@ -14,7 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"

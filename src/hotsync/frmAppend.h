@@ -6,7 +6,7 @@
 #include <QList>
 
 #include "hotsync/AppendMerge.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class DBFEdit;
 class QLabel;

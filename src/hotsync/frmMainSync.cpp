@@ -16,12 +16,12 @@
 #include "shell/frmMain1.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
-#include "storage/frmProgress.h"
+#include "forms/frmProgress.h"
 
 using UnattendedQueue::Transfer;
 

@@ -19,7 +19,7 @@
 
 #include "hotsync/TransferLog.h"
 #include "hotsync/UnattendedQueue.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QLabel;
 class SFrmAX40;

@@ -5,7 +5,7 @@
 // window with its stop button, menus, hotspots and totals buttons locked,
 // and the waiting animation; then RemoteSyncActive. A template that cannot
 // be read says so and leaves the mode off and the panel inactive.
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class frmRemoteSync : public Form {
   Q_OBJECT

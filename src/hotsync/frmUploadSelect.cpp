@@ -23,13 +23,13 @@
 #include "shell/HHButtons.h"
 #include "shell/frmTotalsMsg.h"
 #include "storage/Backup.h"
-#include "storage/FormUtils.h"
-#include "storage/HTMLHelp.h"
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
-#include "storage/frmProgress.h"
+#include "forms/frmProgress.h"
 
 namespace {
 

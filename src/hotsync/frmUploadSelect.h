@@ -14,7 +14,7 @@
 #include <QList>
 #include <memory>
 
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QCheckBox;
 class QComboBox;

@@ -86,4 +86,10 @@ void ResetSystemMetrics() { Set().reset(); }
 
 int LogPixelsY(const QPaintDevice* device) { return device ? device->logicalDpiY() : 96; }
 
+QSize FramePixels() {
+  NONCLIENTMETRICS m;
+  GetNonClientMetrics(m);
+  return QSize(2 * m.iBorderWidth, m.iCaptionHeight + 2 * m.iBorderWidth);
+}
+
 }  // namespace ncm

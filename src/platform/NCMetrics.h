@@ -2,6 +2,7 @@
 // The window-frame metrics and fonts of the desktop, in the old record
 // layout: a 340-byte non-client metrics record and 60-byte logical fonts.
 // Values come from the running desktop style unless set here.
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -59,6 +60,10 @@ bool GetIconTitleLogFont(LOGFONT& f);
 // ResetSystemMetrics goes back to the style's values.
 void SetSystemMetrics(const NONCLIENTMETRICS& m, const LOGFONT& iconTitle);
 void ResetSystemMetrics();
+
+// The frame the window system adds around a window's client area, from
+// the border width and caption height above.
+QSize FramePixels();
 
 // A device's vertical pixels per logical inch (96 without a device).
 int LogPixelsY(const QPaintDevice* device);

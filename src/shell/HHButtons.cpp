@@ -16,7 +16,7 @@
 #include "platform/Screen.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"

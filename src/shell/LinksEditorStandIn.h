@@ -3,7 +3,7 @@
 // opens KEMLINK.DBF at StartRecord (the first record when 0, one blank
 // record added to an empty table) and shows that record's fields. Only
 // registered under the editor's name when nothing else is.
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QLabel;
 

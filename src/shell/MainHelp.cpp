@@ -1,7 +1,7 @@
 #include "shell/MainHelp.h"
 
 #include "platform/WinApi.h"
-#include "storage/HTMLHelp.h"
+#include "forms/HTMLHelp.h"
 
 namespace mainhelp {
 namespace {

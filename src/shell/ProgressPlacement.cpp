@@ -12,7 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "platform/WinApi.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

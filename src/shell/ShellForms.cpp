@@ -14,7 +14,7 @@
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "storage/DBFEdit.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

@@ -4,7 +4,7 @@
 // nothing else is, and does what the start relies on.
 #include <QString>
 
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QComboBox;
 class QLabel;

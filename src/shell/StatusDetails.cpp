@@ -13,7 +13,7 @@
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Status Details": a handheld's reported totals beside the PC's and the
 // difference of each, in the grid FG1 (6 rows, 4 columns, no header row).
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QPushButton;
 class QTableWidget;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class DBFEdit;
 class HHButtonArray;

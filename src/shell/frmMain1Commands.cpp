@@ -7,7 +7,7 @@
 #include "shell/MainCommands.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

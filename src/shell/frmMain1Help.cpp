@@ -6,8 +6,8 @@
 #include "platform/WinApi.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
-#include "storage/Forms.h"
-#include "storage/HTMLHelp.h"
+#include "forms/Forms.h"
+#include "forms/HTMLHelp.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "shell/RecentUploads.h"
 #include "shell/StatusDetails.h"
 #include "shell/frmMain1.h"
-#include "storage/FormUtils.h"
-#include "storage/Forms.h"
+#include "forms/FormUtils.h"
+#include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/Screen.h"
 #include "platform/VB.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

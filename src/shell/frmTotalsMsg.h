@@ -3,7 +3,7 @@
 // now holds, from the totals the "UPLOAD-ADD" record has just left in the
 // module variables. Shown modally over the main window; its shower sets
 // PCTotalsUploadAdd to -1 before and back to 0 after.
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QLabel;
 class QPushButton;

@@ -10,7 +10,7 @@
 #include "platform/WinApi.h"
 #include "shell/MainHelp.h"
 #include "shell/RichText.h"
-#include "storage/FormUtils.h"
+#include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

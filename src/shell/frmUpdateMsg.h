@@ -2,7 +2,7 @@
 // The notice of a program update: shows UpdateReadMe.rtf of the program
 // folder with Continue, Cancel and Help. The answer is UpdateMsgCancel
 // (-1 cancelled or the read-me could not be shown).
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QLabel;
 class QPushButton;

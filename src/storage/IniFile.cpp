@@ -8,12 +8,12 @@
 #include <cstdlib>
 
 #include "Clock.h"
-#include "Forms.h"
 #include "Messages.h"
 #include "ModuleVars.h"
 #include "Trace.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/NCMetrics.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
@@ -52,25 +52,22 @@ Place ClampAndReadPlace() {
     if (MainLeft > 11550 || MainLeft < 0) MainLeft = 0;
     return {WindowState, MainTop, MainLeft, MainHeight, MainWidth};
   }
-  // A window of ours reports its outer place as its own members do; any
-  // other widget by its frame.
-  Form* f = qobject_cast<Form*>(w);
-  auto top = [&] { return f ? f->Top() : screen::ToTwips(w->frameGeometry().y()); };
-  auto left = [&] { return f ? f->Left() : screen::ToTwips(w->frameGeometry().x()); };
-  qint32 t = top(), l = left();
+  // A window of ours (a Form) reports its outer place as its own members
+  // do: frame position, client size plus the frame; any other widget by its
+  // frame. Asked by class name so that the data services need no windows.
+  const bool form = w->inherits("Form");
+  const QSize frame = ncm::FramePixels();
+  qint32 t = screen::ToTwips(w->frameGeometry().y()), l = screen::ToTwips(w->frameGeometry().x());
   const bool moveTop = t > 8500 || t < 0, moveLeft = l > 11550 || l < 0;
   if (moveTop) t = 0;
   if (moveLeft) l = 0;
-  if (moveTop || moveLeft) {
-    if (f) f->Move(l, t);
-    else w->move(screen::ToPixels(l), screen::ToPixels(t));
-  }
+  if (moveTop || moveLeft) w->move(screen::ToPixels(l), screen::ToPixels(t));
   Place p;
   p.state = w->isMinimized() ? 1 : (w->isMaximized() ? 2 : 0);
-  p.top = top();
-  p.left = left();
-  p.height = f ? f->Height() : screen::ToTwips(w->frameGeometry().height());
-  p.width = f ? f->Width() : screen::ToTwips(w->frameGeometry().width());
+  p.top = screen::ToTwips(w->frameGeometry().y());
+  p.left = screen::ToTwips(w->frameGeometry().x());
+  p.height = screen::ToTwips(form ? w->height() + frame.height() : w->frameGeometry().height());
+  p.width = screen::ToTwips(form ? w->width() + frame.width() : w->frameGeometry().width());
   return p;
 }
 

@@ -149,6 +149,68 @@ qint16 FromConfigurator = 0;
 qint16 FromQCResults = 0;
 QString QCViewTarget;
 
+// Each later folder's block: its definitions, then the reset of them.
+
+// ==== tableprep/ ====
+namespace {
+void ResetTableprepVars() {}
+}  // namespace
+
+// ==== quality/ ====
+namespace {
+void ResetQualityVars() {}
+}  // namespace
+
+// ==== configurator/ ====
+namespace {
+void ResetConfiguratorVars() {}
+}  // namespace
+
+// ==== handheld/ ====
+namespace {
+void ResetHandheldVars() {}
+}  // namespace
+
+// ==== import/ ====
+namespace {
+void ResetImportVars() {}
+}  // namespace
+
+// ==== export/ ====
+namespace {
+void ResetExportVars() {}
+}  // namespace
+
+// ==== viewing/ ====
+namespace {
+void ResetViewingVars() {}
+}  // namespace
+
+// ==== editing/ ====
+namespace {
+void ResetEditingVars() {}
+}  // namespace
+
+// ==== maintenance/ ====
+namespace {
+void ResetMaintenanceVars() {}
+}  // namespace
+
+// ==== quickbuttons/ ====
+namespace {
+void ResetQuickbuttonsVars() {}
+}  // namespace
+
+// ==== quickstart/ ====
+namespace {
+void ResetQuickstartVars() {}
+}  // namespace
+
+// ==== support/ ====
+namespace {
+void ResetSupportVars() {}
+}  // namespace
+
 namespace {
 QString WithSlash(QString p) {
   if (!p.endsWith(QLatin1Char('/')) && !p.endsWith(QLatin1Char('\\'))) p += QLatin1Char('/');
@@ -241,6 +303,19 @@ void ResetModuleVariables() {
   HSQueueRunning = EditTemplateMode = FromConfigurator = FromQCResults = 0;
   RunTemplate.clear();
   QCViewTarget.clear();
+
+  ResetTableprepVars();
+  ResetQualityVars();
+  ResetConfiguratorVars();
+  ResetHandheldVars();
+  ResetImportVars();
+  ResetExportVars();
+  ResetViewingVars();
+  ResetEditingVars();
+  ResetMaintenanceVars();
+  ResetQuickbuttonsVars();
+  ResetQuickstartVars();
+  ResetSupportVars();
 }
 
 }  // namespace basCommon

@@ -1,12 +1,19 @@
 #pragma once
 // The program's module variables, in one place. Folder paths end in "/".
 // ResetModuleVariables() puts every one back to its start value (tests).
+//
+// One block per source folder, in the order the folders build on each
+// other. A folder's flags and hand-over variables go into its own block
+// here and into the block of the same name in ModuleVars.cpp (definition
+// and reset), so that the folders never edit each other's lines.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 namespace basCommon {
+
+// ==== storage/: folders, settings, order totals, backups, table flags ====
 
 // Folders under the program folder (set at start-up).
 extern QString AppPath;
@@ -117,6 +124,8 @@ extern qint16 MsgAnswerYes;
 // uploading code clears it before it shows the merge windows.
 extern qint16 AppendMergeFailed;
 
+// ==== shell/: start-up, the main window and the handheld status ====
+
 // Handheld status. Entry i (1 to HHCount) of each array is element i - 1
 // and belongs, by position only, to record i of KEMLINK.DBF and to line i of
 // HSStatus.dat. The arrays may hold more elements than HHCount.
@@ -174,6 +183,8 @@ extern qint16 RemoteSyncActive;
 // -1 after the update read-me was cancelled or could not be shown.
 extern qint16 UpdateMsgCancel;
 
+// ==== hotsync/: the HotSync exchange, the upload and the unattended mode ====
+
 // The HotSync exchange. The Sync* texts describe the handheld of the
 // running (or last) HotSync: its user, the user's folder under HHTotalsPath
 // (ending in "/") and the identification its own links record gave.
@@ -196,6 +207,32 @@ extern qint16 EditTemplateMode;
 extern qint16 FromConfigurator;
 extern qint16 FromQCResults;
 extern QString QCViewTarget;
+
+// ==== tableprep/: master table preparation ====
+
+// ==== quality/: quality checks of the master tables ====
+
+// ==== configurator/: the Configurator and the template checks ====
+
+// ==== handheld/: download, clearing and installation of the handheld ====
+
+// ==== import/: import of master tables ====
+
+// ==== export/: export of sales orders ====
+
+// ==== viewing/: table viewers ====
+
+// ==== editing/: record editors ====
+
+// ==== maintenance/: clearing PC tables and restoring a backup ====
+
+// ==== quickbuttons/: QuickButtons and PC setup ====
+
+// ==== quickstart/: the Quick Start guide ====
+
+// ==== support/: notes, system information and the event log ====
+
+// ==== folder set-up ====
 
 // The program folder: the executable's folder, or KEM_APP_PATH when set
 // (a second data set, tests). Always ends in "/".

@@ -4,7 +4,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "storage/frmProgress.h"
+#include "forms/frmProgress.h"
 
 namespace tableprep {
 

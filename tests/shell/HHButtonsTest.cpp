@@ -10,7 +10,7 @@
 #include "ShellFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "shell/HHButtons.h"

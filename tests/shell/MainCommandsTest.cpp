@@ -13,8 +13,8 @@
 #include "shell/HHStatus.h"
 #include "shell/MainCommands.h"
 #include "shell/MainHelp.h"
-#include "storage/Forms.h"
-#include "storage/frmMessage.h"
+#include "forms/Forms.h"
+#include "forms/frmMessage.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -21,7 +21,7 @@
 #include "shell/LinksEditorStandIn.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 using namespace basCommon;
 

@@ -16,8 +16,8 @@
 #include "shell/MainCommands.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
-#include "storage/Forms.h"
-#include "storage/HTMLHelp.h"
+#include "forms/Forms.h"
+#include "forms/HTMLHelp.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

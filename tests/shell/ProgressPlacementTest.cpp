@@ -8,7 +8,7 @@
 #include "platform/WinApi.h"
 #include "shell/HHButtons.h"
 #include "shell/ProgressPlacement.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 using namespace basCommon;
 

@@ -5,7 +5,7 @@
 
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "storage/IniFile.h"
 #include "storage/ModuleVars.h"
 

@@ -9,7 +9,7 @@
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/PCTotals.h"
-#include "storage/frmProgress.h"
+#include "forms/frmProgress.h"
 
 using namespace basCommon;
 

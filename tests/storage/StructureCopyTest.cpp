@@ -8,7 +8,7 @@
 #include "ServiceHooks.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
-#include "storage/frmCopyDBF.h"
+#include "forms/frmCopyDBF.h"
 
 using namespace basCommon;
 

@@ -15,7 +15,7 @@
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
-#include "storage/frmProgress.h"
+#include "forms/frmProgress.h"
 #include "tableprep/TablePrep.h"
 
 namespace {

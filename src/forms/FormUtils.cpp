@@ -11,12 +11,12 @@
 #include <QWidget>
 #include <cmath>
 
-#include "ModuleVars.h"
+#include "storage/ModuleVars.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 #include "storage/Trace.h"
 
 namespace basCommon {

@@ -7,8 +7,8 @@
 
 #include "platform/NCMetrics.h"
 #include "platform/Screen.h"
-#include "storage/FormUtils.h"
-#include "storage/cNCMetrics.h"
+#include "forms/FormUtils.h"
+#include "forms/cNCMetrics.h"
 
 namespace {
 

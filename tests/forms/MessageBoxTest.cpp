@@ -14,11 +14,11 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
-#include "storage/Forms.h"
-#include "storage/HTMLHelp.h"
+#include "forms/Forms.h"
+#include "forms/HTMLHelp.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
-#include "storage/frmMessage.h"
+#include "forms/frmMessage.h"
 
 namespace {
 

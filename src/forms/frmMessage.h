@@ -4,7 +4,7 @@
 // and reads MsgAnswerYes (-1 go ahead). MessageFormAsk does all of that.
 #include <QPixmap>
 
-#include "storage/Forms.h"
+#include "forms/Forms.h"
 
 class QLabel;
 class QPushButton;

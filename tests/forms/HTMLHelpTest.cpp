@@ -11,7 +11,7 @@
 #include "platform/MachineRegistry.h"
 #include "platform/MsgBox.h"
 #include "platform/WinApi.h"
-#include "storage/HTMLHelp.h"
+#include "forms/HTMLHelp.h"
 #include "storage/ModuleVars.h"
 
 namespace {

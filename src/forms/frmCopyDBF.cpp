@@ -9,11 +9,11 @@
 #include <QTemporaryFile>
 
 #include "FormUtils.h"
-#include "Messages.h"
-#include "ModuleVars.h"
-#include "TableSet.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"

@@ -7,7 +7,7 @@
 // is not a valid table is left where it is, with a message, and nothing it
 // would replace is touched.
 #include "Forms.h"
-#include "StructureCopy.h"
+#include "storage/StructureCopy.h"
 
 class QLabel;
 class QListWidget;

@@ -7,8 +7,8 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
-#include "storage/FormUtils.h"
-#include "storage/HTMLHelp.h"
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

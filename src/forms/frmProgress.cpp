@@ -4,10 +4,10 @@
 #include <QProgressBar>
 
 #include "FormUtils.h"
-#include "Messages.h"
-#include "PCTotals.h"
-#include "Trace.h"
-#include "Utilities.h"
+#include "storage/Messages.h"
+#include "storage/PCTotals.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 

@@ -6,7 +6,7 @@
 #include <QWhatsThis>
 #include <memory>
 
-#include "ModuleVars.h"
+#include "storage/ModuleVars.h"
 #include "platform/Files.h"
 #include "platform/FileVersion.h"
 #include "platform/HelpEngine.h"

@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "platform/Screen.h"
-#include "storage/FormUtils.h"
-#include "storage/Forms.h"
+#include "forms/FormUtils.h"
+#include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 
 namespace {

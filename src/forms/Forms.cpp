@@ -14,8 +14,8 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
-#include "storage/FormUtils.h"
-#include "storage/HTMLHelp.h"
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ Registry& R() {
 
 QString Key(const QString& name) { return name.toLower(); }
 
-// The frame the window system adds around a window's client area.
-QSize FramePixels() {
-  ncm::NONCLIENTMETRICS m;
-  ncm::GetNonClientMetrics(m);
-  return QSize(2 * m.iBorderWidth, m.iCaptionHeight + 2 * m.iBorderWidth);
-}
+using ncm::FramePixels;
 
 void EndWaitsFor(const QString& name) {
   auto& w = R().waits;
