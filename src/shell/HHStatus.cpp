@@ -1,6 +1,6 @@
 #include "HHStatus.h"
 
-#include "TextFile.h"
+#include "storage/TextFile.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
@@ -58,17 +58,17 @@ void MakeHHStatusFile() {
     }
     links.FileClose();
   }
-  if (!shelltext::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!textfile::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
 }
 
 void GetHHStatus() {
   TraceProc(QStringLiteral("basCommon:GetHHStatus"));
   HHCount = 0;
   QStringList lines;
-  if (!shelltext::ReadLines(HHStatusFilePath(), &lines)) {
+  if (!textfile::ReadLines(HHStatusFilePath(), &lines)) {
     MakeHHStatusFile();
     // Made but still unreadable: no entries, rather than trying for ever.
-    if (!shelltext::ReadLines(HHStatusFilePath(), &lines)) return;
+    if (!textfile::ReadLines(HHStatusFilePath(), &lines)) return;
   }
   for (const QString& l : lines) {
     const HHStatusLine s = ParseHHStatusLine(l);
@@ -84,7 +84,7 @@ void UpdateHHStatus() {
   QStringList lines;
   for (int i = 1; i <= HHCount; ++i)
     lines << FormatHHStatusLine(HHEntry(HHID, i), HHEntry(HHUploadCheck, i), HHEntry(HHSentMark, i));
-  if (!shelltext::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!textfile::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
 }
 
 QString HHEntry(const QStringList& array, int i) {

@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "storage/TextFile.h"
 
 #include <QFile>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
 
-namespace shelltext {
+namespace textfile {
 
 bool ReadLines(const QString& path, QStringList* lines) {
   lines->clear();
@@ -51,4 +51,4 @@ bool WriteLines(const QString& path, const QStringList& lines) {
   return true;
 }
 
-}  // namespace shelltext
+}  // namespace textfile

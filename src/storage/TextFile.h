@@ -1,11 +1,11 @@
 #pragma once
-// Whole text files of the shell: read as lines (CR LF, LF or CR) and written
+// Whole text files (templates, status files, data files): read as lines (CR LF, LF or CR) and written
 // to a temporary file beside the target that replaces it only when complete.
 // Both open their file under a number of the process-wide pool.
 #include <QString>
 #include <QStringList>
 
-namespace shelltext {
+namespace textfile {
 
 // The lines of an ANSI text file; false when it cannot be opened or read.
 bool ReadLines(const QString& path, QStringList* lines);
@@ -14,4 +14,4 @@ bool ReadLines(const QString& path, QStringList* lines);
 // original file is left as it was and false is returned.
 bool WriteLines(const QString& path, const QStringList& lines);
 
-}  // namespace shelltext
+}  // namespace textfile
