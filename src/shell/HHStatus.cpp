@@ -40,7 +40,7 @@ QString FormatHHStatusLine(const QString& id, const QString& uploadCheck, const 
   return line.leftJustified(kMarkColumn - 1, QLatin1Char(' ')) + sentMark;
 }
 
-QString HHStatusFilePath() { return files::Find(InstallPath + QStringLiteral("HSStatus.dat")); }
+QString HHStatusFilePath() { return files::Find(AppPath + QStringLiteral("HSStatus.dat")); }
 
 void MakeHHStatusFile() {
   TraceProc(QStringLiteral("basCommon:MakeHHStatusFile"));

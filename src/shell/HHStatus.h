@@ -25,7 +25,8 @@ HHStatusLine ParseHHStatusLine(const QString& line);
 // characters is cut to 30 so that the letters keep their columns.
 QString FormatHHStatusLine(const QString& id, const QString& uploadCheck, const QString& sentMark);
 
-// InstallPath + HSStatus.dat, under the name it has on disk.
+// AppPath + HSStatus.dat (with the data, not the supplied files, which may
+// be read-only), under the name it has on disk.
 QString HHStatusFilePath();
 
 // Rebuilds the file from KEMLINK.DBF: one line per record holding its

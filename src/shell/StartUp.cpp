@@ -53,6 +53,67 @@ bool AcquireProgramLock(const QString& appPath) {
   return true;
 }
 
+namespace {
+// Copies a file or a folder tree; on failure nothing of the copy is left.
+bool CopyItem(const QString& from, const QString& to) {
+  const QFileInfo fi(from);
+  if (!fi.isDir()) return QFile::copy(from, to);
+  if (!QDir().mkpath(to)) return false;
+  const QDir dir(from);
+  for (const QFileInfo& e : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    if (!CopyItem(e.absoluteFilePath(), to + QLatin1Char('/') + e.fileName())) {
+      QDir(to).removeRecursively();
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool MoveOldDataSet(const QString& oldFolder, const QString& appPath, bool* moved, QString* error) {
+  *moved = false;
+  const QString from = QDir(oldFolder).absolutePath() + QLatin1Char('/');
+  const QString to = QDir(appPath).absolutePath() + QLatin1Char('/');
+  if (from == to || !QFileInfo(from + QStringLiteral("DBFFiles")).isDir() ||
+      QFileInfo(to + QStringLiteral("DBFFiles")).exists())
+    return true;
+  if (!QDir().mkpath(to)) {
+    *error = to;
+    return false;
+  }
+  // What the operator owns; the empty copies and the help file are made again.
+  const QList<QPair<QString, QString>> items = {
+      {QStringLiteral("DBFFiles"), QStringLiteral("DBFFiles")},
+      {QStringLiteral("DataIn"), QStringLiteral("DataIn")},
+      {QStringLiteral("DataOut"), QStringLiteral("DataOut")},
+      {QStringLiteral("Backup"), QStringLiteral("Backup")},
+      {QStringLiteral("Templates"), QStringLiteral("Templates")},
+      {QStringLiteral("Updates"), QStringLiteral("Updates")},
+      {QStringLiteral("DBFNew"), QStringLiteral("DBFNew")},
+      {QStringLiteral("KEMPlovix.ini"), QStringLiteral("KEMPlovix.ini")},
+      {QStringLiteral("Events.log"), QStringLiteral("Events.log")},
+      {QStringLiteral("Install/HSStatus.dat"), QStringLiteral("HSStatus.dat")}};
+  for (const auto& [name, target] : items) {
+    const QString src = from + name, dst = to + target;
+    if (!QFileInfo::exists(src) || QFileInfo::exists(dst)) continue;
+    if (QFile::rename(src, dst) || QDir().rename(src, dst)) {
+      *moved = true;
+      continue;
+    }
+    if (!CopyItem(src, dst)) {
+      *error = src;
+      return false;
+    }
+    const bool removed = QFileInfo(src).isDir() ? QDir(src).removeRecursively() : QFile::remove(src);
+    if (!removed) {
+      *error = src;
+      return false;
+    }
+    *moved = true;
+  }
+  return true;
+}
+
 void ReleaseProgramLock() {
   if (LockFd() < 0) return;
   ::flock(LockFd(), LOCK_UN);

@@ -15,6 +15,14 @@ namespace startup {
 // False when another running copy holds it. Creates the lock file when
 // missing and changes no other file.
 bool AcquireProgramLock(const QString& appPath);
+
+// A data set kept beside the program by an earlier version (oldFolder, the
+// executable's folder, holds DBFFiles/) moves once into appPath when that
+// has no DBFFiles/ yet. Each item is renamed, or copied and then removed;
+// a failed copy removes what it made and leaves the old data set whole.
+// Returns false only when something had to move and could not; *moved
+// tells whether anything moved.
+bool MoveOldDataSet(const QString& oldFolder, const QString& appPath, bool* moved, QString* error);
 // Gives the lock up (tests).
 void ReleaseProgramLock();
 

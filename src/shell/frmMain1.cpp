@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -710,6 +711,7 @@ void frmMain1::Form_LostFocus() { ResetHotspotBorders(); }
 void frmMain1::Form_Load() {
   using namespace basCommon;
   const QString app = AppPath.isEmpty() ? DefaultAppPath() : AppPath;
+  QDir().mkpath(app);  // the per-user data folder is made on the first start
   if (!startup::AcquireProgramLock(app)) {
     ShowMessage(LoadResString(17001), MsgIcon::Information);
     ended_ = true;
@@ -720,6 +722,15 @@ void frmMain1::Form_Load() {
   SFXferByte1 = 0;
   SFXferByte2 = 0;
   AppPath = app;
+  // An earlier version kept the data set beside the program; it moves once.
+  if (qgetenv("KEM_APP_PATH").isEmpty()) {
+    bool moved = false;
+    QString failed;
+    if (!startup::MoveOldDataSet(QCoreApplication::applicationDirPath(), AppPath, &moved, &failed))
+      ShowMessage(LoadResString(17009).arg(failed, AppPath), MsgIcon::Exclamation);
+    else if (moved)
+      ShowMessage(LoadResString(17008).arg(QCoreApplication::applicationDirPath(), AppPath), MsgIcon::Information);
+  }
   LoadTrace();
   TraceProc(QStringLiteral("frmMain1:Form_Load"));
   if (!IsHotSyncActive()) ShowMessage(LoadResString(127), MsgIcon::Information);
@@ -734,7 +745,9 @@ void frmMain1::Form_Load() {
   DBFPath = AppPath + QStringLiteral("DBFFiles");
   MakePath(DBFPath);
   AddBackslash(DBFPath);
-  InstallPath = AppPath + QStringLiteral("Install");
+  // The supplied files lie beside the program or in its share folder, apart
+  // from the data (a folder of their own only where a caller chose one).
+  if (InstallPath.isEmpty()) InstallPath = DefaultInstallPath();
   AddBackslash(InstallPath);
   if (!FileExists(InstallPath + QStringLiteral("KEMORHDR.DBF"))) {
     ShowMessage(LoadResString(17002), MsgIcon::Critical);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace basCommon {
 
@@ -221,12 +223,25 @@ QString WithSlash(QString p) {
 QString DefaultAppPath() {
   const QByteArray env = qgetenv("KEM_APP_PATH");
   if (!env.isEmpty()) return WithSlash(QDir(QString::fromLocal8Bit(env)).absolutePath());
-  return WithSlash(QCoreApplication::applicationDirPath());
+  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                   QStringLiteral("/KEM Plovix PC/Data"));
 }
 
-void SetFolderPaths(const QString& appPath) {
+QString DefaultInstallPath() {
+  const QByteArray env = qgetenv("KEM_INSTALL_PATH");
+  if (!env.isEmpty()) return WithSlash(QDir(QString::fromLocal8Bit(env)).absolutePath());
+  return InstallPathFor(QCoreApplication::applicationDirPath());
+}
+
+QString InstallPathFor(const QString& exeDir) {
+  const QString beside = exeDir + QStringLiteral("/Install");
+  if (QFileInfo(beside).isDir()) return WithSlash(QDir(beside).absolutePath());
+  return WithSlash(QDir::cleanPath(QDir(exeDir).absolutePath() + QStringLiteral("/../share/kem-plovix-pc/Install")));
+}
+
+void SetFolderPaths(const QString& appPath, const QString& installPath) {
   AppPath = WithSlash(appPath);
-  InstallPath = AppPath + QStringLiteral("Install/");
+  InstallPath = installPath.isEmpty() ? AppPath + QStringLiteral("Install/") : WithSlash(installPath);
   GraphicsPath = InstallPath + QStringLiteral("Graphics/");
   IniFilePath = AppPath + QStringLiteral("KEMPlovix.ini");
   DBFPath = AppPath + QStringLiteral("DBFFiles/");

@@ -234,12 +234,23 @@ extern QString QCViewTarget;
 
 // ==== folder set-up ====
 
-// The program folder: the executable's folder, or KEM_APP_PATH when set
-// (a second data set, tests). Always ends in "/".
+// The program folder, where the operator's data lives: the folder
+// KEM_APP_PATH names (a second data set, tests), else the per-user data
+// folder "$XDG_DATA_HOME/KEM Plovix PC/Data/". Always ends in "/". Nothing
+// here creates it; start-up does.
 QString DefaultAppPath();
 
-// Sets every folder variable from AppPath as start-up does.
-void SetFolderPaths(const QString& appPath);
+// The supplied files (empty tables, graphics, help, handheld files): the
+// folder KEM_INSTALL_PATH names, else Install/ beside the executable (a
+// build), else share/kem-plovix-pc/Install/ under the install prefix.
+QString DefaultInstallPath();
+// The same rule for a program in exeDir, without the variable.
+QString InstallPathFor(const QString& exeDir);
+
+// Sets every folder variable from AppPath as start-up does; InstallPath
+// from installPath, or when that is empty appPath + "Install/" (a
+// self-contained folder with its own copy, as the tests make).
+void SetFolderPaths(const QString& appPath, const QString& installPath = QString());
 
 void ResetModuleVariables();
 

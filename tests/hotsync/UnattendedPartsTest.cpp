@@ -193,7 +193,7 @@ TEST_F(Unattended, TheStatusLetterComparesTheHandheldsTotalsWithTheLatestUpload)
                                                {"TP_EVENT", "UPLOAD-ADD"}, {"TP_DATETIM", "1/2/2025 10:00:00 AM"}}});
     engine->GetSyncStatus();
     EXPECT_EQ(Letter(QStringLiteral("Bob")), c.letter);
-    EXPECT_EQ(ReadAll(basCommon::InstallPath + "HSStatus.dat"),
+    EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"),
               QByteArray("Bob").leftJustified(30, ' ') + QByteArray(c.letter).leftJustified(30, ' ') + "\r\n");
   }
 }

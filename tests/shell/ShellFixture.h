@@ -46,5 +46,5 @@ class ShellTest : public ::testing::Test {
     AddRecords(Table("KEMLINK.DBF"), rows);
   }
 
-  QString StatusFile() const { return basCommon::InstallPath + "HSStatus.dat"; }
+  QString StatusFile() const { return basCommon::AppPath + "HSStatus.dat"; }
 };

@@ -96,7 +96,7 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   QStringList want = {"Backup", "DBFEmpty", "DBFFiles", "DBFFiles/HHTotals", "DBFFiles/Images",
                       "DBFFiles/Notes.dat", "DataIn", "DataIn/a.csv", "DataOut", "Events.log",
                       "KEMPlovix.ini", "KEMPlovix.lock", "Templates", "Updates", "DBFEmpty/x.txt",
-                      "Install", "Install/HSStatus.dat"};
+                      "Install", "HSStatus.dat"};
   for (const char* t : {"Import", "Export", "Download", "Upload", "ClearPC", "QuickButtons", "UnattendedHotsync"}) {
     want << QStringLiteral("Templates/%1").arg(t) << QStringLiteral("Templates/Demo/%1").arg(t);
   }
@@ -123,7 +123,7 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   links.Go(1);
   EXPECT_EQ(links.GetData(1).toString().trimmed(), "100");
   links.FileClose();
-  EXPECT_EQ(ReadAll(pf.file("Install/HSStatus.dat")), "100\r\n");
+  EXPECT_EQ(ReadAll(pf.file("HSStatus.dat")), "100\r\n");
   EXPECT_EQ(basCommon::CustSearchBy, "Code");
   EXPECT_EQ(basCommon::MainSyncLoaded, -1);
   EXPECT_EQ(basCommon::CreatorID, "KEM2");
@@ -157,7 +157,7 @@ TEST_F(StartUp, AFailedStartKeepsTheLastGoodSettingsAndStatus) {
   forms::Find<frmMain1>()->Unload();
   startup::ReleaseProgramLock();
   const QByteArray ini = ReadAll(pf.file("KEMPlovix.ini"));
-  const QByteArray status = ReadAll(pf.file("Install/HSStatus.dat"));
+  const QByteArray status = ReadAll(pf.file("HSStatus.dat"));
   ASSERT_FALSE(ini.isEmpty());
   // DBFEmpty cannot be rebuilt: a file stands where the folder goes.
   ASSERT_TRUE(QDir(pf.file("DBFEmpty")).removeRecursively());
@@ -166,7 +166,7 @@ TEST_F(StartUp, AFailedStartKeepsTheLastGoodSettingsAndStatus) {
   EXPECT_EQ(Start(), nullptr);
   EXPECT_TRUE(Shown(17007));
   EXPECT_EQ(ReadAll(pf.file("KEMPlovix.ini")), ini);
-  EXPECT_EQ(ReadAll(pf.file("Install/HSStatus.dat")), status);
+  EXPECT_EQ(ReadAll(pf.file("HSStatus.dat")), status);
 }
 
 TEST_F(StartUp, LooseTemplatesAreTakenIn) {
@@ -247,12 +247,12 @@ TEST_F(StartUp, ShutdownWritesTheFilesAndUnloadsEveryWindow) {
   basCommon::HHSentMark = QStringList{"S"};
   basCommon::HHUploadCheck = QStringList{"G"};
   QFile::remove(pf.file("KEMPlovix.ini"));
-  QFile::remove(pf.file("Install/HSStatus.dat"));
+  QFile::remove(pf.file("HSStatus.dat"));
   w->mnuExit_Click();
   EXPECT_EQ(RecordingMainSync::loadedAtUnload, QStringList({"frmMain1", "frmMainSync"}));
   EXPECT_TRUE(forms::LoadedNames().isEmpty());
   EXPECT_TRUE(QFile::exists(pf.file("KEMPlovix.ini")));
-  const QByteArray status = ReadAll(pf.file("Install/HSStatus.dat"));
+  const QByteArray status = ReadAll(pf.file("HSStatus.dat"));
   EXPECT_EQ(status.size(), 62);  // "100", blanks to 30, "G", blanks to 60, CR LF: no "S"
   EXPECT_EQ(status.mid(30, 1), "G");
   EXPECT_EQ(basCommon::MainSyncLoaded, 0);
