@@ -1,5 +1,6 @@
 // Writes the program's delivered graphics into a folder (Install/Graphics):
 // the window icon, the help and HotSync icons and the logo.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +17,14 @@ bool Write(const QString& path, const QByteArray& bytes) {
   f.close();
   QFile::remove(path);
   return QFile::rename(path + QStringLiteral(".tmp"), path);
+}
+
+QByteArray Png(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 QList<QImage> Sizes(QImage (*draw)(int), std::initializer_list<int> sizes) {
@@ -43,6 +52,8 @@ int main(int argc, char** argv) {
     QByteArray bytes;
   } files[] = {
       {"kem1.ico", imagefiles::EncodeIco(Sizes(mainart::AppIcon, {16, 24, 32, 48, 64, 256}))},
+      // The same icon for the desktop's menu (installed under share/icons).
+      {"kem-plovix-pc.png", Png(mainart::AppIcon(256))},
       {"helpico16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {16, 32, 48}))},
       {"Hotsync16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HotSyncIcon, {16, 32, 48}))},
       {"IconPlovix.gif", imagefiles::EncodeGif(mainart::Logo(2.0))},
