@@ -8,6 +8,7 @@
 #include "shell/LinksEditorStandIn.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
+#include "support/frmAbout.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   RegisterUnattendedWindows();
   RegisterUploadWindow();
   RegisterLinksEditorStandIn();
+  RegisterSupportWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
   frmMain1* main = forms::Load<frmMain1>();

@@ -27,7 +27,6 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmAbout", "About KEM Plovix PC"},
     {"frmCompany", "Company Details"},
     {"frmConfig", "Configurator"},
     {"frmConfigCust", "Configure Customers"},
@@ -39,12 +38,9 @@ const struct {
     {"frmEditCust", "Customers"},
     {"frmEditItem", "Items"},
     {"frmEditSTax", "Sales Tax"},
-    {"frmEventLog", "Event Log"},
     {"frmExport1", "Export"},
-    {"frmFindNotes", "Notes"},
     {"frmHHInstall", "Install Handheld"},
     {"frmImport1", "Import Template"},
-    {"frmNotes", "Note"},
     {"frmOptions", "Setup PC"},
     {"frmPay", "Payments"},
     {"frmPrinter", "Print Settings"},

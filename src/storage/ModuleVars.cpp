@@ -209,8 +209,13 @@ void ResetQuickstartVars() {}
 }  // namespace
 
 // ==== support/ ====
+qint32 NoteNumber = 0;
+qint16 NewNote = 0;
 namespace {
-void ResetSupportVars() {}
+void ResetSupportVars() {
+  NoteNumber = 0;
+  NewNote = 0;
+}
 }  // namespace
 
 namespace {

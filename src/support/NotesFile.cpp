@@ -1,0 +1,119 @@
+#include "support/NotesFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+
+#include "platform/Ansi.h"
+#include "platform/VB.h"
+
+namespace support {
+
+namespace {
+
+struct Field {
+  QString NoteRecord::*member;
+  int offset, width;
+};
+const Field kFields[] = {
+    {&NoteRecord::Issue, 12, kIssueWidth},           {&NoteRecord::Person, 262, kPersonWidth},
+    {&NoteRecord::DateResolved, 292, kDateResolvedWidth}, {&NoteRecord::Version, 302, kVersionWidth},
+    {&NoteRecord::Process, 332, kProcessWidth},      {&NoteRecord::Resolution, 362, kResolutionWidth},
+};
+
+bool ReadWhole(const QString& path, QByteArray* bytes, QString* error) {
+  QFile f(path);
+  if (!f.exists()) {
+    // A missing notes file is an empty one; it is made as the old file
+    // opening did.
+    if (!f.open(QIODevice::WriteOnly)) {
+      *error = QStringLiteral("%1 cannot be created: %2").arg(path, f.errorString());
+      return false;
+    }
+    bytes->clear();
+    return true;
+  }
+  if (!f.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
+    return false;
+  }
+  *bytes = f.readAll();
+  if (bytes->size() % kNoteRecordSize != 0) {
+    *error = QStringLiteral("%1 is damaged: its length of %2 bytes is not a whole number of notes")
+                 .arg(path).arg(bytes->size());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QByteArray EncodeNote(const NoteRecord& note) {
+  QByteArray out(kNoteRecordSize, ' ');
+  qToLittleEndian<qint32>(note.NoteNo, out.data());
+  const double days = note.NoteDate.isValid() ? double(vb::ZeroDate().daysTo(note.NoteDate)) : 0.0;
+  quint64 bits;
+  std::memcpy(&bits, &days, sizeof bits);
+  qToLittleEndian<quint64>(bits, out.data() + 4);
+  for (const Field& f : kFields) {
+    const QByteArray text = ansi::Encode(note.*f.member).left(f.width);
+    std::memcpy(out.data() + f.offset, text.constData(), size_t(text.size()));
+  }
+  return out;
+}
+
+NoteRecord DecodeNote(const QByteArray& bytes) {
+  NoteRecord r;
+  if (bytes.size() < kNoteRecordSize) return r;
+  r.NoteNo = qFromLittleEndian<qint32>(bytes.constData());
+  const quint64 bits = qFromLittleEndian<quint64>(bytes.constData() + 4);
+  double days;
+  std::memcpy(&days, &bits, sizeof days);
+  if (days == days && days > -700000 && days < 3000000) r.NoteDate = vb::ZeroDate().addDays(qint64(days));
+  for (const Field& f : kFields) r.*f.member = ansi::Decode(bytes.constData() + f.offset, f.width);
+  return r;
+}
+
+bool ReadNote(const QString& path, qint32 n, NoteRecord* note, QString* error) {
+  QByteArray bytes;
+  if (!ReadWhole(path, &bytes, error)) return false;
+  *note = NoteRecord();
+  const qint64 at = qint64(n - 1) * kNoteRecordSize;
+  if (n >= 1 && at + kNoteRecordSize <= bytes.size()) *note = DecodeNote(bytes.mid(at, kNoteRecordSize));
+  return true;
+}
+
+bool ListNotes(const QString& path, QList<NoteRecord>* notes, QString* error) {
+  QByteArray bytes;
+  notes->clear();
+  if (!ReadWhole(path, &bytes, error)) return false;
+  for (qint64 at = 0; at + kNoteRecordSize <= bytes.size(); at += kNoteRecordSize) {
+    NoteRecord r = DecodeNote(bytes.mid(at, kNoteRecordSize));
+    if (r.NoteNo == 0) break;
+    notes->append(r);
+  }
+  return true;
+}
+
+bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* error) {
+  if (n < 1) {
+    *error = QStringLiteral("note number %1 is not a record of %2").arg(n).arg(path);
+    return false;
+  }
+  QByteArray bytes;
+  if (!ReadWhole(path, &bytes, error)) return false;
+  const qint64 at = qint64(n - 1) * kNoteRecordSize;
+  // Records skipped on the way are empty: zero bytes, read as no note.
+  if (bytes.size() < at + kNoteRecordSize) bytes.append(QByteArray(at + kNoteRecordSize - bytes.size(), '\0'));
+  bytes.replace(at, kNoteRecordSize, EncodeNote(note));
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    *error = QStringLiteral("%1 could not be written: %2").arg(path, f.errorString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace support

@@ -1,0 +1,221 @@
+#include "support/frmAbout.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "support/LinePrinter.h"
+#include "support/Mail.h"
+#include "support/SystemInfo.h"
+#include "support/frmEventLog.h"
+#include "support/frmFindNotes.h"
+#include "support/frmNotes.h"
+
+using namespace basCommon;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int tag, int left, int top, int width, int height) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  screen::Place(l, left, top, width, height);
+  return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int tag, int left, int top) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  forms::SetTag(b, QString::number(tag));
+  screen::Place(b, left, top, 1095, 375);
+  return b;
+}
+
+QFont SansSerif(double points, bool bold = false) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The pointing hand over a link; the pointer goes back to the default
+// only over the window's free area.
+void HandPointer() {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  if (!c || c->shape() != Qt::PointingHandCursor) QGuiApplication::setOverrideCursor(Qt::PointingHandCursor);
+}
+void DefaultPointer() {
+  while (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::PointingHandCursor)
+    QGuiApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("1018");
+  lblVersion = MakeLabel(this, "lblVersion", 0, 180, 180, 8610, 300);
+  lblAddress = MakeLabel(this, "lblAddress", 0, 180, 540, 8610, 1140);
+  lblWeb = MakeLabel(this, "lblWeb", 0, 180, 1740, 8610, 300);
+  for (QLabel* l : {lblVersion, lblAddress, lblWeb}) {
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setFont(SansSerif(9.75));
+  }
+  QPalette link = lblWeb->palette();
+  link.setColor(QPalette::WindowText, Qt::blue);
+  lblWeb->setPalette(link);
+  QFont web = lblWeb->font();
+  web.setUnderline(true);
+  lblWeb->setFont(web);
+  lblWeb->setMouseTracking(true);
+  lblWeb->installEventFilter(this);
+  lblSysInfo = MakeLabel(this, "lblSysInfo", 53001, 180, 2280, 4000, 300);
+  lblSysInfo->setFont(SansSerif(8.25, true));
+
+  const struct {
+    QLabel** caption;
+    const char* captionName;
+    int tag;
+    QLabel** value;
+    const char* valueName;
+  } rows[] = {
+      {&lblKEMVer, "lblKEMVer", 53002, &lblKEMVer1, "lblKEMVer1"},
+      {&lblOSName, "lblOSName", 53004, &lblOSName1, "lblOSName1"},
+      {&lblOSVer, "lblOSVer", 53005, &lblOSVer1, "lblOSVer1"},
+      {&lblPalmDTVer, "lblPalmDTVer", 53006, &lblPalmDTVer1, "lblPalmDTVer1"},
+      {&lblHotsyncVer, "lblHotsyncVer", 53013, &lblHotsyncVer1, "lblHotsyncVer1"},
+      {&lblAppPath, "lblAppPath", 53007, &lblAppPath1, "lblAppPath1"},
+      {&lblDBFPath, "lblDBFPath", 53008, &lblDBFPath1, "lblDBFPath1"},
+      {&lblDataInPath, "lblDataInPath", 53014, &lblDataInPath1, "lblDataInPath1"},
+      {&lblDataOutPath, "lblDataOutPath", 53015, &lblDataOutPath1, "lblDataOutPath1"},
+  };
+  int top = 2700;
+  for (const auto& r : rows) {
+    *r.caption = MakeLabel(this, r.captionName, r.tag, 180, top, 2520, 255);
+    *r.value = MakeLabel(this, r.valueName, 0, 2820, top, 6075, 255);
+    (*r.value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top += 330;
+  }
+  imgLogo = MakeLabel(this, "imgLogo", 0, 180, 7560, 1800, 495);
+  cmdEventLog = MakeButton(this, "cmdEventLog", 1032, 4260, 7620);
+  cmdPrint = MakeButton(this, "cmdPrint", 1025, 5460, 7620);
+  cmdEMail = MakeButton(this, "cmdEMail", 1026, 6660, 7620);
+  cmdOK = MakeButton(this, "cmdOK", 53009, 7860, 7620);
+  cmdOK->setDefault(true);
+  SetCancelButton(cmdOK);
+  connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+  connect(cmdPrint, &QPushButton::clicked, this, &frmAbout::cmdPrint_Click);
+  connect(cmdEMail, &QPushButton::clicked, this, &frmAbout::cmdEMail_Click);
+  connect(cmdEventLog, &QPushButton::clicked, this, &frmAbout::cmdEventLog_Click);
+  setMouseTracking(true);
+  // The client area holds the bottom line whole.
+  resize(screen::ToPixels(9090), screen::ToPixels(8175));
+  CenterOnScreen();
+}
+
+QList<QPair<QLabel*, QLabel*>> frmAbout::Rows() const {
+  return {{lblKEMVer, lblKEMVer1},       {lblOSName, lblOSName1},       {lblOSVer, lblOSVer1},
+          {lblPalmDTVer, lblPalmDTVer1}, {lblHotsyncVer, lblHotsyncVer1}, {lblAppPath, lblAppPath1},
+          {lblDBFPath, lblDBFPath1},     {lblDataInPath, lblDataInPath1}, {lblDataOutPath, lblDataOutPath1}};
+}
+
+QStringList frmAbout::SystemInfoLines() const {
+  QStringList out;
+  for (const auto& [caption, value] : Rows()) out << support::SystemInfoLine(caption->text(), value->text());
+  return out;
+}
+
+void frmAbout::Form_Load() {
+  TraceProc(QStringLiteral("frmAbout:Form_Load"));
+  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
+  LoadTagCaptions();
+  imgLogo->setPixmap(QPixmap(GraphicsPath + QStringLiteral("IconPlovix.gif"))
+                         .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  const QString version = support::VersionComment();
+  lblVersion->setText(version);
+  lblAddress->setText(QStringList{LoadResString(1008), LoadResString(1009), LoadResString(1010), LoadResString(1011)}
+                          .join(QLatin1Char('\n')));
+  lblWeb->setText(LoadResString(1012));
+  lblKEMVer1->setText(version);
+  lblOSName1->setText(support::OperatingSystemName());
+  lblOSVer1->setText(support::OperatingSystemVersion());
+  lblPalmDTVer1->setText(support::PalmProgramVersion(QStringLiteral("Palm.exe")));
+  lblHotsyncVer1->setText(support::PalmProgramVersion(QStringLiteral("hotsync.exe")));
+  lblAppPath1->setText(AppPath);
+  lblDBFPath1->setText(DBFPath);
+  lblDataInPath1->setText(DataInPath);
+  lblDataOutPath1->setText(DataOutPath);
+  KeepOnScreen(this);
+}
+
+void frmAbout::Form_Unload(int&) {
+  DefaultPointer();
+  ChildFormOpen = 0;
+}
+
+void frmAbout::cmdOK_Click() {
+  TraceProc(QStringLiteral("frmAbout:cmdOK_Click"));
+  Unload();
+}
+
+void frmAbout::cmdPrint_Click() {
+  TraceProc(QStringLiteral("frmAbout:cmdPrint_Click"));
+  SetHourglass(11);
+  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC System Information"), SystemInfoLines());
+  SetHourglass(0);
+  ShowMessage(LoadResString(ok ? 1031 : 1030), MsgIcon::Information);
+}
+
+void frmAbout::cmdEMail_Click() {
+  TraceProc(QStringLiteral("frmAbout:cmdEMail_Click"));
+  if (MsgBox(LoadResString(1027), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  SetHourglass(11);
+  QString body = QStringLiteral("KEM Plovix PC System Information:");
+  for (const QString& line : SystemInfoLines()) body += QStringLiteral("\r\n") + line;
+  const bool sent = support::SendMail(QStringLiteral("frmAbout"), support::SupportMailAddress(), QString(), QString(),
+                                      QStringLiteral("KEM Plovix PC System Information"), body);
+  // The success message only when the desktop took the message.
+  ShowMessage(LoadResString(sent ? 1028 : 1029), sent ? MsgIcon::Information : MsgIcon::Exclamation);
+  SetHourglass(0);
+}
+
+void frmAbout::cmdEventLog_Click() {
+  // Not traced: the log is to show what came before this button.
+  forms::Show(QString::fromLatin1(frmEventLog::kName), Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+}
+
+void frmAbout::lblWeb_Click() {
+  TraceProc(QStringLiteral("frmAbout:lblWeb_Click"));
+  support::OpenWebAddress(lblWeb->text());
+}
+
+bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblWeb) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) HandPointer();
+    if (event->type() == QEvent::MouseButtonRelease) lblWeb_Click();
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void frmAbout::mouseMoveEvent(QMouseEvent* event) {
+  if (!childAt(event->position().toPoint())) DefaultPointer();
+  Form::mouseMoveEvent(event);
+}
+
+void RegisterSupportWindows() {
+  forms::Register<frmAbout>();
+  forms::Register<frmEventLog>();
+  forms::Register<frmNotes>();
+  forms::Register<frmFindNotes>();
+}

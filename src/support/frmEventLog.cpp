@@ -1,0 +1,71 @@
+#include "support/frmEventLog.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "forms/FormUtils.h"
+#include "platform/Ansi.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "support/LinePrinter.h"
+
+using namespace basCommon;
+
+frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("1201");
+  rtbEvents = new QPlainTextEdit(this);
+  rtbEvents->setObjectName(QStringLiteral("rtbEvents"));
+  rtbEvents->setReadOnly(true);
+  rtbEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
+  screen::Place(rtbEvents, 180, 180, 8715, 7215);
+  imgLogo = new QLabel(this);
+  imgLogo->setObjectName(QStringLiteral("imgLogo"));
+  screen::Place(imgLogo, 180, 7560, 1800, 495);
+  auto button = [this](const char* name, int tag, int left) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    forms::SetTag(b, QString::number(tag));
+    screen::Place(b, left, 7620, 975, 375);
+    return b;
+  };
+  cmdEMail = button("cmdEMail", 1026, 4620);
+  cmdEMail->setVisible(false);  // the window offers no mailing
+  cmdPrint = button("cmdPrint", 1025, 6840);
+  cmdOK = button("cmdOK", 53009, 7920);
+  cmdOK->setDefault(true);
+  SetCancelButton(cmdOK);
+  connect(cmdPrint, &QPushButton::clicked, this, &frmEventLog::cmdPrint_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &frmEventLog::cmdOK_Click);
+  resize(screen::ToPixels(9075), screen::ToPixels(8175));
+  CenterOnScreen();
+}
+
+void frmEventLog::Form_Load() {
+  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
+  LoadTagCaptions();
+  imgLogo->setPixmap(QPixmap(GraphicsPath + QStringLiteral("IconPlovix.gif"))
+                         .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  QFile log(AppPath + QStringLiteral("Events.log"));
+  if (log.open(QIODevice::ReadOnly)) rtbEvents->setPlainText(ansi::Decode(log.readAll()));
+  KeepOnScreen(this);
+}
+
+void frmEventLog::Form_Unload(int&) { ChildFormOpen = 0; }
+
+void frmEventLog::cmdPrint_Click() {
+  SetHourglass(11);
+  QStringList lines = rtbEvents->toPlainText().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC Event Log"), lines);
+  SetHourglass(0);
+  ShowMessage(LoadResString(ok ? 1209 : 1208), MsgIcon::Information);
+}
+
+void frmEventLog::cmdOK_Click() { Unload(); }

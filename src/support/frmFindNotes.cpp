@@ -1,0 +1,183 @@
+#include "support/frmFindNotes.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "platform/GridSort.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/VB.h"
+#include "platform/vbalGrid.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "support/NotesFile.h"
+#include "support/frmNotes.h"
+
+using namespace basCommon;
+
+namespace {
+// Column number, header string, type letter.
+const struct {
+  int header;
+  const char* type;
+} kColumns[] = {{59004, "N"}, {59005, "D"}, {59011, "C"}, {59006, "C"},
+                {59007, "C"}, {59008, "D"}, {59012, "C"}};
+
+int SortTypeOf(const QString& letter) {
+  if (letter.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) return gridsort::SortNumeric;
+  if (letter.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) return gridsort::SortDate;
+  return gridsort::SortString;
+}
+}  // namespace
+
+frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("59002");
+  FG1 = new vbalGrid(this);
+  FG1->setObjectName(QStringLiteral("FG1"));
+  FG1->SetRowMode(true);
+  FG1->SetGridLines(true);
+  FG1->SetHeader(true);
+  FG1->SetHeaderButtons(true);
+  FG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(8.25);
+  FG1->setFont(f);
+  FG1->installEventFilter(this);
+  FG1->viewport()->installEventFilter(this);
+  screen::Place(FG1, 180, 180, 11535, 5955);
+  lblHelp = new QLabel(this);
+  lblHelp->setObjectName(QStringLiteral("lblHelp"));
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  screen::Place(lblHelp, 180, 6300, 11535, 1035);
+  imgForm = new QLabel(this);
+  imgForm->setObjectName(QStringLiteral("imgForm"));
+  screen::Place(imgForm, 180, 7440, 435, 435);
+  auto button = [this](const char* name, int tag, int left) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    if (tag) forms::SetTag(b, QString::number(tag));
+    screen::Place(b, left, 7620, 975, 375);
+    b->installEventFilter(this);
+    return b;
+  };
+  cmdNew = button("cmdNew", 59009, 8580);
+  cmdCancel = button("cmdCancel", 59003, 9660);
+  cmdHelp = button("cmdHelp", 0, 10740);
+  SetCancelButton(cmdCancel);
+  connect(cmdNew, &QPushButton::clicked, this, &frmFindNotes::cmdNew_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmFindNotes::cmdCancel_Click);
+  connect(FG1, &vbalGrid::ColumnClick, this, &frmFindNotes::FG1_ColumnClick);
+  connect(FG1, &vbalGrid::DblClick, this, &frmFindNotes::FG1_DblClick);
+  setMouseTracking(true);
+  resize(screen::ToPixels(11880), screen::ToPixels(8175));
+  CenterOnScreen();
+}
+
+void frmFindNotes::Form_Load() {
+  TraceProc(QStringLiteral("frmFindNotes:Form_Load"));
+  KeepOnScreen(this);
+  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
+  imgForm->setPixmap(QPixmap(GraphicsPath + QStringLiteral("Notepad32x32-16M.ico")));
+  LoadTagCaptions();
+  lblHelp->setText(LoadResString(110));
+  SetHelpButton(cmdHelp, QStringLiteral("Notes.htm"));
+  SetHourglass(11);
+  FG1->SetRedraw(false);
+  for (int c = 0; c < 7; ++c) {
+    FG1->AddColumn(QString::number(c + 1), LoadResString(kColumns[c].header));
+    FG1->SetColumnTag(c + 1, QLatin1String(kColumns[c].type));
+  }
+  NoteNumber = 0;
+  QList<support::NoteRecord> notes;
+  QString error;
+  if (!support::ListNotes(DBFPath + QStringLiteral("Notes.dat"), &notes, &error))
+    ShowMessage(error, MsgIcon::Exclamation);
+  FG1->SetRows(int(notes.size()));
+  for (int i = 0; i < notes.size(); ++i) {
+    const support::NoteRecord& n = notes[i];
+    const int row = i + 1;
+    NoteNumber = n.NoteNo;
+    FG1->SetCellText(row, 1, n.NoteNo);
+    FG1->SetCellText(row, 2, n.NoteDate.isValid() ? vb::ShortDate(n.NoteDate) : QString());
+    FG1->SetCellText(row, 3, n.Process.trimmed());
+    FG1->SetCellText(row, 4, n.Issue.trimmed());
+    FG1->SetCellText(row, 5, n.Person.trimmed());
+    FG1->SetCellText(row, 6, n.DateResolved.trimmed());
+    FG1->SetCellText(row, 7, n.Resolution.trimmed().left(30));
+  }
+  // Each column fits its contents, and is never narrower than its header.
+  const QFontMetrics m(FG1->font());
+  for (int c = 1; c <= FG1->Columns(); ++c) {
+    FG1->AutoWidthColumn(c);
+    const int header = m.horizontalAdvance(FG1->ColumnHeader(c)) + 36;
+    if (header > FG1->ColumnWidth(c)) FG1->SetColumnWidth(c, header);
+  }
+  FG1->SetRedraw(true);
+  SetHourglass(0);
+  BringToFront(this);
+}
+
+void frmFindNotes::Form_Unload(int&) { ChildFormOpen = 0; }
+
+void frmFindNotes::FG1_ColumnClick(int column) {
+  TraceProc(QStringLiteral("frmFindNotes:FG1_ColumnClick"));
+  if (FG1->Rows() == 0) return;
+  SetHourglass(11);
+  FG1->ClearSortKeys();
+  const int order = FG1->ColumnSortOrder(column) == gridsort::OrderAscending ? gridsort::OrderDescending : gridsort::OrderAscending;
+  FG1->SetColumnSortOrder(column, order);
+  FG1->AddSortKey(column, order, SortTypeOf(FG1->ColumnTag(column)));
+  if (!FG1->Sort()) {
+    FG1->SetSortType(1, gridsort::SortString);
+    FG1->Sort();
+  }
+  SetHourglass(0);
+}
+
+void frmFindNotes::FG1_DblClick(int row, int) {
+  TraceProc(QStringLiteral("frmFindNotes:FG1_DblClick"));
+  if (row < 1 || row > FG1->Rows()) return;  // the header or the empty area
+  NoteNumber = FG1->CellText(row, 1).toInt();
+  NewNote = 0;
+  forms::Show(QString::fromLatin1(frmNotes::kName));
+  Unload();
+}
+
+void frmFindNotes::cmdNew_Click() {
+  TraceProc(QStringLiteral("frmFindNotes:cmdNew_Click"));
+  NewNote = -1;
+  ++NoteNumber;
+  forms::Show(QString::fromLatin1(frmNotes::kName));
+  Unload();
+}
+
+void frmFindNotes::cmdCancel_Click() {
+  TraceProc(QStringLiteral("frmFindNotes:cmdCancel_Click"));
+  Unload();
+}
+
+bool frmFindNotes::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    int hint = 0;
+    if (watched == cmdNew) hint = 59041;
+    else if (watched == cmdCancel) hint = 59042;
+    else if (watched == FG1 || watched == FG1->viewport()) hint = 59045;
+    if (hint) lblHelp->setText(LoadResString(hint));
+  }
+  return Form::eventFilter(watched, event);
+}
+
+void frmFindNotes::mouseMoveEvent(QMouseEvent* event) {
+  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(110));
+  Form::mouseMoveEvent(event);
+}

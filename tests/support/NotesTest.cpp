@@ -1,0 +1,167 @@
+// Support notes: the file's records byte for byte, the finder and the note
+// editor driven as the operator uses them.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtEndian>
+#include <QtTest/QTest>
+#include <cstring>
+
+#include "SupportFixture.h"
+#include "platform/ResStrings.h"
+#include "platform/vbalGrid.h"
+#include "support/NotesFile.h"
+#include "support/frmFindNotes.h"
+#include "support/frmNotes.h"
+
+namespace {
+
+support::NoteRecord Note(qint32 n, const QString& issue, const QString& process = "Other") {
+  support::NoteRecord r;
+  r.NoteNo = n;
+  r.NoteDate = QDate(2026, 12, 1);
+  r.Issue = issue;
+  r.Person = "Ann";
+  r.Version = "Version 3.07.b5";
+  r.Process = process;
+  r.Resolution = "resolved " + issue;
+  return r;
+}
+
+}  // namespace
+
+using Notes = SupportFixture;
+
+TEST_F(Notes, ANewNoteInAnEmptyFileIsRecordOne) {
+  ASSERT_TRUE(WriteAll(NotesPath(), ""));
+  forms::Show("frmFindNotes");
+  auto* finder = forms::Find<frmFindNotes>();
+  ASSERT_NE(finder, nullptr);
+  EXPECT_EQ(finder->FG1->Columns(), 7);
+  EXPECT_EQ(finder->FG1->Rows(), 0);
+  finder->cmdNew->click();
+  auto* editor = forms::Find<frmNotes>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(forms::IsLoaded("frmFindNotes"));
+  EXPECT_EQ(editor->lblRecNo->text(), "1");
+
+  editor->txtIssue->setPlainText("x");
+  editor->cmdOK->click();  // no process chosen
+  EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(59020));
+  EXPECT_EQ(ReadAll(NotesPath()).size(), 0);
+  ASSERT_TRUE(editor->IsLoaded());
+
+  editor->cboProcess->setCurrentText("Upload");
+  editor->cmdOK->click();
+  const QByteArray file = ReadAll(NotesPath());
+  ASSERT_EQ(file.size(), 1112);
+  EXPECT_EQ(file.left(4), QByteArray("\x01\x00\x00\x00", 4));
+  EXPECT_EQ(file.mid(12, 250), "x" + QByteArray(249, ' '));
+  EXPECT_EQ(file.mid(302, 30), "Version 3.07.b5" + QByteArray(15, ' '));
+  EXPECT_EQ(file.mid(332, 30), "Upload" + QByteArray(24, ' '));
+  double days;
+  const quint64 bits = qFromLittleEndian<quint64>(file.constData() + 4);
+  std::memcpy(&days, &bits, 8);
+  EXPECT_EQ(days, double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  EXPECT_EQ(basCommon::NewNote, 0);
+
+  // The finder is back with the note listed.
+  EXPECT_FALSE(forms::IsLoaded("frmNotes"));
+  finder = forms::Find<frmFindNotes>();
+  ASSERT_NE(finder, nullptr);
+  ASSERT_EQ(finder->FG1->Rows(), 1);
+  EXPECT_EQ(finder->FG1->CellText(1, 1), "1");
+  EXPECT_EQ(finder->FG1->CellText(1, 3), "Upload");
+}
+
+TEST_F(Notes, ANewNoteLeftUnsavedGivesItsNumberBack) {
+  QString error;
+  ASSERT_TRUE(support::WriteNote(NotesPath(), 1, Note(1, "a"), &error)) << error.toStdString();
+  const QByteArray before = ReadAll(NotesPath());
+  forms::Show("frmFindNotes");
+  forms::Find<frmFindNotes>()->cmdNew->click();
+  EXPECT_EQ(basCommon::NoteNumber, 2);
+  forms::Find<frmNotes>()->close();  // the close box
+  EXPECT_EQ(basCommon::NoteNumber, 1);
+  EXPECT_EQ(basCommon::NewNote, 0);
+  EXPECT_EQ(ReadAll(NotesPath()), before);
+  EXPECT_FALSE(forms::IsLoaded("frmFindNotes"));
+}
+
+TEST_F(Notes, SavingAStoredNoteRewritesOnlyItsTextFields) {
+  QString error;
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(support::WriteNote(NotesPath(), n, Note(n, QString("issue %1").arg(n)), &error));
+  const QByteArray before = ReadAll(NotesPath());
+  basCommon::NoteNumber = 2;
+  basCommon::NewNote = 0;
+  forms::Show("frmNotes");
+  auto* editor = forms::Find<frmNotes>();
+  EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 2");
+  EXPECT_EQ(editor->cboProcess->currentText(), "Other");
+  editor->txtNote->setPlainText("fixed it\nfor good");
+  editor->cmdOK->click();
+  const QByteArray after = ReadAll(NotesPath());
+  ASSERT_EQ(after.size(), 3 * 1112);
+  EXPECT_EQ(after.left(1112), before.left(1112));
+  EXPECT_EQ(after.mid(2 * 1112), before.mid(2 * 1112));
+  EXPECT_EQ(after.mid(1112, 362), before.mid(1112, 362));  // number, date, issue, person, version, process
+  EXPECT_EQ(after.mid(1112 + 362, 18), "fixed it\r\nfor good");
+}
+
+TEST_F(Notes, TheFinderSortsPerColumnAndOpensTheNoteOfTheRow) {
+  QString error;
+  ASSERT_TRUE(support::WriteNote(NotesPath(), 1, Note(10, "ten"), &error));
+  ASSERT_TRUE(support::WriteNote(NotesPath(), 2, Note(2, "two"), &error));
+  forms::Show("frmFindNotes");
+  auto* finder = forms::Find<frmFindNotes>();
+  ASSERT_EQ(finder->FG1->Rows(), 2);
+  emit finder->FG1->ColumnClick(1);
+  EXPECT_EQ(finder->FG1->CellText(1, 1), "2");
+  EXPECT_EQ(finder->FG1->CellText(2, 1), "10");
+  emit finder->FG1->ColumnClick(1);
+  EXPECT_EQ(finder->FG1->CellText(1, 1), "10");
+  emit finder->FG1->DblClick(2, 1);
+  auto* editor = forms::Find<frmNotes>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(basCommon::NoteNumber, 2);
+  EXPECT_EQ(editor->txtIssue->toPlainText(), "two");
+}
+
+TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
+  basCommon::NoteNumber = 1;
+  basCommon::NewNote = -1;
+  forms::Show("frmNotes");
+  auto* editor = forms::Find<frmNotes>();
+  editor->txtPerson->setFocus();
+  QTest::keyClicks(editor->txtPerson, QString(40, 'p'));
+  EXPECT_EQ(editor->txtPerson->text().size(), 30);
+  editor->txtIssue->setFocus();
+  QTest::keyClicks(editor->txtIssue, QString(300, 'i'));
+  EXPECT_EQ(editor->txtIssue->toPlainText().size(), 250);
+}
+
+TEST_F(Notes, ADamagedNotesFileIsReportedAndNeverWrittenOver) {
+  const QByteArray damaged(1112 + 7, 'z');
+  ASSERT_TRUE(WriteAll(NotesPath(), damaged));
+  QList<support::NoteRecord> notes;
+  QString error;
+  EXPECT_FALSE(support::ListNotes(NotesPath(), &notes, &error));
+  EXPECT_FALSE(support::WriteNote(NotesPath(), 1, Note(1, "a"), &error));
+  EXPECT_TRUE(error.contains("damaged"));
+  forms::Show("frmFindNotes");
+  EXPECT_TRUE(hooks.messages.last().contains("damaged"));
+  EXPECT_EQ(ReadAll(NotesPath()), damaged);
+}
+
+TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
+  QString error;
+  ASSERT_TRUE(support::WriteNote(NotesPath(), 1, Note(1, "a"), &error));
+  ASSERT_TRUE(support::WriteNote(NotesPath(), 3, Note(3, "c"), &error));  // record 2 stays empty
+  QList<support::NoteRecord> notes;
+  ASSERT_TRUE(support::ListNotes(NotesPath(), &notes, &error));
+  ASSERT_EQ(notes.size(), 1);
+  forms::Show("frmFindNotes");
+  forms::Find<frmFindNotes>()->cmdNew->click();
+  EXPECT_EQ(basCommon::NoteNumber, 2);
+}

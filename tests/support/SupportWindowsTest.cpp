@@ -1,0 +1,92 @@
+// The system information window and the event log viewer driven as the
+// operator uses them: mail, print, Program Log.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "SupportFixture.h"
+#include "platform/ResStrings.h"
+#include "storage/Trace.h"
+#include "support/frmAbout.h"
+#include "support/frmEventLog.h"
+
+using SupportWindows = SupportFixture;
+
+TEST_F(SupportWindows, SystemInformationIsMailedAsTenLines) {
+  auto* about = forms::Load<frmAbout>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->lblKEMVer1->text(), "Version 3.07.b5");
+  EXPECT_EQ(about->lblDataOutPath1->text(), basCommon::DataOutPath);
+  EXPECT_EQ(about->lblPalmDTVer1->text(), "Version ");  // no Palm Desktop here
+  {
+    vbmsg::ScopedResponder no([](const vbmsg::Call&) { return vbmsg::vbNo; });
+    about->cmdEMail->click();
+    EXPECT_TRUE(links.isEmpty());
+    EXPECT_TRUE(hooks.messages.isEmpty());
+  }
+  vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  about->cmdEMail->click();
+  ASSERT_EQ(links.size(), 1);
+  const QUrlQuery query(links[0]);
+  EXPECT_EQ(links[0].path(), "support@kemsystems.example");
+  EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), "KEM Plovix PC System Information");
+  const QStringList body = query.queryItemValue("Body", QUrl::FullyDecoded).split("\r\n");
+  ASSERT_EQ(body.size(), 10);
+  EXPECT_EQ(body[0], "KEM Plovix PC System Information:");
+  EXPECT_EQ(body[1], "KEM Version:" + QString(18, ' ') + "Version 3.07.b5");
+  EXPECT_EQ(body[3].left(30), "Operating System Version:     ");
+  ASSERT_EQ(hooks.messages.size(), 1);
+  EXPECT_EQ(hooks.messages[0], "KEM Plovix PC|" + LoadResString(1028));
+
+  // A desktop without a mail program: no success message.
+  mailAccepts = false;
+  about->cmdEMail->click();
+  EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1029));
+}
+
+TEST_F(SupportWindows, SystemInformationPrintsElevenLines) {
+  auto* about = forms::Load<frmAbout>();
+  about->cmdPrint->click();
+  ASSERT_EQ(printed.size(), 11);
+  EXPECT_EQ(printed[0].text, "KEM Plovix PC System Information");
+  EXPECT_EQ(printed[0].family, "Courier New");
+  EXPECT_EQ(printed[0].points, 12);
+  EXPECT_TRUE(printed[0].bold && printed[0].underline);
+  EXPECT_EQ(printed[1].text, "");
+  for (int i = 1; i < 11; ++i) EXPECT_TRUE(printed[i].points == 10 && !printed[i].bold && !printed[i].underline);
+  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + basCommon::DataOutPath);
+  EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1031));
+
+  printed.clear();
+  printerPresent = false;
+  about->cmdPrint->click();
+  EXPECT_TRUE(printed.isEmpty());
+  EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1030));
+  EXPECT_TRUE(about->IsLoaded());
+}
+
+TEST_F(SupportWindows, TheEventLogIsShownAndPrintedWithoutTouchingIt) {
+  basCommon::TraceProc("frmMain1:mnuMainAbout_Click");
+  const QByteArray before = ReadAll(basCommon::AppPath + "Events.log");
+  ASSERT_FALSE(before.isEmpty());
+  auto* about = forms::Load<frmAbout>();
+  frmEventLog* shown = nullptr;
+  QTimer::singleShot(0, [&] {
+    shown = forms::Find<frmEventLog>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->rtbEvents->toPlainText().startsWith("frmMain1:mnuMainAbout_Click") ||
+                shown->rtbEvents->toPlainText().startsWith("frmAbout:Form_Load"));
+    EXPECT_FALSE(shown->cmdEMail->isVisible());
+    shown->cmdPrint->click();
+    shown->cmdOK->click();
+  });
+  const QByteArray beforeButton = ReadAll(basCommon::AppPath + "Events.log");
+  about->cmdEventLog->click();  // modal: returns when the viewer closes
+  EXPECT_EQ(ReadAll(basCommon::AppPath + "Events.log"), beforeButton);
+  ASSERT_GE(printed.size(), 3);
+  EXPECT_EQ(printed[0].text, "KEM Plovix PC Event Log");
+  EXPECT_EQ(printed[2].text, "frmAbout:Form_Load");
+  EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1209));
+}
