@@ -160,8 +160,12 @@ bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* 
   if (!t.FileOpen(files::Find(path))) return Fail(error, t.LastError());
   const int fields = t.NoFields();
   for (int i = 1; i <= fields; ++i) {
-    grid.AddColumn(QString::number(i), t.FieldName(i));
-    if (!g.QCRunning && g.available) g.available->append(t.FieldName(i));
+    // A name ends at the first zero byte of its slot.
+    QString name = t.FieldName(i);
+    const qsizetype nul = name.indexOf(QChar(0));
+    if (nul >= 0) name.truncate(nul);
+    grid.AddColumn(QString::number(i), name);
+    if (!g.QCRunning && g.available) g.available->append(name);
   }
   const qint32 n = t.NoRecords;
   grid.SetRows(n);

@@ -40,7 +40,6 @@ const struct {
     {"frmEditItem", "Items"},
     {"frmEditSTax", "Sales Tax"},
     {"frmEventLog", "Event Log"},
-    {"frmExport1", "Export"},
     {"frmFindNotes", "Notes"},
     {"frmHHInstall", "Install Handheld"},
     {"frmImport1", "Import Template"},
