@@ -85,4 +85,13 @@ void ReportFailure(const Result& result, const Settings& settings);
 // when the name is no plain file name (separators, "..").
 bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter delimiter, QString* path);
 
+// After a complete export, on the operator's Yes: backs up the order
+// tables ("EXPORT") and puts the empty copies of DBFEmptyPath over
+// KEMORHDR.DBF and KEMORLIN.DBF, each through a temporary file. A table
+// held by another program is neither backed up nor emptied (NotBackedUp:
+// strings 143 and 144); CopyFailed: string 11044, the other table is still
+// emptied.
+enum class EmptyOutcome { Emptied, NotBackedUp, CopyFailed };
+EmptyOutcome BackupAndEmptyOrderTables();
+
 }  // namespace exportrun

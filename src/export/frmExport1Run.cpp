@@ -2,53 +2,22 @@
 // the backup and emptying of the order tables, record the totals, close.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QTemporaryFile>
 
 #include "export/frmExport1.h"
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
-#include "platform/FileLock.h"
-#include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "shell/HHButtons.h"
-#include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
-#include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 
-namespace {
-
-// Puts the empty copy over a live table through a temporary file beside
-// it, so that a failed copy leaves the table whole.
-bool EmptyTable(QLatin1String table) {
-  const QString live = files::Find(basCommon::DBFPath + table);
-  QFile empty(files::Find(basCommon::DBFEmptyPath + table));
-  if (!empty.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = empty.readAll();
-  QTemporaryFile tmp(QFileInfo(live).absolutePath() + QLatin1Char('/') + QString(table) + QStringLiteral(".XXXXXX"));
-  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) return false;
-  tmp.close();
-  if (!basCommon::ReplaceFile(tmp.fileName(), live)) return false;
-  tmp.setAutoRemove(false);
-  return true;
-}
-
-bool OrderTablesHeld() {
-  for (QLatin1String t : {tableset::KEMORHDR, tableset::KEMORLIN})
-    if (filelock::Test(files::Find(basCommon::DBFPath + t)) == filelock::State::Locked) return true;
-  return false;
-}
-
-}  // namespace
 
 exportrun::Settings frmExport1::CurrentSettings() const {
   exportrun::Settings s;
@@ -96,16 +65,14 @@ void frmExport1::OfferDeletion() {
   using namespace basCommon;
   const QString question = LoadResString(11042) + QStringLiteral("\n\r") + LoadResString(11043);
   if (MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
-  // A table held elsewhere would be replaced under its holder: it is
-  // neither backed up nor emptied.
-  if (OrderTablesHeld() || MakeBackup(QStringLiteral("EXPORT")) == 0) {
-    ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
-    Unload();
-    return;
+  switch (exportrun::BackupAndEmptyOrderTables()) {
+    case exportrun::EmptyOutcome::Emptied: break;
+    case exportrun::EmptyOutcome::NotBackedUp:
+      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      Unload();
+      break;
+    case exportrun::EmptyOutcome::CopyFailed: ShowMessage(LoadResString(11044), MsgIcon::Information); break;
   }
-  const bool hdr = EmptyTable(tableset::KEMORHDR);
-  const bool lin = EmptyTable(tableset::KEMORLIN);
-  if (!hdr || !lin) ShowMessage(LoadResString(11044), MsgIcon::Information);
 }
 
 void frmExport1::cmdOK_Click() {
