@@ -2,6 +2,7 @@
 // the main window's load is the whole start.
 #include <QApplication>
 
+#include "export/frmExport1.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
+  RegisterExportWindows();
   RegisterLinksEditorStandIn();
   RegisterSupportWindows();
   maincmd::RegisterTargetShells();

@@ -38,7 +38,6 @@ const struct {
     {"frmEditCust", "Customers"},
     {"frmEditItem", "Items"},
     {"frmEditSTax", "Sales Tax"},
-    {"frmExport1", "Export"},
     {"frmHHInstall", "Install Handheld"},
     {"frmImport1", "Import Template"},
     {"frmOptions", "Setup PC"},

@@ -1,0 +1,216 @@
+#include "ExportEntry.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "platform/HiddenGrid.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+
+namespace exportentry {
+
+namespace {
+
+QStringList Load(int first, int last) {
+  QStringList out;
+  for (int id = first; id <= last; ++id) out << LoadResString(id);
+  return out;
+}
+
+// Blanks only: a tab inside a value is data.
+QString TrimBlanks(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == QLatin1Char(' ')) ++a;
+  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
+  return s.mid(a, b - a);
+}
+
+int FieldColumn(const QStringList& fields, const QString& name) {
+  for (int k = 0; k < fields.size(); ++k)
+    if (fields[k].compare(name, Qt::CaseInsensitive) == 0) return k + 1;
+  return 0;
+}
+
+const QLatin1String kOperators[] = {QLatin1String(" + "), QLatin1String(" - "), QLatin1String(" * "),
+                                    QLatin1String(" / ")};
+
+}  // namespace
+
+const QStringList& HeaderFields() {
+  static const QStringList fields = Load(60800, 60855);
+  return fields;
+}
+
+const QStringList& LineFields() {
+  static const QStringList fields = Load(60900, 60916);
+  return fields;
+}
+
+bool IsLineLevelExport(const QStringList& entries) {
+  for (const QString& e : entries)
+    for (const QString& f : LineFields())
+      if (e.contains(f, Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool IsNumericValue(const QVariant& value) {
+  if (!value.isValid()) return false;
+  if (value.typeId() == QMetaType::Double) return true;
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  const QString t = TrimBlanks(value.toString());
+  return !t.isEmpty() && number.match(t).hasMatch();
+}
+
+double NumericValue(const QVariant& value) {
+  if (value.typeId() == QMetaType::Double) return value.toDouble();
+  if (!IsNumericValue(value)) return 0;
+  // QString::toDouble reads "." whatever the locale.
+  return TrimBlanks(value.toString()).toDouble();
+}
+
+QString ValueText(const QVariant& value) {
+  if (!value.isValid()) return QString();
+  if (value.typeId() == QMetaType::Double) return vb::CStr(value.toDouble());
+  return value.toString();
+}
+
+QString FormatDate(const QString& stored, const QString& pattern) {
+  const QString v = stored.trimmed();
+  bool y = false, m = false, d = false;
+  const int year = v.left(4).toInt(&y);
+  const int month = v.mid(4, 2).toInt(&m);
+  const int day = v.right(2).toInt(&d);
+  if (v.size() != 8 || !y || !m || !d || !QDate(year, month, day).isValid()) return v;
+  const QLocale c = QLocale::c();
+  QString out;
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QString rest = pattern.mid(i);
+    auto take = [&](const char* token) {
+      if (!rest.startsWith(QLatin1String(token), Qt::CaseInsensitive)) return false;
+      i += qsizetype(qstrlen(token));
+      return true;
+    };
+    if (take("yyyy")) out += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    else if (take("yy")) out += QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
+    else if (take("mmmm")) out += c.monthName(month, QLocale::LongFormat);
+    else if (take("mmm")) out += c.monthName(month, QLocale::ShortFormat);
+    else if (take("mm")) out += QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    else if (take("m")) out += QString::number(month);
+    else if (take("dd")) out += QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
+    else if (take("d")) out += QString::number(day);
+    else out += pattern[i++];  // "/" is the date separator, which is "/"
+  }
+  return out;
+}
+
+CompiledEntry::Operand CompiledEntry::Resolve(const QString& text, bool lineLevel) {
+  Operand o;
+  if (text.contains(QLatin1Char('['))) {
+    const qsizetype close = text.indexOf(QLatin1Char(']'));
+    o.text = close < 0 ? text.mid(1) : text.mid(1, close - 1);
+    return o;
+  }
+  if ((o.column = FieldColumn(HeaderFields(), text))) {
+    o.kind = Operand::Header;
+  } else if (lineLevel && (o.column = FieldColumn(LineFields(), text))) {
+    o.kind = Operand::Line;
+  }
+  return o;  // neither: the empty text
+}
+
+QString CompiledEntry::OperandValue(const Operand& o, const RowContext& row) {
+  switch (o.kind) {
+    case Operand::Header: return row.hdr ? row.hdr->CellText(row.h, o.column) : QString();
+    case Operand::Line: return row.lin ? row.lin->CellText(row.l, o.column) : QString();
+    case Operand::Text: break;
+  }
+  return o.text;
+}
+
+CompiledEntry::CompiledEntry(const QString& e, bool lineLevel) {
+  const qsizetype eq = e.indexOf(QLatin1String(" = "));
+  if (eq >= 0) {
+    hasLiteral_ = true;
+    literal_ = TrimBlanks(e.mid(eq + 3));
+  }
+  for (const QLatin1String& op : kOperators) {
+    const qsizetype at = e.indexOf(op);
+    if (at < 0) continue;
+    form_ = Calculation;
+    op_ = op[1];
+    a_ = Resolve(e.left(at), lineLevel);
+    b_ = Resolve(e.mid(at + 3), lineLevel);
+    return;
+  }
+  const qsizetype f = e.indexOf(QLatin1String("Format:"), 0, Qt::CaseInsensitive);
+  if (f >= 0) {
+    const QString name = e.left(f).chopped(f > 0 ? 1 : 0);
+    if ((column_ = FieldColumn(HeaderFields(), name))) {
+      form_ = Date;
+      pattern_ = e.mid(f + 7);
+    }
+    // A date entry on no header field is looked up whole, and matches none.
+    return;
+  }
+  if ((column_ = FieldColumn(HeaderFields(), e))) {
+    form_ = Field;
+  } else if (lineLevel && (column_ = FieldColumn(LineFields(), e))) {
+    form_ = Field;
+    lineField_ = true;
+  }
+}
+
+QVariant CompiledEntry::Evaluate(const RowContext& row) const {
+  QVariant value;
+  if (hasLiteral_) value = literal_;
+  switch (form_) {
+    case None:
+      break;
+    case Calculation: {
+      const QString a = OperandValue(a_, row), b = OperandValue(b_, row);
+      if (!IsNumericValue(a) || !IsNumericValue(b)) {
+        value = a + QLatin1Char(' ') + op_ + QLatin1Char(' ') + b;
+        break;
+      }
+      const double x = NumericValue(a), y = NumericValue(b);
+      double r = 0;
+      switch (op_.toLatin1()) {
+        case '+': r = x + y; break;
+        case '-': r = x - y; break;
+        case '*': r = x * y; break;
+        default:
+          r = y == 0 ? NAN : x / y;
+      }
+      // A failed calculation assigns nothing.
+      if (std::isfinite(r)) value = r;
+      break;
+    }
+    case Date: {
+      const QString v = row.hdr ? row.hdr->CellText(row.h, column_).trimmed() : QString();
+      value = v.isEmpty() ? QString() : FormatDate(v, pattern_).trimmed();
+      break;
+    }
+    case Field: {
+      const HiddenGrid* g = lineField_ ? row.lin : row.hdr;
+      const int r = lineField_ ? row.l : row.h;
+      value = g ? g->CellText(r, column_).trimmed() : QString();
+      break;
+    }
+  }
+  return value;
+}
+
+QVector<CompiledEntry> Compile(const QStringList& entries, bool lineLevel) {
+  QVector<CompiledEntry> out;
+  out.reserve(entries.size());
+  for (const QString& e : entries) out.append(CompiledEntry(e, lineLevel));
+  return out;
+}
+
+QVariant EvaluateExportEntry(const QString& entry, bool lineLevel, const RowContext& row) {
+  return CompiledEntry(entry, lineLevel).Evaluate(row);
+}
+
+}  // namespace exportentry

@@ -1,0 +1,90 @@
+#pragma once
+// Export entries: one line of text per column of the export file, as the
+// export window's Selected Fields list and an export template hold them.
+// An entry is a field name (H_CUSTCODE, L_QTY), a date field with a pattern
+// ("H_ORDDATE Format: mmddyyyy"), a literal ("Literal = NET30") or a
+// calculation ("L_QTY * [2]", "H_TOTTOTAL - L_TOTPRICE").
+//
+// This file decides the export level of an entry list and the value of one
+// entry for one output row. A value is an invalid QVariant (no value), a
+// double (only a calculation gives one) or a QString. Numbers are read and
+// written with "." whatever the locale, as the tables store them.
+//
+// Where an entry yields no value (a name in neither field list, a bare
+// "[5]", a division by zero) the row writes an empty field; it never
+// repeats another row's value. A calculation operand that is neither
+// bracketed nor a field name counts as the empty text.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class HiddenGrid;
+
+namespace exportentry {
+
+// The order header fields (string table 60800..60855) and order line
+// fields (60900..60916); field k of a list is column k of its grid.
+const QStringList& HeaderFields();
+const QStringList& LineFields();
+
+// True when any entry contains a line field's name anywhere (case ignored).
+bool IsLineLevelExport(const QStringList& entries);
+
+// Numeric test of a value: a number, or a text that is (between blanks) a
+// sign, digits with at most one ".", and an optional exponent.
+bool IsNumericValue(const QVariant& value);
+// The number a numeric text reads as (0 otherwise).
+double NumericValue(const QVariant& value);
+// Text of a value: texts unchanged, numbers with up to 15 significant
+// digits and no trailing zeros (10 / 3 gives 3.33333333333333).
+QString ValueText(const QVariant& value);
+
+// A stored date (yyyymmdd) written by a pattern of yyyy, yy, mmmm, mmm, mm,
+// m, dd, d and "/" (case ignored); other characters stay as they are. A
+// text that is no calendar date comes back unchanged.
+QString FormatDate(const QString& stored, const QString& pattern);
+
+// The rows one output row is built from: header row h and, at line level,
+// line row l of the two grids (rows from 1).
+struct RowContext {
+  const HiddenGrid* hdr = nullptr;
+  const HiddenGrid* lin = nullptr;
+  int h = 0;
+  int l = 0;
+};
+
+// An entry taken apart once, so that a run does not parse its text again
+// for every row.
+class CompiledEntry {
+ public:
+  CompiledEntry() = default;
+  CompiledEntry(const QString& entry, bool lineLevel);
+  QVariant Evaluate(const RowContext& row) const;
+
+ private:
+  struct Operand {
+    enum Kind { Text, Header, Line } kind = Text;
+    QString text;
+    int column = 0;
+  };
+  enum Form { None, Calculation, Date, Field };
+  static Operand Resolve(const QString& text, bool lineLevel);
+  static QString OperandValue(const Operand& o, const RowContext& row);
+
+  bool hasLiteral_ = false;
+  QString literal_;
+  Form form_ = None;
+  QChar op_;
+  Operand a_, b_;
+  int column_ = 0;        // date or field column
+  bool lineField_ = false;  // a field of the line grid
+  QString pattern_;
+};
+
+QVector<CompiledEntry> Compile(const QStringList& entries, bool lineLevel);
+
+// The value of one entry for one output row (level: line level when true).
+QVariant EvaluateExportEntry(const QString& entry, bool lineLevel, const RowContext& row);
+
+}  // namespace exportentry

@@ -1,0 +1,302 @@
+#include "ExportRun.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QHash>
+#include <QSaveFile>
+
+#include "ExportEntry.h"
+#include "platform/Ansi.h"
+#include "platform/FileLock.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "storage/Backup.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace exportrun {
+
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+
+QString TrimBlanks(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s[a] == QLatin1Char(' ')) ++a;
+  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
+  return s.mid(a, b - a);
+}
+
+QString OneRow(QString s) {
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return s;
+}
+
+QString Quoted(const QString& text) {
+  const QString t = TrimBlanks(text);
+  const QChar q = QLatin1Char('"');
+  if (t.size() >= 2 && t.startsWith(q) && t.endsWith(q)) return t;
+  QString inner = t;
+  inner.replace(q, QStringLiteral("\"\""));
+  return q + inner + q;
+}
+
+// The row filter: the letter a header must hold in one of its charge-type
+// columns (H_CHG2TYP, H_CHG3TYP, H_CHG4TYP) or its sales tax code, or no
+// filter at all.
+struct RowFilter {
+  QString letter;
+  explicit RowFilter(const QString& name) {
+    static const struct {
+      const char* name;
+      const char* letter;
+    } kFilters[] = {{"Payments", "P"}, {"SalesTax", "T"}, {"Discount", "D"}, {"Charges", "C"}};
+    for (const auto& f : kFilters)
+      if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) letter = QLatin1String(f.letter);
+  }
+  bool Passes(const HiddenGrid& hdr, int h) const {
+    if (letter.isEmpty()) return true;
+    for (int c : {33, 36, 39, 47})
+      if (hdr.CellText(h, c).compare(letter, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+};
+
+// The file being written: lines gathered and handed to the temporary file
+// in blocks; the first failure stops every later write.
+class Output {
+ public:
+  explicit Output(const QString& path) : file_(path) {}
+  bool Open() {
+    if (QFileInfo(file_.fileName()).isDir()) return false;
+    return file_.open(QIODevice::WriteOnly);
+  }
+  QString Error() const { return error_; }
+  bool Line(const QString& text) {
+    if (!error_.isEmpty()) return false;
+    buffer_ += ansi::Encode(text);
+    buffer_ += kCrLf;
+    return buffer_.size() < (1 << 16) || Flush();
+  }
+  void Fail(const QString& why) {
+    if (error_.isEmpty()) error_ = why;
+  }
+  bool Commit() {
+    if (!Flush()) {
+      file_.cancelWriting();
+      file_.commit();
+      return false;
+    }
+    if (!file_.commit()) {
+      Fail(file_.errorString());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Flush() {
+    if (!error_.isEmpty()) return false;
+    if (file_.write(buffer_) != buffer_.size()) Fail(file_.errorString());
+    buffer_.clear();
+    return error_.isEmpty();
+  }
+  QSaveFile file_;
+  QByteArray buffer_;
+  QString error_;
+};
+
+}  // namespace
+
+QString FieldText(const QVariant& value, Delimiter delimiter) {
+  if (!value.isValid()) return QString();  // no value: an empty field
+  const QString text = OneRow(exportentry::ValueText(value));
+  if (delimiter != Delimiter::CsvQuotes || exportentry::IsNumericValue(value)) return text;
+  return Quoted(text);
+}
+
+Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
+  basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
+  Result result;
+  if (s.sort) {
+    if (!SortOrHdrFile(g, &result.error) || !SortOrLinFile(g, &result.error)) {
+      result.outcome = Result::Outcome::TablesFailed;
+      return result;
+    }
+    g.OrdersSorted = true;
+  }
+  if (s.qualityCheck) {
+    switch (QualityCheckOrders(g, &result.error)) {
+      case CheckOutcome::Done: break;
+      case CheckOutcome::BackupFailed: result.outcome = Result::Outcome::Stopped; return result;
+      case CheckOutcome::Failed: result.outcome = Result::Outcome::TablesFailed; return result;
+    }
+  }
+  result.lineLevel = exportentry::IsLineLevelExport(s.entries);
+  Output out(files::Find(s.filePath));
+  if (!out.Open()) {
+    result.outcome = Result::Outcome::NotOpened;
+    return result;
+  }
+  const QVector<exportentry::CompiledEntry> entries = exportentry::Compile(s.entries, result.lineLevel);
+  const int n = int(entries.size());
+  const QString separator = s.delimiter == Delimiter::Tab ? QStringLiteral("\t") : QStringLiteral(",");
+  const HiddenGrid& hdr = g.FGHdr;
+  const HiddenGrid& lin = g.FGLin;
+  result.rows = result.lineLevel ? lin.Rows() : hdr.Rows();
+
+  if (hooks.progressStart)
+    hooks.progressStart(LoadResString(11001) + (result.lineLevel ? QStringLiteral(" KEMORLIN.DBF")
+                                                                 : QStringLiteral(" KEMORHDR.DBF")),
+                        result.rows + 2);
+  if (hooks.pauseSeconds > 0) basCommon::Pause(hooks.pauseSeconds);
+
+  if (s.heading) {
+    QStringList heads;
+    for (const QString& e : s.entries)
+      heads << (s.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e)) : OneRow(e));
+    out.Line(heads.join(separator));
+  }
+
+  const RowFilter filter(s.filterName);
+  exportentry::RowContext row{&hdr, &lin, 0, 0};
+  QStringList fields;
+  fields.reserve(n);
+  auto build = [&] {
+    fields.clear();
+    for (const exportentry::CompiledEntry& e : entries) fields << FieldText(e.Evaluate(row), s.delimiter);
+    return fields.join(separator);
+  };
+  auto writeData = [&](const QString& line) {
+    if (hooks.writeCheck && !hooks.writeCheck(result.written + 1)) out.Fail(QStringLiteral("the disk refused a write"));
+    if (!out.Line(line)) return false;
+    ++result.written;
+    return true;
+  };
+
+  if (result.lineLevel) {
+    // The first header of each order code, as a scan from the top finds it.
+    QHash<QString, int> firstHeader;
+    firstHeader.reserve(hdr.Rows());
+    for (int h = hdr.Rows(); h >= 1; --h) firstHeader.insert(hdr.CellText(h, 1).toCaseFolded(), h);
+    QString lastOrder;
+    bool anyGroup = false;
+    for (int l = 1; l <= lin.Rows(); ++l) {
+      const QString code = lin.CellText(l, 1);
+      const int h = firstHeader.value(code.toCaseFolded(), 0);
+      if (h == 0) {
+        ++result.orphans;
+      } else if (filter.Passes(hdr, h)) {
+        row.h = h;
+        row.l = l;
+        const QString line = build();
+        const QString trimmed = code.trimmed();
+        if (!anyGroup || trimmed.compare(lastOrder, Qt::CaseInsensitive) != 0) {
+          anyGroup = true;
+          lastOrder = trimmed;
+          if (s.blankLines) out.Line(QString());
+        }
+        if (!writeData(line)) break;
+      }
+      if (hooks.progressStep) hooks.progressStep();
+    }
+  } else {
+    for (int h = 1; h <= hdr.Rows(); ++h) {
+      if (filter.Passes(hdr, h)) {
+        row.h = h;
+        if (!writeData(build())) break;
+        if (s.blankLines) out.Line(QString());
+      }
+      if (hooks.progressStep) hooks.progressStep();
+    }
+  }
+  if (!out.Commit()) {
+    result.outcome = Result::Outcome::WriteFailed;
+    result.error = out.Error();
+    if (result.error.isEmpty()) result.error = QStringLiteral("the file could not be completed");
+  }
+  return result;
+}
+
+void ReportOrphans(const Result& r) {
+  if (r.orphans > 0)
+    basCommon::ShowMessage(QString::number(r.orphans) + QLatin1Char(' ') + LoadResString(11045),
+                           basCommon::MsgIcon::Information);
+}
+
+void ReportFailure(const Result& r, const Settings& s) {
+  using basCommon::MsgIcon;
+  const QString still = LoadResString(11093);
+  switch (r.outcome) {
+    case Result::Outcome::Written:
+    case Result::Outcome::Stopped:
+      return;
+    case Result::Outcome::NotOpened:
+      basCommon::ShowMessage(LoadResString(11049) + QStringLiteral("\r\n\r\n") + still, MsgIcon::Critical);
+      return;
+    case Result::Outcome::TablesFailed:
+      basCommon::ShowMessage(LoadResString(11094) + QStringLiteral("\r\n") + r.error + QStringLiteral("\r\n\r\n") + still,
+                             MsgIcon::Critical);
+      return;
+    case Result::Outcome::WriteFailed:
+      basCommon::ShowMessage(LoadResString(11091) + QLatin1Char(' ') + s.filePath + QStringLiteral("\r\n") + r.error +
+                                 QStringLiteral("\r\n\r\n") +
+                                 LoadResString(11092).arg(r.written).arg(r.rows) + QLatin1Char(' ') + still,
+                             MsgIcon::Critical);
+      return;
+  }
+}
+
+void ReportToOperator(const Result& r, const Settings& s) {
+  ReportFailure(r, s);
+  if (r.ok()) {
+    basCommon::ShowMessage(QStringLiteral("%1 %2 %3 %4").arg(r.written).arg(LoadResString(11077)).arg(r.rows).arg(
+                               LoadResString(11078)),
+                           basCommon::MsgIcon::None);
+  }
+  ReportOrphans(r);
+}
+
+bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter delimiter, QString* path) {
+  if (!files::IsValidTypedName(typedName)) return false;
+  QString name = typedName;
+  if (basCommon::GetFileExtension(typedName).isEmpty())
+    name += LoadResString(delimiter == Delimiter::Tab ? 11015 : 11014).mid(1);
+  *path = files::Find(folder + name);
+  return true;
+}
+
+namespace {
+
+bool EmptyTable(QLatin1String table) {
+  const QString live = files::Find(basCommon::DBFPath + table);
+  QFile empty(files::Find(basCommon::DBFEmptyPath + table));
+  if (!empty.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = empty.readAll();
+  QTemporaryFile tmp(QFileInfo(live).absolutePath() + QLatin1Char('/') + QString(table) + QStringLiteral(".XXXXXX"));
+  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) return false;
+  tmp.close();
+  if (!basCommon::ReplaceFile(tmp.fileName(), live)) return false;
+  tmp.setAutoRemove(false);
+  return true;
+}
+
+}  // namespace
+
+EmptyOutcome BackupAndEmptyOrderTables() {
+  // A table held elsewhere would be replaced under its holder.
+  for (QLatin1String t : {tableset::KEMORHDR, tableset::KEMORLIN})
+    if (filelock::Test(files::Find(basCommon::DBFPath + t)) == filelock::State::Locked) return EmptyOutcome::NotBackedUp;
+  if (basCommon::MakeBackup(QStringLiteral("EXPORT")) == 0) return EmptyOutcome::NotBackedUp;
+  const bool hdr = EmptyTable(tableset::KEMORHDR);
+  const bool lin = EmptyTable(tableset::KEMORLIN);
+  return hdr && lin ? EmptyOutcome::Emptied : EmptyOutcome::CopyFailed;
+}
+
+}  // namespace exportrun

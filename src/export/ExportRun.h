@@ -1,0 +1,97 @@
+#pragma once
+// The export run (ExportOrders): writes the order grids to a delimited text
+// file as the entries lay it out, after the optional sort and duplicate
+// check. One engine serves the export window and the QuickButton export;
+// each shows the result its own way (ReportToOperator, QuickButtonExport.h).
+//
+// The file is written to a temporary file beside it that replaces it only
+// when every line is in it; a file of the same name is replaced. Every line
+// ends CR LF, ANSI text. A run that fails at any point leaves the earlier
+// file as it was and says why; the caller then offers nothing further.
+//
+// Field rule: CSV Quotes quotes every value that is not numeric (trimmed;
+// a text that already begins and ends with a double quote stays as it is)
+// and doubles a double quote inside a quoted value; CSV and TAB write values
+// unchanged. Under every delimiter a CR or LF inside a value becomes a
+// blank, so that no value splits a row.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "OrderTables.h"
+
+namespace exportrun {
+
+enum class Delimiter { CsvQuotes, Csv, Tab };
+
+struct Settings {
+  QStringList entries;  // the export entries, in column order
+  Delimiter delimiter = Delimiter::CsvQuotes;
+  bool heading = false;       // Add Headings
+  bool sort = false;          // Sort Orders
+  bool qualityCheck = false;  // Quality Check
+  bool blankLines = false;    // Add Blank Line between Orders
+  QString filePath;           // the export file (ExportFilePath)
+  // The QuickButton's row filter ("Payments", "SalesTax", "Discount",
+  // "Charges"); any other name lets every order through.
+  QString filterName;
+};
+
+struct Hooks {
+  // The progress label's text and the bar's maximum, then one step per row.
+  std::function<void(const QString& label, int maximum)> progressStart;
+  std::function<void()> progressStep;
+  // The pause after the progress is shown, in which the window paints.
+  double pauseSeconds = 0.2;
+  // Asked before data line n (from 1) is written; false fails that write
+  // as a full disk would (tests).
+  std::function<bool(qint32 line)> writeCheck;
+};
+
+struct Result {
+  enum class Outcome {
+    Written,       // the file holds every line
+    Stopped,       // the duplicate check's backup failed (shown); nothing more
+    TablesFailed,  // a sort or the duplicate check could not rewrite a table
+    NotOpened,     // the file could not be created (string 11049)
+    WriteFailed,   // a write failed; the earlier file stays
+  } outcome = Outcome::Written;
+  bool lineLevel = false;
+  qint32 written = 0;  // data lines written (after a failure: before it)
+  qint32 rows = 0;     // rows of the level's grid
+  qint32 orphans = 0;  // order lines without a header
+  QString error;
+
+  bool ok() const { return outcome == Outcome::Written; }
+};
+
+// The run. trace names the window's copy ("frmExport1:ExportOrders").
+Result ExportOrders(OrderGrids& grids, const Settings& settings, const Hooks& hooks = {});
+
+// The text of a field under the delimiter (the field rule above).
+QString FieldText(const QVariant& value, Delimiter delimiter);
+
+// The export window's messages for a result: the end message and the
+// orphan message after a written file, 11049 or the failure otherwise;
+// after a failure the message says the orders are still on the PC.
+void ReportToOperator(const Result& result, const Settings& settings);
+// The orphan message alone (the QuickButton export shows it as a box too).
+void ReportOrphans(const Result& result);
+// The failure messages alone (nothing for a written or stopped run).
+void ReportFailure(const Result& result, const Settings& settings);
+
+// The export file of a typed name in folder: the name as typed when it has
+// an extension, else with ".csv" (CSV Quotes, CSV) or ".txt" (TAB). False
+// when the name is no plain file name (separators, "..").
+bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter delimiter, QString* path);
+
+// After a complete export, on the operator's Yes: backs up the order
+// tables ("EXPORT") and puts the empty copies of DBFEmptyPath over
+// KEMORHDR.DBF and KEMORLIN.DBF, each through a temporary file. A table
+// held by another program is neither backed up nor emptied (NotBackedUp:
+// strings 143 and 144); CopyFailed: string 11044, the other table is still
+// emptied.
+enum class EmptyOutcome { Emptied, NotBackedUp, CopyFailed };
+EmptyOutcome BackupAndEmptyOrderTables();
+
+}  // namespace exportrun

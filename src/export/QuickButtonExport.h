@@ -1,0 +1,71 @@
+#pragma once
+// The QuickButton export's engine: the export run of the export window with
+// its settings taken from a saved template, a row filter, ExportFailed and
+// the result written into the saved setting's labels instead of a message
+// box. The QuickButton export window (frmQBExport) keeps one State and,
+// for each saved setting row k (SettingRow):
+//
+//   qbexport::State s;                        // lives as long as the window
+//   s.SettingRow = k;                         // lblSS/lblSST[k] filled first
+//   if (!qbexport::OpenTemplate(s, path, &firstLine)) { ...error row... }
+//   exportrun::ExportFileFor(DataOutPath, s.FileName, delimiter, &s.ExportFilePath);
+//   qbexport::DisplayData(s);                 // both grids, emptied first
+//   qbexport::ExportOrders(s);
+//   if (!s.ExportFailed) offer exportrun::BackupAndEmptyOrderTables();
+//   else { s.ExportFailed = false; mark the row failed: "0 of <max>" }
+//
+// After a failed export (ExportFailed) nothing may be offered and no
+// "EXPORT" totals recorded: the message already said the orders are still
+// on the PC. The window itself belongs to the QuickButtons.
+#include <QString>
+#include <QStringList>
+
+#include "ExportRun.h"
+#include "ExportTemplate.h"
+#include "OrderTables.h"
+
+namespace qbexport {
+
+struct State {
+  QString ExportFilePath;
+  QString FileName;  // the template's "Filename=" part
+  bool SortOrders = false;
+  bool QualityCheck = false;
+  bool AddHeadings = false;
+  bool CsvQuotes = false;
+  bool CsvDelimited = false;
+  bool TabDelimited = false;
+  bool AddBlankLine = false;
+  QString FilterName;
+  qint16 SettingRow = 0;
+  bool ExportFailed = false;
+  QStringList lstSelected;  // the hidden entry list
+  // FGHdr, FGLin, OrdersSorted and ReloadingGrids (QCRunning).
+  exportrun::OrderGrids Grids = [] {
+    exportrun::OrderGrids g;
+    g.window = QStringLiteral("frmQBExport");
+    return g;
+  }();
+  // The labels of the two setting rows: title (lblSS) and setting or result
+  // (lblSST).
+  QString lblSS[2];
+  QString lblSST[2];
+  // The progress bar's maximum once the run set it.
+  int ProgressMax = 0;
+};
+
+// Reads a template into the state (frmQBExport.OpenTemplate): lstSelected
+// emptied and refilled; a setting whose line is missing keeps its value.
+// False as exporttemplate::ReadForQuickButton says.
+bool OpenTemplate(State& s, const QString& path, bool* firstLine = nullptr);
+
+// Loads both grids from DBFPath, each emptied first.
+bool DisplayData(State& s, QString* error = nullptr);
+
+// The run. The file cannot be created: string 11049 and ExportFailed, the
+// labels untouched (so too for any other failure, which says why). Else
+// lblSS[k] takes lblSST[k] and lblSST[k] reads "<written> of <rows>"; lines
+// without a header are reported in a message box.
+exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks = {});
+
+}  // namespace qbexport

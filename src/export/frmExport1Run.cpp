@@ -1,0 +1,131 @@
+// The export window's OK: save, settle the folder and file, export, offer
+// the backup and emptying of the order tables, record the totals, close.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include "export/frmExport1.h"
+#include "forms/FormUtils.h"
+#include "forms/frmProgress.h"
+#include "platform/ResStrings.h"
+#include "shell/HHButtons.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+
+exportrun::Settings frmExport1::CurrentSettings() const {
+  exportrun::Settings s;
+  s.entries = Entries();
+  s.delimiter = optCSVQ->isChecked() ? exportrun::Delimiter::CsvQuotes
+                : optCSV->isChecked() ? exportrun::Delimiter::Csv
+                                      : exportrun::Delimiter::Tab;
+  s.heading = chkHeader->checkState() == Qt::Checked;
+  s.sort = chkSort->checkState() == Qt::Checked;
+  s.qualityCheck = chkQC->checkState() == Qt::Checked;
+  s.blankLines = chkBlankLine->checkState() == Qt::Checked;
+  s.filePath = ExportFilePath;
+  return s;
+}
+
+exportrun::Result frmExport1::ExportOrders() {
+  exportrun::Hooks hooks;
+  hooks.progressStart = [this](const QString& label, int maximum) {
+    lblProgress->setText(label);
+    pgbProgress->setMaximum(maximum);
+    lblProgress->show();
+    pgbProgress->show();
+  };
+  hooks.progressStep = [this] {
+    if (pgbProgress->maximum() > pgbProgress->value()) pgbProgress->setValue(pgbProgress->value() + 1);
+  };
+  const exportrun::Settings s = CurrentSettings();
+  const exportrun::Result r = exportrun::ExportOrders(Grids, s, hooks);
+  exportrun::ReportToOperator(r, s);
+  return r;
+}
+
+void frmExport1::SettleDataOut() {
+  using namespace basCommon;
+  if (FolderExists(DataOutPath)) return;
+  QString fresh = AppPath + QStringLiteral("DataOut");
+  AddBackslash(fresh);
+  MakePath(fresh);
+  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
+              MsgIcon::Information);
+  DataOutPath = fresh;
+}
+
+void frmExport1::OfferDeletion() {
+  using namespace basCommon;
+  const QString question = LoadResString(11042) + QStringLiteral("\n\r") + LoadResString(11043);
+  if (MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  switch (exportrun::BackupAndEmptyOrderTables()) {
+    case exportrun::EmptyOutcome::Emptied: break;
+    case exportrun::EmptyOutcome::NotBackedUp:
+      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      Unload();
+      break;
+    case exportrun::EmptyOutcome::CopyFailed: ShowMessage(LoadResString(11044), MsgIcon::Information); break;
+  }
+}
+
+void frmExport1::cmdOK_Click() {
+  using namespace basCommon;
+  TraceProc(QStringLiteral("frmExport1:cmdOK_Click"));
+  FormHold hold(this);
+  // The typed file name must stay inside DataOut: checked before anything
+  // is saved or asked.
+  const exportrun::Delimiter delimiter = CurrentSettings().delimiter;
+  QString probe;
+  if (!exportrun::ExportFileFor(QString(), txtExpFile->text(), delimiter, &probe)) {
+    ShowMessage(LoadResString(11090) + QStringLiteral("\r\n\r\n") + txtExpFile->text(), MsgIcon::Exclamation);
+    txtExpFile->setFocus();
+    return;
+  }
+  if (!cboSettings->currentText().isEmpty() && !cmdSaveSettings_Click()) return;
+  if (EditTemplateMode == -1 || FromConfigurator == -1 || FromQCResults == -1) {
+    if (MsgBox(LoadResString(11083), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+      cmdCancel_Click();
+      return;
+    }
+  }
+  SettleDataOut();
+  exportrun::ExportFileFor(DataOutPath, txtExpFile->text(), delimiter, &ExportFilePath);
+  setEnabled(false);
+  const exportrun::Result r = ExportOrders();
+  if (!hold.Alive()) return;
+  setEnabled(true);
+  if (r.outcome == exportrun::Result::Outcome::Stopped) {
+    // The duplicate check's backup failed and said so.
+    Unload();
+    return;
+  }
+  if (!r.ok()) {
+    // Nothing was exported: nothing is offered and no totals are recorded.
+    cmdCancel_Click();
+    return;
+  }
+  OfferDeletion();
+
+  PCTotalsExport = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) {
+    p->Show(Form::Modeless);
+    p->Unload();
+  }
+  PCTotalsExport = 0;
+  GetPCTotals();
+  CurHdrCount = 0;
+  CurLinCount = 0;
+  CurLinTotal = 0;
+  PrevHdrCount = 0;
+  PrevLinCount = 0;
+  PrevLinTotal = 0;
+  ShowSystemSummary();
+  if (hold.Alive() && IsLoaded()) cmdCancel_Click();
+}

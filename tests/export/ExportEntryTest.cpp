@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "export/ExportEntry.h"
+#include "export/ExportRun.h"
+#include "platform/HiddenGrid.h"
+
+using namespace exportentry;
+
+namespace {
+
+// One order: header columns by the header field list, one line.
+struct Order {
+  HiddenGrid hdr, lin;
+  Order() {
+    for (int c = 0; c < HeaderFields().size(); ++c) hdr.AddColumn(QString::number(c + 1), HeaderFields()[c]);
+    for (int c = 0; c < LineFields().size(); ++c) lin.AddColumn(QString::number(c + 1), LineFields()[c]);
+    hdr.SetRows(1);
+    lin.SetRows(1);
+    Set(hdr, "H_ORDCODE", "A1001");
+    Set(hdr, "H_CUSTCODE", "ACME");
+    Set(hdr, "H_ORDDATE", "20240131");
+    Set(hdr, "H_TOTTOTAL", "125.50");
+    Set(hdr, "H_DISCOUNT", "10");
+    Set(lin, "L_QTY", "3.5");
+    Set(lin, "L_TOTPRICE", "40");
+  }
+  static void Set(HiddenGrid& g, const char* field, const char* value) {
+    const QStringList& f = g.Columns() == HeaderFields().size() ? HeaderFields() : LineFields();
+    g.SetCellText(1, int(f.indexOf(QLatin1String(field))) + 1, QString::fromLatin1(value));
+  }
+  RowContext Row() const { return {&hdr, &lin, 1, 1}; }
+};
+
+std::string Show(const QVariant& v) {
+  if (!v.isValid()) return "(no value)";
+  if (v.typeId() == QMetaType::Double) return "number " + ValueText(v).toStdString();
+  return "text '" + v.toString().toStdString() + "'";
+}
+
+}  // namespace
+
+TEST(ExportEntry, EachFormGivesItsValue) {
+  const Order o;
+  const struct {
+    const char* entry;
+    bool lineLevel;
+    const char* expected;  // as Show writes it
+  } cases[] = {
+      {"h_custcode", false, "text 'ACME'"},
+      {" H_CUSTCODE", false, "(no value)"},
+      {"H_ORDDATE", false, "text '20240131'"},
+      {"H_ORDDATE Format: mmddyyyy", false, "text '01312024'"},
+      {"H_ORDDATE Format: yyyy/mm/dd", false, "text '2024/01/31'"},
+      {"H_ORDDATE Format: d mmm yy", false, "text '31 Jan 24'"},
+      {"H_ORDDATE Format: mmmm", false, "text 'January'"},
+      {"H_SHIPDATE Format: mmddyyyy", false, "text ''"},
+      {"Literal =   NET 30  ", false, "text 'NET 30'"},
+      {"L_QTY * [2]", true, "number 7"},
+      {"[10] / [3]", false, "number 3.33333333333333"},
+      {"[2.5] * [4]", false, "number 10"},
+      {"[10] / [4]", false, "number 2.5"},
+      {"H_CUSTCODE + [1]", false, "text 'ACME + 1'"},
+      {"H_SHIPVIA * [2]", false, "text ' * 2'"},
+      {"[ABC] - [1]", false, "text 'ABC - 1'"},
+      {"[12.5] + [0]", false, "number 12.5"},
+      {"H_DISCOUNT * L_TOTPRICE", true, "number 400"},
+      {"L_TOTPRICE", false, "(no value)"},
+      {"L_TOTPRICE", true, "text '40'"},
+      {"[5]", false, "(no value)"},
+      {"NOFIELD", false, "(no value)"},
+      {"[1] / [0]", false, "(no value)"},
+      // A date pattern with blanks around a dash is a calculation; a
+      // literal that turns into one has an unresolved operand, which is
+      // the empty text.
+      {"H_ORDDATE Format: mm - dd", false, "text ' - '"},
+      {"Literal = a + b", false, "text ' + '"},
+      {"Literal = Format: x", false, "text 'Format: x'"},
+      {"NOFIELD Format: mmddyyyy", false, "(no value)"},
+  };
+  for (const auto& c : cases) {
+    const QString entry = QString::fromLatin1(c.entry);
+    EXPECT_EQ(Show(EvaluateExportEntry(entry, c.lineLevel, o.Row())), c.expected) << c.entry;
+  }
+}
+
+TEST(ExportEntry, AnyLineFieldNameAnywhereMakesTheExportLineLevel) {
+  EXPECT_FALSE(IsLineLevelExport({"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "Literal = NET30"}));
+  EXPECT_TRUE(IsLineLevelExport({"H_ORDCODE", "l_qty"}));
+  EXPECT_TRUE(IsLineLevelExport({"H_ORDCODE", "Literal = see L_PRICE"}));
+  EXPECT_FALSE(IsLineLevelExport({}));
+}
+
+TEST(ExportEntry, NumbersAreReadAndWrittenWithAPoint) {
+  for (const char* yes : {"125.50", " -3 ", "+.5", "1e5", "2.5E-3", "12.", "007"})
+    EXPECT_TRUE(IsNumericValue(QString::fromLatin1(yes))) << yes;
+  for (const char* no : {"", "  ", "1,5", "1.2.3", "A1", "1e", "$5", "(5)", "5-", "."})
+    EXPECT_FALSE(IsNumericValue(QString::fromLatin1(no))) << no;
+  EXPECT_TRUE(IsNumericValue(QVariant(2.0)));
+  EXPECT_FALSE(IsNumericValue(QVariant()));
+  EXPECT_EQ(ValueText(QVariant(-0.25)), QStringLiteral("-0.25"));
+  EXPECT_EQ(ValueText(QVariant(1e20)), QStringLiteral("1E+20"));
+  EXPECT_EQ(ValueText(QVariant(2.0 / 3)), QStringLiteral("0.666666666666667"));
+}
+
+TEST(ExportEntry, NoDateFormsFromTextThatIsNoCalendarDate) {
+  EXPECT_EQ(FormatDate(QStringLiteral("20240231"), QStringLiteral("mmddyyyy")), QStringLiteral("20240231"));
+  EXPECT_EQ(FormatDate(QStringLiteral("2024"), QStringLiteral("mmddyyyy")), QStringLiteral("2024"));
+  EXPECT_EQ(FormatDate(QStringLiteral("20240305"), QStringLiteral("m-d-yyyy (x)")), QStringLiteral("3-5-2024 (x)"));
+}
+
+TEST(ExportEntry, FieldsAreQuotedAndKeptOnOneRow) {
+  using exportrun::Delimiter;
+  using exportrun::FieldText;
+  const struct {
+    QVariant value;
+    Delimiter delimiter;
+    const char* expected;
+  } cases[] = {
+      {QString(), Delimiter::CsvQuotes, "\"\""},
+      {QVariant(), Delimiter::CsvQuotes, ""},
+      {QStringLiteral("0042"), Delimiter::CsvQuotes, "0042"},
+      {QStringLiteral(" ACME "), Delimiter::CsvQuotes, "\"ACME\""},
+      {QStringLiteral("2024/01/31"), Delimiter::CsvQuotes, "\"2024/01/31\""},
+      {QStringLiteral("\"quoted\""), Delimiter::CsvQuotes, "\"quoted\""},
+      {QStringLiteral("12\" pipe"), Delimiter::CsvQuotes, "\"12\"\" pipe\""},
+      {QStringLiteral("\""), Delimiter::CsvQuotes, "\"\"\"\""},
+      {QStringLiteral("two\r\nlines"), Delimiter::CsvQuotes, "\"two  lines\""},
+      {QStringLiteral("a,b\nc"), Delimiter::Csv, "a,b c"},
+      {QStringLiteral(" x "), Delimiter::Tab, " x "},
+      {QVariant(7.0), Delimiter::CsvQuotes, "7"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldText(c.value, c.delimiter).toStdString(), c.expected) << c.expected;
+}

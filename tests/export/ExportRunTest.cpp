@@ -1,0 +1,224 @@
+#include <QDir>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "ExportFixture.h"
+#include "export/ExportRun.h"
+#include "platform/MsgBox.h"
+#include "storage/TextFile.h"
+
+using namespace exportrun;
+
+namespace {
+
+class ExportRunTest : public ExportTest {
+ protected:
+  Result Run(const Settings& s) {
+    OrderGrids g;
+    EXPECT_TRUE(LoadOrderTables(g));
+    return ExportOrders(g, s, NoPause());
+  }
+  static Hooks NoPause() {
+    Hooks h;
+    h.pauseSeconds = 0;
+    return h;
+  }
+  static Settings At(const QString& name, const QStringList& entries) {
+    Settings s;
+    s.entries = entries;
+    s.filePath = basCommon::DataOutPath + name;
+    return s;
+  }
+  static QByteArray Out(const QString& name) { return ReadAll(basCommon::DataOutPath + name); }
+};
+
+}  // namespace
+
+TEST_F(ExportRunTest, TheWorkedExampleWritesExactlyTheseBytes) {
+  WriteOrders({Values{{"H_ORDCODE", "A1001"}, {"H_ORDDATE", "20240131"}, {"H_TOTTOTAL", "125.50"}}}, {});
+  Settings s = At("ORDERS.csv", {"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "Literal = NET30", "H_TOTTOTAL"});
+  s.heading = true;
+  vbmsg::ScopedResponder answers;
+  const Result r = Run(s);
+  ReportToOperator(r, s);
+  EXPECT_EQ(Out("ORDERS.csv"),
+            QByteArray("\"H_ORDCODE\",\"H_ORDDATE Format: mmddyyyy\",\"Literal = NET30\",\"H_TOTTOTAL\"\r\n"
+                       "\"A1001\",01312024,\"NET30\",125.50\r\n"));
+  EXPECT_EQ(answers.prompts(), QStringList({"1 of 1 records successfully exported!"}));
+  EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbOKOnly);
+}
+
+TEST_F(ExportRunTest, LineLevelGroupsOrdersAndCountsLinesWithoutAHeader) {
+  WriteOrders(Codes({"A1", "B2"}),
+              LineKeys({"A1:1", "a1:2", "X9:3", "B2:4", "X9:5", "B2:6", "Y8:7"}));
+  Settings s = At("L.txt", {"L_ORDCODE", "L_KEY"});
+  s.delimiter = Delimiter::Tab;
+  s.blankLines = true;
+  vbmsg::ScopedResponder answers;
+  const Result r = Run(s);
+  ReportToOperator(r, s);
+  // a1 belongs to A1 and starts no group; a line without a header is not
+  // written and so starts none either.
+  EXPECT_EQ(Out("L.txt"), QByteArray("\r\nA1\t1\r\na1\t2\r\n\r\nB2\t4\r\nB2\t6\r\n"));
+  EXPECT_EQ(answers.prompts(), QStringList({"4 of 7 records successfully exported!",
+                                            "3 records in the Order Lines table appear to have no corresponding "
+                                            "Header records!"}));
+  EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbInformation);
+}
+
+TEST_F(ExportRunTest, HeaderLevelPutsABlankLineAfterEveryOrder) {
+  WriteOrders(Codes({"A1", "B2"}), LineKeys({"A1:1"}));
+  Settings s = At("H.txt", {"H_ORDCODE", "[7]", "Literal = x"});
+  s.delimiter = Delimiter::Tab;
+  s.heading = true;
+  s.blankLines = true;
+  const Result r = Run(s);
+  EXPECT_TRUE(r.ok());
+  // The bare number yields no value: an empty field, never another row's.
+  EXPECT_EQ(Out("H.txt"), QByteArray("H_ORDCODE\t[7]\tLiteral = x\r\nA1\t\tx\r\n\r\nB2\t\tx\r\n\r\n"));
+}
+
+TEST_F(ExportRunTest, EmptyTablesGiveTheHeadingAloneAndZeroOfZero) {
+  Settings s = At("E.csv", {"L_QTY"});
+  s.heading = true;
+  vbmsg::ScopedResponder answers;
+  const Result r = Run(s);
+  ReportToOperator(r, s);
+  EXPECT_EQ(Out("E.csv"), QByteArray("\"L_QTY\"\r\n"));
+  EXPECT_EQ(answers.prompts(), QStringList({"0 of 0 records successfully exported!"}));
+}
+
+TEST_F(ExportRunTest, AnExistingFileIsReplacedAndAFailedWriteLeavesItAsItWas) {
+  WriteOrders(Codes({"A1", "B2", "C3"}), {});
+  ASSERT_TRUE(WriteAll(basCommon::DataOutPath + "R.csv", "old contents, longer than the new ones\r\n"));
+  Settings s = At("r.CSV", {"H_ORDCODE"});  // the existing file, in any case
+  EXPECT_TRUE(Run(s).ok());
+  EXPECT_EQ(Out("R.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n\"C3\"\r\n"));
+  EXPECT_FALSE(QFile::exists(basCommon::DataOutPath + "r.CSV"));
+
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  Hooks h = NoPause();
+  h.writeCheck = [](qint32 line) { return line < 3; };
+  s.entries = QStringList{"H_ORDCODE", "Literal = new"};
+  const Result r = ExportOrders(g, s, h);
+  EXPECT_EQ(r.outcome, Result::Outcome::WriteFailed);
+  EXPECT_EQ(r.written, 2);
+  EXPECT_EQ(Out("R.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n\"C3\"\r\n"));
+  EXPECT_EQ(QDir(basCommon::DataOutPath).entryList(QDir::Files), QStringList({"R.csv"}));
+  vbmsg::ScopedResponder answers;
+  ReportToOperator(r, s);
+  ASSERT_EQ(answers.calls().size(), 1);
+  EXPECT_TRUE(answers.prompts()[0].contains("2 of 3 records had been written")) << answers.prompts()[0].toStdString();
+  EXPECT_TRUE(answers.prompts()[0].endsWith("The orders are still on the PC."));
+}
+
+TEST_F(ExportRunTest, AFolderThatDoesNotExistGives11049AndNoOutput) {
+  WriteOrders(Codes({"A1"}), {});
+  const Settings s = At("missing/ORDERS.csv", {"H_ORDCODE"});
+  vbmsg::ScopedResponder answers;
+  const Result r = Run(s);
+  ReportToOperator(r, s);
+  EXPECT_EQ(r.outcome, Result::Outcome::NotOpened);
+  EXPECT_FALSE(QDir(basCommon::DataOutPath + "missing").exists());
+  ASSERT_EQ(answers.calls().size(), 1);
+  EXPECT_TRUE(answers.prompts()[0].startsWith("The defined Export File cannot be opened!"));
+  EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbCritical);
+}
+
+TEST_F(ExportRunTest, DuplicateOrdersGoAfterYesWithABackupAndATotalsRecord) {
+  WriteOrders(Codes({"A1", "a1", "A1"}), LineKeys({"A1:1", "A1:1", "A1:2"}));
+  Settings s = At("Q.csv", {"H_ORDCODE"});
+  s.qualityCheck = true;
+  vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  const Result r = ExportOrders(g, s, NoPause());
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(answers.calls().size(), 1);  // asked once, for headers and lines
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE").size(), 1);
+  EXPECT_EQ(Column(tableset::KEMORLIN, "L_KEY"), QStringList({"1", "2"}));
+  EXPECT_EQ(g.FGHdr.Rows(), 1);
+  EXPECT_EQ(g.FGLin.Rows(), 2);
+  const QStringList backups = Backups();
+  ASSERT_EQ(backups.size(), 1);
+  QStringList summary;
+  ASSERT_TRUE(textfile::ReadLines(basCommon::BackupPath + backups[0] + "/Backup.txt", &summary));
+  EXPECT_EQ(summary.value(0), QStringLiteral("QUALCHECK"));
+  const QStringList rec = PcTotalsRecord1();
+  ASSERT_EQ(rec.size(), 11);
+  EXPECT_EQ(rec[0], QStringLiteral("3"));
+  EXPECT_EQ(rec[1], QStringLiteral("3"));
+  EXPECT_EQ(rec[6], QString());
+  EXPECT_EQ(rec[7], QStringLiteral("QUALCHECK"));
+  EXPECT_EQ(Out("Q.csv").count("\r\n"), 1);
+  EXPECT_EQ(basCommon::CurHdrCount, 0);
+}
+
+TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterNo) {
+  const struct {
+    const char* what;
+    QStringList codes;
+    QList<int> answers;  // vbYes / vbNo in asking order
+    QStringList left;
+    int backups;
+  } cases[] = {
+      {"no to every question", {"B", "B", "C", "C"}, {vbmsg::vbNo, vbmsg::vbNo}, {"B", "B", "C", "C"}, 0},
+      {"no first, yes later", {"B", "B", "C", "C", "C"}, {vbmsg::vbNo, vbmsg::vbYes}, {"B", "B", "C"}, 1},
+      {"blank codes keep their first", {"", "", "A"}, {vbmsg::vbYes}, {"", "A"}, 1},
+      {"an order coded * is an order", {"*", "A"}, {}, {"*", "A"}, 0},
+  };
+  for (const auto& c : cases) {
+    QDir(basCommon::BackupPath).removeRecursively();
+    QDir().mkpath(basCommon::BackupPath);
+    WriteOrders(Codes(c.codes), {});
+    QList<int> replies = c.answers;
+    vbmsg::ScopedResponder answers([&](const vbmsg::Call&) { return replies.isEmpty() ? vbmsg::vbNo : replies.takeFirst(); });
+    OrderGrids g;
+    ASSERT_TRUE(LoadOrderTables(g));
+    EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done) << c.what;
+    EXPECT_EQ(answers.calls().size(), c.answers.size()) << c.what;
+    EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), c.left) << c.what;
+    EXPECT_EQ(Backups().size(), c.backups) << c.what;
+  }
+}
+
+TEST_F(ExportRunTest, DuplicateLinesAloneStillAsk) {
+  WriteOrders(Codes({"A"}), LineKeys({"A:7", "A:7"}));
+  vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(answers.calls().size(), 1);
+  EXPECT_EQ(Column(tableset::KEMORLIN, "L_KEY"), QStringList({"7"}));
+  EXPECT_EQ(PcTotalsCount(), 1);
+}
+
+TEST_F(ExportRunTest, SortingRewritesBothTablesInOrderAndAHeldTableIsLeftAlone) {
+  WriteOrders(Codes({"C", "a", "B"}), LineKeys({"C:3", "a:1", "B:2"}));
+  Settings s = At("S.csv", {"H_ORDCODE"});
+  s.qualityCheck = true;  // sorts as well
+  vbmsg::ScopedResponder answers;
+  EXPECT_TRUE(Run(s).ok());
+  EXPECT_TRUE(answers.calls().isEmpty());
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), QStringList({"a", "B", "C"}));
+  EXPECT_EQ(Column(tableset::KEMORLIN, "L_ORDCODE"), QStringList({"a", "B", "C"}));
+  EXPECT_EQ(Out("S.csv"), QByteArray("\"a\"\r\n\"B\"\r\n\"C\"\r\n"));
+  EXPECT_TRUE(Backups().isEmpty());
+
+  WriteOrders(Codes({"C", "a"}), LineKeys({"C:3", "a:1"}));
+  const QByteArray hdr = ReadAll(Live(tableset::KEMORHDR)), lin = ReadAll(Live(tableset::KEMORLIN));
+  const int fd = ::open(QFile::encodeName(Live(tableset::KEMORLIN)).constData(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+  s.sort = true;
+  s.filePath = basCommon::DataOutPath + "T.csv";
+  const Result r = Run(s);
+  ::close(fd);
+  EXPECT_EQ(r.outcome, Result::Outcome::TablesFailed);
+  EXPECT_FALSE(QFile::exists(s.filePath));
+  EXPECT_EQ(ReadAll(Live(tableset::KEMORLIN)), lin);
+  // The header table was sorted before the line table was found held.
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), QStringList({"a", "C"}));
+  EXPECT_NE(ReadAll(Live(tableset::KEMORHDR)), hdr);
+}
