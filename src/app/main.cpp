@@ -5,6 +5,7 @@
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
+#include "import/frmImport1.h"
 #include "shell/LinksEditorStandIn.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
+  RegisterImportWindows();
   RegisterLinksEditorStandIn();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
