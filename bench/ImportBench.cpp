@@ -1,5 +1,5 @@
-// The import of n customers from a CSV file into KEMCUST.DBF, which held n
-// records before: the emptied copy, one appended record per line and the
+// The import of n customers from a CSV file into KEMCUST.DBF: the emptied
+// copy, one appended record per line and the
 // replacement of the table (from the second run on the table holds the last
 // run's n records). Reports records per second.
 #include <benchmark/benchmark.h>

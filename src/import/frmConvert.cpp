@@ -64,17 +64,18 @@ frmConvert::frmConvert() : Form(QString::fromLatin1(kName)) {
   lblHelp->setWordWrap(true);
   lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  screen::Place(frTables, 120, 120, 2535, 1335);
+  screen::Place(frTables, 120, 120, 2535, 2895);
   screen::Place(lblOption, 120, 300, 2295, 255);
   screen::Place(optCustomer, 240, 600, 2175, 285);
   screen::Place(optItem, 240, 930, 2175, 285);
   screen::Place(frFiles, 2775, 120, 3255, 2895);
+  // The instructions run across the window below both frames.
   screen::Place(filFiles, 120, 300, 3015, 2475);
-  screen::Place(lblHelp, 120, 1560, 2535, 1455);
-  screen::Place(cmdOK, 120, 3135, 1215, 375);
-  screen::Place(cmdCancel, 1440, 3135, 1215, 375);
-  screen::Place(cmdHelp, 4815, 3135, 1215, 375);
-  setFixedSize(screen::ToPixels(6150), screen::ToPixels(3630));
+  screen::Place(lblHelp, 120, 3135, 5910, 1695);
+  screen::Place(cmdOK, 120, 4950, 1215, 375);
+  screen::Place(cmdCancel, 1440, 4950, 1215, 375);
+  screen::Place(cmdHelp, 4815, 4950, 1215, 375);
+  setFixedSize(screen::ToPixels(6150), screen::ToPixels(5445));
 
   connect(optCustomer, &QRadioButton::clicked, this, [this] {
     Trace("optCustomer_Click");
