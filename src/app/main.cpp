@@ -6,6 +6,7 @@
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
+#include "import/frmImport1.h"
 #include "shell/LinksEditorStandIn.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   RegisterUnattendedWindows();
   RegisterUploadWindow();
   RegisterExportWindows();
+  RegisterImportWindows();
   RegisterLinksEditorStandIn();
   RegisterSupportWindows();
   maincmd::RegisterTargetShells();

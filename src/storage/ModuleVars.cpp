@@ -174,8 +174,13 @@ void ResetHandheldVars() {}
 }  // namespace
 
 // ==== import/ ====
+qint16 ImportCustOnly = 0;
+qint16 ImportItemOnly = 0;
 namespace {
-void ResetImportVars() {}
+void ResetImportVars() {
+  ImportCustOnly = 0;
+  ImportItemOnly = 0;
+}
 }  // namespace
 
 // ==== export/ ====

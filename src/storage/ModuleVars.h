@@ -218,6 +218,11 @@ extern QString QCViewTarget;
 
 // ==== import/: import of master tables ====
 
+// -1 while the customer (item) configurator window has the import window
+// open for customer (item) templates only.
+extern qint16 ImportCustOnly;
+extern qint16 ImportItemOnly;
+
 // ==== export/: export of sales orders ====
 
 // ==== viewing/: table viewers ====

@@ -8,7 +8,9 @@
 
 namespace textfile {
 
-bool ReadLines(const QString& path, QStringList* lines) {
+namespace {
+
+bool ReadAllLines(const QString& path, QStringList* lines, bool utf8Bom) {
   lines->clear();
   const filenumbers::Handle h = filenumbers::Open(path, QIODevice::ReadOnly);
   QFile* f = filenumbers::File(h);
@@ -19,16 +21,25 @@ bool ReadLines(const QString& path, QStringList* lines) {
   if (!ok) return false;
   qsizetype start = 0;
   const qsizetype size = all.size();
+  const bool utf8 = utf8Bom && all.startsWith("\xEF\xBB\xBF");
+  if (utf8) start = 3;
   while (start < size) {
     qsizetype i = start;
     while (i < size && all[i] != '\r' && all[i] != '\n') ++i;
-    lines->append(ansi::Decode(all.constData() + start, int(i - start)));
+    lines->append(utf8 ? QString::fromUtf8(all.constData() + start, i - start)
+                       : ansi::Decode(all.constData() + start, int(i - start)));
     if (i < size && all[i] == '\r' && i + 1 < size && all[i + 1] == '\n') i += 2;
     else if (i < size) ++i;
     start = i;
   }
   return true;
 }
+
+}  // namespace
+
+bool ReadLines(const QString& path, QStringList* lines) { return ReadAllLines(path, lines, false); }
+
+bool ReadDataLines(const QString& path, QStringList* lines) { return ReadAllLines(path, lines, true); }
 
 bool WriteLines(const QString& path, const QStringList& lines) {
   QByteArray out;

@@ -10,6 +10,11 @@ namespace textfile {
 // The lines of an ANSI text file; false when it cannot be opened or read.
 bool ReadLines(const QString& path, QStringList* lines);
 
+// The same for data files from other programs: Windows-1252, unless the file
+// opens with a UTF-8 byte order mark, which is then dropped and the rest read
+// as UTF-8.
+bool ReadDataLines(const QString& path, QStringList* lines);
+
 // Writes each line followed by CR LF, ANSI encoded. On any failure the
 // original file is left as it was and false is returned.
 bool WriteLines(const QString& path, const QStringList& lines);

@@ -1,0 +1,284 @@
+#include "import/ImportEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "shell/HHButtons.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/TextFile.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace import {
+
+namespace {
+
+constexpr int kMismatch = 14001;
+constexpr int kOf = 14002;
+constexpr int kImported = 14003;
+constexpr int kBadStartLine = 14064;
+constexpr int kUnreadable = 14065;
+constexpr int kTableFailed = 14066;
+
+QString TrimBlanks(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b] == QLatin1Char(' ')) ++b;
+  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+  return s.mid(b, e - b);
+}
+
+// The field (0-based) named as a whole, case ignored; -1 for none.
+int FieldIndex(const QStringList& names, const QString& name) {
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (names[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+// The fields one column entry fills: the pieces of an entry joined by "; ",
+// each trimmed, or the entry itself as it stands.
+QList<int> EntryFields(const QStringList& names, const QString& entry) {
+  QList<int> out;
+  const QString joiner = QStringLiteral("; ");
+  if (entry.contains(joiner)) {
+    for (const QString& piece : entry.split(joiner)) {
+      const int f = FieldIndex(names, TrimBlanks(piece));
+      if (f >= 0) out << f;
+    }
+  } else {
+    const int f = FieldIndex(names, entry);
+    if (f >= 0) out << f;
+  }
+  return out;
+}
+
+QChar SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? QLatin1Char('\t') : QLatin1Char(','); }
+
+}  // namespace
+
+ImportEngine::ImportEngine(ImportSettings settings) : s_(std::move(settings)) {}
+
+ImportEngine::~ImportEngine() { CloseFiles(); }
+
+void ImportEngine::CloseFiles() {
+  if (table_) {
+    table_->FileClose();
+    delete table_;
+    table_ = nullptr;
+  }
+  if (!workPath_.isEmpty()) {
+    QFile::remove(workPath_);
+    QFile::remove(tableset::WorkFileOf(workPath_));
+    workPath_.clear();
+  }
+}
+
+QStringList ImportEngine::FieldNames(DBFEdit& table) {
+  QStringList names;
+  for (int i = 1; i <= table.NoFields(); ++i) {
+    QString name = table.FieldName(i);
+    names << basCommon::StripNull(name);
+  }
+  return names;
+}
+
+bool ImportEngine::FieldNames(const QString& tablePath, QStringList* names) {
+  DBFEdit t;
+  names->clear();
+  if (!t.FileOpen(files::Find(tablePath))) return false;
+  *names = FieldNames(t);
+  t.FileClose();
+  return true;
+}
+
+bool ImportEngine::CountLines(const QString& path, qint32* total) {
+  *total = 0;
+  QStringList lines;
+  if (path.isEmpty() || !textfile::ReadDataLines(files::Find(path), &lines)) return false;
+  for (const QString& l : lines)
+    if (!l.isEmpty()) ++*total;
+  return true;
+}
+
+bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringList* values) {
+  values->clear();
+  if (delimiter == Delimiter::Tab) {
+    for (const QString& piece : line.split(QLatin1Char('\t'))) values->append(TrimBlanks(piece));
+    return true;
+  }
+  const qsizetype n = line.size();
+  qsizetype pos = 0;
+  for (;;) {
+    qsizetype end = line.indexOf(QLatin1Char(','), pos);
+    if (end < 0) end = n;
+    QString text = basCommon::UnquotePath(line.mid(pos, end - pos));
+    // A value opened by a quote takes in the following commas until it is
+    // closed.
+    while (basCommon::FieldComplete == 0 && end < n) {
+      qsizetype next = line.indexOf(QLatin1Char(','), end + 1);
+      if (next < 0) next = n;
+      end = next;
+      text = basCommon::UnquotePath(line.mid(pos, end - pos));
+    }
+    if (basCommon::FieldComplete == 0) return false;
+    values->append(TrimBlanks(text));
+    if (end >= n) return true;
+    pos = end + 1;
+    while (pos < n && line[pos] == QLatin1Char(' ')) ++pos;
+  }
+}
+
+bool ImportEngine::Refuse(const QString& message, const QString& why) {
+  ImportMismatch = -1;
+  LastError = why.isEmpty() ? message : why;
+  basCommon::ShowMessage(why.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + why,
+                         basCommon::MsgIcon::Exclamation);
+  return false;
+}
+
+bool ImportEngine::PrepareDBF(const QString& path) {
+  basCommon::TraceProc(s_.traceName + QStringLiteral(":PrepareDBF"));
+  delete table_;
+  table_ = new DBFEdit;
+  if (!table_->FileOpen(path)) return false;
+  if (table_->NoRecords > 0) {
+    table_->Go(-1);
+    const qint32 n = table_->NoRecords;
+    for (qint32 i = 0; i < n; ++i) {
+      table_->DeleteRecord();
+      table_->Go(-4);
+    }
+    if (!table_->LastError().isEmpty() || !table_->ReIndex(path)) return false;
+    if (!table_->FileOpen(path)) return false;
+  }
+  return table_->NoRecords == 0 && table_->LastError().isEmpty();
+}
+
+void ImportEngine::ImportDataFile() {
+  basCommon::TraceProc(s_.traceName + QStringLiteral(":ImportDataFile"));
+  ImportMismatch = 0;
+  LinesRead = 0;
+  LinesFailed = 0;
+  LastError.clear();
+
+  QStringList lines;
+  const QString dataPath = files::Find(s_.dataFilePath);
+  if (s_.dataFilePath.isEmpty() || !textfile::ReadDataLines(dataPath, &lines)) {
+    Refuse(LoadResString(kUnreadable), s_.dataFilePath);
+    return;
+  }
+  bool numeric = false;
+  const int startLine = TrimBlanks(s_.startLine).toInt(&numeric);
+  if (!numeric || startLine < 1) {
+    Refuse(LoadResString(kBadStartLine));
+    return;
+  }
+  const QChar separator = SeparatorOf(s_.delimiter);
+  const qsizetype first = startLine - 1;
+  qint32 firstLineColumns = 0;
+  if (first < lines.size()) {
+    firstLineColumns = qint32(lines[first].count(separator)) + 1;
+    if (firstLineColumns < s_.fields.size()) {
+      ImportMismatch = -1;
+      LastError = LoadResString(kMismatch);
+      basCommon::ShowMessage(LastError, basCommon::MsgIcon::Exclamation);
+      return;
+    }
+  }
+  bool anyData = false;
+  for (qsizetype i = first; i < lines.size() && !anyData; ++i) anyData = !lines[i].isEmpty();
+
+  if (anyData) {
+    // The new records go into a copy that replaces the live table only when
+    // every line has been handled.
+    const QString live = files::Find(s_.tablePath);
+    workPath_ = live + QStringLiteral(".imp");
+    QFile::remove(workPath_);
+    if (!QFileInfo::exists(live) || !QFile::copy(live, workPath_) || !PrepareDBF(workPath_)) {
+      const QString why = table_ && !table_->LastError().isEmpty() ? table_->LastError() : live;
+      CloseFiles();
+      Refuse(LoadResString(kTableFailed), why);
+      return;
+    }
+    const QStringList names = FieldNames(*table_);
+
+    QList<QString> fieldValues(names.size(), QString());
+    for (const QString& literal : s_.literals) {
+      const QString eq = QStringLiteral(" = ");
+      const qsizetype at = literal.indexOf(eq);
+      if (at < 0) continue;
+      const int f = FieldIndex(names, literal.left(at).trimmed());
+      if (f >= 0) fieldValues[f] = literal.mid(at + eq.size()).trimmed();
+    }
+    QList<QList<int>> entryFields;
+    for (const QString& entry : s_.fields) entryFields << EntryFields(names, entry);
+
+    bool packNeeded = false;
+    QStringList values;
+    auto progress = [this] {
+      if (!s_.progress) return;
+      const double p = s_.lineTotal > 0 ? double(LinesRead) / s_.lineTotal * 100.0 : 0.0;
+      s_.progress(int(std::nearbyint(qMin(p, 100.0))));
+    };
+    for (qsizetype i = first; i < lines.size(); ++i) {
+      const QString& line = lines[i];
+      if (line.isEmpty()) continue;
+      ++LinesRead;
+      bool ok = true;
+      if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
+      if (ok) ok = SplitLine(line, s_.delimiter, &values);
+      if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;
+      if (ok) {
+        for (qsizetype k = 0; k < entryFields.size(); ++k) {
+          const QString v = k < values.size() ? values[k] : QString();
+          for (int f : entryFields[k]) fieldValues[f] = v;
+        }
+        table_->ClearError();
+        ok = table_->Go(-5);
+        if (ok) {
+          for (qsizetype f = 0; f < fieldValues.size(); ++f)
+            if (!fieldValues[f].isEmpty()) ok = table_->WriteData(int(f + 1), fieldValues[f]) && ok;
+          ok = ok && table_->UpDate();
+          // A record begun and not written whole goes at the end.
+          if (!ok && table_->RecordNumber() > 0) {
+            table_->DeleteRecord();
+            packNeeded = true;
+          }
+        }
+      }
+      if (!ok) ++LinesFailed;
+      progress();
+    }
+
+    bool done = packNeeded ? table_->ReIndex(workPath_) : true;
+    const QString why = table_->LastError();
+    table_->FileClose();
+    done = done && basCommon::ReplaceFile(workPath_, live);
+    if (!done) {
+      CloseFiles();
+      Refuse(LoadResString(kTableFailed), why.isEmpty() ? live : why);
+      return;
+    }
+    workPath_.clear();
+    CloseFiles();
+    basCommon::ShowSystemSummary();
+  }
+
+  if (s_.endMessage) {
+    basCommon::ShowMessage(QStringLiteral("%1 %2 %3 %4")
+                               .arg(LinesRead - LinesFailed)
+                               .arg(LoadResString(kOf))
+                               .arg(LinesRead)
+                               .arg(LoadResString(kImported)),
+                           basCommon::MsgIcon::None);
+  } else {
+    basCommon::ErrorCount = LinesFailed;
+  }
+}
+
+}  // namespace import

@@ -1,0 +1,92 @@
+#pragma once
+// The import engine: replaces the customer or item table with one record per
+// line of a delimited text file, laid out as an import template says. One
+// class serves the import window frmImport1 (settings from its controls, the
+// end message shown) and the QuickButton import frmQBImport (settings read
+// from a saved template, no end message, the failed lines left for its row).
+//
+// A run goes: literals into the field values; the first data line check
+// (fewer columns than column entries: message 14001 and nothing changes);
+// PrepareDBF, an emptied copy of the table beside it; one appended record
+// per accepted line; then the copy replaces the live table in one step. So
+// the live table is never half-replaced: any refusal (a column mismatch, an
+// unreadable data file, a start line that is no number, a data file with no
+// data line) or a failure to replace leaves it byte for byte as it was.
+//
+// Lines end at CR LF, CR or LF; the file is Windows-1252, or UTF-8 when it
+// opens with a byte order mark. Empty lines are skipped and counted
+// nowhere. A line fails (and adds no record) when it has more separators
+// ("CSV", "TAB") or more values ("CSV Quotes") than the first data line,
+// when a quoted value is still open at its end, or when its record cannot
+// be written; the run goes on. Columns a line lacks leave their fields
+// blank in that record.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DBFEdit;
+
+namespace import {
+
+enum class Delimiter { CsvQuotes, Csv, Tab };
+
+struct ImportSettings {
+  QString tablePath;     // the live table, DBFPath & KEMCUST.DBF / KEMITEM.DBF
+  QString dataFilePath;  // the data file, DataInPath & its name
+  Delimiter delimiter = Delimiter::CsvQuotes;
+  QString startLine = QStringLiteral("1");  // as typed: a whole number from 1
+  QStringList fields;    // column entries in column order
+  QStringList literals;  // "FIELD = value"
+  qint32 lineTotal = 0;  // non-empty lines of the whole file (CountLines)
+  // Receives the progress, 0 to 100, after every data line.
+  std::function<void(int)> progress;
+  // frmImport1 shows "n of m lines successfully imported!" at the end;
+  // frmQBImport shows nothing there. Refusals are shown by both.
+  bool endMessage = true;
+  // The trace names of the two procedures ("frmImport1:ImportDataFile",
+  // "frmImport1:PrepareDBF").
+  QString traceName = QStringLiteral("frmImport1");
+};
+
+class ImportEngine {
+ public:
+  explicit ImportEngine(ImportSettings settings);
+  ~ImportEngine();
+  ImportEngine(const ImportEngine&) = delete;
+  ImportEngine& operator=(const ImportEngine&) = delete;
+
+  // Runs the import. The results below say what became of it.
+  void ImportDataFile();
+
+  // -1 when the run was refused (the table is as it was); the caller
+  // clears it.
+  qint16 ImportMismatch = 0;
+  qint32 LinesRead = 0;    // non-empty data lines read, failed ones included
+  qint32 LinesFailed = 0;  // of those, the ones that added no record
+  QString LastError;       // why a refusal or a failed replace happened
+
+  // Empties the table at path (the engine's own copy of the live table) and
+  // opens it for appending through the engine's table object.
+  bool PrepareDBF(const QString& path);
+
+  // Closes whatever the engine holds open (its work table and copy are
+  // removed): the window's Cancel.
+  void CloseFiles();
+
+  // The table's field names in table order, as the lists show them.
+  static QStringList FieldNames(DBFEdit& table);
+  static bool FieldNames(const QString& tablePath, QStringList* names);
+  // The non-empty lines of a data file; false when it cannot be read.
+  static bool CountLines(const QString& path, qint32* total);
+  // Splits one line as the import does; false when a quoted value is still
+  // open at the end of the line.
+  static bool SplitLine(const QString& line, Delimiter delimiter, QStringList* values);
+
+ private:
+  bool Refuse(const QString& message, const QString& why = QString());
+  ImportSettings s_;
+  DBFEdit* table_ = nullptr;
+  QString workPath_;
+};
+
+}  // namespace import

@@ -1,0 +1,122 @@
+#pragma once
+// "Import <file>" / "Edit Import Template": the operator maps the columns of
+// a delimited data file onto the customer or item table's fields, saves the
+// mapping as an import template and runs the import.
+//
+// Import mode: opened modeless by the import chooser frmConvert, whose
+// table choice and selected file it reads; it shows the file, guesses its
+// delimiter and lists that kind's templates. The chooser's repair pass
+// loads it unseen with FromQCResults set: the template QCViewTarget names
+// is chosen and written again with the chooser's file. Edit mode
+// (EditTemplateMode or FromConfigurator): opened modally by the PC setup
+// window, the Configurator or the customer/item configurator
+// (ImportCustOnly / ImportItemOnly fix the kind); choosing a template shows
+// the data file it names; OK saves and asks whether to import now.
+#include <functional>
+#include <memory>
+
+#include "forms/Forms.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+
+namespace import {
+class ImportEngine;
+}
+
+class frmImport1 : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmImport1";
+  frmImport1();
+  ~frmImport1() override;
+
+  // The literal value question (the system input box); tests answer it.
+  static std::function<QString(const QString& prompt)>& InputBox();
+
+  QLabel* lblSettings = nullptr;
+  QComboBox* cboSettings = nullptr;
+  QGroupBox* frType = nullptr;
+  QRadioButton* optCSVQ = nullptr;
+  QRadioButton* optCSV = nullptr;
+  QRadioButton* optTAB = nullptr;
+  QLabel* lblStartLine = nullptr;
+  QLineEdit* txtStartLine = nullptr;
+  QSpinBox* UpDown1 = nullptr;
+  QPushButton* cmdDelSettings = nullptr;
+  QPushButton* cmdSaveSettings = nullptr;
+  QLabel* lblPreview = nullptr;
+  QTextEdit* rtbText = nullptr;
+  QLabel* lblAvailable = nullptr;
+  QListWidget* lstAvailable = nullptr;
+  QPushButton* cmdAdd1 = nullptr;
+  QPushButton* cmdRemove1 = nullptr;
+  QPushButton* cmdRemoveAll = nullptr;
+  QPushButton* cmdAnd = nullptr;
+  QPushButton* cmdLiteral = nullptr;
+  QLabel* lblSelected = nullptr;
+  QListWidget* lstSelected = nullptr;
+  QLabel* lblLiteral = nullptr;
+  QListWidget* lstLiteral = nullptr;
+  QLabel* lblHelp = nullptr;
+  QLabel* lblProgress = nullptr;
+  QProgressBar* pgbProgress = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdHelp = nullptr;
+
+  qint16 AndPending = 0;
+  QString DataFilePath;
+  QString TablePath;
+  qint16 ImportMismatch = 0;
+  qint16 DataFileUnreadable = 0;
+  qint32 LineTotal = 0;
+  QString TemplateKind;  // edit mode: "Cust" or "Item"
+
+  bool EditMode() const;
+
+  void cboSettings_Click();
+  void cmdSaveSettings_Click();
+  void cmdDelSettings_Click();
+  void cmdAdd1_Click();
+  void cmdAnd_Click();
+  void cmdLiteral_Click();
+  void cmdRemove1_Click();
+  void cmdRemoveAll_Click();
+  void cmdOK_Click();
+  void cmdCancel_Click();
+  void cmdHelp_Click();
+  void CheckSaveSettings();
+  void CheckOK();
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  // The kind the window works on now; false when none is known yet.
+  bool CurrentKind(int* kind) const;
+  void FillAvailable();
+  bool ShowDataFile();
+  // False when the file has no separator: the window and chooser close.
+  bool GuessDelimiter();
+  bool Used(const QString& field) const;
+  QString TemplatePath(const QString& name, bool forWriting) const;
+  void SetButtonsEnabled(bool enabled);
+
+  std::unique_ptr<import::ImportEngine> engine_;
+};
+
+// Registers frmImport1 and frmConvert with the form registry.
+void RegisterImportWindows();

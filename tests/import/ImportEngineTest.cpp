@@ -1,0 +1,210 @@
+#include <QFile>
+
+#include "ImportFixture.h"
+#include "import/ImportEngine.h"
+#include "storage/ModuleVars.h"
+
+using import::Delimiter;
+using import::ImportEngine;
+using import::ImportSettings;
+
+namespace {
+
+class Engine : public ImportTest {
+ protected:
+  ImportSettings Customers(const QString& file, Delimiter d, const QStringList& fields,
+                           const QStringList& literals = {}, const QString& startLine = QStringLiteral("1")) {
+    ImportSettings s;
+    s.tablePath = Table("KEMCUST.DBF");
+    s.dataFilePath = basCommon::DataInPath + file;
+    s.delimiter = d;
+    s.startLine = startLine;
+    s.fields = fields;
+    s.literals = literals;
+    ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+    return s;
+  }
+  // Two customers already there, to see whether they survive.
+  void TwoCustomers() {
+    ImportSettings s = Customers(QStringLiteral("old.csv"), Delimiter::Csv, {"C_CODE", "C_NAME"});
+    DataFile(QStringLiteral("old.csv"), "K1,Kim\r\nK2,Kay\r\n");
+    ImportEngine e(s);
+    e.ImportDataFile();
+    ASSERT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"K1", "K2"}));
+    messages.clear();
+  }
+  const QStringList codeName{"C_CODE", "C_NAME"};
+};
+
+TEST_F(Engine, TheExampleTemplateFillsOneCustomer) {
+  DataFile(QStringLiteral("Cust.csv"), "Code,Skip,Name\r\n\"A1\",\"x, y\",Bob\r\n");
+  ImportEngine e(Customers(QStringLiteral("Cust.csv"), Delimiter::CsvQuotes, {"C_SEARCH; C_CODE", "Ignore", "C_NAME"},
+                           {"C_PAYTERMS = COD"}, QStringLiteral("2")));
+  e.ImportDataFile();
+  EXPECT_EQ(e.ImportMismatch, 0);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_PAYTERMS", "C_PHONE"}),
+            QStringList({"A1|A1|Bob|COD|"}));
+  EXPECT_EQ(messages, QStringList({"1 of 1 lines successfully imported!"}));
+  EXPECT_EQ(icons.value(0), basCommon::MsgIcon::None);
+  EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
+}
+
+TEST_F(Engine, RefusedRunsLeaveTheTableByteForByte) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  DataFile(QStringLiteral("three.csv"), "a,b,c\r\nd,e,f\r\n");
+  const struct {
+    const char* file;
+    const char* startLine;
+    QStringList fields;
+    int message;
+  } cases[] = {
+      {"three.csv", "1", {"C_CODE", "C_NAME", "Ignore", "C_CITY"}, 14001},  // two commas, four entries
+      {"three.csv", "0", {"C_CODE"}, 14064},
+      {"three.csv", "two", {"C_CODE"}, 14064},
+      {"missing.csv", "1", {"C_CODE"}, 14065},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + std::string(" ") + c.startLine);
+    messages.clear();
+    ImportEngine e(Customers(QLatin1String(c.file), Delimiter::Csv, c.fields, {}, QLatin1String(c.startLine)));
+    e.ImportDataFile();
+    EXPECT_EQ(e.ImportMismatch, -1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(LoadResString(c.message))) << messages[0].toStdString();
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+  }
+  // Three entries for three columns go on.
+  ImportEngine ok(Customers(QStringLiteral("three.csv"), Delimiter::Csv, {"C_CODE", "C_NAME", "Ignore"}));
+  ok.ImportDataFile();
+  EXPECT_EQ(ok.ImportMismatch, 0);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b", "d|e"}));
+}
+
+TEST_F(Engine, AnEmptyDataFileImportsNothingAndKeepsTheTable) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("\r\n\r\n"), QByteArray("Heading only\r\n")}) {
+    messages.clear();
+    DataFile(QStringLiteral("empty.csv"), bytes);
+    ImportEngine e(Customers(QStringLiteral("empty.csv"), Delimiter::Csv, {"C_CODE"}, {}, QStringLiteral("2")));
+    e.ImportDataFile();
+    EXPECT_EQ(e.ImportMismatch, 0);
+    EXPECT_EQ(messages, QStringList({"0 of 0 lines successfully imported!"}));
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+  }
+}
+
+TEST_F(Engine, FailedLinesAddNoRecordAndAreCountedApart) {
+  TwoCustomers();
+  QByteArray bytes = "Code,Name\r\n";
+  for (int i = 1; i <= 10; ++i) bytes += (i == 4 || i == 9) ? QByteArray("X,too,many\r\n") : "C" + QByteArray::number(i) + ",N\r\n";
+  DataFile(QStringLiteral("ten.csv"), bytes);
+  ImportSettings s = Customers(QStringLiteral("ten.csv"), Delimiter::Csv, codeName, {}, QStringLiteral("2"));
+  QList<int> progress;
+  s.progress = [&](int v) { progress << v; };
+  ImportEngine e(s);
+  e.ImportDataFile();
+  EXPECT_EQ(messages, QStringList({"8 of 10 lines successfully imported!"}));
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}),
+            QStringList({"C1", "C2", "C3", "C5", "C6", "C7", "C8", "C10"}));
+  // The heading counts in the total, never in the lines read: 10 / 11.
+  ASSERT_EQ(progress.size(), 10);
+  EXPECT_EQ(progress.first(), 9);
+  EXPECT_EQ(progress.last(), 91);
+}
+
+TEST_F(Engine, QuotedCommasCountOnlyUnderCsvQuotes) {
+  DataFile(QStringLiteral("q.csv"), "a,b\r\n\"c, d\",e\r\n");
+  ImportEngine csv(Customers(QStringLiteral("q.csv"), Delimiter::Csv, codeName));
+  csv.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b"}));
+  ImportEngine quotes(Customers(QStringLiteral("q.csv"), Delimiter::CsvQuotes, codeName));
+  quotes.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b", "c, d|e"}));
+}
+
+TEST(LineSplitting, ValuesAsEachDelimiterReadsThem) {
+  const struct {
+    const char* line;
+    Delimiter d;
+    QStringList values;
+    bool ok;
+  } cases[] = {
+      {"a, b ,c", Delimiter::Csv, {"a", "b", "c"}, true},
+      {"\"x, y\",Bob", Delimiter::CsvQuotes, {"x, y", "Bob"}, true},
+      {"\"\",z", Delimiter::Csv, {"", "z"}, true},
+      {"\"say \"\"hi\"\"\",1", Delimiter::CsvQuotes, {"say \"\"hi\"\"", "1"}, true},
+      {"a,b,", Delimiter::Csv, {"a", "b", ""}, true},
+      {"  \"p, q, r\"  , s", Delimiter::CsvQuotes, {"p, q, r", "s"}, true},
+      {"a,\"open, never closed", Delimiter::CsvQuotes, {}, false},
+      {"\"a\"\t b \t", Delimiter::Tab, {"\"a\"", "b", ""}, true},
+      {"one", Delimiter::Tab, {"one"}, true},
+  };
+  for (const auto& c : cases) {
+    QStringList v;
+    EXPECT_EQ(ImportEngine::SplitLine(QString::fromUtf8(c.line), c.d, &v), c.ok) << c.line;
+    if (c.ok) {
+      EXPECT_EQ(v, c.values) << c.line;
+    }
+  }
+}
+
+TEST_F(Engine, ColumnsLiteralsAndMissingValuesFillTheirFields) {
+  // Line 2 ends in a comma, line 3 lacks its last column.
+  DataFile(QStringLiteral("m.txt"), "A1,Ann,S1\nA2,Bob,\nA3,Cy\n\n");
+  ImportEngine e(Customers(QStringLiteral("m.txt"), Delimiter::Csv, {"C_SEARCH; C_CODE; C_NOSUCH; ", "c_name", "C_STCODE"},
+                           {"C_STCODE = TX", "C_SHIPVIA = Truck", "C_SHIPVIA = Van", "C_NOSUCH = 1", "no equals"}));
+  e.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_STCODE", "C_SHIPVIA"}),
+            QStringList({"A1|A1|Ann|S1|Van", "A2|A2|Bob||Van", "A3|A3|Cy||Van"}));
+  EXPECT_EQ(messages, QStringList({"3 of 3 lines successfully imported!"}));
+}
+
+TEST_F(Engine, LiteralsAloneGiveOneRecordPerDataLine) {
+  DataFile(QStringLiteral("l.txt"), "x\ty\r\n\r\n \r\nz\r\n");
+  ImportEngine e(Customers(QStringLiteral("l.txt"), Delimiter::Tab, {}, {"C_PAYTERMS = COD"}));
+  e.ImportDataFile();
+  // A line of one blank is not empty.
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_PAYTERMS"}), QStringList({"COD", "COD", "COD"}));
+}
+
+TEST_F(Engine, AUtf8FileWithAByteOrderMarkAndAnAnsiFileReadAlike) {
+  DataFile(QStringLiteral("u.csv"), "\xEF\xBB\xBF" "C1,Caf\xC3\xA9\r\n");
+  ImportEngine u(Customers(QStringLiteral("u.csv"), Delimiter::Csv, codeName));
+  u.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({QString::fromUtf8("C1|Caf\xC3\xA9")}));
+  DataFile(QStringLiteral("a.csv"), "C2,Caf\xE9\r\n");
+  ImportEngine a(Customers(QStringLiteral("a.csv"), Delimiter::Csv, codeName));
+  a.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({QString::fromUtf8("C2|Caf\xC3\xA9")}));
+}
+
+TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  // A folder in the way of the work copy.
+  ASSERT_TRUE(QDir().mkpath(Table("KEMCUST.DBF") + ".imp/x"));
+  DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
+  ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+  e.ImportDataFile();
+  EXPECT_EQ(e.ImportMismatch, -1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+}
+
+TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
+  DataFile(QStringLiteral("qb.csv"), "a,b\r\nc,d,e\r\nf,g\r\n");
+  ImportSettings s = Customers(QStringLiteral("qb.csv"), Delimiter::Csv, codeName);
+  s.endMessage = false;
+  s.traceName = QStringLiteral("frmQBImport");
+  ImportEngine e(s);
+  e.ImportDataFile();
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(e.LinesRead, 3);
+  EXPECT_EQ(basCommon::ErrorCount, 1);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"a", "f"}));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "ImportFixture.h"
+#include "import/frmConvert.h"
+#include "import/frmImport1.h"
+
+namespace {
+
+class Windows : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    RegisterImportWindows();
+    frmImport1::InputBox() = [this](const QString& prompt) {
+      prompts << prompt;
+      return literalAnswer;
+    };
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    frmImport1::InputBox() = {};
+    ImportTest::TearDown();
+  }
+  // The chooser as the main window's Import menu opens it, table and file
+  // chosen, OK pressed: the editor that opened.
+  frmImport1* OpenFromChooser(const QString& file, bool items = false) {
+    basCommon::FromMainMenu = -1;
+    forms::Show(QStringLiteral("frmConvert"));
+    frmConvert* c = forms::Find<frmConvert>();
+    if (!c) return nullptr;
+    (items ? c->optItem : c->optCustomer)->click();
+    const QList<QListWidgetItem*> f = c->filFiles->findItems(file, Qt::MatchExactly);
+    if (f.isEmpty()) return nullptr;
+    f.first()->setSelected(true);
+    c->cmdOK->click();
+    return forms::Find<frmImport1>();
+  }
+  static void Pick(QListWidget* l, const QStringList& names) {
+    l->clearSelection();
+    for (const QString& n : names)
+      for (QListWidgetItem* i : l->findItems(n, Qt::MatchExactly)) i->setSelected(true);
+  }
+  static QStringList Items(const QListWidget* l) {
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+    return out;
+  }
+  QString literalAnswer = QStringLiteral("COD");
+  QStringList prompts;
+};
+
+TEST_F(Windows, TheOperatorMapsTheExampleFileSavesTheTemplateAndImports) {
+  DataFile(QStringLiteral("Cust.csv"), "Code,Skip,Name\r\n\"A1\",\"x, y\",Bob\r\n");
+  frmImport1* f = OpenFromChooser(QStringLiteral("Cust.csv"));
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConvert")));
+  // The heading line already decides: a comma without quotes.
+  EXPECT_TRUE(f->optCSV->isChecked());
+  f->optCSVQ->click();
+  EXPECT_EQ(f->windowTitle(), "Import Cust.csv");
+  EXPECT_EQ(Items(f->lstAvailable).mid(0, 3), QStringList({"Ignore", "C_SEARCH", "C_CODE"}));
+  EXPECT_FALSE(f->cmdOK->isEnabled());
+
+  Pick(f->lstAvailable, {"C_SEARCH"});
+  f->cmdAdd1->click();
+  f->cmdAnd->click();
+  EXPECT_FALSE(f->cmdAnd->isEnabled());
+  Pick(f->lstAvailable, {"C_CODE"});
+  f->cmdAdd1->click();
+  Pick(f->lstAvailable, {"Ignore"});
+  f->cmdAdd1->click();
+  Pick(f->lstAvailable, {"C_NAME"});
+  f->cmdAdd1->click();
+  Pick(f->lstAvailable, {"C_PAYTERMS"});
+  ASSERT_TRUE(f->cmdLiteral->isEnabled());
+  f->cmdLiteral->click();
+  EXPECT_EQ(prompts, QStringList({"Enter literal value for field: C_PAYTERMS"}));
+  // Used fields are refused silently, by their whole names.
+  Pick(f->lstAvailable, {"C_CODE", "C_PAYTERMS"});
+  f->cmdAdd1->click();
+  EXPECT_EQ(Items(f->lstSelected), QStringList({"C_SEARCH; C_CODE", "Ignore", "C_NAME"}));
+  EXPECT_EQ(Items(f->lstLiteral), QStringList({"C_PAYTERMS = COD"}));
+
+  f->txtStartLine->setText(QStringLiteral("2"));
+  f->cboSettings->setEditText(QStringLiteral("West"));
+  ASSERT_TRUE(f->cmdOK->isEnabled());
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "West.cst"),
+            QByteArray("Cust.csv\r\nCSV Quotes\r\nStartLine=2\r\n[FIELDS]\r\nC_SEARCH; C_CODE\r\nIgnore\r\nC_NAME\r\n"
+                       "[LITERALS]\r\nC_PAYTERMS = COD\r\n"));
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_PAYTERMS"}),
+            QStringList({"A1|A1|Bob|COD"}));
+  EXPECT_EQ(messages, QStringList({"1 of 1 lines successfully imported!"}));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
+}
+
+TEST_F(Windows, TheDelimiterIsGuessedFromTheFirstLineThatDecides) {
+  const struct {
+    const char* bytes;
+    const char* option;  // nullptr: refused with 14023
+  } cases[] = {
+      {"heading\r\na,b\r\n", "optCSV"},
+      {"\"a\",b\r\n", "optCSVQ"},
+      {"x\ty,z\r\n", "optCSV"},
+      {"x\ty\r\n", "optTAB"},
+      {"abc\r\ndef\r\n", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    messages.clear();
+    DataFile(QStringLiteral("d.txt"), c.bytes);
+    OpenFromChooser(QStringLiteral("d.txt"));
+    frmImport1* f = forms::Find<frmImport1>();
+    if (c.option) {
+      ASSERT_TRUE(f);
+      EXPECT_TRUE(f->findChild<QRadioButton*>(QLatin1String(c.option))->isChecked());
+      EXPECT_TRUE(messages.isEmpty());
+    } else {
+      EXPECT_FALSE(f);
+      EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
+      EXPECT_EQ(messages, QStringList({LoadResString(14023)}));
+      EXPECT_EQ(icons.value(0), basCommon::MsgIcon::Critical);
+    }
+    forms::UnloadAllExcept({});
+  }
+}
+
+TEST_F(Windows, ARefusedFileKeepsTheEditorOpenUntilTheMappingChanges) {
+  DataFile(QStringLiteral("two.csv"), "a,b,c\r\n");
+  frmImport1* f = OpenFromChooser(QStringLiteral("two.csv"));
+  ASSERT_TRUE(f);
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  for (const char* field : {"C_CODE", "C_NAME", "C_CITY", "C_STATE"}) {
+    Pick(f->lstAvailable, {field});
+    f->cmdAdd1->click();
+  }
+  f->cmdOK->click();
+  EXPECT_EQ(messages, QStringList({LoadResString(14001)}));
+  ASSERT_TRUE(forms::IsLoaded(QStringLiteral("frmImport1")));
+  EXPECT_FALSE(f->cmdOK->isEnabled());
+  EXPECT_TRUE(f->cmdCancel->isEnabled());
+  EXPECT_TRUE(f->pgbProgress->isHidden());
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+  f->lstSelected->setCurrentRow(3);
+  f->cmdRemove1->click();
+  EXPECT_TRUE(f->cmdOK->isEnabled());
+  f->cmdCancel->click();
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
+}
+
+TEST_F(Windows, AddInsertAndRemoveFollowTheHighlightedEntry) {
+  DataFile(QStringLiteral("i.txt"), "a\tb\r\n");
+  frmImport1* f = OpenFromChooser(QStringLiteral("i.txt"), true);
+  ASSERT_TRUE(f);
+  Pick(f->lstAvailable, {"I_BARCODE2"});
+  f->cmdAdd1->click();
+  Pick(f->lstAvailable, {"I_BARCODE"});
+  f->cmdAdd1->click();
+  for (int i = 0; i < 2; ++i) {
+    Pick(f->lstAvailable, {"Ignore"});
+    f->cmdAdd1->click();
+  }
+  EXPECT_EQ(Items(f->lstSelected), QStringList({"I_BARCODE2", "I_BARCODE", "Ignore", "Ignore"}));
+  // Several fields inserted before a highlighted entry come in reverse order.
+  f->lstSelected->setCurrentRow(0);
+  f->CheckOK();
+  EXPECT_EQ(f->cmdAdd1->text(), "Insert >");
+  Pick(f->lstAvailable, {"I_SEARCH", "I_ITEMCODE"});
+  f->cmdAdd1->click();
+  EXPECT_EQ(Items(f->lstSelected).mid(0, 3), QStringList({"I_ITEMCODE", "I_SEARCH", "I_BARCODE2"}));
+  f->cmdRemoveAll->click();
+  EXPECT_FALSE(f->cmdOK->isEnabled());
+  Pick(f->lstAvailable, {"I_DESC1"});
+  f->cmdAdd1->click();
+  f->lstSelected->setCurrentRow(0);
+  f->cmdRemove1->click();
+  EXPECT_FALSE(f->cmdOK->isEnabled());
+  EXPECT_FALSE(f->cmdAnd->isEnabled());
+}
+
+TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
+  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst",
+                       "Cust.csv\r\nCSV\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n"));
+  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Stock.itm", "x\r\n[FIELDS]\r\n[LITERALS]\r\n"));
+  DataFile(QStringLiteral("Cust.csv"), "Code\r\nK9\r\n");
+  basCommon::EditTemplateMode = -1;
+  frmImport1* f = forms::Load<frmImport1>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->windowTitle(), "Edit Import Template");
+  ASSERT_EQ(f->cboSettings->count(), 2);
+  EXPECT_EQ(f->cboSettings->itemText(0), "West.cst");
+  EXPECT_FALSE(f->optCSV->isChecked() || f->optCSVQ->isChecked() || f->optTAB->isChecked());
+  f->cboSettings->setCurrentIndex(0);
+  f->cboSettings_Click();
+  EXPECT_TRUE(f->optCSV->isChecked());
+  EXPECT_EQ(f->txtStartLine->text(), "2");
+  EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
+  EXPECT_EQ(f->DataFilePath, basCommon::DataInPath + "Cust.csv");
+  EXPECT_EQ(f->lstAvailable->item(1)->text(), "C_SEARCH");
+  // A new name takes the kind of the template last chosen.
+  f->cboSettings->setEditText(QStringLiteral("East"));
+  vbmsg::ScopedResponder no([](const vbmsg::Call&) { return vbmsg::vbNo; });
+  f->cmdOK->click();
+  EXPECT_EQ(no.prompts(), QStringList({LoadResString(14063)}));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
+  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "East.cst"), ReadAll(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_TRUE(Records(Table("KEMCUST.DBF"), {"C_CODE"}).isEmpty());
+}
+
+TEST_F(Windows, DeleteActsOnTheListedTemplateOnly) {
+  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst", "x\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
+  DataFile(QStringLiteral("c.csv"), "a,b\r\n");
+  frmImport1* f = OpenFromChooser(QStringLiteral("c.csv"));
+  ASSERT_TRUE(f);
+  f->cboSettings->setEditText(QStringLiteral("../../DBFFiles/KEMCUST.DBF"));
+  f->cmdDelSettings->click();
+  f->cboSettings->setEditText(QStringLiteral("West"));
+  f->cmdDelSettings->click();
+  EXPECT_TRUE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_TRUE(QFile::exists(Table("KEMCUST.DBF")));
+  f->cboSettings->setCurrentIndex(0);
+  f->cboSettings_Click();
+  EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
+  f->cmdDelSettings->click();
+  EXPECT_FALSE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_EQ(f->cboSettings->count(), 0);
+  EXPECT_EQ(f->lstSelected->count(), 0);
+}
+
+TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
+  const QByteArray west = "Old.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n";
+  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst", west));
+  DataFile(QStringLiteral("New.csv"), "a,b\r\n");
+  basCommon::FromQCResults = -1;
+  basCommon::QCViewTarget = QStringLiteral("West.CST");
+  forms::Show(QStringLiteral("frmConvert"));
+  frmConvert* c = forms::Find<frmConvert>();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->optCustomer->isChecked());
+  EXPECT_FALSE(c->optCustomer->isEnabled() || c->optItem->isEnabled());
+  EXPECT_FALSE(c->cmdOK->isEnabled());
+  c->filFiles->findItems(QStringLiteral("New.csv"), Qt::MatchExactly).first()->setSelected(true);
+  ASSERT_TRUE(c->cmdOK->isEnabled());
+  c->cmdOK->click();
+  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "West.cst"), QByteArray("New.csv") + west.mid(7));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
+  EXPECT_TRUE(messages.isEmpty());
+
+  for (int pass = 0; pass < 2; ++pass) {
+    forms::Show(QStringLiteral("frmConvert"));
+    forms::Find<frmConvert>()->cmdCancel->click();
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
+  }
+  EXPECT_FALSE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  ASSERT_EQ(answers.prompts().size(), 1);
+  EXPECT_TRUE(answers.prompts()[0].startsWith("Could not delete West.CST! "));
+}
+
+TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
+  QDir(basCommon::DataInPath).removeRecursively();
+  basCommon::DataInPath = pf.file(QStringLiteral("Gone/DataIn/"));
+  forms::Show(QStringLiteral("frmConvert"));
+  frmConvert* c = forms::Find<frmConvert>();
+  ASSERT_TRUE(c);
+  EXPECT_EQ(basCommon::DataInPath, pf.file(QStringLiteral("DataIn/")));
+  EXPECT_TRUE(QDir(basCommon::DataInPath).exists());
+  EXPECT_EQ(c->filFiles->count(), 0);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(pf.file(QStringLiteral("Gone/DataIn/"))));
+}
+
+}  // namespace
