@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
+#include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "tableprep/PrepProgress.h"
 
