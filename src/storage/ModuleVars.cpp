@@ -159,8 +159,19 @@ void ResetTableprepVars() {}
 }  // namespace
 
 // ==== quality/ ====
+qint16 QCCheckAll = 0;
+qint16 QCWaiting = 0;
+qint16 QCFatalFound = 0;
+QString QCViewField;
+QString QCViewLevel;
 namespace {
-void ResetQualityVars() {}
+void ResetQualityVars() {
+  QCCheckAll = 0;
+  QCWaiting = 0;
+  QCFatalFound = 0;
+  QCViewField.clear();
+  QCViewLevel.clear();
+}
 }  // namespace
 
 // ==== configurator/ ====

@@ -212,6 +212,20 @@ extern QString QCViewTarget;
 
 // ==== quality/: quality checks of the master tables ====
 
+// The hand-shake of the quality checks (-1 = true). The flags the checks
+// share with other folders stay in those folders' blocks: QCOnLoad and
+// UAFromMain (shell/), FromConfigurator, FromQCResults and QCViewTarget
+// (hotsync/), ReturnForm (storage/).
+// -1 while a series runs several checks into one result list.
+extern qint16 QCCheckAll;
+// -1 while a requester of the quality-check gate waits for the series.
+extern qint16 QCWaiting;
+// -1 once a "Fatal" row was written; cleared at the start of every series.
+extern qint16 QCFatalFound;
+// The field and severity of the result row whose records a viewer marks.
+extern QString QCViewField;
+extern QString QCViewLevel;
+
 // ==== configurator/: the Configurator and the template checks ====
 
 // ==== handheld/: download, clearing and installation of the handheld ====

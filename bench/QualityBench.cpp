@@ -1,0 +1,101 @@
+// The customer check over the whole table: preparation of both tables,
+// the grid fill and the six tests (a sales tax table of 20 codes).
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/DbfStructure.h"
+#include "quality/CheckFrame.h"
+#include "quality/ResultSink.h"
+#include "quality/TableChecks.h"
+#include "storage/ModuleVars.h"
+#include "tableprep/PrepProgress.h"
+
+namespace {
+
+QList<DbfFieldDef> CustFields() {
+  return {{"C_SEARCH", 'C', 20, 0}, {"C_CODE", 'C', 15, 0},    {"C_PHONE", 'C', 20, 0},
+          {"C_NAME", 'C', 40, 0},   {"C_ZIP", 'C', 10, 0},     {"C_ADDRESS1", 'C', 40, 0},
+          {"C_ADDRESS2", 'C', 40, 0}, {"C_CITY", 'C', 30, 0},  {"C_STATE", 'C', 10, 0},
+          {"C_CONTACT", 'C', 30, 0}, {"C_PAYTERMS", 'C', 20, 0}, {"C_SHIPVIA", 'C', 20, 0},
+          {"C_STCODE", 'C', 10, 0}, {"C_ALTSRCH", 'C', 20, 0}};
+}
+
+// n customers in scrambled order with unique codes, every field filled; a
+// few in a hundred with a sales tax code the table lacks.
+QByteArray Customers(int n) {
+  QByteArray bytes = BuildEmptyTable(CustFields());
+  const QList<DbfFieldDef> fields = CustFields();
+  quint32 x = 12345;
+  for (int r = 0; r < n; ++r) {
+    bytes += ' ';
+    for (int k = 0; k < fields.size(); ++k) {
+      x = x * 1103515245u + 12345u;
+      QByteArray v = k == 1 ? "C" + QByteArray::number(r) : k == 12 ? "T" + QByteArray::number((x >> 8) % 21)
+                                                                       : "k" + QByteArray::number(x >> 4, 36);
+      bytes += v.leftJustified(fields[k].length, ' ', true);
+    }
+  }
+  for (int i = 0; i < 4; ++i) bytes[4 + i] = char((n >> (8 * i)) & 0xFF);
+  return bytes + char(0x1A);
+}
+
+QByteArray SalesTax() {
+  QByteArray bytes = BuildEmptyTable({{"ST_CODE", 'C', 10, 0}, {"ST_TYPE", 'C', 1, 0},
+                                      {"ST_DESC", 'C', 30, 0}, {"ST_RATE", 'N', 8, 4}});
+  for (int i = 0; i < 20; ++i)
+    bytes += ' ' + ("T" + QByteArray::number(i)).leftJustified(10) + "A" + QByteArray("tax").leftJustified(30) +
+             QByteArray("0.05").leftJustified(8);
+  bytes[4] = 20;
+  return bytes + char(0x1A);
+}
+
+class BenchHost final : public quality::CheckHost {
+ public:
+  explicit BenchHost(quality::ResultSink* sink) : CheckHost(QStringLiteral("frmConfig")) { SetResults(sink); }
+  void UnloadOtherForms() override {}
+  tableprep::PrepHost Preparation() const override {
+    tableprep::PrepHost h = CheckHost::Preparation();
+    h.progress = const_cast<tableprep::QuietProgress*>(&quiet_);
+    return h;
+  }
+
+ private:
+  tableprep::QuietProgress quiet_;
+};
+
+void Put(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(bytes);
+}
+
+void BM_CustomerCheck(benchmark::State& state) {
+  QTemporaryDir dir;
+  basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
+  QDir().mkpath(basCommon::DBFPath);
+  const QByteArray customers = Customers(int(state.range(0)));
+  const QByteArray stax = SalesTax();
+  quality::ResultModel model;
+  BenchHost host(&model);
+  basCommon::QCCheckAll = -1;  // in a series: no message box at the end
+  for (auto _ : state) {
+    state.PauseTiming();
+    Put(basCommon::DBFPath + "KEMCUST.DBF", customers);
+    Put(basCommon::DBFPath + "KEMSTAX.DBF", stax);
+    model.Unload();
+    model.Load();
+    host.ProblemCount = 0;
+    state.ResumeTiming();
+    quality::CustomerCheck(host);
+    if (model.Rows() != 1) state.SkipWithError("expected the one lookup row");
+  }
+  basCommon::QCCheckAll = 0;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_CustomerCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,148 @@
+#pragma once
+// The frame every table check runs in, and the host window it runs for.
+//
+// A check belongs to a host: the Configurator, a table's configurator
+// window or Quick Start page 4. The host gives the check its table object
+// slot, its work grids, its counters ProblemsFound / ProblemCount, its name
+// for the trace, whether it unloads the other windows, its preparation
+// routines and its copy of UpdateFlexGrid. A check runs in one of two
+// modes, by QCCheckAll: alone (it loads the results window, resets the
+// host's counters, and at its end shows the results or "No problems
+// found!"), or in a series (it only adds rows; the series caller, through
+// BeginSeries / EndSeries, loads, resets and finishes once).
+//
+// Promises beyond the checks' own texts:
+//  - a table that is missing or cannot be read is never taken for an empty
+//    one and is never created: the check writes a "Fatal" row naming it;
+//  - one check (or series) at a time: a check asked for while another runs
+//    does nothing, and user input is dropped while a check works, so no
+//    window closes under it;
+//  - every comparison of values is the preparation's text order
+//    (tableprep/TextOrder.h): case ignored.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "quality/CheckGrid.h"
+#include "tableprep/TablePrep.h"
+
+class DBFEdit;
+class SFrmAX40;
+
+namespace quality {
+
+class ResultSink;
+
+class CheckHost {
+ public:
+  // window: "frmConfig", "frmConfigCust", "frmConfigItem", "frmConfigSTax"
+  // or "frmQuickStart4".
+  explicit CheckHost(const QString& window);
+  virtual ~CheckHost();
+  CheckHost(const CheckHost&) = delete;
+  CheckHost& operator=(const CheckHost&) = delete;
+
+  QString Window() const { return window_; }
+  // "Window:procedure" as this host traces it ("frmConfigStax:...").
+  QString TraceText(const QString& procedure) const;
+
+  // The table object slot: replaced by a new object at every run.
+  std::unique_ptr<DBFEdit> TableObject;
+  CheckGrid FGIndex;
+  CheckGrid FGIndex2;
+  // -1 once a row was added since the last reset; the rows added since.
+  qint16 ProblemsFound = 0;
+  qint32 ProblemCount = 0;
+
+  // The results window the rows go to (ResultsWindow() unless set).
+  virtual ResultSink& Results();
+  void SetResults(ResultSink* sink) { results_ = sink; }
+
+  // The Configurator unloads the other windows only while no requester of
+  // the quality-check gate waits; every other host always does.
+  virtual bool UnloadsOthersAlways() const;
+  virtual void UnloadOtherForms();
+  // The host's copies of the preparation routines.
+  virtual tableprep::PrepHost Preparation() const;
+  // The host's copy of UpdateFlexGrid.
+  virtual void UpdateFlexGrid();
+  // The PC's HotSync user names, read afresh, as the host's sync control
+  // lists them; false with a reason when they cannot be listed.
+  virtual bool HotSyncUsers(QStringList* names, QString* error);
+
+ private:
+  QString window_;
+  ResultSink* results_ = nullptr;
+  std::unique_ptr<SFrmAX40> sfInstall_;
+};
+
+// True while a check or a series runs.
+bool CheckRunning();
+
+// One run of a check, from BeginTableCheck to EndTableCheck. While it lives
+// user input is dropped. Test ok() first: false when another check runs
+// (the run then does nothing at all).
+class CheckRun {
+ public:
+  // BeginTableCheck: trace, unload the other windows (by the host's rule),
+  // a new table object, and outside a series load the results window and
+  // reset the host's counters.
+  CheckRun(CheckHost& host, const QString& procedure);
+  ~CheckRun();
+  CheckRun(const CheckRun&) = delete;
+  CheckRun& operator=(const CheckRun&) = delete;
+  bool ok() const { return ok_; }
+  CheckHost& host() { return host_; }
+
+  // EndTableCheck: outside a series, finish the grid and show the results
+  // window, or "No problems found!" and unload it. Input is let through
+  // again first.
+  void End();
+  // Lets input through again and shows a failure to the operator.
+  void Tell(const QString& text);
+
+ private:
+  struct InputBlock;
+  CheckHost& host_;
+  bool ok_ = false;
+  std::unique_ptr<InputBlock> block_;
+};
+
+// Fills grid from the table through the host's table object: column 1 the
+// record number, column k + 1 field k trimmed; the table is closed again.
+// False with the reason when the table cannot be opened or read (the grid
+// is then empty).
+bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QString* error);
+
+// The record lists of the tests: record numbers (column 1) joined by ", ".
+QString ListBlankRecords(CheckGrid& grid, int column);
+QString ListDuplicateRecords(CheckGrid& grid, int column);
+// Upper-cases the column in the grid; the rows keep their order.
+QString ListInvalidCharacterRecords(CheckGrid& grid, int column);
+QString ListMissingReferences(const CheckGrid& grid, int column, const CheckGrid& reference, int referenceColumn);
+
+// One row into the host's results window. A "Fatal" severity sets
+// QCFatalFound.
+void AddResultRow(CheckHost& host, const QString& severity, const QString& group, const QString& problem,
+                  const QString& issue, const QString& correction, const QString& path, const QString& records,
+                  const QString& field);
+
+// The "Fatal" row of a table that cannot be read, prepared or opened.
+void AddUnreadableRow(CheckHost& host, const QString& group, const QString& path, const QString& why);
+
+// Fits every row's height and turns the grid's drawing on.
+void FinishGrid(ResultSink& sink);
+
+// Copies the shown cells of the results grid into its print grid; traces
+// "<window>:UpdateFlexGrid".
+void UpdateFlexGrid(const QString& window, ResultSink& sink);
+
+// A series of checks into one list: BeginSeries loads the results window,
+// resets the host's counters and QCFatalFound and sets QCCheckAll; it is
+// false (and does nothing) while another check runs. EndSeries clears
+// QCCheckAll, finishes the grid and, when rows were added, runs the host's
+// UpdateFlexGrid; what is shown then is the caller's.
+bool BeginSeries(CheckHost& host);
+void EndSeries(CheckHost& host);
+
+}  // namespace quality

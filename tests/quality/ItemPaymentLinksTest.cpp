@@ -1,0 +1,273 @@
+// The item, bar-code, payment and links checks, and the unseen series of
+// the quality-check gate.
+#include <algorithm>
+
+#include "QualityFixture.h"
+#include "forms/Forms.h"
+#include "platform/Registry.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "quality/RunAllChecks.h"
+#include "quality/TableChecks.h"
+
+using namespace quality;
+
+namespace {
+
+// Items as (search, code, bar code, price).
+QList<QStringList> ItemRecords(const QList<QStringList>& rows) {
+  QList<QStringList> recs;
+  for (const QStringList& r : rows) recs.append({r.value(0), r.value(1), r.value(2), "", "", r.value(3)});
+  return recs;
+}
+
+QList<DbfFieldDef> ItemFields(char priceType) {
+  return {{"I_SEARCH", 'C', 20, 0}, {"I_ITEMCODE", 'C', 20, 0}, {"I_BARCODE", 'C', 20, 0},
+          {"I_DESC1", 'C', 40, 0},  {"I_UM", 'C', 10, 0},       {"I_PRICE", priceType, 12, priceType == 'N' ? 2 : 0},
+          {"I_STAXUSE", 'C', 1, 0}, {"I_BARCODE2", 'C', 20, 0}};
+}
+
+// The row whose problem and field are these, or an empty list.
+QStringList Find(const ResultModel& m, const QString& problem, const QString& field) {
+  for (int r = 1; r <= m.Rows(); ++r)
+    if (m.Cell(r, 3) == problem && m.Cell(r, 8) == field) return m.Row(r);
+  return {};
+}
+
+QStringList Sorted(const QString& list) {
+  QStringList l = list.split(", ");
+  l.sort();
+  return l;
+}
+
+class Checks : public QualityTest {
+ protected:
+  void Items(const QList<QStringList>& rows, char priceType = 'N') {
+    ASSERT_TRUE(WriteAll(Path("KEMITEM.DBF"), Make(BuildEmptyTable(ItemFields(priceType)), ItemRecords(rows))));
+  }
+};
+
+}  // namespace
+
+TEST_F(Checks, ACharacterPriceIsJudgedCharacterByCharacter) {
+  const QStringList pass = {"12.50", "1,250.00", "1.2.3"}, fail = {"-5", "+5", "$5", "5 00", "1E3"};
+  QList<QStringList> rows;
+  for (const QString& p : pass + fail) rows.append({QString("S%1").arg(rows.size()), QString("C%1").arg(rows.size()), "", p});
+  Items(rows, 'C');
+  ItemCheck(host);
+  const QStringList row = Find(model, "Field contains invalid value", "I_PRICE");
+  ASSERT_FALSE(row.isEmpty());
+  EXPECT_EQ(row[0], "Fatal");
+  EXPECT_EQ(row[1], "Handheld: Basic Setup: Items");
+  EXPECT_EQ(row[4], "Place a numeric value in the Price Field (I_PRICE) for every item.");
+  EXPECT_EQ(Sorted(row[6]), (QStringList{"4", "5", "6", "7", "8"}));
+  EXPECT_TRUE(row[3].startsWith("Non-numeric price in item table.\nRecords: "));
+}
+
+TEST_F(Checks, EveryZeroPriceIsWarnedEvenAfterPricesThatSortBeforeZero) {
+  for (char type : {'N', 'C'}) {
+    model.Unload();
+    Items({{"A", "A1", "", "12.50"}, {"B", "B1", "", "0"}, {"C", "C1", "", "0.00"}, {"D", "D1", "", ""},
+           {"E", "E1", "", type == 'C' ? ".5" : "-5"}},
+          type);
+    ItemCheck(host);
+    const QStringList row = Find(model, "Field contains blank value", "I_PRICE");
+    ASSERT_FALSE(row.isEmpty()) << type;
+    EXPECT_EQ(row[0], "Warn");
+    EXPECT_EQ(Sorted(row[6]), (QStringList{"2", "3", "4"})) << type;
+    EXPECT_EQ(row[3], "Blank item price field (I_PRICE) in item table.\nRecords: " + row[6]);
+    EXPECT_EQ(row[4], "Operator will have to enter price when selling this item.");
+  }
+}
+
+TEST_F(Checks, DuplicateSearchValuesWarnAndDuplicateCodesAreFatal) {
+  Items({{"ab-1", "X1", "", "1"}, {"AB 1", "X2", "", "2"}});
+  ItemCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1), (QStringList{"Warn", "Handheld: Basic Setup: Items", "Field contains duplicate value",
+                                 "Duplicate item search field (I_SEARCH) in item table.\nRecords: 1, 2\n"
+                                 "This may cause the incorrect item to be displayed at ENTER ITEM screen when a Search "
+                                 "value is entered and the ORDER button pressed at the FIND ITEM screen.",
+                                 "Place a unique value in the Item Search field (I_SEARCH) for every item.",
+                                 Path("KEMITEM.DBF"), "1, 2", "I_SEARCH"}));
+  EXPECT_EQ(basCommon::QCFatalFound, 0);
+
+  Items({{"A", "ab1", "", "1"}, {"B", "AB1", "", "2"}, {"C", "A.1", "", "3"}, {"---", "", "", "4"}});
+  ItemCheck(host);
+  ASSERT_EQ(model.Rows(), 4);
+  EXPECT_EQ(Row(1).mid(0, 4), (QStringList{"Fatal", "Handheld: Basic Setup: Items", "Field contains blank value",
+                                           "Blank item search field (I_SEARCH) in item table.\nRecords: 1"}));
+  EXPECT_EQ(Row(2)[3], "Blank item code (I_ITEMCODE) in item table.\nRecords: 1");
+  EXPECT_EQ(Row(3).mid(0, 4), (QStringList{"Fatal", "Handheld: Basic Setup: Items", "Field contains duplicate value",
+                                           "Duplicate item code (I_ITEMCODE) in item table.\nRecords: 2, 3"}));
+  EXPECT_EQ(Row(4).mid(0, 5),
+            (QStringList{"Warn", "Handheld: Basic Setup: Items", "Field contains invalid value",
+                         "Item code field (I_ITEMCODE) in item table contains invalid characters.\nRecords: 4",
+                         "Remove characters other than 0 through 9 and a through z (upper or lower case) from the Item "
+                         "Code (I_ITEMCODE) for every item."}));
+  EXPECT_EQ(basCommon::QCFatalFound, -1);
+}
+
+TEST_F(Checks, TheBarcodeIndexFollowsTheSortedItems) {
+  Items({{"C", "C1", "b2", "1"}, {"A", "A1", "", "1"}, {"B", "B1", "a1", "1"}});
+  ItemCheck(host);
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(Path("KEMBARIN.DBF")));
+  ASSERT_EQ(t.NoRecords, 3);
+  QStringList got;
+  for (qint32 r = 1; r <= 3; ++r) {
+    t.Go(r);
+    got << t.GetData("BARCODE").toString().trimmed() + ":" + t.GetData("ROWNUM").toString().trimmed();
+  }
+  t.FileClose();
+  // Items now A (1), B (2), C (3): positions from 0, blank bar code first.
+  EXPECT_EQ(got, (QStringList{":0", "a1:1", "b2:2"}));
+}
+
+TEST_F(Checks, BarcodeProblemsOnlyWarnAndAllBlankBarcodesAreNoProblem) {
+  Items({{"A", "A1", "", "1"}, {"B", "B1", "", "1"}});
+  BarcodeCheck(host);
+  EXPECT_EQ(model.Rows(), 0);
+  ASSERT_EQ(boxes.prompts(), QStringList{"No problems found!"});
+
+  Items({{"A", "A1", "", "1"}, {"B", "B1", "x-1", "1"}, {"C", "C1", "X-1", "1"}, {"D", "D1", "abc", "1"}});
+  BarcodeCheck(host);
+  ASSERT_EQ(model.Rows(), 3);
+  const QString group = "Handheld: Special Processes: Bar Codes";
+  EXPECT_EQ(Row(1), (QStringList{"Warn", group, "Field contains blank value",
+                                 "Item bar code field (I_BARCODE) is blank.\nRecords: 1",
+                                 "Item cannot be located when bar code is scanned.", Path("KEMITEM.DBF"), "1",
+                                 "I_BARCODE"}));
+  EXPECT_EQ(Row(2).mid(0, 5),
+            (QStringList{"Warn", group, "Field contains invalid value",
+                         "Item bar code field (I_BARCODE) in item table contains invalid characters.\nRecords: 2, 3",
+                         "Remove characters other than 0 through 9 and a through z (upper or lower case) from the Item "
+                         "bar code field (I_BARCODE) for every item."}));
+  EXPECT_EQ(Row(3).mid(2, 3), (QStringList{"Field contains duplicate value",
+                                           "Duplicate item bar code (I_BARCODE) in item table.\nRecords: 2, 3",
+                                           "Place a unique value in the Item bar code field (I_BARCODE) for every item."}));
+  EXPECT_EQ(basCommon::QCFatalFound, 0);
+}
+
+TEST_F(Checks, AnUnreadableItemTableIsFatalForItemsAndToldForBarcodes) {
+  ASSERT_TRUE(WriteAll(Path("KEMITEM.DBF"), "not a table"));
+  ItemCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1)[0], "Fatal");
+  EXPECT_EQ(Row(1)[2], "Table cannot be read");
+  BarcodeCheck(host);
+  EXPECT_FALSE(model.IsLoaded());
+  ASSERT_EQ(boxes.calls().size(), 1);
+  EXPECT_EQ(boxes.calls()[0].buttons, vbmsg::vbOKOnly + vbmsg::vbExclamation);
+  EXPECT_EQ(ReadAll(Path("KEMITEM.DBF")), "not a table");
+}
+
+TEST_F(Checks, PaymentCodesAreCashCheckOrCardAndTheTableIsOnlyRead) {
+  Put("KEMPAY.DBF", {});
+  PaymentCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1), (QStringList{"Warn", "Handheld: Special Processes: Payments", "Empty table",
+                                 "Payments table record contains no records.",
+                                 "Payments cannot be used if table is empty.", Path("KEMPAY.DBF"), "", "PAY_CODE"}));
+  EXPECT_EQ(basCommon::QCFatalFound, 0);
+
+  Put("KEMPAY.DBF", {{"CASH"}, {"CASH1"}, {" check "}, {"Card"}, {""}});
+  const QByteArray before = ReadAll(Path("KEMPAY.DBF"));
+  PaymentCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1).mid(0, 5),
+            (QStringList{"Fatal", "Handheld: Special Processes: Payments", "Field contains invalid value",
+                         "Payments code field (PAY_CODE) in payments table contains invalid data.\nRecords: 2, 5",
+                         "Payments Code field (PAY_CODE) must contain a value of 'CASH', 'CHECK' or 'CARD'."}));
+  EXPECT_EQ(Row(1)[6], "2, 5");
+  EXPECT_EQ(ReadAll(Path("KEMPAY.DBF")), before);
+}
+
+namespace {
+
+// Counts the reads of the user list.
+class LinksHost : public QuietHost {
+ public:
+  using QuietHost::QuietHost;
+  bool HotSyncUsers(QStringList* names, QString* error) override {
+    ++asked;
+    return users.isEmpty() ? CheckHost::HotSyncUsers(names, error) : (*names = users, true);
+  }
+  QStringList users;
+  int asked = 0;
+};
+
+}  // namespace
+
+TEST_F(Checks, LinksAreCheckedAgainstTheHotSyncUsers) {
+  LinksHost links("frmConfig", &model);
+  links.users = {"Sales1", "Ann "};
+  for (const QList<QStringList>& empty : {QList<QStringList>{}, {{""}}, {{" "}, {""}}}) {
+    Put("KEMLINK.DBF", empty);
+    LinksCheck(links);
+    ASSERT_EQ(model.Rows(), 1);
+    EXPECT_EQ(Row(1), (QStringList{"Fatal", "Handheld: Basic Setup: Links", "Table Empty",
+                                   "Links table contains no records.",
+                                   "Create at least one record with a valid Hotsync ID.", Path("KEMLINK.DBF"), "",
+                                   "LK_HOTSYNC"}));
+  }
+  EXPECT_EQ(links.asked, 0);
+
+  Put("KEMLINK.DBF", {{" sales1 "}, {"Bob"}, {"ann"}, {"SALES1"}, {""}});
+  LinksCheck(links);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1).mid(0, 5),
+            (QStringList{"Warn", "Handheld: Basic Setup: Links", "Invalid Hotsync ID",
+                         "Hotsync ID in links table does not match any Hotsync Manager Users.\nRecords:2, 5",
+                         "Change Hotsync Id in links table to an existing Hotsync Manager User, or delete the Links "
+                         "record."}));
+  EXPECT_EQ(Row(1)[6], "2, 5");
+  EXPECT_TRUE(boxes.calls().isEmpty());
+}
+
+TEST_F(Checks, TheUserListIsReadAfreshOnEveryRun) {
+  const QString palm = pf.path() + "Palm";
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+  QString error;
+  hotsync::HotSyncUser u;
+  ASSERT_TRUE(hotsync::AddUser(palm, "Sales1", &u, &error)) << error.toStdString();
+  ASSERT_TRUE(hotsync::AddUser(palm, "Sales2", &u, &error)) << error.toStdString();
+  Put("KEMLINK.DBF", {{" sales1 "}, {"Sales2"}});
+  LinksCheck(host);
+  EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
+
+  QList<hotsync::HotSyncUser> users;
+  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  users.removeLast();
+  ASSERT_TRUE(hotsync::WriteUsers(palm, users, &error));
+  LinksCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1)[6], "2");
+}
+
+TEST_F(Checks, TheUnseenSeriesGivesTheGateItsVerdictAndUnloadsNothing) {
+  forms::Register("frmTableSelectDL", [] { return new Form("frmTableSelectDL"); });
+  forms::Load("frmTableSelectDL");
+  Customers({{"A", "A1", ""}});
+  SalesTax({"TX"});
+  Items({{"A", "A1", "", "0"}});  // a Warn row only
+  Put("KEMPAY.DBF", {{"CASH"}});
+  basCommon::QCFatalFound = -1;  // left over from an earlier series
+  ResultModel rows;
+  QString error = "x";
+  tableprep::QuietProgress quiet;
+  EXPECT_FALSE(RunAllChecksUnseen(&error, &rows, &quiet));
+  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(rows.Rows(), 1);
+  EXPECT_FALSE(rows.IsShown());
+
+  ASSERT_TRUE(QFile::remove(Path("KEMPAY.DBF")));
+  EXPECT_TRUE(RunAllChecksUnseen(&error, &rows, &quiet));
+  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(error.contains("KEMPAY.DBF")) << error.toStdString();
+  EXPECT_EQ(rows.Rows(), 2);
+  EXPECT_EQ(basCommon::QCCheckAll, 0);
+  EXPECT_TRUE(boxes.calls().isEmpty());
+  EXPECT_TRUE(forms::IsLoaded("frmTableSelectDL"));
+  forms::UnloadAllExcept({});
+}
