@@ -17,6 +17,9 @@
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"
+#include "forms/frmCopyDBF.h"
+#include "forms/frmMessage.h"
+#include "forms/frmProgress.h"
 #include "storage/Trace.h"
 
 namespace basCommon {
@@ -177,6 +180,12 @@ void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QS
   button->setProperty("kem_face", face);
   button->setAccessibleName(caption);
   button->update();
+}
+
+void RegisterSharedWindows() {
+  forms::Register<frmMessage>();
+  forms::Register<frmProgress>();
+  forms::Register<frmCopyDBF>();
 }
 
 }  // namespace basCommon

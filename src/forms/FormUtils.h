@@ -71,4 +71,8 @@ QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp);
 QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
                         const QColor& textColor);
 
+// Registers the shared windows of this folder (frmMessage, frmProgress,
+// frmCopyDBF) with the form registry.
+void RegisterSharedWindows();
+
 }  // namespace basCommon

@@ -24,6 +24,9 @@
 #include "shell/ProgressPlacement.h"
 #include "shell/ShellForms.h"
 #include "shell/StartUp.h"
+#include "shell/frmHHStatus.h"
+#include "shell/frmTotalsMsg.h"
+#include "shell/frmUpdateMsg.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
@@ -919,6 +922,10 @@ void frmMain1::UnloadForms() {
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }
 
 void RegisterShellForms() {
-  if (!forms::IsRegistered(QString::fromLatin1(frmMain1::kName))) forms::Register<frmMain1>();
+  forms::Register<frmMain1>();
+  forms::Register<frmTotalsMsg>();
+  forms::Register<frmHHStatus>();
+  forms::Register<frmUpdateMsg>();
+  basCommon::RegisterSharedWindows();
   RegisterStandInForms();
 }

@@ -180,6 +180,6 @@ class frmMain1 : public Form {
 };
 
 // Registers the main window, and a stand-in under every window name of the
-// program that nothing has registered yet (call the other subsystems'
-// registrations first).
+// program still being built elsewhere; a real window of such a name wins,
+// whether it is registered before or after.
 void RegisterShellForms();
