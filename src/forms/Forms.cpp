@@ -232,6 +232,21 @@ void Form::SetSize(int w, int h) {
   resize(std::max(1, screen::ToPixels(w) - frame.width()), std::max(1, screen::ToPixels(h) - frame.height()));
 }
 
+void Form::FitHeightToControls() {
+  int top = height(), bottom = 0;
+  bool any = false;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow() || w->isHidden()) continue;
+    any = true;
+    top = std::min(top, w->y());
+    bottom = std::max(bottom, w->geometry().bottom() + 1);
+  }
+  const int fitted = bottom + std::max(0, top);
+  if (!any || fitted <= height()) return;
+  if (minimumSize() == maximumSize()) setFixedSize(width(), fitted);
+  else resize(width(), fitted);
+}
+
 void Form::CenterOnScreen() { Move((screen::Width() - Width()) / 2, (screen::Height() - Height()) / 2); }
 
 void Form::LoadTagCaptions() {

@@ -90,6 +90,10 @@ class Form : public QDialog {
   void SetWidth(int width) { SetSize(width, Height()); }
   void SetHeight(int height) { SetSize(Width(), height); }
   void CenterOnScreen();
+  // Grows the client area's height (never shrinks it) so that the controls
+  // keep as much room below them as they leave above them: a design height
+  // that assumed a thinner frame cuts nothing off.
+  void FitHeightToControls();
 
   // Esc presses this button (the old Cancel property); without one Esc does
   // nothing.

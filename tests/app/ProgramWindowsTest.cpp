@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
@@ -50,6 +52,39 @@ TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
   EXPECT_EQ(basCommon::CustSearchBy, "Code");
   EXPECT_EQ(basCommon::ItemSearchBy, "Code");
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
+}
+
+// Each registered window, loaded after a start as the operator would meet
+// it: every control it shows lies inside its client area.
+TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
+  ASSERT_NE(Start(), nullptr);
+  const QStringList names = forms::RegisteredNames();
+  ASSERT_TRUE(names.contains("frmMain1"));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    // A window that waits modally for an answer while loading gets none.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guard.start(200);
+    Form* f = forms::Load(name);
+    guard.stop();
+    if (!f) continue;  // unloaded itself while loading
+    f->show();
+    QCoreApplication::processEvents();
+    const QRect client = f->rect();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(f)) continue;
+      if (w->isWindow()) continue;
+      const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(client.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                      << r.width() << "x" << r.height() << " outside " << client.width() << "x"
+                                      << client.height();
+    }
+    if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)
+      forms::Unload(name);
+  }
 }
 
 }  // namespace
