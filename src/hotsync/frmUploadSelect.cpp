@@ -47,8 +47,18 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   return b;
 }
 
+// A click toggles checked and unchecked; only a template makes a box grey,
+// and a click on a grey box checks it.
+class UploadBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
 QCheckBox* Box(QWidget* parent, const char* name, int tag) {
-  auto* c = new QCheckBox(parent);
+  auto* c = new UploadBox(parent);
   c->setObjectName(QLatin1String(name));
   c->setTristate(true);  // a template may leave a box grayed
   forms::SetTag(c, QString::number(tag));

@@ -1,6 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -77,6 +80,21 @@ class UploadForm : public UploadTest {
 };
 
 }  // namespace
+
+TEST_F(UploadForm, AClickTogglesABoxAndOnlyATemplateGreysIt) {
+  frmUploadSelect* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 1);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 0);
+  f->SetBoxes({2, 2, 0, 0, 0, 0});
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().mid(0, 2), (QList<int>{1, 2}));
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 0);
+  f->cmdCancel->click();
+}
 
 TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   vbmsg::ScopedResponder answers;
