@@ -96,6 +96,30 @@ TEST_F(UploadForm, AClickTogglesABoxAndOnlyATemplateGreysIt) {
   f->cmdCancel->click();
 }
 
+TEST_F(UploadForm, MovingOverAControlShowsItsHintAndTheBackgroundTheDefault) {
+  frmUploadSelect* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->show();
+  auto moveOver = [f](QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapTo(f, at)), QPointF(w->mapToGlobal(at)),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  const struct {
+    QWidget* control;
+    int hint;
+  } cases[] = {{f->frSettings, 46027}, {f->frTables, 46030},   {f->cmdDelete, 46029}, {f->cmdSelectAll, 46031},
+               {f->cmdClear, 46033},   {f->cmdOK, 46036},      {f->cmdCancel, 46037}, {f->chkCust, 46030}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    moveOver(c.control, QPoint(2, 2));
+    EXPECT_EQ(f->lblInfo->text(), LoadResString(c.hint));
+  }
+  moveOver(f, QPoint(1, f->height() - 1));
+  EXPECT_EQ(f->lblInfo->text(), LoadResString(46026));
+  f->cmdCancel->click();
+}
+
 TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
