@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
 #include "shell/HHButtons.h"
@@ -107,6 +108,7 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("101");
+  keyboard::Install();  // OnHelp reads F1 from the key table
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

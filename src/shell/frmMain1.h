@@ -149,6 +149,8 @@ class frmMain1 : public Form {
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // F1 asks for help on the control that has the focus (OnHelp).
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void BuildPanels();
