@@ -260,6 +260,18 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   EXPECT_TRUE(DapFiles().isEmpty());
 }
 
+TEST_F(UploadForm, ATableTheHandheldLacksIsReportedAsSuch) {
+  vbmsg::ScopedResponder answers;
+  WritePc(ts::KEMCUST, MakeTable(QStringLiteral("KEMCUST"), {Row{}}));
+  const QByteArray cust = ReadAll(Pc(ts::KEMCUST));
+  frmUploadSelect* f = Open({0, 0, 0, 0, 1, 0});  // Customers: not on Bob's handheld
+  PressLater();
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(Pc(ts::KEMCUST)), cust);
+  ASSERT_EQ(answers.prompts().size(), 1);
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Customers"));
+}
+
 TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
