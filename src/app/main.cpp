@@ -12,9 +12,10 @@
 #include "shell/frmMain1.h"
 #include "support/frmAbout.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("KEM Plovix PC"));
+// Every window of the program, registered by name. Each name keeps its most
+// capable registration (forms/Forms.h), so the order of these lines does not
+// matter; the whole-program tests call this too.
+void RegisterProgramWindows() {
   // The subsystems' windows first; stand-ins fill the names still open.
   RegisterAppendWindows();
   RegisterUnattendedWindows();
@@ -25,9 +26,17 @@ int main(int argc, char** argv) {
   RegisterSupportWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
+}
+
+#ifndef KEM_WINDOWS_ONLY
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("KEM Plovix PC"));
+  RegisterProgramWindows();
   frmMain1* main = forms::Load<frmMain1>();
   if (!main || main->Ended()) return 1;
   main->Show();
   if (main->Ended()) return 1;
   return app.exec();
 }
+#endif

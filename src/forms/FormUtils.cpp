@@ -17,6 +17,9 @@
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"
+#include "forms/frmCopyDBF.h"
+#include "forms/frmMessage.h"
+#include "forms/frmProgress.h"
 #include "storage/Trace.h"
 
 namespace basCommon {
@@ -126,9 +129,10 @@ QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap
   p.setFont(font);
   p.setPen(textColor);
   const QFontMetrics fm(font);
-  const double textHeight = screen::ToTwips(fm.height());
-  const int y = screen::ToPixels((h - textHeight) / 2.5 - 15);
-  p.drawText(QPoint(screen::ToPixels(30), y + fm.ascent()), caption);
+  // Centred by its ink, not by the font's line box, which sits it high.
+  const QRect ink = fm.tightBoundingRect(caption);
+  const int y = (size.height() - ink.height()) / 2 - ink.top();
+  p.drawText(QPoint(screen::ToPixels(30), y), caption);
   return face;
 }
 
@@ -177,6 +181,12 @@ void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QS
   button->setProperty("kem_face", face);
   button->setAccessibleName(caption);
   button->update();
+}
+
+void RegisterSharedWindows() {
+  forms::Register<frmMessage>();
+  forms::Register<frmProgress>();
+  forms::Register<frmCopyDBF>();
 }
 
 }  // namespace basCommon

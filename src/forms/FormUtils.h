@@ -57,7 +57,7 @@ bool ModalWait(Form* opener, Form* child);
 void KeepOnScreen(Form* form);
 
 // Paints a picture button's face: the caption at the left, 30 twips in and
-// (height - text height) / 2.5 - 15 twips down, and the image (when it holds
+// centred from top to bottom, and the image (when it holds
 // a picture) at its own size 315 twips left of the right edge, centred as
 // (height - 315) / 2. Drawn in the window's font and the button text colour
 // over the button's own face. Traces "basCommon:SetButtonBackgroundGenLeft".
@@ -70,5 +70,9 @@ QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp);
 // The face itself, sizes in pixels.
 QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
                         const QColor& textColor);
+
+// Registers the shared windows of this folder (frmMessage, frmProgress,
+// frmCopyDBF) with the form registry.
+void RegisterSharedWindows();
 
 }  // namespace basCommon

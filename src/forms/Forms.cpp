@@ -19,8 +19,14 @@
 
 namespace {
 
+struct Registration {
+  QString name;  // as registered
+  forms::Factory factory;
+  forms::Kind kind = forms::Kind::Window;
+};
+
 struct Registry {
-  QHash<QString, forms::Factory> factories;  // by lower-case name
+  QHash<QString, Registration> factories;  // by lower-case name
   QList<QPointer<Form>> loaded;              // in load order
   QHash<int, QString> waits;                 // open waits: token -> child name
   int nextToken = 1;
@@ -61,9 +67,27 @@ Form* LoadFormInstance(const QString& name, const std::function<Form*()>& factor
 
 namespace forms {
 
-void Register(const QString& name, Factory factory) { R().factories.insert(Key(name), std::move(factory)); }
+bool Register(const QString& name, Factory factory, Kind kind) {
+  auto it = R().factories.find(Key(name));
+  if (it != R().factories.end() && int(it->kind) > int(kind)) return false;
+  R().factories.insert(Key(name), Registration{name, std::move(factory), kind});
+  return true;
+}
 
 bool IsRegistered(const QString& name) { return R().factories.contains(Key(name)); }
+
+Kind RegisteredKind(const QString& name) {
+  auto it = R().factories.constFind(Key(name));
+  return it == R().factories.constEnd() ? Kind::Shell : it->kind;
+}
+
+QStringList RegisteredNames() {
+  QStringList out;
+  for (const Registration& r : R().factories) out << r.name;
+  std::sort(out.begin(), out.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return out;
+}
 
 Form* Find(const QString& name) {
   for (const QPointer<Form>& f : R().loaded)
@@ -77,7 +101,7 @@ Form* Load(const QString& name) {
   if (Form* f = Find(name)) return f;
   auto it = R().factories.constFind(Key(name));
   if (it == R().factories.constEnd()) return nullptr;
-  return LoadFormInstance(name, *it);
+  return LoadFormInstance(name, it->factory);
 }
 
 void Show(const QString& name, Form::ShowMode mode, QWidget* owner) {
@@ -206,6 +230,21 @@ void Form::Move(int left, int top) { move(screen::ToPixels(left), screen::ToPixe
 void Form::SetSize(int w, int h) {
   const QSize frame = FramePixels();
   resize(std::max(1, screen::ToPixels(w) - frame.width()), std::max(1, screen::ToPixels(h) - frame.height()));
+}
+
+void Form::FitHeightToControls() {
+  int top = height(), bottom = 0;
+  bool any = false;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isWindow() || w->isHidden()) continue;
+    any = true;
+    top = std::min(top, w->y());
+    bottom = std::max(bottom, w->geometry().bottom() + 1);
+  }
+  const int fitted = bottom + std::max(0, top);
+  if (!any || fitted <= height()) return;
+  if (minimumSize() == maximumSize()) setFixedSize(width(), fitted);
+  else resize(width(), fitted);
 }
 
 void Form::CenterOnScreen() { Move((screen::Width() - Width()) / 2, (screen::Height() - Height()) / 2); }

@@ -23,6 +23,15 @@
 //   };
 // and register it once, in the subsystem's registration function:
 //   forms::Register<frmHHStatus>();
+//
+// Registration: one factory per window name, and the most capable one wins,
+// whatever order the registration calls come in. A window still being built
+// elsewhere may be registered as a bare Shell (a plain window that only
+// names its target) or as a StandIn (a stand-in that does what the start
+// and the hand-overs rely on); the real window is a Window. A registration
+// replaces the one before only when it is at least as capable (a later
+// Window replaces an earlier Window, so a test may put its own in); a Shell
+// or StandIn for a name that already has more is ignored.
 // Then anyone opens it by type or by name:
 //   forms::Load<frmHHStatus>()->Show(Form::Modal, owner);
 //   forms::Show(QStringLiteral("frmHHStatus"));
@@ -36,12 +45,18 @@ class Form;
 
 namespace forms {
 using Factory = std::function<Form*()>;
-void Register(const QString& name, Factory factory);
+enum class Kind { Shell = 0, StandIn = 1, Window = 2 };
+// False when a more capable registration of the name was kept.
+bool Register(const QString& name, Factory factory, Kind kind = Kind::Window);
 template <class T>
-void Register() {
-  Register(QString::fromLatin1(T::kName), [] { return new T; });
+bool Register(Kind kind = Kind::Window) {
+  return Register(QString::fromLatin1(T::kName), [] { return new T; }, kind);
 }
 bool IsRegistered(const QString& name);
+// What the name is registered as; Shell also for an unknown name.
+Kind RegisteredKind(const QString& name);
+// Every registered window name, sorted (case ignored).
+QStringList RegisteredNames();
 }  // namespace forms
 
 class Form : public QDialog {
@@ -75,6 +90,10 @@ class Form : public QDialog {
   void SetWidth(int width) { SetSize(width, Height()); }
   void SetHeight(int height) { SetSize(Width(), height); }
   void CenterOnScreen();
+  // Grows the client area's height (never shrinks it) so that the controls
+  // keep as much room below them as they leave above them: a design height
+  // that assumed a thinner frame cuts nothing off.
+  void FitHeightToControls();
 
   // Esc presses this button (the old Cancel property); without one Esc does
   // nothing.
@@ -135,7 +154,9 @@ Form* Load(const QString& name);
 template <class T>
 T* Load() {
   const QString name = QString::fromLatin1(T::kName);
-  if (!IsRegistered(name)) Register<T>();
+  // A type asked for by name is a window of its own: it takes the place of
+  // a shell or stand-in, never of another window.
+  if (RegisteredKind(name) != Kind::Window) Register<T>();
   return qobject_cast<T*>(Load(name));
 }
 template <class T>

@@ -39,6 +39,8 @@ frmMessage::frmMessage() : Form(QString::fromLatin1(kName)) {
   lblHelpURL = new QLabel(this);
   lblHelpURL->setObjectName(QStringLiteral("lblHelpURL"));
   lblHelpURL->hide();
+  FitHeightToControls();
+  CenterOnScreen();
   connect(cmdYes, &QPushButton::clicked, this, &frmMessage::cmdYes_Click);
   connect(cmdNo, &QPushButton::clicked, this, &frmMessage::cmdNo_Click);
   connect(cmdHelp, &QPushButton::clicked, this, &frmMessage::cmdHelp_Click);

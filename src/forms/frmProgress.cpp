@@ -31,6 +31,7 @@ frmProgress::frmProgress() : Form(QString::fromLatin1(kName)) {
   screen::Place(lblProgress, 180, 180, 4875, 255);
   screen::Place(pgbProgress, 120, 480, 4935, 255);
   SetSize(5265, 915);
+  FitHeightToControls();
   CenterOnScreen();
 }
 

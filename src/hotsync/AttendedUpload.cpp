@@ -29,6 +29,7 @@ constexpr int kResRestoreFailed = 2110;      // %1 the table, %2 the reason
 constexpr int kResLinksNotReceived = 2111;
 constexpr int kResOtherApplication = 46057;
 constexpr int kResNotReceived = 46058;       // %1 the groups
+constexpr int kResNotOnHandheld = 46059;     // %1 the groups
 
 QString DataFile(const QString& name) { return files::Find(basCommon::DBFPath + name); }
 
@@ -235,10 +236,13 @@ QStringList Run::Problems() const {
   QStringList out = problems_;
   const QList<int> missing = NotReceived();
   if (!missing.isEmpty()) {
+    // A table the handheld refused to send (it has none) is no interrupted
+    // HotSync: the two are told apart.
     const QStringList captions = UploadTemplate::Captions();
-    QStringList names;
-    for (int g : missing) names << captions.value(g);
-    out << LoadResString(kResNotReceived).arg(names.join(QStringLiteral(", ")));
+    QStringList refused, lost;
+    for (int g : missing) (log_.GroupFailed(g) ? refused : lost) << captions.value(g);
+    if (!refused.isEmpty()) out << LoadResString(kResNotOnHandheld).arg(refused.join(QStringLiteral(", ")));
+    if (!lost.isEmpty()) out << LoadResString(kResNotReceived).arg(lost.join(QStringLiteral(", ")));
   }
   return out;
 }

@@ -42,6 +42,12 @@ int TransferLog::Outstanding() const {
   return n;
 }
 
+bool TransferLog::GroupFailed(int group) const {
+  for (const Entry& e : entries_)
+    if (e.group == group && e.state == State::Failed) return true;
+  return false;
+}
+
 bool TransferLog::GroupComplete(int group) const {
   bool any = false;
   for (const Entry& e : entries_) {

@@ -31,6 +31,9 @@ class TransferLog {
   // Every transfer of group was queued and reported done (at least one).
   bool GroupComplete(int group) const;
   bool GroupQueued(int group) const;
+  // A transfer of group was reported failed (the handheld could not send
+  // it, as when it has no such table), not merely left unreported.
+  bool GroupFailed(int group) const;
   // Every transfer queued so far was reported done.
   bool AllDone() const;
   // The paths of the transfers of group, in order.

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 
@@ -47,8 +48,18 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   return b;
 }
 
+// A click toggles checked and unchecked; only a template makes a box grey,
+// and a click on a grey box checks it.
+class UploadBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
 QCheckBox* Box(QWidget* parent, const char* name, int tag) {
-  auto* c = new QCheckBox(parent);
+  auto* c = new UploadBox(parent);
   c->setObjectName(QLatin1String(name));
   c->setTristate(true);  // a template may leave a box grayed
   forms::SetTag(c, QString::number(tag));
@@ -433,22 +444,32 @@ void frmUploadSelect::Form_Unload(int& Cancel) {
 }
 
 bool frmUploadSelect::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    int hint = 0;
-    if (watched == frSettings) hint = 46027;
-    else if (watched == frTables) hint = 46030;
-    else if (watched == cmdDelete) hint = 46029;
-    else if (watched == cmdSelectAll) hint = 46031;
-    else if (watched == cmdClear) hint = 46033;
-    else if (watched == cmdOK) hint = 46036;
-    else if (watched == cmdCancel) hint = 46037;
-    if (hint) lblInfo->setText(LoadResString(hint));
+  const auto hintOf = [this](const QObject* w) {
+    if (w == frSettings) return 46027;
+    if (w == frTables) return 46030;
+    if (w == cmdDelete) return 46029;
+    if (w == cmdSelectAll) return 46031;
+    if (w == cmdClear) return 46033;
+    if (w == cmdOK) return 46036;
+    if (w == cmdCancel) return 46037;
+    return 0;
+  };
+  const int hint = hintOf(watched);
+  if (hint && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+    // A button's unhandled move reaches its frame next: the button's own
+    // hint stays.
+    bool inner = false;
+    if (event->type() == QEvent::MouseMove)
+      inner = hintOf(static_cast<QWidget*>(watched)->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+    if (!inner) lblInfo->setText(LoadResString(hint));
   }
   return Form::eventFilter(watched, event);
 }
 
 void frmUploadSelect::mouseMoveEvent(QMouseEvent* event) {
-  lblInfo->setText(LoadResString(46026));
+  // A move over a control that the control leaves unhandled arrives here
+  // too, after the control's hint: only the bare background resets it.
+  if (!childAt(event->position().toPoint())) lblInfo->setText(LoadResString(46026));
   Form::mouseMoveEvent(event);
 }
 

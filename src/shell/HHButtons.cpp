@@ -107,6 +107,7 @@ void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) 
              FitCaption(caption, font, withPicture));
   p.end();
   button->setText(QString());
+  button->setToolTip(caption);
   button->setIcon(QIcon(face));
   button->setIconSize(size);
   button->setProperty("Picture", face);
@@ -156,9 +157,10 @@ QPixmap SentPicture(const QString& letter) { return Is(letter, "S") ? HotSyncIco
 QString FitCaption(const QString& caption, const QFont& font, bool withPicture) {
   const QFontMetricsF m(font);
   const double limit = (withPicture ? kFitWithPicture : kFitAlone) / double(screen::kTwipsPerPixel);
-  QString c = caption;
-  while (!c.isEmpty() && m.horizontalAdvance(c) > limit) c.chop(1);
-  return c;
+  if (m.horizontalAdvance(caption) <= limit) return caption;
+  // Ids often differ only at their end ("Sales 1", "Sales 2"): the middle
+  // goes, so that two buttons never read the same.
+  return m.elidedText(caption, Qt::ElideMiddle, limit);
 }
 
 void SetButtonBackground(QPushButton* button, const QString& caption, const QPixmap& image) {

@@ -41,5 +41,5 @@ void LinksEditorStandIn::Form_Unload(int& Cancel) {
 }
 
 void RegisterLinksEditorStandIn() {
-  if (!forms::IsRegistered(QString::fromLatin1(LinksEditorStandIn::kName))) forms::Register<LinksEditorStandIn>();
+  forms::Register<LinksEditorStandIn>(forms::Kind::StandIn);
 }

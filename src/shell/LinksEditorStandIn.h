@@ -24,5 +24,5 @@ class LinksEditorStandIn : public Form {
   int shown_ = 0;
 };
 
-// Registers the stand-in as "frmChgLink" unless a window of that name is.
+// Registers the stand-in as "frmChgLink"; a real window of that name wins.
 void RegisterLinksEditorStandIn();

@@ -354,7 +354,7 @@ class TargetShell : public Form {
   }
 };
 void RegisterShell(const QString& name) {
-  if (!forms::IsRegistered(name)) forms::Register(name, [name] { return new TargetShell(name); });
+  forms::Register(name, [name] { return new TargetShell(name); }, forms::Kind::Shell);
 }
 }  // namespace
 

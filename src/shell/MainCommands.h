@@ -36,8 +36,8 @@ struct MenuTarget {
 };
 const QList<MenuTarget>& MenuTargets();
 
-// Registers a plain stand-in window for every target that no subsystem
-// has registered yet, so that each command already opens its window.
+// Registers a bare shell window for every target, so that each command
+// already opens its window; any stand-in or real window of the name wins.
 void RegisterTargetShells();
 
 // The help topic of the Tools panel's help icon for a page name.

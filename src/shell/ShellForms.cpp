@@ -21,8 +21,8 @@
 namespace {
 
 // Captions of the windows that other parts of the program build. A window
-// that is built leaves this table: a stand-in registered under its name
-// would stop forms::Load<T> from finding the real one.
+// that is built leaves this table (its registration wins over the stand-in
+// anyway; the line would only be dead).
 const struct {
   const char* name;
   const char* caption;
@@ -277,10 +277,10 @@ void RegisterStandInForms() {
   for (const auto& s : kStandIns) {
     const QString name = QString::fromLatin1(s.name);
     const QString caption = QString::fromLatin1(s.caption);
-    if (!forms::IsRegistered(name)) forms::Register(name, [name, caption] { return new StandInForm(name, caption); });
+    forms::Register(name, [name, caption] { return new StandInForm(name, caption); }, forms::Kind::StandIn);
   }
-  if (!forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Register<frmMainSyncStandIn>();
-  if (!forms::IsRegistered(QStringLiteral("frmChSetup"))) forms::Register<frmChSetupStandIn>();
-  if (!forms::IsRegistered(QStringLiteral("frmHSID"))) forms::Register<frmHSIDStandIn>();
-  if (!forms::IsRegistered(QStringLiteral("frmQuickStart"))) forms::Register<frmQuickStartStandIn>();
+  forms::Register<frmMainSyncStandIn>(forms::Kind::StandIn);
+  forms::Register<frmChSetupStandIn>(forms::Kind::StandIn);
+  forms::Register<frmHSIDStandIn>(forms::Kind::StandIn);
+  forms::Register<frmQuickStartStandIn>(forms::Kind::StandIn);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Windows that the start and the form switch pass through but that other
-// parts of the program fill: each is registered under its name only while
-// nothing else is, and does what the start relies on.
+// parts of the program fill: each is registered as a stand-in, so the real
+// window of its name wins whenever it is registered, and does what the start
+// relies on.
 #include <QString>
 
 #include "forms/Forms.h"
@@ -94,5 +95,5 @@ void RemoveTempSetupFolder();
 
 }  // namespace basCommon
 
-// Registers the stand-ins whose names nothing has registered.
+// Registers the stand-ins; a name with a real window keeps it.
 void RegisterStandInForms();

@@ -34,6 +34,7 @@ frmHHStatus::frmHHStatus() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdOK, 4740, 3300, 1095, 375);
   connect(cmdOK, &QPushButton::clicked, this, &frmHHStatus::cmdOK_Click);
   SetSize(6030, 3945);
+  FitHeightToControls();
   CenterOnScreen();
 }
 

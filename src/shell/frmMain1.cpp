@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "platform/Files.h"
+#include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
 #include "shell/HHButtons.h"
@@ -25,6 +26,9 @@
 #include "shell/ProgressPlacement.h"
 #include "shell/ShellForms.h"
 #include "shell/StartUp.h"
+#include "shell/frmHHStatus.h"
+#include "shell/frmTotalsMsg.h"
+#include "shell/frmUpdateMsg.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
@@ -105,6 +109,7 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
                  Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("101");
+  keyboard::Install();  // OnHelp reads F1 from the key table
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -932,6 +937,10 @@ void frmMain1::UnloadForms() {
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }
 
 void RegisterShellForms() {
-  if (!forms::IsRegistered(QString::fromLatin1(frmMain1::kName))) forms::Register<frmMain1>();
+  forms::Register<frmMain1>();
+  forms::Register<frmTotalsMsg>();
+  forms::Register<frmHHStatus>();
+  forms::Register<frmUpdateMsg>();
+  basCommon::RegisterSharedWindows();
   RegisterStandInForms();
 }

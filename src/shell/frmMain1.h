@@ -149,6 +149,8 @@ class frmMain1 : public Form {
   void resizeEvent(QResizeEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // F1 asks for help on the control that has the focus (OnHelp).
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void BuildPanels();
@@ -180,6 +182,6 @@ class frmMain1 : public Form {
 };
 
 // Registers the main window, and a stand-in under every window name of the
-// program that nothing has registered yet (call the other subsystems'
-// registrations first).
+// program still being built elsewhere; a real window of such a name wins,
+// whether it is registered before or after.
 void RegisterShellForms();

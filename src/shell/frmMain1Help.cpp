@@ -1,5 +1,6 @@
 // The main window's context help: a control's popup text, or the help
 // contents while F1 is held down.
+#include <QKeyEvent>
 #include <QLabel>
 
 #include "platform/Keyboard.h"
@@ -60,4 +61,15 @@ void frmMain1::OnHelp(qint32 hWndControl) {
   for (int i = 0; i < 3; ++i)
     if (locks[i] >= 0 && locks[i] <= 255) KeyState[codes[i]] = std::uint8_t(locks[i]);
   keyboard::SetKeyboardState(KeyState);
+}
+
+void frmMain1::keyPressEvent(QKeyEvent* e) {
+  if (e->key() != Qt::Key_F1 || e->isAutoRepeat()) {
+    Form::keyPressEvent(e);
+    return;
+  }
+  // The key table follows presses from the start on, so F1 reads as down.
+  keyboard::Install();
+  QWidget* focus = focusWidget();
+  OnHelp(focus ? qint32(winapi::HandleOf(focus)) : 0);
 }

@@ -57,6 +57,7 @@ frmTotalsMsg::frmTotalsMsg() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdOK, 3960, 2460, 1215, 375);
   connect(cmdOK, &QPushButton::clicked, this, &frmTotalsMsg::cmdOK_Click);
   SetSize(5445, 3090);
+  FitHeightToControls();
   CenterOnScreen();
 }
 

@@ -35,6 +35,8 @@ class MessageBoxTest : public ::testing::Test {
     basCommon::ResetModuleVariables();
     basCommon::SetFolderPaths(pf.path());
     basCommon::ResetHelpViewer();
+    // Other tests of this program put their own window under the name.
+    forms::Register<frmMessage>();
     basCommon::LoadTrace();
   }
   void TearDown() override {

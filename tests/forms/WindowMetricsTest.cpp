@@ -89,6 +89,23 @@ TEST(ButtonFace, CaptionAtTheLeftIconNearTheRightEdge) {
   const QImage captionOnly = basCommon::PaintButtonFace(size, "Help", QPixmap(), QFont(), Qt::black).toImage();
   EXPECT_TRUE(Drawn(captionOnly, textArea));
   EXPECT_FALSE(Drawn(captionOnly, iconArea));
+
+  // The caption's ink sits midway between the top and the bottom edge.
+  for (int heightTwips : {315, 375, 600}) {
+    SCOPED_TRACE(heightTwips);
+    const QImage face =
+        basCommon::PaintButtonFace(QSize(size.width(), screen::ToPixels(heightTwips)), "Help", QPixmap(), QFont(),
+                                   Qt::black)
+            .toImage();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < face.height(); ++y)
+      if (Drawn(face, QRect(0, y, face.width(), 1))) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    ASSERT_GE(top, 0);
+    EXPECT_LE(std::abs(top - (face.height() - 1 - bottom)), 1);
+  }
 }
 
 }  // namespace

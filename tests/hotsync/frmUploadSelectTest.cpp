@@ -1,6 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -77,6 +80,45 @@ class UploadForm : public UploadTest {
 };
 
 }  // namespace
+
+TEST_F(UploadForm, AClickTogglesABoxAndOnlyATemplateGreysIt) {
+  frmUploadSelect* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 1);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 0);
+  f->SetBoxes({2, 2, 0, 0, 0, 0});
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().mid(0, 2), (QList<int>{1, 2}));
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 0);
+  f->cmdCancel->click();
+}
+
+TEST_F(UploadForm, MovingOverAControlShowsItsHintAndTheBackgroundTheDefault) {
+  frmUploadSelect* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->show();
+  auto moveOver = [f](QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapTo(f, at)), QPointF(w->mapToGlobal(at)),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  const struct {
+    QWidget* control;
+    int hint;
+  } cases[] = {{f->frSettings, 46027}, {f->frTables, 46030},   {f->cmdDelete, 46029}, {f->cmdSelectAll, 46031},
+               {f->cmdClear, 46033},   {f->cmdOK, 46036},      {f->cmdCancel, 46037}, {f->chkCust, 46030}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control->objectName().toStdString());
+    moveOver(c.control, QPoint(2, 2));
+    EXPECT_EQ(f->lblInfo->text(), LoadResString(c.hint));
+  }
+  moveOver(f, QPoint(1, f->height() - 1));
+  EXPECT_EQ(f->lblInfo->text(), LoadResString(46026));
+  f->cmdCancel->click();
+}
 
 TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   vbmsg::ScopedResponder answers;
@@ -216,6 +258,18 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   f->cmdOK->click();
   EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
   EXPECT_TRUE(DapFiles().isEmpty());
+}
+
+TEST_F(UploadForm, ATableTheHandheldLacksIsReportedAsSuch) {
+  vbmsg::ScopedResponder answers;
+  WritePc(ts::KEMCUST, MakeTable(QStringLiteral("KEMCUST"), {Row{}}));
+  const QByteArray cust = ReadAll(Pc(ts::KEMCUST));
+  frmUploadSelect* f = Open({0, 0, 0, 0, 1, 0});  // Customers: not on Bob's handheld
+  PressLater();
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(Pc(ts::KEMCUST)), cust);
+  ASSERT_EQ(answers.prompts().size(), 1);
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Customers"));
 }
 
 TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {

@@ -138,21 +138,28 @@ TEST_F(HHButtonsTest, AnEmptyLinksTableGivesNoButtons) {
   EXPECT_EQ(ReadAll(StatusFile()), QByteArray());
 }
 
-TEST_F(HHButtonsTest, ALongIdIsCutToFitAndKeptWholeInTheTag) {
-  const QString id = "A HOTSYNC ID OF THIRTY CHARS";
-  AddLinks({id});
-  Status({Line(id, "G", "")});
+TEST_F(HHButtonsTest, ALongIdIsElidedInTheMiddleAndKeptWholeInTheTagAndToolTip) {
+  const QStringList ids = {"A HOTSYNC ID OF THIRTY CHARS", "Salesman North 1", "Salesman North 2", "HH1"};
+  AddLinks(ids);
+  QStringList lines;
+  for (const QString& id : ids) lines << Line(id, "G", "");
+  Status(lines);
   GetHHBricks();
-  const QPushButton* b = panel.check.Element(1);
-  EXPECT_EQ(forms::TagOf(b), id);
-  EXPECT_EQ(PictureOf(b), "green");
   for (bool withPicture : {true, false}) {
-    const QString fit = FitCaption(id, b->font(), withPicture);
     const double limit = (withPicture ? 630 : 910) / 15.0;
-    const QFontMetricsF m(b->font());
-    EXPECT_TRUE(id.startsWith(fit));
-    EXPECT_LE(m.horizontalAdvance(fit), limit);
-    EXPECT_GT(m.horizontalAdvance(id.left(fit.size() + 1)), limit);
+    QStringList fits;
+    for (int i = 0; i < ids.size(); ++i) {
+      const QPushButton* b = panel.check.Element(i + 1);
+      SCOPED_TRACE(ids[i].toStdString());
+      EXPECT_EQ(forms::TagOf(b), ids[i]);
+      EXPECT_EQ(b->toolTip(), ids[i]);
+      const QString fit = FitCaption(ids[i], b->font(), withPicture);
+      EXPECT_LE(QFontMetricsF(b->font()).horizontalAdvance(fit), limit);
+      EXPECT_EQ(fit.right(1), ids[i].right(1));
+      fits << fit;
+    }
+    EXPECT_EQ(fits[3], "HH1");  // a short id stays whole
+    EXPECT_NE(fits[1], fits[2]);
   }
 }
 

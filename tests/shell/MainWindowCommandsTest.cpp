@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -72,6 +73,19 @@ TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
     EXPECT_EQ(seen, QStringList{m.target});
     forms::Unload(m.target);
   }
+}
+
+TEST_F(MainWindowCommands, F1OpensTheHelpContentsAndCountsAsReleasedAfter) {
+  InstallHelp();
+  vbmsg::ScopedResponder box;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(&w, &press);
+  ASSERT_NE(HelpShown(), nullptr);
+  EXPECT_EQ(HelpShown()->CurrentTopic(), "INTRODUCTION.htm");
+  EXPECT_EQ(keyboard::GetKeyState(keyboard::VK_F1), 0);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(&w, &release);
+  EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(MainWindowCommands, HelpOpensThroughTheSharedHelpObject) {

@@ -1,0 +1,90 @@
+// The program's windows as the program registers them: whatever order the
+// registrations come in, and whichever windows later parts add.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "../storage/ServiceHooks.h"
+#include "ProgramFolder.h"
+#include "forms/Forms.h"
+#include "platform/MsgBox.h"
+#include "shell/StartUp.h"
+#include "shell/frmMain1.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+
+void RegisterProgramWindows();  // src/app/main.cpp
+
+namespace {
+
+class ProgramWindows : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterProgramWindows(); }
+  void TearDown() override {
+    if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
+    forms::UnloadAllExcept({});
+    forms::EndAllWaits();
+    startup::ReleaseProgramLock();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  frmMain1* Start() {
+    frmMain1* w = forms::Load<frmMain1>();
+    return w && !w->Ended() ? w : nullptr;
+  }
+
+  ProgramFolder pf;
+  ServiceHooks hooks;
+  vbmsg::ScopedResponder box;  // no message box waits for a click
+};
+
+TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
+  ASSERT_NE(Start(), nullptr) << hooks.messages.join('\n').toStdString();
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(basCommon::DBFPath + "KEMSETUP.DBF"));
+  EXPECT_EQ(t.NoRecords, 1);
+  ASSERT_TRUE(t.Go(1));
+  EXPECT_EQ(t.GetData("SU_HHBAKUP").toString().trimmed(), "REPLACE");
+  EXPECT_EQ(t.GetData("SU_SRCHCUS").toString().trimmed(), "Code");
+  EXPECT_EQ(t.GetData("SU_SRCHITM").toString().trimmed(), "Code");
+  t.FileClose();
+  EXPECT_EQ(basCommon::CustSearchBy, "Code");
+  EXPECT_EQ(basCommon::ItemSearchBy, "Code");
+  EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
+}
+
+// Each registered window, loaded after a start as the operator would meet
+// it: every control it shows lies inside its client area.
+TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
+  ASSERT_NE(Start(), nullptr);
+  const QStringList names = forms::RegisteredNames();
+  ASSERT_TRUE(names.contains("frmMain1"));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    // A window that waits modally for an answer while loading gets none.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guard.start(200);
+    Form* f = forms::Load(name);
+    guard.stop();
+    if (!f) continue;  // unloaded itself while loading
+    f->show();
+    QCoreApplication::processEvents();
+    const QRect client = f->rect();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(f)) continue;
+      if (w->isWindow()) continue;
+      const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(client.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                      << r.width() << "x" << r.height() << " outside " << client.width() << "x"
+                                      << client.height();
+    }
+    if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)
+      forms::Unload(name);
+  }
+}
+
+}  // namespace
