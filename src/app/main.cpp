@@ -2,10 +2,10 @@
 // the main window's load is the whole start.
 #include <QApplication>
 
+#include "editing/EditingWindows.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
-#include "shell/LinksEditorStandIn.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
-  RegisterLinksEditorStandIn();
+  RegisterEditingWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
   frmMain1* main = forms::Load<frmMain1>();

@@ -1,0 +1,8 @@
+#include "editing/EditingWindows.h"
+
+#include "editing/frmChSetup.h"
+#include "forms/Forms.h"
+
+void RegisterEditingWindows() {
+  forms::Register<frmChSetup>();
+}
