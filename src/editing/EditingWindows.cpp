@@ -1,8 +1,12 @@
 #include "editing/EditingWindows.h"
 
+#include "editing/MasterEditors.h"
 #include "editing/frmChSetup.h"
 #include "forms/Forms.h"
 
 void RegisterEditingWindows() {
   forms::Register<frmChSetup>();
+  forms::Register<frmEditCust>();
+  forms::Register<frmEditItem>();
+  forms::Register<frmEditSTax>();
 }
