@@ -2,10 +2,12 @@
 
 #include "editing/MasterEditors.h"
 #include "editing/frmChSetup.h"
+#include "editing/frmCompany.h"
 #include "forms/Forms.h"
 
 void RegisterEditingWindows() {
   forms::Register<frmChSetup>();
+  forms::Register<frmCompany>();
   forms::Register<frmEditCust>();
   forms::Register<frmEditItem>();
   forms::Register<frmEditSTax>();
