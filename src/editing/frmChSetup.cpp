@@ -40,8 +40,8 @@ frmChSetup::frmChSetup() : frmOneRecord(kFrame) {
     *r.box = new QComboBox(this);
     (*r.box)->setObjectName(QLatin1String(r.boxName));
     forms::SetTag(*r.box, QLatin1String(r.field));
-    screen::Place(*r.label, 120, top + 45, 2655, 255);
-    screen::Place(*r.box, 2835, top, 2295, 315);
+    screen::Place(*r.label, 120, top + 45, 3060, 255);
+    screen::Place(*r.box, 3240, top, 1860, 315);
     top += 420;
   }
   screen::Place(lblHelp, 120, 1500, 5010, 795);

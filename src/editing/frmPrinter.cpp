@@ -70,18 +70,18 @@ frmPrinter::frmPrinter() : frmOneRecord(kFrame) {
                                                 {lblLineMax, txtLineMax},       {lblLineFeed, cboLineFeed}};
   int top = 300;
   for (const auto& [l, c] : general) {
-    screen::Place(l, 120, top + 45, 3480, 255);
-    screen::Place(c, 3660, top, 2040, 315);
+    screen::Place(l, 120, top + 45, 3840, 255);
+    screen::Place(c, 3960, top, 1800, 315);
     top += 465;
   }
   lblStdStyle = Label(frOrders, "lblStdStyle", 23051);
   cboStdStyle = List(frOrders, "cboStdStyle");
   lblStdLine2 = Label(frOrders, "lblStdLine2", 23043);
   cboStdLine2 = List(frOrders, "cboStdLine2");
-  screen::Place(lblStdStyle, 120, 345, 1560, 255);
-  screen::Place(cboStdStyle, 1740, 300, 2100, 315);
-  screen::Place(lblStdLine2, 120, 810, 1560, 255);
-  screen::Place(cboStdLine2, 1740, 765, 2100, 315);
+  screen::Place(lblStdStyle, 120, 345, 1860, 255);
+  screen::Place(cboStdStyle, 2040, 300, 1800, 315);
+  screen::Place(lblStdLine2, 120, 810, 1860, 255);
+  screen::Place(cboStdLine2, 2040, 765, 1800, 315);
   screen::Place(lblHelp, 6120, 1440, 3960, 2760);
   forms::SetTag(cmdOK, QStringLiteral("23025"));
   forms::SetTag(cmdCancel, QStringLiteral("23026"));
