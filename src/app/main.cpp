@@ -7,7 +7,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
-#include "shell/LinksEditorStandIn.h"
+#include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
 #include "support/frmAbout.h"
@@ -22,8 +22,8 @@ void RegisterProgramWindows() {
   RegisterUploadWindow();
   RegisterExportWindows();
   RegisterImportWindows();
-  RegisterLinksEditorStandIn();
   RegisterSupportWindows();
+  RegisterEditingWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
 }

@@ -27,20 +27,14 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmCompany", "Company Details"},
     {"frmConfig", "Configurator"},
     {"frmConfigCust", "Configure Customers"},
     {"frmConfigItem", "Configure Items"},
     {"frmConfigMsg", "Quality Check Results"},
     {"frmConfigPrint", "Configure Print Settings"},
     {"frmConfigSTax", "Configure Sales Tax"},
-    {"frmEditCust", "Customers"},
-    {"frmEditItem", "Items"},
-    {"frmEditSTax", "Sales Tax"},
     {"frmHHInstall", "Install Handheld"},
     {"frmOptions", "Setup PC"},
-    {"frmPay", "Payments"},
-    {"frmPrinter", "Print Settings"},
     {"frmQBClearPC", "Clear PC Tables QuickButton"},
     {"frmQBDownload", "Download QuickButton"},
     {"frmQBExport", "Export QuickButton"},
@@ -103,64 +97,6 @@ void frmMainSyncStandIn::Form_Unload(int&) {
   basCommon::MainSyncLoaded = 0;
   SFMain->Enabled = false;
 }
-
-frmChSetupStandIn::frmChSetupStandIn() : Form(QString::fromLatin1(kName)) {
-  setWindowTitle(QStringLiteral("Setup"));
-  auto* layout = new QVBoxLayout(this);
-  const struct {
-    QComboBox** box;
-    const char* name;
-    const char* field;
-  } boxes[] = {{&cboHHBackup, "cboHHBackup", "SU_HHBAKUP"},
-               {&cboSrchCus, "cboSrchCus", "SU_SRCHCUS"},
-               {&cboSrchItm, "cboSrchItm", "SU_SRCHITM"}};
-  for (const auto& b : boxes) {
-    *b.box = new QComboBox(this);
-    (*b.box)->setObjectName(QLatin1String(b.name));
-    forms::SetTag(*b.box, QLatin1String(b.field));
-    layout->addWidget(*b.box);
-  }
-}
-
-void frmChSetupStandIn::Form_Load() {
-  basCommon::TraceProc(QStringLiteral("frmChSetup:Form_Load"));
-  basCommon::FormLoading = -1;
-  cboHHBackup->addItems({QStringLiteral("REPLACE"), QStringLiteral("APPEND")});
-  cboSrchCus->addItems({QStringLiteral("Code"), QStringLiteral("Company"), QStringLiteral("Phone")});
-  cboSrchItm->addItems({QStringLiteral("Code"), QStringLiteral("Description")});
-  DBFEdit table;
-  if (table.FileOpen(basCommon::DBFPath + QStringLiteral("KEMSETUP.DBF"))) {
-    if (table.NoRecords == 0) table.Go(-5);
-    table.Go(-1);
-    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm}) {
-      const QString value = table.GetData(forms::TagOf(box)).toString().trimmed();
-      const int i = box->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-      box->setCurrentIndex(i >= 0 ? i : 0);
-    }
-    table.FileClose();
-  } else {
-    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm}) box->setCurrentIndex(0);
-  }
-  if (basCommon::SetupLoadSilent == -1) cmdOK_Click();
-  basCommon::FormLoading = 0;
-}
-
-void frmChSetupStandIn::cmdOK_Click() {
-  DBFEdit table;
-  if (table.FileOpen(basCommon::DBFPath + QStringLiteral("KEMSETUP.DBF"))) {
-    if (table.NoRecords == 0) table.Go(-5);
-    table.Go(-1);
-    for (QComboBox* box : {cboHHBackup, cboSrchCus, cboSrchItm})
-      table.WriteData(forms::TagOf(box), box->currentText());
-    table.UpDate();
-    table.FileClose();
-  }
-  basCommon::CustSearchBy = cboSrchCus->currentText();
-  basCommon::ItemSearchBy = cboSrchItm->currentText();
-  if (basCommon::SetupLoadSilent != -1) Unload();
-}
-
-void frmChSetupStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 frmHSIDStandIn::frmHSIDStandIn() : Form(QString::fromLatin1(kName)) {
   auto* layout = new QVBoxLayout(this);
@@ -280,7 +216,6 @@ void RegisterStandInForms() {
     forms::Register(name, [name, caption] { return new StandInForm(name, caption); }, forms::Kind::StandIn);
   }
   forms::Register<frmMainSyncStandIn>(forms::Kind::StandIn);
-  forms::Register<frmChSetupStandIn>(forms::Kind::StandIn);
   forms::Register<frmHSIDStandIn>(forms::Kind::StandIn);
   forms::Register<frmQuickStartStandIn>(forms::Kind::StandIn);
 }

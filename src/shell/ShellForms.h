@@ -37,20 +37,6 @@ class frmMainSyncStandIn : public Form {
   void Form_Unload(int& Cancel) override;
 };
 
-// The setup editor's silent load: the search fields of the setup table.
-class frmChSetupStandIn : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmChSetup";
-  frmChSetupStandIn();
-  QComboBox *cboHHBackup = nullptr, *cboSrchCus = nullptr, *cboSrchItm = nullptr;
-  void cmdOK_Click();
-
- protected:
-  void Form_Load() override;
-  void Form_Unload(int& Cancel) override;
-};
-
 // The HotSync user chooser as the Quick Start load step uses it.
 class frmHSIDStandIn : public Form {
   Q_OBJECT

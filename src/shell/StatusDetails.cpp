@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "HHStatus.h"
-#include "LinksEditorStandIn.h"
 #include "frmHHStatus.h"
 #include "platform/Files.h"
 #include "platform/hotsync/HotSyncUsers.h"
@@ -146,7 +145,6 @@ void cmdHHHSIDStd_Click(int Index, const std::function<void()>& unloadForms) {
   if (unloadForms) unloadForms();
   // After the clearing and the unloading, which would both reset it.
   StartRecord = Index;
-  RegisterLinksEditorStandIn();
   forms::Show(QStringLiteral("frmChgLink"));
 }
 

@@ -18,7 +18,7 @@
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
-#include "shell/LinksEditorStandIn.h"
+#include "LinksEditorProbe.h"
 #include "shell/MainWidgets.h"
 #include "shell/frmMain1.h"
 #include "forms/Forms.h"
@@ -42,6 +42,7 @@ class MainStatusPanelTest : public ShellTest {
 };
 
 TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
+  RegisterLinksEditorProbe();
   AddLinks({"HH01", "HH02"});
   ASSERT_TRUE(WriteAll(StatusFile(), (FormatHHStatusLine("HH01", "G", "S") + "\r\n" +
                                       FormatHHStatusLine("HH02", "B", "") + "\r\n")
@@ -57,7 +58,7 @@ TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
   main->cmdHHHSIDStd->Element(1)->click();  // sent: nothing opens
   EXPECT_FALSE(forms::IsLoaded("frmChgLink"));
   main->cmdHHHSIDStd->Element(2)->click();
-  auto* editor = qobject_cast<LinksEditorStandIn*>(forms::Find("frmChgLink"));
+  auto* editor = dynamic_cast<LinksEditorProbe*>(forms::Find("frmChgLink"));
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->ShownRecord(), 2);
 

@@ -124,7 +124,6 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   EXPECT_EQ(links.GetData(1).toString().trimmed(), "100");
   links.FileClose();
   EXPECT_EQ(ReadAll(pf.file("HSStatus.dat")), "100\r\n");
-  EXPECT_EQ(basCommon::CustSearchBy, "Code");
   EXPECT_EQ(basCommon::MainSyncLoaded, -1);
   EXPECT_EQ(basCommon::CreatorID, "KEM2");
 }

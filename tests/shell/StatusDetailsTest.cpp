@@ -8,7 +8,7 @@
 #include "ShellFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "shell/LinksEditorStandIn.h"
+#include "LinksEditorProbe.h"
 #include "shell/StatusDetails.h"
 #include "shell/frmHHStatus.h"
 
@@ -167,6 +167,7 @@ TEST_F(StatusDetailsTest, ADamagedTotalsTableIsReportedWithoutTheDialog) {
 }
 
 TEST_F(StatusDetailsTest, TheStandardButtonOpensTheLinksRecordByPosition) {
+  RegisterLinksEditorProbe();
   AddLinks({"HH01", "OTHER", "HH03"});
   HHID = {"HH01", "HH02", "HH03"};
   HHSentMark = {"", "", "s"};
@@ -181,10 +182,10 @@ TEST_F(StatusDetailsTest, TheStandardButtonOpensTheLinksRecordByPosition) {
   EXPECT_EQ(TblLinks, -1);
   EXPECT_EQ(TblCust, 0);
   EXPECT_EQ(StartRecord, 2);
-  auto* editor = qobject_cast<LinksEditorStandIn*>(forms::Find("frmChgLink"));
+  auto* editor = dynamic_cast<LinksEditorProbe*>(forms::Find("frmChgLink"));
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->ShownRecord(), 2);
-  EXPECT_TRUE(editor->lblRecord->text().contains("LK_HOTSYNC=OTHER"));
+  EXPECT_TRUE(editor->tablesFlagged);
 }
 
 TEST_F(StatusDetailsTest, TheUploadCheckComparesWithTheNewestUpload) {

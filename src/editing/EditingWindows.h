@@ -1,0 +1,3 @@
+#pragma once
+// Registers the record editors under their window names.
+void RegisterEditingWindows();

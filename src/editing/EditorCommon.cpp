@@ -1,0 +1,92 @@
+#include "editing/EditorCommon.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPolygonF>
+
+#include "forms/Forms.h"
+#include "platform/Files.h"
+#include "platform/Screen.h"
+#include "storage/ModuleVars.h"
+
+namespace editing {
+
+void PlaceEditor(Form* form, bool centre, int lowTop) {
+  int left = form->Left(), top = form->Top();
+  if (centre) {
+    left = (screen::Width() - form->Width()) / 2;
+    top = int((screen::Height() - form->Height()) * 0.8 / 2);
+  }
+  if (left + form->Width() > screen::Width()) left = screen::Width() - form->Width();
+  if (top + form->Height() > screen::Height() - 240)
+    top = lowTop >= 0 ? lowTop : screen::Height() - 240 - form->Height();
+  form->Move(left, top);
+}
+
+QPixmap NavPicture(int id, qreal dpr) {
+  QPixmap pm(QSize(18, 18) * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  const bool left = id == 122 || id == 123;
+  const bool bar = id == 122 || id == 125;
+  const qreal tip = left ? 4.5 : 13.5, base = left ? 12.5 : 5.5;
+  const qreal shift = bar ? (left ? 1.5 : -1.5) : 0;
+  p.drawPolygon(QPolygonF({QPointF(tip + shift, 9), QPointF(base + shift, 4), QPointF(base + shift, 14)}));
+  if (bar) p.drawRect(QRectF(left ? 3.5 : 12.5, 4, 2, 10));
+  return pm;
+}
+
+void SetNavPicture(QAbstractButton* button, int id) {
+  button->setText(QString());
+  button->setIcon(NavPicture(id, button->devicePixelRatioF()));
+  button->setIconSize(QSize(18, 18));
+}
+
+int MatchEntry(const QStringList& entries, const QString& value, int fieldWidth) {
+  const QString v = value.trimmed();
+  for (int i = 0; i < entries.size(); ++i)
+    if (entries[i].trimmed().compare(v, Qt::CaseInsensitive) == 0) return i;
+  if (fieldWidth > 0 && !v.isEmpty())
+    for (int i = 0; i < entries.size(); ++i) {
+      const QString e = entries[i].trimmed();
+      if (e.size() > fieldWidth && e.left(fieldWidth).trimmed().compare(v, Qt::CaseInsensitive) == 0) return i;
+    }
+  return -1;
+}
+
+QPixmap GraphicsPicture(const QString& file) {
+  const QString path = files::Find(basCommon::GraphicsPath + file);
+  return QPixmap(path);
+}
+
+void HintBox::Add(QWidget* control, const QString& hint) {
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+  hints_.insert(control, hint);
+}
+
+void HintBox::SetDefault(QWidget* window, const QString& hint) {
+  window->setMouseTracking(true);
+  window->installEventFilter(this);
+  window_ = window;
+  default_ = hint;
+}
+
+bool HintBox::eventFilter(QObject* watched, QEvent* event) {
+  if (box_ && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+    if (watched == window_) {
+      if (event->type() == QEvent::MouseMove) box_->setText(default_);
+    } else if (hints_.contains(watched)) {
+      box_->setText(hints_.value(watched));
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace editing

@@ -1,0 +1,57 @@
+#pragma once
+// What the editor windows share beside their tables: the load placement,
+// the navigation pictures, the match of a stored value against a list and
+// the hint box that follows the mouse.
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class Form;
+class QAbstractButton;
+class QLabel;
+class QWidget;
+
+namespace editing {
+
+// Centred across, its top at (screen - height) * 0.8 / 2 when centre is
+// true (else left where it is), then kept on the screen: the right edge
+// within the width, and a bottom closer than 240 twips to the screen's
+// bottom moves the top to lowTop (or to 240 twips above the bottom when
+// lowTop is negative).
+void PlaceEditor(Form* form, bool centre, int lowTop = -1);
+
+// The navigation pictures 122 first, 123 previous, 124 next, 125 last:
+// 18 x 18, a triangle (with a bar for first and last).
+QPixmap NavPicture(int id, qreal devicePixelRatio = 1.0);
+void SetNavPicture(QAbstractButton* button, int id);
+
+// The entry whose trimmed text equals the trimmed value ignoring case; a
+// field narrower than an entry holds that entry cut to its width, which
+// then matches too (width 0: no cut). -1 when none does.
+int MatchEntry(const QStringList& entries, const QString& value, int fieldWidth = 0);
+
+// The window picture from the graphics folder, or nothing when missing.
+QPixmap GraphicsPicture(const QString& file);
+
+// Puts a control's hint into the hint box when the mouse enters it; the
+// window itself restores its default hint.
+class HintBox : public QObject {
+ public:
+  HintBox(QLabel* box, QObject* parent) : QObject(parent), box_(box) {}
+  void Add(QWidget* control, const QString& hint);
+  void SetDefault(QWidget* window, const QString& hint);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QLabel> box_;
+  QHash<QObject*, QString> hints_;
+  QObject* window_ = nullptr;
+  QString default_;
+};
+
+}  // namespace editing

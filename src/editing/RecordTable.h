@@ -1,0 +1,79 @@
+#pragma once
+// The table an editor window holds open from its load to its close, with
+// the rules every editor shares: a record is written back only when one of
+// its stored bytes changes (browsing leaves the file as it was), a record
+// appended and never written is dropped again when the window goes, and a
+// delete packs the table through the engine's rewrite (a work file renamed
+// over the table when complete). Every failure is a value: false, with
+// Error() naming the table and the cause for the operator.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "storage/DBFEdit.h"
+
+namespace editing {
+
+class RecordTable {
+ public:
+  // Opens path (resolved without regard to case). A table that is already
+  // open is closed first.
+  bool Open(const QString& path);
+  void Close();
+  bool IsOpen() const { return open_; }
+  QString Path() const { return path_; }
+
+  qint32 Count() const { return open_ ? table_.NoRecords : 0; }
+  qint32 Current() const { return open_ ? table_.RecordNumber() : 0; }
+  int FieldCount() { return open_ ? table_.NoFields() : 0; }
+  // The width of the field of that name or number, 0 when there is none.
+  int Width(const QVariant& field);
+  // The stored name of field i, filler characters removed.
+  QString FieldName(int i);
+
+  // 1..Count, or the engine's -1 first, -2 last, -3 previous, -4 next.
+  bool Go(qint32 n);
+  // The trimmed text of a field of the current record ("" when none).
+  QString Text(const QVariant& field);
+
+  // Puts each value into its field (by name or number) and writes the
+  // record only when that changes a stored byte. *written tells whether it
+  // did. A value that is no number in a numeric field but reads as one
+  // with its comma taken for the decimal point is stored that way.
+  bool Write(const QList<QPair<QVariant, QString>>& values, bool* written = nullptr);
+
+  // Appends a blank record and makes it current; it counts as untouched
+  // until a Write changes it.
+  bool Append();
+  bool CurrentIsUntouchedAppend() const;
+  // Deletes and packs the untouched appended record when it is still the
+  // last one; nothing to do is success.
+  bool DropUntouchedAppend();
+
+  // Deletes the current record, packs the table and opens it again; the
+  // current record is then none.
+  bool DeleteCurrent();
+
+  // "key : description" of every record in record order; the current
+  // record is kept.
+  QStringList LookupEntries(const QString& keyField, const QString& descField);
+
+  QString Error() const { return error_; }
+  DBFEdit& Engine() { return table_; }
+
+ private:
+  bool Fail(const QString& why);
+  DBFEdit table_;
+  QString path_;
+  bool open_ = false;
+  qint32 appended_ = 0;  // the untouched appended record, 0 when none
+  QString error_;
+};
+
+// The operator's message of a failed table: string 8030 with the table's
+// file name and the cause.
+QString TableErrorText(const QString& path, const QString& why);
+
+}  // namespace editing

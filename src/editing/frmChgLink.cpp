@@ -1,0 +1,293 @@
+#include "editing/frmChgLink.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editing/EditorCommon.h"
+#include "editing/LinksStatus.h"
+#include "forms/FormUtils.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "shell/InstallStatus.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+template <class T>
+T* Make(QWidget* parent, const char* name, int tag = 0) {
+  auto* w = new T(parent);
+  w->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(w, QString::number(tag));
+  return w;
+}
+QString S(int id) { return LoadResString(id); }
+
+void Limit(QLineEdit* e, int n) {
+  QObject::connect(e, &QLineEdit::textChanged, e, [e, n] {
+    if (e->text().size() > n) {
+      e->setText(e->text().left(n));
+      e->setCursorPosition(n);
+    }
+  });
+}
+}  // namespace
+
+frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("40010");
+  setFixedSize(screen::ToPixels(6120), screen::ToPixels(4875));
+  frLinkField = Make<QGroupBox>(this, "frLinkField", 40078);
+  lblHotSync = Make<QLabel>(frLinkField, "lblHotSync", 40011);
+  txtHotSync = Make<QLineEdit>(frLinkField, "txtHotSync");
+  lblSerial = Make<QLabel>(frLinkField, "lblSerial", 40012);
+  txtSerial = Make<QLineEdit>(frLinkField, "txtSerial");
+  lblSFUser = Make<QLabel>(frLinkField, "lblSFUser", 40021);
+  txtSFUser = Make<QLineEdit>(frLinkField, "txtSFUser");
+  txtSFUser->setEchoMode(QLineEdit::Password);
+  chkShowSFUser = Make<QCheckBox>(frLinkField, "chkShowSFUser", 40090);
+  lblHelp = Make<QLabel>(this, "lblHelp");
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblCount = Make<QLabel>(this, "lblCount");
+  lblCount->setAlignment(Qt::AlignCenter);
+  cmdFirst = Make<QPushButton>(this, "cmdFirst");
+  cmdPrevious = Make<QPushButton>(this, "cmdPrevious");
+  cmdNext = Make<QPushButton>(this, "cmdNext");
+  cmdLast = Make<QPushButton>(this, "cmdLast");
+  cmdAdd = Make<QPushButton>(this, "cmdAdd", 40028);
+  cmdDelete = Make<QPushButton>(this, "cmdDelete", 40029);
+  cmdView = Make<QPushButton>(this, "cmdView", 40081);
+  cmdOK = Make<QPushButton>(this, "cmdOK", 40031);
+  cmdOK->setDefault(true);
+  cmdCancel = Make<QPushButton>(this, "cmdCancel", 40032);
+  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = Make<QLabel>(this, "imgForm");
+  SFLink = new SFrmAX40(this);
+  SFLink->setObjectName(QStringLiteral("SFLink"));
+
+  screen::Place(frLinkField, 120, 120, 5895, 1515);
+  screen::Place(lblHotSync, 240, 360, 2895, 255);
+  screen::Place(txtHotSync, 3480, 300, 2055, 315);
+  screen::Place(lblSerial, 240, 720, 2895, 255);
+  screen::Place(txtSerial, 3480, 660, 2055, 315);
+  screen::Place(lblSFUser, 240, 1080, 2055, 255);
+  screen::Place(chkShowSFUser, 2340, 1050, 1080, 315);
+  screen::Place(txtSFUser, 3480, 1020, 2055, 315);
+  screen::Place(lblHelp, 120, 1800, 5895, 1035);
+  screen::Place(lblCount, 840, 3000, 4455, 255);
+  int left = 840;
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) screen::Place(b, left, 3360, 1035, 375), left += 1140;
+  screen::Place(cmdAdd, 1980, 3840, 1035, 375);
+  screen::Place(cmdDelete, 3120, 3840, 1035, 375);
+  left = 1800;
+  for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) screen::Place(b, left, 4380, 975, 375), left += 1080;
+  screen::Place(imgForm, 120, 4320, 495, 495);
+
+  Limit(txtHotSync, 30);
+  Limit(txtSerial, 15);
+  Limit(txtSFUser, 30);
+  connect(chkShowSFUser, &QCheckBox::toggled, this,
+          [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+
+  hints_ = new editing::HintBox(lblHelp, this);
+  hints_->Add(txtHotSync, QStringLiteral("Hotsync id (sometimes referred to in Palm documentation as ‘User ID’).") +
+                              QChar(10) +
+                              QStringLiteral("This Hotsync ID can be located on the handheld unit by pressing the 'Hotsync' icon on the main Palm menu - the Hotsync ID is displayed in the upper right hand corner to the right of the 'Hotsync' tab."));
+  hints_->Add(txtSerial, QStringLiteral("Most handheld units contain a 'Flash ID' that helps identify a particular unit. This Flash ID is a different number than the serial number printed on the outside of the Palm casing. The Flash ID can be located on the handheld unit by selecting 'Menu | App | Info' from the Palm Menu, then press the 'Version' button at the bottom of the screen - the Flash ID is displayed in second line (ID:) on the screen."));
+  hints_->Add(txtSFUser, QStringLiteral("This is a unique ID number assigned to each installation of KEM Plovix on handheld units. This ID number is different from the Hotsync ID and Flash ID, and is used by KEM Plovix to ensure correct identification of a handheld when a Hotsync is performed."));
+  hints_->Add(cmdAdd, QStringLiteral("Create a new record."));
+  hints_->Add(cmdCancel, QStringLiteral("Ignore changes to the current record and close this window."));
+  hints_->Add(cmdDelete, QStringLiteral("Delete the currently displayed record."));
+  hints_->Add(cmdFirst, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
+  hints_->Add(cmdPrevious, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
+  hints_->Add(cmdNext, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
+  hints_->Add(cmdLast, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
+  hints_->Add(cmdOK, QStringLiteral("Update changes to the current record and close this window."));
+
+  connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(-1, "cmdFirst_Click"); });
+  connect(cmdPrevious, &QPushButton::clicked, this, [this] { Move(-3, "cmdPrevious_Click"); });
+  connect(cmdNext, &QPushButton::clicked, this, [this] { Move(-4, "cmdNext_Click"); });
+  connect(cmdLast, &QPushButton::clicked, this, [this] { Move(-2, "cmdLast_Click"); });
+  connect(cmdAdd, &QPushButton::clicked, this, [this] { Move(0, "cmdAdd_Click"); });
+  connect(cmdDelete, &QPushButton::clicked, this, &frmChgLink::cmdDelete_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &frmChgLink::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmChgLink::cmdCancel_Click);
+  connect(cmdView, &QPushButton::clicked, this, &frmChgLink::cmdView_Click);
+  connect(SFLink, &SFrmAX40::HotSyncStatus, this, &frmChgLink::SFLink_HotSyncStatus);
+}
+
+void frmChgLink::Trace(const char* procedure) const {
+  TraceProc(QStringLiteral("frmChgLink:") + QLatin1String(procedure));
+}
+
+void frmChgLink::Report() {
+  if (!table_.Error().isEmpty()) ShowMessage(table_.Error(), MsgIcon::Exclamation);
+}
+
+void frmChgLink::Form_Load() {
+  Trace("Form_Load");
+  CenterOnScreen();
+  editing::PlaceEditor(this, false, 0);
+  LoadTagCaptions();
+  setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
+  for (QLineEdit* e : {txtHotSync, txtSerial, txtSFUser}) e->clear();
+  editing::SetNavPicture(cmdFirst, 122);
+  editing::SetNavPicture(cmdNext, 124);
+  editing::SetNavPicture(cmdPrevious, 123);
+  editing::SetNavPicture(cmdLast, 125);
+  lblHelp->setText(S(110));
+  SetHelpButton(cmdHelp, QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
+  // Listens only: its handler acts during another window's attended HotSync.
+  SFLink->Enabled = true;
+  bool ok = table_.Open(DBFPath + QStringLiteral("KEMLINK.DBF"));
+  if (ok && table_.Count() == 0) ok = table_.Append();
+  if (ok) ok = table_.Go(StartRecord >= 1 && StartRecord <= table_.Count() ? StartRecord : -1);
+  if (!ok) Report();
+  DisplayData();
+  BringToFront(this);
+}
+
+void frmChgLink::DisplayData() {
+  Trace("DisplayData");
+  if (table_.IsOpen() && table_.Count() == 0 && !table_.Append()) Report();
+  txtHotSync->setText(table_.Text(QStringLiteral("LK_HOTSYNC")));
+  txtSerial->setText(table_.Text(QStringLiteral("LK_SERIAL")));
+  txtSFUser->setText(table_.Text(QStringLiteral("LK_SFUSER")));
+  const qint32 n = table_.Count(), r = table_.Current();
+  for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(n > 0);
+  if (n > 0) lblCount->setText(QStringLiteral("%1 %2 %3").arg(r).arg(S(40023)).arg(n));
+  else lblCount->setText(S(40037));
+  if (r == n || n == 1) cmdLast->setEnabled(false), cmdNext->setEnabled(false);
+  if (r <= 1) cmdFirst->setEnabled(false), cmdPrevious->setEnabled(false);
+}
+
+void frmChgLink::UpdateData() {
+  Trace("UpdateData");
+  if (txtHotSync->text().trimmed().isEmpty()) {
+    MsgBox(S(40082), vbmsg::vbOKOnly + vbmsg::vbExclamation);
+    txtHotSync->setFocus();
+    HoldFlag = -1;
+    return;
+  }
+  const QList<QPair<QVariant, QString>> values{{QStringLiteral("LK_HOTSYNC"), txtHotSync->text().trimmed()},
+                                               {QStringLiteral("LK_SERIAL"), txtSerial->text().trimmed()},
+                                               {QStringLiteral("LK_SFUSER"), txtSFUser->text().trimmed()}};
+  if (!table_.Write(values)) {
+    Report();
+    HoldFlag = -1;  // the shown values are not lost by a move
+  }
+}
+
+void frmChgLink::Move(qint32 to, const char* procedure) {
+  Trace(procedure);
+  UpdateData();
+  if (HoldFlag == -1) {
+    HoldFlag = 0;
+    return;
+  }
+  const bool ok = to == 0 ? table_.Append() : table_.Go(to);
+  if (!ok) Report();
+  DisplayData();
+}
+
+QStringList frmChgLink::Ids() {
+  QStringList ids;
+  const qint32 keep = table_.Current();
+  for (qint32 r = 1; r <= table_.Count(); ++r)
+    if (table_.Go(r)) ids << table_.Text(QStringLiteral("LK_HOTSYNC"));
+  if (keep >= 1) table_.Go(keep);
+  return ids;
+}
+
+void frmChgLink::cmdDelete_Click() {
+  Trace("cmdDelete_Click");
+  if (MsgBox(S(40036), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  if (!table_.DeleteCurrent()) Report();
+  if (table_.IsOpen() && table_.Count() == 0 && !table_.Append()) Report();
+  if (table_.Count() > 0 && !table_.Go(1)) Report();
+  DisplayData();
+  // The remaining handhelds keep their statuses, by id.
+  editing::RealignHHStatus(Ids());
+  QString error;
+  if (!GetHHStatusInst(&error)) TraceProc(QStringLiteral("frmChgLink:cmdDelete_Click install store"));
+  GetHHBricksStd();
+}
+
+void frmChgLink::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  UpdateData();
+  if (HoldFlag == -1) {
+    HoldFlag = 0;
+    return;
+  }
+  Trace("SortData");
+  table_.Engine().ClearError();
+  if (!table_.Engine().SortFile(tableset::LinkHotSyncField, 0)) {
+    ShowMessage(editing::TableErrorText(table_.Path(), table_.Engine().LastError()), MsgIcon::Exclamation);
+    return;  // the table is as it was; the window stays
+  }
+  for (int i = 1; i <= HHCount; ++i) {
+    SetHHEntry(HHUploadCheck, i, QString());
+    SetHHEntry(HHSentMark, i, QString());
+  }
+  table_.Close();
+  MakeHHStatusFile();
+  GetHHBricksStd();
+  ChildFormOpen = 0;
+  Unload();
+}
+
+void frmChgLink::Leave() {
+  if (!table_.IsOpen()) return;
+  if (!table_.DropUntouchedAppend()) Report();
+  table_.Close();
+}
+
+void frmChgLink::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Leave();
+  Unload();
+}
+
+void frmChgLink::cmdView_Click() {
+  Trace("cmdView_Click");
+  qint32 r = table_.Current();
+  if (table_.IsOpen() && !table_.DropUntouchedAppend()) Report();
+  r = std::min(r, table_.Count());
+  Leave();
+  StartRecord = r;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  Unload();
+}
+
+void frmChgLink::SFLink_HotSyncStatus(int status, int) {
+  Trace("SFLink_HotSyncStatus");
+  if (HSQueueRunning == 0 || status != 1) return;
+  const QString user = SFLink->SFUserName();
+  if (user.compare(SelectedHSUser, Qt::CaseInsensitive) != 0) {
+    MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);
+    HoldFlag = -1;
+  } else {
+    MsgBox(QString::number(SFLink->SFCreatorID()), vbmsg::vbOKOnly);
+  }
+}
+
+void frmChgLink::Form_Unload(int&) {
+  Trace("Form_Unload");
+  ChildFormOpen = 0;
+  SFLink->Enabled = false;
+  Leave();
+  if (MainSyncLoaded == 0 && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
+}

@@ -1,0 +1,112 @@
+#include "editing/frmOneRecord.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editing/EditorCommon.h"
+#include "forms/FormUtils.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+QPushButton* FrameButton(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+}  // namespace
+
+frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name)), frame_(frame) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  Tag = QString::number(frame.captionTag);
+  setFixedSize(screen::ToPixels(frame.width), screen::ToPixels(frame.height));
+  cmdView = FrameButton(this, "cmdView", 40081);
+  cmdOK = FrameButton(this, "cmdOK", 8029);
+  cmdOK->setDefault(true);
+  cmdOK->setAutoDefault(true);
+  cmdCancel = FrameButton(this, "cmdCancel", 8036);
+  cmdHelp = FrameButton(this, "cmdHelp", 8041);
+  imgForm = new QLabel(this);
+  imgForm->setObjectName(QStringLiteral("imgForm"));
+  if (frame.hintBox) {
+    lblHelp = new QLabel(this);
+    lblHelp->setObjectName(QStringLiteral("lblHelp"));
+    lblHelp->setFrameShape(QFrame::Box);
+    lblHelp->setWordWrap(true);
+    lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hints_ = new editing::HintBox(lblHelp, this);
+  }
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, &frmOneRecord::cmdCancel_Click);
+  connect(cmdView, &QPushButton::clicked, this, &frmOneRecord::cmdView_Click);
+}
+
+QString frmOneRecord::TablePath() const { return DBFPath + QLatin1String(frame_.table); }
+
+void frmOneRecord::Trace(const char* procedure) const {
+  TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+void frmOneRecord::PlaceButtons(int top, int firstLeft) {
+  int left = firstLeft;
+  for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) {
+    screen::Place(b, left, top, 975, 375);
+    left += 1080;
+  }
+  screen::Place(imgForm, 120, top - 60, 495, 495);
+}
+
+void frmOneRecord::ReportTableError() {
+  const QString text = table_.Error();
+  if (text.isEmpty()) return;
+  TraceProc(Name() + QStringLiteral(":table error"));
+  if (!Silent()) ShowMessage(text, MsgIcon::Exclamation);
+}
+
+void frmOneRecord::Form_Load() {
+  Trace("Form_Load");
+  CenterOnScreen();
+  editing::PlaceEditor(this, false, frame_.lowTop);
+  LoadTagCaptions();
+  setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
+  for (QLineEdit* e : findChildren<QLineEdit*>()) e->setText(QString());
+  if (frame_.emptyPicture) imgForm->clear();
+  FillLists();
+  SetHelpButton(cmdHelp, QLatin1String(frame_.helpTopic));
+  if (lblHelp) lblHelp->setText(LoadResString(110));
+  bool ok = table_.Open(TablePath());
+  if (ok && table_.Count() == 0) ok = table_.Append();
+  if (ok) ok = table_.Go(-1);
+  if (!ok) {
+    ReportTableError();
+    table_.Close();
+  }
+  ShowRecord();
+  BringToFront(this);
+}
+
+void frmOneRecord::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  table_.Close();
+  Unload();
+}
+
+void frmOneRecord::cmdView_Click() {
+  Trace("cmdView_Click");
+  table_.Close();
+  forms::Show(QStringLiteral("frmViewGrid"));
+  Unload();
+}
+
+void frmOneRecord::Form_Unload(int&) {
+  ChildFormOpen = 0;
+  table_.Close();
+}

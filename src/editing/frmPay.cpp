@@ -1,0 +1,267 @@
+#include "editing/frmPay.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editing/EditorCommon.h"
+#include "forms/FormUtils.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+
+namespace {
+template <class T>
+T* Make(QWidget* parent, const char* name, int tag = 0) {
+  auto* w = new T(parent);
+  w->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(w, QString::number(tag));
+  return w;
+}
+QString S(int id) { return LoadResString(id); }
+}  // namespace
+
+frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  Tag = QStringLiteral("37001");
+  setFixedSize(screen::ToPixels(5445), screen::ToPixels(5010));
+  lblPayCode = Make<QLabel>(this, "lblPayCode", 37002);
+  optCash = Make<QRadioButton>(this, "optCash", 37019);
+  optCheck = Make<QRadioButton>(this, "optCheck", 37020);
+  optCard = Make<QRadioButton>(this, "optCard", 37021);
+  options_ = new QButtonGroup(this);
+  for (QRadioButton* o : {optCash, optCheck, optCard}) options_->addButton(o);
+  lblPayRef = Make<QLabel>(this, "lblPayRef", 37003);
+  cboPayRef = Make<QComboBox>(this, "cboPayRef");
+  lblPayCDesc = Make<QLabel>(this, "lblPayCDesc", 37004);
+  txtPayCDesc = Make<QLineEdit>(this, "txtPayCDesc");
+  lblPayCDet = Make<QLabel>(this, "lblPayCDet", 37005);
+  cboPayCDet = Make<QComboBox>(this, "cboPayCDet");
+  lblHelp = Make<QLabel>(this, "lblHelp");
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblCount = Make<QLabel>(this, "lblCount");
+  lblCount->setAlignment(Qt::AlignCenter);
+  cmdFirst = Make<QPushButton>(this, "cmdFirst");
+  cmdPrevious = Make<QPushButton>(this, "cmdPrevious");
+  cmdNext = Make<QPushButton>(this, "cmdNext");
+  cmdLast = Make<QPushButton>(this, "cmdLast");
+  cmdAdd = Make<QPushButton>(this, "cmdAdd", 37011);
+  cmdDelete = Make<QPushButton>(this, "cmdDelete", 37012);
+  cmdView = Make<QPushButton>(this, "cmdView", 40081);
+  cmdOK = Make<QPushButton>(this, "cmdOK", 37014);
+  cmdOK->setDefault(true);
+  cmdCancel = Make<QPushButton>(this, "cmdCancel", 37015);
+  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = Make<QLabel>(this, "imgForm");
+
+  screen::Place(lblPayCode, 180, 240, 1815, 255);
+  screen::Place(optCash, 2280, 240, 1035, 255);
+  screen::Place(optCheck, 3360, 240, 1035, 255);
+  screen::Place(optCard, 4440, 240, 1035, 255);
+  screen::Place(lblPayRef, 180, 720, 2835, 255);
+  screen::Place(cboPayRef, 3060, 660, 2295, 315);
+  screen::Place(lblPayCDesc, 180, 1140, 2835, 255);
+  screen::Place(txtPayCDesc, 3060, 1110, 2295, 315);
+  screen::Place(lblPayCDet, 180, 1620, 2835, 255);
+  screen::Place(cboPayCDet, 3060, 1560, 2295, 315);
+  screen::Place(lblHelp, 180, 2040, 5175, 975);
+  screen::Place(lblCount, 480, 3120, 4455, 255);
+  int left = 480;
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) screen::Place(b, left, 3480, 1035, 375), left += 1140;
+  screen::Place(cmdAdd, 1620, 3960, 1035, 375);
+  screen::Place(cmdDelete, 2760, 3960, 1035, 375);
+  left = 1140;
+  for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) screen::Place(b, left, 4500, 975, 375), left += 1080;
+  screen::Place(imgForm, 180, 4440, 495, 495);
+
+  hints_ = new editing::HintBox(lblHelp, this);
+  hints_->SetDefault(this, S(110));
+  hints_->Add(cmdHelp, QStringLiteral("Display Help documentation about Payments."));
+  hints_->Add(cmdAdd, QStringLiteral("Create a new record."));
+  hints_->Add(cmdCancel, QStringLiteral("Ignore changes to the current record and close this window."));
+  hints_->Add(cmdDelete, QStringLiteral("Delete the currently displayed record."));
+  hints_->Add(cmdFirst, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
+  hints_->Add(cmdPrevious, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
+  hints_->Add(cmdNext, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
+  hints_->Add(cmdLast, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
+  hints_->Add(cmdOK, QStringLiteral("Update changes to the current record and close this window."));
+
+  for (QRadioButton* o : {optCash, optCheck, optCard}) connect(o, &QRadioButton::toggled, this, &frmPay::CheckCard);
+  connect(cboPayRef, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmPay::CheckCard);
+  connect(txtPayCDesc, &QLineEdit::textChanged, this, [this] {
+    if (txtPayCDesc->text().size() > 10) {
+      txtPayCDesc->setText(txtPayCDesc->text().left(10));
+      txtPayCDesc->setCursorPosition(10);
+    }
+  });
+  connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(-1, "cmdFirst_Click"); });
+  connect(cmdPrevious, &QPushButton::clicked, this, [this] { Move(-3, "cmdPrevious_Click"); });
+  connect(cmdNext, &QPushButton::clicked, this, [this] { Move(-4, "cmdNext_Click"); });
+  connect(cmdLast, &QPushButton::clicked, this, [this] { Move(-2, "cmdLast_Click"); });
+  connect(cmdAdd, &QPushButton::clicked, this, [this] { Move(0, "cmdAdd_Click"); });
+  connect(cmdDelete, &QPushButton::clicked, this, &frmPay::cmdDelete_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &frmPay::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmPay::cmdCancel_Click);
+  connect(cmdView, &QPushButton::clicked, this, &frmPay::cmdView_Click);
+}
+
+void frmPay::Trace(const char* procedure) const { TraceProc(QStringLiteral("frmPay:") + QLatin1String(procedure)); }
+
+void frmPay::Report() {
+  if (!table_.Error().isEmpty()) ShowMessage(table_.Error(), MsgIcon::Exclamation);
+}
+
+void frmPay::Form_Load() {
+  Trace("Form_Load");
+  CenterOnScreen();
+  editing::PlaceEditor(this, false);
+  LoadTagCaptions();
+  setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
+  txtPayCDesc->clear();
+  imgForm->clear();
+  editing::SetNavPicture(cmdNext, 124);
+  editing::SetNavPicture(cmdFirst, 122);
+  editing::SetNavPicture(cmdLast, 125);
+  editing::SetNavPicture(cmdPrevious, 123);
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
+  for (QComboBox* c : {cboPayRef, cboPayCDet}) c->addItems({S(37023), S(37022)});
+  lblHelp->setText(S(110));
+  SetHelpButton(cmdHelp, QStringLiteral("Payments.htm"));
+  bool ok = table_.Open(DBFPath + QStringLiteral("KEMPAY.DBF"));
+  if (ok && table_.Count() == 0) ok = table_.Append();
+  if (ok) ok = table_.Go(StartRecord >= 1 && StartRecord <= table_.Count() ? StartRecord : 1);
+  if (!ok) Report();
+  DisplayData();
+  BringToFront(this);
+}
+
+void frmPay::DisplayData() {
+  Trace("DisplayData");
+  options_->setExclusive(false);
+  for (QRadioButton* o : {optCash, optCheck, optCard}) o->setChecked(false);
+  options_->setExclusive(true);
+  txtPayCDesc->setText(table_.Text(QStringLiteral("PAY_CDESC")));
+  const QString code = table_.Text(QStringLiteral("PAY_CODE"));
+  for (auto [o, id] : {std::pair{optCash, 37019}, {optCheck, 37020}, {optCard, 37021}})
+    if (code.compare(S(id), Qt::CaseInsensitive) == 0) {
+      o->setChecked(true);
+      break;
+    }
+  auto yes = [this](const char* f) { return table_.Text(QLatin1String(f)).compare(S(37022), Qt::CaseInsensitive) == 0; };
+  cboPayRef->setCurrentIndex(yes("PAY_REF") ? 1 : 0);
+  cboPayCDet->setCurrentIndex(yes("PAY_CDET") ? 1 : 0);
+  CheckCard();
+  shown_ = Now();
+  const qint32 n = table_.Count(), r = table_.Current();
+  if (n > 0) {
+    lblCount->setText(QStringLiteral("%1 %2 %3").arg(r).arg(S(37006)).arg(n));
+    for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(true);
+    if (r == n || n == 1) cmdLast->setEnabled(false), cmdNext->setEnabled(false);
+    if (r == 1) cmdFirst->setEnabled(false), cmdPrevious->setEnabled(false);
+  } else {
+    lblCount->setText(S(37018));
+    for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(false);
+  }
+}
+
+frmPay::Shown frmPay::Now() const {
+  return {optCash->isChecked(), optCheck->isChecked(), optCard->isChecked(), cboPayRef->currentIndex(),
+          cboPayCDet->currentIndex(), txtPayCDesc->text()};
+}
+
+void frmPay::CheckCard() {
+  const bool on = optCard->isChecked() && cboPayRef->currentIndex() == 1;
+  for (QWidget* w : {static_cast<QWidget*>(lblPayCDesc), static_cast<QWidget*>(txtPayCDesc),
+                     static_cast<QWidget*>(lblPayCDet), static_cast<QWidget*>(cboPayCDet)})
+    w->setEnabled(on);
+}
+
+bool frmPay::OptionOn() {
+  if (optCash->isChecked() || optCheck->isChecked() || optCard->isChecked()) return true;
+  MsgBox(S(37024), vbmsg::vbOKOnly + vbmsg::vbExclamation);
+  return false;
+}
+
+bool frmPay::CheckUpdate() {
+  Trace("CheckUpdate");
+  if (!OptionOn()) return false;
+  if (!(Now() == shown_)) cmdUpdate_Click();
+  return table_.Error().isEmpty();
+}
+
+void frmPay::cmdUpdate_Click() {
+  Trace("cmdUpdate_Click");
+  if (!OptionOn() || table_.Count() < 1) return;
+  const int code = optCash->isChecked() ? 37019 : optCheck->isChecked() ? 37020 : 37021;
+  const QList<QPair<QVariant, QString>> values{{1, S(code)},
+                                               {2, cboPayRef->currentIndex() == 0 ? S(37023) : S(37022)},
+                                               {3, txtPayCDesc->text().trimmed()},
+                                               {4, cboPayCDet->currentIndex() == 0 ? S(37023) : S(37022)}};
+  if (!table_.Write(values)) {
+    Report();
+    return;
+  }
+  shown_ = Now();
+}
+
+void frmPay::Move(qint32 to, const char* procedure) {
+  Trace(procedure);
+  if (!CheckUpdate()) return;
+  const bool ok = to == 0 ? table_.Append() : table_.Go(to == -1 ? 1 : to);
+  if (!ok) Report();
+  DisplayData();
+}
+
+void frmPay::cmdDelete_Click() {
+  Trace("cmdDelete_Click");
+  if (MsgBox(S(37017), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  const qint32 r = table_.Current();
+  if (!table_.DeleteCurrent()) Report();
+  const qint32 n = table_.Count();
+  if (n > 0 && !table_.Go(n >= 2 && r >= 2 ? std::min(r - 1, n) : 1)) Report();
+  DisplayData();
+}
+
+void frmPay::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  if (!CheckUpdate()) return;
+  cmdCancel_Click();
+}
+
+void frmPay::Leave() {
+  if (!table_.IsOpen()) return;
+  if (!table_.DropUntouchedAppend()) Report();
+  table_.Close();
+}
+
+void frmPay::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Leave();
+  Unload();
+}
+
+void frmPay::cmdView_Click() {
+  Trace("cmdView_Click");
+  qint32 r = table_.Current();
+  if (table_.IsOpen() && !table_.DropUntouchedAppend()) Report();
+  r = std::min(r, table_.Count());
+  Leave();
+  StartRecord = r;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  Unload();
+}
+
+void frmPay::Form_Unload(int&) {
+  Leave();
+  ChildFormOpen = 0;
+}

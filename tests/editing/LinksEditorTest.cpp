@@ -1,0 +1,102 @@
+// The links editor: the sort on OK, statuses that follow their ids, the
+// blank HotSync id, the box limits and the masked softkey.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "EditingFixture.h"
+#include "Typing.h"
+#include "editing/frmChgLink.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "shell/HHStatus.h"
+
+using namespace basCommon;
+
+namespace {
+
+class LinksEditorTest : public EditingTest {
+ protected:
+  void Links(const QStringList& ids) {
+    QList<QList<QPair<QString, QVariant>>> rows;
+    for (const QString& id : ids)
+      rows.append({{"LK_HOTSYNC", id}, {"LK_SERIAL", "S" + id}, {"LK_MACH_ID", "M" + id}, {"LK_SFUSER", "K" + id}});
+    Add("KEMLINK.DBF", rows);
+  }
+  void Statuses(const QStringList& ids, const QStringList& letters) {
+    QByteArray bytes;
+    for (int i = 0; i < ids.size(); ++i) bytes += (FormatHHStatusLine(ids[i], letters[i], "") + "\r\n").toLatin1();
+    ASSERT_TRUE(WriteAll(HHStatusFilePath().isEmpty() ? InstallPath + "HSStatus.dat" : HHStatusFilePath(), bytes));
+  }
+  QStringList StatusLines() {
+    return QString::fromLatin1(ReadAll(InstallPath + "HSStatus.dat")).split("\r\n", Qt::SkipEmptyParts);
+  }
+};
+
+TEST_F(LinksEditorTest, OkSortsTheTableWholeAndRewritesTheStatusFile) {
+  Links({"ZED", "ALPHA", "MIKE"});
+  Statuses({"ZED", "ALPHA", "MIKE"}, {"G", "B", "G"});
+  auto* w = forms::Load<frmChgLink>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->txtSFUser->echoMode(), QLineEdit::Password);
+  w->chkShowSFUser->setChecked(true);
+  EXPECT_EQ(w->txtSFUser->echoMode(), QLineEdit::Normal);
+  w->cmdOK->click();
+  EXPECT_FALSE(forms::IsLoaded("frmChgLink"));
+  const char* order[] = {"ALPHA", "MIKE", "ZED"};
+  for (int r = 1; r <= 3; ++r) {
+    const QString id = order[r - 1];
+    EXPECT_EQ(Field("KEMLINK.DBF", r, "LK_HOTSYNC"), id);
+    EXPECT_EQ(Field("KEMLINK.DBF", r, "LK_MACH_ID"), "M" + id);
+    EXPECT_EQ(Field("KEMLINK.DBF", r, "LK_SFUSER"), "K" + id);
+  }
+  EXPECT_FALSE(QFile::exists(Table("KEMLINK.idx")));
+  EXPECT_EQ(StatusLines(), QStringList({"ALPHA", "MIKE", "ZED"}));  // every status blank
+}
+
+TEST_F(LinksEditorTest, DeletingAHandheldKeepsTheOthersStatuses) {
+  Links({"H1", "H2", "H3"});
+  Statuses({"H1", "H2", "H3"}, {"G", "B", "G"});
+  StartRecord = 2;
+  auto* w = forms::Load<frmChgLink>();
+  EXPECT_EQ(w->txtHotSync->text(), "H2");
+  vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  w->cmdDelete_Click();
+  EXPECT_EQ(w->lblCount->text(), "1 of 2");
+  const QStringList lines = StatusLines();
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(ParseHHStatusLine(lines[0]).id, "H1");
+  EXPECT_EQ(ParseHHStatusLine(lines[0]).uploadCheck, "G");
+  EXPECT_EQ(ParseHHStatusLine(lines[1]).id, "H3");
+  EXPECT_EQ(ParseHHStatusLine(lines[1]).uploadCheck, "G");
+}
+
+TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
+  Links({"H1", "H2"});
+  auto* w = forms::Load<frmChgLink>();
+  w->txtHotSync->setText("   ");
+  {
+    vbmsg::ScopedResponder ok;
+    w->cmdNext->click();
+    EXPECT_EQ(ok.prompts(), QStringList{LoadResString(40082)});
+  }
+  EXPECT_EQ(w->CurrentRecord(), 1);
+  EXPECT_EQ(w->HoldFlag, 0);
+  w->txtHotSync->setText(QString("h").repeated(30));
+  Type(w->txtHotSync, "x");
+  EXPECT_EQ(w->txtHotSync->text().size(), 30);
+  w->txtSerial->setText(QString("1").repeated(15));
+  Type(w->txtSerial, "2");
+  EXPECT_EQ(w->txtSerial->text().size(), 15);
+}
+
+TEST_F(LinksEditorTest, AnUntouchedAddedRecordGoesOnCancel) {
+  auto* w = forms::Load<frmChgLink>();  // an empty table shows one blank record
+  EXPECT_EQ(w->lblCount->text(), "1 of 1");
+  EXPECT_EQ(Count("KEMLINK.DBF"), 1);
+  w->cmdCancel->click();
+  EXPECT_EQ(Count("KEMLINK.DBF"), 0);
+}
+
+}  // namespace

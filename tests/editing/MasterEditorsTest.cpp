@@ -1,0 +1,184 @@
+// The customer, item and sales tax editors as the operator uses them.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "EditingFixture.h"
+#include "Typing.h"
+#include "editing/MasterEditors.h"
+#include "platform/MsgBox.h"
+
+using namespace basCommon;
+
+namespace {
+
+class MasterEditorsTest : public EditingTest {
+ protected:
+  template <class T>
+  T* Open(qint32 start = 0) {
+    StartRecord = start;
+    T* w = forms::Load<T>();
+    if (w) w->Show();
+    return w;
+  }
+  void AddCustomers(int n, const char* stcode = "") {
+    QList<QList<QPair<QString, QVariant>>> rows;
+    for (int i = 1; i <= n; ++i)
+      rows.append({{"C_SEARCH", QString("S%1").arg(i)}, {"C_CODE", QString("C%1").arg(i)},
+                   {"C_NAME", QString("Name %1").arg(i)}, {"C_STCODE", stcode}, {"C_ALTSRCH", "ALT"}});
+    Add("KEMCUST.DBF", rows);
+  }
+};
+
+TEST_F(MasterEditorsTest, AnEmptyTableWaitsForAddAndAnUntouchedAddGoesOnCancel) {
+  auto* w = Open<frmEditSTax>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->lblCount->text(), "No records to display!");
+  for (QPushButton* b : {w->cmdDelete, w->cmdFirst, w->cmdPrevious, w->cmdNext, w->cmdLast})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_FALSE(w->txtField[0]->isEnabled());  // nothing typed can be lost
+  w->cmdAdd->click();
+  EXPECT_EQ(w->lblCount->text(), "1 of 1");
+  EXPECT_TRUE(w->txtField[0]->isEnabled());
+  EXPECT_EQ(Count("KEMSTAX.DBF"), 1);
+  w->cmdCancel->click();
+  EXPECT_FALSE(forms::IsLoaded("frmEditSTax"));
+  EXPECT_EQ(Count("KEMSTAX.DBF"), 0);
+}
+
+TEST_F(MasterEditorsTest, TheSearchFieldFollowsTheSetupChoice) {
+  AddCustomers(1);
+  struct Case {
+    const char* by;
+    int box;
+    const char* typed;
+    const char* wantSearch;
+  } cases[] = {{"code", 1, "1001", "1001"}, {"Company", 1, "1001", "S1"}, {"Company", 3, "X", "Name 1X"},
+               {"Phone", 2, "555", "555"}};
+  for (const Case& c : cases) {
+    CustSearchBy = c.by;
+    auto* w = Open<frmEditCust>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtField[0]->text(), "S1");  // stored until the feeding box is edited
+    if (c.box == 1 || c.box == 2) w->txtField[c.box]->clear();
+    w->txtField[c.box]->end(false);
+    Type(w->txtField[c.box], c.typed);
+    EXPECT_EQ(w->txtField[0]->text(), c.wantSearch) << c.by << " " << c.box;
+    forms::UnloadAllExcept({});  // closing drops what is typed
+  }
+  EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_SEARCH"), "S1");
+
+  CustSearchBy = "code";
+  auto* w = Open<frmEditCust>();
+  w->txtField[1]->clear();
+  Type(w->txtField[1], "1001");
+  w->cmdOK->click();
+  EXPECT_FALSE(forms::IsLoaded("frmEditCust"));
+  EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_SEARCH"), "1001");
+  EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_CODE"), "1001");
+  EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_ALTSRCH"), "ALT");
+}
+
+TEST_F(MasterEditorsTest, TheLookupListsEveryRecordAndABlankKeyHoldsThePick) {
+  Add("KEMCUST.DBF", {{{"C_SEARCH", "1001"}, {"C_CODE", "1001"}, {"C_NAME", "Corner Store"}},
+                      {{"C_SEARCH", "1002"}, {"C_CODE", "1002"}, {"C_NAME", "Mill"}}});
+  auto* w = Open<frmEditCust>();
+  ASSERT_EQ(w->cboLookup->count(), 2);
+  EXPECT_EQ(w->cboLookup->itemText(0), "1001 : Corner Store");
+  w->txtField[1]->clear();
+  {
+    vbmsg::ScopedResponder ok;
+    w->cboLookup->setCurrentIndex(1);
+    w->cboLookup_Click(1);
+    EXPECT_EQ(ok.prompts(), QStringList{"Please enter a Customer Code, or delete this record."});
+  }
+  EXPECT_EQ(w->CurrentRecord(), 1);
+  Type(w->txtField[1], "9");
+  w->cboLookup_Click(1);
+  EXPECT_EQ(w->CurrentRecord(), 2);
+  EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_CODE"), "9");
+}
+
+TEST_F(MasterEditorsTest, DeleteShowsTheNeighbourAndOpeningHonoursStartRecord) {
+  AddCustomers(7);
+  auto* w = Open<frmEditCust>(7);
+  EXPECT_EQ(w->lblCount->text(), "7 of 7");
+  EXPECT_EQ(w->txtField[1]->text(), "C7");
+  vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  w->cmdDelete->click();
+  EXPECT_EQ(w->lblCount->text(), "6 of 6");
+  EXPECT_FALSE(w->cmdNext->isEnabled());
+  w->cmdFirst->click();
+  w->cmdDelete->click();
+  EXPECT_EQ(w->lblCount->text(), "1 of 5");
+  EXPECT_EQ(w->txtField[1]->text(), "C2");
+  EXPECT_EQ(Count("KEMCUST.DBF"), 5);
+  EXPECT_FALSE(QFile::exists(Table("KEMCUST.idx")));
+}
+
+TEST_F(MasterEditorsTest, BrowsingUnknownTaxCodesLeavesTheTableByteIdentical) {
+  Add("KEMSTAX.DBF", {{{"ST_CODE", "TX"}}});
+  AddCustomers(50, "ZZ");
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  auto* w = Open<frmEditCust>();
+  EXPECT_TRUE(w->cboBound->isEnabled());
+  EXPECT_EQ(w->cboBound->currentText(), "ZZ");  // kept as stored
+  for (int i = 0; i < 49; ++i) w->cmdNext->click();
+  EXPECT_EQ(w->lblCount->text(), "50 of 50");
+  w->cmdFirst->click();
+  w->cmdOK->click();
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+}
+
+TEST_F(MasterEditorsTest, PriceAndRateBoxesDropABadLastKey) {
+  Add("KEMITEM.DBF", {{{"I_ITEMCODE", "A1"}, {"I_STAXUSE", "Y"}}});
+  Add("KEMSTAX.DBF", {{{"ST_CODE", "TX"}}});
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } prices[] = {{"12a", "12"}, {"1,5", "1,5"}, {"-", ""}, {"1.5", "1.5"}};
+  auto* item = Open<frmEditItem>();
+  for (const Case& c : prices) {
+    item->txtField[4]->clear();
+    Type(item->txtField[4], c.typed);
+    EXPECT_EQ(item->txtField[4]->text(), c.shown) << c.typed;
+  }
+  item->txtField[4]->clear();
+  Type(item->txtField[4], "1,5");
+  item->cmdOK->click();
+  // A comma read as the decimal point: the numeric field holds 1.5, not 0.
+  EXPECT_DOUBLE_EQ(Field("KEMITEM.DBF", 1, "I_PRICE").toDouble(), 1.5);
+  EXPECT_EQ(Field("KEMITEM.DBF", 1, "I_STAXUSE"), "Y");
+
+  auto* tax = Open<frmEditSTax>();
+  tax->txtField[2]->clear();
+  Type(tax->txtField[2], "8.2x");
+  EXPECT_EQ(tax->txtField[2]->text(), "8.2");
+}
+
+TEST_F(MasterEditorsTest, TypingPastTheFieldWidthIsCut) {
+  Add("KEMSTAX.DBF", {{{"ST_CODE", "TX"}}});
+  auto* w = Open<frmEditSTax>();
+  EXPECT_EQ(w->txtField[0]->toolTip(), "10");
+  Type(w->txtField[0], "123456789");
+  EXPECT_EQ(w->txtField[0]->text(), "TX12345678");
+}
+
+TEST_F(MasterEditorsTest, AMissingTableIsNamedAndTheWindowStillCloses) {
+  QFile::remove(Table("KEMITEM.DBF"));
+  auto* w = Open<frmEditItem>();
+  ASSERT_TRUE(w);
+  ASSERT_FALSE(hooks.messages.isEmpty());
+  EXPECT_TRUE(hooks.messages[0].contains("KEMITEM.DBF"));
+  {
+    vbmsg::ScopedResponder ok;
+    w->cmdAdd->click();
+  }
+  EXPECT_TRUE(forms::IsLoaded("frmEditItem"));
+  w->cmdCancel->click();
+  EXPECT_FALSE(forms::IsLoaded("frmEditItem"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The payment types editor: the guard on the payment type, writing only
+// what changed, the card rule.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "EditingFixture.h"
+#include "Typing.h"
+#include "editing/frmPay.h"
+#include "platform/MsgBox.h"
+
+using namespace basCommon;
+
+namespace {
+
+class PaymentsEditorTest : public EditingTest {};
+
+TEST_F(PaymentsEditorTest, AnEmptyTableShowsOneBlankRecordAndWantsAPaymentType) {
+  auto* w = forms::Load<frmPay>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->lblCount->text(), "1 of 1");
+  EXPECT_FALSE(w->optCash->isChecked() || w->optCheck->isChecked() || w->optCard->isChecked());
+  EXPECT_EQ(w->cboPayRef->currentText(), "NO");
+  EXPECT_EQ(w->cboPayCDet->currentText(), "NO");
+  EXPECT_FALSE(w->txtPayCDesc->isEnabled());
+  {
+    vbmsg::ScopedResponder ok;
+    w->cmdOK->click();
+    EXPECT_EQ(ok.prompts(), QStringList{"Please select a Payment Type to continue."});
+  }
+  EXPECT_TRUE(forms::IsLoaded("frmPay"));
+  w->cmdCancel->click();  // the blank record was never written: it goes
+  EXPECT_EQ(Count("KEMPAY.DBF"), 0);
+
+  w = forms::Load<frmPay>();
+  w->optCash->setChecked(true);
+  w->cmdOK->click();
+  EXPECT_EQ(Count("KEMPAY.DBF"), 1);
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CODE"), "CASH");
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_REF"), "NO");
+}
+
+TEST_F(PaymentsEditorTest, OnlyAChangedRecordIsWrittenAndCaseCounts) {
+  Add("KEMPAY.DBF", {{{"PAY_CODE", "card"}, {"PAY_REF", "yes"}, {"PAY_CDESC", "Visa"}, {"PAY_CDET", "YES"}},
+                     {{"PAY_CODE", "CASH"}, {"PAY_REF", "NO"}}});
+  const QByteArray before = ReadAll(Table("KEMPAY.DBF"));
+  auto* w = forms::Load<frmPay>();
+  EXPECT_TRUE(w->optCard->isChecked());
+  EXPECT_TRUE(w->txtPayCDesc->isEnabled());
+  w->cmdNext->click();
+  w->cmdPrevious->click();
+  EXPECT_EQ(ReadAll(Table("KEMPAY.DBF")), before);
+  w->txtPayCDesc->setText("VISA");  // a paste changing only the case
+  w->cmdNext->click();
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CDESC"), "VISA");
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CODE"), "CARD");
+  w->cmdFirst->click();
+  w->optCash->setChecked(true);
+  EXPECT_FALSE(w->txtPayCDesc->isEnabled());
+  Type(w->txtPayCDesc, "12345678901");
+  w->cmdOK->click();
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CODE"), "CASH");
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CDESC"), "VISA");  // a disabled box takes no keys
+}
+
+TEST_F(PaymentsEditorTest, DeleteShowsTheRecordBefore) {
+  QList<QList<QPair<QString, QVariant>>> rows;
+  for (const char* c : {"CASH", "CHECK", "CARD", "CASH", "CHECK"}) rows.append(QList<QPair<QString, QVariant>>{{"PAY_CODE", QString(c)}});
+  Add("KEMPAY.DBF", rows);
+  StartRecord = 3;
+  auto* w = forms::Load<frmPay>();
+  vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  w->cmdDelete_Click();
+  EXPECT_EQ(w->lblCount->text(), "2 of 4");
+  w->cmdFirst->click();
+  w->cmdDelete_Click();
+  EXPECT_EQ(w->lblCount->text(), "1 of 3");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The handheld print settings editor: defaults, enable rules, Datecs rules.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "EditingFixture.h"
+#include "Typing.h"
+#include "editing/frmPrinter.h"
+#include "platform/MsgBox.h"
+
+using namespace basCommon;
+
+namespace {
+
+class PrinterEditorTest : public EditingTest {
+ protected:
+  QString Stored(const char* f) { return Field("KEMPRINT.DBF", 1, f); }
+};
+
+TEST_F(PrinterEditorTest, AnEmptyTableStoresTheDefaults) {
+  auto* w = forms::Load<frmPrinter>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->txtLineMax->text(), "60");
+  EXPECT_EQ(w->cboBaudRate->currentIndex(), -1);
+  EXPECT_EQ(w->cboStdStyle->currentIndex(), -1);
+  w->cmdOK->click();
+  EXPECT_FALSE(forms::IsLoaded("frmPrinter"));
+  const QList<QPair<const char*, const char*>> want{{"LINEMAX", "60"}, {"PRINTER", "PalmSerial"}, {"CONTFORM", "NO"},
+                                                    {"LINEFEED", "1"},  {"BAUDRATE", ""},          {"STDLINE2", "None"},
+                                                    {"LOGO", "0"},      {"STDSTYLE", ""},          {"COMPRESCHR", "0"},
+                                                    {"RESETCHR", "0"}};
+  for (const auto& [f, v] : want) EXPECT_EQ(Stored(f), v) << f;
+}
+
+TEST_F(PrinterEditorTest, TheDriverAndPaperEnableTheirSettings) {
+  Add("KEMPRINT.DBF", {{{"PRINTER", "datecs"}, {"CONTFORM", "YES"}, {"STDSTYLE", "Conti"}, {"BAUDRATE", "9600"}}});
+  auto* w = forms::Load<frmPrinter>();
+  EXPECT_EQ(w->cboPrinter->currentText(), "Datecs");
+  EXPECT_TRUE(w->cboLogo->isEnabled());
+  EXPECT_FALSE(w->cboBaudRate->isEnabled());
+  EXPECT_FALSE(w->txtCompresChr->isEnabled());
+  EXPECT_TRUE(w->cboLineFeed->isEnabled());
+  EXPECT_FALSE(w->txtLineMax->isEnabled());
+  w->cboPrinter->setCurrentIndex(2);  // BPM
+  EXPECT_TRUE(w->txtCompresChr->isEnabled());
+  EXPECT_FALSE(w->cboLogo->isEnabled());
+  w->cboPrinter->setCurrentIndex(1);
+  vbmsg::ScopedResponder none;
+  w->cmdOK->click();  // Datecs already continuous: no message
+  EXPECT_TRUE(none.calls().isEmpty());
+  EXPECT_EQ(Stored("PRINTER"), "Datecs");
+  EXPECT_EQ(Stored("BAUDRATE"), "9600");  // disabled, written as shown
+}
+
+TEST_F(PrinterEditorTest, DatecsOnSheetsIsSteeredToTheContinuousFormat) {
+  for (int answer : {vbmsg::vbNo, vbmsg::vbYes}) {
+    QFile::remove(Table("KEMPRINT.DBF"));
+    ASSERT_TRUE(QFile::copy(InstallPath + "KEMPRINT.DBF", Table("KEMPRINT.DBF")));
+    Add("KEMPRINT.DBF", {{{"PRINTER", "Datecs"}, {"CONTFORM", "NO"}, {"STDSTYLE", "Fixed"}}});
+    auto* w = forms::Load<frmPrinter>();
+    vbmsg::ScopedResponder r([answer](const vbmsg::Call&) { return answer; });
+    w->cmdOK->click();
+    ASSERT_EQ(r.calls().size(), 2);
+    EXPECT_TRUE(r.calls()[0].prompt.startsWith("In the 'Sales Order' section"));
+    EXPECT_EQ(Stored("STDSTYLE"), "Conti");
+    EXPECT_EQ(Stored("CONTFORM"), answer == vbmsg::vbYes ? "YES" : "NO");
+  }
+}
+
+TEST_F(PrinterEditorTest, TheLinesBoxTakesFourDigits) {
+  auto* w = forms::Load<frmPrinter>();
+  w->txtLineMax->end(false);
+  Type(w->txtLineMax, "a");
+  EXPECT_EQ(w->txtLineMax->text(), "60");
+  w->txtLineMax->setText("1234");
+  w->txtLineMax->end(false);
+  Type(w->txtLineMax, "5");
+  EXPECT_EQ(w->txtLineMax->text(), "1234");
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// A window under the links editor's name that notes the record it was
+// asked to open at: the handheld buttons' hand-over, without the editor.
+#include "forms/Forms.h"
+#include "storage/ModuleVars.h"
+
+class LinksEditorProbe : public Form {
+ public:
+  static constexpr char kName[] = "frmChgLink";
+  LinksEditorProbe() : Form(QString::fromLatin1(kName)) {}
+  int ShownRecord() const { return shown_; }
+  bool tablesFlagged = false;
+
+ protected:
+  void Form_Load() override {
+    shown_ = basCommon::StartRecord;
+    tablesFlagged = basCommon::TblLinks == -1;
+  }
+  void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
+
+ private:
+  int shown_ = 0;
+};
+
+inline void RegisterLinksEditorProbe() {
+  if (!forms::IsRegistered(QString::fromLatin1(LinksEditorProbe::kName))) forms::Register<LinksEditorProbe>();
+}
