@@ -8,6 +8,7 @@
 #include "shell/LinksEditorStandIn.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
+#include "viewing/ViewingForms.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
+  RegisterViewingWindows();
   RegisterLinksEditorStandIn();
   maincmd::RegisterTargetShells();
   RegisterShellForms();

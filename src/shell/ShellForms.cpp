@@ -66,7 +66,6 @@ const struct {
     {"frmTableSelectPC", "Clear PC Tables"},
     {"frmView", "View PC Tables"},
     {"frmViewData", "View Table"},
-    {"frmViewGrid", "View Table"},
     {"frmViewSign", "Signature"},
 };
 

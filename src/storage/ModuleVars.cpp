@@ -182,8 +182,19 @@ void ResetExportVars() {}
 }  // namespace
 
 // ==== viewing/ ====
+QString QCViewField;
+QString QCViewLevel;
+qint16 PrintPageNo = 0;
+qint32 PrintLineCount = 0;
+qint16 LinesPerPage = 0;
 namespace {
-void ResetViewingVars() {}
+void ResetViewingVars() {
+  QCViewField.clear();
+  QCViewLevel.clear();
+  PrintPageNo = 0;
+  PrintLineCount = 0;
+  LinesPerPage = 0;
+}
 }  // namespace
 
 // ==== editing/ ====

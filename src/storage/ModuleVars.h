@@ -222,6 +222,16 @@ extern QString QCViewTarget;
 
 // ==== viewing/: table viewers ====
 
+// What a quality-check result row points at, beside QCViewTarget: the field
+// with the problem and its severity ("Fatal" or "Warn").
+extern QString QCViewField;
+extern QString QCViewLevel;
+// The grid reports' page state: the page being printed, the lines counted
+// on it and the page length (also kept by the print settings editor).
+extern qint16 PrintPageNo;
+extern qint32 PrintLineCount;
+extern qint16 LinesPerPage;
+
 // ==== editing/: record editors ====
 
 // ==== maintenance/: clearing PC tables and restoring a backup ====

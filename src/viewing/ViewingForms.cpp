@@ -1,0 +1,5 @@
+#include "ViewingForms.h"
+
+#include "viewing/frmViewGrid.h"
+
+void RegisterViewingWindows() { RegisterViewGridWindow(); }
