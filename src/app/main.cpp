@@ -11,6 +11,7 @@
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
 #include "support/frmAbout.h"
+#include "viewing/ViewingForms.h"
 
 // Every window of the program, registered by name. Each name keeps its most
 // capable registration (forms/Forms.h), so the order of these lines does not
@@ -24,6 +25,7 @@ void RegisterProgramWindows() {
   RegisterImportWindows();
   RegisterSupportWindows();
   RegisterEditingWindows();
+  RegisterViewingWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
 }

@@ -51,10 +51,6 @@ const struct {
     {"frmTableSelectCL", "Clear Tables on Handheld"},
     {"frmTableSelectDL", "Download Tables to Handheld"},
     {"frmTableSelectPC", "Clear PC Tables"},
-    {"frmView", "View PC Tables"},
-    {"frmViewData", "View Table"},
-    {"frmViewGrid", "View Table"},
-    {"frmViewSign", "Signature"},
 };
 
 struct TempSetup {

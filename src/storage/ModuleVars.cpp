@@ -200,8 +200,15 @@ void ResetExportVars() {}
 }  // namespace
 
 // ==== viewing/ ====
+qint16 PrintPageNo = 0;
+qint32 PrintLineCount = 0;
+qint16 LinesPerPage = 0;
 namespace {
-void ResetViewingVars() {}
+void ResetViewingVars() {
+  PrintPageNo = 0;
+  PrintLineCount = 0;
+  LinesPerPage = 0;
+}
 }  // namespace
 
 // ==== editing/ ====

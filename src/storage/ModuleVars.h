@@ -241,6 +241,14 @@ extern qint16 ImportItemOnly;
 
 // ==== viewing/: table viewers ====
 
+// The grid viewer marks the records of QCViewTarget, QCViewField and
+// QCViewLevel (quality/ block).
+// The grid reports' page state: the page being printed, the lines counted
+// on it and the page length (also kept by the print settings editor).
+extern qint16 PrintPageNo;
+extern qint32 PrintLineCount;
+extern qint16 LinesPerPage;
+
 // ==== editing/: record editors ====
 
 // ==== maintenance/: clearing PC tables and restoring a backup ====

@@ -1,0 +1,102 @@
+// The grid viewer on a large customer table: opening the window (the whole
+// table read into the grid, columns sized) and one header click sorting a
+// column as text. Each reports records per second.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "forms/FormUtils.h"
+#include "platform/DbfStructure.h"
+#include "platform/vbalGrid.h"
+#include "storage/ModuleVars.h"
+#include "viewing/frmViewGrid.h"
+
+namespace {
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "kem-bench";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+// KEMCUST.DBF with n customers in a scattered code order.
+bool WriteCustomers(const QString& path, int n) {
+  QFile in(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMCUST.DBF"));
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QByteArray t = in.readAll();
+  DbfHeaderInfo h;
+  if (!ReadDbfHeader(t, &h, nullptr)) return false;
+  if (t.endsWith('\x1A')) t.chop(1);
+  for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
+  QList<int> at{1};
+  for (const DbfFieldDef& f : h.fields) at << at.last() + f.length;
+  t.reserve(t.size() + qsizetype(n) * h.recordLength);
+  for (int r = 0; r < n; ++r) {
+    QByteArray rec(h.recordLength, ' ');
+    auto put = [&](int field, const QByteArray& v) { rec.replace(at[field - 1], v.size(), v); };
+    const int k = int((qint64(r) * 7919) % n);
+    put(1, "SEARCH" + QByteArray::number(k));
+    put(2, "C" + QByteArray::number(k));
+    put(3, "555-0100");
+    put(4, "Customer " + QByteArray::number(k) + " Ltd");
+    put(6, "1 Main Street");
+    put(8, "Springfield");
+    t += rec;
+  }
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(t) == t.size();
+}
+
+struct Folder {
+  QTemporaryDir dir;
+  explicit Folder(int n) {
+    basCommon::ResetModuleVariables();
+    basCommon::SetFolderPaths(dir.path());
+    QDir().mkpath(basCommon::DBFPath);
+    WriteCustomers(basCommon::DBFPath + QStringLiteral("KEMCUST.DBF"), n);
+    RegisterViewGridWindow();
+  }
+};
+
+frmViewGrid* OpenCustomers() {
+  basCommon::ClearTableFlags();
+  basCommon::TblCust = -1;
+  return forms::Load<frmViewGrid>();
+}
+
+void BM_GridViewerOpenCustomers(benchmark::State& state) {
+  EnsureApplication();
+  const int n = int(state.range(0));
+  Folder folder(n);
+  for (auto _ : state) {
+    frmViewGrid* f = OpenCustomers();
+    benchmark::DoNotOptimize(f ? f->FG1->Rows() : 0);
+    state.PauseTiming();
+    if (f) f->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_GridViewerSortCustomers(benchmark::State& state) {
+  EnsureApplication();
+  const int n = int(state.range(0));
+  Folder folder(n);
+  frmViewGrid* f = OpenCustomers();
+  for (auto _ : state) f->FG1_ColumnClick(2);  // ascending, descending, ...
+  state.SetItemsProcessed(state.iterations() * n);
+  if (f) f->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GridViewerOpenCustomers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridViewerSortCustomers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,0 +1,263 @@
+#include "GridReports.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "storage/ModuleVars.h"
+
+namespace gridreports {
+
+// ---- the painter-backed printer ----
+
+PainterLinePrinter::PainterLinePrinter(QPagedPaintDevice* device, bool own) : device_(device), own_(own) {}
+
+PainterLinePrinter::~PainterLinePrinter() {
+  EndDoc();
+  if (own_) delete device_;
+}
+
+bool PainterLinePrinter::Begin() {
+  if (painter_) return true;
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(device_)) {
+    painter_.reset();
+    return false;
+  }
+  sheets_ = 1;
+  y_ = 0;
+  ApplyFont();
+  return true;
+}
+
+void PainterLinePrinter::ApplyFont() {
+  if (!painter_) return;
+  QFont f(fontName_);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSize(points_);
+  f.setBold(bold_);
+  painter_->setFont(f);
+}
+
+void PainterLinePrinter::SetFont(const QString& name, int points) {
+  fontName_ = name;
+  points_ = points;
+  ApplyFont();
+}
+
+void PainterLinePrinter::SetBold(bool on) {
+  bold_ = on;
+  ApplyFont();
+}
+
+void PainterLinePrinter::PrintLine(const QString& text) {
+  if (!Begin()) return;
+  const QFontMetricsF fm(painter_->font(), device_);
+  const double pageHeight = device_->height();
+  if (y_ > 0 && y_ + fm.height() > pageHeight) {
+    device_->newPage();
+    ++sheets_;
+    y_ = 0;
+  }
+  painter_->drawText(QPointF(0, y_ + fm.ascent()), text);
+  y_ += fm.height();
+}
+
+void PainterLinePrinter::NewPage() {
+  if (!Begin()) return;
+  device_->newPage();
+  ++sheets_;
+  y_ = 0;
+}
+
+void PainterLinePrinter::EndDoc() {
+  if (painter_) painter_->end();
+  painter_.reset();
+}
+
+// ---- the layouts ----
+
+namespace {
+
+struct Place {
+  bool ends;  // right-aligned, its last character at pos
+  int pos;
+};
+
+struct Layout {
+  int fontSize;
+  int ruleWidth;
+  const char* title;
+  int titleBlanks;
+  int pageEnd;
+  QStringList headings;
+  int contBlanks;
+  int firstRow;
+  QList<Place> places;  // grid columns 2, 3, ...
+  int endBlanks;
+};
+
+const Layout& LayoutOf(Report kind) {
+  static const Layout pc{8,
+                         116,
+                         "SUMMARY OF TOTALS",
+                         49,
+                         115,
+                         {QStringLiteral("|-----                  LAST EVENT                  -----|-----  TOTAL PC   -----|  "
+                                         "              |MACH. |LAST ORD.|"),
+                          QStringLiteral("|EVENT          |DATE/TIME         |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ "
+                                         "TOTAL|HOTSYNC ID      |NUMBER|   NUMBER|")},
+                         29,
+                         3,
+                         {{false, 1},
+                          {false, 18},
+                          {true, 40},
+                          {true, 47},
+                          {true, 57},
+                          {true, 63},
+                          {true, 69},
+                          {true, 81},
+                          {false, 83},
+                          {true, 105},
+                          {true, 115}},
+                         47};
+  static const Layout hdr{8,
+                          112,
+                          "ORDER HEADER AUDIT",
+                          44,
+                          111,
+                          {QStringLiteral("| ORDER# |   CUSTOMER CODE    |ORD. TOTAL|PRINT STATUS| USER ID |DEL TYPE |   "
+                                          "DATE    |    TIME    | MACHINE # |")},
+                          29,
+                          1,
+                          {{false, 2},
+                           {false, 11},
+                           {true, 41},
+                           {false, 47},
+                           {false, 57},
+                           {false, 69},
+                           {true, 86},
+                           {false, 88},
+                           {true, 111}},
+                          45};
+  static const Layout lin{10,
+                          75,
+                          "ORDER LINE AUDIT",
+                          28,
+                          74,
+                          {QStringLiteral("|   KEY    |   ITEM CODE   | USER ID |   DATE    |   TIME     | MACHINE # |")},
+                          7,
+                          1,
+                          {{true, 11}, {false, 13}, {false, 30}, {true, 49}, {false, 51}, {true, 74}},
+                          30};
+  static const Layout hh{10,
+                         88,
+                         "HANDHELD TOTALS",
+                         36,
+                         88,
+                         {QStringLiteral("|TOTAL  |TOTAL  |  TOTAL   | USER | MACH.  | LAST ORD. |          |            |"
+                                         "       |"),
+                          QStringLiteral("|ORDERS |LINES  |  $ VALUE | ID   | NUMBER | NUMBER    |   DATE   |    TIME    |"
+                                         " EVENT |")},
+                         14,
+                         1,
+                         {{true, 8},
+                          {true, 16},
+                          {true, 27},
+                          {false, 31},
+                          {true, 41},
+                          {true, 52},
+                          {true, 66},
+                          {false, 69},
+                          {false, 82}},
+                         30};
+  switch (kind) {
+    case Report::PCTotals: return pc;
+    case Report::OrHdrAudt: return hdr;
+    case Report::OrLinAudt: return lin;
+    case Report::AudtHH: break;
+  }
+  return hh;
+}
+
+QString Blanks(int n) { return QString(qMax(0, n), QLatin1Char(' ')); }
+
+// A value that does not fit its room keeps one blank before it, so that it
+// never runs into the value before it; the columns after it move right.
+void Put(QString& line, const Place& p, const QString& v) {
+  const int blanks = p.ends ? p.pos - int(v.size()) - int(line.size()) : (p.pos - 1) - int(line.size());
+  if (blanks >= 0) line += Blanks(blanks);
+  else if (!line.isEmpty()) line += QLatin1Char(' ');
+  line += v;
+}
+
+void PageBreak(const Layout& l, LinePrinter& dev) {
+  using namespace basCommon;
+  ++PrintPageNo;
+  if (PrintPageNo > 1) {
+    dev.PrintLine(Blanks(l.contBlanks) + QStringLiteral("-----------------  Continued on Page ") +
+                  QString::number(PrintPageNo) + QStringLiteral("  ----------------"));
+    dev.NewPage();
+  }
+  PrintLineCount = 0;
+  dev.PrintLine(QString());
+  dev.PrintLine(QString());
+  PrintLineCount += 2;
+  const QString title = QString::fromLatin1(l.title);
+  dev.SetBold(true);
+  dev.PrintLine(QString());
+  dev.PrintLine(Blanks(l.titleBlanks) + title);
+  dev.PrintLine(Blanks(l.titleBlanks) + QString(title.size(), QLatin1Char('-')));
+  dev.SetBold(false);
+  const QString page = QStringLiteral("Page ") + QString::number(PrintPageNo);
+  dev.PrintLine(Blanks(l.pageEnd - int(page.size())) + page);
+  dev.PrintLine(QString());
+  const QString rule(l.ruleWidth, QLatin1Char('-'));
+  dev.PrintLine(rule);
+  for (const QString& h : l.headings) dev.PrintLine(h);
+  dev.PrintLine(rule);
+  PrintLineCount += 7 + int(l.headings.size());
+}
+
+}  // namespace
+
+qint16 PageLength(const QString& lineMax, bool* defaulted) {
+  bool ok = false;
+  const int n = lineMax.trimmed().toInt(&ok);
+  const bool good = ok && n >= 0 && n <= 32767;
+  if (defaulted) *defaulted = !good;
+  return good ? qint16(n) : qint16(60);
+}
+
+QString BodyLine(Report kind, const GridCells& grid, int row) {
+  const Layout& l = LayoutOf(kind);
+  QString line;
+  for (int c = 2; c <= grid.columns; ++c) {
+    const QString v = grid.cell(row, c);
+    const int k = c - 2;
+    if (k < l.places.size()) Put(line, l.places[k], v);
+    else line += v;
+  }
+  return line;
+}
+
+void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev) {
+  using namespace basCommon;
+  const Layout& l = LayoutOf(kind);
+  PrintPageNo = 0;
+  dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
+  LinesPerPage = linesPerPage;
+  PageBreak(l, dev);
+  const int rows = grid.rows;
+  for (int r = l.firstRow; r <= rows; ++r) {
+    dev.PrintLine(BodyLine(kind, grid, r));
+    ++PrintLineCount;
+    if (PrintLineCount >= LinesPerPage - 1) PageBreak(l, dev);
+  }
+  dev.PrintLine(Blanks(l.endBlanks) + QStringLiteral("*** End of Report ***"));
+  dev.EndDoc();
+}
+
+}  // namespace gridreports

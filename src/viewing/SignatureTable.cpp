@@ -1,0 +1,79 @@
+#include "SignatureTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+
+namespace signatures {
+
+QString WorkTablePath() { return files::Find(basCommon::DBFPath + QLatin1String(tableset::SignTable)); }
+
+QString PicturePath(const QString& orderCode) {
+  const QString code = orderCode.trimmed();
+  if (!files::IsValidTypedName(code)) return QString();
+  const QString path = files::Find(basCommon::ImagesPath + code + QStringLiteral(".bmp"));
+  return QFileInfo(path).isFile() ? path : QString();
+}
+
+bool MakeWorkTable(QString* error) {
+  const QString target = WorkTablePath();
+  if (QFileInfo::exists(target) && !QFile::remove(target)) {
+    *error = QStringLiteral("%1: %2").arg(target, QStringLiteral("an earlier copy cannot be removed"));
+    return false;
+  }
+  const QString source = files::Find(basCommon::DBFPath + QLatin1String(tableset::KEMORHDR));
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("%1: %2").arg(source, in.errorString());
+    return false;
+  }
+  const QString temp = target + QStringLiteral(".tmp");
+  QFile out(temp);
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFile::NoError || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      out.write(bytes) != bytes.size() || !out.flush()) {
+    *error = QStringLiteral("%1: %2").arg(temp, out.errorString());
+    out.close();
+    QFile::remove(temp);
+    return false;
+  }
+  out.close();
+  if (!QFile::rename(temp, target)) {
+    *error = QStringLiteral("%1: %2").arg(target, QStringLiteral("cannot be written"));
+    QFile::remove(temp);
+    return false;
+  }
+  return true;
+}
+
+bool FilterWorkTable(DBFEdit& table, QString* error) {
+  const QString path = WorkTablePath();
+  if (!table.FileOpen(path)) {
+    *error = table.LastError();
+    return false;
+  }
+  table.Go(-1);
+  const qint32 n = table.NoRecords;
+  for (qint32 i = 0; i < n; ++i) {
+    if (PicturePath(table.GetData(QStringLiteral("H_ORDCODE")).toString()).isEmpty()) table.DeleteRecord();
+    table.Go(-4);
+  }
+  if (!table.ReIndex(path)) {
+    *error = table.LastError();
+    table.FileClose();
+    return false;
+  }
+  return true;
+}
+
+void RemoveWorkTable() {
+  const QString path = WorkTablePath();
+  if (QFileInfo::exists(path)) QFile::remove(path);
+}
+
+}  // namespace signatures

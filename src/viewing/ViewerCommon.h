@@ -1,0 +1,28 @@
+#pragma once
+// What the viewer windows share: their placement on opening, the arrow
+// pictures of the record buttons, field names cut at their padding and the
+// message for a table that cannot be opened.
+#include <QPixmap>
+#include <QString>
+
+class Form;
+
+namespace viewing {
+
+// Centred across, two fifths of the free height above the window, then
+// kept on the screen (right edge inside, bottom at least 240 twips up).
+void PlaceViewer(Form* form);
+
+// The record buttons' pictures, 18 x 18 pixels on a transparent ground:
+// 122 first (bar and left triangle), 123 previous, 124 next, 125 last.
+QPixmap NavPicture(int id);
+
+// A field name as the table header holds it, cut at its first zero byte
+// and trimmed.
+QString CutFieldName(const QString& name);
+
+// Tells the operator that a table could not be opened (the window then
+// closes; no table is changed).
+void ShowOpenFailure(const QString& path, const QString& why);
+
+}  // namespace viewing

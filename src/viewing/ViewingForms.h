@@ -1,0 +1,3 @@
+#pragma once
+// Registers the viewer windows with the form registry.
+void RegisterViewingWindows();

@@ -1,0 +1,310 @@
+#include "frmViewData.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "viewing/FieldCaptions.h"
+#include "viewing/ViewerCommon.h"
+
+using namespace basCommon;
+
+namespace {
+
+constexpr int kWindowHeight = 8175;
+constexpr int kDummyHeight = 1155;
+
+void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewData:") + QLatin1String(procedure)); }
+
+QPushButton* Button(QWidget* parent, const char* name, int tag, int left, int top, int width) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(b, QString::number(tag));
+  screen::Place(b, left, top, width, 375);
+  return b;
+}
+
+struct ViewedTable {
+  qint16* flag;
+  const char* file;
+  int caption;
+  bool edit;
+  const char* icon;
+  bool movedUp;
+};
+
+// In the order the flags are tested.
+const ViewedTable kTables[] = {
+    {&TblOrHdr, "KEMORHDR.DBF", 33004, false, "Orders48x48-16M.ico", true},
+    {&TblOrLin, "KEMORLIN.DBF", 33005, false, "Orders48x48-16M.ico", true},
+    {&TblOrHdrAudt, "KEMAUDTH.DBF", 33006, false, nullptr, false},
+    {&TblOrLinAudt, "KEMAUDTL.DBF", 33007, false, nullptr, false},
+    {&TblHHTotals, "KEMAUDHH.DBF", 33026, false, nullptr, false},
+    {&TblCust, "KEMCUST.DBF", 33008, true, "Customers32x32-16M.ico", false},
+    {&TblItem, "KEMITEM.DBF", 33010, true, "Items48x48-16M.ico", true},
+    {&TblBarIn, "KEMBARIN.DBF", 33011, false, nullptr, false},
+    {&TblStax, "KEMSTAX.DBF", 33019, true, nullptr, false},
+    {&TblCompany, "KEMCOMP.DBF", 33028, true, "SetupCompanyData32x32-16M.ico", false},
+    {&TblLinks, "KEMLINK.DBF", 33029, true, "UpDtHSUsers32x32-16M.ico", false},
+    {&TblPayments, "KEMPAY.DBF", 33030, true, nullptr, false},
+    {&TblPrinter, "KEMPRINT.DBF", 33031, true, nullptr, false},
+    {&TblSetup, "KEMSETUP.DBF", 33032, true, nullptr, false},
+    {&TblPRN, "KEMPRN.DBF", 33033, false, nullptr, false},
+};
+
+}  // namespace
+
+frmViewData::frmViewData() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(screen::ToPixels(11910), screen::ToPixels(kWindowHeight));
+  picFields = new QWidget(this);
+  picFields->setObjectName(QStringLiteral("picFields"));
+  screen::Place(picFields, 60, 60, 11355, 555);
+  auto* label = new QLabel(picFields);
+  label->setObjectName(QStringLiteral("lblOrHdr"));
+  screen::Place(label, 60, 180, 3135, 255);
+  auto* text = new QLineEdit(picFields);
+  text->setObjectName(QStringLiteral("txtOrHdr"));
+  text->setReadOnly(true);
+  screen::Place(text, 3300, 120, 7935, 315);
+  lblOrHdr << label;
+  txtOrHdr << text;
+  vsbVScroll = new QScrollBar(Qt::Vertical, this);
+  vsbVScroll->setObjectName(QStringLiteral("vsbVScroll"));
+  screen::Place(vsbVScroll, 11640, 0, 255, 6975);
+
+  picDummy = new QWidget(this);
+  picDummy->setObjectName(QStringLiteral("picDummy"));
+  picDummy->setAutoFillBackground(true);
+  screen::Place(picDummy, 0, 7020, 11895, kDummyHeight);
+  cmdFirst = Button(picDummy, "cmdFirst", 0, 3360, 60, 1215);
+  cmdPrevious = Button(picDummy, "cmdPrevious", 0, 4680, 60, 1215);
+  cmdNext = Button(picDummy, "cmdNext", 0, 6000, 60, 1215);
+  cmdLast = Button(picDummy, "cmdLast", 0, 7320, 60, 1215);
+  lblCount = new QLabel(picDummy);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  lblCount->setAlignment(Qt::AlignCenter);
+  screen::Place(lblCount, 4920, 600, 1995, 255);
+  cmdEdit = Button(picDummy, "cmdEdit", 33034, 7020, 660, 1215);
+  cmdEdit->hide();
+  cmdGridView = Button(picDummy, "cmdGridView", 33001, 8340, 660, 1215);
+  cmdOK = Button(picDummy, "cmdOK", 33025, 9660, 660, 975);
+  cmdOK->setDefault(true);
+  cmdHelp = Button(picDummy, "cmdHelp", 8041, 10740, 660, 975);
+  imgForm = new QLabel(picDummy);
+  imgForm->setObjectName(QStringLiteral("imgForm"));
+  screen::Place(imgForm, 120, 540, 495, 495);
+  // The field area scrolls below the button bar.
+  picDummy->raise();
+
+  connect(cmdFirst, &QPushButton::clicked, this, &frmViewData::cmdFirst_Click);
+  connect(cmdPrevious, &QPushButton::clicked, this, &frmViewData::cmdPrevious_Click);
+  connect(cmdNext, &QPushButton::clicked, this, &frmViewData::cmdNext_Click);
+  connect(cmdLast, &QPushButton::clicked, this, &frmViewData::cmdLast_Click);
+  connect(cmdEdit, &QPushButton::clicked, this, &frmViewData::cmdEdit_Click);
+  connect(cmdGridView, &QPushButton::clicked, this, &frmViewData::cmdGridView_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &frmViewData::cmdOK_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmViewData::cmdHelp_Click);
+  connect(vsbVScroll, &QScrollBar::valueChanged, this, &frmViewData::vsbVScroll_Change);
+}
+
+void frmViewData::Form_Load() {
+  Trace("Form_Load");
+  viewing::PlaceViewer(this);
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  LoadTagCaptions();
+  for (QLineEdit* t : txtOrHdr) t->clear();
+  const struct {
+    QPushButton* b;
+    int id;
+  } pictures[] = {{cmdNext, 124}, {cmdFirst, 122}, {cmdLast, 125}, {cmdPrevious, 123}};
+  for (const auto& p : pictures) {
+    p.b->setIcon(viewing::NavPicture(p.id));
+    p.b->setIconSize(QSize(18, 18));
+    p.b->setEnabled(false);
+  }
+  PaintHelpButton(this, cmdHelp);
+
+  const ViewedTable* table = nullptr;
+  for (const ViewedTable& t : kTables)
+    if (*t.flag != 0) {
+      table = &t;
+      break;
+    }
+  if (!table) {
+    // Opened without a table: nothing to browse.
+    setWindowTitle(LoadResString(33001));
+    lblOrHdr[0]->hide();
+    txtOrHdr[0]->hide();
+    cmdGridView->setEnabled(false);
+    lblCount->setText(LoadResString(33003));
+    vsbVScroll->hide();
+    return;
+  }
+  setWindowTitle(LoadResString(table->caption));
+  const QString path = DBFPath + QLatin1String(table->file);
+  cmdEdit->setVisible(table->edit);
+  if (table->icon) {
+    if (table->movedUp) screen::SetTop(imgForm, 420);
+    const QPixmap pm(files::Find(GraphicsPath + QLatin1String(table->icon)));
+    if (!pm.isNull()) {
+      imgForm->setPixmap(pm);
+      imgForm->resize(pm.size());
+    }
+  }
+  if (!DisplayFields(path)) {
+    viewing::ShowOpenFailure(path, table_.LastError());
+    Unload();
+    return;
+  }
+  DisplayFriendlyFieldNames();
+  table_.Go(StartRecord != 0 ? StartRecord : -1);
+  DisplayData();
+  SetUpScrollBar();
+  BringToFront(this);
+}
+
+void frmViewData::Form_Unload(int&) {
+  Trace("Form_Unload");
+  ChildFormOpen = 0;
+  table_.FileClose();
+}
+
+int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (TblCust == -1 ? 1 : 0)); }
+
+bool frmViewData::DisplayFields(const QString& path) {
+  Trace("DisplayFields");
+  if (!table_.FileOpen(path)) return false;
+  const int shown = ShownFields();
+  for (int i = 2; i <= shown; ++i) {
+    screen::SetHeight(picFields, screen::HeightOf(picFields) + 360);
+    auto* label = new QLabel(picFields);
+    label->setObjectName(QStringLiteral("lblOrHdr"));
+    label->setGeometry(lblOrHdr.last()->geometry().translated(0, screen::ToPixels(360)));
+    auto* text = new QLineEdit(picFields);
+    text->setObjectName(QStringLiteral("txtOrHdr"));
+    text->setReadOnly(true);
+    text->setGeometry(txtOrHdr.last()->geometry().translated(0, screen::ToPixels(360)));
+    label->show();
+    text->show();
+    lblOrHdr << label;
+    txtOrHdr << text;
+  }
+  for (int i = 1; i <= shown; ++i) lblOrHdr[i - 1]->setText(viewing::CutFieldName(table_.FieldName(i)));
+  if (shown == 0) {
+    lblOrHdr[0]->hide();
+    txtOrHdr[0]->hide();
+  }
+  return true;
+}
+
+void frmViewData::DisplayFriendlyFieldNames() {
+  Trace("DisplayFriendlyFieldNames");
+  if (!captions::ForFlags()) return;
+  for (QLabel* l : lblOrHdr) l->setText(captions::RecordLabel(l->text()));
+}
+
+void frmViewData::DisplayData() {
+  Trace("DisplayData");
+  const qint32 n = table_.NoRecords, k = table_.RecordNumber();
+  // A table without records has no record to read: the boxes stay empty.
+  if (n > 0)
+    for (int i = 1; i <= ShownFields(); ++i) txtOrHdr[i - 1]->setText(table_.GetData(i).toString().trimmed());
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(n > 0);
+  lblCount->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(k).arg(LoadResString(33002)).arg(n)
+                          : LoadResString(33003));
+  if (n > 0 && k == n) {
+    cmdLast->setEnabled(false);
+    cmdNext->setEnabled(false);
+  }
+  if (n > 0 && k == 1) {
+    cmdFirst->setEnabled(false);
+    cmdPrevious->setEnabled(false);
+  }
+}
+
+void frmViewData::Move(const char* handler, qint32 code) {
+  Trace(handler);
+  table_.Go(code);
+  DisplayData();
+}
+
+void frmViewData::SetUpScrollBar() {
+  const int area = screen::HeightOf(picFields);
+  if (kWindowHeight - kDummyHeight - 360 >= area) {
+    vsbVScroll->hide();
+    return;
+  }
+  vsbVScroll->show();
+  vsbVScroll->setMinimum(0);
+  vsbVScroll->setMaximum(qint16(area - kWindowHeight + kDummyHeight + 6840));
+  vsbVScroll->setSingleStep(360);
+  vsbVScroll->setPageStep(2400);
+  vsbVScroll->setValue(0);
+}
+
+void frmViewData::vsbVScroll_Change(int v) { screen::SetTop(picFields, -(v - v % 360)); }
+
+void frmViewData::cmdEdit_Click() {
+  Trace("cmdEdit_Click");
+  StartRecord = table_.RecordNumber();
+  const struct {
+    qint16* flag;
+    const char* editor;
+  } editors[] = {{&TblCust, "frmEditCust"},   {&TblItem, "frmEditItem"}, {&TblStax, "frmEditSTax"},
+                 {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"}, {&TblPayments, "frmPay"},
+                 {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
+  for (const auto& e : editors)
+    if (*e.flag != 0) {
+      forms::Show(QLatin1String(e.editor));
+      break;
+    }
+  Unload();
+}
+
+void frmViewData::cmdGridView_Click() {
+  Trace("cmdGridView_Click");
+  StartRecord = table_.RecordNumber();
+  forms::Show(QStringLiteral("frmViewGrid"));
+  Unload();
+}
+
+void frmViewData::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  Unload();
+}
+
+QString frmViewData::HelpTopic() {
+  const struct {
+    std::initializer_list<qint16*> flags;
+    const char* topic;
+  } topics[] = {
+      {{&TblPayments}, "Payments.htm"},
+      {{&TblPrinter}, "Printers.htm"},
+      {{&TblStax}, "Sales_Tax.htm"},
+      {{&TblCust, &TblItem}, "Master_Tables.htm"},
+      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm"},
+      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm"},
+      {{&TblBarIn}, "Scanning_Bar_Codes.htm"},
+      {{&TblPRN}, "Printing_Sales_Orders.htm"},
+      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm"},
+  };
+  for (const auto& t : topics)
+    for (qint16* f : t.flags)
+      if (*f != 0) return QLatin1String(t.topic);
+  return QStringLiteral("INTRODUCTION.htm");
+}
+
+void frmViewData::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
+
+void RegisterViewDataWindow() { forms::Register<frmViewData>(); }

@@ -1,0 +1,405 @@
+#include "frmViewGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "platform/Files.h"
+#include "platform/GridSort.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/vbalGrid.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "viewing/FieldCaptions.h"
+#include "viewing/GridReports.h"
+#include "viewing/GridSorting.h"
+#include "viewing/ViewerCommon.h"
+
+using namespace basCommon;
+
+namespace {
+
+void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+frmViewGrid::PrinterChooser& Chooser() {
+  static frmViewGrid::PrinterChooser c;
+  return c;
+}
+
+frmViewGrid::RestoreHooks& Hooks() {
+  static frmViewGrid::RestoreHooks h;
+  return h;
+}
+
+// The printer dialog, without a choice of pages to print; nullptr when the
+// operator cancels.
+std::unique_ptr<gridreports::LinePrinter> ChoosePrinter(QWidget* parent) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), parent);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  return std::make_unique<gridreports::PainterLinePrinter>(printer.release(), true);
+}
+
+enum Loader { Generic, Cust, Item, STax, Totals, RestoreList };
+
+struct Mode {
+  qint16* flag;
+  int caption;
+  const char* file;
+  Loader loader;
+  bool edit;
+  bool print;
+  const char* picture;
+};
+
+// In the order the flags are tested.
+const Mode kModes[] = {
+    {&TblCompany, 34001, "KEMCOMP.DBF", Generic, true, false, "SetupCompanyData32x32-16M.ico"},
+    {&TblPrinter, 34004, "KEMPRINT.DBF", Generic, true, false, nullptr},
+    {&TblSetup, 34005, "KEMSETUP.DBF", Generic, true, false, nullptr},
+    {&TblOrHdr, 34007, "KEMORHDR.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {&TblOrLin, 34008, "KEMORLIN.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {&TblOrHdrAudt, 34009, "KEMAUDTH.DBF", Generic, false, true, nullptr},
+    {&TblOrLinAudt, 34010, "KEMAUDTL.DBF", Generic, false, true, nullptr},
+    {&TblHHTotals, 34049, "KEMAUDHH.DBF", Generic, false, true, nullptr},
+    {&TblCust, 34011, "KEMCUST.DBF", Cust, true, false, "Customers32x32-16M.ico"},
+    {&TblItem, 34013, "KEMITEM.DBF", Item, true, false, "Items48x48-16M.ico"},
+    {&TblBarIn, 34014, "KEMBARIN.DBF", Generic, false, false, nullptr},
+    {&TblStax, 34022, "KEMSTAX.DBF", STax, true, false, nullptr},
+    {&TblPCTotals, 34026, "KEMTOTALPC.DBF", Totals, false, true, nullptr},
+    {&TblPayments, 34029, "KEMPAY.DBF", Generic, true, false, nullptr},
+    {&TblLinks, 34034, "KEMLINK.DBF", Generic, true, false, "UpDtHSUsers32x32-16M.ico"},
+    {&TblPRN, 34068, "KEMPRN.DBF", Generic, false, false, nullptr},
+    {&TblRestore, 34074, nullptr, RestoreList, true, false, "Restore.ico"},
+};
+
+const Mode* ModeInForce() {
+  for (const Mode& m : kModes)
+    if (*m.flag != 0) return &m;
+  return nullptr;
+}
+
+bool IsCaption(const QPushButton* b, int id) {
+  return b->text().compare(LoadResString(id), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+frmViewGrid::frmViewGrid() : Form(QString::fromLatin1(kName)) {
+  FG1 = new vbalGrid(this);
+  FG1->setObjectName(QStringLiteral("FG1"));
+  FG1->SetRowMode(true);
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(8.25);
+  FG1->setFont(f);
+  FG1->verticalHeader()->setDefaultSectionSize(18);
+  FG1->horizontalHeader()->setFixedHeight(18);
+  cmdEdit = Button(this, "cmdEdit", 34073);
+  cmdEdit->hide();
+  cmdDataView = Button(this, "cmdDataView", 34069);
+  cmdPrint = Button(this, "cmdPrint", 34027);
+  cmdPrint->hide();
+  cmdOK = Button(this, "cmdOK", 34028);
+  cmdOK->setDefault(true);
+  cmdHelp = Button(this, "cmdHelp", 8041);
+  imgForm = new QLabel(this);
+  imgForm->setObjectName(QStringLiteral("imgForm"));
+  screen::Place(imgForm, 120, 4335, 495, 495);
+  for (QPushButton* b : {cmdEdit, cmdDataView}) b->resize(screen::ToPixels(1215), screen::ToPixels(375));
+  for (QPushButton* b : {cmdPrint, cmdOK, cmdHelp}) b->resize(screen::ToPixels(975), screen::ToPixels(375));
+  resize(screen::ToPixels(6075), screen::ToPixels(5415));
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmViewGrid::cmdOK_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmViewGrid::cmdHelp_Click);
+  connect(cmdPrint, &QPushButton::clicked, this, &frmViewGrid::cmdPrint_Click);
+  connect(cmdEdit, &QPushButton::clicked, this, &frmViewGrid::cmdEdit_Click);
+  connect(cmdDataView, &QPushButton::clicked, this, &frmViewGrid::cmdDataView_Click);
+  connect(FG1, &vbalGrid::ColumnClick, this, &frmViewGrid::FG1_ColumnClick);
+  connect(FG1, &vbalGrid::SelectionChange, this, &frmViewGrid::FG1_SelectionChange);
+  connect(FG1, &vbalGrid::DblClick, this, [this] { FG1_DblClick(); });
+}
+
+frmViewGrid::~frmViewGrid() = default;
+
+void frmViewGrid::SetPrinterChooser(PrinterChooser chooser) { Chooser() = std::move(chooser); }
+void frmViewGrid::SetRestoreHooks(RestoreHooks hooks) { Hooks() = std::move(hooks); }
+
+QString frmViewGrid::GetFriendlyFieldName(QString& name) {
+  Trace("GetFriendlyFieldName");
+  name = captions::GridHeader(name);
+  return name;
+}
+
+void frmViewGrid::Form_Load() {
+  Trace("Form_Load");
+  viewing::PlaceViewer(this);
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  LoadTagCaptions();
+  PaintHelpButton(this, cmdHelp);
+  DisplayPrint(DBFPath + QLatin1String(tableset::KEMPRINT), FGPrint);
+
+  const Mode* mode = ModeInForce();
+  QString path;
+  bool loaded = false, ok = true;
+  if (mode) {
+    setWindowTitle(LoadResString(mode->caption));
+    if (mode->file) path = DBFPath + QLatin1String(mode->file);
+    cmdEdit->setVisible(mode->edit);
+    cmdPrint->setVisible(mode->print);
+    if (mode->loader == Totals) cmdDataView->hide();
+    if (mode->loader == RestoreList) {
+      cmdEdit->setText(LoadResString(34075));
+      cmdEdit->setEnabled(false);
+      cmdDataView->setText(LoadResString(34076));
+      cmdDataView->setEnabled(false);
+    }
+    if (mode->picture) {
+      const QPixmap pm(files::Find(GraphicsPath + QLatin1String(mode->picture)));
+      if (!pm.isNull()) imgForm->setPixmap(pm.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    loaded = true;
+    switch (mode->loader) {
+      case Cust: ok = DisplayCustData(path); break;
+      case Item: ok = DisplayItemData(path); break;
+      case STax: ok = DisplaySTaxData(path); break;
+      default: loaded = false; break;
+    }
+  } else {
+    // Opened without a table: an empty grid that only closes.
+    setWindowTitle(LoadResString(33001));
+    cmdDataView->hide();
+  }
+  setWindowState(windowState() | Qt::WindowMaximized);
+
+  if (ok && mode && !loaded) {
+    if (TblPCTotals == -1) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
+    else if (TblRestore == -1) {
+      if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
+    } else ok = DisplayData(path);
+  }
+  if (!ok) {
+    Unload();
+    return;
+  }
+  if (TblPCTotals == 0 && FG1->Rows() > 0 && StartRecord > 0) FG1->SetSelectedRow(StartRecord);
+  if (FromQCResults == -1 && !QCViewTarget.isEmpty()) MarkQualityCheck();
+  LayOut();
+  BringToFront(this);
+}
+
+void frmViewGrid::Form_Unload(int&) {
+  Trace("Form_Unload");
+  table_.FileClose();
+  if (TblPCTotals != 0) TblPCTotals = 0;
+  if (FromMainMenu == -1) FromMainMenu = 0;
+  ChildFormOpen = 0;
+}
+
+void frmViewGrid::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  Unload();
+}
+
+QString frmViewGrid::HelpTopic() {
+  const struct {
+    std::initializer_list<qint16*> flags;
+    const char* topic;
+  } topics[] = {
+      {{&TblPayments}, "Payments.htm"},
+      {{&TblPrinter}, "Printers.htm"},
+      {{&TblStax}, "Sales_Tax.htm"},
+      {{&TblCust, &TblItem}, "Master_Tables.htm"},
+      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm"},
+      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm"},
+      {{&TblBarIn}, "Scanning_Bar_Codes.htm"},
+      {{&TblPRN}, "Printing_Sales_Orders.htm"},
+      {{&TblPCTotals}, "Processing_Upload.htm"},
+      {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
+      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm"},
+  };
+  for (const auto& t : topics)
+    for (qint16* f : t.flags)
+      if (*f != 0) return QLatin1String(t.topic);
+  return QStringLiteral("INTRODUCTION.htm");
+}
+
+void frmViewGrid::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
+
+int frmViewGrid::SelectedRecord() const {
+  const int row = FG1->SelectedRow();
+  if (row < 1) return 0;
+  return FG1->CellText(row, 1).trimmed().toInt();
+}
+
+int frmViewGrid::FirstDataRow() const { return (TblPCTotals == -1 || TblRestore == -1) ? 3 : 1; }
+
+void frmViewGrid::cmdDataView_Click() {
+  if (IsCaption(cmdDataView, 34076)) {
+    if (Hooks().Preview) Hooks().Preview(*this);
+    return;
+  }
+  Trace("cmdDataView_Click");
+  StartRecord = SelectedRecord();
+  forms::Show(QStringLiteral("frmViewData"));
+  Unload();
+}
+
+void frmViewGrid::cmdEdit_Click() {
+  if (IsCaption(cmdEdit, 34075)) {
+    if (Hooks().Restore) Hooks().Restore(*this);
+    return;
+  }
+  Trace("cmdEdit_Click");
+  StartRecord = SelectedRecord();
+  const struct {
+    qint16* flag;
+    const char* editor;
+  } editors[] = {{&TblCust, "frmEditCust"},   {&TblItem, "frmEditItem"},   {&TblStax, "frmEditSTax"},
+                 {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"},   {&TblPayments, "frmPay"},
+                 {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
+  for (const auto& e : editors) {
+    if (*e.flag != 0) {
+      forms::Show(QLatin1String(e.editor));
+      break;
+    }
+  }
+  Unload();
+}
+
+void frmViewGrid::FG1_DblClick() {
+  Trace("FG1_DblClick");
+  cmdEdit_Click();
+}
+
+void frmViewGrid::FG1_ColumnClick(int column) {
+  if (FG1->Rows() == 0 || column < 1 || column > FG1->Columns()) return;
+  SetHourglass(11);
+  const int order = FG1->ColumnSortOrder(column) == gridsort::OrderAscending ? gridsort::OrderDescending
+                                                                             : gridsort::OrderAscending;
+  FG1->SetColumnSortOrder(column, order);
+  const QString tag = FG1->ColumnTag(column);
+  int type = gridsort::SortString;
+  if (tag.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) type = gridsort::SortNumeric;
+  else if (tag.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0) type = gridsort::SortDate;
+  FG1->ClearSortKeys();
+  FG1->AddSortKey(column, order, type);
+  // The heading rows of the PC totals and of the restore list stay on top.
+  if (!viewing::SortRows(FG1, FirstDataRow(), FG1->SortKeys())) {
+    FG1->SetSortType(1, gridsort::SortString);
+    viewing::SortRows(FG1, FirstDataRow(), FG1->SortKeys());
+  }
+  SetHourglass(0);
+}
+
+void frmViewGrid::FG1_SelectionChange(int row, int) {
+  if (inSelection_) return;
+  inSelection_ = true;
+  if ((TblPCTotals == -1 || TblRestore == -1) && (row == 1 || row == 2) && FG1->Rows() >= 3) FG1->SetSelectedRow(3);
+  if (TblRestore == -1) {
+    cmdEdit->setEnabled(row > 2);
+    cmdDataView->setEnabled(row > 2);
+  }
+  inSelection_ = false;
+}
+
+void frmViewGrid::MarkQualityCheck() {
+  for (int r = 1; r <= FG1->Rows(); ++r) FG1->SetRowVisible(r, false);
+  const struct {
+    qint16* flag;
+    const char* field;
+    int column;
+  } columns[] = {{&TblCust, "C_CODE", 2},      {&TblCust, "C_STCODE", 13},   {&TblCust, "C_SEARCH", 14},
+                 {&TblItem, "I_ITEMCODE", 2},  {&TblItem, "I_BARCODE", 3},   {&TblItem, "I_PRICE", 5},
+                 {&TblItem, "I_SEARCH", 7},    {&TblStax, "ST_CODE", 2},     {&TblPayments, "PAY_CODE", 2},
+                 {&TblLinks, "LK_HOTSYNC", 2}};
+  int column = 0;
+  for (const auto& c : columns)
+    if (*c.flag == -1 && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+      column = c.column;
+      break;
+    }
+  qint32 colour = -1;
+  if (QCViewLevel.compare(LoadResString(50015), Qt::CaseInsensitive) == 0) colour = 0xFF;
+  else if (QCViewLevel.compare(LoadResString(50016), Qt::CaseInsensitive) == 0) colour = 0xFFFF;
+  // Entries that are not a row of the grid (the table changed after the
+  // check) are passed over; the rows that exist are still shown.
+  for (const QString& entry : QCViewTarget.split(QStringLiteral(", "))) {
+    bool ok = false;
+    const int n = entry.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > FG1->Rows()) continue;
+    if (colour != -1 && column > 0 && column <= FG1->Columns()) FG1->SetCellBackColor(n, column, colour);
+    FG1->SetRowVisible(n, true);
+  }
+}
+
+void frmViewGrid::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  LayOut();
+}
+
+void frmViewGrid::LayOut() {
+  if (isMinimized()) return;
+  const int W = Width(), H = Height();
+  const int fgWidth = qMax(0, W - 270), fgHeight = qMax(0, H - 1125);
+  screen::Place(FG1, 60, 60, fgWidth, fgHeight);
+  auto at = [](QWidget* w, int left, int top) { w->move(screen::ToPixels(left), screen::ToPixels(top)); };
+  at(cmdHelp, W - 1215, H - 900);
+  at(cmdOK, W - 2295, H - 900);
+  at(cmdPrint, W - 3375, H - 900);
+  const bool print = !cmdPrint->isHidden();
+  at(cmdDataView, print ? W - 4695 : W - 3615, H - 900);
+  at(cmdEdit, print ? W - 6015 : W - 4935, H - 900);
+  at(imgForm, 120, (TblItem != 0 || TblOrHdr != 0 || TblOrLin != 0) ? H - 1080 : H - 960);
+}
+
+// ---- printing ----
+
+void frmViewGrid::cmdPrint_Click() {
+  Trace("cmdPrint_Click");
+  int kind = -1;
+  if (TblPCTotals == -1) kind = int(gridreports::Report::PCTotals);
+  else if (TblOrHdrAudt == -1) kind = int(gridreports::Report::OrHdrAudt);
+  else if (TblOrLinAudt == -1) kind = int(gridreports::Report::OrLinAudt);
+  else if (TblHHTotals == -1) kind = int(gridreports::Report::AudtHH);
+  std::unique_ptr<gridreports::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
+  if (!PrintDevice) return;  // cancelled: nothing printed, nothing said
+  if (kind >= 0) RunReport(kind, *PrintDevice);
+}
+
+void frmViewGrid::RunReport(int kind, gridreports::LinePrinter& device) {
+  static const char* const names[] = {"PrintData", "PrintDataOrHdrAudt", "PrintDataOrLinAudt", "PrintDataAudtHH"};
+  Trace(names[kind]);
+  bool defaulted = false;
+  const qint16 lines = gridreports::PageLength(FGPrint.CellText(1, 1), &defaulted);
+  if (defaulted) ShowMessage(LoadResString(34091), MsgIcon::Information);
+  gridreports::GridCells cells{FG1->Rows(), FG1->Columns(),
+                               [this](int r, int c) { return FG1->CellText(r, c); }};
+  gridreports::PrintReport(gridreports::Report(kind), cells, lines, device);
+}
+
+void frmViewGrid::PrintData(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::PCTotals), d); }
+void frmViewGrid::PrintDataOrHdrAudt(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::OrHdrAudt), d); }
+void frmViewGrid::PrintDataOrLinAudt(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::OrLinAudt), d); }
+void frmViewGrid::PrintDataAudtHH(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::AudtHH), d); }
+
+void RegisterViewGridWindow() { forms::Register<frmViewGrid>(); }

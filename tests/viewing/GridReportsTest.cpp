@@ -1,0 +1,216 @@
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "ViewingFixture.h"
+#include "forms/FormUtils.h"
+#include "platform/vbalGrid.h"
+#include "storage/PCTotals.h"
+#include "viewing/frmViewGrid.h"
+
+using namespace basCommon;
+using gridreports::Report;
+
+namespace {
+
+gridreports::GridCells Cells(const QList<QStringList>& rows) {
+  int columns = 0;
+  for (const QStringList& r : rows) columns = qMax(columns, int(r.size()));
+  return {int(rows.size()), columns, [rows](int r, int c) { return rows.value(r - 1).value(c - 1); }};
+}
+
+// n data rows of the PC totals grid below its two heading rows.
+QList<QStringList> TotalsRows(int n) {
+  QList<QStringList> rows{QStringList(12, QStringLiteral("h")), QStringList(12, QStringLiteral("h"))};
+  for (int i = 1; i <= n; ++i)
+    rows << QStringList{QString::number(i), "EXPORT", "12/15/2026 8:00:00 AM", "5", "12", "1234.50", "9", "30",
+                        "2000.00", "Sales 1", "M7", "A100"};
+  return rows;
+}
+
+TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation) {
+  RecordingPrinter p;
+  gridreports::PrintReport(Report::PCTotals, Cells(TotalsRows(100)), 60, p);
+  ASSERT_EQ(p.pages.size(), 3);
+  const QStringList& page1 = p.pages[0];
+  EXPECT_EQ(p.font, QStringLiteral("Courier New 8"));
+  EXPECT_EQ(page1.mid(0, 3), (QStringList{"", "", ""}));
+  EXPECT_EQ(page1[3], QString(49, ' ') + "SUMMARY OF TOTALS");
+  EXPECT_EQ(page1[4], QString(49, ' ') + QString(17, '-'));
+  EXPECT_EQ(page1[5], QString(109, ' ') + "Page 1");
+  EXPECT_EQ(page1[6], QString());
+  EXPECT_EQ(page1[7], QString(116, '-'));
+  EXPECT_EQ(page1[8], QStringLiteral("|-----                  LAST EVENT                  -----|-----  TOTAL PC   -----|"
+                                     "                |MACH. |LAST ORD.|"));
+  EXPECT_EQ(page1[9], QStringLiteral("|EVENT          |DATE/TIME         |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ TOTAL|"
+                                     "HOTSYNC ID      |NUMBER|   NUMBER|"));
+  EXPECT_EQ(page1[8].size(), 116);
+  EXPECT_EQ(page1[9].size(), 116);
+  EXPECT_EQ(page1[10], QString(116, '-'));
+  EXPECT_EQ(p.boldLines.mid(1, 2), page1.mid(3, 2));
+  // 11 header lines, 48 body lines, the continuation: 60 in all.
+  EXPECT_EQ(page1.size(), 60);
+  EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM 5     12   1234.50     9    30     "
+                                      "2000.00 Sales 1              M7      A100"));
+  EXPECT_EQ(page1[11].size(), 115);
+  EXPECT_EQ(page1[59], QString(29, ' ') + "-----------------  Continued on Page 2  ----------------");
+  EXPECT_EQ(p.pages[1][5], QString(109, ' ') + "Page 2");
+  // 100 = 48 + 48 + 4: the last page holds 4 body lines, then the end line.
+  EXPECT_EQ(p.pages[2].size(), 11 + 4 + 1);
+  EXPECT_EQ(p.pages[2].last(), QString(47, ' ') + "*** End of Report ***");
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(PrintPageNo, 3);
+}
+
+TEST(GridReports, EachReportLaysOutItsOwnColumns) {
+  const struct {
+    Report kind;
+    QStringList row;
+    const char* line;
+    int headingWidth;
+  } cases[] = {
+      {Report::OrHdrAudt,
+       {"1", "A100", "C7", "99.50", "N", "D", "U", "20261215", "8:00", "M7"},
+       " A100     C7                        99.50     N         D           U         20261215 8:00"
+       "                  M7",
+       112},
+      {Report::OrLinAudt,
+       {"1", "K1", "ITEM9", "20261215", "8:00", "M7"},
+       "         K1 ITEM9            20261215        8:00 M7",
+       75},
+      {Report::AudtHH,
+       {"1", "5", "12", "99.50", "M7", "A100", "20261215", "8:00", "UPLOAD"},
+       "       5      12      99.50   M7     A100   20261215          8:00  UPLOAD",
+       88},
+      // Fields past the layout follow one another without blanks.
+      {Report::OrLinAudt,
+       {"1", "K1", "I", "U", "D", "T", "M", "X", "Y"},
+       "         K1 I                U                  D T                      MXY",
+       75},
+  };
+  for (const auto& c : cases) {
+    RecordingPrinter p;
+    gridreports::PrintReport(c.kind, Cells({c.row}), 60, p);
+    ASSERT_EQ(p.pages.size(), 1);
+    EXPECT_EQ(p.pages[0][8].size(), c.headingWidth);
+    const int header = c.kind == Report::AudtHH ? 11 : 10;
+    EXPECT_EQ(p.pages[0][header], QLatin1String(c.line));
+  }
+}
+
+TEST(GridReports, EmptyGridsAndTinyPagesStillEndTheReport) {
+  RecordingPrinter empty;
+  gridreports::PrintReport(Report::OrHdrAudt, Cells({}), 60, empty);
+  ASSERT_EQ(empty.pages.size(), 1);
+  EXPECT_EQ(empty.pages[0].size(), 11);
+  EXPECT_EQ(empty.pages[0][9], QString(112, '-'));
+  EXPECT_EQ(empty.pages[0][10], QString(45, ' ') + "*** End of Report ***");
+
+  RecordingPrinter heads;
+  gridreports::PrintReport(Report::PCTotals, Cells(TotalsRows(0)), 60, heads);
+  EXPECT_EQ(heads.pages.size(), 1);
+  EXPECT_EQ(heads.pages[0].size(), 12);
+
+  // A page length of 0: one body line a page, and the report ends.
+  RecordingPrinter tiny;
+  gridreports::PrintReport(Report::OrLinAudt, Cells({{"1", "K1"}, {"2", "K2"}, {"3", "K3"}}), 0, tiny);
+  ASSERT_EQ(tiny.pages.size(), 4);
+  EXPECT_EQ(tiny.pages[0].size(), 12);  // header, one line, continuation
+  EXPECT_EQ(tiny.pages[3].size(), 11);  // header, end line
+
+  // Page 10 ends its page line where page 9 does.
+  RecordingPrinter ten;
+  QList<QStringList> rows;
+  for (int i = 0; i < 10; ++i) rows << QStringList{"1", "K"};
+  gridreports::PrintReport(Report::OrLinAudt, Cells(rows), 12, ten);
+  ASSERT_GE(ten.pages.size(), 10);
+  EXPECT_EQ(ten.pages[8][5], QString(68, ' ') + "Page 9");
+  EXPECT_EQ(ten.pages[9][5], QString(67, ' ') + "Page 10");
+}
+
+TEST(GridReports, ThePageLengthIsReadAsAWholeNumberOrDefaultsToSixty) {
+  const struct {
+    const char* text;
+    qint16 lines;
+    bool defaulted;
+  } cases[] = {{"60", 60, false}, {" 45 ", 45, false}, {"0", 0, false},
+               {"", 60, true},    {"6a", 60, true},    {"99999", 60, true}};
+  for (const auto& c : cases) {
+    bool defaulted = false;
+    EXPECT_EQ(gridreports::PageLength(QLatin1String(c.text), &defaulted), c.lines) << c.text;
+    EXPECT_EQ(defaulted, c.defaulted) << c.text;
+  }
+}
+
+TEST(GridReports, APdfPrinterGetsOneSheetPerReportPage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("report.pdf"));
+  {
+    auto* pdf = new QPdfWriter(path);
+    gridreports::PainterLinePrinter printer(pdf, true);
+    gridreports::PrintReport(Report::PCTotals, Cells(TotalsRows(60)), 60, printer);
+    EXPECT_EQ(printer.Sheets(), 2);
+  }
+  EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+class GridPrint : public ViewingTest {};
+
+// Hands every call to a recorder that outlives the print click.
+class Forwarder : public gridreports::LinePrinter {
+ public:
+  explicit Forwarder(RecordingPrinter* to) : to_(to) {}
+  void SetFont(const QString& n, int p) override { to_->SetFont(n, p); }
+  void SetBold(bool on) override { to_->SetBold(on); }
+  void PrintLine(const QString& t) override { to_->PrintLine(t); }
+  void NewPage() override { to_->NewPage(); }
+  void EndDoc() override { to_->EndDoc(); }
+
+ private:
+  RecordingPrinter* to_;
+};
+
+TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCancelled) {
+  Fill("KEMAUDTL.DBF", {{{"A_KEY", "K2"}}, {{"A_KEY", "K1"}}});
+  Fill("KEMPRINT.DBF", {{{"LINEMAX", ""}}});
+  RecordingPrinter printed;
+  bool cancel = true;
+  frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<gridreports::LinePrinter> {
+    if (cancel) return nullptr;
+    return std::make_unique<Forwarder>(&printed);
+  });
+  ClearTableFlags();
+  TblOrLinAudt = -1;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  frmViewGrid* f = forms::Find<frmViewGrid>();
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->cmdPrint->isHidden());
+  f->cmdPrint->click();
+  EXPECT_TRUE(printed.pages.isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+
+  cancel = false;
+  f->FG1_ColumnClick(2);
+  f->cmdPrint->click();
+  ASSERT_EQ(printed.pages.size(), 1);
+  EXPECT_EQ(printed.font, QStringLiteral("Courier New 10"));
+  EXPECT_TRUE(printed.pages[0][10].startsWith(QStringLiteral("         K1 ")));
+  EXPECT_TRUE(printed.pages[0][11].startsWith(QStringLiteral("         K2 ")));
+  EXPECT_TRUE(printed.ended);
+  EXPECT_EQ(LinesPerPage, 60);
+  // A blank page length is said, not printed over silently.
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("60 lines")));
+
+  // A table without a report prints nothing.
+  printed.pages.clear();
+  f->Unload();
+  ClearTableFlags();
+  TblOrHdr = -1;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Find<frmViewGrid>()->cmdPrint_Click();
+  EXPECT_TRUE(printed.pages.isEmpty());
+  frmViewGrid::SetPrinterChooser({});
+}
+
+}  // namespace

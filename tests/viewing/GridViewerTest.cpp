@@ -1,0 +1,305 @@
+#include <QPushButton>
+#include <QTest>
+
+#include "ViewingFixture.h"
+#include "forms/FormUtils.h"
+#include "platform/Screen.h"
+#include "platform/vbalGrid.h"
+#include "storage/PCTotals.h"
+#include "viewing/frmViewGrid.h"
+
+using namespace basCommon;
+
+namespace {
+
+class GridViewer : public ViewingTest {
+ protected:
+  frmViewGrid* Open(qint16* flag, qint32 start = 0) {
+    ClearTableFlags();
+    *flag = -1;
+    StartRecord = start;
+    forms::Show(QStringLiteral("frmViewGrid"));
+    return forms::Find<frmViewGrid>();
+  }
+  static QStringList Column(vbalGrid* g, int c, int from = 1) {
+    QStringList out;
+    for (int r = from; r <= g->Rows(); ++r) out << g->CellText(r, c);
+    return out;
+  }
+  static void ClickHeader(frmViewGrid* f, int c) { f->FG1_ColumnClick(c); }
+};
+
+TEST_F(GridViewer, OrderHeadersShowOneColumnPerFieldWithRowNumbersAndCaptions) {
+  FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3, "A");
+  frmViewGrid* f = Open(&TblOrHdr, 2);
+  ASSERT_NE(f, nullptr);
+  vbalGrid* g = f->FG1;
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("View Order Headers"));
+  EXPECT_EQ(g->Columns(), 57);
+  EXPECT_EQ(Column(g, 1), (QStringList{"1", "2", "3"}));
+  EXPECT_EQ(Column(g, 2), (QStringList{"A1", "A2", "A3"}));
+  EXPECT_EQ(g->ColumnHeader(1), QString());
+  EXPECT_EQ(g->ColumnHeader(2), QStringLiteral("Order Code"));
+  EXPECT_EQ(g->ColumnHeader(28), QStringLiteral("Total $ of Order"));
+  EXPECT_EQ(g->ColumnTag(1), QStringLiteral("N"));
+  EXPECT_EQ(g->ColumnTag(7), QStringLiteral("D"));
+  // H_TOTTOTAL is numeric: header and cells right-aligned; text fields not.
+  EXPECT_EQ(g->ColumnAlign(28), vbalGrid::AlignRight);
+  EXPECT_EQ(g->CellTextAlign(1, 28), vbalGrid::DT_RIGHT);
+  EXPECT_EQ(g->ColumnAlign(2), vbalGrid::AlignLeft);
+  EXPECT_EQ(g->CellBackColor(1, 1), qint32(0x8000000F));
+  EXPECT_EQ(g->SelectedRow(), 2);
+  EXPECT_TRUE(f->cmdEdit->isHidden());
+  EXPECT_TRUE(f->cmdPrint->isHidden());
+  EXPECT_FALSE(f->cmdDataView->isHidden());
+  EXPECT_TRUE(f->isMaximized());
+  // A column is at least its header's width plus 36.
+  for (int c = 1; c <= g->Columns(); ++c) EXPECT_GE(g->ColumnWidth(c), 36) << c;
+}
+
+TEST_F(GridViewer, AnEmptyTableGivesHeadersWithoutRowsAndIgnoresHeaderClicks) {
+  frmViewGrid* f = Open(&TblOrLin, 5);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->FG1->Columns(), 18);
+  EXPECT_EQ(f->FG1->Rows(), 0);
+  EXPECT_EQ(f->FG1->SelectedRow(), 0);
+  f->FG1_ColumnClick(2);
+  EXPECT_EQ(f->FG1->ColumnSortOrder(2), 0);
+}
+
+TEST_F(GridViewer, HeaderClicksAlternateTheOrderAndNumbersFallBackToTextWhenTheyMust) {
+  FillNumbered("KEMBARIN.DBF", "BARCODE", 12, "B");
+  frmViewGrid* f = Open(&TblBarIn);
+  ASSERT_NE(f, nullptr);
+  vbalGrid* g = f->FG1;
+  ClickHeader(f, 2);  // text: B1, B10, B11, B12, B2 ...
+  EXPECT_EQ(Column(g, 2).mid(0, 3), (QStringList{"B1", "B10", "B11"}));
+  ClickHeader(f, 2);
+  EXPECT_EQ(Column(g, 2).first(), QStringLiteral("B9"));
+  ClickHeader(f, 2);
+  EXPECT_EQ(Column(g, 2).first(), QStringLiteral("B1"));
+  // Column 1 sorts as numbers: 9 before 10, and the record numbers travel
+  // with their rows.
+  ClickHeader(f, 1);
+  EXPECT_EQ(Column(g, 1).mid(8, 2), (QStringList{"9", "10"}));
+  EXPECT_EQ(g->CellText(9, 2), QStringLiteral("B9"));
+  // An N column holding text sorts as text, without error.
+  g->SetCellText(1, 3, QStringLiteral("abc"));
+  g->SetCellText(2, 3, QStringLiteral("5"));
+  ClickHeader(f, 3);
+  EXPECT_EQ(g->ColumnTag(3), QStringLiteral("N"));
+  EXPECT_EQ(g->CellText(g->Rows(), 3), QStringLiteral("abc"));
+}
+
+TEST_F(GridViewer, AQualityCheckResultShowsOnlyItsRecordsWithTheProblemCellColoured) {
+  FillNumbered("KEMCUST.DBF", "C_SEARCH", 14);
+  const struct {
+    const char* target;
+    const char* level;
+    QList<int> visible;
+    qint32 colour;
+  } cases[] = {{"3, 7, 12", "Fatal", {3, 7, 12}, 0xFF},
+               {"3, 7, 12", "warn", {3, 7, 12}, 0xFFFF},
+               {"7", "Fatal", {7}, 0xFF},
+               {"2, 5", "Info", {2, 5}, -1},
+               // Entries that are no row of the grid are passed over.
+               {"x, 4, 99", "Fatal", {4}, 0xFF}};
+  for (const auto& c : cases) {
+    FromQCResults = -1;
+    QCViewTarget = QLatin1String(c.target);
+    QCViewField = QStringLiteral("c_search");
+    QCViewLevel = QLatin1String(c.level);
+    frmViewGrid* f = Open(&TblCust);
+    ASSERT_NE(f, nullptr);
+    for (int r = 1; r <= 14; ++r) {
+      EXPECT_EQ(f->FG1->RowVisible(r), c.visible.contains(r)) << c.target << " row " << r;
+      EXPECT_EQ(f->FG1->CellBackColor(r, 14), c.visible.contains(r) ? c.colour : -1) << c.target << " row " << r;
+    }
+    EXPECT_EQ(f->FG1->CellText(7, 14), QStringLiteral("R7"));
+    f->Unload();
+  }
+}
+
+TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
+  Fill("KEMCUST.DBF", {{{"C_CODE", "C1"}, {"C_NAME", "Acme"}, {"C_CONTACT", "Ann"}, {"C_ALTSRCH", "hidden"}}});
+  frmViewGrid* f = Open(&TblCust);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->FG1->Columns(), 14);
+  EXPECT_EQ(f->FG1->ColumnHeader(3), QStringLiteral("Contact Name"));
+  EXPECT_EQ(f->FG1->CellText(1, 3), QStringLiteral("Ann"));
+  EXPECT_EQ(f->FG1->CellText(1, 4), QStringLiteral("Acme"));
+  EXPECT_EQ(f->FG1->ColumnHeader(14), QStringLiteral("Search Value"));
+  EXPECT_FALSE(f->cmdEdit->isHidden());
+  f->Unload();
+
+  Fill("KEMITEM.DBF", {{{"I_ITEMCODE", "I1"}, {"I_PRICE", " 7.5"}},
+                       {{"I_ITEMCODE", "I2"}, {"I_PRICE", "10"}},
+                       {{"I_ITEMCODE", "I3"}, {"I_PRICE", "9.5"}},
+                       {{"I_ITEMCODE", "I4"}}});
+  f = Open(&TblItem);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->FG1->Columns(), 7);
+  EXPECT_EQ(f->FG1->ColumnHeader(5), QStringLiteral("Price per UM"));
+  EXPECT_EQ(Column(f->FG1, 5), (QStringList{"7.50", "10.00", "9.50", ""}));  // blank stays blank
+  EXPECT_EQ(f->FG1->CellTextAlign(1, 5), vbalGrid::DT_RIGHT);
+  // The price column carries no tag: it sorts as text.
+  f->FG1_ColumnClick(5);
+  EXPECT_EQ(Column(f->FG1, 5), (QStringList{"", "10.00", "7.50", "9.50"}));
+  f->Unload();
+
+  Fill("KEMSTAX.DBF", {{{"ST_CODE", "TX"}, {"ST_TYPE", "P"}, {"ST_DESC", "Texas"}, {"ST_RATE", "0.0825"}}});
+  f = Open(&TblStax);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->FG1->Columns(), 4);
+  EXPECT_EQ(f->FG1->CellText(1, 4), QStringLiteral("0.08250"));
+  EXPECT_EQ(f->FG1->ColumnAlign(4), vbalGrid::AlignRight);
+}
+
+TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves) {
+  auto record = [](const char* kind, const char* dollars, const char* machine) {
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord({5, 12, QString::fromLatin1(dollars), 9, 30, "2000", machine, kind,
+                                     "12/15/2026 8:00:00 AM", "Sales 1", "A100"},
+                                    true, &error))
+        << error.toStdString();
+  };
+  record("EXPORT", "1234.5", "");
+  record("UPLOAD-ADD", "", "M7");
+  StartRecord = 2;
+  frmViewGrid* f = Open(&TblPCTotals, 2);
+  ASSERT_NE(f, nullptr);
+  vbalGrid* g = f->FG1;
+  EXPECT_FALSE(g->Header());
+  EXPECT_EQ(g->Columns(), 12);
+  EXPECT_EQ(g->Rows(), 4);
+  EXPECT_EQ(g->CellText(1, 2), QStringLiteral("|-----"));
+  EXPECT_EQ(g->CellText(1, 3), QStringLiteral("LAST EVENT"));
+  EXPECT_EQ(g->CellText(1, 6), QStringLiteral("-----|"));
+  EXPECT_EQ(g->CellText(2, 2), QStringLiteral("Event"));
+  EXPECT_EQ(g->CellText(2, 12), QStringLiteral("Last Order #"));
+  EXPECT_EQ(g->CellText(3, 1), QStringLiteral("1"));
+  EXPECT_EQ(g->CellText(3, 2), QStringLiteral("UPLOAD-ADD"));
+  EXPECT_EQ(g->CellText(3, 11), QStringLiteral("M7"));
+  EXPECT_EQ(g->CellText(4, 1), QStringLiteral("2"));
+  EXPECT_EQ(g->CellText(4, 2), QStringLiteral("EXPORT"));
+  EXPECT_EQ(g->CellText(4, 6), QStringLiteral("1234.50"));
+  EXPECT_EQ(g->CellText(4, 9), QStringLiteral("2000.00"));
+  EXPECT_EQ(g->CellText(4, 11), QString());
+  EXPECT_EQ(g->SelectedRow(), 0);  // StartRecord is not used here
+  EXPECT_TRUE(f->cmdDataView->isHidden());
+  EXPECT_FALSE(f->cmdPrint->isHidden());
+  for (int c = 1; c <= 12; ++c) EXPECT_GE(g->ColumnWidth(c), 36);
+
+  f->FG1_ColumnClick(2);  // ascending: EXPORT before UPLOAD-ADD
+  EXPECT_EQ(Column(g, 2), (QStringList{"|-----", "Event", "EXPORT", "UPLOAD-ADD"}));
+  f->FG1_ColumnClick(2);
+  EXPECT_EQ(Column(g, 2), (QStringList{"|-----", "Event", "UPLOAD-ADD", "EXPORT"}));
+  // A heading row cannot be selected.
+  g->SetSelectedRow(1);
+  EXPECT_EQ(g->SelectedRow(), 3);
+
+  f->Unload();
+  EXPECT_EQ(TblPCTotals, 0);
+}
+
+TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
+  FillNumbered("KEMCUST.DBF", "C_CODE", 7);
+  frmViewGrid* f = Open(&TblCust);
+  ASSERT_NE(f, nullptr);
+  f->FG1_ColumnClick(1);
+  f->FG1_ColumnClick(1);  // descending: row 1 shows record 7
+  f->FG1->SetSelectedRow(1);
+  f->cmdEdit->click();
+  EXPECT_EQ(StartRecord, 7);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditCust")));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
+  EXPECT_EQ(TblCust, -1);  // the flag stays for the editor
+  forms::UnloadAllExcept({});
+
+  const struct {
+    qint16* flag;
+    const char* editor;
+  } editors[] = {{&TblItem, "frmEditItem"}, {&TblStax, "frmEditSTax"},   {&TblCompany, "frmCompany"},
+                 {&TblLinks, "frmChgLink"}, {&TblPayments, "frmPay"},    {&TblPrinter, "frmPrinter"},
+                 {&TblSetup, "frmChSetup"}};
+  for (const auto& e : editors) {
+    f = Open(e.flag);
+    ASSERT_NE(f, nullptr) << e.editor;
+    EXPECT_FALSE(f->cmdEdit->isHidden()) << e.editor;
+    f->FG1_DblClick();
+    EXPECT_TRUE(forms::IsLoaded(QLatin1String(e.editor))) << e.editor;
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
+    forms::UnloadAllExcept({});
+  }
+
+  // Order headers have no editor: a double-click closes the grid only.
+  FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3);
+  f = Open(&TblOrHdr);
+  ASSERT_NE(f, nullptr);
+  f->FG1_DblClick();
+  EXPECT_EQ(forms::LoadedNames(), QStringList());
+
+  f = Open(&TblOrHdr, 3);
+  ASSERT_NE(f, nullptr);
+  f->cmdDataView->click();
+  EXPECT_EQ(StartRecord, 3);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmViewData")));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
+  forms::UnloadAllExcept({});
+
+  // No selected row: the record viewer opens at the first record.
+  f = Open(&TblOrHdr, 0);
+  ASSERT_NE(f, nullptr);
+  f->cmdDataView->click();
+  EXPECT_EQ(StartRecord, 0);
+}
+
+TEST_F(GridViewer, HelpFollowsTheFlagOrder) {
+  const struct {
+    std::initializer_list<qint16*> flags;
+    const char* topic;
+  } cases[] = {{{&TblPCTotals}, "Processing_Upload.htm"},
+               {{&TblLinks}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+               {{&TblCust, &TblPayments}, "Payments.htm"},
+               {{&TblOrLin}, "Transaction_Tables.htm"},
+               {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
+               {{}, "INTRODUCTION.htm"}};
+  for (const auto& c : cases) {
+    ClearTableFlags();
+    for (qint16* flag : c.flags) *flag = -1;
+    EXPECT_EQ(frmViewGrid::HelpTopic(), QLatin1String(c.topic));
+  }
+}
+
+TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
+  frmViewGrid* f = Open(&TblOrHdrAudt);
+  ASSERT_NE(f, nullptr);
+  f->showNormal();
+  f->SetSize(12000, 9000);
+  QCoreApplication::processEvents();
+  const int W = f->Width(), H = f->Height();
+  auto left = [](QWidget* w) { return screen::ToTwips(w->x()); };
+  EXPECT_NEAR(left(f->cmdEdit), W - 6015, 15);
+  EXPECT_NEAR(left(f->cmdDataView), W - 4695, 15);
+  EXPECT_NEAR(screen::ToTwips(f->cmdOK->y()), H - 900, 15);
+  f->Unload();
+  f = Open(&TblCust);
+  ASSERT_NE(f, nullptr);
+  f->showNormal();
+  f->SetSize(12000, 9000);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(left(f->cmdEdit), f->Width() - 4935, 15);
+  EXPECT_NEAR(left(f->cmdDataView), f->Width() - 3615, 15);
+}
+
+TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
+  QFile::remove(Table("KEMAUDHH.DBF"));
+  ClearTableFlags();
+  TblHHTotals = -1;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
+}
+
+}  // namespace

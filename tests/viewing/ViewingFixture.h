@@ -1,0 +1,87 @@
+#pragma once
+// A fresh program folder with the supplied empty tables copied into the
+// data folder, tables filled in code, the viewer windows and the stand-ins
+// of the windows they open registered, and messages recorded.
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "ProgramFolder.h"
+#include "forms/Forms.h"
+#include "shell/ShellForms.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "viewing/GridReports.h"
+#include "viewing/ViewingForms.h"
+
+using Record = QMap<QString, QString>;
+
+class ViewingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<ProgramFolder>();
+    QDir().mkpath(basCommon::DBFPath);
+    QDir().mkpath(basCommon::ImagesPath);
+    for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
+      QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f);
+    RegisterViewingWindows();
+    RegisterStandInForms();
+    basCommon::SetMessageHook([this](const QString& text, basCommon::MsgIcon, const QString&) { messages << text; });
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    basCommon::SetMessageHook({});
+    folder_.reset();
+  }
+
+  static QString Table(const char* name) { return basCommon::DBFPath + QLatin1String(name); }
+
+  // Appends records, each a map of field name to value.
+  static void Fill(const char* table, const QList<Record>& records) {
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(Table(table)));
+    for (const Record& r : records) {
+      t.Go(-5);
+      for (auto it = r.begin(); it != r.end(); ++it) t.WriteData(it.key(), it.value());
+      t.UpDate();
+    }
+    t.FileClose();
+  }
+  // n records with field set to prefix + number.
+  static void FillNumbered(const char* table, const char* field, int n, const char* prefix = "R") {
+    QList<Record> records;
+    for (int i = 1; i <= n; ++i)
+      records << Record{{QLatin1String(field), QLatin1String(prefix) + QString::number(i)}};
+    Fill(table, records);
+  }
+
+  QStringList messages;
+
+ private:
+  std::unique_ptr<ProgramFolder> folder_;
+};
+
+// Keeps the report as pages of lines, noting bold lines with a leading "*".
+class RecordingPrinter : public gridreports::LinePrinter {
+ public:
+  void SetFont(const QString& name, int points) override { font = name + QLatin1Char(' ') + QString::number(points); }
+  void SetBold(bool on) override { bold_ = on; }
+  void PrintLine(const QString& text) override {
+    if (pages.isEmpty()) pages.append(QStringList());
+    pages.last() << text;
+    if (bold_) boldLines << text;
+  }
+  void NewPage() override { pages.append(QStringList()); }
+  void EndDoc() override { ended = true; }
+
+  QList<QStringList> pages;
+  QStringList boldLines;
+  QString font;
+  bool ended = false;
+
+ private:
+  bool bold_ = false;
+};
