@@ -42,6 +42,12 @@ class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetTrace();
+    // Other suites of this process register empty shells under these names;
+    // the start needs the windows that do its work.
+    forms::Register<frmMainSyncStandIn>();
+    forms::Register<frmChSetupStandIn>();
+    forms::Register<frmHSIDStandIn>();
+    forms::Register<frmQuickStartStandIn>();
     RegisterShellForms();
   }
   void TearDown() override {
