@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include "LiveTables.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
 #include "storage/Backup.h"
+#include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 
@@ -71,6 +73,25 @@ TEST_F(BackupTest, AnOrderTableThatCannotBeReadFailsBeforeAnyCopy) {
     EXPECT_EQ(CurLinCount, 9);
     QDir(Live("KEMAUDHH.DBF")).removeRecursively();
   }
+}
+
+TEST_F(BackupTest, AnOrderTableLockedByAnotherProgramFailsBeforeAnyCopy) {
+  const struct {
+    const char* how;
+    bool record, exclusive;
+  } cases[] = {{"shared flock", false, false}, {"exclusive flock", false, true}, {"record lock", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    OtherProgram other(Live("KEMAUDTL.DBF"), c.record, c.exclusive);
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), 0);
+    EXPECT_FALSE(QFileInfo::exists(BackupPath));
+  }
+  // A table this program itself has open is no obstacle.
+  DBFEdit viewer;
+  ASSERT_TRUE(viewer.FileOpen(Live("KEMAUDTL.DBF")));
+  EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), -1);
+  viewer.FileClose();
 }
 
 TEST_F(BackupTest, EmptyOrderLinesSumToZero) {
