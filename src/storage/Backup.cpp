@@ -179,9 +179,11 @@ int PurgeBackupTables(const QDateTime& limit) {
   return deleted;
 }
 
+qint16 UsablePurgeDays(qint16 days) { return days >= 1 && days <= 365 ? days : 7; }
+
 void DeleteBackupTables() {
   TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));
-  PurgeBackupTables(Now().addDays(-PurgeDays));
+  PurgeBackupTables(Now().addDays(-UsablePurgeDays(PurgeDays)));
 }
 
 }  // namespace basCommon

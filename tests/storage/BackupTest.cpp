@@ -129,8 +129,14 @@ TEST_F(BackupTest, PurgeAtADecadeChangeKeepsTheYoungBackups) {
   EXPECT_EQ(entries("Notes"), QStringList({"KEMORHDR.DBF"}));
   EXPECT_TRUE(hooks.messages.isEmpty());
 
-  // Days 0: everything before this second goes.
-  PurgeDays = 0;
+  // An age no setting can hold counts as a week; one day takes the
+  // backup of 25 hours ago.
+  for (qint16 days : {0, -30}) {
+    PurgeDays = days;
+    DeleteBackupTables();
+    EXPECT_EQ(entries("00101090000").size(), 6) << days;
+  }
+  PurgeDays = 1;
   DeleteBackupTables();
   EXPECT_EQ(entries("00101090000"), QStringList({"Backup.txt"}));
 }
