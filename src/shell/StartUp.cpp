@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/ReplaceSet.h"
+#include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 
@@ -84,6 +86,15 @@ bool CopyReplacing(const QString& from, const QString& to) {
     return false;
   }
   return true;
+}
+
+bool RecoverInterruptedWork() {
+  using namespace basCommon;
+  const QString folder = files::Find(DBFPath);
+  QString why;
+  const bool merged = replaceset::Finish(files::Join(folder, tableset::MergeRecord), &why);
+  if (!merged) TraceProc(QStringLiteral("frmMain1:Form_Load ") + why);
+  return merged;
 }
 
 bool CopyMissingLiveTables() {

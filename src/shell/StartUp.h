@@ -25,6 +25,12 @@ const QStringList& EmptyTableTemplates();
 // over it when complete. On failure to is as it was.
 bool CopyReplacing(const QString& from, const QString& to);
 
+// Work of ours that a crash cut short, in DBFFiles: a merge commit is
+// completed. False, with the
+// reason traced, only when the merge cannot be completed; it then waits,
+// and the next merge refuses to start until it is.
+bool RecoverInterruptedWork();
+
 // Every table of Install missing from DBFFiles is copied there.
 bool CopyMissingLiveTables();
 

@@ -224,6 +224,22 @@ TEST_F(StartUp, NewSignaturesAndStructuresAreTakenIn) {
   EXPECT_TRUE(QDir(pf.file("DBFNew")).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(StartUp, InterruptedWorkOfOursIsCompletedOrCleared) {
+  QDir().mkpath(pf.file("DBFFiles"));
+  const QString data = pf.file("DBFFiles/");
+  ASSERT_TRUE(WriteAll(data + "KEMORHDR.DBF", "before the merge"));
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMCUST.DBF"), data + "KEMCUST.DBF"));
+  // A merge whose commit was cut short after its record was written.
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMORHDR.DBF"), data + "KEMORHDR.mrg"));
+  ASSERT_TRUE(WriteAll(data + "OLDHDR.TXT", "dump"));
+  ASSERT_TRUE(WriteAll(data + "KEMMERGE.REC", "KEM replace set 1\nKEMORHDR.mrg\tKEMORHDR.DBF\tOLDHDR.TXT\n"));
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(ReadAll(data + "KEMORHDR.DBF"), ReadAll(pf.file("Install/KEMORHDR.DBF")));
+  QStringList left = QDir(data).entryList(QDir::Files);
+  for (const QString& f : QStringList{"KEMORHDR.mrg", "OLDHDR.TXT", "KEMMERGE.REC"})
+    EXPECT_FALSE(left.contains(f)) << f.toStdString();
+}
+
 TEST_F(StartUp, SavedPlacementIsApplied) {
   ASSERT_TRUE(WriteAll(pf.file("KEMPlovix.ini"), "WindowState=2\r\nMainTop=100\r\nMainLeft=100\r\n"));
   frmMain1* w = Start();
