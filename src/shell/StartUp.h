@@ -26,7 +26,8 @@ const QStringList& EmptyTableTemplates();
 bool CopyReplacing(const QString& from, const QString& to);
 
 // Work of ours that a crash cut short, in DBFFiles: a merge commit is
-// completed. False, with the
+// completed, and the temporary tables of rewrites that never finished are
+// removed (the tables they were to replace are whole). False, with the
 // reason traced, only when the merge cannot be completed; it then waits,
 // and the next merge refuses to start until it is.
 bool RecoverInterruptedWork();

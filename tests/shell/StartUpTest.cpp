@@ -233,11 +233,18 @@ TEST_F(StartUp, InterruptedWorkOfOursIsCompletedOrCleared) {
   ASSERT_TRUE(QFile::copy(pf.file("Install/KEMORHDR.DBF"), data + "KEMORHDR.mrg"));
   ASSERT_TRUE(WriteAll(data + "OLDHDR.TXT", "dump"));
   ASSERT_TRUE(WriteAll(data + "KEMMERGE.REC", "KEM replace set 1\nKEMORHDR.mrg\tKEMORHDR.DBF\tOLDHDR.TXT\n"));
+  // Temporary tables of rewrites that never finished, and files of others.
+  const QStringList leftovers = {"KEMCUST.a1B2c3.tmp", "KEMTOTALPC.Xy12ab", "DBFCOPY.abcdef", "DBFNEW.ABC123",
+                                 "copy-q1w2e3.tmp"};
+  const QStringList others = {"notes.a1B2c3.tmp", "KEMCUST.tmp", "KEMTOTALPC.bak", "copy-1.tmp"};
+  for (const QString& f : leftovers + others) ASSERT_TRUE(WriteAll(data + f, "x"));
+
   ASSERT_NE(Start(), nullptr);
   EXPECT_EQ(ReadAll(data + "KEMORHDR.DBF"), ReadAll(pf.file("Install/KEMORHDR.DBF")));
   QStringList left = QDir(data).entryList(QDir::Files);
-  for (const QString& f : QStringList{"KEMORHDR.mrg", "OLDHDR.TXT", "KEMMERGE.REC"})
+  for (const QString& f : leftovers + QStringList{"KEMORHDR.mrg", "OLDHDR.TXT", "KEMMERGE.REC"})
     EXPECT_FALSE(left.contains(f)) << f.toStdString();
+  for (const QString& f : others) EXPECT_TRUE(left.contains(f)) << f.toStdString();
 }
 
 TEST_F(StartUp, SavedPlacementIsApplied) {
