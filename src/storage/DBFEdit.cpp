@@ -157,6 +157,9 @@ bool DBFEdit::ReadHeader(QFile& f) {
   if (recordLength < sum + 1)
     return bad(QStringLiteral("the record length %1 is smaller than its fields (%2)").arg(recordLength).arg(sum + 1));
   if (count < 0) return bad(QStringLiteral("the record count is negative"));
+  // A stated header past the end would hide every record the file holds.
+  if (headerLength > size)
+    return bad(QStringLiteral("the header length %1 is beyond the end of the file (%2 bytes)").arg(headerLength).arg(size));
 
   // Record 1 follows the terminator, or the stated header when another
   // program left bytes after the terminator.

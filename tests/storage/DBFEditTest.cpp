@@ -354,7 +354,9 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
       {"last record cut short", good.left(good.size() - 10), 3},
       {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), 0},
       {"longer record length", with(10, QByteArray("\x22\0", 2)), 3},
-      {"header length beyond the file", with(8, "\xff\xff"), 0},
+      {"header length beyond the file", with(8, "\xff\xff"), -1},
+      {"header length one byte past a header-only file", with(8, QByteArray("\xa2\0", 2)).left(161), -1},
+      {"header length at the end of a header-only file", with(8, QByteArray("\xa1\0", 2)).left(161), 0},
   };
   for (const auto& c : cases) {
     TableFile t(c.bytes);
