@@ -87,6 +87,15 @@ bool WriteWorkFile(const QString& path, const QByteArray& bytes, QFile::Permissi
   return ok;
 }
 
+// Whole records beyond the count: reading by the count stays, but a
+// rewrite would drop them, so it refuses with this text.
+QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path) {
+  const qint64 whole = size > flagStart ? (size - flagStart) / recordLength : 0;
+  if (whole <= count) return QString();
+  return QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that none is lost")
+      .arg(path).arg(whole).arg(count);
+}
+
 }  // namespace
 
 bool DBFEdit::Fail(const QString& why) {
@@ -392,6 +401,8 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
   const QString work = tableset::WorkFileOf(table);
   if (work == table) return abandon(QStringLiteral("%1 cannot be packed under its own name").arg(table));
+  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+    return abandon(why);
 
   // The header is copied as it stands, up to record 1's flag.
   if (!f->seek(0)) return abandon(QStringLiteral("cannot read %1").arg(path_));
@@ -448,6 +459,8 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (k <= 0) return error_.isEmpty();
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+    return Fail(why);
 
   if (!f->seek(0)) return Fail(QStringLiteral("cannot read %1").arg(path_));
   QByteArray all = f->readAll();

@@ -263,6 +263,22 @@ TEST(DBFEdit, FailedPackKeepsTheTable) {
   EXPECT_EQ(t.bytes(), flagged);
 }
 
+TEST(DBFEdit, RecordsBeyondTheCountAreReadByTheCountButNeverRewritten) {
+  QByteArray bytes = Table(kThree, "\x1a");
+  SetCount(bytes, 2);
+  for (bool sort : {false, true}) {
+    TableFile t(bytes);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    EXPECT_EQ(db.NoRecords, 2);
+    EXPECT_FALSE(sort ? db.SortFile("C_CODE", -1) : db.ReIndex(t.path)) << sort;
+    EXPECT_TRUE(db.LastError().contains(t.path)) << db.LastError().toStdString();
+    db.FileClose();
+    EXPECT_EQ(t.bytes(), bytes) << sort;
+    EXPECT_FALSE(QFile::exists(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
+  }
+}
+
 TEST(DBFEdit, LongerHeaderIsReadFromItsStatedLength) {
   // Another program's file: 263 bytes after the terminator.
   QByteArray table = Table(kThree, "\x1a");

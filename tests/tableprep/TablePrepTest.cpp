@@ -211,6 +211,8 @@ TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
       {"cut inside the header", good.left(40)},
       {"no field terminator", good.left(32 + 32 * 4)},
       {"record length 0", [&] { QByteArray b = good; b[10] = 0, b[11] = 0; return b; }()},
+      {"header length beyond the file", [&] { QByteArray b = good; b[8] = char(0xff), b[9] = char(0xff); return b; }()},
+      {"more whole records than its count", [&] { QByteArray b = good; b[4] = 0; return b; }()},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteAll(Path("KEMSTAX.DBF"), c.bytes));
