@@ -73,6 +73,9 @@ TEST(PalmDb, MalformedDatabasesAreRefusedWithAReason) {
       {"truncated last record", good.left(good.size() - 3)},
       {"value longer than its field", patched(int(good.size()) - 4, QByteArray("\x7f", 1))},
       {"records out of order", patched(78 + 8, QByteArray("\0\0\0\x10", 4))},
+      // A table written with such a name would end its field list there.
+      {"field name beginning with a control byte", patched(infoAt + 8, QByteArray("\x01", 1))},
+      {"field name holding a control byte", patched(infoAt + 8 + 1, QByteArray("\x1f", 1))},
   };
   for (const auto& c : cases) {
     Table t;
