@@ -86,7 +86,11 @@ TEST(PalmDb, MalformedDatabasesAreRefusedWithAReason) {
 }
 
 TEST(HotSyncUsers, OutsideNamesNeverBecomePaths) {
-  const char* names[] = {"../../etc", "a/b", ".hidden", "tab\there", "back\\slash", "..", "x%2Fy", "Sales 1"};
+  // The last ones begin or end with characters that count as blanks (no-break,
+  // em and ideographic spaces): the folder must still read back.
+  const char* names[] = {"../../etc", "a/b",     ".hidden",          "tab\there",        "back\\slash",
+                         "..",        "x%2Fy",   "Sales 1",          "\xc2\xa0" "Bob", "Ann\xc2\xa0",
+                         "\xe2\x80\x83" "Em\xe3\x80\x80"};
   QTemporaryDir palm;
   for (const char* n : names) {
     hotsync::HotSyncUser u;
