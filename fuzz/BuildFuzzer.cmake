@@ -12,7 +12,7 @@ if(NOT EXISTS ${BINARY}/build.ninja AND NOT EXISTS ${BINARY}/Makefile)
     return()
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target kem-fuzz-dbfedit
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target kem-fuzz-dbfedit kem-fuzz-handheld
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(WARNING "The fuzz target did not build; its test will fail:\n${out}")

@@ -10,6 +10,8 @@
 #include "platform/FileNumbers.h"
 #include "platform/Files.h"
 #include "storage/DBFEdit.h"
+#include "storage/ReplaceSet.h"
+#include "storage/TableSet.h"
 #include "storage/Trace.h"
 
 namespace AppendMerge {
@@ -59,6 +61,11 @@ QStringList SplitLine(const QByteArray& line, int n) {
 QByteArray ChopLineEnd(QByteArray line) {
   while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
   return line;
+}
+
+// The commit record of merges into the tables of this folder.
+QString RecordOf(const QString& liveTable) {
+  return files::Join(QFileInfo(liveTable).path(), tableset::MergeRecord);
 }
 
 bool Fsync(const QString& path) {
@@ -185,6 +192,13 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     pending->workFile.clear();
     return false;
   };
+  // A commit cut short is completed first; afterwards no work file beside
+  // these tables holds anything the tables lack, and this one may go.
+  if (!replaceset::Finish(RecordOf(live.path), &why)) {
+    filenumbers::Close(h);
+    *error = why;
+    return false;
+  }
   QFile::remove(work);
   if (!QFile::copy(live.path, work))
     return fail(QStringLiteral("cannot copy %1 to %2").arg(live.path, work));
@@ -226,18 +240,21 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
 }
 
 bool Commit(QList<PendingAppend>* pending, QString* error) {
-  for (PendingAppend& p : *pending) {
-    if (p.workFile.isEmpty()) continue;
-    if (::rename(QFile::encodeName(p.workFile).constData(),
-                 QFile::encodeName(p.liveTable).constData()) != 0) {
-      *error = QStringLiteral("cannot replace %1 by %2").arg(p.liveTable, p.workFile);
-      Discard(pending);
-      return false;
-    }
-    p.workFile.clear();
-    QFile::remove(p.dumpFile);
+  QList<replaceset::Step> steps;
+  for (const PendingAppend& p : *pending)
+    if (!p.workFile.isEmpty()) steps.append({p.workFile, p.liveTable, p.dumpFile});
+  if (steps.isEmpty()) return true;
+  // One record covers every table, so that the headers never stand
+  // without their lines.
+  const QString record = RecordOf(steps.first().target);
+  const bool done = replaceset::Replace(record, steps, error);
+  if (!done && !replaceset::Pending(record)) {
+    Discard(pending);
+    return false;
   }
-  return true;
+  // Put in place, or waiting in the record to be: no longer ours to remove.
+  for (PendingAppend& p : *pending) p.workFile.clear();
+  return done;
 }
 
 void Discard(QList<PendingAppend>* pending) {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <array>
 #include <memory>
+#include <sys/stat.h>
 
 namespace filenumbers {
 
@@ -78,6 +79,18 @@ void CloseNumber(int number) {
 
 bool IsOpen(int number) {
   return number >= 1 && number <= kMaxNumber && Slots()[number].file != nullptr;
+}
+
+bool OpenHere(const QString& path) {
+  struct stat want {};
+  if (::stat(QFile::encodeName(path).constData(), &want) != 0) return false;
+  for (int n = 1; n <= kMaxNumber; ++n) {
+    const Slot& s = Slots()[n];
+    struct stat have {};
+    if (s.file && ::fstat(s.file->handle(), &have) == 0 && have.st_dev == want.st_dev && have.st_ino == want.st_ino)
+      return true;
+  }
+  return false;
 }
 
 bool Reopen(Handle& h, const QString& path, QIODevice::OpenMode mode, QString* error) {

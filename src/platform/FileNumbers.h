@@ -39,6 +39,10 @@ void CloseNumber(int number);
 
 bool IsOpen(int number);
 
+// Whether this process has the file at path (the same file, by device and
+// inode) open under any number.
+bool OpenHere(const QString& path);
+
 // Replaces the file of a live handle by a new opening of path under the same
 // number (a table rewritten by rename is opened again). On failure the
 // number is free afterwards and the handle stale.

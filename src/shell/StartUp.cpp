@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +12,8 @@
 #include "platform/Files.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/ReplaceSet.h"
+#include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 
@@ -145,6 +148,27 @@ bool CopyReplacing(const QString& from, const QString& to) {
     return false;
   }
   return true;
+}
+
+bool RecoverInterruptedWork() {
+  using namespace basCommon;
+  const QString folder = files::Find(DBFPath);
+  QString why;
+  const bool merged = replaceset::Finish(files::Join(folder, tableset::MergeRecord), &why);
+  if (!merged) TraceProc(QStringLiteral("frmMain1:Form_Load ") + why);
+  // The names our rewrites give their temporary tables (six random letters
+  // or digits); a table's own temporary file is known by the table beside it.
+  static const QRegularExpression fixed(QStringLiteral(
+      "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp)$"));
+  static const QRegularExpression ofTable(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}\\.tmp$"));
+  QDir dir(folder);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+    bool ours = fixed.match(name).hasMatch();
+    const QRegularExpressionMatch m = ofTable.match(name);
+    if (!ours && m.hasMatch()) ours = files::Exists(files::Join(folder, m.captured(1) + QStringLiteral(".DBF")));
+    if (ours && dir.remove(name)) TraceProc(QStringLiteral("frmMain1:Form_Load removed ") + name);
+  }
+  return merged;
 }
 
 bool CopyMissingLiveTables() {

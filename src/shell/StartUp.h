@@ -33,6 +33,13 @@ const QStringList& EmptyTableTemplates();
 // over it when complete. On failure to is as it was.
 bool CopyReplacing(const QString& from, const QString& to);
 
+// Work of ours that a crash cut short, in DBFFiles: a merge commit is
+// completed, and the temporary tables of rewrites that never finished are
+// removed (the tables they were to replace are whole). False, with the
+// reason traced, only when the merge cannot be completed; it then waits,
+// and the next merge refuses to start until it is.
+bool RecoverInterruptedWork();
+
 // Every table of Install missing from DBFFiles is copied there.
 bool CopyMissingLiveTables();
 

@@ -761,6 +761,7 @@ void frmMain1::Form_Load() {
   }
   GraphicsPath = InstallPath + QStringLiteral("Graphics");
   AddBackslash(GraphicsPath);
+  startup::RecoverInterruptedWork();
   // A fresh program folder has no live tables yet: the supplied empty ones
   // are taken before anything opens them.
   if (!startup::CopyMissingLiveTables()) {

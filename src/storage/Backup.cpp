@@ -14,6 +14,7 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -28,9 +29,13 @@ QString Two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))
 // sign would stand, the number, a blank.
 QString Printed(double v) { return (v < 0 ? QString() : QStringLiteral(" ")) + vb::CStr(v) + QLatin1Char(' '); }
 
+// The lock test: the table opens for reading and no other program holds a
+// lock on it, so that the copy is not taken while someone writes it.
 bool Readable(const QString& path) {
   QFile f(files::Find(path));
-  return QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
+  if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+  f.close();
+  return filelock::TestForCopy(f.fileName()) == filelock::State::Free;
 }
 
 // The machine id of LastHSUser's links record; empty when none matches.
@@ -174,9 +179,11 @@ int PurgeBackupTables(const QDateTime& limit) {
   return deleted;
 }
 
+qint16 UsablePurgeDays(qint16 days) { return days >= 1 && days <= 365 ? days : 7; }
+
 void DeleteBackupTables() {
   TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));
-  PurgeBackupTables(Now().addDays(-PurgeDays));
+  PurgeBackupTables(Now().addDays(-UsablePurgeDays(PurgeDays)));
 }
 
 }  // namespace basCommon

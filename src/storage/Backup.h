@@ -27,6 +27,11 @@ qint16 MakeBackup(const QString& kind);
 // is no stamp is left alone.
 int PurgeBackupTables(const QDateTime& limit);
 
+// The purge age in days that days stands for: itself from 1 to 365 (the
+// range the setup window offers), else the default week, so that a
+// missing, damaged or hand-edited setting never purges young backups.
+qint16 UsablePurgeDays(qint16 days);
+
 // The start-up purge: backups older than PurgeDays days.
 void DeleteBackupTables();
 

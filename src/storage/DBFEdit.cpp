@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kMaxFields = 255;
+constexpr char kEndMark = '\x1a';  // dBase's end-of-file byte after the last record
 // Enough of a file to hold the fixed header and every possible descriptor.
 constexpr qint64 kMaxPlainHeader = 32 + 32 * (kMaxFields + 1) + 1;
 
@@ -85,6 +86,15 @@ bool WriteWorkFile(const QString& path, const QByteArray& bytes, QFile::Permissi
   if (ok) QFile::setPermissions(path, perms);
   else QFile::remove(path);
   return ok;
+}
+
+// Whole records beyond the count: reading by the count stays, but a
+// rewrite would drop them, so it refuses with this text.
+QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path) {
+  const qint64 whole = size > flagStart ? (size - flagStart) / recordLength : 0;
+  if (whole <= count) return QString();
+  return QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that none is lost")
+      .arg(path).arg(whole).arg(count);
 }
 
 }  // namespace
@@ -157,6 +167,9 @@ bool DBFEdit::ReadHeader(QFile& f) {
   if (recordLength < sum + 1)
     return bad(QStringLiteral("the record length %1 is smaller than its fields (%2)").arg(recordLength).arg(sum + 1));
   if (count < 0) return bad(QStringLiteral("the record count is negative"));
+  // A stated header past the end would hide every record the file holds.
+  if (headerLength > size)
+    return bad(QStringLiteral("the header length %1 is beyond the end of the file (%2 bytes)").arg(headerLength).arg(size));
 
   // Record 1 follows the terminator, or the stated header when another
   // program left bytes after the terminator.
@@ -303,8 +316,10 @@ bool DBFEdit::ReadRecord() {
   if (f->pos() != at && !f->seek(at)) return Fail(QStringLiteral("cannot read %1").arg(path_));
   const qint64 got = f->read(buffer_.data(), Recordlength);
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, f->errorString()));
-  // Past the end of the file (no byte after the last record) reads blanks.
+  // Past the end of the file (no byte after the last record) reads blanks;
+  // the byte after the last record then becomes the end mark when written.
   std::fill(buffer_.data() + got, buffer_.data() + Recordlength, ' ');
+  if (got < Recordlength && current_ == NoRecords) buffer_[Recordlength - 1] = kEndMark;
   return true;
 }
 
@@ -348,9 +363,13 @@ bool DBFEdit::Go(qint32 nRec) {
     }
     case -5: {
       if (!TableFile()) return false;
+      // A live (blank) flag, the blank record and the end mark after it, as
+      // outside readers expect; a zero flag still reads as live here.
       buffer_.fill(' ');
+      buffer_[Recordlength - 1] = kEndMark;
       current_ = NoRecords + 1;
-      if (!UpDate()) return false;
+      const QByteArray record = ' ' + buffer_;
+      if (!WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, record.constData(), record.size())) return false;
       NoRecords = current_;
       return WriteRecordCount();
     }
@@ -389,6 +408,8 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
   const QString work = tableset::WorkFileOf(table);
   if (work == table) return abandon(QStringLiteral("%1 cannot be packed under its own name").arg(table));
+  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+    return abandon(why);
 
   // The header is copied as it stands, up to record 1's flag.
   if (!f->seek(0)) return abandon(QStringLiteral("cannot read %1").arg(path_));
@@ -398,8 +419,6 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   const qint64 total = NoRecords;
   out.reserve(flagStart_ + total * rl + 1);
   qint32 kept = 0;
-  bool lastKept = false;
-  char after = ' ';  // the byte after the last record
   // Records are read in large runs: one read per run, not per record.
   constexpr qint64 kRun = 4096;
   QByteArray run;
@@ -412,17 +431,15 @@ bool DBFEdit::ReIndex(const QString& TPath) {
     }
     for (qint64 i = 0; i < count; ++i) {
       const char* rec = run.constData() + i * rl;
-      lastKept = rec[0] != '*';
-      if (!lastKept) continue;
+      if (rec[0] == '*') continue;
       out.append(' ');
       out.append(rec + 1, rl - 1);
       ++kept;
     }
-    after = run.size() > count * rl ? run[count * rl] : ' ';
     if (r0 + count < total && !f->seek(flagStart_ + (r0 + count) * rl))
       return abandon(QStringLiteral("cannot read %1").arg(path_));
   }
-  if (total > 0) out.append(lastKept ? after : ' ');
+  out.append(kEndMark);
   PutLE(out.data() + 4, quint32(kept), 4);
 
   QString why;
@@ -445,6 +462,8 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (k <= 0) return error_.isEmpty();
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+    return Fail(why);
 
   if (!f->seek(0)) return Fail(QStringLiteral("cannot read %1").arg(path_));
   QByteArray all = f->readAll();
@@ -472,7 +491,11 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   QByteArray out = all.left(flagStart_);
   out.reserve(all.size());
   for (qint32 r : order) out.append(all.constData() + flagStart_ + r * rl, rl);
-  out.append(all.constData() + end, all.size() - end);
+  // The end mark follows the last record, in place of a blank or an old mark.
+  qint64 rest = end;
+  if (rest < all.size() && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
+  out.append(kEndMark);
+  out.append(all.constData() + rest, all.size() - rest);
 
   const QString work = tableset::WorkFileOf(path_);
   QString why;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Backup.h"
 #include "Clock.h"
 #include "Messages.h"
 #include "ModuleVars.h"
@@ -284,6 +285,7 @@ void GetIniFile() {
     start = i + 1;
     if (i < n && start < n && all[start] == '\n') ++start;
   }
+  PurgeDays = UsablePurgeDays(PurgeDays);
 }
 
 }  // namespace basCommon

@@ -127,6 +127,10 @@ inline QString WorkFileOf(const QString& tablePath) {
   return tablePath.left(tablePath.size() - 3) + QLatin1String("idx");
 }
 
+// The record of a merge commit under way, beside the live tables: while it
+// exists its work files are the only copies of the merged records.
+inline constexpr Name MergeRecord{"KEMMERGE.REC"};
+
 // The handheld database paired with a table: EKEM20000_KEMCUST.pdb.
 inline constexpr Name HandheldPrefix{"EKEM20000_"};
 inline constexpr Name CreatorID{"KEM2"};

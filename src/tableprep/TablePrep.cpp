@@ -88,6 +88,18 @@ bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
     return false;
   }
   *out = head.left(std::max<qsizetype>(plain, LE16(head, 8)));
+  // Whole records past the count would be lost by the rewrite: refused.
+  const quint32 count = LE16(head, 4) | LE16(head, 6) << 16;
+  const qint64 recordLength = LE16(head, 10);
+  if (recordLength > 0) {
+    const qint64 whole = (f.size() - out->size()) / recordLength;
+    if (whole > qint64(count)) {
+      *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
+                            "none is lost")
+                 .arg(path).arg(whole).arg(count);
+      return false;
+    }
+  }
   for (int i = 4; i < 8; ++i) (*out)[i] = '\0';
   return true;
 }

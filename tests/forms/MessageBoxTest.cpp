@@ -32,6 +32,8 @@ struct Layout {
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Other suites of this process register stand-ins under this name.
+    forms::Register<frmMessage>();
     basCommon::ResetModuleVariables();
     basCommon::SetFolderPaths(pf.path());
     basCommon::ResetHelpViewer();

@@ -17,6 +17,9 @@
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+
+namespace ts = tableset;
 
 namespace {
 
@@ -229,6 +232,69 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
   EXPECT_EQ(boxes.calls().size(), 2);
   forms::UnloadAllExcept({});
+}
+
+TEST_F(Merge, AnInterruptedCommitIsCompletedAndItsWorkFilesAreKept) {
+  const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 4, 0}};
+  auto codes = [&](const char* t) { return Records(Get(t), 1, 5); };
+  Put("KEMORHDR.DAP", MakeTable(f, {{"OLD1"}}));
+  Put("KEMORHDR.DBF", MakeTable(f, {{"NEW1"}}));
+  Put("KEMORLIN.DAP", MakeTable(f, {{"OLD2"}}));
+  Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
+  DBFEdit t;
+  QString error;
+  QList<AppendMerge::PendingAppend> pending;
+  for (const char* name : {"KEMORHDR", "KEMORLIN"}) {
+    AppendMerge::TextDump dump;
+    const QString txt = Data(QString(name) + ".TXT");
+    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data(QString(name) + ".DAP"), txt, &dump, &error));
+    AppendMerge::PendingAppend p;
+    ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data(QString(name) + ".DBF"), txt, dump, {}, &p, &error));
+    pending.append(p);
+  }
+  // The lines' rename fails after the headers' went through (a directory
+  // stands in the table's place), as a crash between the two would.
+  const QByteArray lines = Get("KEMORLIN.DBF");
+  ASSERT_TRUE(QFile::remove(Data("KEMORLIN.DBF")));
+  ASSERT_TRUE(QDir().mkpath(Data("KEMORLIN.DBF/x")));
+  EXPECT_FALSE(AppendMerge::Commit(&pending, &error));
+  EXPECT_EQ(codes("KEMORHDR.DBF"), QList<QByteArray>({"NEW1", "OLD1"}));
+  ASSERT_TRUE(QFile::exists(Data("KEMORLIN.mrg")));
+  AppendMerge::Discard(&pending);
+  EXPECT_TRUE(QFile::exists(Data("KEMORLIN.mrg"))) << "the only copy of the merged lines";
+  QDir(Data("KEMORLIN.DBF")).removeRecursively();
+  Put("KEMORLIN.DBF", lines);
+
+  // The next merge first completes the interrupted one: it neither deletes
+  // the waiting lines nor merges the saved headers twice.
+  Put("KEMORHDR.DAP", MakeTable(f, {{"OLD3"}}));
+  AppendMerge::TextDump dump;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("KEMORHDR.TXT"), &dump, &error));
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("KEMORHDR.TXT"), dump, {}, &p, &error))
+      << error.toStdString();
+  EXPECT_EQ(codes("KEMORLIN.DBF"), QList<QByteArray>({"NEW2", "OLD2"}));
+  QList<AppendMerge::PendingAppend> next{p};
+  ASSERT_TRUE(AppendMerge::Commit(&next, &error)) << error.toStdString();
+  EXPECT_EQ(codes("KEMORHDR.DBF"), QList<QByteArray>({"NEW1", "OLD1", "OLD3"}));
+  EXPECT_EQ(Files(), QStringList({"KEMORHDR.DAP", "KEMORHDR.DBF", "KEMORLIN.DAP", "KEMORLIN.DBF"}));
+}
+
+TEST_F(Merge, ADamagedCommitRecordStopsTheNextMergeAndDeletesNothing) {
+  const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 4, 0}};
+  Put("KEMORHDR.DAP", MakeTable(f, {{"OLD1"}}));
+  Put("KEMORHDR.DBF", MakeTable(f, {{"NEW1"}}));
+  Put("KEMORLIN.mrg", "the only copy");
+  Put(ts::MergeRecord, "KEM replace set 1\nKEMORLIN.mrg");  // cut off
+  DBFEdit t;
+  QString error;
+  AppendMerge::TextDump dump;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
+  AppendMerge::PendingAppend p;
+  EXPECT_FALSE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error));
+  EXPECT_TRUE(error.contains(ts::MergeRecord)) << error.toStdString();
+  EXPECT_EQ(Get("KEMORLIN.mrg"), "the only copy");
+  EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
 }
 
 #include "AppendMergeTest.moc"

@@ -105,13 +105,15 @@ class UploadTest : public ::testing::Test {
 
   // Bob presses the HotSync button once the flush waits.
   void PressLater(const hotsync::SessionOptions& options = {}) {
-    QTimer::singleShot(0, [options] {
+    QTimer::singleShot(0, &timers, [options] {
       QString error;
       EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), options, &error))
           << error.toStdString();
     });
   }
 
+  // Timers of one test die with it rather than fire in the next.
+  QObject timers;
   ProgramFolder pf;
   QTemporaryDir dir;
   QString palm;

@@ -192,7 +192,10 @@ TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
     }
     frmUploadSelect* f = Open({0, 1, 0, 0, 0, 0});
     bool waited = false;
-    QTimer::singleShot(0, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+    // Tied to this case: the refusal comes before any event is handled, and
+    // a timer left queued would write into the next test's stack.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
     f->cmdOK->click();
     viewer.FileClose();
     if (fd >= 0) ::close(fd);
@@ -212,7 +215,8 @@ TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
   frmUploadSelect* f = Open({2, 0, 0, 0, 0, 0});  // grayed: not chosen
   f->cboSettings->setEditText(QStringLiteral("Weekly"));
   bool waited = false;
-  QTimer::singleShot(0, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+  QObject scope;  // a timer left queued must die with this test
+  QTimer::singleShot(0, &scope, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
   f->cmdOK->click();
   EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust"),
             QByteArray("Orders=2\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));

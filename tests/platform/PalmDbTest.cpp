@@ -73,6 +73,9 @@ TEST(PalmDb, MalformedDatabasesAreRefusedWithAReason) {
       {"truncated last record", good.left(good.size() - 3)},
       {"value longer than its field", patched(int(good.size()) - 4, QByteArray("\x7f", 1))},
       {"records out of order", patched(78 + 8, QByteArray("\0\0\0\x10", 4))},
+      // A table written with such a name would end its field list there.
+      {"field name beginning with a control byte", patched(infoAt + 8, QByteArray("\x01", 1))},
+      {"field name holding a control byte", patched(infoAt + 8 + 1, QByteArray("\x1f", 1))},
   };
   for (const auto& c : cases) {
     Table t;
@@ -83,7 +86,11 @@ TEST(PalmDb, MalformedDatabasesAreRefusedWithAReason) {
 }
 
 TEST(HotSyncUsers, OutsideNamesNeverBecomePaths) {
-  const char* names[] = {"../../etc", "a/b", ".hidden", "tab\there", "back\\slash", "..", "x%2Fy", "Sales 1"};
+  // The last ones begin or end with characters that count as blanks (no-break,
+  // em and ideographic spaces): the folder must still read back.
+  const char* names[] = {"../../etc", "a/b",     ".hidden",          "tab\there",        "back\\slash",
+                         "..",        "x%2Fy",   "Sales 1",          "\xc2\xa0" "Bob", "Ann\xc2\xa0",
+                         "\xe2\x80\x83" "Em\xe3\x80\x80"};
   QTemporaryDir palm;
   for (const char* n : names) {
     hotsync::HotSyncUser u;

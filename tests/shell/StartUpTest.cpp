@@ -42,6 +42,12 @@ class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetTrace();
+    // Other suites of this process register empty shells under these names;
+    // the start needs the windows that do its work.
+    forms::Register<frmMainSyncStandIn>();
+    forms::Register<frmChSetupStandIn>();
+    forms::Register<frmHSIDStandIn>();
+    forms::Register<frmQuickStartStandIn>();
     RegisterShellForms();
   }
   void TearDown() override {
@@ -215,6 +221,29 @@ TEST_F(StartUp, NewSignaturesAndStructuresAreTakenIn) {
   EXPECT_EQ(ReadAll(pf.file("DBFFiles/Images/A1.bmp")), "old");
   EXPECT_EQ(ReadAll(pf.file("DBFFiles/Images/B2.bmp")), "b2");
   EXPECT_TRUE(QDir(pf.file("DBFNew")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(StartUp, InterruptedWorkOfOursIsCompletedOrCleared) {
+  QDir().mkpath(pf.file("DBFFiles"));
+  const QString data = pf.file("DBFFiles/");
+  ASSERT_TRUE(WriteAll(data + "KEMORHDR.DBF", "before the merge"));
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMCUST.DBF"), data + "KEMCUST.DBF"));
+  // A merge whose commit was cut short after its record was written.
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMORHDR.DBF"), data + "KEMORHDR.mrg"));
+  ASSERT_TRUE(WriteAll(data + "OLDHDR.TXT", "dump"));
+  ASSERT_TRUE(WriteAll(data + "KEMMERGE.REC", "KEM replace set 1\nKEMORHDR.mrg\tKEMORHDR.DBF\tOLDHDR.TXT\n"));
+  // Temporary tables of rewrites that never finished, and files of others.
+  const QStringList leftovers = {"KEMCUST.a1B2c3.tmp", "KEMTOTALPC.Xy12ab", "DBFCOPY.abcdef", "DBFNEW.ABC123",
+                                 "copy-q1w2e3.tmp"};
+  const QStringList others = {"notes.a1B2c3.tmp", "KEMCUST.tmp", "KEMTOTALPC.bak", "copy-1.tmp"};
+  for (const QString& f : leftovers + others) ASSERT_TRUE(WriteAll(data + f, "x"));
+
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_EQ(ReadAll(data + "KEMORHDR.DBF"), ReadAll(pf.file("Install/KEMORHDR.DBF")));
+  QStringList left = QDir(data).entryList(QDir::Files);
+  for (const QString& f : leftovers + QStringList{"KEMORHDR.mrg", "OLDHDR.TXT", "KEMMERGE.REC"})
+    EXPECT_FALSE(left.contains(f)) << f.toStdString();
+  for (const QString& f : others) EXPECT_TRUE(left.contains(f)) << f.toStdString();
 }
 
 TEST_F(StartUp, SavedPlacementIsApplied) {

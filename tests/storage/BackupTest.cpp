@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include "LiveTables.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
 #include "storage/Backup.h"
+#include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 
@@ -73,6 +75,25 @@ TEST_F(BackupTest, AnOrderTableThatCannotBeReadFailsBeforeAnyCopy) {
   }
 }
 
+TEST_F(BackupTest, AnOrderTableLockedByAnotherProgramFailsBeforeAnyCopy) {
+  const struct {
+    const char* how;
+    bool record, exclusive;
+  } cases[] = {{"shared flock", false, false}, {"exclusive flock", false, true}, {"record lock", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    OtherProgram other(Live("KEMAUDTL.DBF"), c.record, c.exclusive);
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), 0);
+    EXPECT_FALSE(QFileInfo::exists(BackupPath));
+  }
+  // A table this program itself has open is no obstacle.
+  DBFEdit viewer;
+  ASSERT_TRUE(viewer.FileOpen(Live("KEMAUDTL.DBF")));
+  EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), -1);
+  viewer.FileClose();
+}
+
 TEST_F(BackupTest, EmptyOrderLinesSumToZero) {
   ASSERT_TRUE(QFile::remove(Live("KEMORLIN.DBF")));
   ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/KEMORLIN.DBF")), Live("KEMORLIN.DBF")));
@@ -108,8 +129,14 @@ TEST_F(BackupTest, PurgeAtADecadeChangeKeepsTheYoungBackups) {
   EXPECT_EQ(entries("Notes"), QStringList({"KEMORHDR.DBF"}));
   EXPECT_TRUE(hooks.messages.isEmpty());
 
-  // Days 0: everything before this second goes.
-  PurgeDays = 0;
+  // An age no setting can hold counts as a week; one day takes the
+  // backup of 25 hours ago.
+  for (qint16 days : {0, -30}) {
+    PurgeDays = days;
+    DeleteBackupTables();
+    EXPECT_EQ(entries("00101090000").size(), 6) << days;
+  }
+  PurgeDays = 1;
   DeleteBackupTables();
   EXPECT_EQ(entries("00101090000"), QStringList({"Backup.txt"}));
 }

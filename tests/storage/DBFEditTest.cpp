@@ -164,11 +164,13 @@ TEST(DBFEdit, AppendIdiomByteForByte) {
     bool idiom;  // Go(-2) and KillEOFFlag first; otherwise Go(-5) alone
     QByteArray expected;
   } cases[] = {
-      {"end mark, idiom", Table({oneRec}, "\x1a"), true, Table({oneRec, ' ' + newData}, " ")},
-      {"end mark, Go(-5) alone", Table({oneRec}, "\x1a"), false, Table({oneRec, '\x1a' + newData}, " ")},
-      {"header only, Go(-5) alone", packedEmpty, false, Table({'\0' + newData}, " ")},
-      {"header only, idiom", packedEmpty, true, Table({' ' + newData}, " ")},
-      {"packed to 0, Go(-5) alone", allDeletedPacked, false, Table({' ' + newData}, " ")},
+      // Every appended record gets a live flag and the file ends with the mark.
+      {"end mark, idiom", Table({oneRec}, "\x1a"), true, Table({oneRec, ' ' + newData}, "\x1a")},
+      {"end mark, Go(-5) alone", Table({oneRec}, "\x1a"), false, Table({oneRec, ' ' + newData}, "\x1a")},
+      {"header only, Go(-5) alone", packedEmpty, false, Table({' ' + newData}, "\x1a")},
+      {"header only, idiom", packedEmpty, true, Table({' ' + newData}, "\x1a")},
+      {"packed to 0, Go(-5) alone", allDeletedPacked, false, Table({' ' + newData}, "\x1a")},
+      {"no end mark", Table({oneRec}), false, Table({oneRec, ' ' + newData}, "\x1a")},
   };
   for (const auto& c : cases) {
     TableFile t(c.table);
@@ -208,10 +210,10 @@ TEST(DBFEdit, PackKeepsAllButStarFlags) {
   } cases[] = {
       {"mixed flags, last kept", Table({r(' ', "1"), r('*', "2"), r('\x1a', "3"), r('\0', "4"), r(' ', "5")}, "\x1a"),
        Table({kept("1"), kept("3"), kept("4"), kept("5")}, "\x1a")},
-      {"last deleted", Table({r(' ', "1"), r('*', "2")}, "\x1a"), Table({kept("1")}, " ")},
-      {"deleted between kept", Table({r(' ', "1"), r('*', "2"), r(' ', "3")}), Table({kept("1"), kept("3")}, " ")},
-      {"all deleted", Table({r('*', "1"), r('*', "2")}, "\x1a"), Table({}, " ")},
-      {"empty table", Table({}), Table({})},
+      {"last deleted", Table({r(' ', "1"), r('*', "2")}, "\x1a"), Table({kept("1")}, "\x1a")},
+      {"deleted between kept", Table({r(' ', "1"), r('*', "2"), r(' ', "3")}), Table({kept("1"), kept("3")}, "\x1a")},
+      {"all deleted", Table({r('*', "1"), r('*', "2")}, "\x1a"), Table({}, "\x1a")},
+      {"empty table", Table({}), Table({}, "\x1a")},
   };
   for (const auto& c : cases) {
     TableFile t(c.table);
@@ -225,7 +227,7 @@ TEST(DBFEdit, PackKeepsAllButStarFlags) {
   }
 }
 
-TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndOneBlank) {
+TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndTheEndMark) {
   TableFile t(Table(kThree, "\x1a"));
   DBFEdit db;
   ASSERT_TRUE(db.FileOpen(t.path));
@@ -236,7 +238,7 @@ TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndOneBlank) {
   }
   EXPECT_EQ(db.GetData(1).toString(), "GAMMA     ") << "deleted records stay readable";
   ASSERT_TRUE(db.ReIndex(t.path));
-  EXPECT_EQ(Show(t.bytes()), Show(Table({}, " ")));
+  EXPECT_EQ(Show(t.bytes()), Show(Table({}, "\x1a")));
 }
 
 TEST(DBFEdit, FailedPackKeepsTheTable) {
@@ -263,6 +265,22 @@ TEST(DBFEdit, FailedPackKeepsTheTable) {
   EXPECT_EQ(t.bytes(), flagged);
 }
 
+TEST(DBFEdit, RecordsBeyondTheCountAreReadByTheCountButNeverRewritten) {
+  QByteArray bytes = Table(kThree, "\x1a");
+  SetCount(bytes, 2);
+  for (bool sort : {false, true}) {
+    TableFile t(bytes);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    EXPECT_EQ(db.NoRecords, 2);
+    EXPECT_FALSE(sort ? db.SortFile("C_CODE", -1) : db.ReIndex(t.path)) << sort;
+    EXPECT_TRUE(db.LastError().contains(t.path)) << db.LastError().toStdString();
+    db.FileClose();
+    EXPECT_EQ(t.bytes(), bytes) << sort;
+    EXPECT_FALSE(QFile::exists(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
+  }
+}
+
 TEST(DBFEdit, LongerHeaderIsReadFromItsStatedLength) {
   // Another program's file: 263 bytes after the terminator.
   QByteArray table = Table(kThree, "\x1a");
@@ -283,7 +301,7 @@ TEST(DBFEdit, LongerHeaderIsReadFromItsStatedLength) {
   db.WriteData("C_CODE", "D4");
   db.UpDate();
   ASSERT_TRUE(db.ReIndex(t.path));
-  QByteArray expected = Table({kThree[0], kThree[2], Rec(' ', {"", "D4"})}, " ");
+  QByteArray expected = Table({kThree[0], kThree[2], Rec(' ', {"", "D4"})}, "\x1a");
   expected.insert(plain, QByteArray(263, '\0'));
   expected[8] = table[8];
   expected[9] = table[9];
@@ -354,7 +372,9 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
       {"last record cut short", good.left(good.size() - 10), 3},
       {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), 0},
       {"longer record length", with(10, QByteArray("\x22\0", 2)), 3},
-      {"header length beyond the file", with(8, "\xff\xff"), 0},
+      {"header length beyond the file", with(8, "\xff\xff"), -1},
+      {"header length one byte past a header-only file", with(8, QByteArray("\xa2\0", 2)).left(161), -1},
+      {"header length at the end of a header-only file", with(8, QByteArray("\xa1\0", 2)).left(161), 0},
   };
   for (const auto& c : cases) {
     TableFile t(c.bytes);

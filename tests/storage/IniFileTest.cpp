@@ -119,6 +119,25 @@ TEST_F(IniFileTest, ReadingByKeyPrefix) {
   EXPECT_TRUE(hooks.messages.isEmpty());
 }
 
+TEST_F(IniFileTest, APurgeAgeTheSetupWindowCannotOfferCountsAsSevenDays) {
+  const struct {
+    QByteArray file;
+    qint16 days;
+  } cases[] = {{"[Backup]\r\nPurgeBackup=True\r\n", 7}, {"PurgeDays=seven\r\n", 7}, {"PurgeDays=-30\r\n", 7},
+               {"PurgeDays=99999\r\n", 7},  {"PurgeDays=0\r\n", 7},      {"PurgeDays=366\r\n", 7},
+               {"PurgeDays=1\r\n", 1},      {"PurgeDays=10\r\n", 10},    {"PurgeDays=365\r\n", 365}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    ResetModuleVariables();
+    SetFolderPaths(pf.path());
+    ASSERT_TRUE(WriteAll(ini(), c.file));
+    GetIniFile();
+    EXPECT_EQ(PurgeDays, c.days);
+    UpdateIniFile();
+    EXPECT_TRUE(ReadAll(ini()).contains("\r\nPurgeDays=" + QByteArray::number(c.days) + "\r\n"));
+  }
+}
+
 TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
   QWidget main;
   main.setGeometry(40, 600, 320, 240);  // top 9000 twips: off the screen

@@ -115,13 +115,13 @@ TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
                       {0x1A, {"TA", "", "", "x"}}});
   ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
   // Header as installed with the count, every record live and trimmed, the
-  // numbers left-aligned (blank or not a number: 0), then one blank byte.
+  // numbers left-aligned (blank or not a number: 0), then the end mark.
   QByteArray want = ReadAll(BuildAppDir() + "/Install/" + "KEMSTAX.DBF");
   want[4] = 3;
   want += " T-1       B" + QByteArray("flagged").leftJustified(30) + "0       ";
   want += " TA         " + QByteArray(30, ' ') + "0       ";
   want += " tx        A" + QByteArray("Texas").leftJustified(30) + "8.25    ";
-  want += ' ';
+  want += '\x1a';
   EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), want);
 }
 
@@ -211,6 +211,8 @@ TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
       {"cut inside the header", good.left(40)},
       {"no field terminator", good.left(32 + 32 * 4)},
       {"record length 0", [&] { QByteArray b = good; b[10] = 0, b[11] = 0; return b; }()},
+      {"header length beyond the file", [&] { QByteArray b = good; b[8] = char(0xff), b[9] = char(0xff); return b; }()},
+      {"more whole records than its count", [&] { QByteArray b = good; b[4] = 0; return b; }()},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteAll(Path("KEMSTAX.DBF"), c.bytes));

@@ -96,7 +96,7 @@ QString EncodeFolderName(const QString& name) {
   QString o;
   for (QChar c : name) {
     const bool plain = !(c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-                         c == QLatin1Char('.') || c == QLatin1Char('%') || IsControl(c) || c == QLatin1Char(' '));
+                         c == QLatin1Char('.') || c == QLatin1Char('%') || IsControl(c) || c.isSpace());
     if (plain) {
       o += c;
       continue;
@@ -112,6 +112,11 @@ bool ReadUsers(const QString& palmDir, QList<HotSyncUser>* out, QString* error) 
   if (!QFileInfo::exists(path)) return true;
   QByteArray bytes;
   if (!palmdb::ReadFile(path, &bytes, error)) return false;
+  return ParseUsers(bytes, path, out, error);
+}
+
+bool ParseUsers(const QByteArray& bytes, const QString& path, QList<HotSyncUser>* out, QString* error) {
+  out->clear();
   const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
   QList<HotSyncUser> users;
   QList<int> seen;  // bit 1 id, 2 name, 4 folder per section
@@ -173,6 +178,10 @@ bool WriteUsers(const QString& palmDir, const QList<HotSyncUser>& users, QString
   QString text = QStringLiteral("; HotSync users of this Palm Desktop folder\n");
   for (const auto& u : users)
     text += QStringLiteral("\n[User]\nId=%1\nName=%2\nFolder=%3\n").arg(u.id).arg(Escape(u.name), Escape(u.folder));
+  // A file the reader refuses would lock every user out: never written.
+  const QString path = files::Find(files::Join(palmDir, kUsersFile));
+  QList<HotSyncUser> back;
+  if (!ParseUsers(text.toUtf8(), path, &back, error)) return false;
   return palmdb::WriteFileReplacing(files::Find(files::Join(palmDir, kUsersFile)), text.toUtf8(), error);
 }
 

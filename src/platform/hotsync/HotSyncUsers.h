@@ -39,6 +39,8 @@ bool IsSafeFolderName(const QString& folder);
 // Reads users.ini; a missing file is no user at all. A malformed file gives
 // false and a message naming the line.
 bool ReadUsers(const QString& palmDir, QList<HotSyncUser>* out, QString* error);
+// The users file held in bytes; path names it in messages.
+bool ParseUsers(const QByteArray& bytes, const QString& path, QList<HotSyncUser>* out, QString* error);
 bool WriteUsers(const QString& palmDir, const QList<HotSyncUser>& users, QString* error);
 
 // The user whose name equals name, case ignored.

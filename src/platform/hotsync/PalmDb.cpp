@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/Ansi.h"
 
@@ -191,7 +192,9 @@ bool ReadPdb(const QByteArray& b, Table* out, QString* error, QString* dbName) {
     if (z >= 0) nm.truncate(z);
     DbfFieldDef f{ansi::Decode(nm), info[d + 11], static_cast<unsigned char>(info[d + 12]),
                   static_cast<unsigned char>(info[d + 13])};
-    if (f.name.isEmpty() || !ValidFieldType(f.type) || f.length < 1)
+    // A control byte would end the field list of the table written from it.
+    const bool control = std::any_of(nm.cbegin(), nm.cend(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (f.name.isEmpty() || control || !ValidFieldType(f.type) || f.length < 1)
       return fail(QStringLiteral("bad definition of field %1").arg(i + 1));
     t.fields.append(f);
   }
