@@ -123,6 +123,8 @@ void frmPay::Report() {
 
 void frmPay::Form_Load() {
   Trace("Form_Load");
+  FitWidthToControls();
+  FitHeightToControls();
   CenterOnScreen();
   editing::PlaceEditor(this, false);
   LoadTagCaptions();

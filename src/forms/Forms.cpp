@@ -232,19 +232,33 @@ void Form::SetSize(int w, int h) {
   resize(std::max(1, screen::ToPixels(w) - frame.width()), std::max(1, screen::ToPixels(h) - frame.height()));
 }
 
-void Form::FitHeightToControls() {
-  int top = height(), bottom = 0;
-  bool any = false;
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+namespace {
+// The extent the visible controls need along one axis: their far edge plus
+// the margin they leave at the near edge.
+int NeededExtent(const QWidget* form, bool vertical) {
+  int nearEdge = vertical ? form->height() : form->width(), farEdge = 0;
+  for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (w->isWindow() || w->isHidden()) continue;
-    any = true;
-    top = std::min(top, w->y());
-    bottom = std::max(bottom, w->geometry().bottom() + 1);
+    const QRect g = w->geometry();
+    nearEdge = std::min(nearEdge, vertical ? g.y() : g.x());
+    farEdge = std::max(farEdge, (vertical ? g.bottom() : g.right()) + 1);
   }
-  const int fitted = bottom + std::max(0, top);
-  if (!any || fitted <= height()) return;
+  return farEdge ? farEdge + std::max(0, nearEdge) : 0;
+}
+}  // namespace
+
+void Form::FitHeightToControls() {
+  const int fitted = NeededExtent(this, true);
+  if (fitted <= height()) return;
   if (minimumSize() == maximumSize()) setFixedSize(width(), fitted);
   else resize(width(), fitted);
+}
+
+void Form::FitWidthToControls() {
+  const int fitted = NeededExtent(this, false);
+  if (fitted <= width()) return;
+  if (minimumSize() == maximumSize()) setFixedSize(fitted, height());
+  else resize(fitted, height());
 }
 
 void Form::CenterOnScreen() { Move((screen::Width() - Width()) / 2, (screen::Height() - Height()) / 2); }

@@ -92,8 +92,9 @@ class Form : public QDialog {
   void CenterOnScreen();
   // Grows the client area's height (never shrinks it) so that the controls
   // keep as much room below them as they leave above them: a design height
-  // that assumed a thinner frame cuts nothing off.
+  // that assumed a thinner frame cuts nothing off. The width likewise.
   void FitHeightToControls();
+  void FitWidthToControls();
 
   // Esc presses this button (the old Cancel property); without one Esc does
   // nothing.

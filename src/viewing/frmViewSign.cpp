@@ -81,6 +81,7 @@ frmViewSign::frmViewSign() : Form(QString::fromLatin1(kName)) {
   connect(cmdLast, &QPushButton::clicked, this, &frmViewSign::cmdLast_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmViewSign::cmdOK_Click);
   connect(cmdHelp, &QPushButton::clicked, this, &frmViewSign::cmdHelp_Click);
+  FitHeightToControls();
 }
 
 void frmViewSign::Form_Load() {

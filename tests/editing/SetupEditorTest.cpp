@@ -42,7 +42,7 @@ TEST_F(SetupEditorTest, StoredChoicesSurviveEveryStartInTheListsForm) {
     const char *backup, *cust, *item;
     const char *wantBackup, *wantCust, *wantItem;
   } cases[] = {
-      {"A", " phone ", "Descriptio", "A", "Phone", "Descriptio"},  // cut to the width: still chosen
+      {"APPEND", " phone ", "Descriptio", "APPEND", "Phone", "Descriptio"},  // cut to the width: still chosen
       {"", "COMPANY", "nonsense", "REPLACE", "Company", "Code"},
   };
   for (const Case& c : cases) {

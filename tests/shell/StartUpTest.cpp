@@ -45,7 +45,6 @@ class StartUp : public ::testing::Test {
     // Other suites of this process register empty shells under these names;
     // the start needs the windows that do its work.
     forms::Register<frmMainSyncStandIn>();
-    forms::Register<frmChSetupStandIn>();
     forms::Register<frmHSIDStandIn>();
     forms::Register<frmQuickStartStandIn>();
     RegisterShellForms();

@@ -202,7 +202,20 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
   EXPECT_EQ(TblPCTotals, 0);
 }
 
+namespace {
+// The editors live in another folder; a plain window under each name shows
+// which one was opened.
+void RegisterEditorProbes() {
+  for (const char* name : {"frmEditCust", "frmEditItem", "frmEditSTax", "frmCompany", "frmChgLink", "frmPay",
+                           "frmPrinter", "frmChSetup"}) {
+    const QString n = QLatin1String(name);
+    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new Form(n); });
+  }
+}
+}  // namespace
+
 TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
+  RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 7);
   frmViewGrid* f = Open(&TblCust);
   ASSERT_NE(f, nullptr);

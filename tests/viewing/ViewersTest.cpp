@@ -111,7 +111,20 @@ TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   for (QLineEdit* t : f->txtOrHdr) EXPECT_TRUE(t->text().isEmpty());
 }
 
+namespace {
+// The editors live in another folder; a plain window under each name shows
+// which one was opened.
+void RegisterEditorProbes() {
+  for (const char* name : {"frmEditCust", "frmEditItem", "frmEditSTax", "frmCompany", "frmChgLink", "frmPay",
+                           "frmPrinter", "frmChSetup"}) {
+    const QString n = QLatin1String(name);
+    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new Form(n); });
+  }
+}
+}  // namespace
+
 TEST_F(RecordViewer, EditAndViewTableHandTheShownRecordOn) {
+  RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 9);
   frmViewData* f = Open(&TblCust, 7);
   ASSERT_NE(f, nullptr);
