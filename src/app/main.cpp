@@ -2,6 +2,7 @@
 // the main window's load is the whole start.
 #include <QApplication>
 
+#include "handheld/HandheldWindows.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
+  RegisterHandheldWindows();
   RegisterLinksEditorStandIn();
   maincmd::RegisterTargetShells();
   RegisterShellForms();

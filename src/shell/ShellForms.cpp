@@ -61,8 +61,6 @@ const struct {
     {"frmQuickStart6", "QuickStart"},
     {"frmQuickStart7", "QuickStart"},
     {"frmQuickStart8", "QuickStart"},
-    {"frmTableSelectCL", "Clear Tables on Handheld"},
-    {"frmTableSelectDL", "Download Tables to Handheld"},
     {"frmTableSelectPC", "Clear PC Tables"},
     {"frmView", "View PC Tables"},
     {"frmViewData", "View Table"},
