@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
@@ -19,6 +20,7 @@
 #include "platform/hotsync/HotSyncUsers.h"
 #include "platform/hotsync/PalmDb.h"
 #include "shell/HHStatus.h"
+#include "shell/InstallStatus.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 
@@ -62,6 +64,7 @@ class HandheldTest : public ::testing::Test {
     WritePc(tableset::KEMCUST, MakeTable(QStringLiteral("KEMCUST"), {{{"C_CODE", QStringLiteral("C100")}},
                                                                       {{"C_CODE", QStringLiteral("C200")}}}));
     basCommon::MakeHHStatusFile();
+    basCommon::MakeHHStatus();  // the per-user store outlives a test
     basCommon::GetHHStatus();
     configurator::SetQualityGateChecks([this](configurator::GateCaller) {
       ++gateRuns;
@@ -73,6 +76,7 @@ class HandheldTest : public ::testing::Test {
     ASSERT_EQ(basCommon::MainSyncLoaded, -1);
   }
   void TearDown() override {
+    delete pressTimer;  // it would outlive the test
     // A window's unload may load the HotSync engine window again.
     forms::UnloadAllExcept({});
     forms::UnloadAllExcept({});
@@ -90,6 +94,7 @@ class HandheldTest : public ::testing::Test {
   // tells whether that happened.
   void PressWhenWaiting(const QString& user, const hotsync::SessionOptions& options = {}) {
     pressed = false;
+    delete pressTimer;
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [this, timer, user, options] {
@@ -104,9 +109,40 @@ class HandheldTest : public ::testing::Test {
     timer->start();
     pressTimer = timer;
   }
+  // The users press their HotSync buttons in turn, each once its condition
+  // holds and no HotSync runs or lingers.
+  struct Press {
+    std::function<bool()> when;
+    QString user;
+    hotsync::SessionOptions options;
+  };
+  void PressInTurn(QList<Press> presses) {
+    delete pressTimer;
+    presses_ = presses;
+    pressedCount = 0;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [this, timer] {
+      hotsync::Manager& m = hotsync::Manager::Instance();
+      if (presses_.isEmpty()) {
+        timer->stop();
+        timer->deleteLater();
+        return;
+      }
+      if (m.SessionRunning() || hotsync::ProgressWindow() || !presses_.first().when()) return;
+      const Press p = presses_.takeFirst();
+      ++pressedCount;
+      QString error;
+      EXPECT_TRUE(m.PressHotSync(p.user, p.options, &error)) << error.toStdString();
+    });
+    timer->start();
+    pressTimer = timer;
+  }
+  QList<Press> presses_;
+  int pressedCount = 0;
   // No flush waits: a pending press is withdrawn.
   void StopPressing() {
-    if (pressTimer) pressTimer->deleteLater();
+    delete pressTimer;
   }
 
   ProgramFolder pf;
