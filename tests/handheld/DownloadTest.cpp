@@ -205,7 +205,9 @@ TEST_F(DownloadWindow, AFatalVerdictOrNoGateLeavesTheWindowOpenAndSendsNothing) 
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectDL"))) << installed;
     EXPECT_EQ(basCommon::QCFatalFound, 0) << installed;
     EXPECT_EQ(basCommon::MainSyncLoaded, -1) << installed;
-    if (!installed) EXPECT_EQ(answers.prompts().last(), LoadResString(50150));
+    if (!installed) {
+      EXPECT_EQ(answers.prompts().last(), LoadResString(50150));
+    }
     f->Unload();
   }
 }
