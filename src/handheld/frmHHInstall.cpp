@@ -415,7 +415,11 @@ void frmHHInstall::Withdraw() {
 }
 
 bool frmHHInstall::WaitForHotSyncStart() {
-  while (!hotsync::ProgressWindow() && InstallCancelled != -1) Yield();
+  // A HotSync that came and went between two looks counts as well.
+  const int before = hotsync::Manager::Instance().SessionsStarted();
+  while (!hotsync::ProgressWindow() && hotsync::Manager::Instance().SessionsStarted() == before &&
+         InstallCancelled != -1)
+    Yield();
   return InstallCancelled != -1;
 }
 
@@ -524,8 +528,10 @@ void frmHHInstall::InstallProgram() {
     }
     return;
   }
+  // The next HotSync installs the program files; it may come at once.
+  const int sessions = hotsync::Manager::Instance().SessionsStarted();
   WaitForHotSyncEnd();
-  if (!WaitForHotSyncStart()) {
+  if (hotsync::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
     Withdraw();
     --running_;
     if (hold.Alive()) Unload();
