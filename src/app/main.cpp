@@ -3,10 +3,12 @@
 #include <QApplication>
 
 #include "export/frmExport1.h"
+#include "handheld/HandheldWindows.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
+#include "configurator/QualityGate.h"
 #include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -26,6 +28,9 @@ void RegisterProgramWindows() {
   RegisterSupportWindows();
   RegisterEditingWindows();
   RegisterViewingWindows();
+  RegisterHandheldWindows();
+  // The download gate runs the table checks until the Configurator takes over.
+  configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
 }

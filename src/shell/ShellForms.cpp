@@ -33,7 +33,6 @@ const struct {
     {"frmConfigMsg", "Quality Check Results"},
     {"frmConfigPrint", "Configure Print Settings"},
     {"frmConfigSTax", "Configure Sales Tax"},
-    {"frmHHInstall", "Install Handheld"},
     {"frmOptions", "Setup PC"},
     {"frmQBClearPC", "Clear PC Tables QuickButton"},
     {"frmQBDownload", "Download QuickButton"},
@@ -48,8 +47,6 @@ const struct {
     {"frmQuickStart6", "QuickStart"},
     {"frmQuickStart7", "QuickStart"},
     {"frmQuickStart8", "QuickStart"},
-    {"frmTableSelectCL", "Clear Tables on Handheld"},
-    {"frmTableSelectDL", "Download Tables to Handheld"},
     {"frmTableSelectPC", "Clear PC Tables"},
 };
 
@@ -138,9 +135,11 @@ void frmQuickStartStandIn::Form_Load() {
   const QString links = basCommon::DBFPath + QStringLiteral("KEMLINK.DBF");
   if (table.FileOpen(links) && table.NoRecords == 0) {
     table.FileClose();
-    auto* chooser = forms::Load<frmHSIDStandIn>();
+    // Opened by name: the real chooser replaces this stand-in.
+    Form* chooser = forms::Load(QString::fromLatin1(frmHSIDStandIn::kName));
+    QComboBox* cboUser = chooser ? chooser->findChild<QComboBox*>(QStringLiteral("cboUser")) : nullptr;
     QStringList users;
-    if (chooser) {
+    if (cboUser) {
       qint32 id = 0, extra = 0;
       QString name, folder;
       bool more = SFInstall->SFFirstUser(id, name, folder, extra);
@@ -148,17 +147,18 @@ void frmQuickStartStandIn::Form_Load() {
         users << name;
         more = SFInstall->SFNextUser(id, name, folder, extra);
       }
-      chooser->cboUser->addItems(users);
+      cboUser->addItems(users);
     }
     if (users.isEmpty()) {
       basCommon::SelectedHSUser = QStringLiteral("100");
       forms::Unload(QString::fromLatin1(frmHSIDStandIn::kName));
     } else {
-      chooser->cboUser->setCurrentIndex(0);
+      cboUser->setCurrentIndex(0);
       chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
       basCommon::BringToFront(this);
     }
-    if (table.FileOpen(links)) {
+    // Closing the chooser without a choice writes no links record.
+    if (!basCommon::SelectedHSUser.isEmpty() && table.FileOpen(links)) {
       table.Go(-5);
       table.Go(-1);
       table.WriteData(1, basCommon::SelectedHSUser);

@@ -175,8 +175,13 @@ void ResetQualityVars() {
 }  // namespace
 
 // ==== configurator/ ====
+qint16 QCWaiting = 0;
+qint16 QCFatalFound = 0;
 namespace {
-void ResetConfiguratorVars() {}
+void ResetConfiguratorVars() {
+  QCWaiting = 0;
+  QCFatalFound = 0;
+}
 }  // namespace
 
 // ==== handheld/ ====

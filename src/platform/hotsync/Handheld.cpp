@@ -1,6 +1,7 @@
 #include "Handheld.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -97,7 +98,11 @@ QList<DbfFieldDef> SuppliedFields(const QString& table) {
   return defs.value(table.toUpper());
 }
 
-bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error) {
+bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error, const QString& version) {
+  palmdb::Table ver;
+  ver.fields = SuppliedFields(QStringLiteral("KEMVER"));
+  Set(ver, ver.AppendBlank(), "V_MAJOR", version);
+  if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMVER"), ver, error)) return false;
   palmdb::Table link;
   link.fields = SuppliedFields(QStringLiteral("KEMLINK"));
   const int r = link.AppendBlank();
@@ -217,6 +222,28 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
       !WriteHandheldTable(handheldDir, QStringLiteral("KEMAUDHH"), tot, error))
     return false;
   if (added) *added = a;
+  return true;
+}
+
+bool ListInstalled(const QString& handheldDir, QList<InstalledEntry>* out, QString* error) {
+  out->clear();
+  const QStringList names =
+      QDir(handheldDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& file : names) {
+    QByteArray bytes;
+    if (!palmdb::ReadFile(files::Join(handheldDir, file), &bytes, error)) return false;
+    InstalledEntry e;
+    e.file = file;
+    if (bytes.size() >= 68) {
+      QByteArray nm = bytes.left(32);
+      const int z = int(nm.indexOf('\0'));
+      if (z >= 0) nm.truncate(z);
+      e.name = QString::fromLatin1(nm);
+      e.type = QString::fromLatin1(bytes.mid(60, 4));
+      e.creator = QString::fromLatin1(bytes.mid(64, 4));
+    }
+    out->append(e);
+  }
   return true;
 }
 

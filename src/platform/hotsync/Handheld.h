@@ -26,7 +26,19 @@ QList<DbfFieldDef> SuppliedFields(const QString& table);
 // A handheld with the application's own tables: its links record (the
 // user's HotSync name, machine id = user id, last order number 0), empty
 // order, audit and print tables and a handheld totals record of zeros.
-bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error);
+// Its version table KEMVER holds version in V_MAJOR.
+bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error,
+                  const QString& version = QStringLiteral("307"));
+
+// What is installed on a handheld: one entry per database or application
+// file, in name order (case ignored).
+struct InstalledEntry {
+  QString file;     // as it lies on the handheld
+  QString name;     // the database name in its header
+  QString type;     // "appl" for an application, "DATA" for a database
+  QString creator;  // four characters
+};
+bool ListInstalled(const QString& handheldDir, QList<InstalledEntry>* out, QString* error);
 
 struct OrdersAdded {
   QString firstCode, lastCode;

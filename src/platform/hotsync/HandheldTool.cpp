@@ -13,13 +13,15 @@ namespace {
 
 const char kUsage[] =
     "usage: kem-handheld [--palm DIR] users\n"
-    "       kem-handheld [--palm DIR] add-user NAME\n"
+    "       kem-handheld [--palm DIR] add-user [--version V] NAME\n"
     "       kem-handheld [--palm DIR] add-orders [--lines N] NAME COUNT\n"
     "       kem-handheld [--palm DIR] dump NAME TABLE\n"
+    "       kem-handheld [--palm DIR] installed NAME\n"
     "       kem-handheld desktop DIR [NAME...]\n"
     "DIR is the Palm Desktop folder; it defaults to the folder of the\n"
     "registry's HotSyncPath. desktop makes DIR that folder when the registry\n"
-    "names none, with the users NAME... when it has none yet.\n";
+    "names none, with the users NAME... when it has none yet. add-user gives\n"
+    "the handheld application version V (three digits, default 307).\n";
 
 // Control characters of outside names are shown, not sent to the terminal.
 QString Printable(const QString& s) {
@@ -79,8 +81,10 @@ int RunHandheldTool(const QStringList& argsIn, QTextStream& out, QTextStream& er
   bool palmGiven = false;
   int lines = 2;
   bool linesGiven = false;
+  QString version = QStringLiteral("307");
+  bool versionGiven = false;
   for (int i = 0; i < a.size();) {
-    if (a[i] == QLatin1String("--palm") || a[i] == QLatin1String("--lines")) {
+    if (a[i] == QLatin1String("--palm") || a[i] == QLatin1String("--lines") || a[i] == QLatin1String("--version")) {
       if (i + 1 >= a.size()) {
         err << "kem-handheld: " << a[i] << " needs a value\n" << kUsage;
         return 2;
@@ -88,6 +92,15 @@ int RunHandheldTool(const QStringList& argsIn, QTextStream& out, QTextStream& er
       if (a[i] == QLatin1String("--palm")) {
         palm = a[i + 1];
         palmGiven = true;
+      } else if (a[i] == QLatin1String("--version")) {
+        version = a[i + 1];
+        bool digits = version.size() == 3;
+        for (QChar c : version) digits = digits && c.isDigit() && c.unicode() < 128;
+        if (!digits) {
+          err << "kem-handheld: --version takes three digits, such as 307\n";
+          return 2;
+        }
+        versionGiven = true;
       } else {
         bool ok = false;
         lines = a[i + 1].toInt(&ok);
@@ -120,11 +133,12 @@ int RunHandheldTool(const QStringList& argsIn, QTextStream& out, QTextStream& er
   const struct {
     const char* name;
     int args;
-  } commands[] = {{"users", 0}, {"add-user", 1}, {"add-orders", 2}, {"dump", 2}};
+  } commands[] = {{"users", 0}, {"add-user", 1}, {"add-orders", 2}, {"dump", 2}, {"installed", 1}};
   int want = -1;
   for (const auto& c : commands)
     if (cmd == QLatin1String(c.name)) want = c.args;
-  if (want < 0 || a.size() != want || (linesGiven && cmd != QLatin1String("add-orders"))) {
+  if (want < 0 || a.size() != want || (linesGiven && cmd != QLatin1String("add-orders")) ||
+      (versionGiven && cmd != QLatin1String("add-user"))) {
     if (want < 0) err << "kem-handheld: unknown command " << cmd << "\n";
     err << kUsage;
     return 2;
@@ -147,13 +161,21 @@ int RunHandheldTool(const QStringList& argsIn, QTextStream& out, QTextStream& er
   }
   if (cmd == QLatin1String("add-user")) {
     HotSyncUser u;
-    if (!AddUser(palm, a[0], &u, &error)) return failed();
+    if (!AddUser(palm, a[0], &u, &error, version)) return failed();
     out << "Added HotSync user " << Printable(u.name) << " (id " << u.id << ", folder " << Printable(u.folder)
         << ")\n";
     return 0;
   }
   HotSyncUser user;
   if (!FindUser(palm, a[0], &user, &error)) return failed();
+  if (cmd == QLatin1String("installed")) {
+    QList<InstalledEntry> entries;
+    if (!ListInstalled(HandheldDir(palm, user), &entries, &error)) return failed();
+    for (const auto& e : entries)
+      out << (e.type == QLatin1String("appl") ? "application" : "database") << "\t" << Printable(e.file) << "\t"
+          << Printable(e.name) << "\t" << Printable(e.creator) << "\n";
+    return 0;
+  }
   if (cmd == QLatin1String("add-orders")) {
     bool ok = false;
     const int count = a[1].toInt(&ok);

@@ -260,6 +260,7 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   if (!FindUser(palm, userName, &user, &why)) return fail(why);
 
   running_ = true;
+  ++sessions_;
   sessionUser_ = user.name;
   sessionCreator_ = options.creatorId;
   log_.clear();

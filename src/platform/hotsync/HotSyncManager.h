@@ -71,6 +71,9 @@ class Manager : public QObject {
   void CancelWait();
 
   bool SessionRunning() const { return running_; }
+  // How many sessions have started: a waiter that looks away for a moment
+  // still sees that one came.
+  int SessionsStarted() const { return sessions_; }
   bool FlushWaiting() const { return !waiters_.isEmpty(); }
   void SetProgressLinger(int ms);
   // The log of the last (or running) session, one line an entry.
@@ -119,6 +122,7 @@ class Manager : public QObject {
   QString sessionUser_;
   qint32 sessionCreator_ = 0;
   bool running_ = false;
+  int sessions_ = 0;
   int lingerMs_ = 1500;
   QPointer<QWidget> window_;
   QPointer<QWidget> progress_;

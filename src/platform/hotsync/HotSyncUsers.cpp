@@ -207,7 +207,7 @@ bool FindUserById(const QString& palmDir, qint32 id, HotSyncUser* out, QString* 
   return Fail(error, QStringLiteral("no HotSync user with id %1").arg(id));
 }
 
-bool AddUser(const QString& palmDir, const QString& name, HotSyncUser* out, QString* error) {
+bool AddUser(const QString& palmDir, const QString& name, HotSyncUser* out, QString* error, const QString& version) {
   if (!ValidName(name, error)) return false;
   if (!QDir().mkpath(palmDir)) return Fail(error, QStringLiteral("%1: cannot create the folder").arg(palmDir));
   QList<HotSyncUser> users;
@@ -230,7 +230,7 @@ bool AddUser(const QString& palmDir, const QString& name, HotSyncUser* out, QStr
     u.folder = base + QStringLiteral("~%1").arg(n);
   if (!QDir().mkpath(InstallDir(palmDir, u)) || !QDir().mkpath(HandheldDir(palmDir, u)))
     return Fail(error, QStringLiteral("%1: cannot create the user's folders").arg(UserDir(palmDir, u)));
-  if (!InitHandheld(HandheldDir(palmDir, u), u, error)) return false;
+  if (!InitHandheld(HandheldDir(palmDir, u), u, error, version)) return false;
   users.append(u);
   if (!WriteUsers(palmDir, users, error)) return false;
   if (out) *out = u;

@@ -49,7 +49,10 @@ bool FindUserById(const QString& palmDir, qint32 id, HotSyncUser* out, QString* 
 
 // Makes a user with the next free id, its folders and its handheld (see
 // Handheld.h). Refuses an empty, overlong or already used name.
-bool AddUser(const QString& palmDir, const QString& name, HotSyncUser* out, QString* error);
+// The handheld's application carries version (its KEMVER table, "307"
+// for 3.07).
+bool AddUser(const QString& palmDir, const QString& name, HotSyncUser* out, QString* error,
+             const QString& version = QStringLiteral("307"));
 
 QString UserDir(const QString& palmDir, const HotSyncUser& user);
 QString InstallDir(const QString& palmDir, const HotSyncUser& user);

@@ -1,0 +1,137 @@
+#include "HandheldDownload.h"
+
+#include "hotsync/SyncUser.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+
+namespace HandheldDownload {
+
+namespace ts = tableset;
+
+namespace {
+constexpr int kResOtherApplication = 28156;
+constexpr int kResUnknownUser = 28157;   // %1 the user
+constexpr int kResNotAllSent = 28158;    // %1 the user
+constexpr int kResLinksUnreadable = 28159;  // %1 the reason
+}  // namespace
+
+QStringList GroupTables(Kind kind, int group) {
+  if (kind == Kind::Download) {
+    switch (group) {
+      case 0: return {ts::KEMCUST};
+      case 1: return {ts::KEMITEM, ts::KEMBARIN};
+      case 2: return {ts::KEMSETUP, ts::KEMCOMP, ts::KEMHELP, ts::KEMPRINT, ts::KEMSTAX, ts::KEMPAY, ts::KEMLINK};
+      default: return {};
+    }
+  }
+  switch (group) {
+    case 0: return {ts::KEMORHDR, ts::KEMORLIN};
+    case 1: return {ts::KEMAUDTH, ts::KEMAUDTL};
+    case 2: return {ts::KEMAUDHH};
+    default: return {};
+  }
+}
+
+QStringList ChosenTables(Kind kind, const QList<int>& values) {
+  // A download sends the setup tables first; a clear goes in box order.
+  const QList<int> order = kind == Kind::Download ? QList<int>{2, 0, 1} : QList<int>{0, 1, 2};
+  QStringList out;
+  for (int g : order)
+    if (values.value(g) == 1) out << GroupTables(kind, g);
+  return out;
+}
+
+bool LockTest(const QStringList& tables, QString* table, QString* why) {
+  for (const QString& t : tables) {
+    if (filelock::Test(files::Find(basCommon::DBFPath + t), why) != filelock::State::Free) {
+      *table = t;
+      return false;
+    }
+  }
+  return true;
+}
+
+Run::Run(SFrmAX40& control, Kind kind, const QStringList& tables) : control_(control), kind_(kind), tables_(tables) {}
+
+void Run::HotSyncStatus(int status, int arg) {
+  using namespace basCommon;
+  TraceProc(kind_ == Kind::Download ? QStringLiteral("frmTableSelectDL:SFDownload_HotSyncStatus")
+                                    : QStringLiteral("frmTableSelectCL:SFDownload_HotSyncStatus"));
+  if (HSQueueRunning == 0) return;
+  if (status == 2) {
+    DownloadStep = QStringLiteral("end");
+    if (!started_ || ended_) return;
+    ended_ = true;
+    // Only a HotSync that sent everything marks the handheld.
+    if (refusal_ == Refusal::None && arg == 0 && !queued_.isEmpty() && log_.AllDone() && log_.Outstanding() == 0) {
+      MarkSent(user_);
+      marked_ = true;
+    }
+    return;
+  }
+  if (status == 1) {
+    DownloadStep = QStringLiteral("A>B");
+    Start();
+    return;
+  }
+  if (status == 3 && refusal_ == Refusal::None && started_) log_.Reported(arg == 0);
+}
+
+void Run::Start() {
+  using namespace basCommon;
+  started_ = true;
+  ended_ = false;
+  marked_ = false;
+  queued_.clear();
+  log_.Clear();
+  refusal_ = Refusal::None;
+  if (control_.SFCreatorID() != hotsync::kCreatorKEM2) {
+    refusal_ = Refusal::OtherApplication;
+    return;
+  }
+  const QString user = control_.SFUserName();
+  {
+    DBFEdit db;
+    qint32 record = 0;
+    switch (SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, user, &record, &linksError_)) {
+      case SyncUser::Lookup::Found: db.FileClose(); break;
+      case SyncUser::Lookup::NotFound: user_ = user; refusal_ = Refusal::UnknownUser; return;
+      case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;
+    }
+  }
+  user_ = user;
+  LastHSUser = user;
+  DownloadStep = QStringLiteral("B>C");
+  const QString folder = kind_ == Kind::Download ? DBFPath : DBFEmptyPath;
+  const QString creator = CreatorID.isEmpty() ? QString(ts::CreatorID) : CreatorID;
+  for (const QString& t : tables_) {
+    const QString path = files::Find(folder + t);
+    queued_ << path;
+    log_.Queued(0, path);
+    // A request the control refuses never runs and never reports.
+    if (!control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+      log_.Reported(false);
+  }
+  DownloadStep = QStringLiteral("C>D");
+}
+
+QStringList Run::Problems() const {
+  switch (refusal_) {
+    case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
+    case Refusal::UnknownUser: return {LoadResString(kResUnknownUser).arg(user_)};
+    case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
+    case Refusal::None: break;
+  }
+  if (!started_ || queued_.isEmpty() || marked_) return {};
+  return {LoadResString(kResNotAllSent).arg(user_)};
+}
+
+}  // namespace HandheldDownload

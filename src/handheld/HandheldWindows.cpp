@@ -1,0 +1,11 @@
+#include "HandheldWindows.h"
+
+#include "handheld/frmHHInstall.h"
+#include "handheld/frmTableSelect.h"
+
+void RegisterHandheldWindows() {
+  forms::Register<frmTableSelectDL>();
+  forms::Register<frmTableSelectCL>();
+  forms::Register<frmHHInstall>();
+  forms::Register<frmHSID>();
+}

@@ -1,0 +1,711 @@
+#include "frmHHInstall.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <algorithm>
+
+#include "configurator/QualityGate.h"
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "handheld/InstallFiles.h"
+#include "handheld/InstallFolder.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/VB.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "shell/InstallStatus.h"
+#include "storage/Clock.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace {
+
+constexpr char kMainSync[] = "frmMainSync";
+constexpr int kResUserGone = 26050;       // %1 the user
+constexpr int kResWrongHotSync = 26051;   // %1 the user
+constexpr int kResQueueFailed = 26052;    // %1 the files
+constexpr int kResNotAllSent = 26053;
+constexpr int kResNoVersion = 26054;
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, int tag = 0) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  return l;
+}
+
+QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const char* label, int tag, int left, int top,
+                   int height, QFrame** barOut) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(QLatin1String(frame));
+  f->setFrameShape(QFrame::Box);
+  screen::Place(f, left, top, 5775, height);
+  auto* b = new QFrame(f);
+  b->setObjectName(QLatin1String(bar));
+  b->setAutoFillBackground(true);
+  QPalette p = b->palette();
+  p.setColor(QPalette::Window, p.color(QPalette::Highlight));
+  p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
+  b->setPalette(p);
+  screen::Place(b, 15, 15, 5745, 315);
+  auto* l = Label(b, label, tag);
+  l->setAlignment(Qt::AlignCenter);
+  screen::Place(l, 0, 0, 5745, 315);
+  *barOut = b;
+  return f;
+}
+
+void LoadMainSyncWhenGone() {
+  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+    forms::Load(QLatin1String(kMainSync));
+}
+
+void Yield() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QThread::msleep(5);
+}
+
+}  // namespace
+
+frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("26001");
+  QFrame* bar = nullptr;
+  QFrame* fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, &bar);
+  lblUser = Label(fr1, "lblUser", 26011);
+  cboHSUsers = new QComboBox(fr1);
+  cboHSUsers->setObjectName(QStringLiteral("cboHSUsers"));
+  cmdLinks = Button(fr1, "cmdLinks", 26031);
+  cmdDemo = Button(fr1, "cmdDemo", 26005);
+  cmdLive = Button(fr1, "cmdLive", 26006);
+  cmdProgram = Button(fr1, "cmdProgram", 26007);
+  lblMessage = Label(fr1, "lblMessage");
+  lblMessage->setFrameShape(QFrame::Box);
+  lblMessage->setWordWrap(true);
+  screen::Place(lblUser, 240, 540, 1695, 255);
+  screen::Place(cboHSUsers, 1935, 480, 2655, 315);
+  screen::Place(cmdLinks, 4695, 465, 855, 345);
+  screen::Place(cmdDemo, 780, 1020, 4215, 435);
+  screen::Place(cmdLive, 780, 1560, 4215, 435);
+  screen::Place(cmdProgram, 780, 2100, 4215, 435);
+  screen::Place(lblMessage, 240, 2880, 5295, 975);
+
+  QFrame* fr2 = TitleFrame(this, "fr2", "picHHStatus", "lblHHStatus", 26027, 6000, 60, 4035, &bar);
+  cmdHHHSID0 = new QPushButton(fr2);
+  cmdHHHSID0->setObjectName(QStringLiteral("cmdHHHSID"));
+  screen::Place(cmdHHHSID0, 240, 420, 1035, 375);
+  cmdHHHSID0->hide();
+  cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
+  imgHHStatus = Label(fr2, "imgHHStatus");
+  imgHHStatus->hide();
+  cmdReset = Button(fr2, "cmdReset", 26030);
+  screen::Place(cmdReset, 4440, 3480, 1095, 375);
+
+  QFrame* fr3 = TitleFrame(this, "fr3", "picRemoteSync", "lblSync", 26028, 120, 4140, 3915, &picRemoteSync);
+  lblHSWait = Label(fr3, "lblHSWait");
+  lblHSWait->setFrameShape(QFrame::Box);
+  screen::Place(lblHSWait, 120, 420, 5535, 2895);
+  lblInstallMsg = Label(fr3, "lblInstallMsg", 26032);
+  lblInstallMsg->setWordWrap(true);
+  lblInstallMsg->setAlignment(Qt::AlignCenter);
+  screen::Place(lblInstallMsg, 240, 1500, 5295, 1095);
+  lblSyncMsg = Label(fr3, "lblSyncMsg", 26024);
+  screen::Place(lblSyncMsg, 240, 2100, 5295, 375);
+  lblHSID = Label(fr3, "lblHSID");
+  screen::Place(lblHSID, 240, 2520, 5295, 495);
+  imgForm = Label(fr3, "imgForm");
+  screen::Place(imgForm, 240, 3360, 480, 480);
+  cmdCancel = Button(fr3, "cmdCancel", 26009);
+  cmdCancel->setDefault(true);
+  screen::Place(cmdCancel, 4440, 3420, 1095, 375);
+
+  TitleFrame(this, "fr4", "picMatrix", "lblMatrix", 26029, 6000, 4140, 3915, &picMatrix);
+  FGTot = new QTableWidget(picMatrix->parentWidget());
+  FGTot->setObjectName(QStringLiteral("FGTot"));
+  FGTot->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FGTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FGTot->verticalHeader()->hide();
+  screen::Place(FGTot, 120, 420, 5535, 3375);
+
+  SFInstall = new SFrmAX40(this);
+  SFInstall->setObjectName(QStringLiteral("SFInstall"));
+  setFixedSize(screen::ToPixels(11895), screen::ToPixels(8115));
+
+  connect(cboHSUsers, qOverload<int>(&QComboBox::activated), this, [this] { cboHSUsers_Click(); });
+  connect(cmdDemo, &QPushButton::clicked, this, &frmHHInstall::cmdDemo_Click);
+  connect(cmdLive, &QPushButton::clicked, this, &frmHHInstall::cmdLive_Click);
+  connect(cmdProgram, &QPushButton::clicked, this, &frmHHInstall::cmdProgram_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmHHInstall::cmdCancel_Click);
+  connect(cmdReset, &QPushButton::clicked, this, &frmHHInstall::cmdReset_Click);
+  connect(cmdLinks, &QPushButton::clicked, this, &frmHHInstall::cmdLinks_Click);
+  connect(SFInstall, &SFrmAX40::HotSyncStatus, this, &frmHHInstall::SFInstall_HotSyncStatus);
+  SetCancelButton(cmdCancel);
+}
+
+frmHHInstall::~frmHHInstall() = default;
+
+QString frmHHInstall::Proc(const char* name) const { return QStringLiteral("frmHHInstall:") + QLatin1String(name); }
+
+void frmHHInstall::Form_Load() {
+  using namespace basCommon;
+  TraceProc(Proc("Form_Load"));
+  KeepOnScreen(this);
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
+  lblMessage->setText(LoadResString(26014));
+  LoadUsers();
+  SetInactive();
+  BringToFront(this);
+}
+
+void frmHHInstall::Form_Activate() {
+  using namespace basCommon;
+  if (DemoInstallRequest == -1) ShowMessage(LoadResString(26034), MsgIcon::Information);
+  if (InstallWaiting != -1) cboHSUsers->setFocus();
+}
+
+void frmHHInstall::Form_Unload(int& Cancel) {
+  // A run waits inside this window: it ends as after Cancel first.
+  if (running_) {
+    cmdCancel_Click();
+    Cancel = 1;
+    return;
+  }
+  basCommon::DemoInstallRequest = 0;
+}
+
+void frmHHInstall::LoadUsers() {
+  using namespace basCommon;
+  TraceProc(Proc("LoadUsers"));
+  cboHSUsers->clear();
+  QStringList links;
+  DBFEdit table;
+  if (table.FileOpen(DBFPath + tableset::KEMLINK)) {
+    for (qint32 r = 1; r <= table.NoRecords; ++r) {
+      table.Go(r);
+      links << table.GetData(1).toString().trimmed();
+    }
+    table.FileClose();
+  }
+  qint32 id = 0, extra = 0;
+  QString name, folder;
+  SFInstall->SFFirstUser(id, name, folder, extra);
+  HSPrevUserName = name;
+  auto offer = [&](const QString& n) {
+    for (const QString& l : links)
+      if (l.compare(n, Qt::CaseInsensitive) == 0) {
+        if (cboHSUsers->findText(n, Qt::MatchFixedString) < 0) cboHSUsers->addItem(n);
+        return;
+      }
+  };
+  if (!name.isEmpty()) offer(name);
+  while (!name.isEmpty()) {
+    SFInstall->SFNextUser(id, name, folder, extra);
+    if (name.isEmpty() || name.compare(HSPrevUserName, Qt::CaseInsensitive) == 0) break;
+    offer(name);
+    HSPrevUserName = name;
+  }
+  if (cboHSUsers->count() > 0) {
+    cboHSUsers->setCurrentIndex(0);
+    cboHSUsers_Click();
+  }
+  if (cboHSUsers->currentText().trimmed().isEmpty()) SetInstallControlsEnabled(false);
+}
+
+void frmHHInstall::cboHSUsers_Click() {
+  basCommon::TraceProc(Proc("cboHSUsers_Click"));
+  const QString chosen = cboHSUsers->currentText();
+  if (chosen.trimmed().isEmpty()) {
+    for (QPushButton* b : {cmdDemo, cmdLive, cmdProgram}) b->setEnabled(false);
+    return;
+  }
+  for (QPushButton* b : {cmdDemo, cmdLive, cmdProgram}) b->setEnabled(true);
+  qint32 extra = 0;
+  SFInstall->SFFirstUser(HSUserID, HSUserName, HSUserFolder, extra);
+  HSPrevUserName = HSUserName;
+  if (HSUserName.compare(chosen, Qt::CaseInsensitive) == 0) return;
+  while (!HSUserName.isEmpty()) {
+    SFInstall->SFNextUser(HSUserID, HSUserName, HSUserFolder, extra);
+    if (HSUserName.compare(HSPrevUserName, Qt::CaseInsensitive) == 0 ||
+        HSUserName.compare(chosen, Qt::CaseInsensitive) == 0)
+      return;
+    HSPrevUserName = HSUserName;
+  }
+}
+
+void frmHHInstall::GetList() {
+  using namespace basCommon;
+  TraceProc(Proc("GetList"));
+  GetHHStatusInst();
+  FGTot->clear();
+  FGTot->setColumnCount(3);
+  FGTot->setHorizontalHeaderLabels({LoadResString(59201), LoadResString(59202), LoadResString(59203)});
+  struct Row {
+    QString id, date, kind;
+  };
+  QList<Row> rows;
+  for (int i = 1; i <= HHInstCount; ++i) {
+    const QString date = HHEntry(HHInstDate, i), kind = HHEntry(HHInstKind, i);
+    if (!date.isEmpty() && !kind.isEmpty()) rows << Row{HHEntry(HHInstID, i), date, kind};
+  }
+  // Newest first; dates that cannot be read are ordered by their text.
+  bool allDates = true;
+  for (const Row& r : rows) allDates = allDates && vb::IsDate(r.date);
+  std::stable_sort(rows.begin(), rows.end(), [allDates](const Row& a, const Row& b) {
+    return allDates ? vb::CDate(a.date) > vb::CDate(b.date) : a.date > b.date;
+  });
+  FGTot->setRowCount(int(rows.size()));
+  for (int r = 0; r < rows.size(); ++r) {
+    auto* id = new QTableWidgetItem(rows[r].id);
+    QFont bold = id->font();
+    bold.setBold(true);
+    id->setFont(bold);
+    FGTot->setItem(r, 0, id);
+    auto* date = new QTableWidgetItem(rows[r].date);
+    date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FGTot->setItem(r, 1, date);
+    FGTot->setItem(r, 2, new QTableWidgetItem(rows[r].kind));
+  }
+}
+
+void frmHHInstall::cmdReset_Click() {
+  using namespace basCommon;
+  TraceProc(Proc("cmdReset_Click"));
+  FGTot->setRowCount(0);
+  for (int i = 1; i <= HHInstCount; ++i) {
+    SetHHEntry(HHInstStatus, i, QString());
+    SetHHEntry(HHInstDate, i, QString());
+    SetHHEntry(HHInstKind, i, QString());
+  }
+  UpdateHHStatusInst();
+  GetList();
+  GetHHBricksInst(cmdHHHSID, imgHHStatus);
+}
+
+void frmHHInstall::cmdLinks_Click() {
+  using namespace basCommon;
+  TraceProc(Proc("cmdLinks_Click"));
+  ClearTableFlags();
+  TblLinks = -1;
+  if (!ModalWait(this, QStringLiteral("frmChgLink"))) return;
+  LoadUsers();
+  GetList();
+  GetHHBricksInst(cmdHHHSID, imgHHStatus);
+}
+
+void frmHHInstall::SetInstallControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{lblUser, cboHSUsers, cmdDemo, cmdLive, cmdProgram, cmdLinks})
+    w->setEnabled(enabled);
+}
+
+void frmHHInstall::SetActive() {
+  basCommon::TraceProc(Proc("SetActive"));
+  basCommon::InstallWaiting = -1;
+  picRemoteSync->show();
+  lblHSWait->show();
+  lblInstallMsg->show();
+  imgForm->hide();
+  cmdCancel->show();
+  SetInstallControlsEnabled(false);
+}
+
+void frmHHInstall::SetActiveSync() {
+  basCommon::TraceProc(Proc("SetActiveSync"));
+  lblHSWait->show();
+  lblInstallMsg->hide();
+  lblSyncMsg->show();
+  lblHSID->setText(HSUserName);
+  lblHSID->show();
+  cmdCancel->hide();
+}
+
+void frmHHInstall::SetInactive() {
+  using namespace basCommon;
+  TraceProc(Proc("SetInactive"));
+  InstallWaiting = 0;
+  picRemoteSync->hide();
+  for (QWidget* w : std::initializer_list<QWidget*>{lblHSWait, lblInstallMsg, lblSyncMsg, lblHSID}) w->hide();
+  lblHSID->clear();
+  cmdCancel->show();
+  imgForm->show();
+  picMatrix->show();
+  FGTot->show();
+  SetInstallControlsEnabled(true);
+  if (cboHSUsers->currentText().trimmed().isEmpty())
+    for (QPushButton* b : {cmdDemo, cmdLive, cmdProgram}) b->setEnabled(false);
+  GetHHBricksInst(cmdHHHSID, imgHHStatus);
+  GetList();
+}
+
+void frmHHInstall::cmdCancel_Click() {
+  using namespace basCommon;
+  TraceProc(Proc("cmdCancel_Click"));
+  InstallCancelled = -1;
+  if (InstallWaiting == -1) {
+    InstallWaiting = 0;
+    if (DemoInstallRequest == -1) DemoInstallRequest = 0;
+    // The waiting run withdraws its files and closes the window.
+    return;
+  }
+  if (!running_) Unload();
+}
+
+bool frmHHInstall::UserStillKnown() {
+  hotsync::HotSyncUser u;
+  QString error;
+  const QString palm = hotsync::PalmFolder();
+  if (!HSUserName.isEmpty() && !palm.isEmpty() && hotsync::FindUserById(palm, HSUserID, &u, &error) &&
+      u.name.compare(cboHSUsers->currentText(), Qt::CaseInsensitive) == 0)
+    return true;
+  basCommon::ShowMessage(LoadResString(kResUserGone).arg(cboHSUsers->currentText()), basCommon::MsgIcon::Exclamation);
+  return false;
+}
+
+bool frmHHInstall::QueueFiles(const QStringList& list) {
+  using namespace basCommon;
+  const QString dir = HSInstallDir(HSUserFolder);
+  const QStringList before = dir.isEmpty() ? QStringList() : QDir(dir).entryList(QDir::Files);
+  QStringList failed;
+  for (const QString& f : list) {
+    if (!SFInstall->SFInstallFile(files::Find(InstallPath + f), HSUserID)) {
+      failed << f;
+      continue;
+    }
+    bool had = false;
+    for (const QString& b : before) had = had || b.compare(f, Qt::CaseInsensitive) == 0;
+    if (!had) placed_ << f;
+  }
+  if (failed.isEmpty()) return true;
+  Withdraw();
+  ShowMessage(LoadResString(kResQueueFailed).arg(failed.join(QStringLiteral(", "))), MsgIcon::Critical);
+  return false;
+}
+
+void frmHHInstall::Withdraw() {
+  // Only what this run put there: files the operator queued otherwise stay.
+  basCommon::WithdrawInstallFiles(HSUserFolder, placed_);
+  placed_.clear();
+}
+
+bool frmHHInstall::WaitForHotSyncStart() {
+  // A HotSync that came and went between two looks counts as well.
+  const int before = hotsync::Manager::Instance().SessionsStarted();
+  while (!hotsync::ProgressWindow() && hotsync::Manager::Instance().SessionsStarted() == before &&
+         InstallCancelled != -1)
+    Yield();
+  return InstallCancelled != -1;
+}
+
+void frmHHInstall::WaitForHotSyncEnd() {
+  while (hotsync::ProgressWindow()) Yield();
+}
+
+void frmHHInstall::RecordInstall(const QString& kind) {
+  using namespace basCommon;
+  if (MarkInstalled(HSUserName, kind) == 0) {
+    // A handheld without an install entry gets one.
+    const int n = HHInstCount + 1;
+    HHInstCount = n;
+    SetHHEntry(HHInstID, n, HSUserName);
+    SetHHEntry(HHInstStatus, n, QStringLiteral("S"));
+    SetHHEntry(HHInstDate, n, vb::GeneralDate(Now()));
+    SetHHEntry(HHInstKind, n, kind);
+    UpdateHHStatusInst();
+  }
+}
+
+void frmHHInstall::cmdDemo_Click() {
+  basCommon::UnloadOtherForms(this);
+  InstallCancelled = 0;
+  InstallDemo();
+}
+
+void frmHHInstall::cmdProgram_Click() {
+  basCommon::UnloadOtherForms(this);
+  InstallCancelled = 0;
+  ProgramOnlyRun = -1;
+  InstallProgram();
+  ProgramOnlyRun = 0;
+}
+
+void frmHHInstall::cmdLive_Click() {
+  using namespace basCommon;
+  UnloadOtherForms(this);
+  InstallCancelled = 0;
+  ShowMessage(LoadResString(135), MsgIcon::Information);
+  FormHold hold(this);
+  if (!configurator::QualityCheckGate(configurator::GateCaller::LiveInstall) || !hold.Alive()) return;
+  InstallLive();
+}
+
+void frmHHInstall::InstallDemo() {
+  using namespace basCommon;
+  TraceProc(Proc("InstallDemo"));
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information);
+    return;
+  }
+  if (!UserStillKnown()) return;
+  FormHold hold(this);
+  ++running_;
+  placed_.clear();
+  if (!QueueFiles(InstallFiles::DemoInstallFiles())) {
+    --running_;
+    return;
+  }
+  SetActive();
+  if (!WaitForHotSyncStart()) {
+    Withdraw();
+    --running_;
+    if (hold.Alive()) Unload();
+    return;
+  }
+  picMatrix->hide();
+  FGTot->hide();
+  SetActiveSync();
+  WaitForHotSyncEnd();
+  --running_;
+  placed_.clear();
+  RecordInstall(QStringLiteral("Demo Company"));
+  if (hold.Alive()) SetInactive();
+}
+
+void frmHHInstall::InstallProgram() {
+  using namespace basCommon;
+  TraceProc(Proc("InstallProgram"));
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information);
+    return;
+  }
+  if (!UserStillKnown()) return;
+  FormHold hold(this);
+  ++running_;
+  placed_.clear();
+  PendingTransfers = 0;
+  InstallStep.clear();
+  versionOk_ = false;
+  refused_ = false;
+  SetActive();
+  HSQueueRunning = -1;
+  SFInstall->Enabled = true;
+  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  HSQueueRunning = 0;
+  SFInstall->Enabled = false;
+  // Without a matching version nothing was queued: nothing to wait for.
+  if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled == -1) {
+    Withdraw();
+    --running_;
+    if (hold.Alive()) {
+      if (InstallCancelled == -1) Unload();
+      else SetInactive();
+    }
+    return;
+  }
+  // The next HotSync installs the program files; it may come at once.
+  const int sessions = hotsync::Manager::Instance().SessionsStarted();
+  WaitForHotSyncEnd();
+  if (hotsync::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
+    Withdraw();
+    --running_;
+    if (hold.Alive()) Unload();
+    return;
+  }
+  picMatrix->hide();
+  FGTot->hide();
+  SetActiveSync();
+  WaitForHotSyncEnd();
+  --running_;
+  placed_.clear();
+  RecordInstall(QStringLiteral("Program Only"));
+  if (hold.Alive()) SetInactive();
+}
+
+void frmHHInstall::InstallLive() {
+  using namespace basCommon;
+  TraceProc(Proc("InstallLive"));
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information);
+    return;
+  }
+  if (!UserStillKnown()) return;
+  ShowMessage(LoadResString(26025), MsgIcon::Information);
+  FormHold hold(this);
+  forms::Unload(QLatin1String(kMainSync));
+  ++running_;
+  placed_.clear();
+  PendingTransfers = 0;
+  InstallStep.clear();
+  refused_ = false;
+  liveQueued_.clear();
+  liveDone_ = 0;
+  auto fail = [&](const QString& text) {
+    if (!text.isEmpty()) ShowMessage(text, MsgIcon::Critical);
+    Withdraw();
+    --running_;
+    if (hold.Alive()) SetInactive();
+    LoadMainSyncWhenGone();
+  };
+  for (const QString& t : InstallFiles::LiveTables()) {
+    QString why;
+    if (filelock::Test(files::Find(DBFPath + t), &why) != filelock::State::Free) {
+      fail(LoadResString(6008) + QStringLiteral("\r\n") + LoadResString(6009));
+      return;
+    }
+  }
+  if (!QueueFiles(InstallFiles::LiveInstallFiles())) {
+    fail(QString());
+    return;
+  }
+  SetActive();
+  if (!WaitForHotSyncStart()) {
+    Withdraw();
+    --running_;
+    LoadMainSyncWhenGone();
+    if (hold.Alive()) Unload();
+    return;
+  }
+  picMatrix->hide();
+  FGTot->hide();
+  SetActiveSync();
+  WaitForHotSyncEnd();
+  placed_.clear();  // installed by now
+  HSQueueRunning = -1;
+  SFInstall->Enabled = true;
+  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  HSQueueRunning = 0;
+  SFInstall->Enabled = false;
+  WaitForHotSyncEnd();
+  if (refused_) {
+    fail(LoadResString(kResWrongHotSync).arg(HSUserName));
+    return;
+  }
+  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveDone_ != liveQueued_.size()) {
+    fail(LoadResString(kResNotAllSent));
+    return;
+  }
+  --running_;
+  RecordInstall(QStringLiteral("Live Data"));
+  if (hold.Alive()) SetInactive();
+  LoadMainSyncWhenGone();
+}
+
+void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
+  using namespace basCommon;
+  TraceProc(Proc("SFInstall_HotSyncStatus"));
+  if (HSQueueRunning == 0) return;
+  if (status == 2) return;
+  const QString creator = CreatorID.isEmpty() ? QString(tableset::CreatorID) : CreatorID;
+  if (status == 1) {
+    // Only the chosen user's handheld with our application takes part.
+    refused_ = SFInstall->SFCreatorID() != hotsync::kCreatorKEM2 ||
+               SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
+    if (refused_) return;
+    if (ProgramOnlyRun == -1) {
+      QFile::remove(files::Find(AppPath + tableset::KEMVER));
+      SFInstall->SFUploadTable(AppPath + tableset::KEMVER, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                               SFXferByte1, SFXferByte2);
+      PendingTransfers = 1;
+      InstallStep = QStringLiteral("A>B");
+    } else {
+      for (const QString& t : InstallFiles::LiveTables()) {
+        const QString path = files::Find(DBFPath + t);
+        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+          liveQueued_ << path;
+      }
+    }
+  }
+  if (refused_) return;
+  if (status == 3) {
+    PendingTransfers = qint16(PendingTransfers - 1);
+    if (ProgramOnlyRun != -1 && arg == 0) ++liveDone_;
+  }
+  if (ProgramOnlyRun != -1 || PendingTransfers > 0) return;
+  if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
+    DBFEdit ver;
+    if (!ver.FileOpen(files::Find(AppPath + tableset::KEMVER))) {
+      InstallStep.clear();
+      ShowMessage(LoadResString(kResNoVersion), MsgIcon::Exclamation);
+      return;
+    }
+    ver.Go(-1);
+    const QString v = ver.GetData(QStringLiteral("V_MAJOR")).toString().trimmed();
+    ver.FileClose();
+    const QString mismatch = InstallFiles::VersionMismatchMessage(v);
+    if (!mismatch.isEmpty()) {
+      MsgBox(mismatch, vbmsg::vbOKOnly);
+      InstallStep.clear();
+      return;
+    }
+    InstallStep = QStringLiteral("B>C");
+    QFile::remove(files::Find(AppPath + tableset::KEMVER));
+    QFile::remove(files::Find(AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
+    if (QueueFiles(InstallFiles::ProgramInstallFiles())) versionOk_ = true;
+    InstallStep.clear();
+  }
+}
+
+frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("101");
+  lblMsg = Label(this, "lblMsg");
+  lblMsg->setWordWrap(true);
+  lblUser = Label(this, "lblUser", 7002);
+  cboUser = new QComboBox(this);
+  cboUser->setObjectName(QStringLiteral("cboUser"));
+  cmdOK = Button(this, "cmdOK", 7003);
+  cmdOK->setDefault(true);
+  cmdCancel = Button(this, "cmdCancel", 7004);
+  screen::Place(lblMsg, 240, 240, 4035, 495);
+  screen::Place(lblUser, 240, 1020, 1995, 255);
+  screen::Place(cboUser, 2280, 960, 2055, 315);
+  screen::Place(cmdOK, 2280, 1620, 975, 375);
+  screen::Place(cmdCancel, 3360, 1620, 975, 375);
+  setFixedSize(screen::ToPixels(4410), screen::ToPixels(1830));
+  connect(cmdOK, &QPushButton::clicked, this, &frmHSID::cmdOK_Click);
+}
+
+void frmHSID::Form_Load() {
+  basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  lblMsg->setText(LoadResString(7006));
+  cmdCancel->hide();
+  screen::Place(cmdOK, 3360, 1620, 975, 375);
+  CenterOnScreen();
+}
+
+void frmHSID::cmdOK_Click() {
+  basCommon::TraceProc(QStringLiteral("frmHSID:cmdOK_Click"));
+  basCommon::SelectedHSUser = cboUser->currentText();
+  basCommon::ChildFormOpen = 0;
+  Unload();
+}
+
+void frmHSID::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }

@@ -1,0 +1,124 @@
+#pragma once
+// "Install Handheld": the operator picks a HotSync user that has a links
+// record and installs the handheld application on that user's handheld,
+// with the demonstration company's databases, with the live tables (two
+// HotSyncs, after the quality-check gate) or as program files only (after a
+// version check of the handheld). The handheld buttons show which handheld
+// received an install, the grid the latest install of each; Reset forgets
+// them, Edit opens the links editor. Opened from the main window's "Install
+// Handheld" and its demonstration-install label (DemoInstallRequest).
+#include <QStringList>
+
+#include "forms/Forms.h"
+
+class HHButtonArray;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class SFrmAX40;
+
+class frmHHInstall : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmHHInstall";
+  frmHHInstall();
+  ~frmHHInstall() override;
+
+  QLabel* lblUser = nullptr;
+  QComboBox* cboHSUsers = nullptr;
+  QPushButton* cmdLinks = nullptr;
+  QPushButton* cmdDemo = nullptr;
+  QPushButton* cmdLive = nullptr;
+  QPushButton* cmdProgram = nullptr;
+  QLabel* lblMessage = nullptr;
+  QPushButton* cmdHHHSID0 = nullptr;
+  HHButtonArray* cmdHHHSID = nullptr;
+  QLabel* imgHHStatus = nullptr;
+  QPushButton* cmdReset = nullptr;
+  QFrame* picRemoteSync = nullptr;
+  QLabel* lblHSWait = nullptr;
+  QLabel* lblInstallMsg = nullptr;
+  QLabel* lblSyncMsg = nullptr;
+  QLabel* lblHSID = nullptr;
+  QLabel* imgForm = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QFrame* picMatrix = nullptr;
+  QTableWidget* FGTot = nullptr;
+  SFrmAX40* SFInstall = nullptr;
+
+  qint32 HSUserID = 0;
+  QString HSUserName;
+  QString HSUserFolder;
+  QString HSPrevUserName;
+  qint16 InstallCancelled = 0;
+  qint16 ProgramOnlyRun = 0;
+  qint16 PendingTransfers = 0;
+  QString InstallStep;
+
+  void cboHSUsers_Click();
+  void cmdDemo_Click();
+  void cmdLive_Click();
+  void cmdProgram_Click();
+  void cmdCancel_Click();
+  void cmdReset_Click();
+  void cmdLinks_Click();
+  void LoadUsers();
+  void GetList();
+  void SetActive();
+  void SetActiveSync();
+  void SetInactive();
+  void InstallDemo();
+  void InstallProgram();
+  void InstallLive();
+  void SFInstall_HotSyncStatus(int status, int arg);
+
+  // The downloads the handler queued in the last live HotSync.
+  QStringList LiveQueued() const { return liveQueued_; }
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  QString Proc(const char* name) const;
+  // The chosen user must still be a HotSync user (told otherwise).
+  bool UserStillKnown();
+  // Queues files for the chosen user; false (withdrawn, told) on a failure.
+  bool QueueFiles(const QStringList& files);
+  void Withdraw();
+  // Waits for HotSync Manager's progress window to appear (false when
+  // cancelled) or to go.
+  bool WaitForHotSyncStart();
+  void WaitForHotSyncEnd();
+  void RecordInstall(const QString& kind);
+  void SetInstallControlsEnabled(bool enabled);
+
+  QStringList placed_;       // files this run put into the install folder
+  QStringList liveQueued_;
+  bool refused_ = false;     // the handler's HotSync was not the chosen user's
+  bool versionOk_ = false;   // the program-only check matched
+  int liveDone_ = 0;         // live downloads reported done
+  int running_ = 0;          // an install run is on the stack
+};
+
+// The HotSync user chooser: the opener fills cboUser and shows it modal;
+// OK leaves the choice in SelectedHSUser.
+class frmHSID : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmHSID";
+  frmHSID();
+  QLabel* lblMsg = nullptr;
+  QLabel* lblUser = nullptr;
+  QComboBox* cboUser = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  void cmdOK_Click();
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+};

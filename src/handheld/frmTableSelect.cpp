@@ -1,0 +1,378 @@
+#include "frmTableSelect.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QThread>
+
+#include "configurator/QualityGate.h"
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "handheld/HandheldDownload.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace {
+
+using HandheldTemplate::Kind;
+
+constexpr char kMainSync[] = "frmMainSync";
+constexpr char kConfig[] = "frmConfig";
+constexpr char kQuickStart5[] = "frmQuickStart5";
+constexpr int kResNoTemplate = 28155;  // %1 the name
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, int tag) {
+  auto* c = new QCheckBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setTristate(true);  // a template may leave a box grayed
+  forms::SetTag(c, QString::number(tag));
+  return c;
+}
+
+void LoadMainSyncWhenGone() {
+  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+    forms::Load(QLatin1String(kMainSync));
+}
+
+void ShowQuickStartPage() {
+  if (basCommon::ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
+  // A page that cannot be shown is no reason to stop.
+  if (forms::IsRegistered(QLatin1String(kQuickStart5))) forms::Show(QLatin1String(kQuickStart5));
+  basCommon::ReturnForm.clear();
+}
+
+}  // namespace
+
+TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name), kind_(kind) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QString::number(IsDownload() ? 28045 : 28069);
+
+  frSettings = new QGroupBox(this);
+  frSettings->setObjectName(QStringLiteral("frSettings"));
+  forms::SetTag(frSettings, QStringLiteral("28046"));
+  cboSettings = new QComboBox(frSettings);
+  cboSettings->setObjectName(QStringLiteral("cboSettings"));
+  cboSettings->setEditable(true);
+  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cmdSave = Button(frSettings, "cmdSave", 28047);
+  cmdSave->hide();
+  cmdDelete = Button(frSettings, "cmdDelete", 28048);
+
+  frTables = new QGroupBox(this);
+  frTables->setObjectName(QStringLiteral("frTables"));
+  forms::SetTag(frTables, QStringLiteral("28049"));
+  cmdSelectAll = Button(frTables, "cmdSelectAll", 28056);
+  cmdClear = Button(frTables, "cmdClear", 28058);
+
+  lblHelp = new QLabel(this);
+  lblHelp->setObjectName(QStringLiteral("lblHelp"));
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  cmdOK = Button(this, "cmdOK", 28062);
+  cmdOK->setDefault(true);
+  cmdCancel = Button(this, "cmdCancel", 28063);
+  cmdHelp = Button(this, "cmdHelp", 8041);
+
+  SFDownload = new SFrmAX40(this);
+  SFDownload->setObjectName(QStringLiteral("SFDownload"));
+
+  // Places in twips.
+  screen::Place(frSettings, 120, 60, 5805, 975);
+  screen::Place(cboSettings, 120, 360, 3495, 315);
+  screen::Place(cmdDelete, 3735, 330, 1935, 375);
+  screen::Place(cmdSave, 3735, 330, 1935, 375);
+  screen::Place(frTables, 120, 1095, 5805, 1335);
+  screen::Place(cmdSelectAll, 3735, 330, 1935, 375);
+  screen::Place(cmdClear, 3735, 810, 1935, 375);
+  screen::Place(lblHelp, 120, 2490, 5805, 900);
+  screen::Place(cmdOK, 120, 3450, 1215, 375);
+  screen::Place(cmdCancel, 1455, 3450, 1215, 375);
+  screen::Place(cmdHelp, 4710, 3450, 1215, 375);
+  setFixedSize(screen::ToPixels(IsDownload() ? 6045 : 6075), screen::ToPixels(3900));
+
+  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
+  connect(cmdDelete, &QPushButton::clicked, this, &TableSelectWindow::cmdDelete_Click);
+  connect(cmdSelectAll, &QPushButton::clicked, this, &TableSelectWindow::cmdSelectAll_Click);
+  connect(cmdClear, &QPushButton::clicked, this, &TableSelectWindow::cmdClear_Click);
+  connect(cmdOK, &QPushButton::clicked, this, &TableSelectWindow::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &TableSelectWindow::cmdCancel_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &TableSelectWindow::cmdHelp_Click);
+  connect(SFDownload, &SFrmAX40::HotSyncStatus, this, &TableSelectWindow::SFDownload_HotSyncStatus);
+  SetCancelButton(cmdCancel);
+}
+
+TableSelectWindow::~TableSelectWindow() = default;
+
+frmTableSelectDL::frmTableSelectDL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Download) {
+  chkSetup = Box(frTables, "chkSetup", 28022);
+  chkCust = Box(frTables, "chkCust", 28016);
+  chkItem = Box(frTables, "chkItem", 28018);
+  int y = 300;
+  for (QCheckBox* c : {chkSetup, chkCust, chkItem}) {
+    screen::Place(c, 240, y, 3255, 285);
+    y += 330;
+  }
+  boxes_ = {chkCust, chkItem, chkSetup};
+}
+
+frmTableSelectCL::frmTableSelectCL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Clear) {
+  chkOrHdr = Box(frTables, "chkOrHdr", 28009);
+  chkAudtH = Box(frTables, "chkAudtH", 28010);
+  chkAudHH = Box(frTables, "chkAudHH", 28081);
+  int y = 300;
+  for (QCheckBox* c : {chkOrHdr, chkAudtH, chkAudHH}) {
+    screen::Place(c, 240, y, 3255, 285);
+    y += 330;
+  }
+  boxes_ = {chkOrHdr, chkAudtH, chkAudHH};
+}
+
+QString TableSelectWindow::Proc(const char* name) const { return Name() + QLatin1Char(':') + QLatin1String(name); }
+
+QString TableSelectWindow::DownloadStep() const { return run_ ? run_->DownloadStep : QString(); }
+
+QList<int> TableSelectWindow::Boxes() const {
+  QList<int> out;
+  for (const QCheckBox* c : boxes_)
+    out << (c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0);
+  return out;
+}
+
+void TableSelectWindow::SetBoxes(const QList<int>& values) {
+  for (int i = 0; i < boxes_.size() && i < values.size(); ++i)
+    boxes_[i]->setCheckState(values[i] == 1 ? Qt::Checked : values[i] == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void TableSelectWindow::Form_Load() {
+  using namespace basCommon;
+  TraceProc(Proc("Form_Load"));
+  int left = (screen::Width() - Width()) / 2;
+  int top = int((screen::Height() - Height()) * 0.8 / 2);
+  if (left + Width() > screen::Width()) left = screen::Width() - Width();
+  if (top + Height() > screen::Height() - 480) top = 0;
+  Move(left, top);
+
+  cboSettings->clear();
+  cboSettings->addItems(HandheldTemplate::List(kind_, DownloadTemplatePath));
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  lblHelp->setText(LoadResString(IsDownload() ? 28150 : 28152) + QLatin1Char('\n') + LoadResString(28151));
+  PaintHelpButton(this, cmdHelp);
+  BringToFront(this);
+
+  auto select = [this](const QString& name) {
+    QStringList entries;
+    for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+    const int i = HandheldTemplate::FindEntry(entries, name);
+    if (i < 0) return false;
+    cboSettings->setCurrentIndex(i);
+    cboSettings_Click();
+    return true;
+  };
+  if (!RunTemplate.isEmpty()) {
+    // A QuickButton naming a template that has gone runs nothing.
+    if (!select(RunTemplate)) {
+      ShowMessage(LoadResString(kResNoTemplate).arg(RunTemplate), MsgIcon::Exclamation);
+      return;
+    }
+    cmdOK_Click();
+    return;
+  }
+  if (FromQCResults == -1) {
+    select(QCViewTarget.left(qMax(0, int(QCViewTarget.size()) - 4)));
+    cboSettings->setEnabled(false);
+  }
+}
+
+void TableSelectWindow::cboSettings_Click() {
+  basCommon::TraceProc(Proc("cboSettings_Click"));
+  QList<int> values = Boxes();
+  // A missing or unreadable template leaves the boxes as far as it got.
+  HandheldTemplate::Read(kind_, basCommon::DownloadTemplatePath, cboSettings->currentText(), &values);
+  SetBoxes(values);
+}
+
+bool TableSelectWindow::cmdSave_Click() {
+  basCommon::TraceProc(Proc("cmdSave_Click"));
+  const QString name = cboSettings->currentText();
+  QString error;
+  const HandheldTemplate::Result r =
+      HandheldTemplate::Save(kind_, basCommon::DownloadTemplatePath, name, Boxes(), &error);
+  if (r == HandheldTemplate::Result::NoName) return true;
+  if (r != HandheldTemplate::Result::Done) {
+    basCommon::ShowMessage(HandheldTemplate::SaveMessage(r, name, error), basCommon::MsgIcon::Exclamation);
+    return false;
+  }
+  QStringList entries;
+  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+  if (HandheldTemplate::FindEntry(entries, name) < 0) {
+    cboSettings->addItem(name);
+    cboSettings->setCurrentIndex(cboSettings->count() - 1);
+  }
+  return true;
+}
+
+void TableSelectWindow::cmdDelete_Click() {
+  basCommon::TraceProc(Proc("cmdDelete_Click"));
+  const QString name = cboSettings->currentText();
+  if (HandheldTemplate::Remove(kind_, basCommon::DownloadTemplatePath, name) != HandheldTemplate::Result::Done) return;
+  const int i = cboSettings->currentIndex();
+  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
+  cboSettings->removeItem(i);
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+  SetBoxes({0, 0, 0});
+}
+
+void TableSelectWindow::cmdSelectAll_Click() {
+  basCommon::TraceProc(Proc("cmdSelectAll_Click"));
+  SetBoxes({1, 1, 1});
+}
+
+void TableSelectWindow::cmdClear_Click() {
+  basCommon::TraceProc(Proc("cmdClear_Click"));
+  SetBoxes({0, 0, 0});
+}
+
+void TableSelectWindow::cmdCancel_Click() {
+  using namespace basCommon;
+  TraceProc(Proc("cmdCancel_Click"));
+  FromMainMenu = 0;
+  if (IsDownload()) ShowQuickStartPage();
+  Unload();
+}
+
+void TableSelectWindow::cmdHelp_Click() {
+  basCommon::ShowHelpTopic(IsDownload() ? QStringLiteral("Setup_Download.htm") : QStringLiteral("Options_Download.htm"));
+}
+
+void TableSelectWindow::ErrorPath(const QString& detail) {
+  QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
+  if (!detail.isEmpty()) text += QStringLiteral("\r\n\r\n") + detail;
+  basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
+  basCommon::ChildFormOpen = 0;
+  Unload();
+}
+
+void TableSelectWindow::SendTables(const QStringList& tables) {
+  using namespace basCommon;
+  run_ = std::make_unique<HandheldDownload::Run>(*SFDownload, kind_, tables);
+  ++busy_;
+  HSQueueRunning = -1;
+  SFDownload->Enabled = true;
+  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  SFDownload->Enabled = false;
+  HSQueueRunning = 0;
+  while (hotsync::ProgressWindow()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+  --busy_;
+  const QStringList problems = run_->Problems();
+  if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
+}
+
+void TableSelectWindow::cmdOK_Click() {
+  using namespace basCommon;
+  TraceProc(Proc("cmdOK_Click"));
+  if (busy_) return;
+  FormHold hold(this);
+  // A template that could not be saved was reported; nothing runs under a
+  // name the operator has to change first.
+  if (!cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
+  const bool ask = EditTemplateMode == -1 || FromQCResults == -1 || (IsDownload() && FromConfigurator == -1);
+  if (ask && MsgBox(LoadResString(28094), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+    if (IsDownload()) {
+      FromConfigurator = 0;
+      BringFormToFrontByName(QLatin1String(kConfig));
+    }
+    cmdCancel_Click();
+    return;
+  }
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information);
+    return;
+  }
+  const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
+  QString table, why;
+  if (IsDownload()) {
+    ShowMessage(LoadResString(135), MsgIcon::Information);
+    UnloadOtherForms(this);
+    if (!hold.Alive()) return;
+    if (!configurator::QualityCheckGate(configurator::GateCaller::Download)) return;
+    if (!hold.Alive()) return;
+    forms::Unload(QLatin1String(kMainSync));
+    FromMainMenu = 0;
+    if (!HandheldDownload::LockTest(tables, &table, &why)) {
+      ErrorPath(why);
+      return;
+    }
+  } else {
+    if (!HandheldDownload::LockTest(tables, &table, &why)) {
+      ErrorPath(why);
+      return;
+    }
+    if (!tables.isEmpty() &&
+        MsgBox(LoadResString(28073), vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes)
+      return;
+    forms::Unload(QLatin1String(kMainSync));
+    FromMainMenu = 0;
+  }
+  if (!tables.isEmpty()) {
+    SendTables(tables);
+    if (!hold.Alive()) return;
+  }
+  if (RunTemplate.isEmpty()) {
+    if (IsDownload() && FromConfigurator == -1) {
+      FromConfigurator = 0;
+      if (forms::IsRegistered(QLatin1String(kConfig))) {
+        forms::Show(QLatin1String(kConfig));
+        BringFormToFrontByName(QLatin1String(kConfig));
+      }
+    }
+    ChildFormOpen = 0;
+    Unload();
+  }
+  LoadMainSyncWhenGone();
+  if (IsDownload()) ShowQuickStartPage();
+}
+
+void TableSelectWindow::SFDownload_HotSyncStatus(int status, int arg) {
+  if (run_) run_->HotSyncStatus(status, arg);
+  else basCommon::TraceProc(Proc("SFDownload_HotSyncStatus"));
+}
+
+void TableSelectWindow::Form_Unload(int& Cancel) {
+  using namespace basCommon;
+  if (IsDownload()) TraceProc(Proc("Form_Unload"));
+  // The HotSync still runs inside OK.
+  if (busy_) {
+    Cancel = 1;
+    return;
+  }
+  if (EditTemplateMode == -1) EditTemplateMode = 0;
+  ChildFormOpen = 0;
+  LoadMainSyncWhenGone();
+}

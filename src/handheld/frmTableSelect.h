@@ -1,0 +1,107 @@
+#pragma once
+// "Download Tables to Handheld" (frmTableSelectDL) and "Clear Tables on
+// Handheld" (frmTableSelectCL): one window frame with three group boxes and
+// the saved templates of its kind (.dst / .dct). The operator ticks groups
+// or picks a template, presses OK and then the cradle's HotSync button; the
+// window's own sync control SFDownload sends the chosen tables (the clear
+// sends the empty copies of the order, audit or totals tables). A download
+// first passes the quality-check gate; a clear asks for confirmation.
+//
+// Opened from the main window (FromMainMenu); by the setup buttons of the
+// PC setup and QuickButton download windows (EditTemplateMode: OK asks
+// first); by the QuickButton run (RunTemplate: the template runs while the
+// window loads); by the Configurator and Quick Start page 5
+// (FromConfigurator, ReturnForm; download only); and by the quality-check
+// results (FromQCResults with QCViewTarget: the named template is loaded
+// and the list locked).
+#include <QList>
+#include <memory>
+
+#include "forms/Forms.h"
+#include "handheld/HandheldTemplate.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class SFrmAX40;
+
+namespace HandheldDownload {
+class Run;
+}
+
+class TableSelectWindow : public Form {
+  Q_OBJECT
+ public:
+  TableSelectWindow(const QString& name, HandheldTemplate::Kind kind);
+  ~TableSelectWindow() override;
+
+  QGroupBox* frSettings = nullptr;
+  QComboBox* cboSettings = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* cmdDelete = nullptr;
+  QGroupBox* frTables = nullptr;
+  QPushButton* cmdSelectAll = nullptr;
+  QPushButton* cmdClear = nullptr;
+  QLabel* lblHelp = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdCancel = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  SFrmAX40* SFDownload = nullptr;
+
+  // The handler's step of the last HotSync ("" before one).
+  QString DownloadStep() const;
+
+  // The three boxes in template order (0 unchecked, 1 checked, 2 grayed).
+  QList<int> Boxes() const;
+  void SetBoxes(const QList<int>& values);
+
+  void cboSettings_Click();
+  // False when the template could not be saved (the operator was told).
+  bool cmdSave_Click();
+  void cmdDelete_Click();
+  void cmdSelectAll_Click();
+  void cmdClear_Click();
+  void cmdCancel_Click();
+  void cmdHelp_Click();
+  void cmdOK_Click();
+  void SFDownload_HotSyncStatus(int status, int arg);
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  // The group boxes in template order.
+  QList<QCheckBox*> boxes_;
+
+ private:
+  bool IsDownload() const { return kind_ == HandheldTemplate::Kind::Download; }
+  QString Proc(const char* name) const;
+  void ErrorPath(const QString& detail);
+  // The hand-over to HotSync Manager and the wait for its progress window.
+  void SendTables(const QStringList& tables);
+
+  HandheldTemplate::Kind kind_;
+  std::unique_ptr<HandheldDownload::Run> run_;
+  int busy_ = 0;
+};
+
+class frmTableSelectDL : public TableSelectWindow {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmTableSelectDL";
+  frmTableSelectDL();
+  QCheckBox* chkSetup = nullptr;
+  QCheckBox* chkCust = nullptr;
+  QCheckBox* chkItem = nullptr;
+};
+
+class frmTableSelectCL : public TableSelectWindow {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmTableSelectCL";
+  frmTableSelectCL();
+  QCheckBox* chkOrHdr = nullptr;
+  QCheckBox* chkAudtH = nullptr;
+  QCheckBox* chkAudHH = nullptr;
+};

@@ -1,0 +1,256 @@
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextStream>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "HandheldFixture.h"
+#include "handheld/HandheldWindows.h"
+#include "handheld/InstallFiles.h"
+#include "handheld/InstallFolder.h"
+#include "handheld/frmHHInstall.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+#include "platform/hotsync/HandheldTool.h"
+#include "shell/InstallStatus.h"
+
+namespace {
+
+bool Waiting() { return basCommon::InstallWaiting == -1; }
+bool FlushWaits() { return hotsync::Manager::Instance().FlushWaiting(); }
+
+class InstallWindow : public HandheldTest {
+ protected:
+  void SetUp() override {
+    HandheldTest::SetUp();
+    hotsync::Manager::Instance().SetProgressLinger(30);
+    RegisterHandheldWindows();
+  }
+  void TearDown() override {
+    hotsync::Manager::Instance().SetProgressLinger(0);
+    HandheldTest::TearDown();
+  }
+  QStringList InstallQueue() const {
+    return QDir(hotsync::InstallDir(palm, sales1)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  }
+  QString Tool(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    hotsync::RunHandheldTool(QStringList{QStringLiteral("--palm"), palm} + args, o, e);
+    return out + err;
+  }
+  QStringList Sorted(QStringList l) const {
+    l.sort(Qt::CaseInsensitive);
+    return l;
+  }
+  QList<basCommon::InstallEntry> Store() const {
+    QList<basCommon::InstallEntry> e;
+    basCommon::ReadInstallStore(&e);
+    return e;
+  }
+};
+
+TEST_F(InstallWindow, TheUserListHoldsHotSyncUsersWithALinksRecordInTheManagersOrder) {
+  QDir(palm).removeRecursively();
+  QString error;
+  hotsync::HotSyncUser bob, ann, cid;
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Bob"), &bob, &error));
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Ann"), &ann, &error));
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Cid"), &cid, &error));
+  WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral(" ann ")}},
+                                                                    {{"LK_HOTSYNC", QStringLiteral("BOB")}},
+                                                                    {{"LK_HOTSYNC", QStringLiteral("BOB")}}}));
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  ASSERT_EQ(f->cboHSUsers->count(), 2);
+  EXPECT_EQ(f->cboHSUsers->itemText(0), QStringLiteral("Bob"));
+  EXPECT_EQ(f->cboHSUsers->itemText(1), QStringLiteral("Ann"));
+  EXPECT_EQ(f->HSUserID, bob.id);
+  EXPECT_EQ(f->HSUserName, QStringLiteral("Bob"));
+  EXPECT_EQ(f->HSUserFolder, bob.folder);
+  EXPECT_TRUE(f->cmdDemo->isEnabled());
+}
+
+TEST_F(InstallWindow, ADemonstrationInstallGivesTheHandheldTheDemoCompanyAndIsRecorded) {
+  vbmsg::ScopedResponder answers;
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  QStringList queued;
+  PressInTurn({{[&] {
+                 if (!Waiting()) return false;
+                 queued = InstallQueue();
+                 return true;
+               },
+                sales1.name, {}}});
+  f->cmdDemo->click();
+  ASSERT_EQ(pressedCount, 1);
+  EXPECT_EQ(queued, Sorted(InstallFiles::DemoInstallFiles()));
+  EXPECT_EQ(InstallFiles::DemoInstallFiles().size(), 47);
+  EXPECT_TRUE(InstallQueue().isEmpty());
+  const QString installed = Tool({QStringLiteral("installed"), sales1.name});
+  EXPECT_TRUE(installed.contains(QStringLiteral("application\tPlovix.prc"))) << installed.toStdString();
+  EXPECT_TRUE(installed.contains(QStringLiteral("database\tEKEM20000_KEMCUST.pdb")));
+  EXPECT_TRUE(Tool({QStringLiteral("dump"), sales1.name, QStringLiteral("KEMCUST")}).contains(QStringLiteral("D1001")));
+  const QList<basCommon::InstallEntry> store = Store();
+  ASSERT_EQ(store.size(), 1);
+  EXPECT_EQ(store[0].status, QStringLiteral("S"));
+  EXPECT_FALSE(store[0].date.isEmpty());
+  EXPECT_EQ(store[0].kind, QStringLiteral("Demo Company"));
+  ASSERT_EQ(f->FGTot->rowCount(), 1);
+  EXPECT_EQ(f->FGTot->item(0, 2)->text(), QStringLiteral("Demo Company"));
+  EXPECT_EQ(basCommon::InstallWaiting, 0);
+}
+
+TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
+  WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral("A")}},
+                                                                    {{"LK_HOTSYNC", QStringLiteral("B")}},
+                                                                    {{"LK_HOTSYNC", QStringLiteral("C")}},
+                                                                    {{"LK_HOTSYNC", QStringLiteral("D")}}}));
+  basCommon::GetHHStatusInst();
+  const QStringList dates = {"2024-03-02 10:00:00", "2024-05-01 09:00:00", "2024-01-20 08:00:00", ""};
+  for (int i = 1; i <= 4; ++i) {
+    basCommon::SetHHEntry(basCommon::HHInstDate, i, dates[i - 1].isEmpty() ? QString() : vb::GeneralDate(QDateTime::fromString(dates[i - 1], "yyyy-MM-dd HH:mm:ss")));
+    basCommon::SetHHEntry(basCommon::HHInstKind, i, QStringLiteral("Live Data"));
+  }
+  basCommon::UpdateHHStatusInst();
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  ASSERT_EQ(f->FGTot->rowCount(), 3);
+  EXPECT_EQ(f->FGTot->item(0, 0)->text(), QStringLiteral("B"));
+  EXPECT_EQ(f->FGTot->item(1, 0)->text(), QStringLiteral("A"));
+  EXPECT_EQ(f->FGTot->item(2, 0)->text(), QStringLiteral("C"));
+  f->cmdReset->click();
+  EXPECT_EQ(f->FGTot->rowCount(), 0);
+  EXPECT_EQ(Store().size(), 4);
+  EXPECT_EQ(Store()[1].syncId, QStringLiteral("B"));
+}
+
+TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
+  QDir(palm).removeRecursively();
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error, QStringLiteral("306")));
+  {
+    vbmsg::ScopedResponder answers;
+    frmHHInstall* f = forms::Load<frmHHInstall>();
+    PressInTurn({{FlushWaits, sales1.name, {}}});
+    f->cmdProgram->click();
+    ASSERT_EQ(pressedCount, 1);
+    ASSERT_EQ(answers.prompts().size(), 1);
+    EXPECT_EQ(answers.prompts()[0],
+              QStringLiteral("Version 3.06 on the handheld can not be upgraded to version 3.07.b5. Please install the new "
+                             "version using the 'Demo Company' or 'Live Install' options."));
+    EXPECT_TRUE(InstallQueue().isEmpty());
+    EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
+    EXPECT_EQ(basCommon::InstallWaiting, 0);
+    f->Unload();
+  }
+  QDir(palm).removeRecursively();
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error));
+  WriteAll(basCommon::AppPath + "EKEM20000_KEMVER.PDB", "x");
+  vbmsg::ScopedResponder answers;
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  QStringList queued;
+  PressInTurn({{FlushWaits, sales1.name, {}},
+               {[&] {
+                  queued = InstallQueue();
+                  return true;
+                },
+                sales1.name, {}}});
+  f->cmdProgram->click();
+  ASSERT_EQ(pressedCount, 2);
+  EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('|').toStdString();
+  EXPECT_EQ(queued, Sorted(InstallFiles::ProgramInstallFiles()));
+  EXPECT_EQ(queued.size(), 22);
+  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "KEMVER.DBF"));
+  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "EKEM20000_KEMVER.PDB"));
+  ASSERT_FALSE(Store().isEmpty());
+  EXPECT_EQ(Store()[0].kind, QStringLiteral("Program Only"));
+}
+
+TEST_F(InstallWindow, ALiveInstallSendsTheLiveTablesInTheSecondHotSyncOfTheChosenUser) {
+  vbmsg::ScopedResponder answers;
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  QStringList queued;
+  PressInTurn({{[&] {
+                 if (!Waiting()) return false;
+                 queued = InstallQueue();
+                 return true;
+               },
+                sales1.name, {}},
+               {FlushWaits, sales1.name, {}}});
+  f->cmdLive->click();
+  ASSERT_EQ(pressedCount, 2);
+  EXPECT_EQ(answers.prompts(), (QStringList{LoadResString(135), LoadResString(26025)}));
+  EXPECT_EQ(queued, Sorted(InstallFiles::LiveInstallFiles()));
+  QStringList sent;
+  for (const QString& p : f->LiveQueued()) sent << QFileInfo(p).fileName().toUpper();
+  EXPECT_EQ(sent, InstallFiles::LiveTables());
+  EXPECT_TRUE(Tool({QStringLiteral("dump"), sales1.name, QStringLiteral("KEMCUST")}).contains(QStringLiteral("C100")));
+  ASSERT_FALSE(Store().isEmpty());
+  EXPECT_EQ(Store()[0].kind, QStringLiteral("Live Data"));
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
+  QString error;
+  hotsync::HotSyncUser other;
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Other"), &other, &error));
+  {
+    vbmsg::ScopedResponder answers;
+    frmHHInstall* f = forms::Load<frmHHInstall>();
+    PressInTurn({{Waiting, sales1.name, {}}, {FlushWaits, QStringLiteral("Other"), {}}});
+    f->cmdLive->click();
+    ASSERT_EQ(pressedCount, 2);
+    EXPECT_TRUE(f->LiveQueued().isEmpty());
+    EXPECT_EQ(answers.prompts().last(), LoadResString(26051).arg(sales1.name));
+    EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
+    EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+    EXPECT_EQ(basCommon::InstallWaiting, 0);
+    f->Unload();
+  }
+  vbmsg::ScopedResponder answers;
+  const int fd = ::open(QFile::encodeName(Pc(tableset::KEMCUST)).constData(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->cmdLive->click();
+  ::close(fd);
+  EXPECT_EQ(answers.prompts().last(),
+            QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted."));
+  EXPECT_TRUE(InstallQueue().isEmpty());
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {
+  WriteAll(hotsync::InstallDir(palm, sales1) + "/Mine.prc", "operator's own");
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  QTimer::singleShot(0, [] {});
+  PressInTurn({});
+  auto* t = new QTimer(f);
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, [f, t] {
+    if (!Waiting()) return;
+    t->stop();
+    f->cmdCancel->click();
+  });
+  t->start();
+  f->cmdDemo->click();
+  EXPECT_EQ(InstallQueue(), QStringList{"Mine.prc"});
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHHInstall")));
+}
+
+TEST_F(InstallWindow, ClearingAnInstallFolderStaysInsideTheHotSyncFolder) {
+  const QString queue = hotsync::InstallDir(palm, sales1);
+  WriteAll(queue + "/a.prc", "a");
+  QDir().mkpath(queue + "/Sub");
+  WriteAll(queue + "/Sub/b.prc", "b");
+  WriteAll(dir.path() + "/outside.prc", "keep");
+  for (const QString& bad : {QString(), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("/tmp")})
+    basCommon::ClearHSInstallDir(bad);
+  EXPECT_TRUE(QFileInfo::exists(queue + "/a.prc"));
+  basCommon::ClearHSInstallDir(sales1.folder);
+  EXPECT_FALSE(QFileInfo::exists(queue + "/a.prc"));
+  EXPECT_TRUE(QFileInfo::exists(queue + "/Sub/b.prc"));
+  EXPECT_TRUE(QFileInfo::exists(dir.path() + "/outside.prc"));
+}
+
+}  // namespace
