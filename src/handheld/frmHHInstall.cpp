@@ -698,6 +698,7 @@ void frmHSID::Form_Load() {
   lblMsg->setText(LoadResString(7006));
   cmdCancel->hide();
   screen::Place(cmdOK, 3360, 1620, 975, 375);
+  FitHeightToControls();
   CenterOnScreen();
 }
 

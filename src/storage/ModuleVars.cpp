@@ -175,13 +175,8 @@ void ResetQualityVars() {
 }  // namespace
 
 // ==== configurator/ ====
-qint16 QCWaiting = 0;
-qint16 QCFatalFound = 0;
 namespace {
-void ResetConfiguratorVars() {
-  QCWaiting = 0;
-  QCFatalFound = 0;
-}
+void ResetConfiguratorVars() {}
 }  // namespace
 
 // ==== handheld/ ====

@@ -228,10 +228,8 @@ extern QString QCViewLevel;
 
 // ==== configurator/: the Configurator and the template checks ====
 
-// The quality-check gate (configurator/QualityGate.h): -1 while a caller
-// waits for the checks' verdict, and while a fatal finding is reported.
-extern qint16 QCWaiting;
-extern qint16 QCFatalFound;
+// The quality-check gate (configurator/QualityGate.h) uses QCWaiting and
+// QCFatalFound of the quality/ block.
 
 // ==== handheld/: download, clearing and installation of the handheld ====
 
