@@ -1,17 +1,40 @@
 #include "editing/EditorCommon.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
 
+#include "editing/RecordTable.h"
 #include "forms/Forms.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
+#include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 
 namespace editing {
+
+void ReportTableError(const RecordTable& table) {
+  if (!table.Error().isEmpty()) basCommon::ShowMessage(table.Error(), basCommon::MsgIcon::Exclamation);
+}
+
+void LeaveTable(RecordTable& table) {
+  if (!table.IsOpen()) return;
+  if (!table.DropUntouchedAppend()) ReportTableError(table);
+  table.Close();
+}
+
+void LeaveTableForView(RecordTable& table) {
+  qint32 record = table.Current();
+  if (table.IsOpen()) {
+    if (!table.DropUntouchedAppend()) ReportTableError(table);
+    record = std::min(record, table.Count());
+    table.Close();
+  }
+  basCommon::StartRecord = record;
+}
 
 void PlaceEditor(Form* form, bool centre, int lowTop) {
   int left = form->Left(), top = form->Top();

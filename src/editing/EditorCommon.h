@@ -16,6 +16,17 @@ class QWidget;
 
 namespace editing {
 
+class RecordTable;
+
+// The table's last error, when there is one, in the program's message box.
+void ReportTableError(const RecordTable& table);
+// Leaves an editor's table: an Add never written is dropped (a failure of
+// that is told), then the table is closed.
+void LeaveTable(RecordTable& table);
+// The same on the way to the grid viewer: StartRecord becomes the record
+// the viewer opens at, the current one within what is left of the table.
+void LeaveTableForView(RecordTable& table);
+
 // Centred across, its top at (screen - height) * 0.8 / 2 when centre is
 // true (else left where it is), then kept on the screen: the right edge
 // within the width, and a bottom closer than 240 twips to the screen's

@@ -132,9 +132,7 @@ void frmChgLink::Trace(const char* procedure) const {
   TraceProc(QStringLiteral("frmChgLink:") + QLatin1String(procedure));
 }
 
-void frmChgLink::Report() {
-  if (!table_.Error().isEmpty()) ShowMessage(table_.Error(), MsgIcon::Exclamation);
-}
+void frmChgLink::Report() { editing::ReportTableError(table_); }
 
 void frmChgLink::Form_Load() {
   Trace("Form_Load");
@@ -249,11 +247,7 @@ void frmChgLink::cmdOK_Click() {
   Unload();
 }
 
-void frmChgLink::Leave() {
-  if (!table_.IsOpen()) return;
-  if (!table_.DropUntouchedAppend()) Report();
-  table_.Close();
-}
+void frmChgLink::Leave() { editing::LeaveTable(table_); }
 
 void frmChgLink::cmdCancel_Click() {
   Trace("cmdCancel_Click");
@@ -263,11 +257,7 @@ void frmChgLink::cmdCancel_Click() {
 
 void frmChgLink::cmdView_Click() {
   Trace("cmdView_Click");
-  qint32 r = table_.Current();
-  if (table_.IsOpen() && !table_.DropUntouchedAppend()) Report();
-  r = std::min(r, table_.Count());
-  Leave();
-  StartRecord = r;
+  editing::LeaveTableForView(table_);
   forms::Show(QStringLiteral("frmViewGrid"));
   Unload();
 }

@@ -117,9 +117,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
 
 void frmPay::Trace(const char* procedure) const { TraceProc(QStringLiteral("frmPay:") + QLatin1String(procedure)); }
 
-void frmPay::Report() {
-  if (!table_.Error().isEmpty()) ShowMessage(table_.Error(), MsgIcon::Exclamation);
-}
+void frmPay::Report() { editing::ReportTableError(table_); }
 
 void frmPay::Form_Load() {
   Trace("Form_Load");
@@ -240,11 +238,7 @@ void frmPay::cmdOK_Click() {
   cmdCancel_Click();
 }
 
-void frmPay::Leave() {
-  if (!table_.IsOpen()) return;
-  if (!table_.DropUntouchedAppend()) Report();
-  table_.Close();
-}
+void frmPay::Leave() { editing::LeaveTable(table_); }
 
 void frmPay::cmdCancel_Click() {
   Trace("cmdCancel_Click");
@@ -254,11 +248,7 @@ void frmPay::cmdCancel_Click() {
 
 void frmPay::cmdView_Click() {
   Trace("cmdView_Click");
-  qint32 r = table_.Current();
-  if (table_.IsOpen() && !table_.DropUntouchedAppend()) Report();
-  r = std::min(r, table_.Count());
-  Leave();
-  StartRecord = r;
+  editing::LeaveTableForView(table_);
   forms::Show(QStringLiteral("frmViewGrid"));
   Unload();
 }

@@ -153,9 +153,7 @@ void frmRecordEditor::Trace(const char* procedure) const {
   TraceProc(QLatin1String(params_.traceName) + QLatin1Char(':') + QLatin1String(procedure));
 }
 
-void frmRecordEditor::ReportTableError() {
-  if (!table_.Error().isEmpty()) ShowMessage(table_.Error(), MsgIcon::Exclamation);
-}
+void frmRecordEditor::ReportTableError() { editing::ReportTableError(table_); }
 
 QList<QWidget*> frmRecordEditor::Bound() const {
   QList<QWidget*> out;
@@ -347,11 +345,7 @@ void frmRecordEditor::cmdOK_Click() {
   }
 }
 
-void frmRecordEditor::Leave() {
-  if (!table_.IsOpen()) return;
-  if (!table_.DropUntouchedAppend()) ReportTableError();
-  table_.Close();
-}
+void frmRecordEditor::Leave() { editing::LeaveTable(table_); }
 
 void frmRecordEditor::cmdCancel_Click() {
   Trace("cmdCancel_Click");
@@ -362,11 +356,7 @@ void frmRecordEditor::cmdCancel_Click() {
 
 void frmRecordEditor::cmdView_Click() {
   Trace("cmdView_Click");
-  qint32 r = table_.Current();
-  if (table_.IsOpen() && !table_.DropUntouchedAppend()) ReportTableError();
-  r = std::min(r, table_.Count());
-  Leave();
-  StartRecord = r;
+  editing::LeaveTableForView(table_);
   forms::Show(QStringLiteral("frmViewGrid"));
   Unload();
 }
