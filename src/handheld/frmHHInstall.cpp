@@ -482,19 +482,30 @@ void frmHHInstall::InstallDemo() {
   }
   SetActive();
   if (!WaitForHotSyncStart()) {
-    Withdraw();
-    --running_;
-    if (hold.Alive()) Unload();
+    AbandonInstall(hold);
     return;
   }
+  FinishInstall(hold, QStringLiteral("Demo Company"));
+}
+
+// The install's HotSync has started: the window shows it running, waits
+// for its end and records what was installed.
+void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
   picMatrix->hide();
   FGTot->hide();
   SetActiveSync();
   WaitForHotSyncEnd();
   --running_;
   placed_.clear();
-  RecordInstall(QStringLiteral("Demo Company"));
+  RecordInstall(kind);
   if (hold.Alive()) SetInactive();
+}
+
+// No HotSync came: this run's files are taken back and the window closes.
+void frmHHInstall::AbandonInstall(FormHold& hold) {
+  Withdraw();
+  --running_;
+  if (hold.Alive()) Unload();
 }
 
 void frmHHInstall::InstallProgram() {
@@ -532,19 +543,10 @@ void frmHHInstall::InstallProgram() {
   const int sessions = hotsync::Manager::Instance().SessionsStarted();
   WaitForHotSyncEnd();
   if (hotsync::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
-    Withdraw();
-    --running_;
-    if (hold.Alive()) Unload();
+    AbandonInstall(hold);
     return;
   }
-  picMatrix->hide();
-  FGTot->hide();
-  SetActiveSync();
-  WaitForHotSyncEnd();
-  --running_;
-  placed_.clear();
-  RecordInstall(QStringLiteral("Program Only"));
-  if (hold.Alive()) SetInactive();
+  FinishInstall(hold, QStringLiteral("Program Only"));
 }
 
 void frmHHInstall::InstallLive() {

@@ -71,6 +71,8 @@ class frmHHInstall : public Form {
   void SetInactive();
   void InstallDemo();
   void InstallProgram();
+  void FinishInstall(FormHold& hold, const QString& kind);
+  void AbandonInstall(FormHold& hold);
   void InstallLive();
   void SFInstall_HotSyncStatus(int status, int arg);
 
