@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "editing/EditorCommon.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -20,12 +21,6 @@
 using namespace basCommon;
 
 namespace {
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(b, QString::number(tag));
-  return b;
-}
 constexpr int kRowTop = 1140, kRowStep = 420;
 }  // namespace
 
@@ -97,24 +92,24 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   lblCount->setObjectName(QStringLiteral("lblCount"));
   lblCount->setAlignment(Qt::AlignCenter);
   screen::Place(lblCount, 3300, 6780, 5175, 255);
-  cmdFirst = Button(this, "cmdFirst", 0);
-  cmdPrevious = Button(this, "cmdPrevious", 0);
-  cmdNext = Button(this, "cmdNext", 0);
-  cmdLast = Button(this, "cmdLast", 0);
+  cmdFirst = forms::NewButton(this, "cmdFirst", 0);
+  cmdPrevious = forms::NewButton(this, "cmdPrevious", 0);
+  cmdNext = forms::NewButton(this, "cmdNext", 0);
+  cmdLast = forms::NewButton(this, "cmdLast", 0);
   int left = 3300;
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) {
     screen::Place(b, left, 7200, 1215, 375);
     left += 1320;
   }
-  cmdAdd = Button(this, "cmdAdd", 8026);
-  cmdDelete = Button(this, "cmdDelete", 8027);
+  cmdAdd = forms::NewButton(this, "cmdAdd", 8026);
+  cmdDelete = forms::NewButton(this, "cmdDelete", 8027);
   screen::Place(cmdAdd, 4620, 7680, 1215, 375);
   screen::Place(cmdDelete, 5940, 7680, 1215, 375);
-  cmdView = Button(this, "cmdView", 40081);
-  cmdOK = Button(this, "cmdOK", 8029);
+  cmdView = forms::NewButton(this, "cmdView", 40081);
+  cmdOK = forms::NewButton(this, "cmdOK", 8029);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 8036);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 8036);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
   left = 7500;
   for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) {
     screen::Place(b, left, 7680, 975, 375);

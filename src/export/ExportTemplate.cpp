@@ -60,13 +60,7 @@ SaveResult Save(const QString& folder, const QString& name, const Layout& layout
   return SaveResult::Saved;
 }
 
-QStringList List(const QString& folder) {
-  QStringList names;
-  const QStringList found = QDir(files::Find(folder)).entryList(QDir::Files, QDir::Name);
-  for (const QString& f : found)
-    if (f.endsWith(kExtension, Qt::CaseInsensitive)) names << f.left(f.size() - 4);
-  return names;
-}
+QStringList List(const QString& folder) { return files::ListTypedNames(folder, kExtension); }
 
 bool Remove(const QString& folder, const QString& name) {
   const QString path = PathOf(folder, name);

@@ -14,6 +14,7 @@
 
 #include "export/ExportEntry.h"
 #include "export/ExportTemplate.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
@@ -224,13 +225,7 @@ void frmExport1::Form_Load() {
   txtExpFile->clear();
   chkBlankLine->setEnabled(false);
   if (FromQCResults == -1) {
-    const QString target = QCViewTarget.left(qMax(0, int(QCViewTarget.size()) - 4));
-    for (int k = 0; k < cboSettings->count(); ++k) {
-      if (cboSettings->itemText(k).compare(target, Qt::CaseInsensitive) != 0) continue;
-      cboSettings->setCurrentIndex(k);
-      cboSettings_Click();
-      break;
-    }
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
     cboSettings->setEnabled(false);
   }
   BringToFront(this);

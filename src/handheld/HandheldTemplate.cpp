@@ -29,27 +29,9 @@ QStringList Captions(Kind kind) {
 
 QString Extension(Kind kind) { return LoadResString(kind == Kind::Download ? 28008 : 28068).mid(1); }
 
-QStringList List(Kind kind, const QString& folder) {
-  const QString ext = Extension(kind);
-  QStringList names;
-  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    const QString name = file.left(file.size() - ext.size());
-    // A file no typed name could reach could be neither read nor saved.
-    if (files::IsValidTypedName(name)) names << name;
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
-}
+QStringList List(Kind kind, const QString& folder) { return files::ListTypedNames(folder, Extension(kind)); }
 
-int FindEntry(const QStringList& entries, const QString& name) {
-  for (qsizetype i = 0; i < entries.size(); ++i)
-    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
 
 Result Read(Kind kind, const QString& folder, const QString& name, QList<int>* values) {
   if (name.isEmpty()) return Result::NoName;

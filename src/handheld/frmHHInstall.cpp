@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "configurator/QualityGate.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "handheld/InstallFiles.h"
@@ -45,13 +46,6 @@ constexpr int kResWrongHotSync = 26051;   // %1 the user
 constexpr int kResQueueFailed = 26052;    // %1 the files
 constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
-
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
 
 QLabel* Label(QWidget* parent, const char* name, int tag = 0) {
   auto* l = new QLabel(parent);
@@ -101,10 +95,10 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   lblUser = Label(fr1, "lblUser", 26011);
   cboHSUsers = new QComboBox(fr1);
   cboHSUsers->setObjectName(QStringLiteral("cboHSUsers"));
-  cmdLinks = Button(fr1, "cmdLinks", 26031);
-  cmdDemo = Button(fr1, "cmdDemo", 26005);
-  cmdLive = Button(fr1, "cmdLive", 26006);
-  cmdProgram = Button(fr1, "cmdProgram", 26007);
+  cmdLinks = forms::NewButton(fr1, "cmdLinks", 26031);
+  cmdDemo = forms::NewButton(fr1, "cmdDemo", 26005);
+  cmdLive = forms::NewButton(fr1, "cmdLive", 26006);
+  cmdProgram = forms::NewButton(fr1, "cmdProgram", 26007);
   lblMessage = Label(fr1, "lblMessage");
   lblMessage->setFrameShape(QFrame::Box);
   lblMessage->setWordWrap(true);
@@ -124,7 +118,7 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
   imgHHStatus = Label(fr2, "imgHHStatus");
   imgHHStatus->hide();
-  cmdReset = Button(fr2, "cmdReset", 26030);
+  cmdReset = forms::NewButton(fr2, "cmdReset", 26030);
   screen::Place(cmdReset, 4440, 3480, 1095, 375);
 
   QFrame* fr3 = TitleFrame(this, "fr3", "picRemoteSync", "lblSync", 26028, 120, 4140, 3915, &picRemoteSync);
@@ -141,7 +135,7 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   screen::Place(lblHSID, 240, 2520, 5295, 495);
   imgForm = Label(fr3, "imgForm");
   screen::Place(imgForm, 240, 3360, 480, 480);
-  cmdCancel = Button(fr3, "cmdCancel", 26009);
+  cmdCancel = forms::NewButton(fr3, "cmdCancel", 26009);
   cmdCancel->setDefault(true);
   screen::Place(cmdCancel, 4440, 3420, 1095, 375);
 
@@ -681,9 +675,9 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
   lblUser = Label(this, "lblUser", 7002);
   cboUser = new QComboBox(this);
   cboUser->setObjectName(QStringLiteral("cboUser"));
-  cmdOK = Button(this, "cmdOK", 7003);
+  cmdOK = forms::NewButton(this, "cmdOK", 7003);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 7004);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 7004);
   screen::Place(lblMsg, 240, 240, 4035, 495);
   screen::Place(lblUser, 240, 1020, 1995, 255);
   screen::Place(cboUser, 2280, 960, 2055, 315);

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "configurator/QualityGate.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "handheld/HandheldDownload.h"
@@ -31,21 +32,6 @@ constexpr char kMainSync[] = "frmMainSync";
 constexpr char kConfig[] = "frmConfig";
 constexpr char kQuickStart5[] = "frmQuickStart5";
 constexpr int kResNoTemplate = 28155;  // %1 the name
-
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
-QCheckBox* Box(QWidget* parent, const char* name, int tag) {
-  auto* c = new QCheckBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setTristate(true);  // a template may leave a box grayed
-  forms::SetTag(c, QString::number(tag));
-  return c;
-}
 
 void LoadMainSyncWhenGone() {
   if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
@@ -72,25 +58,25 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name
   cboSettings->setObjectName(QStringLiteral("cboSettings"));
   cboSettings->setEditable(true);
   cboSettings->setInsertPolicy(QComboBox::NoInsert);
-  cmdSave = Button(frSettings, "cmdSave", 28047);
+  cmdSave = forms::NewButton(frSettings, "cmdSave", 28047);
   cmdSave->hide();
-  cmdDelete = Button(frSettings, "cmdDelete", 28048);
+  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 28048);
 
   frTables = new QGroupBox(this);
   frTables->setObjectName(QStringLiteral("frTables"));
   forms::SetTag(frTables, QStringLiteral("28049"));
-  cmdSelectAll = Button(frTables, "cmdSelectAll", 28056);
-  cmdClear = Button(frTables, "cmdClear", 28058);
+  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 28056);
+  cmdClear = forms::NewButton(frTables, "cmdClear", 28058);
 
   lblHelp = new QLabel(this);
   lblHelp->setObjectName(QStringLiteral("lblHelp"));
   lblHelp->setFrameShape(QFrame::Box);
   lblHelp->setWordWrap(true);
   lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  cmdOK = Button(this, "cmdOK", 28062);
+  cmdOK = forms::NewButton(this, "cmdOK", 28062);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 28063);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 28063);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
 
   SFDownload = new SFrmAX40(this);
   SFDownload->setObjectName(QStringLiteral("SFDownload"));
@@ -123,9 +109,9 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name
 TableSelectWindow::~TableSelectWindow() = default;
 
 frmTableSelectDL::frmTableSelectDL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Download) {
-  chkSetup = Box(frTables, "chkSetup", 28022);
-  chkCust = Box(frTables, "chkCust", 28016);
-  chkItem = Box(frTables, "chkItem", 28018);
+  chkSetup = forms::NewTemplateBox(frTables, "chkSetup", 28022);
+  chkCust = forms::NewTemplateBox(frTables, "chkCust", 28016);
+  chkItem = forms::NewTemplateBox(frTables, "chkItem", 28018);
   int y = 300;
   for (QCheckBox* c : {chkSetup, chkCust, chkItem}) {
     screen::Place(c, 240, y, 3255, 285);
@@ -135,9 +121,9 @@ frmTableSelectDL::frmTableSelectDL() : TableSelectWindow(QString::fromLatin1(kNa
 }
 
 frmTableSelectCL::frmTableSelectCL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Clear) {
-  chkOrHdr = Box(frTables, "chkOrHdr", 28009);
-  chkAudtH = Box(frTables, "chkAudtH", 28010);
-  chkAudHH = Box(frTables, "chkAudHH", 28081);
+  chkOrHdr = forms::NewTemplateBox(frTables, "chkOrHdr", 28009);
+  chkAudtH = forms::NewTemplateBox(frTables, "chkAudtH", 28010);
+  chkAudHH = forms::NewTemplateBox(frTables, "chkAudHH", 28081);
   int y = 300;
   for (QCheckBox* c : {chkOrHdr, chkAudtH, chkAudHH}) {
     screen::Place(c, 240, y, 3255, 285);
@@ -183,11 +169,7 @@ void TableSelectWindow::Form_Load() {
   BringToFront(this);
 
   auto select = [this](const QString& name) {
-    QStringList entries;
-    for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
-    const int i = HandheldTemplate::FindEntry(entries, name);
-    if (i < 0) return false;
-    cboSettings->setCurrentIndex(i);
+    if (!forms::SelectComboText(cboSettings, name)) return false;
     cboSettings_Click();
     return true;
   };
@@ -201,7 +183,7 @@ void TableSelectWindow::Form_Load() {
     return;
   }
   if (FromQCResults == -1) {
-    select(QCViewTarget.left(qMax(0, int(QCViewTarget.size()) - 4)));
+    select(forms::QCViewTemplateName());
     cboSettings->setEnabled(false);
   }
 }

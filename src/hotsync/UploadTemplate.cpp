@@ -30,28 +30,9 @@ QStringList Captions() {
 
 QString Extension() { return LoadResString(kPatternId).mid(1); }
 
-QStringList List(const QString& folder) {
-  const QString ext = Extension();
-  QStringList names;
-  const QString dir = files::Find(folder);
-  for (const QString& file : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    const QString name = file.left(file.size() - ext.size());
-    // A file that no typed name could reach cannot be read or saved either.
-    if (files::IsValidTypedName(name)) names.append(name);
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
-}
+QStringList List(const QString& folder) { return files::ListTypedNames(folder, Extension()); }
 
-int FindEntry(const QStringList& entries, const QString& name) {
-  for (qsizetype i = 0; i < entries.size(); ++i)
-    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
 
 Result Read(const QString& folder, const QString& name, QList<int>* boxes) {
   if (name.isEmpty()) return Result::NoName;

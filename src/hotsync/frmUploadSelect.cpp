@@ -24,6 +24,7 @@
 #include "shell/HHButtons.h"
 #include "shell/frmTotalsMsg.h"
 #include "storage/Backup.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "storage/Messages.h"
@@ -39,31 +40,6 @@ constexpr char kConfig[] = "frmConfig";
 
 void Trace(const char* procedure) {
   basCommon::TraceProc(QStringLiteral("frmUploadSelect:") + QLatin1String(procedure));
-}
-
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
-// A click toggles checked and unchecked; only a template makes a box grey,
-// and a click on a grey box checks it.
-class UploadBox : public QCheckBox {
- public:
-  using QCheckBox::QCheckBox;
-
- protected:
-  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-QCheckBox* Box(QWidget* parent, const char* name, int tag) {
-  auto* c = new UploadBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setTristate(true);  // a template may leave a box grayed
-  forms::SetTag(c, QString::number(tag));
-  return c;
 }
 
 void LoadMainSyncWhenGone() {
@@ -90,26 +66,26 @@ frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
   cboSettings->setObjectName(QStringLiteral("cboSettings"));
   cboSettings->setEditable(true);
   cboSettings->setInsertPolicy(QComboBox::NoInsert);
-  cmdSave = Button(frSettings, "cmdSave", 46003);
+  cmdSave = forms::NewButton(frSettings, "cmdSave", 46003);
   cmdSave->hide();
-  cmdDelete = Button(frSettings, "cmdDelete", 46004);
+  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 46004);
 
   frTables = new QGroupBox(this);
   frTables->setObjectName(QStringLiteral("frTables"));
   forms::SetTag(frTables, QStringLiteral("46005"));
-  chkOrHdr = Box(frTables, "chkOrHdr", 46009);
-  chkAudtH = Box(frTables, "chkAudtH", 46011);
-  chkAudHH = Box(frTables, "chkAudHH", 46048);
-  chkCust = Box(frTables, "chkCust", 46052);
-  chkItem = Box(frTables, "chkItem", 46053);
-  chkPrn = Box(frTables, "chkPrn", 46050);
-  cmdSelectAll = Button(frTables, "cmdSelectAll", 46014);
-  cmdClear = Button(frTables, "cmdClear", 46016);
+  chkOrHdr = forms::NewTemplateBox(frTables, "chkOrHdr", 46009);
+  chkAudtH = forms::NewTemplateBox(frTables, "chkAudtH", 46011);
+  chkAudHH = forms::NewTemplateBox(frTables, "chkAudHH", 46048);
+  chkCust = forms::NewTemplateBox(frTables, "chkCust", 46052);
+  chkItem = forms::NewTemplateBox(frTables, "chkItem", 46053);
+  chkPrn = forms::NewTemplateBox(frTables, "chkPrn", 46050);
+  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 46014);
+  cmdClear = forms::NewButton(frTables, "cmdClear", 46016);
 
-  cmdOK = Button(this, "cmdOK", 46020);
+  cmdOK = forms::NewButton(this, "cmdOK", 46020);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 46021);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 46021);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
   lblInfo = new QLabel(this);
   lblInfo->setObjectName(QStringLiteral("lblInfo"));
   lblInfo->setFrameShape(QFrame::Box);
@@ -201,28 +177,12 @@ void frmUploadSelect::Form_Load() {
   basCommon::BringToFront(this);
 
   if (!basCommon::RunTemplate.isEmpty()) {
-    const int i = UploadTemplate::FindEntry(
-        [this] {
-          QStringList e;
-          for (int k = 0; k < cboSettings->count(); ++k) e << cboSettings->itemText(k);
-          return e;
-        }(),
-        basCommon::RunTemplate);
-    if (i >= 0) {
-      cboSettings->setCurrentIndex(i);
-      cboSettings_Click();
-    }
+    if (forms::SelectComboText(cboSettings, basCommon::RunTemplate)) cboSettings_Click();
     cmdOK_Click();
     return;
   }
   if (basCommon::FromQCResults == -1) {
-    const QString target = basCommon::QCViewTarget.left(qMax(0, int(basCommon::QCViewTarget.size()) - 4));
-    for (int k = 0; k < cboSettings->count(); ++k) {
-      if (cboSettings->itemText(k).compare(target, Qt::CaseInsensitive) != 0) continue;
-      cboSettings->setCurrentIndex(k);
-      cboSettings_Click();
-      break;
-    }
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
     cboSettings->setEnabled(false);
   }
 }

@@ -50,18 +50,7 @@ bool KindOfFile(const QString& fileName, Kind* kind) {
 QString TableOf(Kind kind) { return kind == Kind::Customers ? tableset::KEMCUST : tableset::KEMITEM; }
 
 QStringList List(const QString& folder, Kind kind, bool withExtension) {
-  const QString ext = Extension(kind);
-  QStringList names;
-  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    if (!files::IsValidTypedName(file)) continue;
-    names.append(withExtension ? file : file.left(file.size() - ext.size()));
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
+  return files::ListTypedNames(folder, Extension(kind), withExtension);
 }
 
 QString DataFileName(const QString& line) {

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "import/ImportEngine.h"
@@ -335,13 +336,7 @@ void frmImport1::Form_Load() {
   }
   DataFileUnreadable = 0;
   if (FromQCResults == -1) {
-    const QString target = QCViewTarget.left(qMax(0, int(QCViewTarget.size()) - 4));
-    for (int k = 0; k < cboSettings->count(); ++k) {
-      if (cboSettings->itemText(k).compare(target, Qt::CaseInsensitive) != 0) continue;
-      cboSettings->setCurrentIndex(k);
-      cboSettings_Click();
-      break;
-    }
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
     cmdSaveSettings_Click();
   } else {
     BringToFront(this);

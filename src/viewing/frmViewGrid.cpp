@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
@@ -30,13 +31,6 @@ using namespace basCommon;
 namespace {
 
 void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
-
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
 
 frmViewGrid::PrinterChooser& Chooser() {
   static frmViewGrid::PrinterChooser c;
@@ -113,14 +107,14 @@ frmViewGrid::frmViewGrid() : Form(QString::fromLatin1(kName)) {
   FG1->setFont(f);
   FG1->verticalHeader()->setDefaultSectionSize(18);
   FG1->horizontalHeader()->setFixedHeight(18);
-  cmdEdit = Button(this, "cmdEdit", 34073);
+  cmdEdit = forms::NewButton(this, "cmdEdit", 34073);
   cmdEdit->hide();
-  cmdDataView = Button(this, "cmdDataView", 34069);
-  cmdPrint = Button(this, "cmdPrint", 34027);
+  cmdDataView = forms::NewButton(this, "cmdDataView", 34069);
+  cmdPrint = forms::NewButton(this, "cmdPrint", 34027);
   cmdPrint->hide();
-  cmdOK = Button(this, "cmdOK", 34028);
+  cmdOK = forms::NewButton(this, "cmdOK", 34028);
   cmdOK->setDefault(true);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   screen::Place(imgForm, 120, 4335, 495, 495);

@@ -55,6 +55,18 @@ class DownloadWindow : public HandheldTest {
   QByteArray Template(const QString& file) const { return ReadAll(basCommon::DownloadTemplatePath + file); }
 };
 
+TEST_F(DownloadWindow, AClickTogglesABoxAndOnlyATemplateGreysIt) {
+  frmTableSelectCL* f = OpenCL({2, 0, 0});
+  ASSERT_NE(f, nullptr);
+  f->chkOrHdr->click();  // grey, set by a template, becomes checked
+  EXPECT_EQ(f->Boxes().value(0), 1);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 0);
+  f->chkOrHdr->click();
+  EXPECT_EQ(f->Boxes().value(0), 1);
+  f->cmdCancel->click();
+}
+
 TEST_F(DownloadWindow, TemplatesReadByCaptionAndWrittenInCaptionOrder) {
   WriteAll(basCommon::DownloadTemplatePath + "Mixed.dst", "customers=1\r\n Setup Tables=1\r\nItems=1   \r\n");
   frmTableSelectDL* f = OpenDL({0, 0, 0});

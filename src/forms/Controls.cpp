@@ -1,0 +1,54 @@
+#include "Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStringList>
+
+#include "forms/Forms.h"
+#include "platform/FileNames.h"
+#include "storage/ModuleVars.h"
+
+namespace forms {
+namespace {
+
+class TemplateBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+}  // namespace
+
+QPushButton* NewButton(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  if (tag) SetTag(b, QString::number(tag));
+  return b;
+}
+
+QCheckBox* NewTemplateBox(QWidget* parent, const char* name, int tag) {
+  auto* c = new TemplateBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setTristate(true);
+  SetTag(c, QString::number(tag));
+  return c;
+}
+
+bool SelectComboText(QComboBox* combo, const QString& name) {
+  QStringList entries;
+  for (int k = 0; k < combo->count(); ++k) entries << combo->itemText(k);
+  const int i = files::FindName(entries, name);
+  if (i < 0) return false;
+  combo->setCurrentIndex(i);
+  return true;
+}
+
+QString QCViewTemplateName() {
+  const QString& t = basCommon::QCViewTarget;
+  return t.left(qMax(0, int(t.size()) - 4));
+}
+
+}  // namespace forms
