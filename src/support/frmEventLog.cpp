@@ -14,7 +14,7 @@
 #include "platform/Screen.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
-#include "support/LinePrinter.h"
+#include "support/TitledPrint.h"
 
 using namespace basCommon;
 

@@ -20,7 +20,7 @@
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
-#include "support/LinePrinter.h"
+#include "support/TitledPrint.h"
 #include "support/Mail.h"
 #include "support/NotesFile.h"
 #include "support/SystemInfo.h"

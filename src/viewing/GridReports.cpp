@@ -1,83 +1,8 @@
 #include "GridReports.h"
 
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPagedPaintDevice>
-#include <QPainter>
-
 #include "storage/ModuleVars.h"
 
 namespace gridreports {
-
-// ---- the painter-backed printer ----
-
-PainterLinePrinter::PainterLinePrinter(QPagedPaintDevice* device, bool own) : device_(device), own_(own) {}
-
-PainterLinePrinter::~PainterLinePrinter() {
-  EndDoc();
-  if (own_) delete device_;
-}
-
-bool PainterLinePrinter::Begin() {
-  if (painter_) return true;
-  painter_ = std::make_unique<QPainter>();
-  if (!painter_->begin(device_)) {
-    painter_.reset();
-    return false;
-  }
-  sheets_ = 1;
-  y_ = 0;
-  ApplyFont();
-  return true;
-}
-
-void PainterLinePrinter::ApplyFont() {
-  if (!painter_) return;
-  QFont f(fontName_);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setFixedPitch(true);
-  f.setPointSize(points_);
-  f.setBold(bold_);
-  painter_->setFont(f);
-}
-
-void PainterLinePrinter::SetFont(const QString& name, int points) {
-  fontName_ = name;
-  points_ = points;
-  ApplyFont();
-}
-
-void PainterLinePrinter::SetBold(bool on) {
-  bold_ = on;
-  ApplyFont();
-}
-
-void PainterLinePrinter::PrintLine(const QString& text) {
-  if (!Begin()) return;
-  const QFontMetricsF fm(painter_->font(), device_);
-  const double pageHeight = device_->height();
-  if (y_ > 0 && y_ + fm.height() > pageHeight) {
-    device_->newPage();
-    ++sheets_;
-    y_ = 0;
-  }
-  painter_->drawText(QPointF(0, y_ + fm.ascent()), text);
-  y_ += fm.height();
-}
-
-void PainterLinePrinter::NewPage() {
-  if (!Begin()) return;
-  device_->newPage();
-  ++sheets_;
-  y_ = 0;
-}
-
-void PainterLinePrinter::EndDoc() {
-  if (painter_) painter_->end();
-  painter_.reset();
-}
-
-// ---- the layouts ----
 
 namespace {
 
@@ -206,11 +131,11 @@ void PageBreak(const Layout& l, LinePrinter& dev) {
   dev.PrintLine(QString());
   PrintLineCount += 2;
   const QString title = QString::fromLatin1(l.title);
-  dev.SetBold(true);
+  dev.SetFont(QStringLiteral("Courier New"), l.fontSize, true);
   dev.PrintLine(QString());
   dev.PrintLine(Blanks(l.titleBlanks) + title);
   dev.PrintLine(Blanks(l.titleBlanks) + QString(title.size(), QLatin1Char('-')));
-  dev.SetBold(false);
+  dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
   const QString page = QStringLiteral("Page ") + QString::number(PrintPageNo);
   dev.PrintLine(Blanks(l.pageEnd - int(page.size())) + page);
   dev.PrintLine(QString());
@@ -257,7 +182,7 @@ void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePr
     if (PrintLineCount >= LinesPerPage - 1) PageBreak(l, dev);
   }
   dev.PrintLine(Blanks(l.endBlanks) + QStringLiteral("*** End of Report ***"));
-  dev.EndDoc();
+  dev.End();
 }
 
 }  // namespace gridreports

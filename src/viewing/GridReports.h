@@ -3,58 +3,17 @@
 // audit, handheld totals): the rows a grid shows, in its order, laid out in
 // fixed-pitch columns under a page header, with a continuation line at the
 // foot of each full page and an end line. The report text is built here and
-// handed line by line to a LinePrinter, so that it can go to a printer, a
+// handed line by line to a line printer, so that it can go to a printer, a
 // PDF file or a recorder in a test.
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
-class QPagedPaintDevice;
-class QPainter;
+#include "forms/LinePrinter.h"
 
 namespace gridreports {
 
-// A line printer: a fixed-pitch font, one line after the other, new pages
-// and the end of the document.
-class LinePrinter {
- public:
-  virtual ~LinePrinter() = default;
-  virtual void SetFont(const QString& name, int points) = 0;
-  virtual void SetBold(bool on) = 0;
-  virtual void PrintLine(const QString& text) = 0;
-  virtual void NewPage() = 0;
-  virtual void EndDoc() = 0;
-};
-
-// Draws the lines on a paged device (a QPrinter or a QPdfWriter), top to
-// bottom from the device's printable corner. A page that runs out of paper
-// before the report's own page break continues on a fresh sheet, so that
-// no line is lost below the edge. Owns the device when given ownership.
-class PainterLinePrinter : public LinePrinter {
- public:
-  explicit PainterLinePrinter(QPagedPaintDevice* device, bool own = false);
-  ~PainterLinePrinter() override;
-  void SetFont(const QString& name, int points) override;
-  void SetBold(bool on) override;
-  void PrintLine(const QString& text) override;
-  void NewPage() override;
-  void EndDoc() override;
-  // Sheets begun so far (the first sheet counts once a line is printed).
-  int Sheets() const { return sheets_; }
-
- private:
-  bool Begin();
-  void ApplyFont();
-  QPagedPaintDevice* device_;
-  bool own_;
-  std::unique_ptr<QPainter> painter_;
-  QString fontName_ = QStringLiteral("Courier New");
-  int points_ = 10;
-  bool bold_ = false;
-  double y_ = 0;
-  int sheets_ = 0;
-};
+using lineprint::LinePrinter;
 
 enum class Report { PCTotals, OrHdrAudt, OrLinAudt, AudtHH };
 

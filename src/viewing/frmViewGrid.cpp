@@ -44,13 +44,13 @@ frmViewGrid::RestoreHooks& Hooks() {
 
 // The printer dialog, without a choice of pages to print; nullptr when the
 // operator cancels.
-std::unique_ptr<gridreports::LinePrinter> ChoosePrinter(QWidget* parent) {
+std::unique_ptr<lineprint::LinePrinter> ChoosePrinter(QWidget* parent) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer.get(), parent);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   if (dialog.exec() != QDialog::Accepted) return nullptr;
-  return std::make_unique<gridreports::PainterLinePrinter>(printer.release(), true);
+  return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
 }
 
 enum Loader { Generic, Cust, Item, STax, Totals, RestoreList };
@@ -375,12 +375,12 @@ void frmViewGrid::cmdPrint_Click() {
   else if (TblOrHdrAudt == -1) kind = int(gridreports::Report::OrHdrAudt);
   else if (TblOrLinAudt == -1) kind = int(gridreports::Report::OrLinAudt);
   else if (TblHHTotals == -1) kind = int(gridreports::Report::AudtHH);
-  std::unique_ptr<gridreports::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
+  std::unique_ptr<lineprint::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
   if (!PrintDevice) return;  // cancelled: nothing printed, nothing said
   if (kind >= 0) RunReport(kind, *PrintDevice);
 }
 
-void frmViewGrid::RunReport(int kind, gridreports::LinePrinter& device) {
+void frmViewGrid::RunReport(int kind, lineprint::LinePrinter& device) {
   static const char* const names[] = {"PrintData", "PrintDataOrHdrAudt", "PrintDataOrLinAudt", "PrintDataAudtHH"};
   Trace(names[kind]);
   bool defaulted = false;
@@ -391,9 +391,9 @@ void frmViewGrid::RunReport(int kind, gridreports::LinePrinter& device) {
   gridreports::PrintReport(gridreports::Report(kind), cells, lines, device);
 }
 
-void frmViewGrid::PrintData(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::PCTotals), d); }
-void frmViewGrid::PrintDataOrHdrAudt(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::OrHdrAudt), d); }
-void frmViewGrid::PrintDataOrLinAudt(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::OrLinAudt), d); }
-void frmViewGrid::PrintDataAudtHH(gridreports::LinePrinter& d) { RunReport(int(gridreports::Report::AudtHH), d); }
+void frmViewGrid::PrintData(lineprint::LinePrinter& d) { RunReport(int(gridreports::Report::PCTotals), d); }
+void frmViewGrid::PrintDataOrHdrAudt(lineprint::LinePrinter& d) { RunReport(int(gridreports::Report::OrHdrAudt), d); }
+void frmViewGrid::PrintDataOrLinAudt(lineprint::LinePrinter& d) { RunReport(int(gridreports::Report::OrLinAudt), d); }
+void frmViewGrid::PrintDataAudtHH(lineprint::LinePrinter& d) { RunReport(int(gridreports::Report::AudtHH), d); }
 
 void RegisterViewGridWindow() { forms::Register<frmViewGrid>(); }

@@ -30,7 +30,7 @@ class QLabel;
 class QPushButton;
 class vbalGrid;
 
-namespace gridreports {
+namespace lineprint {
 class LinePrinter;
 }
 
@@ -67,10 +67,10 @@ class frmViewGrid : public Form {
   bool DisplayPrint(const QString& sPath, HiddenGrid& grid);
 
   // The reports of the rows FG1 shows, in its order.
-  void PrintData(gridreports::LinePrinter& device);
-  void PrintDataOrHdrAudt(gridreports::LinePrinter& device);
-  void PrintDataOrLinAudt(gridreports::LinePrinter& device);
-  void PrintDataAudtHH(gridreports::LinePrinter& device);
+  void PrintData(lineprint::LinePrinter& device);
+  void PrintDataOrHdrAudt(lineprint::LinePrinter& device);
+  void PrintDataOrLinAudt(lineprint::LinePrinter& device);
+  void PrintDataAudtHH(lineprint::LinePrinter& device);
 
   void cmdOK_Click();
   void cmdHelp_Click();
@@ -88,7 +88,7 @@ class frmViewGrid : public Form {
 
   // The printer chosen for Print: the printer dialog by default; a chooser
   // returns nullptr when the operator cancels. Tests put a recorder here.
-  using PrinterChooser = std::function<std::unique_ptr<gridreports::LinePrinter>(QWidget* parent)>;
+  using PrinterChooser = std::function<std::unique_ptr<lineprint::LinePrinter>(QWidget* parent)>;
   static void SetPrinterChooser(PrinterChooser chooser);
 
   // Restore mode's list, Preview and Restore.
@@ -115,7 +115,7 @@ class frmViewGrid : public Form {
   void MarkQualityCheck();
   void LayOut();
   int FirstDataRow() const;
-  void RunReport(int kind, gridreports::LinePrinter& device);
+  void RunReport(int kind, lineprint::LinePrinter& device);
 
   DBFEdit table_;
   bool inSelection_ = false;

@@ -12,7 +12,7 @@
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
 #include "storage/ModuleVars.h"
-#include "support/LinePrinter.h"
+#include "forms/LinePrinter.h"
 #include "support/Mail.h"
 #include "support/frmAbout.h"
 
@@ -22,7 +22,7 @@ struct PrintedLine {
   bool bold = false, underline = false;
 };
 
-class RecordingPrinter : public support::LinePrinter {
+class RecordingPrinter : public lineprint::LinePrinter {
  public:
   explicit RecordingPrinter(QList<PrintedLine>* out, bool present) : out_(out), present_(present) {}
   bool Begin(QString* error) override {
@@ -38,6 +38,7 @@ class RecordingPrinter : public support::LinePrinter {
     pending_ << l;
     return true;
   }
+  bool NewPage(QString*) override { return true; }
   bool End(QString*) override {
     *out_ += pending_;
     return true;
@@ -60,7 +61,7 @@ class SupportFixture : public ::testing::Test {
     basCommon::DataInPath = pf->path() + "DataIn/";
     basCommon::DataOutPath = pf->path() + "DataOut/";
     QDir().mkpath(basCommon::DBFPath);
-    support::SetPrinterFactory([this] { return std::make_unique<RecordingPrinter>(&printed, printerPresent); });
+    lineprint::SetPrinterFactory([this] { return std::make_unique<RecordingPrinter>(&printed, printerPresent); });
     support::SetMailOpener([this](const QUrl& url) {
       links << url;
       return mailAccepts;
@@ -68,7 +69,7 @@ class SupportFixture : public ::testing::Test {
   }
   void TearDown() override {
     forms::UnloadAllExcept({});
-    support::SetPrinterFactory({});
+    lineprint::SetPrinterFactory({});
     support::SetMailOpener({});
     pf.reset();
   }

@@ -147,7 +147,7 @@ TEST(GridReports, APdfPrinterGetsOneSheetPerReportPage) {
   const QString path = dir.filePath(QStringLiteral("report.pdf"));
   {
     auto* pdf = new QPdfWriter(path);
-    gridreports::PainterLinePrinter printer(pdf, true);
+    lineprint::PainterLinePrinter printer(pdf, true);
     gridreports::PrintReport(Report::PCTotals, Cells(TotalsRows(60)), 60, printer);
     EXPECT_EQ(printer.Sheets(), 2);
   }
@@ -157,14 +157,15 @@ TEST(GridReports, APdfPrinterGetsOneSheetPerReportPage) {
 class GridPrint : public ViewingTest {};
 
 // Hands every call to a recorder that outlives the print click.
-class Forwarder : public gridreports::LinePrinter {
+class Forwarder : public lineprint::LinePrinter {
  public:
   explicit Forwarder(RecordingPrinter* to) : to_(to) {}
-  void SetFont(const QString& n, int p) override { to_->SetFont(n, p); }
-  void SetBold(bool on) override { to_->SetBold(on); }
-  void PrintLine(const QString& t) override { to_->PrintLine(t); }
-  void NewPage() override { to_->NewPage(); }
-  void EndDoc() override { to_->EndDoc(); }
+  bool Begin(QString* e) override { return to_->Begin(e); }
+  void SetFont(const QString& n, int p, bool b = false, bool u = false) override { to_->SetFont(n, p, b, u); }
+  bool PrintLine(const QString& t, QString* e = nullptr) override { return to_->PrintLine(t, e); }
+  bool NewPage(QString* e = nullptr) override { return to_->NewPage(e); }
+  bool End(QString* e = nullptr) override { return to_->End(e); }
+  void Abort() override { to_->Abort(); }
 
  private:
   RecordingPrinter* to_;
@@ -175,7 +176,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   Fill("KEMPRINT.DBF", {{{"LINEMAX", ""}}});
   RecordingPrinter printed;
   bool cancel = true;
-  frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<gridreports::LinePrinter> {
+  frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> {
     if (cancel) return nullptr;
     return std::make_unique<Forwarder>(&printed);
   });

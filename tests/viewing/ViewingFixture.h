@@ -65,17 +65,28 @@ class ViewingTest : public ::testing::Test {
 };
 
 // Keeps the report as pages of lines, noting bold lines with a leading "*".
-class RecordingPrinter : public gridreports::LinePrinter {
+class RecordingPrinter : public lineprint::LinePrinter {
  public:
-  void SetFont(const QString& name, int points) override { font = name + QLatin1Char(' ') + QString::number(points); }
-  void SetBold(bool on) override { bold_ = on; }
-  void PrintLine(const QString& text) override {
+  bool Begin(QString*) override { return true; }
+  void SetFont(const QString& name, int points, bool bold = false, bool = false) override {
+    font = name + QLatin1Char(' ') + QString::number(points);
+    bold_ = bold;
+  }
+  bool PrintLine(const QString& text, QString* = nullptr) override {
     if (pages.isEmpty()) pages.append(QStringList());
     pages.last() << text;
     if (bold_) boldLines << text;
+    return true;
   }
-  void NewPage() override { pages.append(QStringList()); }
-  void EndDoc() override { ended = true; }
+  bool NewPage(QString* = nullptr) override {
+    pages.append(QStringList());
+    return true;
+  }
+  bool End(QString* = nullptr) override {
+    ended = true;
+    return true;
+  }
+  void Abort() override {}
 
   QList<QStringList> pages;
   QStringList boldLines;

@@ -1,0 +1,146 @@
+#include "forms/LinePrinter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace lineprint {
+
+namespace {
+
+PrinterFactory& Factory() {
+  static PrinterFactory f;
+  return f;
+}
+
+void Say(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+// The default printer of the desktop, through Qt's print system.
+class DefaultPrinter : public PainterLinePrinter {
+ public:
+  bool Begin(QString* error) override {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+      Say(error, QStringLiteral("no printer is installed"));
+      return false;
+    }
+    printer_ = new QPrinter(info);
+    SetDevice(printer_, true);
+    if (!PainterLinePrinter::Begin(nullptr)) {
+      Say(error, QStringLiteral("the printer %1 cannot start a document").arg(info.printerName()));
+      return false;
+    }
+    return true;
+  }
+  void Abort() override {
+    if (printer_) printer_->abort();
+    PainterLinePrinter::Abort();
+  }
+
+ private:
+  QPrinter* printer_ = nullptr;  // owned as the device
+};
+
+}  // namespace
+
+PainterLinePrinter::PainterLinePrinter(QPagedPaintDevice* device, bool own) : device_(device), own_(own) {}
+
+PainterLinePrinter::~PainterLinePrinter() {
+  End(nullptr);
+  if (own_) delete device_;
+}
+
+void PainterLinePrinter::SetDevice(QPagedPaintDevice* device, bool own) {
+  if (own_) delete device_;
+  device_ = device;
+  own_ = own;
+}
+
+bool PainterLinePrinter::Begin(QString* error) {
+  if (painter_) return true;
+  if (!device_) {
+    Say(error, QStringLiteral("no printer is installed"));
+    return false;
+  }
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(device_)) {
+    painter_.reset();
+    Say(error, QStringLiteral("the printer cannot start a document"));
+    return false;
+  }
+  sheets_ = 1;
+  y_ = 0;
+  ApplyFont();
+  return true;
+}
+
+void PainterLinePrinter::ApplyFont() {
+  if (!painter_) return;
+  QFont f(family_);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSize(points_);
+  f.setBold(bold_);
+  f.setUnderline(underline_);
+  painter_->setFont(f);
+}
+
+void PainterLinePrinter::SetFont(const QString& family, int points, bool bold, bool underline) {
+  family_ = family;
+  points_ = points;
+  bold_ = bold;
+  underline_ = underline;
+  ApplyFont();
+}
+
+bool PainterLinePrinter::PrintLine(const QString& text, QString* error) {
+  if (!Begin(error)) return false;
+  const QFontMetricsF fm(painter_->font(), device_);
+  const double pageHeight = device_->height();
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+    // A page that runs out of paper before the printout's own page break
+    // continues on a fresh sheet, so that no line is lost below the edge.
+    if (y_ > 0 && y_ + fm.height() > pageHeight && !NewPage(error)) return false;
+    painter_->drawText(QPointF(0, y_ + fm.ascent()), line);
+    y_ += fm.height();
+  }
+  return true;
+}
+
+bool PainterLinePrinter::NewPage(QString* error) {
+  if (!Begin(error)) return false;
+  if (!device_->newPage()) {
+    Say(error, QStringLiteral("the printer refused a new page"));
+    return false;
+  }
+  ++sheets_;
+  y_ = 0;
+  return true;
+}
+
+bool PainterLinePrinter::End(QString* error) {
+  if (!painter_) return true;
+  const bool ok = painter_->end();
+  painter_.reset();
+  if (!ok) Say(error, QStringLiteral("the printer did not take the document"));
+  return ok;
+}
+
+void PainterLinePrinter::Abort() {
+  if (painter_ && painter_->isActive()) painter_->end();
+  painter_.reset();
+}
+
+std::unique_ptr<LinePrinter> MakePrinter() {
+  if (Factory()) return Factory()();
+  return std::make_unique<DefaultPrinter>();
+}
+
+void SetPrinterFactory(PrinterFactory factory) { Factory() = std::move(factory); }
+
+}  // namespace lineprint

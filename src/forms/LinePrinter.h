@@ -1,0 +1,69 @@
+#pragma once
+// Printouts made of lines of text: each line in the font set before it, top
+// to bottom, a fresh sheet when a page is full or asked for. The support
+// windows' printouts and the paged grid reports both go through it, so that
+// they reach a printer, a PDF file or a test's recorder alike.
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace lineprint {
+
+class LinePrinter {
+ public:
+  virtual ~LinePrinter() = default;
+  // Starts the document; false, with the cause, when there is no printer or
+  // it cannot start one.
+  virtual bool Begin(QString* error) = 0;
+  virtual void SetFont(const QString& family, int points, bool bold = false, bool underline = false) = 0;
+  // One printed line; a text with line breaks prints as several lines.
+  virtual bool PrintLine(const QString& text, QString* error = nullptr) = 0;
+  virtual bool NewPage(QString* error = nullptr) = 0;
+  // Ends the document, sending it to the printer.
+  virtual bool End(QString* error = nullptr) = 0;
+  // Cancels the document begun, so nothing is left pending.
+  virtual void Abort() = 0;
+};
+
+// Draws the lines on a paged device (a QPrinter or a QPdfWriter) from its
+// printable corner. The document starts at the first line if Begin was not
+// called. Owns the device when given ownership.
+class PainterLinePrinter : public LinePrinter {
+ public:
+  explicit PainterLinePrinter(QPagedPaintDevice* device = nullptr, bool own = false);
+  ~PainterLinePrinter() override;
+  bool Begin(QString* error) override;
+  void SetFont(const QString& family, int points, bool bold = false, bool underline = false) override;
+  bool PrintLine(const QString& text, QString* error = nullptr) override;
+  bool NewPage(QString* error = nullptr) override;
+  bool End(QString* error = nullptr) override;
+  void Abort() override;
+  // Sheets begun so far (the first counts once the document has started).
+  int Sheets() const { return sheets_; }
+
+ protected:
+  void SetDevice(QPagedPaintDevice* device, bool own);
+
+ private:
+  void ApplyFont();
+  QPagedPaintDevice* device_;
+  bool own_;
+  std::unique_ptr<QPainter> painter_;
+  QString family_ = QStringLiteral("Courier New");
+  int points_ = 10;
+  bool bold_ = false;
+  bool underline_ = false;
+  double y_ = 0;
+  int sheets_ = 0;
+};
+
+// The printer the next printout goes to: the desktop's default printer
+// (no dialog), or the test's.
+std::unique_ptr<LinePrinter> MakePrinter();
+using PrinterFactory = std::function<std::unique_ptr<LinePrinter>()>;
+void SetPrinterFactory(PrinterFactory factory);
+
+}  // namespace lineprint

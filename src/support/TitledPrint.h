@@ -1,0 +1,13 @@
+#pragma once
+// The support windows' printouts: a title and lines on the default printer.
+#include <QString>
+#include <QStringList>
+
+namespace support {
+
+// The title in Courier New 12 bold underlined, then an empty line and the
+// lines in Courier New 10 plain. A printout either goes to the printer whole
+// or, on any failure, is cancelled; false then, with the cause.
+bool PrintTitledLines(const QString& title, const QStringList& lines, QString* error = nullptr);
+
+}  // namespace support
