@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
@@ -35,6 +36,15 @@ QCheckBox* NewTemplateBox(QWidget* parent, const char* name, int tag) {
   c->setTristate(true);
   SetTag(c, QString::number(tag));
   return c;
+}
+
+int GrowLabelToText(QLabel* label, std::initializer_list<QWidget*> below) {
+  const int need = label->heightForWidth(label->width());
+  const int growth = need - label->height();
+  if (growth <= 0) return 0;
+  label->resize(label->width(), need);
+  for (QWidget* w : below) w->move(w->x(), w->y() + growth);
+  return growth;
 }
 
 bool SelectComboText(QComboBox* combo, const QString& name) {

@@ -1,8 +1,11 @@
 #pragma once
+#include <initializer_list>
+
 // Controls made the same way by many windows: named, with the caption's
 // string id as their Tag, so that LoadTagCaptions labels them.
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QString;
 class QWidget;
@@ -16,6 +19,11 @@ QPushButton* NewButton(QWidget* parent, const char* name, int tag);
 // template may leave it grey; a click toggles checked and unchecked, and a
 // click on a grey box checks it.
 QCheckBox* NewTemplateBox(QWidget* parent, const char* name, int tag);
+
+// Makes a word-wrapped label as tall as its text needs at its width (never
+// smaller) and moves the controls below it down by as much; returns the
+// growth in pixels. The window then fits its height to its controls.
+int GrowLabelToText(QLabel* label, std::initializer_list<QWidget*> below);
 
 // Chooses the entry of a list whose text is name, case ignored; false
 // (the choice unchanged) when no entry has it.

@@ -165,6 +165,8 @@ void TableSelectWindow::Form_Load() {
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   lblHelp->setText(LoadResString(IsDownload() ? 28150 : 28152) + QLatin1Char('\n') + LoadResString(28151));
+  // The help text is longer than its box in most fonts: the box grows.
+  if (forms::GrowLabelToText(lblHelp, {cmdOK, cmdCancel, cmdHelp}) > 0) FitHeightToControls();
   PaintHelpButton(this, cmdHelp);
   BringToFront(this);
 

@@ -34,11 +34,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int tag, int left, int top,
   return l;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, int tag, int left, int top) {
+QPushButton* MakeButton(QWidget* parent, const char* name, int tag, int left, int top, int width = 1095) {
   auto* b = new QPushButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   forms::SetTag(b, QString::number(tag));
-  screen::Place(b, left, top, 1095, 375);
+  screen::Place(b, left, top, width, 375);
   return b;
 }
 
@@ -108,7 +108,8 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
     top += 330;
   }
   imgLogo = MakeLabel(this, "imgLogo", 0, 180, 7560, 1800, 495);
-  cmdEventLog = MakeButton(this, "cmdEventLog", 1032, 4260, 7620);
+  // Wider than its neighbours, so that its caption is not cut.
+  cmdEventLog = MakeButton(this, "cmdEventLog", 1032, 3900, 7620, 1455);
   cmdPrint = MakeButton(this, "cmdPrint", 1025, 5460, 7620);
   cmdEMail = MakeButton(this, "cmdEMail", 1026, 6660, 7620);
   cmdOK = MakeButton(this, "cmdOK", 53009, 7860, 7620);
