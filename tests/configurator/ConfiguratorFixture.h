@@ -48,3 +48,36 @@ class ConfiguratorTest : public ::testing::Test {
   TestHost host{QStringLiteral("frmConfig"), &model};
   vbmsg::ScopedResponder boxes;
 };
+
+// The same with the real results window registered: the checks write into
+// frmConfigMsg, View's screens are recorded instead of opened.
+#include "configurator/FlexGridPrint.h"
+#include "configurator/frmConfigMsg.h"
+
+struct OpenedScreen {
+  QString name;
+  Form::ShowMode mode;
+  QString target;
+  qint16 fromResults;
+};
+
+class ResultsWindowTest : public ConfiguratorTest {
+ protected:
+  void SetUp() override {
+    ConfiguratorTest::SetUp();
+    RegisterConfigMsgWindows();
+    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode) {
+      opened.append({name, mode, basCommon::QCViewTarget, basCommon::FromQCResults});
+    });
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    frmConfigMsg::SetScreenOpener({});
+    configurator::SetPrintDeviceFactory({});
+    quality::SetResultsWindow({});
+  }
+  frmConfigMsg* Window() { return forms::Find<frmConfigMsg>(); }
+
+  TestHost configHost{QStringLiteral("frmConfig"), nullptr};
+  QList<OpenedScreen> opened;
+};
