@@ -80,7 +80,8 @@ void PaintRows(QPainter& p, const Scale& s, const quality::PrintGrid& g, int fir
   for (int c = 0; c < g.cols; ++c) width += g.colWidth.value(c);
   double height = 0;
   for (int r = first; r < first + count; ++r) height += PrintRowHeight(g, r);
-  p.setClipRect(s.R(x, y, width + 1, std::max(0.0, std::min(height, bottom - y)) + 1));
+  // One device pixel around the strip keeps its outer grid lines.
+  p.setClipRect(s.R(x, y, width, std::max(0.0, std::min(height, bottom - y))).adjusted(-1, -1, 1, 1));
   QFont f = p.font();
   f.setPointSizeF(kGridPoints);
   f.setBold(false);
