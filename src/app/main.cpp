@@ -9,6 +9,7 @@
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
 #include "configurator/QualityGate.h"
+#include "configurator/frmConfigMsg.h"
 #include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -29,6 +30,7 @@ void RegisterProgramWindows() {
   RegisterEditingWindows();
   RegisterViewingWindows();
   RegisterHandheldWindows();
+  RegisterConfigMsgWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();

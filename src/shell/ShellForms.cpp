@@ -30,7 +30,6 @@ const struct {
     {"frmConfig", "Configurator"},
     {"frmConfigCust", "Configure Customers"},
     {"frmConfigItem", "Configure Items"},
-    {"frmConfigMsg", "Quality Check Results"},
     {"frmConfigPrint", "Configure Print Settings"},
     {"frmConfigSTax", "Configure Sales Tax"},
     {"frmOptions", "Setup PC"},

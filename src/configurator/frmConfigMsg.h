@@ -1,0 +1,81 @@
+#pragma once
+// "Quality Check": the window in which the operator reads what the quality
+// checks found, one row per problem, and jumps from a row to where it can
+// be mended. The checks load it unseen, write their rows into its grid FG1
+// (through the results window of quality/ResultSink.h, which this window
+// becomes once registered), fill its print grid and show it modeless; it
+// never fills itself.
+//
+//  - View (or Enter, F2 or a double click on the selected row) opens, for a
+//    table row, the record grid viewer frmViewGrid modeless with the row's
+//    records marked; for a template row, the screen of each named template
+//    in turn, modal: frmTableSelectCL (".dct"), frmTableSelectDL (".dst"),
+//    frmUploadSelect, frmConvert (import), frmExport1, frmOptions
+//    (QuickButton masters and unattended settings). The screens are opened
+//    by name only, through a replaceable opener. They see FromQCResults -1
+//    while they load and run; it is 0 again once they have returned.
+//  - Print prints the list on the default printer (FlexGridPrint.h).
+//  - OK, and the close box as well, end a gate run: QCOnLoad and QCWaiting
+//    back to 0 and the unseen Configurator unloaded. Unloading the window
+//    from code (a check that found nothing) leaves the gate's flags alone.
+//  - Closing brings back the Quick Start page named in ReturnForm.
+#include <functional>
+
+#include "forms/Forms.h"
+#include "quality/ResultSink.h"
+
+class QLabel;
+class QPushButton;
+class vbalGrid;
+
+class frmConfigMsg : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmConfigMsg";
+  frmConfigMsg();
+  ~frmConfigMsg() override;
+
+  vbalGrid* FG1 = nullptr;
+  QLabel* lblHelp = nullptr;
+  QLabel* imgForm = nullptr;
+  QPushButton* cmdView = nullptr;
+  QPushButton* cmdPrint = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdHelp = nullptr;
+  // The hidden print grid, filled by UpdateFlexGrid.
+  quality::PrintGrid FGPrint;
+
+  void FG1_SelectionChange(int row, int column);
+  void FG1_RequestEdit(int row, int column, int key, bool* cancel);
+  void cmdView_Click();
+  void cmdPrint_Click();
+  void cmdOK_Click();
+  void cmdHelp_Click();
+
+  // Prints fgPrn (twips; orientation 1 portrait, 2 landscape; -1 rows a
+  // page: by height alone) and tells the operator how it went.
+  bool FlexGridPrint(const quality::PrintGrid& fgPrn, int lOrientation, int lMaxRowsPerPage, int lTopBorder,
+                     int lLeftBorder, int lRowsToRepeat);
+
+  // Fits a row's height to its wrapped text in the shown columns.
+  void FitRowHeight(int row);
+
+  // How View opens a screen by name; modal screens are owned by the main
+  // window. An empty opener restores forms::Load + Show.
+  using ScreenOpener = std::function<void(const QString& name, Form::ShowMode mode)>;
+  static void SetScreenOpener(ScreenOpener opener);
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  // Ends a gate run that is waiting for this window: QCOnLoad, QCWaiting.
+  void EndGateRun();
+};
+
+// Registers frmConfigMsg and makes it the results window of the checks.
+void RegisterConfigMsgWindows();
