@@ -1,23 +1,14 @@
 #include "HandheldTemplate.h"
 
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-
-#include "hotsync/TableSelectTemplate.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
 #include "platform/ResStrings.h"
 
 namespace HandheldTemplate {
 
+namespace TST = TableSelectTemplate;
+
 namespace {
 constexpr int kResInvalidName = 28153;  // %1 the name
 constexpr int kResSaveFailed = 28154;   // %1 the name, %2 the reason
-
-QString FilePath(Kind kind, const QString& folder, const QString& name) {
-  return files::Find(files::Join(folder, name + Extension(kind)));
-}
 }  // namespace
 
 QStringList Captions(Kind kind) {
@@ -29,51 +20,20 @@ QStringList Captions(Kind kind) {
 
 QString Extension(Kind kind) { return LoadResString(kind == Kind::Download ? 28008 : 28068).mid(1); }
 
-QStringList List(Kind kind, const QString& folder) {
-  const QString ext = Extension(kind);
-  QStringList names;
-  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    const QString name = file.left(file.size() - ext.size());
-    // A file no typed name could reach could be neither read nor saved.
-    if (files::IsValidTypedName(name)) names << name;
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
-}
+QStringList List(Kind kind, const QString& folder) { return TST::List(folder, Extension(kind)); }
 
-int FindEntry(const QStringList& entries, const QString& name) {
-  for (qsizetype i = 0; i < entries.size(); ++i)
-    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+int FindEntry(const QStringList& entries, const QString& name) { return TST::FindEntry(entries, name); }
 
 Result Read(Kind kind, const QString& folder, const QString& name, QList<int>* values) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  QStringList lines;
-  if (!TableSelectTemplate::ReadLines(FilePath(kind, folder, name), &lines)) return Result::Missing;
-  return TableSelectTemplate::ApplyLines(lines, Captions(kind), values) == TableSelectTemplate::ApplyResult::Done
-             ? Result::Done
-             : Result::BadValue;
+  return TST::Read(folder, Extension(kind), name, Captions(kind), values);
 }
 
 Result Save(Kind kind, const QString& folder, const QString& name, const QList<int>& values, QString* error) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  return TableSelectTemplate::Write(FilePath(kind, folder, name), Captions(kind), values, error) ? Result::Done
-                                                                                                 : Result::Failed;
+  return TST::Save(folder, Extension(kind), name, Captions(kind), values, error);
 }
 
 Result Remove(Kind kind, const QString& folder, const QString& name) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  const files::Resolved r = files::Resolve(files::Join(folder, name + Extension(kind)));
-  if (!r.exists || r.ambiguous) return Result::Missing;
-  return QFile::remove(r.path) ? Result::Done : Result::Failed;
+  return TST::Remove(folder, Extension(kind), name);
 }
 
 QString SaveMessage(Result result, const QString& name, const QString& error) {

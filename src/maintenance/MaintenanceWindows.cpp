@@ -1,0 +1,5 @@
+#include "MaintenanceWindows.h"
+
+#include "maintenance/frmTableSelectPC.h"
+
+void RegisterMaintenanceWindows() { forms::Register<frmTableSelectPC>(); }
