@@ -8,6 +8,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "configurator/QualityGate.h"
 #include "configurator/frmConfigMsg.h"
 #include "editing/EditingWindows.h"
@@ -31,6 +32,7 @@ void RegisterProgramWindows() {
   RegisterViewingWindows();
   RegisterHandheldWindows();
   RegisterConfigMsgWindows();
+  RegisterMaintenanceWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();

@@ -1,23 +1,14 @@
 #include "HandheldTemplate.h"
 
-#include <QDir>
-#include <QFile>
-#include <algorithm>
-
-#include "hotsync/TableSelectTemplate.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
 #include "platform/ResStrings.h"
 
 namespace HandheldTemplate {
 
+namespace TST = TableSelectTemplate;
+
 namespace {
 constexpr int kResInvalidName = 28153;  // %1 the name
 constexpr int kResSaveFailed = 28154;   // %1 the name, %2 the reason
-
-QString FilePath(Kind kind, const QString& folder, const QString& name) {
-  return files::Find(files::Join(folder, name + Extension(kind)));
-}
 }  // namespace
 
 QStringList Captions(Kind kind) {
@@ -32,30 +23,20 @@ QString Extension(Kind kind) { return LoadResString(kind == Kind::Download ? 280
 QStringList List(Kind kind, const QString& folder) { return files::ListTypedNames(folder, Extension(kind)); }
 
 int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
+QStringList List(Kind kind, const QString& folder) { return TST::List(folder, Extension(kind)); }
+
+int FindEntry(const QStringList& entries, const QString& name) { return TST::FindEntry(entries, name); }
 
 Result Read(Kind kind, const QString& folder, const QString& name, QList<int>* values) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  QStringList lines;
-  if (!TableSelectTemplate::ReadLines(FilePath(kind, folder, name), &lines)) return Result::Missing;
-  return TableSelectTemplate::ApplyLines(lines, Captions(kind), values) == TableSelectTemplate::ApplyResult::Done
-             ? Result::Done
-             : Result::BadValue;
+  return TST::Read(folder, Extension(kind), name, Captions(kind), values);
 }
 
 Result Save(Kind kind, const QString& folder, const QString& name, const QList<int>& values, QString* error) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  return TableSelectTemplate::Write(FilePath(kind, folder, name), Captions(kind), values, error) ? Result::Done
-                                                                                                 : Result::Failed;
+  return TST::Save(folder, Extension(kind), name, Captions(kind), values, error);
 }
 
 Result Remove(Kind kind, const QString& folder, const QString& name) {
-  if (name.isEmpty()) return Result::NoName;
-  if (!files::IsValidTypedName(name)) return Result::InvalidName;
-  const files::Resolved r = files::Resolve(files::Join(folder, name + Extension(kind)));
-  if (!r.exists || r.ambiguous) return Result::Missing;
-  return QFile::remove(r.path) ? Result::Done : Result::Failed;
+  return TST::Remove(folder, Extension(kind), name);
 }
 
 QString SaveMessage(Result result, const QString& name, const QString& error) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "hotsync/TableSelectTemplate.h"
+
 namespace HandheldTemplate {
 
 enum class Kind { Download, Clear };
@@ -22,7 +24,7 @@ QStringList List(Kind kind, const QString& folder);
 // The first entry equal to name, case ignored; -1 for none.
 int FindEntry(const QStringList& entries, const QString& name);
 
-enum class Result { Done, NoName, InvalidName, Missing, BadValue, Failed };
+using Result = TableSelectTemplate::Result;
 
 // Reads the template into values (one per caption). Groups without a line
 // keep their values; a value a box cannot hold (3 to 9) ends the reading at

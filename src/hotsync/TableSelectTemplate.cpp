@@ -1,10 +1,14 @@
 #include "TableSelectTemplate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/Ansi.h"
 #include "storage/TextFile.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
 
 namespace TableSelectTemplate {
 
@@ -52,6 +56,63 @@ bool Write(const QString& path, const QStringList& captions, const QList<int>& v
     return false;
   }
   return true;
+}
+
+namespace {
+QString FilePath(const QString& folder, const QString& extension, const QString& name) {
+  return files::Find(files::Join(folder, name + extension));
+}
+}  // namespace
+
+QStringList List(const QString& folder, const QString& extension) {
+  QStringList names;
+  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
+    if (file.size() <= extension.size() || !file.endsWith(extension, Qt::CaseInsensitive)) continue;
+    const QString name = file.left(file.size() - extension.size());
+    if (files::IsValidTypedName(name)) names << name;
+  }
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+int FindEntry(const QStringList& entries, const QString& name) {
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+Result Read(const QString& folder, const QString& extension, const QString& name,
+            const QStringList& captions, QList<int>* values) {
+  QStringList lines;
+  const Result r = ReadNamedLines(folder, extension, name, &lines);
+  if (r != Result::Done) return r;
+  return ApplyLines(lines, captions, values) == ApplyResult::Done ? Result::Done : Result::BadValue;
+}
+
+Result ReadNamedLines(const QString& folder, const QString& extension, const QString& name,
+                      QStringList* lines) {
+  lines->clear();
+  if (name.isEmpty()) return Result::NoName;
+  if (!files::IsValidTypedName(name)) return Result::InvalidName;
+  return ReadLines(FilePath(folder, extension, name), lines) ? Result::Done : Result::Missing;
+}
+
+Result Save(const QString& folder, const QString& extension, const QString& name,
+            const QStringList& captions, const QList<int>& values, QString* error) {
+  if (name.isEmpty()) return Result::NoName;
+  if (!files::IsValidTypedName(name)) return Result::InvalidName;
+  return Write(FilePath(folder, extension, name), captions, values, error) ? Result::Done : Result::Failed;
+}
+
+Result Remove(const QString& folder, const QString& extension, const QString& name) {
+  if (name.isEmpty()) return Result::NoName;
+  if (!files::IsValidTypedName(name)) return Result::InvalidName;
+  const files::Resolved r = files::Resolve(files::Join(folder, name + extension));
+  if (!r.exists || r.ambiguous) return Result::Missing;
+  return QFile::remove(r.path) ? Result::Done : Result::Failed;
 }
 
 }  // namespace TableSelectTemplate

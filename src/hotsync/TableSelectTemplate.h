@@ -1,6 +1,8 @@
 #pragma once
 // Table-selection templates (upload, download, clear handheld, clear PC):
-// one line per table group, "<caption>=<box value>", CR LF each.
+// one line per table group, "<caption>=<box value>", CR LF each. Each kind
+// is a file extension in a folder plus its group captions; the named
+// template layer below (list, read, save, remove) serves every kind.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,5 +39,40 @@ QByteArray Format(const QStringList& captions, const QList<int>& values);
 // says why.
 bool Write(const QString& path, const QStringList& captions, const QList<int>& values,
            QString* error);
+
+// ---- named templates: "<folder>/<name><extension>" ----
+
+enum class Result { Done, NoName, InvalidName, Missing, BadValue, Failed };
+
+// The template names of folder (file names less the extension, which is
+// matched without regard to case), sorted by name with case ignored. A file
+// that no typed name could reach is not listed: it could be neither read
+// nor saved.
+QStringList List(const QString& folder, const QString& extension);
+
+// The index of the first entry equal to name, case ignored; -1 for none.
+int FindEntry(const QStringList& entries, const QString& name);
+
+// Reads the template into values (one per caption) as ApplyLines does. An
+// empty name reads nothing (NoName); a name that is no plain file name
+// (files::IsValidTypedName) InvalidName; a file that cannot be read Missing.
+Result Read(const QString& folder, const QString& extension, const QString& name,
+            const QStringList& captions, QList<int>* values);
+
+// The template's lines, for a window that applies them one at a time (a
+// box that follows another must see each change as it comes). NoName,
+// InvalidName and Missing as Read.
+Result ReadNamedLines(const QString& folder, const QString& extension, const QString& name,
+                      QStringList* lines);
+
+// Writes the template through a temporary file. A name that differs only in
+// case from an existing template rewrites that file. An invalid name writes
+// nothing; a failed write leaves the old file (Failed, error says why).
+Result Save(const QString& folder, const QString& extension, const QString& name,
+            const QStringList& captions, const QList<int>& values, QString* error);
+
+// Deletes exactly the template's file, the name taken literally (never a
+// pattern). Missing when there is no such file, Failed when it stays.
+Result Remove(const QString& folder, const QString& extension, const QString& name);
 
 }  // namespace TableSelectTemplate

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "hotsync/TableSelectTemplate.h"
+
 namespace UploadTemplate {
 
 // The groups in file and box order: chkOrHdr, chkAudtH, chkAudHH, chkPrn,
@@ -24,7 +26,7 @@ QStringList List(const QString& folder);
 // The index of the first entry equal to name, case ignored; -1 for none.
 int FindEntry(const QStringList& entries, const QString& name);
 
-enum class Result { Done, NoName, InvalidName, Missing, BadValue, Failed };
+using Result = TableSelectTemplate::Result;
 
 // Reads the template name into boxes (GroupCount values). Groups without a
 // line keep their values; a line whose value a box cannot hold ends the

@@ -46,7 +46,6 @@ const struct {
     {"frmQuickStart6", "QuickStart"},
     {"frmQuickStart7", "QuickStart"},
     {"frmQuickStart8", "QuickStart"},
-    {"frmTableSelectPC", "Clear PC Tables"},
 };
 
 struct TempSetup {

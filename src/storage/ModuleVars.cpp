@@ -217,8 +217,9 @@ void ResetEditingVars() {}
 }  // namespace
 
 // ==== maintenance/ ====
+QString RunPCTemplate;
 namespace {
-void ResetMaintenanceVars() {}
+void ResetMaintenanceVars() { RunPCTemplate.clear(); }
 }  // namespace
 
 // ==== quickbuttons/ ====

@@ -256,6 +256,11 @@ extern qint16 LinesPerPage;
 
 // ==== maintenance/: clearing PC tables and restoring a backup ====
 
+// The clear-PC template (file name with ".pct") that "Clear Tables on PC"
+// runs at once while it loads; set by the clear-PC QuickButton, which
+// empties it again afterwards.
+extern QString RunPCTemplate;
+
 // ==== quickbuttons/: QuickButtons and PC setup ====
 
 // ==== quickstart/: the Quick Start guide ====

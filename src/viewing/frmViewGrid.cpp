@@ -308,7 +308,10 @@ void frmViewGrid::FG1_ColumnClick(int column) {
 void frmViewGrid::FG1_SelectionChange(int row, int) {
   if (inSelection_) return;
   inSelection_ = true;
-  if ((TblPCTotals == -1 || TblRestore == -1) && (row == 1 || row == 2) && FG1->Rows() >= 3) FG1->SetSelectedRow(3);
+  if ((TblPCTotals == -1 || TblRestore == -1) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
+    FG1->SetSelectedRow(3);
+    row = 3;  // the buttons follow the row now selected
+  }
   if (TblRestore == -1) {
     cmdEdit->setEnabled(row > 2);
     cmdDataView->setEnabled(row > 2);

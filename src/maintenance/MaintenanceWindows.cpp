@@ -1,0 +1,9 @@
+#include "MaintenanceWindows.h"
+
+#include "maintenance/RestoreMode.h"
+#include "maintenance/frmTableSelectPC.h"
+
+void RegisterMaintenanceWindows() {
+  forms::Register<frmTableSelectPC>();
+  restoremode::InstallRestoreHooks();
+}

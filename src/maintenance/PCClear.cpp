@@ -1,0 +1,132 @@
+#include "PCClear.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "forms/frmProgress.h"
+#include "handheld/HandheldDownload.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "storage/Backup.h"
+#include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
+#include "storage/Utilities.h"
+
+namespace PCClear {
+
+namespace ts = tableset;
+using namespace ClearPCTemplate;
+
+namespace {
+
+bool Chosen(const QList<int>& values, int group) {
+  return group < values.size() && TableSelectTemplate::IsChosen(values[group]);
+}
+
+// The progress window's load records the totals of the flag set.
+void RequestTotals(qint16& flag) {
+  flag = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) p->Unload();
+  flag = 0;
+}
+
+// Every ordinary file of the images folder; one that stays is passed over.
+void DeleteImages() {
+  const QDir images(files::Find(basCommon::ImagesPath));
+  for (const QString& f : images.entryList(QDir::Files)) QFile::remove(images.filePath(f));
+}
+
+}  // namespace
+
+QStringList GroupTables(int group) {
+  switch (group) {
+    case OrderTables: return {ts::KEMORHDR, ts::KEMORLIN};
+    case AuditTables: return {ts::KEMAUDTH, ts::KEMAUDTL};
+    case HandheldTotals: return {ts::KEMAUDHH};
+    case BarcodeIndex: return {ts::KEMBARIN};
+    case CompanyInfo: return {ts::KEMCOMP};
+    case Customers: return {ts::KEMCUST};
+    case Help: return {ts::KEMHELP};
+    case Items: return {ts::KEMITEM};
+    case PrintSettings: return {ts::KEMPRINT};
+    case SetupTables: return {ts::KEMSETUP};
+    case SalesTax: return {ts::KEMSTAX};
+    case Payments: return {ts::KEMPAY};
+    case Links: return {ts::KEMLINK};
+    case PCTotals: return {ts::KEMTOTALPC};
+    default: return {};
+  }
+}
+
+QStringList LockTestTables(const QList<int>& values) {
+  QStringList out;
+  for (int g = 0; g < PCTotals; ++g)
+    if (Chosen(values, g)) out << GroupTables(g);
+  return out;
+}
+
+bool NeedsBackup(const QList<int>& values) {
+  for (int g : {PCTotals, OrderTables, AuditTables, HandheldTotals, Customers, Items, SalesTax})
+    if (Chosen(values, g)) return true;
+  return false;
+}
+
+bool ReplaceByEmptyCopy(const QString& table, QString* why) {
+  const QString live = files::Find(basCommon::DBFPath + table);
+  if (filelock::Test(live, why) == filelock::State::Locked) return false;
+  QFile empty(files::Find(basCommon::DBFEmptyPath + table));
+  if (!empty.open(QIODevice::ReadOnly)) {
+    *why = QStringLiteral("its empty copy cannot be read: ") + empty.errorString();
+    return false;
+  }
+  const QByteArray bytes = empty.readAll();
+  QTemporaryFile work(QFileInfo(live).absolutePath() + QLatin1Char('/') + table + QStringLiteral(".XXXXXX"));
+  if (!work.open() || work.write(bytes) != bytes.size() || !work.flush()) {
+    *why = work.errorString();
+    return false;
+  }
+  work.close();
+  if (!basCommon::ReplaceFile(work.fileName(), live)) {
+    *why = QStringLiteral("it could not be replaced");
+    return false;
+  }
+  work.setAutoRemove(false);
+  return true;
+}
+
+Outcome Run(const QList<int>& values) {
+  using namespace basCommon;
+  Outcome out;
+  auto fail = [&out](Step step, const QString& table) {
+    out.failed = step;
+    out.table = table;
+    return out;
+  };
+  if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
+    return fail(Step::LockTest, out.table);
+
+  const bool totals = Chosen(values, PCTotals);
+  if (NeedsBackup(values)) {
+    if (MakeBackup(QStringLiteral("CLEAR")) == 0) return fail(Step::Backup, QString());
+    if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
+    if (totals || Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals))
+      RequestTotals(PCTotalsClear);
+  }
+
+  for (int g = 0; g < PCTotals; ++g) {
+    if (!Chosen(values, g)) continue;
+    const QStringList tables = GroupTables(g);
+    for (int i = 0; i < tables.size(); ++i) {
+      if (!ReplaceByEmptyCopy(tables[i], &out.why)) return fail(Step::Copy, tables[i]);
+      // The signatures belong to the order headers just cleared.
+      if (g == OrderTables && i == 0) DeleteImages();
+    }
+  }
+
+  if (totals || Chosen(values, OrderTables)) RequestTotals(PCTotalsClear2);
+  return out;
+}
+
+}  // namespace PCClear

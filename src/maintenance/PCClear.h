@@ -1,0 +1,47 @@
+#pragma once
+// Clearing PC tables without a window: each chosen group's table files in
+// the data folder are replaced by their empty copies from DBFEmpty, after a
+// lock test and, for the order, audit, totals and master groups that feed
+// the order figures, a "CLEAR" backup. The order signature images go with
+// the order tables, and the PC totals record the clearing (CLEAR before
+// the copies, CLEAR2 after). Nothing is undone after a failure part-way:
+// what was cleared stays cleared.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "maintenance/ClearPCTemplate.h"
+
+namespace PCClear {
+
+using ClearPCTemplate::Group;
+
+// The table files of a group, in the order they are replaced.
+QStringList GroupTables(int group);
+
+// The files the lock test opens for the chosen groups (value 1 only), in
+// group order; the PC totals table is not among them.
+QStringList LockTestTables(const QList<int>& values);
+
+// Whether the choice takes the "CLEAR" backup first.
+bool NeedsBackup(const QList<int>& values);
+
+enum class Step { Done, LockTest, Backup, Copy };
+
+struct Outcome {
+  Step failed = Step::Done;
+  QString table;  // the table that stopped it (lock test or copy)
+  QString why;
+  bool ok() const { return failed == Step::Done; }
+};
+
+// Steps of the clear after the warning: lock test, backup, the totals
+// table, the CLEAR totals, the copies with the images, the CLEAR2 totals.
+// The totals are recorded through the progress window's request flags.
+Outcome Run(const QList<int>& values);
+
+// Replaces DBFPath's table by DBFEmptyPath's copy in one step (through a
+// file beside it); a table held by anyone is not replaced.
+bool ReplaceByEmptyCopy(const QString& table, QString* why);
+
+}  // namespace PCClear

@@ -1,0 +1,242 @@
+#include "RestoreMode.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "forms/frmCopyDBF.h"
+#include "forms/frmProgress.h"
+#include "maintenance/BackupList.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/vbalGrid.h"
+#include "shell/HHButtons.h"
+#include "storage/Backup.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+#include "viewing/frmViewGrid.h"
+
+using namespace basCommon;
+
+namespace restoremode {
+
+namespace {
+
+constexpr qint32 kButtonFace = qint32(0x8000000F);
+constexpr qint32 kButtonText = qint32(0x80000012);
+constexpr int kResPartly = 34093;  // %1 restored, %2 not restored
+
+void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
+
+PreviewChooser& Chooser() {
+  static PreviewChooser c;
+  return c;
+}
+
+QString ChooseFile(QWidget* parent, const QString& folder) {
+  QFileDialog dialog(parent, LoadResString(34032), folder, QStringLiteral("DBF Files (*.DBF *.dbf)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::ReadOnly, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+// The backup folder of the selected row (its date and time in column 3).
+bool SelectedFolder(frmViewGrid& w, QString* folder) {
+  const int row = w.FG1->SelectedRow();
+  if (row < 3) return false;
+  return BackupList::FindFolder(BackupPath, w.FG1->CellText(row, 3), folder);
+}
+
+void DisplayRestoreData(frmViewGrid& w) {
+  Trace("DisplayRestoreData");
+  vbalGrid* g = w.FG1;
+  SetHourglass(11);
+  frmProgress* progress = forms::Load<frmProgress>();
+  if (progress) progress->Show(Form::Modeless);
+  Pause(0.2);
+
+  g->Clear(true);
+  g->SetRedraw(false);
+  g->SetHeader(false);
+  const bool right[10] = {false, false, false, false, true, true, true, false, false, false};
+  for (int c = 1; c <= 9; ++c) g->AddColumn(QString::number(c), QString(), right[c] ? vbalGrid::AlignRight : vbalGrid::AlignLeft);
+  // Sorting by a column: the running number and the figures as numbers,
+  // the date and time as dates.
+  for (int c : {1, 4, 5, 6}) g->SetColumnTag(c, QStringLiteral("N"));
+  g->SetColumnTag(3, QStringLiteral("D"));
+  g->SetRows(2);
+  const QString blank = QStringLiteral(" ");
+  const struct {
+    QString text;
+    int align;
+  } row1[9] = {{blank, vbalGrid::DT_CENTER},
+               {QStringLiteral("|-----"), vbalGrid::DT_LEFT},
+               {LoadResString(34072), vbalGrid::DT_RIGHT},
+               {blank, vbalGrid::DT_CENTER},
+               {blank, vbalGrid::DT_CENTER},
+               {QStringLiteral("-----|"), vbalGrid::DT_RIGHT},
+               {QStringLiteral("|-----"), vbalGrid::DT_LEFT},
+               {LoadResString(34070), vbalGrid::DT_CENTER},
+               {QStringLiteral("-----|"), vbalGrid::DT_RIGHT}};
+  const QString row2[9] = {blank,
+                           LoadResString(34041),
+                           LoadResString(34042),
+                           LoadResString(34037),
+                           LoadResString(34038),
+                           LoadResString(34039),
+                           LoadResString(34046),
+                           LoadResString(34040),
+                           LoadResString(34047)};
+  for (int c = 1; c <= 9; ++c) {
+    g->SetCellDetails(1, c, row1[c - 1].text, row1[c - 1].align, kButtonFace, kButtonText);
+    g->SetCellDetails(2, c, row2[c - 1], vbalGrid::DT_CENTER, kButtonFace, kButtonText);
+  }
+
+  const QList<BackupList::Entry> entries = BackupList::Read(BackupPath);
+  if (frmProgress* p = forms::Find<frmProgress>()) {
+    p->pgbProgress->setValue(0);
+    p->pgbProgress->setMaximum(int(BackupList::Folders(BackupPath).size()) + 1);
+  }
+  for (const BackupList::Entry& e : entries) {
+    const int r = g->Rows() + 1;
+    g->SetRows(r);
+    g->SetCellDetails(r, 1, r - 2, vbalGrid::DT_RIGHT, kButtonFace, kButtonText);
+    for (int k = 0; k < 8; ++k) {
+      QString text = e.lines.value(k);
+      if (k == 4) text = BackupList::AmountText(text);
+      g->SetCellText(r, k + 2, text);
+      if (right[k + 2]) g->SetCellTextAlign(r, k + 2, vbalGrid::DT_RIGHT);
+    }
+    if (frmProgress* p = forms::Find<frmProgress>())
+      if (p->pgbProgress->value() < p->pgbProgress->maximum()) p->pgbProgress->setValue(p->pgbProgress->value() + 1);
+  }
+  for (int c = 1; c <= 9; ++c) g->AutoWidthColumn(c);
+  g->SetRedraw(true);
+  forms::Unload(QString::fromLatin1(frmProgress::kName));
+  SetHourglass(0);
+}
+
+// The view of the previewed backup file.
+void ReloadBUData(frmViewGrid& w, const QString& path) {
+  Trace("ReloadBUData");
+  w.setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  w.LoadTagCaptions();
+  w.setWindowTitle(LoadResString(34074));
+  PaintHelpButton(&w, w.cmdHelp);
+  // Both would act on the live table of the previewed kind.
+  w.cmdEdit->hide();
+  w.cmdDataView->hide();
+  const struct {
+    qint16* flag;
+    int caption;
+    bool print;
+  } kinds[] = {{&TblOrHdr, 34007, false},    {&TblOrLin, 34008, false}, {&TblOrHdrAudt, 34009, true},
+               {&TblOrLinAudt, 34010, true}, {&TblHHTotals, 34049, true}, {&TblCust, 34011, false},
+               {&TblItem, 34013, false}};
+  for (const auto& k : kinds) {
+    if (*k.flag == 0) continue;
+    w.setWindowTitle(LoadResString(k.caption));
+    w.cmdPrint->setVisible(k.print);
+  }
+  w.FG1->Clear(true);
+  w.FG1->SetHeader(true);
+  if (TblCust != 0) w.DisplayCustData(path);
+  else if (TblItem != 0) w.DisplayItemData(path);
+  else w.DisplayData(path);
+  w.resize(w.size());  // lays the buttons out again
+  BringToFront(&w);
+}
+
+void Preview(frmViewGrid& w) {
+  QString folder;
+  if (!SelectedFolder(w, &folder)) {
+    ShowMessage(LoadResString(34080), MsgIcon::Exclamation);
+    return;
+  }
+  const QString file = Chooser() ? Chooser()(&w, folder) : ChooseFile(&w, folder);
+  if (file.isEmpty()) return;
+  ClearTableFlags();
+  const QString name = QFileInfo(file).fileName();
+  const struct {
+    const char* file;
+    qint16* flag;
+  } flags[] = {{"KEMORHDR.DBF", &TblOrHdr},     {"KEMORLIN.DBF", &TblOrLin}, {"KEMAUDTH.DBF", &TblOrHdrAudt},
+               {"KEMAUDTL.DBF", &TblOrLinAudt}, {"KEMAUDHH.DBF", &TblHHTotals}, {"KEMCUST.DBF", &TblCust},
+               {"KEMITEM.DBF", &TblItem}};
+  for (const auto& f : flags)
+    if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) *f.flag = -1;
+  ReloadBUData(w, file);
+}
+
+bool& Restoring() {
+  static bool busy = false;
+  return busy;
+}
+
+void Restore(frmViewGrid& w) {
+  // The copies yield to the event loop; a second click must not start
+  // another restore.
+  if (Restoring()) return;
+  if (MsgBox(LoadResString(34077), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  Restoring() = true;
+  FormHold hold(&w);
+  CopyOneTable = -1;
+  QString folder;
+  const QStringList tables = SelectedFolder(w, &folder) ? BackupList::OrderTables(folder) : QStringList();
+  QStringList restored, failed;
+  if (!tables.isEmpty()) {
+    if (MakeBackup(QStringLiteral("RESTORE")) == 0) {
+      CopyOneTable = 0;
+      Restoring() = false;
+      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      if (hold.Alive()) w.Unload();
+      return;
+    }
+    for (const QString& t : tables) {
+      CopySourcePath = files::Find(folder + t);
+      CopyTargetPath = files::Find(DBFPath + t);
+      ErrorCount = 0;
+      frmCopyDBF* copy = forms::Load<frmCopyDBF>();
+      (copy && copy->Completed() ? restored : failed) << t;
+      forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+    }
+  }
+  CopyOneTable = 0;
+  // Nothing restored from a folder that is gone: no totals to record.
+  if (!tables.isEmpty()) {
+    PCTotalsRestore = -1;
+    if (frmProgress* p = forms::Load<frmProgress>()) {
+      p->Show(Form::Modeless);
+      p->Unload();
+    }
+    PCTotalsRestore = 0;
+  }
+  ShowSystemSummary();
+  if (tables.isEmpty())
+    ShowMessage(LoadResString(34079), MsgIcon::Exclamation);
+  else if (failed.isEmpty())
+    ShowMessage(LoadResString(34078), MsgIcon::Information);
+  else
+    ShowMessage(LoadResString(kResPartly)
+                    .arg(restored.isEmpty() ? QStringLiteral("none") : restored.join(QStringLiteral(", ")),
+                         failed.join(QStringLiteral(", "))),
+                MsgIcon::Exclamation);
+  Restoring() = false;
+  if (hold.Alive()) w.Unload();
+}
+
+}  // namespace
+
+void InstallRestoreHooks() {
+  frmViewGrid::SetRestoreHooks({DisplayRestoreData, Preview, Restore});
+}
+
+void SetPreviewChooser(PreviewChooser chooser) { Chooser() = std::move(chooser); }
+
+}  // namespace restoremode

@@ -1,0 +1,30 @@
+#pragma once
+// The grid viewer's restore mode ("Restore Orders", TblRestore): the list
+// of the backups (one row per backup folder, newest first, under two
+// heading rows), Preview of one backed-up table (the window then becomes
+// the view of that file for the rest of its life; View Records and Edit
+// are hidden, since they would act on the live table) and Restore of a
+// whole backup after a "RESTORE" backup of the present tables.
+//
+// A restore carries only the order tables a backup holds, each through the
+// one-table copy of frmCopyDBF: every backed-up table is read whole before
+// its live table changes, and the live table is replaced in one step, so a
+// table that fails stays as it was. The closing message says which tables
+// were restored and which were not. A restore whose folder is gone (or
+// holds no order table) changes nothing and records no PC totals.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace restoremode {
+
+// Puts the list, Preview and Restore into frmViewGrid.
+void InstallRestoreHooks();
+
+// The table file picked for Preview: the file dialog by default; an empty
+// text means cancelled. Tests answer it here.
+using PreviewChooser = std::function<QString(QWidget* parent, const QString& folder)>;
+void SetPreviewChooser(PreviewChooser chooser);
+
+}  // namespace restoremode

@@ -1,0 +1,364 @@
+#include "frmTableSelectPC.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "maintenance/ClearPCTemplate.h"
+#include "maintenance/PCClear.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "shell/HHButtons.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+using namespace basCommon;
+namespace tpl = ClearPCTemplate;
+
+namespace {
+
+constexpr char kMainSync[] = "frmMainSync";
+constexpr int kResHelpText = 28162;
+
+frmTableSelectPC::Outcome& Last() {
+  static frmTableSelectPC::Outcome o = frmTableSelectPC::Outcome::None;
+  return o;
+}
+
+void Trace(const char* procedure) { TraceProc(QStringLiteral("frmTableSelectPC:") + QLatin1String(procedure)); }
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
+  auto* g = new QGroupBox(parent);
+  g->setObjectName(QLatin1String(name));
+  forms::SetTag(g, QString::number(tag));
+  return g;
+}
+
+// Grey comes only from a template; a click ticks or unticks, a grey box
+// included.
+class GroupBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+QCheckBox* Box(QWidget* parent, const char* name, int tag) {
+  auto* c = new GroupBox(parent);
+  c->setObjectName(QLatin1String(name));
+  forms::SetTag(c, QString::number(tag));
+  return c;
+}
+
+int ValueOf(const QCheckBox* c) {
+  return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+}
+
+void SetValue(QCheckBox* c, int v) {
+  c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+}  // namespace
+
+frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("28078");
+
+  frSettings = Frame(this, "frSettings", 28046);
+  cboSettings = new QComboBox(frSettings);
+  cboSettings->setObjectName(QStringLiteral("cboSettings"));
+  cboSettings->setEditable(true);
+  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cmdDelete = Button(frSettings, "cmdDelete", 28048);
+  cmdSave = Button(frSettings, "cmdSave", 28047);
+  cmdSave->hide();
+
+  frTables = Frame(this, "frTables", 28049);
+  frSetup = Frame(frTables, "frSetup", 28050);
+  frMaster = Frame(frTables, "frMaster", 28051);
+  frTransaction = Frame(frTables, "frTransaction", 28053);
+  frAudit = Frame(frTables, "frAudit", 28054);
+  frTotals = Frame(frTables, "frTotals", 28075);
+
+  chkOrHdr = Box(frTransaction, "chkOrHdr", 28009);
+  chkAudtH = Box(frAudit, "chkAudtH", 28010);
+  chkAudHH = Box(frAudit, "chkAudHH", 28081);
+  chkBarIn = Box(frMaster, "chkBarIn", 28012);
+  chkBarIn->setEnabled(false);  // it follows Items
+  chkComp = Box(frSetup, "chkComp", 28014);
+  chkCust = Box(frMaster, "chkCust", 28016);
+  chkHelp = Box(frSetup, "chkHelp", 28017);
+  chkItem = Box(frMaster, "chkItem", 28018);
+  chkPrint = Box(frSetup, "chkPrint", 28021);
+  chkSetup = Box(frSetup, "chkSetup", 28022);
+  chkSTax = Box(frSetup, "chkSTax", 28032);
+  chkPay = Box(frSetup, "chkPay", 28064);
+  chkLinks = Box(frSetup, "chkLinks", 28066);
+  chkTotalPC = Box(frTotals, "chkTotalPC", 28076);
+  boxes_ = {chkOrHdr, chkAudtH, chkAudHH, chkBarIn, chkComp, chkCust,  chkHelp,
+            chkItem,  chkPrint, chkSetup, chkSTax,  chkPay,  chkLinks, chkTotalPC};
+  linMaster = new QFrame(frMaster);
+  linMaster->setObjectName(QStringLiteral("linMaster"));
+  linMaster->setFrameShape(QFrame::HLine);
+  linMaster->setFrameShadow(QFrame::Sunken);
+
+  cmdSelectAll = Button(frTables, "cmdSelectAll", 28056);
+  cmdClear = Button(frTables, "cmdClear", 28058);
+  lblHelp = new QLabel(this);
+  lblHelp->setObjectName(QStringLiteral("lblHelp"));
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imgForm = new QLabel(this);
+  imgForm->setObjectName(QStringLiteral("imgForm"));
+  cmdOK = Button(this, "cmdOK", 28062);
+  cmdOK->setDefault(true);
+  cmdCancel = Button(this, "cmdCancel", 28063);
+  cmdHelp = Button(this, "cmdHelp", 8041);
+
+  // Places in twips.
+  screen::Place(frSettings, 120, 120, 9075, 795);
+  screen::Place(cboSettings, 120, 300, 1755, 315);
+  screen::Place(cmdDelete, 7440, 300, 1515, 315);
+  screen::Place(cmdSave, 5820, 300, 1515, 315);
+  screen::Place(frTables, 120, 1020, 9075, 3615);
+  screen::Place(frSetup, 60, 240, 2955, 2655);
+  screen::Place(frMaster, 3060, 240, 2955, 2655);
+  screen::Place(frTransaction, 6060, 240, 2955, 855);
+  screen::Place(frAudit, 6060, 1140, 2955, 1155);
+  screen::Place(frTotals, 6060, 2340, 2955, 555);
+  int y = 270;
+  for (QCheckBox* c : {chkComp, chkHelp, chkLinks, chkPay, chkPrint, chkSTax, chkSetup}) {
+    screen::Place(c, 120, y, 2715, 255);
+    y += 300;
+  }
+  screen::Place(chkCust, 120, 270, 2715, 255);
+  screen::Place(chkItem, 120, 570, 2715, 255);
+  screen::Place(linMaster, 120, 900, 2715, 30);
+  screen::Place(chkBarIn, 300, 990, 2535, 255);
+  screen::Place(chkOrHdr, 120, 330, 2715, 255);
+  screen::Place(chkAudtH, 120, 330, 2715, 255);
+  screen::Place(chkAudHH, 120, 690, 2715, 255);
+  screen::Place(chkTotalPC, 120, 255, 2715, 255);
+  screen::Place(cmdSelectAll, 5760, 3060, 1515, 375);
+  screen::Place(cmdClear, 7380, 3060, 1515, 375);
+  screen::Place(lblHelp, 120, 4800, 9075, 975);
+  screen::Place(imgForm, 120, 5940, 495, 495);
+  screen::Place(cmdOK, 6060, 6000, 975, 375);
+  screen::Place(cmdCancel, 7140, 6000, 975, 375);
+  screen::Place(cmdHelp, 8220, 6000, 975, 375);
+  setFixedSize(screen::ToPixels(9345), screen::ToPixels(6585));
+
+  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
+  connect(cmdDelete, &QPushButton::clicked, this, &frmTableSelectPC::cmdDelete_Click);
+  connect(cmdSelectAll, &QPushButton::clicked, this, &frmTableSelectPC::cmdSelectAll_Click);
+  connect(cmdClear, &QPushButton::clicked, this, &frmTableSelectPC::cmdClear_Click);
+  // Whatever changes Items (a click, Select All, a template) moves the
+  // bar-code index along.
+  connect(chkItem, &QCheckBox::stateChanged, this, [this] { chkItem_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, &frmTableSelectPC::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmTableSelectPC::cmdCancel_Click);
+  connect(cmdHelp, &QPushButton::clicked, this, &frmTableSelectPC::cmdHelp_Click);
+  SetCancelButton(cmdCancel);
+}
+
+frmTableSelectPC::Outcome frmTableSelectPC::LastOutcome() { return Last(); }
+
+frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplateNow(const QString& fileName) {
+  Last() = Outcome::None;
+  SelectClearMode = -1;
+  SelectPCMode = -1;
+  RunPCTemplate = fileName;
+  forms::Load(QString::fromLatin1(kName));
+  forms::Unload(QString::fromLatin1(kName));
+  RunPCTemplate.clear();
+  return Last();
+}
+
+QList<int> frmTableSelectPC::Boxes() const {
+  QList<int> out;
+  for (const QCheckBox* c : boxes_) out << ValueOf(c);
+  return out;
+}
+
+void frmTableSelectPC::SetBoxes(const QList<int>& values) {
+  for (int i = 0; i < boxes_.size() && i < values.size(); ++i) SetValue(boxes_[i], values[i]);
+}
+
+void frmTableSelectPC::Form_Load() {
+  Trace("Form_Load");
+  int left = (screen::Width() - Width()) / 2;
+  int top = int((screen::Height() - Height()) * 0.8 / 2);
+  if (left + Width() > screen::Width()) left = screen::Width() - Width();
+  if (top + Height() > screen::Height() - 480) top = 0;
+  Move(left, top);
+
+  const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
+  if (!picture.isNull())
+    imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  cboSettings->clear();
+  cboSettings->addItems(tpl::List(ClearPCTemplatePath));
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+  SetBoxes(QList<int>(tpl::GroupCount, 0));
+
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  PaintHelpButton(this, cmdHelp);
+  lblHelp->setText(LoadResString(kResHelpText));
+  frTotals->show();
+  chkTotalPC->show();
+  BringToFront(this);
+
+  if (RunPCTemplate.isEmpty()) return;
+  const QString name = RunPCTemplate.left(qMax(0, int(RunPCTemplate.size()) - 4));
+  QStringList entries;
+  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+  const int i = tpl::FindEntry(entries, name);
+  runFailed_ = i < 0;
+  if (i >= 0) {
+    cboSettings->setCurrentIndex(i);
+    cboSettings_Click();
+  }
+  cmdOK_Click();
+}
+
+void frmTableSelectPC::cboSettings_Click() {
+  Trace("cboSettings_Click");
+  const QString name = cboSettings->currentText();
+  if (name.isEmpty()) return;
+  QStringList lines;
+  if (tpl::ReadLines(ClearPCTemplatePath, name, &lines) != tpl::Result::Done) {
+    runFailed_ = true;
+    return;
+  }
+  // Line by line, as each box would take it: a change of Items moves the
+  // bar-code index at once, and a later line of its own may set it again.
+  const QStringList captions = tpl::Captions();
+  for (const QString& line : lines) {
+    QList<int> values = Boxes();
+    if (TableSelectTemplate::ApplyLines({line}, captions, &values) != TableSelectTemplate::ApplyResult::Done) return;
+    SetBoxes(values);
+  }
+}
+
+bool frmTableSelectPC::cmdSave_Click() {
+  Trace("cmdSave_Click");
+  const QString name = cboSettings->currentText();
+  QString error;
+  const tpl::Result r = tpl::Save(ClearPCTemplatePath, name, Boxes(), &error);
+  if (r == tpl::Result::NoName) return true;
+  if (r != tpl::Result::Done) {
+    ShowMessage(tpl::SaveMessage(r, name, error), MsgIcon::Exclamation);
+    return false;
+  }
+  QStringList entries;
+  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+  if (tpl::FindEntry(entries, name) < 0) {
+    cboSettings->insertItem(0, name);
+    cboSettings->setCurrentIndex(0);
+  }
+  return true;
+}
+
+void frmTableSelectPC::cmdDelete_Click() {
+  Trace("cmdDelete_Click");
+  const QString name = cboSettings->currentText();
+  if (tpl::Remove(ClearPCTemplatePath, name) != tpl::Result::Done) return;
+  // A typed name deletes its file; only a picked entry leaves the list.
+  const int i = cboSettings->currentIndex();
+  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
+  cboSettings->removeItem(i);
+  cboSettings->setCurrentIndex(-1);
+  cboSettings->setEditText(QString());
+  cmdClear_Click();
+}
+
+void frmTableSelectPC::cmdSelectAll_Click() {
+  Trace("cmdSelectAll_Click");
+  for (QCheckBox* c : boxes_)
+    if (c != chkBarIn) SetValue(c, 1);
+}
+
+void frmTableSelectPC::cmdClear_Click() {
+  Trace("cmdClear_Click");
+  for (QCheckBox* c : boxes_)
+    if (c != chkBarIn) SetValue(c, 0);
+}
+
+void frmTableSelectPC::chkItem_Click() {
+  Trace("chkItem_Click");
+  SetValue(chkBarIn, ValueOf(chkItem));
+}
+
+void frmTableSelectPC::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  if (FromMainMenu != 0) FromMainMenu = 0;
+  Unload();
+}
+
+void frmTableSelectPC::cmdHelp_Click() { ShowHelpTopic(QStringLiteral("Clearing_PC_Tables_.htm")); }
+
+void frmTableSelectPC::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  if (busy_) return;
+  FormHold hold(this);
+  const bool runAtOnce = !RunPCTemplate.isEmpty();
+  Last() = Outcome::Refused;
+  // The template is saved before any question. A run at once leaves the
+  // template it runs as it is.
+  if (!runAtOnce && !cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
+  if (EditTemplateMode != 0 && MsgBox(LoadResString(28095), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+    Unload();
+    return;
+  }
+  if (MsgBox(LoadResString(28074), vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes) return;
+
+  forms::Unload(QLatin1String(kMainSync));
+  FromMainMenu = 0;
+  ++busy_;
+  const PCClear::Outcome outcome = PCClear::Run(Boxes());
+  --busy_;
+  if (!outcome.ok()) {
+    Last() = Outcome::Failed;
+    ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
+    ShowSystemSummary();
+    Unload();
+    return;
+  }
+  Last() = runAtOnce && runFailed_ ? Outcome::Failed : Outcome::Cleared;
+  GetPCTotals();
+  Unload();
+  ShowSystemSummary();
+}
+
+void frmTableSelectPC::Form_Unload(int& Cancel) {
+  Trace("Form_Unload");
+  // The clear still runs inside OK.
+  if (busy_) {
+    Cancel = 1;
+    return;
+  }
+  if (EditTemplateMode == -1) EditTemplateMode = 0;
+  ChildFormOpen = 0;
+  if (MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync))) forms::Load(QLatin1String(kMainSync));
+  SelectClearMode = 0;
+  SelectPCMode = 0;
+}

@@ -1,0 +1,280 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "MaintenanceFixture.h"
+#include "maintenance/ClearPCTemplate.h"
+#include "maintenance/PCClear.h"
+#include "maintenance/frmTableSelectPC.h"
+#include "platform/ResStrings.h"
+
+namespace {
+
+using Outcome = frmTableSelectPC::Outcome;
+namespace G = ClearPCTemplate;
+
+const QString kFileError =
+    QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted.");
+
+QList<int> Chosen(const QList<int>& groups) {
+  QList<int> v(G::GroupCount, 0);
+  for (int g : groups) v[g] = 1;
+  return v;
+}
+
+class ClearPC : public MaintenanceTest {
+ protected:
+  frmTableSelectPC* Open(const QList<int>& boxes = {}) {
+    basCommon::SelectClearMode = -1;
+    basCommon::SelectPCMode = -1;
+    auto* f = forms::Load<frmTableSelectPC>();
+    if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
+    return f;
+  }
+  static QString Pct(const QString& name) { return basCommon::ClearPCTemplatePath + name; }
+  static bool IsOpen() { return forms::IsLoaded(QStringLiteral("frmTableSelectPC")); }
+  // The warning answered No, every other question Yes.
+  void RefuseWarning() {
+    answer = [](const vbmsg::Call& c) {
+      if (c.prompt == LoadResString(28074)) return vbmsg::vbNo;
+      return (c.buttons & 7) == vbmsg::vbYesNo ? vbmsg::vbYes : vbmsg::vbOK;
+    };
+  }
+};
+
+TEST_F(ClearPC, OkWithANameSavesTheFourteenLinesFirstEvenWhenTheWarningIsRefused) {
+  WriteAll(Pct("Weekly.pct"), "Customers=1\r\n");
+  RefuseWarning();
+  frmTableSelectPC* f = Open();
+  f->chkOrHdr->click();
+  f->chkItem->click();
+  f->cboSettings->setEditText(QStringLiteral("Daily"));
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(Pct("Daily.pct")),
+            QByteArray("Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\nBarcode Index=1\r\n"
+                       "Company Info=0\r\nCustomers=0\r\nHelp=0\r\nItems=1\r\nPrint Settings=0\r\n"
+                       "Setup Tables=0\r\nSales Tax=0\r\nPayments=0\r\nLinks=0\r\nPC Totals=0\r\n"));
+  // The new name comes first; nothing was cleared and the window stays.
+  EXPECT_EQ(f->cboSettings->itemText(0), QStringLiteral("Daily"));
+  EXPECT_EQ(f->cboSettings->count(), 2);
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Refused);
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
+  EXPECT_TRUE(Backups().isEmpty());
+
+  // The same name in other letters rewrites that file and adds no entry;
+  // a grey box is written as 2.
+  f->SetBoxes({2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  f->cboSettings->setEditText(QStringLiteral("DAILY"));
+  f->cmdOK->click();
+  EXPECT_EQ(f->cboSettings->count(), 2);
+  EXPECT_EQ(QDir(basCommon::ClearPCTemplatePath).entryList(QDir::Files).size(), 2);
+  EXPECT_TRUE(ReadAll(Pct("Daily.pct")).startsWith("Order Tables=2\r\n"));
+  EXPECT_TRUE(ReadAll(Pct("Daily.pct")).endsWith("PC Totals=1\r\n"));
+}
+
+TEST_F(ClearPC, ATemplateIsReadLineByLineAndTheBarcodeIndexFollowsItems) {
+  const QList<int> none(G::GroupCount, 0);
+  QList<int> itemsTicked = none;
+  itemsTicked[G::Items] = itemsTicked[G::BarcodeIndex] = 1;
+  const struct {
+    const char* text;
+    QList<int> before;
+    QList<int> groups;  // the ticked groups afterwards
+    int grey = -1;
+  } cases[] = {
+      {"Customers = 1 \r\n", none, {G::Customers}},
+      {"Help=10\r\nLinks=1\r\n", none, {G::Links}},
+      {"Customers=1\r\nItems=5\r\nLinks=1\r\n", none, {G::Customers}},
+      {"Junk\r\nlinks=1\r\nLinks=0\r\nPC Totals=1", none, {G::PCTotals}},
+      // Written order: the Barcode Index line comes first, then Items moves it.
+      {"Barcode Index=0\r\nItems=1\r\n", none, {G::Items, G::BarcodeIndex}},
+      // Items already ticked: it does not change, so the index keeps its 0.
+      {"Barcode Index=0\r\nItems=1\r\n", itemsTicked, {G::Items}},
+      {"Sales Tax=2\r\n", none, {}, G::SalesTax},
+  };
+  for (const auto& c : cases) {
+    WriteAll(Pct("T.pct"), c.text);
+    frmTableSelectPC* f = Open(c.before);
+    f->cboSettings->setCurrentIndex(0);
+    f->cboSettings_Click();
+    QList<int> expected = none;
+    for (int g : c.groups) expected[g] = 1;
+    if (c.grey >= 0) expected[c.grey] = 2;
+    EXPECT_EQ(f->Boxes(), expected) << c.text;
+    f->Unload();
+  }
+}
+
+TEST_F(ClearPC, SelectAllTicksEveryGroupAndDeleteRemovesOnlyTheNamedFile) {
+  WriteAll(Pct("A.pct"), "Customers=1\r\n");
+  WriteAll(Pct("A1.pct"), "Items=1\r\n");
+  frmTableSelectPC* f = Open();
+  EXPECT_EQ(f->cboSettings->count(), 2);
+  f->cmdSelectAll->click();
+  EXPECT_EQ(f->Boxes(), QList<int>(G::GroupCount, 1));
+  EXPECT_FALSE(f->chkBarIn->isEnabled());
+
+  // A typed name deletes its file only; the list and the boxes stay.
+  f->cboSettings->setEditText(QStringLiteral("a1"));
+  f->cmdDelete->click();
+  EXPECT_FALSE(QFileInfo::exists(Pct("A1.pct")));
+  EXPECT_EQ(f->cboSettings->count(), 2);
+  EXPECT_EQ(f->Boxes(), QList<int>(G::GroupCount, 1));
+
+  f->cboSettings->setCurrentIndex(0);
+  f->cboSettings_Click();
+  f->cmdDelete->click();
+  EXPECT_FALSE(QFileInfo::exists(Pct("A.pct")));
+  EXPECT_EQ(f->cboSettings->count(), 1);
+  EXPECT_EQ(f->Boxes(), QList<int>(G::GroupCount, 0));
+}
+
+TEST_F(ClearPC, CustomersAloneAreBackedUpAndEmptiedWithoutATotalsRecord) {
+  frmTableSelectPC* f = Open(Chosen({G::Customers}));
+  f->cmdOK->click();
+  EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
+  ASSERT_EQ(Backups().size(), 1);
+  EXPECT_EQ(BackupText(Backups()[0]).value(0), QStringLiteral("CLEAR"));
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), ReadAll(Empty("KEMCUST.DBF")));
+  EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
+  EXPECT_EQ(Records(Table("KEMITEM.DBF")), 1);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Cleared);
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_EQ(basCommon::SelectPCMode, 0);
+  EXPECT_EQ(basCommon::SelectClearMode, 0);
+}
+
+TEST_F(ClearPC, OrderTablesTakeTheImagesAndRecordTheCountsBeforeAndAfter) {
+  Fill("KEMTOTALPC.DBF", {{{"TP_EVENT", "EXPORT"}}});
+  frmTableSelectPC* f = Open(Chosen({G::OrderTables}));
+  f->cmdOK->click();
+  EXPECT_TRUE(QDir(basCommon::ImagesPath).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 0);
+  EXPECT_EQ(Records(Table("KEMORLIN.DBF")), 0);
+  ASSERT_EQ(Records(Table("KEMTOTALPC.DBF")), 2);
+  const QString t = Table("KEMTOTALPC.DBF");
+  EXPECT_EQ(Column(t, "TP_EVENT"), (QStringList{"CLEAR", "EXPORT"}));
+  EXPECT_EQ(Column(t, "TP_CURHEAD").value(0), QStringLiteral("2"));
+  EXPECT_EQ(Column(t, "TP_CURLINE").value(0), QStringLiteral("3"));
+  EXPECT_EQ(Column(t, "TP_CURDOL").value(0).toDouble(), 13.75);
+  EXPECT_EQ(Column(t, "TP_NUMHEAD").value(0), QStringLiteral("0"));
+  EXPECT_EQ(Column(t, "TP_NUMLINE").value(0), QStringLiteral("0"));
+  EXPECT_EQ(Column(t, "TP_DOL_LIN").value(0).toDouble(), 0.0);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+}
+
+TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {
+  const struct {
+    const char* what;
+    QList<int> groups;
+    bool backup;
+    QStringList events;  // of KEMTOTALPC afterwards (one EXPORT record before)
+  } cases[] = {
+      {"setup tables only", {G::CompanyInfo, G::Help, G::PrintSettings, G::SetupTables, G::Payments, G::Links},
+       false, {"EXPORT"}},
+      {"items", {G::Items, G::SalesTax}, true, {"EXPORT"}},
+      {"audits", {G::AuditTables, G::HandheldTotals}, true, {"CLEAR", "EXPORT"}},
+      {"PC totals", {G::PCTotals}, true, {"CLEAR"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& b : Backups()) QDir(basCommon::BackupPath + b).removeRecursively();
+    QFile::remove(Table("KEMTOTALPC.DBF"));
+    QFile::copy(Empty("KEMTOTALPC.DBF"), Table("KEMTOTALPC.DBF"));
+    Fill("KEMTOTALPC.DBF", {{{"TP_EVENT", "EXPORT"}}});
+    Open(Chosen(c.groups))->cmdOK->click();
+    EXPECT_EQ(Backups().size(), c.backup ? 1 : 0);
+    EXPECT_EQ(Column(Table("KEMTOTALPC.DBF"), "TP_EVENT"), c.events);
+    for (int g : c.groups)
+      if (g != G::PCTotals)
+        for (const QString& t : PCClear::GroupTables(g)) EXPECT_EQ(ReadAll(Table(t)), ReadAll(Empty(t))) << t.toStdString();
+  }
+}
+
+TEST_F(ClearPC, AMissingTableStopsTheClearBeforeAnythingChanges) {
+  QFile::remove(Table("KEMITEM.DBF"));
+  frmTableSelectPC* f = Open(Chosen({G::OrderTables, G::Customers, G::Items}));
+  f->cmdOK->click();
+  ASSERT_EQ(calls().size(), 2);
+  EXPECT_EQ(calls()[1].prompt, kFileError);
+  EXPECT_EQ(calls()[1].buttons, vbmsg::vbCritical);
+  EXPECT_TRUE(Backups().isEmpty());
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+  EXPECT_EQ(QDir(basCommon::ImagesPath).entryList(QDir::Files).size(), 2);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+TEST_F(ClearPC, ALockedTotalsTableIsFoundAtItsCopyAfterTheBackup) {
+  const int fd = ::open(QFile::encodeName(Table("KEMTOTALPC.DBF")).constData(), O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  Open(Chosen({G::PCTotals, G::Customers}))->cmdOK->click();
+  ::close(fd);
+  EXPECT_EQ(prompts().value(1), kFileError);
+  EXPECT_EQ(Backups().size(), 1);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
+}
+
+TEST_F(ClearPC, RunAtOnceClearsDuringTheLoadAndLeavesItsTemplateAsItWas) {
+  const QByteArray text = "customers=1\r\nJunk line\r\n";
+  WriteAll(Pct("Daily.pct"), text);
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("DAILY.pct")), Outcome::Cleared);
+  EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 0);
+  EXPECT_EQ(ReadAll(Pct("Daily.pct")), text);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_TRUE(basCommon::RunPCTemplate.isEmpty());
+  EXPECT_EQ(basCommon::SelectPCMode, 0);
+
+  Fill("KEMCUST.DBF", {{{"C_CODE", "C300"}}});
+  RefuseWarning();
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Daily.pct")), Outcome::Refused);
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 1);
+  EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(ClearPC, RunAtOnceOfAMissingTemplateClearsNothingAndSaysSo) {
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Gone.pct")), Outcome::Failed);
+  EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
+  EXPECT_TRUE(Backups().isEmpty());
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+TEST_F(ClearPC, EditModeAsksFirstAndNoClosesTheWindowWithTheTemplateSaved) {
+  basCommon::EditTemplateMode = -1;
+  answer = [](const vbmsg::Call&) { return vbmsg::vbNo; };
+  frmTableSelectPC* f = Open(Chosen({G::Customers}));
+  f->cboSettings->setEditText(QStringLiteral("Edited"));
+  f->cmdOK->click();
+  EXPECT_EQ(prompts(), QStringList{LoadResString(28095)});
+  EXPECT_TRUE(QFileInfo::exists(Pct("Edited.pct")));
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(basCommon::EditTemplateMode, 0);
+}
+
+TEST_F(ClearPC, ANameThatIsNoPlainFileNameIsRefusedAndNothingIsWritten) {
+  frmTableSelectPC* f = Open(Chosen({G::Customers}));
+  f->cboSettings->setEditText(QStringLiteral("../Daily"));
+  f->cmdOK->click();
+  ASSERT_EQ(prompts().size(), 1);
+  EXPECT_TRUE(prompts()[0].contains(QStringLiteral("../Daily")));
+  EXPECT_TRUE(QDir(basCommon::ClearPCTemplatePath).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(basCommon::ClearPCTemplatePath + "../Daily.pct"));
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+  EXPECT_TRUE(IsOpen());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Refused);
+}
+
+}  // namespace
