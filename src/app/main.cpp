@@ -8,6 +8,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
+#include "quickbuttons/QuickButtonWindows.h"
 #include "configurator/QualityGate.h"
 #include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
@@ -29,6 +30,7 @@ void RegisterProgramWindows() {
   RegisterEditingWindows();
   RegisterViewingWindows();
   RegisterHandheldWindows();
+  RegisterQuickButtonWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();

@@ -37,7 +37,6 @@ const struct {
     {"frmQBClearPC", "Clear PC Tables QuickButton"},
     {"frmQBDownload", "Download QuickButton"},
     {"frmQBExport", "Export QuickButton"},
-    {"frmQBImport", "Import QuickButton"},
     {"frmQBRemote", "Start Unattended Hotsync"},
     {"frmQBUpload", "Upload QuickButton"},
     {"frmQuickStart2", "QuickStart"},
