@@ -8,6 +8,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
+#include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/QuickButtonRunners.h"
 #include "configurator/QualityGate.h"
 #include "editing/EditingWindows.h"
@@ -30,6 +31,7 @@ void RegisterProgramWindows() {
   RegisterEditingWindows();
   RegisterViewingWindows();
   RegisterHandheldWindows();
+  RegisterQuickButtonWindows();
   RegisterQuickButtonRunners();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();

@@ -222,8 +222,13 @@ void ResetMaintenanceVars() {}
 }  // namespace
 
 // ==== quickbuttons/ ====
+QString RunPCTemplate;
+qint16 RunPCCleared = 0;
 namespace {
-void ResetQuickbuttonsVars() {}
+void ResetQuickbuttonsVars() {
+  RunPCTemplate.clear();
+  RunPCCleared = 0;
+}
 }  // namespace
 
 // ==== quickstart/ ====
