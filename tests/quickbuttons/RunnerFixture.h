@@ -22,6 +22,7 @@ class ScreenDouble : public Form {
     qint16 selectPCMode = 0;
     qint16 editTemplateMode = 0;
     qint16 remoteSyncActive = 0;
+    QString runPCTemplate;
   };
   ScreenDouble(const QString& name, QList<Seen>* seen, std::function<void(ScreenDouble*)> onLoad)
       : Form(name), seen_(seen), onLoad_(std::move(onLoad)) {}
@@ -29,7 +30,7 @@ class ScreenDouble : public Form {
  protected:
   void Form_Load() override {
     using namespace basCommon;
-    seen_->append({RunTemplate, SelectClearMode, SelectPCMode, EditTemplateMode, RemoteSyncActive});
+    seen_->append({RunTemplate, SelectClearMode, SelectPCMode, EditTemplateMode, RemoteSyncActive, RunPCTemplate});
     if (onLoad_) onLoad_(this);
   }
   void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
