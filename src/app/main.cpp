@@ -9,6 +9,8 @@
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
 #include "maintenance/MaintenanceWindows.h"
+#include "quickbuttons/QuickButtonWindows.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "configurator/QualityGate.h"
 #include "configurator/frmConfigMsg.h"
 #include "editing/EditingWindows.h"
@@ -33,6 +35,8 @@ void RegisterProgramWindows() {
   RegisterHandheldWindows();
   RegisterConfigMsgWindows();
   RegisterMaintenanceWindows();
+  RegisterQuickButtonWindows();
+  RegisterQuickButtonRunners();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();

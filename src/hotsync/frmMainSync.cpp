@@ -117,9 +117,10 @@ void frmMainSync::Handle(int status, int arg) {
   // A HotSync once accepted is served to its end, even when the operator
   // stops the mode meanwhile: its earlier orders must not stay only in the
   // saved copies.
-  if (basCommon::RemoteSyncActive == 0 && !run_.inHotSync) return;
+  const bool serving = UnattendedMode::Started();
+  if (!serving && !run_.inHotSync) return;
   if (SFMain->SFCreatorID() != hotsync::kCreatorKEM2) return;
-  if (basCommon::RemoteSyncActive == 0 && status == 1) {
+  if (!serving && status == 1) {
     run_ = Run();  // the earlier HotSync is over, and no new one is served
     return;
   }

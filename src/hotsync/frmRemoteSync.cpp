@@ -48,6 +48,10 @@ bool StartUnattended(const QString& name) {
   return basCommon::RemoteSyncActive == -1;
 }
 
+bool Started() {
+  return basCommon::RemoteSyncActive != 0 && forms::IsLoaded(QString::fromLatin1(frmRemoteSync::kName));
+}
+
 void cmdStopRemoteSync_Click() {
   if (auto* main = qobject_cast<frmMain1*>(MainSyncDisplay::MainWindow()))
     main->cmdStopRemoteSync_Click();

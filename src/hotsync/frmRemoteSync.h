@@ -25,6 +25,12 @@ namespace UnattendedMode {
 // afresh. True when the mode is on afterwards.
 bool StartUnattended(const QString& name);
 
+// True while the mode really runs: switched on by StartUnattended (the
+// unattended window loaded) and not stopped since. RemoteSyncActive alone
+// is also -1 while the PC setup window is open for unattended templates;
+// the HotSync engine serves handhelds unattended only when this is true.
+bool Started();
+
 // The main window's stop button: the mode off and the inactive look.
 void cmdStopRemoteSync_Click();
 

@@ -223,8 +223,13 @@ void ResetMaintenanceVars() { RunPCTemplate.clear(); }
 }  // namespace
 
 // ==== quickbuttons/ ====
+QString RunPCTemplate;
+qint16 RunPCCleared = 0;
 namespace {
-void ResetQuickbuttonsVars() {}
+void ResetQuickbuttonsVars() {
+  RunPCTemplate.clear();
+  RunPCCleared = 0;
+}
 }  // namespace
 
 // ==== quickstart/ ====

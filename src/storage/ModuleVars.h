@@ -263,6 +263,18 @@ extern QString RunPCTemplate;
 
 // ==== quickbuttons/: QuickButtons and PC setup ====
 
+// Hand-over from the Clear PC QuickButton to the Clear Tables on PC screen
+// (frmTableSelectPC, with SelectClearMode and SelectPCMode -1): the saved
+// setting's file name, extension included, that the screen's load selects
+// (the name less its last four characters) and runs at once. The runner
+// empties it afterwards.
+extern QString RunPCTemplate;
+// The outcome of that run, for the runner's result picture: the runner sets
+// it to 1 (nothing reported) before the hand-over; the screen sets -1 once
+// the chosen tables were emptied, 0 when the run was refused (No to its
+// warning) or failed (locked tables, backup, copy). Only -1 counts as done.
+extern qint16 RunPCCleared;
+
 // ==== quickstart/: the Quick Start guide ====
 
 // ==== support/: notes, system information and the event log ====

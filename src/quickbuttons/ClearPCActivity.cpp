@@ -1,0 +1,57 @@
+#include "ClearPCActivity.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "forms/Forms.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TextFile.h"
+
+namespace qbclearpc {
+
+namespace {
+constexpr char kClearPCScreen[] = "frmTableSelectPC";
+}  // namespace
+
+bool IsNone(const QString& text) { return text.trimmed().compare(LoadResString(51009), Qt::CaseInsensitive) == 0; }
+
+RowOutcome ClearSetting(const QString& value) {
+  using namespace basCommon;
+  if (IsNone(value)) return RowOutcome::Skipped;
+  // A name from the activity file stays inside the clear-PC folder.
+  const QString path = files::IsValidTypedName(value) ? files::Find(ClearPCTemplatePath + value) : QString();
+  QStringList lines;
+  if (path.isEmpty() || !QFileInfo(path).isFile() || !textfile::ReadLines(path, &lines)) {
+    ShowMessage(LoadResString(51016) + QLatin1Char(' ') + value + QStringLiteral(". ") + LoadResString(51017),
+                MsgIcon::None);
+    return RowOutcome::NotOpened;
+  }
+  RunPCTemplate = value;
+  SelectClearMode = -1;
+  SelectPCMode = -1;
+  RunPCCleared = 1;
+  // The whole clear runs inside the screen's load; a run stopped at its
+  // warning leaves the screen loaded.
+  forms::Load(QLatin1String(kClearPCScreen));
+  forms::Unload(QLatin1String(kClearPCScreen));
+  const bool cleared = RunPCCleared == -1;
+  RunPCTemplate.clear();
+  SelectClearMode = 0;
+  SelectPCMode = 0;
+  RunPCCleared = 0;
+  return cleared ? RowOutcome::Cleared : RowOutcome::NotCleared;
+}
+
+QString ResultLine(int failures) {
+  QString count;
+  if (failures == 0) count = QLatin1Char(' ') + LoadResString(51020) + QLatin1Char(' ') + LoadResString(51022);
+  else if (failures == 1) count = QStringLiteral(" 1 ") + LoadResString(51021);
+  else count = QLatin1Char(' ') + QString::number(failures) + QLatin1Char(' ') + LoadResString(51022);
+  return LoadResString(51019) + count;
+}
+
+}  // namespace qbclearpc

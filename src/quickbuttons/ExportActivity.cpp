@@ -1,0 +1,151 @@
+#include "ExportActivity.h"
+
+#include <QFileInfo>
+
+#include "forms/Forms.h"
+#include "forms/frmProgress.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "shell/HHButtons.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/TextFile.h"
+#include "storage/Utilities.h"
+
+namespace qbexportrun {
+
+namespace {
+
+using basCommon::MsgIcon;
+
+// The template file of a row's text; empty when the text can be no plain
+// file name of the template folder.
+QString TemplateFile(const QString& name) {
+  if (!files::IsValidTypedName(name)) return QString();
+  return files::Find(basCommon::ExportTemplatePath + name);
+}
+
+bool Readable(const QString& path) {
+  QStringList lines;
+  return !path.isEmpty() && QFileInfo(path).isFile() && textfile::ReadLines(path, &lines);
+}
+
+void SettleDataOut() {
+  using namespace basCommon;
+  if (FolderExists(DataOutPath)) return;
+  QString fresh = AppPath + QStringLiteral("DataOut");
+  AddBackslash(fresh);
+  MakePath(fresh);
+  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
+              MsgIcon::Information);
+  DataOutPath = fresh;
+}
+
+// Every template setting back to its start: a fresh state that keeps only
+// the rows as shown.
+void ClearSettings(qbexport::State& s) {
+  qbexport::State clean;
+  for (int k = 0; k < 2; ++k) {
+    clean.lblSS[k] = s.lblSS[k];
+    clean.lblSST[k] = s.lblSST[k];
+  }
+  s = clean;
+}
+
+}  // namespace
+
+bool IsNone(const QString& text) { return text.trimmed().compare(LoadResString(44009), Qt::CaseInsensitive) == 0; }
+
+RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& hooks) {
+  const int k = row == 1 ? 1 : 0;
+  const QString name = s.lblSST[k];
+  if (IsNone(name)) return RowOutcome::Skipped;
+  const QString path = TemplateFile(name);
+  if (!Readable(path)) {
+    basCommon::ShowMessage(LoadResString(44034) + QLatin1Char(' ') + name + QStringLiteral(". ") +
+                               LoadResString(44035),
+                           MsgIcon::None);
+    return RowOutcome::NotOpened;
+  }
+  ClearSettings(s);
+  s.SettingRow = qint16(k);
+  bool firstLine = false;
+  // A read error inside the template keeps what was read before it.
+  qbexport::OpenTemplate(s, path, &firstLine);
+  if (!firstLine) {
+    basCommon::ShowMessage(LoadResString(44012) + QLatin1Char(' ') + name + QStringLiteral("! ") +
+                               LoadResString(44013),
+                           MsgIcon::Exclamation);
+    return RowOutcome::OldTemplate;
+  }
+  SettleDataOut();
+  const exportrun::Delimiter delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
+                                         : s.CsvDelimited ? exportrun::Delimiter::Csv
+                                                          : exportrun::Delimiter::Tab;
+  // The file always lies in DataOut: only the name part of the template's
+  // file name is used, and a name that is no plain file name is refused.
+  if (!exportrun::ExportFileFor(basCommon::DataOutPath, s.FileName, delimiter, &s.ExportFilePath)) {
+    basCommon::ShowMessage(LoadResString(11090) + QStringLiteral("\r\n\r\n") + s.FileName, MsgIcon::Critical);
+    s.ExportFailed = true;
+    return RowOutcome::ExportFailed;
+  }
+  QString error;
+  if (!qbexport::DisplayData(s, &error)) {
+    basCommon::ShowMessage(LoadResString(11094) + QStringLiteral("\r\n") + error + QStringLiteral("\r\n\r\n") +
+                               LoadResString(11093),
+                           MsgIcon::Critical);
+    s.ExportFailed = true;
+    return RowOutcome::ExportFailed;
+  }
+  const exportrun::Result r = qbexport::ExportOrders(s, hooks);
+  if (r.outcome == exportrun::Result::Outcome::Stopped) {
+    s.ExportFailed = false;
+    return RowOutcome::Stopped;
+  }
+  return r.ok() ? RowOutcome::Exported : RowOutcome::ExportFailed;
+}
+
+DeleteOutcome OfferDeletion() {
+  using namespace basCommon;
+  const QString question = LoadResString(44022) + QStringLiteral("\n\r") + LoadResString(44023);
+  if (MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return DeleteOutcome::Kept;
+  switch (exportrun::BackupAndEmptyOrderTables()) {
+    case exportrun::EmptyOutcome::Emptied: return DeleteOutcome::Emptied;
+    case exportrun::EmptyOutcome::NotBackedUp:
+      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      return DeleteOutcome::NotBackedUp;
+    case exportrun::EmptyOutcome::CopyFailed:
+      ShowMessage(LoadResString(44024), MsgIcon::Information);
+      return DeleteOutcome::CopyFailed;
+  }
+  return DeleteOutcome::Kept;
+}
+
+void RecordExportTotals() {
+  using namespace basCommon;
+  PCTotalsExport = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) {
+    p->Show(Form::Modeless);
+    p->Unload();
+  }
+  PCTotalsExport = 0;
+  GetPCTotals();
+  CurHdrCount = 0;
+  CurLinCount = 0;
+  CurLinTotal = 0;
+  PrevHdrCount = 0;
+  PrevLinCount = 0;
+  PrevLinTotal = 0;
+  ShowSystemSummary();
+}
+
+QString ResultLine(int errors) {
+  QString count;
+  if (errors == 0) count = LoadResString(44037) + QLatin1Char(' ') + LoadResString(44039);
+  else if (errors == 1) count = QStringLiteral("1 ") + LoadResString(44038);
+  else count = QString::number(errors) + QLatin1Char(' ') + LoadResString(44039);
+  return LoadResString(44036) + QLatin1Char(' ') + count;
+}
+
+}  // namespace qbexportrun

@@ -1,0 +1,56 @@
+#pragma once
+// The run of an export activity, one saved setting at a time, without the
+// window: the Export QuickButton window (frmQBExport) calls these steps in
+// order for row 0 and row 1 and shows what they return.
+//
+//   RowOutcome o = ExportSetting(state, row, hooks);   // opened, read, exported
+//   if (o == RowOutcome::Exported) d = OfferDeletion(); // Yes: backup, then empty
+//   ... the row's picture, the error count ...
+//   RecordExportTotals();                              // after every run
+//   ResultLine(errors);
+//
+// Each saved setting is read into clean settings: nothing of the first
+// template carries over into the second. A saved setting whose export
+// failed is offered no deletion (its orders were not written anywhere).
+#include <QString>
+
+#include "export/QuickButtonExport.h"
+
+namespace qbexportrun {
+
+enum class RowOutcome {
+  Skipped,       // the row reads "None": nothing opened, shown or counted
+  NotOpened,     // the template file is missing or unreadable (44034)
+  OldTemplate,   // its first line is not "Filename=" (44012)
+  Exported,      // the engine wrote the file; the row's labels hold the count
+  ExportFailed,  // the engine could not write the file (it said why)
+  Stopped,       // the duplicate check could not back up: the run ends
+};
+
+// One saved setting: s.lblSS/lblSST[row] hold the row as shown (label and
+// the template's file name). Clears every template setting first, reads
+// the template from ExportTemplatePath, settles DataOutPath (the default
+// folder with message 11080 when it is gone), completes the export file
+// and runs the engine. Messages are shown here; the caller marks the row.
+// On ExportFailed s.ExportFailed is left -1 for the caller's result step.
+RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& hooks = {});
+
+enum class DeleteOutcome { Kept, Emptied, NotBackedUp, CopyFailed };
+// The offer after an export: 44022 / 44023. Yes backs up the order tables
+// ("EXPORT") and puts their empty copies over them; NotBackedUp (143, 144)
+// means nothing was deleted and the run must end; CopyFailed (44024) goes
+// on.
+DeleteOutcome OfferDeletion();
+
+// Records the PC totals of kind "EXPORT" (frmProgress with PCTotalsExport)
+// and refreshes the main window's recent-operations grid and system
+// summary, the six order counters set to 0 between the two.
+void RecordExportTotals();
+
+// "Process completed with no errors!", "... 1 error!", "... n errors!".
+QString ResultLine(int errors);
+
+// True when a row's text is the "None" of the window (any case).
+bool IsNone(const QString& text);
+
+}  // namespace qbexportrun

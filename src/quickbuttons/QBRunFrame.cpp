@@ -1,0 +1,255 @@
+#include "QBRunFrame.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const QString& name, bool bold = false) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  if (bold) {
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+  }
+  return l;
+}
+
+void Put(QWidget* w, const QBPlace& p) { screen::Place(w, p.left, p.top, p.width, p.height); }
+
+}  // namespace
+
+QBRunFrame::QBRunFrame(QBFrameSpec spec) : Form(spec.name), spec_(std::move(spec)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QString::number(spec_.captionId);
+
+  lblMaster = Label(this, QStringLiteral("lblMaster"));
+  forms::SetTag(lblMaster, QString::number(spec_.selectId));
+  cboMaster = new QComboBox(this);
+  cboMaster->setObjectName(QStringLiteral("cboMaster"));
+  cmdSetup = Button(this, "cmdSetup", spec_.setupId);
+  cmdOK = Button(this, "cmdOK", spec_.okId);
+  cmdCancel = Button(this, "cmdCancel", spec_.cancelId);
+  cmdHelp = Button(this, "cmdHelp", 8041);
+  lblSSHeading = Label(this, QStringLiteral("lblSSHeading"), true);
+  lblHead2 = Label(this, QStringLiteral("lblHead2"), true);
+  lblProgress = Label(this, QStringLiteral("lblProgress"));
+  lblProgress->setWordWrap(true);
+  forms::SetTag(lblProgress, QStringLiteral("14030"));
+  pgbProgress = new QProgressBar(this);
+  pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
+  pgbProgress->setTextVisible(false);
+  for (int i = 0; i < 2; ++i) {
+    lblSS[i] = Label(this, QStringLiteral("lblSS(%1)").arg(i));
+    lblSST[i] = Label(this, QStringLiteral("lblSST(%1)").arg(i));
+    imgSuccess[i] = Label(this, QStringLiteral("imgSuccess(%1)").arg(i));
+    imgSuccess[i]->setScaledContents(true);
+  }
+
+  Put(lblMaster, spec_.lblMaster);
+  Put(cboMaster, spec_.cboMaster);
+  Put(cmdSetup, spec_.cmdSetup);
+  Put(cmdOK, spec_.cmdOK);
+  Put(cmdCancel, spec_.cmdCancel);
+  Put(cmdHelp, spec_.cmdHelp);
+  Put(lblSSHeading, spec_.lblSSHeading);
+  Put(lblHead2, spec_.lblHead2);
+  Put(lblProgress, spec_.lblProgress);
+  Put(pgbProgress, spec_.pgbProgress);
+  for (int i = 0; i < 2; ++i) {
+    Put(lblSS[i], spec_.lblSS[i]);
+    Put(lblSST[i], spec_.lblSST[i]);
+    Put(imgSuccess[i], spec_.imgSuccess[i]);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{lblSSHeading, lblHead2, lblProgress, pgbProgress, lblSS[0],
+                                                    lblSS[1], lblSST[0], lblSST[1], imgSuccess[0], imgSuccess[1]})
+    w->hide();
+  SetSize(spec_.designWidth, spec_.designHeight);
+
+  connect(cboMaster, qOverload<int>(&QComboBox::activated), this, [this] { cboMaster_Click(); });
+  connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  SetCancelButton(cmdCancel);
+}
+
+QBRunFrame::~QBRunFrame() = default;
+
+void QBRunFrame::Trace(const char* procedure) const {
+  basCommon::TraceProc(spec_.name + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+void QBRunFrame::Form_Load() {
+  Trace("Form_Load");
+  table_ = std::make_unique<DBFEdit>();
+  const int left = (screen::Width() - Width()) / 2;
+  const int top = int((screen::Height() - spec_.loadTopConstant) * 0.8 / 2);
+  Move(left, top);
+  basCommon::KeepOnScreen(this);
+  PopMaster();
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  SetHelpButton(cmdHelp, spec_.helpTopic);
+  cmdOK->setEnabled(false);
+  lblProgress->hide();
+  pgbProgress->hide();
+  cmdSetup->show();
+  ShowRows(false);
+  // The design height leaves the buttons no room under a modern title bar.
+  FitHeightToControls();
+  basCommon::BringToFront(this);
+}
+
+void QBRunFrame::Form_Unload(int& Cancel) {
+  // A run in progress keeps its window: its rows are being written.
+  if (running_) {
+    Cancel = 1;
+    return;
+  }
+  if (table_) table_->FileClose();
+  basCommon::ChildFormOpen = 0;
+}
+
+void QBRunFrame::resizeEvent(QResizeEvent* event) {
+  Form::resizeEvent(event);
+  if (IsLoaded()) Form_Resize();
+}
+
+void QBRunFrame::showEvent(QShowEvent* event) {
+  Form::showEvent(event);
+  Form_Resize();
+}
+
+void QBRunFrame::Form_Resize() {
+  Move((screen::Width() - Width()) / 2, int((screen::Height() - spec_.resizeTopConstant) * 0.8 / 2));
+}
+
+void QBRunFrame::PopMaster() {
+  Trace("PopMaster");
+  cboMaster->clear();
+  cboMaster->addItem(QString());
+  cboMaster->addItems(ActivityTemplate::List(spec_.kind));
+  cboMaster->setCurrentIndex(-1);
+}
+
+QString QBRunFrame::ActivityName() const { return cboMaster->currentText(); }
+
+QString QBRunFrame::RowText(int row) const { return row >= 0 && row < 2 ? lblSST[row]->text() : QString(); }
+
+void QBRunFrame::ShowRows(bool shown) {
+  lblSSHeading->setVisible(shown);
+  for (int i = 0; i < 2; ++i) {
+    lblSS[i]->setVisible(shown);
+    lblSST[i]->setVisible(shown);
+  }
+}
+
+void QBRunFrame::SetButtonTop(int top) {
+  for (QWidget* b : {cmdOK, cmdCancel, cmdHelp}) screen::SetTop(b, top);
+}
+
+void QBRunFrame::cboMaster_Click() {
+  Trace("cboMaster_Click");
+  if (cboMaster->currentIndex() < 1) {
+    ShowRows(false);
+    SetHeight(spec_.closedHeight);
+    SetButtonTop(spec_.closedButtonTop);
+    cmdOK->setEnabled(false);
+    cmdSetup->show();
+    return;
+  }
+  QList<ActivityTemplate::Row> rows;
+  QStringList lines;
+  if (!ActivityTemplate::Read(ActivityTemplate::FileOf(spec_.kind, cboMaster->currentText()), 2, &rows, &lines)) {
+    basCommon::ShowMessage(LoadResString(spec_.openErrorId), basCommon::MsgIcon::Exclamation, LoadResString(101));
+    return;
+  }
+  lines_ = lines;
+  lblSSHeading->setText(LoadResString(spec_.headingId));
+  const QString none = LoadResString(spec_.noneId);
+  for (int i = 0; i < 2; ++i) {
+    lblSS[i]->setText(rows[i].label);
+    lblSST[i]->setText(rows[i].name.isEmpty() ? none : rows[i].name);
+  }
+  ShowRows(true);
+  ActivityShown();
+  SetHeight(spec_.openHeight);
+  SetButtonTop(spec_.openButtonTop);
+  cmdOK->setEnabled(true);
+  cmdSetup->hide();
+}
+
+void QBRunFrame::cmdSetup_Click() {
+  Trace("cmdSetup_Click");
+  basCommon::EditTemplateMode = -1;
+  BeforeSetup();
+  // False: this window went while it waited, so nothing of it is touched.
+  if (!basCommon::ModalWait(this, spec_.setupWindow)) return;
+  basCommon::EditTemplateMode = 0;
+  AfterSetup();
+  PopMaster();
+}
+
+void QBRunFrame::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}
+
+void QBRunFrame::cmdHelp_Click() { basCommon::ShowHelpTopic(spec_.helpTopic); }
+
+void QBRunFrame::SetRowIcon(int row, int resource) {
+  if (row < 0 || row > 1) return;
+  imgSuccess[row]->setProperty("Resource", resource);
+  imgSuccess[row]->setPixmap(resource ? ResultIcon(resource) : QPixmap());
+}
+
+int QBRunFrame::RowIcon(int row) const {
+  return row >= 0 && row < 2 ? imgSuccess[row]->property("Resource").toInt() : 0;
+}
+
+QPixmap QBRunFrame::ResultIcon(int resource) {
+  // Drawn here rather than shipped: a green check mark (102) or a red cross
+  // (103), at twice the shown size so that they stay sharp when stretched.
+  QPixmap pm(42, 42);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (resource == 102) {
+    p.setPen(QPen(QColor(0, 150, 0), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path;
+    path.moveTo(8, 22);
+    path.lineTo(17, 32);
+    path.lineTo(35, 10);
+    p.drawPath(path);
+  } else if (resource == 103) {
+    p.setPen(QPen(QColor(200, 0, 0), 7, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(10, 10, 32, 32);
+    p.drawLine(32, 10, 10, 32);
+  }
+  return pm;
+}

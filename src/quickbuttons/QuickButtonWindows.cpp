@@ -1,0 +1,6 @@
+#include "QuickButtonWindows.h"
+
+#include "forms/Forms.h"
+#include "quickbuttons/frmQBImport.h"
+
+void RegisterQuickButtonWindows() { forms::Register<frmQBImport>(); }

@@ -1,0 +1,276 @@
+#include "frmQBDownload.h"
+
+#include <QComboBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "handheld/HandheldTemplate.h"
+#include "hotsync/UploadTemplate.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+constexpr char kDownloadScreen[] = "frmTableSelectDL";
+constexpr char kClearScreen[] = "frmTableSelectCL";
+constexpr char kUploadScreen[] = "frmUploadSelect";
+
+QLabel* Label(QWidget* parent, const char* name, int tag) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QComboBox* List(QWidget* parent, const char* name) {
+  auto* c = new QComboBox(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setEditable(false);
+  return c;
+}
+
+}  // namespace
+
+QBSettingRunner::QBSettingRunner(const QString& name) : Form(name) {
+  lblMaster = Label(this, "lblMaster", 0);
+  lblDownload = Label(this, "lblDownload", 0);
+  cboDownload = List(this, "cboDownload");
+  lblHelp = Label(this, "lblHelp", 0);
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp->setMargin(3);
+  cmdOK = Button(this, "cmdOK", 0);
+  cmdOK->setDefault(true);
+  cmdCancel = Button(this, "cmdCancel", 0);
+  cmdHelp = Button(this, "cmdHelp", 0);
+  SetCancelButton(cmdCancel);
+  connect(cboDownload, qOverload<int>(&QComboBox::activated), this, [this] { cboDownload_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, &QBSettingRunner::cmdCancel_Click);
+}
+
+void QBSettingRunner::Trace(const char* procedure) const {
+  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+void QBSettingRunner::Form_Load() {
+  using namespace basCommon;
+  Trace("Form_Load");
+  CenterOnScreen();
+  KeepOnScreen(this);
+  PopMaster();
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  SetHelpButton(cmdHelp, QStringLiteral("QuickButtons.htm"));
+  cmdOK->setEnabled(false);
+  lblHelp->setText(help_);
+  BringToFront(this);
+}
+
+void QBSettingRunner::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+void QBSettingRunner::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}
+
+void QBSettingRunner::Fill(QComboBox* list, const QStringList& names) {
+  list->clear();
+  list->addItem(QString());
+  list->addItems(names);
+  list->setCurrentIndex(0);
+}
+
+bool QBSettingRunner::Confirm(int performId, int correctId, const QString& name) const {
+  const QString question =
+      LoadResString(performId) + QLatin1Char(' ') + name + QStringLiteral(" - ") + LoadResString(correctId);
+  return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+}
+
+void QBSettingRunner::RunScreen(const QString& screen, const QString& name) {
+  basCommon::RunTemplate = name;
+  // The whole operation, HotSync included, runs inside the screen's load.
+  forms::Load(screen);
+  forms::Unload(screen);
+  basCommon::RunTemplate.clear();
+}
+
+bool QBSettingRunner::SetupWith(const QString& screen) {
+  using namespace basCommon;
+  EditTemplateMode = -1;
+  const bool alive = ModalWait(this, screen);
+  EditTemplateMode = 0;
+  if (!alive || !IsLoaded()) return false;
+  PopMaster();
+  return true;
+}
+
+// ---- frmQBDownload ----
+
+frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("45001");
+  forms::SetTag(lblMaster, QStringLiteral("45002"));
+  forms::SetTag(lblDownload, QStringLiteral("45007"));
+  cmdSetupDL = Button(this, "cmdSetupDL", 45012);
+  lblOR = Label(this, "lblOR", 45009);
+  QFont bold = lblOR->font();
+  bold.setBold(true);
+  lblOR->setFont(bold);
+  lblOR->setAlignment(Qt::AlignCenter);
+  lblClear = Label(this, "lblClear", 45008);
+  cboClear = List(this, "cboClear");
+  cmdSetupCL = Button(this, "cmdSetupCL", 45012);
+  forms::SetTag(cmdOK, QStringLiteral("45003"));
+  forms::SetTag(cmdCancel, QStringLiteral("45004"));
+  help_ = QString::fromUtf8(
+      "The setup for QuickButton download processing is minimal \u2013 the download QuickButtons just use "
+      "\u2018Saved Settings\u2019 (or templates) that have already been defined at File | Download | Download "
+      "Tables to Handheld and File | Download | Clear Tables on Handheld.");
+
+  screen::Place(lblMaster, 180, 300, 2055, 255);
+  screen::Place(lblDownload, 180, 780, 2055, 255);
+  screen::Place(cboDownload, 2340, 720, 2655, 315);
+  screen::Place(cmdSetupDL, 5100, 720, 975, 315);
+  screen::Place(lblOR, 1860, 1260, 855, 255);
+  screen::Place(lblClear, 180, 1740, 2055, 255);
+  screen::Place(cboClear, 2340, 1680, 2655, 315);
+  screen::Place(cmdSetupCL, 5100, 1680, 975, 315);
+  screen::Place(lblHelp, 180, 2220, 5895, 1035);
+  screen::Place(cmdOK, 2940, 3420, 975, 375);
+  screen::Place(cmdCancel, 4020, 3420, 975, 375);
+  screen::Place(cmdHelp, 5100, 3420, 975, 375);
+  setFixedSize(screen::ToPixels(6210), screen::ToPixels(4020));
+
+  connect(cboClear, qOverload<int>(&QComboBox::activated), this, [this] { cboClear_Click(); });
+  connect(cmdSetupDL, &QPushButton::clicked, this, &frmQBDownload::cmdSetupDL_Click);
+  connect(cmdSetupCL, &QPushButton::clicked, this, &frmQBDownload::cmdSetupCL_Click);
+}
+
+void frmQBDownload::PopMaster() {
+  using namespace basCommon;
+  Trace("PopMaster");
+  Fill(cboDownload, HandheldTemplate::List(HandheldTemplate::Kind::Download, DownloadTemplatePath));
+  cboDownload_Click();
+  Fill(cboClear, HandheldTemplate::List(HandheldTemplate::Kind::Clear, DownloadTemplatePath));
+  cboClear_Click();
+}
+
+void frmQBDownload::cboDownload_Click() {
+  Trace("cboDownload_Click");
+  if (cboDownload->currentIndex() > 0) {
+    cboClear->setCurrentIndex(0);
+    cmdOK->setEnabled(true);
+  } else {
+    cmdOK->setEnabled(cboClear->currentIndex() > 0);
+  }
+}
+
+void frmQBDownload::cboClear_Click() {
+  Trace("cboClear_Click");
+  if (cboClear->currentIndex() > 0) {
+    cboDownload->setCurrentIndex(0);
+    cmdOK->setEnabled(true);
+  } else {
+    cmdOK->setEnabled(cboDownload->currentIndex() > 0);
+  }
+}
+
+void frmQBDownload::cmdOK_Click() {
+  using namespace basCommon;
+  Trace("cmdOK_Click");
+  // The download's quality check closes this window too; the hand-over
+  // still finishes (the screen closed, RunTemplate emptied).
+  FormHold hold(this);
+  if (cboDownload->currentIndex() > 0) {
+    const QString name = cboDownload->currentText();
+    if (!Confirm(45010, 45011, name)) return;
+    RunScreen(QLatin1String(kDownloadScreen), name);
+  } else if (cboClear->currentIndex() > 0) {
+    const QString name = cboClear->currentText();
+    if (!Confirm(45010, 45011, name)) return;
+    SelectClearMode = -1;
+    RunScreen(QLatin1String(kClearScreen), name);
+    SelectClearMode = 0;
+  }
+  if (hold.Alive() && IsLoaded()) cmdCancel_Click();
+}
+
+void frmQBDownload::cmdSetupDL_Click() {
+  Trace("cmdSetupDL_Click");
+  SetupWith(QLatin1String(kDownloadScreen));
+}
+
+void frmQBDownload::cmdSetupCL_Click() {
+  Trace("cmdSetupCL_Click");
+  SetupWith(QLatin1String(kClearScreen));
+}
+
+// ---- frmQBUpload ----
+
+frmQBUpload::frmQBUpload() : QBSettingRunner(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("47001");
+  forms::SetTag(lblMaster, QStringLiteral("47002"));
+  forms::SetTag(lblDownload, QStringLiteral("47009"));
+  cmdSetup = Button(this, "cmdSetup", 47013);
+  forms::SetTag(cmdOK, QStringLiteral("47003"));
+  forms::SetTag(cmdCancel, QStringLiteral("47004"));
+  help_ = QString::fromUtf8(
+      "The setup for QuickButton upload processing is minimal \u2013 the upload QuickButtons just use "
+      "\u2018Saved Settings\u2019 (or templates) that have already been defined at \u2018File | Upload\u2019.");
+
+  screen::Place(lblMaster, 180, 300, 2055, 255);
+  screen::Place(lblDownload, 180, 780, 1695, 255);
+  screen::Place(cboDownload, 1980, 720, 1935, 315);
+  screen::Place(cmdSetup, 4020, 720, 975, 315);
+  screen::Place(lblHelp, 180, 1200, 4815, 1035);
+  screen::Place(cmdOK, 1860, 2400, 975, 375);
+  screen::Place(cmdCancel, 2940, 2400, 975, 375);
+  screen::Place(cmdHelp, 4020, 2400, 975, 375);
+  resize(screen::ToPixels(5175), screen::ToPixels(3000));
+
+  connect(cmdSetup, &QPushButton::clicked, this, &frmQBUpload::cmdSetup_Click);
+}
+
+void frmQBUpload::PopMaster() {
+  Trace("PopMaster");
+  Fill(cboDownload, UploadTemplate::List(basCommon::UploadTemplatePath));
+  cboDownload_Click();
+}
+
+void frmQBUpload::cboDownload_Click() {
+  Trace("cboDownload_Click");
+  cmdOK->setEnabled(cboDownload->currentIndex() > 0);
+}
+
+void frmQBUpload::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  FormHold hold(this);
+  if (cboDownload->currentIndex() > 0) {
+    const QString name = cboDownload->currentText();
+    if (!Confirm(47006, 47007, name)) return;
+    RunScreen(QLatin1String(kUploadScreen), name);
+  }
+  if (hold.Alive() && IsLoaded()) cmdCancel_Click();
+}
+
+void frmQBUpload::cmdSetup_Click() {
+  Trace("cmdSetup_Click");
+  SetupWith(QLatin1String(kUploadScreen));
+}

@@ -1,0 +1,163 @@
+#include "frmQBExport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "quickbuttons/ExportActivity.h"
+#include "storage/Messages.h"
+#include "storage/Trace.h"
+
+namespace {
+
+constexpr int kCheck = 102;
+constexpr int kCross = 103;
+
+void SetBold(QLabel* l, bool bold) {
+  QFont f = l->font();
+  f.setBold(bold);
+  l->setFont(f);
+}
+
+}  // namespace
+
+QBFrameSpec frmQBExport::FrameSpec() {
+  QBFrameSpec s;
+  s.name = QString::fromLatin1(kName);
+  s.kind = ActivityTemplate::Kind::Export;
+  s.captionId = 44001;
+  s.selectId = 44002;
+  s.okId = 44003;
+  s.cancelId = 44004;
+  s.setupId = 44060;
+  s.patternId = 44005;
+  s.openErrorId = 44007;
+  s.headingId = 44008;
+  s.noneId = 44009;
+  s.designWidth = 5400;
+  s.designHeight = 2115;
+  s.closedHeight = 2025;
+  s.closedButtonTop = 1080;
+  s.openHeight = 3135;
+  s.openButtonTop = 2220;
+  s.loadTopConstant = 6870;
+  s.resizeTopConstant = 6870;
+  s.lblMaster = {240, 300, 1695, 255};
+  s.cboMaster = {2040, 240, 1935, 315};
+  s.cmdSetup = {4080, 240, 975, 315};
+  s.lblProgress = {240, 240, 4815, 435};
+  s.pgbProgress = {240, 720, 4815, 255};
+  s.lblSSHeading = {240, 1020, 1635, 255};
+  s.lblHead2 = {2820, 1020, 1815, 255};
+  s.lblSS[0] = {240, 1380, 2475, 255};
+  s.lblSS[1] = {240, 1740, 2475, 255};
+  s.lblSST[0] = {2820, 1380, 1815, 255};
+  s.lblSST[1] = {2820, 1740, 1815, 255};
+  s.imgSuccess[0] = {4740, 1320, 315, 315};
+  s.imgSuccess[1] = {4740, 1680, 315, 315};
+  s.cmdOK = {1920, 1080, 975, 375};
+  s.cmdCancel = {3000, 1080, 975, 375};
+  s.cmdHelp = {4080, 1080, 975, 375};
+  return s;
+}
+
+frmQBExport::frmQBExport() : QBRunFrame(FrameSpec()) {}
+
+void frmQBExport::cmdOK_Click() {
+  using namespace qbexportrun;
+  Trace("cmdOK_Click");
+  const QString question = LoadResString(44010) + QLatin1Char(' ') + ActivityName() + QStringLiteral(" - ") +
+                           LoadResString(44011);
+  if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+
+  FormHold hold(this);
+  SetRunning(true);
+  cmdOK->setEnabled(false);
+  cmdSetup->setEnabled(false);
+  cmdCancel->setEnabled(false);
+  lblMaster->hide();
+  cboMaster->hide();
+  lblProgress->setText(QString());
+  lblProgress->show();
+  pgbProgress->setValue(0);
+  pgbProgress->show();
+  lblHead2->setText(LoadResString(44032));
+  lblHead2->show();
+  errors_ = 0;
+
+  exportrun::Hooks hooks;
+  hooks.progressStart = [this](const QString& label, int maximum) {
+    lblProgress->setText(label);
+    pgbProgress->setMaximum(qMax(1, maximum));
+    pgbProgress->setValue(0);
+  };
+  hooks.progressStep = [this] {
+    if (pgbProgress->value() < pgbProgress->maximum()) pgbProgress->setValue(pgbProgress->value() + 1);
+  };
+
+  bool closeWindow = false;
+  for (int row = 0; row < 2 && !closeWindow; ++row) {
+    if (IsNone(lblSST[row]->text())) continue;
+    SetBold(lblSS[row], true);
+    for (int k = 0; k < 2; ++k) {
+      state_.lblSS[k] = lblSS[k]->text();
+      state_.lblSST[k] = lblSST[k]->text();
+    }
+    const RowOutcome outcome = ExportSetting(state_, row, hooks);
+    lblSS[row]->setText(state_.lblSS[row]);
+    lblSST[row]->setText(state_.lblSST[row]);
+    switch (outcome) {
+      case RowOutcome::Skipped: break;
+      case RowOutcome::NotOpened:
+      case RowOutcome::OldTemplate:
+        ++errors_;
+        SetRowIcon(row, kCross);
+        break;
+      case RowOutcome::Stopped:
+        // The duplicate check could not back up: nothing may be deleted
+        // and nothing more runs.
+        ++errors_;
+        SetRowIcon(row, kCross);
+        closeWindow = true;
+        break;
+      case RowOutcome::ExportFailed: {
+        // Nothing was written, so nothing is offered for deletion.
+        state_.ExportFailed = false;
+        const int maximum = state_.ProgressMax > 0 ? state_.ProgressMax
+                                                   : state_.Grids.FGHdr.Rows() + state_.Grids.FGLin.Rows();
+        lblSST[row]->setText(QStringLiteral("0 %1 %2").arg(LoadResString(44031)).arg(maximum));
+        ++errors_;
+        SetRowIcon(row, kCross);
+        break;
+      }
+      case RowOutcome::Exported:
+        if (OfferDeletion() == DeleteOutcome::NotBackedUp) closeWindow = true;
+        SetRowIcon(row, kCheck);
+        break;
+    }
+    SetBold(lblSS[row], false);
+    imgSuccess[row]->show();
+    lblProgress->setText(QString());
+    pgbProgress->setValue(0);
+  }
+
+  RecordExportTotals();
+  SetRunning(false);
+  if (closeWindow) {
+    if (hold.Alive()) Unload();
+    return;
+  }
+  pgbProgress->hide();
+  QApplication::beep();
+  lblProgress->setText(ResultLine(errors_));
+  SetBold(lblProgress, true);
+  cmdCancel->setText(LoadResString(44033));
+  cmdCancel->setEnabled(true);
+  cmdOK->hide();
+  cmdSetup->hide();
+}

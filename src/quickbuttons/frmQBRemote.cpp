@@ -1,0 +1,140 @@
+#include "frmQBRemote.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "hotsync/frmRemoteSync.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "quickbuttons/UnattendedStart.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmQBRemote:") + QLatin1String(procedure)); }
+
+}  // namespace
+
+frmQBRemote::frmQBRemote() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("47012");
+  auto label = [this](const char* name, int tag) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QLatin1String(name));
+    forms::SetTag(l, QString::number(tag));
+    return l;
+  };
+  auto button = [this](const char* name, int tag) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    if (tag) forms::SetTag(b, QString::number(tag));
+    return b;
+  };
+  lblMaster = label("lblMaster", 47002);
+  lblUnattended = label("lblUnattended", 47011);
+  cboUnattended = new QComboBox(this);
+  cboUnattended->setObjectName(QStringLiteral("cboUnattended"));
+  cmdOK = button("cmdOK", 47003);
+  cmdOK->setDefault(true);
+  cmdCancel = button("cmdCancel", 47004);
+  cmdSetup = button("cmdSetup", 47013);
+  cmdHelp = button("cmdHelp", 0);
+  SetCancelButton(cmdCancel);
+
+  screen::Place(lblMaster, 240, 240, 3015, 255);
+  screen::Place(lblUnattended, 240, 720, 1695, 255);
+  screen::Place(cboUnattended, 2040, 660, 1935, 315);
+  screen::Place(cmdSetup, 4080, 660, 975, 315);
+  screen::Place(cmdOK, 1920, 1320, 975, 375);
+  screen::Place(cmdCancel, 3000, 1320, 975, 375);
+  screen::Place(cmdHelp, 4080, 1320, 975, 375);
+  setFixedSize(screen::ToPixels(5205), screen::ToPixels(1950));
+
+  connect(cboUnattended, qOverload<int>(&QComboBox::activated), this, [this] { cboUnattended_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, &frmQBRemote::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmQBRemote::cmdCancel_Click);
+  connect(cmdSetup, &QPushButton::clicked, this, &frmQBRemote::cmdSetup_Click);
+}
+
+void frmQBRemote::Form_Load() {
+  using namespace basCommon;
+  Trace("Form_Load");
+  CenterOnScreen();
+  KeepOnScreen(this);
+  PopMaster();
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  SetHelpButton(cmdHelp, QStringLiteral("Unattended_Hotsync_.htm"));
+  cmdOK->setEnabled(false);
+  BringToFront(this);
+}
+
+void frmQBRemote::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+void frmQBRemote::PopMaster() {
+  Trace("PopMaster");
+  cboUnattended->clear();
+  cboUnattended->addItem(QString());
+  const QString pattern = LoadResString(47008);  // "*.uhs"
+  const QString folder = files::Find(basCommon::UnattendedHotsyncPath);
+  const QStringList found = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QString& f : found)
+    if (f.endsWith(pattern.mid(1), Qt::CaseInsensitive)) cboUnattended->addItem(f.left(f.size() - 4));
+  cboUnattended->setCurrentIndex(0);
+  cboUnattended_Click();
+}
+
+void frmQBRemote::cboUnattended_Click() {
+  Trace("cboUnattended_Click");
+  cmdOK->setEnabled(cboUnattended->currentIndex() > 0);
+}
+
+void frmQBRemote::cmdOK_Click() {
+  using namespace basCommon;
+  Trace("cmdOK_Click");
+  if (cboUnattended->currentIndex() <= 0) return;
+  const QString name = cboUnattended->currentText();
+  const QString question = LoadResString(47006) + QLatin1Char(' ') + name + QStringLiteral(" - ") + LoadResString(47007);
+  const bool yes = MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+  RemoteSyncSettings = name;
+  if (!yes) return;
+  FormHold hold(this);
+  const qbremote::StartOutcome outcome = qbremote::StartUnattended(name);
+  if (!hold.Alive()) return;
+  // A template that could not be read was named in a message; the
+  // operator may pick another.
+  if (outcome == qbremote::StartOutcome::Unreadable) return;
+  Unload();
+}
+
+void frmQBRemote::cmdSetup_Click() {
+  using namespace basCommon;
+  Trace("cmdSetup_Click");
+  FormHold hold(this);
+  // With RemoteSyncActive set the PC setup window opens on its unattended
+  // tab; an unattended window left from a stopped mode must not make the
+  // HotSync engine think the mode runs meanwhile.
+  forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
+  EditTemplateMode = -1;
+  RemoteSyncActive = -1;
+  SelectClearMode = -1;
+  SelectPCMode = -1;
+  const bool alive = ModalWait(this, QStringLiteral("frmOptions"));
+  EditTemplateMode = 0;
+  RemoteSyncActive = 0;
+  SelectClearMode = 0;
+  SelectPCMode = 0;
+  if (alive && IsLoaded()) PopMaster();
+}
+
+void frmQBRemote::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A program folder with the supplied live tables and every template folder;
+// message boxes are recorded and answered (Yes unless told otherwise).
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "ProgramFolder.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+
+class QBTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), basCommon::DBFPath));
+    for (const QString& f : {basCommon::DataInPath, basCommon::ImportTemplatePath, basCommon::ExportTemplatePath,
+                             basCommon::ClearPCTemplatePath, basCommon::QuickButtonsPath,
+                             basCommon::UnattendedHotsyncPath, basCommon::UploadTemplatePath,
+                             basCommon::DownloadTemplatePath, basCommon::BackupPath})
+      QDir().mkpath(f);
+  }
+
+  static void Write(const QString& path, const QByteArray& bytes) { ASSERT_TRUE(WriteAll(path, bytes)); }
+  QStringList Prompts() const { return answers.prompts(); }
+
+  // Every record's field, trimmed.
+  static QStringList Records(const QString& path, const QString& field) {
+    DBFEdit t;
+    if (!t.FileOpen(path)) return {QStringLiteral("unreadable")};
+    QStringList out;
+    for (qint32 r = 1; r <= t.NoRecords; ++r) {
+      t.Go(r);
+      out << t.GetData(field).toString().trimmed();
+    }
+    t.FileClose();
+    return out;
+  }
+
+  ProgramFolder pf;
+  int answer = vbmsg::vbYes;
+  vbmsg::ScopedResponder answers{[this](const vbmsg::Call&) { return answer; }};
+};

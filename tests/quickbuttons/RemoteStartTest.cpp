@@ -1,0 +1,199 @@
+// The start of the unattended HotSync mode from the Unattended QuickButton
+// window: the template, the quality check, the main window's panel and the
+// first handheld served.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "RunnerFixture.h"
+#include "configurator/QualityGate.h"
+#include "hotsync/MainSyncDisplay.h"
+#include "hotsync/frmRemoteSync.h"
+#include "platform/ResStrings.h"
+#include "quickbuttons/frmQBRemote.h"
+#include "shell/frmMain1.h"
+
+namespace {
+
+class RemoteStart : public Runners {
+ protected:
+  void SetUp() override {
+    Runners::SetUp();
+    main = std::make_unique<frmMain1>();
+    main->PreparePanels();
+    main->show();
+    QApplication::processEvents();
+    basCommon::GetHHStatus();
+    engine = forms::Load<frmMainSync>();
+    ASSERT_TRUE(engine);
+    configurator::SetQualityGateChecks([this](configurator::GateCaller caller) {
+      gateCalls << caller;
+      uaFromMainAtGate << basCommon::UAFromMain;
+      if (gateFatal) basCommon::QCFatalFound = -1;
+      return gateFatal;
+    });
+    basCommon::UAFromMain = -1;  // opened from the main window's hotspot
+  }
+  void TearDown() override {
+    configurator::SetQualityGateChecks({});
+    forms::UnloadAllExcept({});
+    Flush();
+    main.reset();
+    Runners::TearDown();
+  }
+  QString Text(const char* name) const { return MainSyncDisplay::Label(QLatin1String(name))->text(); }
+  bool Visible(const char* name) const {
+    auto* w = qobject_cast<QWidget*>(MainSyncDisplay::Control(QLatin1String(name)));
+    return w && w->isVisibleTo(main.get());
+  }
+  void Uhs(const char* name, const QByteArray& text) {
+    Write(basCommon::UnattendedHotsyncPath + name + ".uhs", text);
+  }
+  frmQBRemote* OpenAndChoose(const QString& name) {
+    frmQBRemote* w = Open<frmQBRemote>();
+    w->cboUnattended->setCurrentIndex(w->cboUnattended->findText(name));
+    w->cboUnattended_Click();
+    return w;
+  }
+
+  std::unique_ptr<frmMain1> main;
+  frmMainSync* engine = nullptr;
+  QList<configurator::GateCaller> gateCalls;
+  QList<qint16> uaFromMainAtGate;
+  bool gateFatal = false;
+};
+
+TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnattended) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 2);
+  basCommon::MakeHHStatusFile();  // as the Unattended hotspot does
+  basCommon::GetHHStatus();
+  Write(basCommon::UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
+  Uhs("U1", "Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=UL1\r\nClear=False\r\n"
+            "ClearTemplate=\r\n");
+  QString asked;
+  Answer([&](const QString& p) {
+    asked = p;
+    return true;
+  });
+  frmQBRemote* w = Open<frmQBRemote>();
+  ASSERT_EQ(w->cboUnattended->count(), 2);
+  EXPECT_EQ(w->cboUnattended->itemText(1), "U1");
+  EXPECT_FALSE(w->cmdOK->isEnabled());
+  w->cboUnattended->setCurrentIndex(1);
+  w->cboUnattended_Click();
+  ASSERT_TRUE(w->cmdOK->isEnabled());
+  w->cmdOK->click();
+  Flush();
+
+  EXPECT_EQ(asked, "Perform U1 - Is that correct?");
+  EXPECT_TRUE(gateCalls.isEmpty());  // nothing is downloaded
+  EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
+  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
+  ASSERT_TRUE(forms::IsLoaded("frmRemoteSync"));
+  EXPECT_FALSE(forms::Find("frmRemoteSync")->isVisible());
+  EXPECT_EQ(Text("lblRemote"), "U1");
+  EXPECT_EQ(QStringList({Text("lblULActive"), Text("lblCLActive"), Text("lblDLActive")}),
+            QStringList({"Yes", "No", "No"}));
+  EXPECT_EQ(QStringList({Text("lblULTemplate"), Text("lblCLTemplate"), Text("lblDLTemplate")}),
+            QStringList({"UL1", "", ""}));
+  EXPECT_FALSE(Visible("imgTools"));
+  EXPECT_TRUE(Visible("cmdStopRemoteSync"));
+
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12"}));
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
+}
+
+TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) {
+  Uhs("N1", "download=1\r\nDownloadTemplate=Send\r\n");
+  gateFatal = true;
+  frmQBRemote* w = OpenAndChoose("N1");
+  w->cmdOK->click();
+  Flush();
+  EXPECT_EQ(Prompts().value(1), LoadResString(135));
+  ASSERT_EQ(gateCalls.size(), 1);
+  EXPECT_EQ(gateCalls[0], configurator::GateCaller::UnattendedStart);
+  // The Configurator tells this start's fatal finding with string 142.
+  EXPECT_EQ(uaFromMainAtGate[0], -1);
+  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
+  EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
+  EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
+  EXPECT_TRUE(Visible("imgTools"));
+  EXPECT_FALSE(Visible("cmdStopRemoteSync"));
+}
+
+TEST_F(RemoteStart, WithoutADownloadLineTheSettingsFilesChoiceDecidesTheCheck) {
+  Uhs("K1", "Upload=False\r\nClear=False\r\n");
+  basCommon::RemoteSelect = -1;
+  basCommon::RemoteSelSettings = QStringLiteral("Send");
+  frmQBRemote* w = OpenAndChoose("K1");
+  w->cmdOK->click();
+  Flush();
+  EXPECT_EQ(gateCalls.size(), 1);
+  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_EQ(Text("lblDLActive"), "Yes");
+  EXPECT_EQ(Text("lblDLTemplate"), "Send");
+}
+
+TEST_F(RemoteStart, ATemplateThatCannotBeTakenSaysSoAndStartsNothing) {
+  Uhs("B1", "Upload=True\r\nDownload=\r\n");
+  frmQBRemote* w = OpenAndChoose("B1");
+  w->cmdOK->click();
+  Flush();
+  const QStringList p = Prompts();
+  ASSERT_EQ(p.size(), 2);
+  EXPECT_TRUE(p[1].startsWith("The unattended template B1 could not be read")) << p[1].toStdString();
+  EXPECT_TRUE(p[1].contains("Download=")) << p[1].toStdString();
+  EXPECT_EQ(basCommon::UploadSelect, 0);  // taken whole or not at all
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_EQ(basCommon::RemoteSyncSettings, "B1");
+  EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
+  EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));  // another template can be chosen
+  EXPECT_TRUE(Visible("imgTools"));
+}
+
+TEST_F(RemoteStart, NoRecordsTheChoiceAndLeavesTheWindowOpen) {
+  Uhs("U1", "Upload=True\r\n");
+  Answer([](const QString&) { return false; });
+  frmQBRemote* w = OpenAndChoose("U1");
+  w->cmdOK->click();
+  EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));
+}
+
+TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 1);
+  Uhs("U1", "Upload=True\r\n");
+  bool pressed = false;
+  Double("frmOptions", [&](ScreenDouble* s) {
+    QTimer::singleShot(0, s, [&, s] {
+      pressed = Press(QStringLiteral("Bob"));
+      Write(basCommon::UnattendedHotsyncPath + "U2.uhs", "Upload=False\r\n");
+      s->Unload();
+    });
+  });
+  frmQBRemote* w = OpenAndChoose("U1");
+  ASSERT_TRUE(w->cmdSetup->isVisible() || !w->isVisible());
+  w->cmdSetup->click();
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_EQ(seen[0].editTemplateMode, -1);
+  EXPECT_EQ(seen[0].remoteSyncActive, -1);
+  EXPECT_EQ(seen[0].selectClearMode, -1);
+  EXPECT_EQ(seen[0].selectPCMode, -1);
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(Column(Data(tableset::KEMORHDR), "H_ORDCODE").isEmpty());
+  EXPECT_TRUE(DapFiles().isEmpty());
+  for (qint16 flag : {basCommon::EditTemplateMode, basCommon::RemoteSyncActive, basCommon::SelectClearMode,
+                      basCommon::SelectPCMode})
+    EXPECT_EQ(flag, 0);
+  EXPECT_EQ(w->cboUnattended->count(), 3);
+  EXPECT_EQ(w->cboUnattended->currentIndex(), 0);
+  EXPECT_FALSE(w->cmdOK->isEnabled());
+}
+
+}  // namespace
