@@ -131,7 +131,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     block += "\r\n";
     if (block.size() >= (1 << 16)) {
       if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
-      block.clear();
+      block.resize(0);  // the block keeps its room for the next lines
     }
     table.Go(-4);
   }
@@ -234,6 +234,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     }
   }
   table.FileClose();
+  // Closing writes the last gathered records: its failure counts too.
+  if (!table.LastError().isEmpty()) return fail(table.LastError());
   filenumbers::Close(h);
   if (!Fsync(work)) return fail(QStringLiteral("cannot write %1").arg(work));
   return true;

@@ -4,8 +4,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Ansi.h"
@@ -62,9 +69,6 @@ bool SelectsByNumber(const QVariant& v) {
   return vb::IsNumeric(v);
 }
 
-bool IsType(const QString& type, char letter) {
-  return type.size() == 1 && type[0].toUpper() == QLatin1Char(letter);
-}
 
 // Replaces to by from, whole; ::rename replaces an existing target in one step.
 bool RenameOver(const QString& from, const QString& to, QString* error) {
@@ -73,19 +77,79 @@ bool RenameOver(const QString& from, const QString& to, QString* error) {
   return false;
 }
 
-// Writes bytes to the work file path under a file number and syncs them;
-// false (the work file removed) on any failure.
-bool WriteWorkFile(const QString& path, const QByteArray& bytes, QFile::Permissions perms,
-                   QString* error) {
-  filenumbers::Handle h = filenumbers::Open(path, QIODevice::WriteOnly | QIODevice::Truncate, error);
-  QFile* f = filenumbers::File(h);
-  if (!f) return false;
-  bool ok = f->write(bytes) == bytes.size() && f->flush() && ::fsync(f->handle()) == 0;
-  if (!ok) *error = QStringLiteral("cannot write %1: %2").arg(path, f->errorString());
-  filenumbers::Close(h);
-  if (ok) QFile::setPermissions(path, perms);
-  else QFile::remove(path);
-  return ok;
+// A work file written in blocks of about 1 MB under a file number, synced
+// when finished; removed when anything fails.
+class WorkWriter {
+ public:
+  static constexpr qsizetype kBlock = 1 << 20;
+  explicit WorkWriter(const QString& path) : path_(path) {
+    handle_ = filenumbers::Open(path, QIODevice::WriteOnly | QIODevice::Truncate, &error_);
+    file_ = filenumbers::File(handle_);
+    if (!file_) error_ = QStringLiteral("cannot write %1: %2").arg(path, error_);
+    block_.reserve(kBlock + 4096);
+  }
+  ~WorkWriter() {
+    if (file_) {
+      filenumbers::Close(handle_);
+      QFile::remove(path_);
+    }
+  }
+  bool ok() const { return file_ != nullptr && error_.isEmpty(); }
+  const QString& error() const { return error_; }
+  void Add(const char* p, qint64 n) {
+    while (n > 0 && ok()) {
+      const qint64 take = std::min<qint64>(n, kBlock - block_.size());
+      block_.append(p, take);
+      p += take;
+      n -= take;
+      if (block_.size() >= kBlock) Write();
+    }
+  }
+  void Add(char c) { Add(&c, 1); }
+  // Bytes already written, changed in place (the record count of the header).
+  void Patch(qint64 at, const char* p, qint64 n) {
+    if (!ok()) return;
+    if (!Write()) return;
+    if (!file_->seek(at) || file_->write(p, n) != n) Failed();
+  }
+  bool Finish(QFile::Permissions perms) {
+    if (!ok() || !Write()) return false;
+    if (!file_->flush() || ::fsync(file_->handle()) != 0) {
+      Failed();
+      return false;
+    }
+    filenumbers::Close(handle_);
+    file_ = nullptr;
+    QFile::setPermissions(path_, perms);
+    return true;
+  }
+
+ private:
+  bool Write() {
+    if (!block_.isEmpty() && file_->write(block_) != block_.size()) return Failed();
+    block_.resize(0);
+    return true;
+  }
+  bool Failed() {
+    if (error_.isEmpty()) error_ = QStringLiteral("cannot write %1: %2").arg(path_, file_->errorString());
+    return false;
+  }
+  QString path_;
+  QString error_;
+  filenumbers::Handle handle_;
+  QFile* file_ = nullptr;
+  QByteArray block_;
+};
+
+// Case-folded Windows-1252 characters, so that raw field bytes compare as
+// their text compares without regard to case.
+const std::array<char16_t, 256>& FoldedBytes() {
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = ansi::DecodeChar(static_cast<unsigned char>(b)).toCaseFolded().unicode();
+    return t;
+  }();
+  return table;
 }
 
 // Whole records beyond the count: reading by the count stays, but a
@@ -97,12 +161,338 @@ QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qin
       .arg(path).arg(whole).arg(count);
 }
 
+// Windows-1252 text: the bytes below 0x80 and from 0xA0 are Latin-1.
+QString DecodeField(const char* p, int n) {
+  for (int i = 0; i < n; ++i) {
+    const unsigned char b = static_cast<unsigned char>(p[i]);
+    if (b >= 0x80 && b < 0xA0) return ansi::Decode(p, n);
+  }
+  return QString::fromLatin1(p, n);
+}
+
+// Puts text into a field: cut at the field's width, blanks after it.
+void EncodeField(const QString& text, char* at, int len) {
+  const qsizetype n = std::min<qsizetype>(text.size(), len);
+  const QChar* c = text.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = c[i].unicode();
+    at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(c[i]);
+  }
+  std::fill(at + n, at + len, ' ');
+}
+
+// A field number as given: whole numbers as they are, others rounded half
+// to even.
+double FieldNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+      return double(v.toLongLong());
+    default:
+      break;
+  }
+  // As vb::Round(x, 0), without its power of ten.
+  const double y = vb::Val(v);
+  double r = std::nearbyint(y);
+  const double fl = std::floor(y);
+  if (std::fabs((y - fl) - 0.5) < 1e-9 * std::max(1.0, std::fabs(y))) r = std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
+  return r;
+}
+
 }  // namespace
+
+namespace dbfedit_detail {
+
+// The bytes of one open table file as this process sees them: a window of
+// the file (read ahead, or gathered appends not yet written) and the record
+// count waiting to follow them. Every DBFEdit of the process that has the
+// file open shares the one object, so none reads past another's writes.
+//
+// Writes that stay inside what is on disk go straight to the file; writes
+// that make the file longer are gathered and written in blocks of about
+// 1 MB, the record count after the records it counts. The room for gathered
+// bytes is reserved on the disk when they are gathered, so that a full disk
+// fails the write that asked, as an unbuffered write would.
+class TableIo {
+ public:
+  static constexpr qint64 kBlock = 1 << 20;
+  static constexpr qint64 kFirstRead = 32 << 10;
+  static constexpr qint64 kHead = 32;
+
+  TableIo(int fd, bool writable, dev_t dev, ino_t ino) : fd_(fd), writable_(writable), dev_(dev), ino_(ino) {
+    Refresh();
+  }
+  ~TableIo() {
+    QString ignored;
+    Flush(&ignored);
+    Release();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TableIo(const TableIo&) = delete;
+  TableIo& operator=(const TableIo&) = delete;
+
+  int fd() const { return fd_; }
+  bool writable() const { return writable_; }
+  qint64 size() const { return size_; }
+  bool Pending() const { return dirtyHi_ > dirtyLo_ || headHi_ > headLo_; }
+
+  // A writable descriptor replaces a read-only one (the file's mode changed
+  // between two opens).
+  void Upgrade(int fd) {
+    QString ignored;
+    Flush(&ignored);
+    ::close(fd_);
+    fd_ = fd;
+    writable_ = true;
+  }
+
+  // Drops what was read ahead when another program changed the file since.
+  void Revalidate() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return;
+    // After a write of ours the stamp cannot tell another program's apart.
+    if (!ownWrite_ && st.st_size == stampSize_ && st.st_mtim.tv_sec == stampTime_.tv_sec &&
+        st.st_mtim.tv_nsec == stampTime_.tv_nsec)
+      return;
+    QString ignored;
+    Flush(&ignored);
+    Refresh();
+  }
+
+  // Bytes at off, as many as the file holds up to n; -1 on a failed read.
+  qint64 Read(qint64 off, char* dst, qint64 n, QString* error) {
+    const qint64 avail = std::min(n, size_ - off);
+    if (avail <= 0) return 0;
+    const qint64 winEnd = winStart_ + win_.size();
+    if (hasWin_ && off >= winStart_ && off + avail <= winEnd) {
+      std::memcpy(dst, win_.constData() + (off - winStart_), size_t(avail));
+      return avail;
+    }
+    const bool onward = hasWin_ && off >= winStart_ && off <= winEnd;
+    if (!Flush(error)) return -1;
+    // A scan reads ahead in growing blocks; a jump reads a small one.
+    nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
+    const qint64 want = std::min(std::max(nextRead_, avail), size_ - off);
+    win_.resize(want);
+    qint64 got = 0;
+    while (got < want) {
+      const ssize_t r = ::pread(fd_, win_.data() + got, size_t(want - got), off + got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        hasWin_ = false;
+        win_.clear();
+        return -1;
+      }
+      if (r == 0) break;
+      got += r;
+    }
+    win_.resize(got);
+    winStart_ = off;
+    hasWin_ = true;
+    const qint64 copied = std::min(avail, got);
+    std::memcpy(dst, win_.constData(), size_t(copied));
+    return copied;
+  }
+
+  // Writes n bytes at off. deferHead: the record count, which waits for
+  // gathered records.
+  bool Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error) {
+    if (n <= 0) return true;
+    if (off + n <= disk_ && !(deferHead && Pending())) return WriteThrough(off, p, n, error);
+    const qint64 winEnd = winStart_ + win_.size();
+    if (!(hasWin_ && off >= winStart_ && off <= winEnd && off + n - winStart_ <= kBlock + kHead)) {
+      if (off + n <= kHead && (!hasWin_ || winStart_ >= kHead)) return WriteHead(off, p, n, error);
+      if (!Flush(error)) return false;
+      win_.resize(0);
+      winStart_ = off;
+      hasWin_ = true;
+    }
+    if (!Reserve(off + n, error)) return false;
+    const qint64 rel = off - winStart_;
+    if (rel + n > win_.size()) win_.resize(rel + n);
+    std::memcpy(win_.data() + rel, p, size_t(n));
+    if (dirtyHi_ > dirtyLo_) {
+      dirtyLo_ = std::min(dirtyLo_, off);
+      dirtyHi_ = std::max(dirtyHi_, off + n);
+    } else {
+      dirtyLo_ = off;
+      dirtyHi_ = off + n;
+    }
+    size_ = std::max(size_, off + n);
+    return true;
+  }
+
+  // Everything gathered reaches the file: the records first, then the
+  // count. After a failure nothing more of what was gathered is written.
+  bool Flush(QString* error) {
+    bool ok = true;
+    if (dirtyHi_ > dirtyLo_) {
+      ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
+      dirtyLo_ = dirtyHi_ = 0;
+    }
+    if (headHi_ > headLo_) {
+      if (ok) ok = WriteAll(headLo_, head_ + headLo_, headHi_ - headLo_, error);
+      headLo_ = headHi_ = 0;
+    }
+    if (!ok) Refresh();
+    else Stamp();
+    return ok;
+  }
+
+  // Gives back the room reserved past the end of the file.
+  void Release() {
+    if (reserved_ > disk_ && fd_ >= 0)
+      ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, disk_, reserved_ - disk_);
+    reserved_ = 0;
+  }
+
+  // Written out and no longer usable (its descriptor closed): CloseAllFiles.
+  void Kill() {
+    QString ignored;
+    Flush(&ignored);
+    Release();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>>& Registry() {
+    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>> r;
+    return r;
+  }
+
+ private:
+  bool WriteAll(qint64 off, const char* p, qint64 n, QString* error) {
+    qint64 done = 0;
+    while (done < n) {
+      const ssize_t w = ::pwrite(fd_, p + done, size_t(n - done), off + done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        *error = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+        return false;
+      }
+      done += w;
+    }
+    disk_ = std::max(disk_, off + n);
+    return true;
+  }
+
+  bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error) {
+    if (!WriteAll(off, p, n, error)) return false;
+    // What is read ahead or gathered over the same bytes stays the file's.
+    if (hasWin_) {
+      const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));
+      if (lo < hi) std::memcpy(win_.data() + (lo - winStart_), p + (lo - off), size_t(hi - lo));
+    }
+    if (headHi_ > headLo_) {
+      const qint64 lo = std::max<qint64>(off, 0), hi = std::min(off + n, kHead);
+      if (lo < hi) std::memcpy(head_ + lo, p + (lo - off), size_t(hi - lo));
+    }
+    size_ = std::max(size_, off + n);
+    ownWrite_ = true;
+    return true;
+  }
+
+  bool WriteHead(qint64 off, const char* p, qint64 n, QString* error) {
+    if (headHi_ <= headLo_) {
+      std::memset(head_, 0, sizeof head_);
+      qint64 got = 0;
+      while (got < kHead) {
+        const ssize_t r = ::pread(fd_, head_ + got, size_t(kHead - got), got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+          *error = QString::fromLocal8Bit(std::strerror(errno));
+          return false;
+        }
+        if (r == 0) break;
+        got += r;
+      }
+      headLo_ = off;
+      headHi_ = off + n;
+    } else {
+      headLo_ = std::min(headLo_, off);
+      headHi_ = std::max(headHi_, off + n);
+    }
+    std::memcpy(head_ + off, p, size_t(n));
+    size_ = std::max(size_, off + n);
+    return true;
+  }
+
+  // Room on the disk for the file up to end, taken a block at a time. A
+  // file system that cannot reserve is written without.
+  bool Reserve(qint64 end, QString* error) {
+    if (!canReserve_ || end <= std::max(disk_, reserved_)) return true;
+    const qint64 from = std::max(disk_, reserved_);
+    const qint64 to = (end / kBlock + 1) * kBlock;
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+      reserved_ = to;
+      return true;
+    }
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+      *error = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    canReserve_ = false;
+    return true;
+  }
+
+  void Stamp() {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return;
+    stampSize_ = st.st_size;
+    stampTime_ = st.st_mtim;
+    ownWrite_ = false;
+  }
+
+  // Forgets what was read and takes the file's size from the disk.
+  void Refresh() {
+    hasWin_ = false;
+    win_.clear();
+    dirtyLo_ = dirtyHi_ = 0;
+    headLo_ = headHi_ = 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+      disk_ = size_ = st.st_size;
+      stampSize_ = st.st_size;
+      stampTime_ = st.st_mtim;
+      ownWrite_ = false;
+    }
+  }
+
+  int fd_;
+  bool writable_;
+  dev_t dev_;
+  ino_t ino_;
+  qint64 size_ = 0;      // the file's size with what is gathered
+  qint64 disk_ = 0;      // what the file holds on disk
+  qint64 reserved_ = 0;  // room reserved past disk_ up to here
+  bool canReserve_ = true;
+  bool hasWin_ = false;
+  qint64 winStart_ = 0;
+  QByteArray win_;
+  qint64 dirtyLo_ = 0, dirtyHi_ = 0;  // gathered, within the window
+  qint64 nextRead_ = kFirstRead;
+  char head_[kHead] = {};
+  qint64 headLo_ = 0, headHi_ = 0;  // the waiting count (and its neighbours)
+  off_t stampSize_ = -1;  // the file as last read or written here
+  struct timespec stampTime_ {};
+  bool ownWrite_ = false;  // written straight through since the stamp
+};
+
+}  // namespace dbfedit_detail
+
+using dbfedit_detail::TableIo;
 
 bool DBFEdit::Fail(const QString& why) {
   if (error_.isEmpty()) error_ = why;
   return false;
 }
+
+DBFEdit::~DBFEdit() { Detach(); }
 
 QFile* DBFEdit::TableFile() {
   QFile* f = filenumbers::File(handle_);
@@ -111,26 +501,86 @@ QFile* DBFEdit::TableFile() {
   return f;
 }
 
-bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size) {
-  QFile* f = TableFile();
-  if (!f) return false;
-  if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
-  // A write past the end leaves a gap; it is filled with zero bytes here so
-  // that the result does not depend on the file system.
-  const qint64 end = f->size();
-  if (offset > end) {
-    if (!f->seek(end)) return Fail(QStringLiteral("cannot write %1").arg(path_));
-    const QByteArray zeros(offset - end, '\0');
-    if (f->write(zeros) != zeros.size()) return Fail(QStringLiteral("cannot write %1").arg(path_));
+bool DBFEdit::Attach(QFile* f) {
+  struct stat st {};
+  if (::fstat(f->handle(), &st) != 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
+  auto& registry = TableIo::Registry();
+  for (auto it = registry.begin(); it != registry.end();) it = it->second.expired() ? registry.erase(it) : std::next(it);
+  const auto key = std::make_pair(st.st_dev, st.st_ino);
+  if (auto found = registry.find(key); found != registry.end()) {
+    std::shared_ptr<TableIo> io = found->second.lock();
+    if (io && io->fd() >= 0) {
+      if (!readOnly_ && !io->writable()) {
+        const int fd = ::fcntl(f->handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return Fail(QStringLiteral("cannot open %1").arg(path_));
+        io->Upgrade(fd);
+      }
+      io->Revalidate();
+      io_ = std::move(io);
+      return true;
+    }
   }
-  if ((f->pos() != offset && !f->seek(offset)) || f->write(data, size) != size)
-    return Fail(QStringLiteral("cannot write %1: %2").arg(path_, f->errorString()));
+  const int fd = ::fcntl(f->handle(), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return Fail(QStringLiteral("cannot open %1").arg(path_));
+  io_ = std::make_shared<TableIo>(fd, !readOnly_, st.st_dev, st.st_ino);
+  registry[key] = io_;
   return true;
 }
 
-bool DBFEdit::ReadHeader(QFile& f) {
-  const qint64 size = f.size();
-  const QByteArray head = f.read(std::min(size, kMaxPlainHeader));
+void DBFEdit::Detach() {
+  if (!io_) return;
+  QString why;
+  if (!io_->Flush(&why)) Fail(QStringLiteral("cannot write %1: %2").arg(path_, why));
+  io_.reset();
+}
+
+bool DBFEdit::FlushIo() {
+  if (!io_) return true;
+  QString why;
+  if (!io_->Flush(&why)) return Fail(QStringLiteral("cannot write %1: %2").arg(path_, why));
+  return true;
+}
+
+TableIo* DBFEdit::Io() {
+  QFile* f = TableFile();
+  if (!f) return nullptr;
+  if (!io_ || io_->fd() < 0) {
+    io_.reset();
+    if (!Attach(f)) return nullptr;
+  }
+  return io_.get();
+}
+
+bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size) {
+  return WriteAt(offset, data, size, false);
+}
+
+bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size, bool count) {
+  TableIo* io = Io();
+  if (!io) return false;
+  if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  QString why;
+  // A write past the end leaves a gap; it is filled with zero bytes here so
+  // that the result does not depend on the file system.
+  const qint64 end = io->size();
+  if (offset > end) {
+    const QByteArray zeros(offset - end, '\0');
+    if (!io->Write(end, zeros.constData(), zeros.size(), false, &why))
+      return Fail(QStringLiteral("cannot write %1: %2").arg(path_, why));
+  }
+  if (!io->Write(offset, data, size, count, &why)) return Fail(QStringLiteral("cannot write %1: %2").arg(path_, why));
+  return true;
+}
+
+bool DBFEdit::ReadHeader() {
+  TableIo* io = Io();
+  if (!io) return false;
+  const qint64 size = io->size();
+  QByteArray head(std::min(size, kMaxPlainHeader), '\0');
+  QString why;
+  const qint64 got = io->Read(0, head.data(), head.size(), &why);
+  if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
+  head.resize(got);
   auto bad = [&](const QString& why) {
     return Fail(QStringLiteral("%1 is not a usable table: %2").arg(path_, why));
   };
@@ -185,6 +635,11 @@ bool DBFEdit::ReadHeader(QFile& f) {
   lengths_ = std::move(lengths);
   offsets_ = std::move(offsets);
   decimals_ = std::move(decimals);
+  typeLetters_ = QByteArray(names_.size(), ' ');
+  for (int k = 1; k <= n; ++k)
+    if (types_[k].size() == 1 && types_[k][0].toUpper().unicode() < 0x80)
+      typeLetters_[k] = char(types_[k][0].toUpper().unicode());
+  byName_.clear();
   headerLength_ = headerLength;
   NoRecords = qint32(std::min<qint64>(count, held));
   Recordlength = recordLength;
@@ -193,6 +648,8 @@ bool DBFEdit::ReadHeader(QFile& f) {
 
 bool DBFEdit::FileOpen(const QString& sPath) {
   basCommon::TraceProc(QStringLiteral("DBFEdit:FileOpen ") + sPath);
+  // What this instance gathered reaches the file it was written to.
+  Detach();
   error_.clear();
   // A second open leaves the first file open under its number, as before;
   // CloseAllFiles still reaches it.
@@ -215,7 +672,8 @@ bool DBFEdit::FileOpen(const QString& sPath) {
   // The shared lock tells a lock test that the table is in use; it never
   // keeps the table from opening.
   filelock::LockShared(f->handle());
-  if (!ReadHeader(*f)) {
+  if (!Attach(f) || !ReadHeader()) {
+    io_.reset();
     filenumbers::Close(handle_);
     handle_ = {};
     return false;
@@ -227,12 +685,21 @@ bool DBFEdit::FileOpen(const QString& sPath) {
 
 QVariant DBFEdit::FileClose() {
   basCommon::TraceProc(QStringLiteral("DBFEdit:FileClose"));
+  // Only an instance that still holds its file writes on closing.
+  if (filenumbers::File(handle_)) Detach();
+  io_.reset();
   if (filenumbers::Close(handle_)) --number_;
   handle_ = {};
   return QVariant();
 }
 
 void DBFEdit::CloseAllFiles() {
+  // Whatever any instance gathered reaches its file before the files close.
+  auto& registry = TableIo::Registry();
+  for (auto& [key, weak] : registry)
+    if (std::shared_ptr<TableIo> io = weak.lock()) io->Kill();
+  registry.clear();
+  io_.reset();
   for (; number_ > 0; --number_) filenumbers::CloseNumber(number_);
   handle_ = {};
 }
@@ -264,7 +731,7 @@ QString DBFEdit::GetFieldType(int i) {
 int DBFEdit::FindField(const QVariant& vField) {
   const int n = NoFields();
   if (SelectsByNumber(vField)) {
-    const double k = vb::Round(vb::Val(vField));
+    const double k = FieldNumber(vField);
     if (k <= 0) return 0;
     if (k > n) {
       Fail(QStringLiteral("there is no field %1").arg(vb::CStr(k)));
@@ -272,50 +739,60 @@ int DBFEdit::FindField(const QVariant& vField) {
     }
     return int(k);
   }
+  // A name is looked up once; the answer is kept under the text as given.
+  const bool text = vField.typeId() == QMetaType::QString;
+  const QString given = text ? vField.toString() : QString();
+  if (text)
+    if (const auto it = byName_.constFind(given); it != byName_.constEnd()) return *it;
   const QString name = TrimBlanks(vb::CStr(vField)).toUpper();
-  for (int k = 1; k <= n; ++k)
-    if (names_[k].startsWith(name, Qt::CaseInsensitive)) return k;
-  return 0;
+  int found = 0;
+  for (int k = 1; k <= n && !found; ++k)
+    if (names_[k].startsWith(name, Qt::CaseInsensitive)) found = k;
+  if (text && byName_.size() < 4096) byName_.insert(given, found);
+  return found;
 }
 
 QVariant DBFEdit::GetData(const QVariant& vField) {
   const int k = FindField(vField);
   if (k <= 0) return QVariant();
-  return ansi::Decode(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+  return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
 }
 
 bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   const int k = FindField(vField);
   if (k <= 0) return error_.isEmpty();
+  const int len = lengths_[k];
+  char* at = buffer_.data() + offsets_[k] - 1;
+  const char type = typeLetters_[k];
+  if (type != 'D' && type != 'N' && vData.typeId() == QMetaType::QString) {
+    EncodeField(vData.toString(), at, len);
+    return true;
+  }
   QVariant v = vData;
-  if (IsType(types_[k], 'D')) {
+  if (type == 'D') {
     if (!vb::CStr(v).isEmpty() && vb::IsDate(v)) {
       const QDateTime d = vb::CDate(v);
       if (d.isValid()) v = d.date().toString(QStringLiteral("yyyyMMdd"));
     }
-  } else if (IsType(types_[k], 'N')) {
+  } else if (type == 'N') {
     if (v.isValid() && !vb::IsNumeric(v)) v = 0;
   }
-  const int len = lengths_[k];
-  QByteArray text = ansi::Encode(vb::CStr(v)).left(len);
-  char* at = buffer_.data() + offsets_[k] - 1;
-  std::copy(text.cbegin(), text.cend(), at);
-  std::fill(at + text.size(), at + len, ' ');
+  EncodeField(vb::CStr(v), at, len);
   return true;
 }
 
 bool DBFEdit::ReadRecord() {
-  QFile* f = TableFile();
-  if (!f) return false;
+  TableIo* io = Io();
+  if (!io) return false;
   if (current_ < 1 || current_ > NoRecords) {
     // No record there (an empty table): the buffer is blank.
     buffer_.fill(' ');
     return true;
   }
   const qint64 at = flagStart_ + qint64(current_ - 1) * Recordlength + 1;
-  if (f->pos() != at && !f->seek(at)) return Fail(QStringLiteral("cannot read %1").arg(path_));
-  const qint64 got = f->read(buffer_.data(), Recordlength);
-  if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, f->errorString()));
+  QString why;
+  const qint64 got = io->Read(at, buffer_.data(), Recordlength, &why);
+  if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   // Past the end of the file (no byte after the last record) reads blanks;
   // the byte after the last record then becomes the end mark when written.
   std::fill(buffer_.data() + got, buffer_.data() + Recordlength, ' ');
@@ -336,7 +813,7 @@ qint32 DBFEdit::SkipRecords(qint32 step) {
 bool DBFEdit::WriteRecordCount() {
   char b[4];
   PutLE(b, quint32(NoRecords), 4);
-  return WriteAt(4, b, 4);
+  return WriteAt(4, b, 4, true);
 }
 
 bool DBFEdit::Go(qint32 nRec) {
@@ -368,8 +845,10 @@ bool DBFEdit::Go(qint32 nRec) {
       buffer_.fill(' ');
       buffer_[Recordlength - 1] = kEndMark;
       current_ = NoRecords + 1;
-      const QByteArray record = ' ' + buffer_;
-      if (!WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, record.constData(), record.size())) return false;
+      record_.resize(Recordlength + 1);
+      record_[0] = ' ';
+      std::memcpy(record_.data() + 1, buffer_.constData(), size_t(Recordlength));
+      if (!WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, record_.constData(), record_.size())) return false;
       NoRecords = current_;
       return WriteRecordCount();
     }
@@ -397,6 +876,11 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   basCommon::TraceProc(QStringLiteral("DBFEdit:ReIndex ") + TPath);
   QFile* f = TableFile();
   if (!f) return false;
+  // The pack reads the file itself: whatever is gathered goes first.
+  if (!FlushIo()) {
+    FileClose();
+    return false;
+  }
   const QString table = files::Find(TPath.trimmed());
   auto abandon = [&](const QString& why) {
     Fail(why);
@@ -411,19 +895,23 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
     return abandon(why);
 
-  // The header is copied as it stands, up to record 1's flag.
+  // The header is copied as it stands, up to record 1's flag; the kept
+  // records follow in blocks and the count is put in at the end.
   if (!f->seek(0)) return abandon(QStringLiteral("cannot read %1").arg(path_));
-  QByteArray out = f->read(flagStart_);
-  if (out.size() != flagStart_) return abandon(QStringLiteral("cannot read the header of %1").arg(path_));
+  const QByteArray head = f->read(flagStart_);
+  if (head.size() != flagStart_) return abandon(QStringLiteral("cannot read the header of %1").arg(path_));
+  const QFile::Permissions perms = QFileInfo(table).permissions();
+  WorkWriter out(work);
+  if (!out.ok()) return abandon(out.error());
+  out.Add(head.constData(), head.size());
   const qint64 rl = Recordlength;
   const qint64 total = NoRecords;
-  out.reserve(flagStart_ + total * rl + 1);
   qint32 kept = 0;
   // Records are read in large runs: one read per run, not per record.
-  constexpr qint64 kRun = 4096;
+  const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / rl);
   QByteArray run;
-  for (qint64 r0 = 0; r0 < total; r0 += kRun) {
-    const qint64 count = std::min(kRun, total - r0);
+  for (qint64 r0 = 0; r0 < total && out.ok(); r0 += perRun) {
+    const qint64 count = std::min(perRun, total - r0);
     run = f->read(count * rl + 1);
     if (run.size() < count * rl) {
       if (f->error() != QFileDevice::NoError) return abandon(QStringLiteral("cannot read %1").arg(path_));
@@ -432,22 +920,22 @@ bool DBFEdit::ReIndex(const QString& TPath) {
     for (qint64 i = 0; i < count; ++i) {
       const char* rec = run.constData() + i * rl;
       if (rec[0] == '*') continue;
-      out.append(' ');
-      out.append(rec + 1, rl - 1);
+      out.Add(' ');
+      out.Add(rec + 1, rl - 1);
       ++kept;
     }
     if (r0 + count < total && !f->seek(flagStart_ + (r0 + count) * rl))
       return abandon(QStringLiteral("cannot read %1").arg(path_));
   }
-  out.append(kEndMark);
-  PutLE(out.data() + 4, quint32(kept), 4);
-
-  QString why;
-  const QFile::Permissions perms = QFileInfo(table).permissions();
-  if (!WriteWorkFile(work, out, perms, &why)) return abandon(why);
+  out.Add(kEndMark);
+  char countBytes[4];
+  PutLE(countBytes, quint32(kept), 4);
+  out.Patch(4, countBytes, 4);
+  if (!out.Finish(perms)) return abandon(out.error());
   FileClose();
   // The work file replaces the table in one step; on failure the table is
   // as it was and the work file, a copy of it, goes.
+  QString why;
   if (!RenameOver(work, table, &why)) {
     QFile::remove(work);
     return Fail(why);
@@ -462,6 +950,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (k <= 0) return error_.isEmpty();
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (!FlushIo()) return false;
   if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
     return Fail(why);
 
@@ -470,47 +959,60 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 rl = Recordlength;
   const qint64 end = flagStart_ + qint64(NoRecords) * rl;
   if (all.size() < end) all.append(QByteArray(end - all.size(), ' '));
-  QList<QString> keys(NoRecords);
-  for (qint32 r = 0; r < NoRecords; ++r)
-    keys[r] = ansi::Decode(all.constData() + flagStart_ + r * rl + offsets_[k], lengths_[k]);
+  // Keys compare by their case-folded characters, as their text would.
+  const std::array<char16_t, 256>& fold = FoldedBytes();
+  const char* keyBase = all.constData() + flagStart_ + offsets_[k];
+  const qint64 keyLength = lengths_[k];
+  auto compare = [&](qint32 a, qint32 b) {
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(keyBase + a * rl);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(keyBase + b * rl);
+    for (qint64 i = 0; i < keyLength; ++i)
+      if (x[i] != y[i] && fold[x[i]] != fold[y[i]]) return fold[x[i]] < fold[y[i]] ? -1 : 1;
+    return 0;
+  };
   QList<qint32> order(NoRecords);
   std::iota(order.begin(), order.end(), 0);
   // A stable sort: records of equal keys keep their order, as the exchange
   // of neighbours only when strictly out of order did.
   const bool descending = SortDescending == -1;
   std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
-    const int c = keys[a].compare(keys[b], Qt::CaseInsensitive);
+    const int c = compare(a, b);
     return descending ? c > 0 : c < 0;
   });
   bool moved = false;
   for (qint32 r = 0; r < NoRecords && !moved; ++r) moved = order[r] != r;
   if (!moved) return ReadRecord();
 
-  // Each record moves whole with its own deletion flag; what follows the
-  // last record stays where it is.
-  QByteArray out = all.left(flagStart_);
-  out.reserve(all.size());
-  for (qint32 r : order) out.append(all.constData() + flagStart_ + r * rl, rl);
-  // The end mark follows the last record, in place of a blank or an old mark.
-  qint64 rest = end;
-  if (rest < all.size() && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
-  out.append(kEndMark);
-  out.append(all.constData() + rest, all.size() - rest);
-
   const QString work = tableset::WorkFileOf(path_);
   QString why;
   if (work == path_) return Fail(QStringLiteral("%1 cannot be sorted under its own name").arg(path_));
-  if (!WriteWorkFile(work, out, QFileInfo(path_).permissions(), &why)) return Fail(why);
+  {
+    // Each record moves whole with its own deletion flag; what follows the
+    // last record stays where it is.
+    WorkWriter out(work);
+    out.Add(all.constData(), flagStart_);
+    for (qint32 r : order) out.Add(all.constData() + flagStart_ + r * rl, rl);
+    // The end mark follows the last record, in place of a blank or an old mark.
+    qint64 rest = end;
+    if (rest < all.size() && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
+    out.Add(kEndMark);
+    out.Add(all.constData() + rest, all.size() - rest);
+    if (!out.Finish(QFileInfo(path_).permissions())) return Fail(out.error());
+  }
   if (!RenameOver(work, path_, &why)) {
     QFile::remove(work);
     return Fail(why);
   }
   // The table is a new file now: open it again under the same number.
+  io_.reset();
   if (!filenumbers::Reopen(handle_, path_, QIODevice::ReadWrite | QIODevice::Unbuffered, &why)) {
     handle_ = {};
     return Fail(why);
   }
-  if (QFile* f = filenumbers::File(handle_)) filelock::LockShared(f->handle());
+  if (QFile* f = filenumbers::File(handle_)) {
+    filelock::LockShared(f->handle());
+    if (!Attach(f)) return false;
+  }
   return ReadRecord();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // The table object: one instance opens one dBase III table file and gives
 // its field list, a current record, one record buffer, append, delete flag,
-// pack and sort. Every move reads one record; WriteData changes only the
-// buffer and UpDate writes it straight back. Nothing is cached; an open
-// table carries a shared advisory lock (platform/FileLock.h) so that a lock
-// test sees it in use.
+// pack and sort. WriteData changes only the buffer and UpDate writes it
+// back. Reads go through a read-ahead block and appends are gathered into
+// blocks of about 1 MB; the blocks of one file are shared by every instance
+// of the process that has it open, so each sees the others' writes at once.
+// Changes to records already on disk are written at once; gathered appends
+// (and the record count that follows them) are on disk when FileClose
+// returns. An open table carries a shared advisory lock
+// (platform/FileLock.h) so that a lock test sees it in use.
 //
 // Failures never throw: the member returns false (or an absent value) and
 // LastError() holds the first failure since the last FileOpen or
@@ -12,14 +16,25 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 
 #include "platform/FileNumbers.h"
 
 class QFile;
+namespace dbfedit_detail {
+class TableIo;
+}
 
 class DBFEdit {
  public:
+  DBFEdit() = default;
+  DBFEdit(const DBFEdit&) = default;
+  DBFEdit& operator=(const DBFEdit&) = default;
+  // Gathered writes reach the file; the file itself stays open.
+  ~DBFEdit();
+
   // Public variables of the table object.
   QVariant AccessDate;    // kept for callers; never set or read here
   qint32 NoRecords = 0;   // record count
@@ -88,20 +103,31 @@ class DBFEdit {
   bool Fail(const QString& why);
   QFile* TableFile();
   bool WriteAt(qint64 offset, const char* data, qint64 size);
-  bool ReadHeader(QFile& f);
+  // count: the record count, which waits for the records it counts.
+  bool WriteAt(qint64 offset, const char* data, qint64 size, bool count);
+  bool ReadHeader();
+  // The shared blocks of the open file, joined again after CloseAllFiles.
+  dbfedit_detail::TableIo* Io();
+  bool Attach(QFile* f);
+  void Detach();
+  bool FlushIo();
 
   QList<QString> names_{QString()};
   QList<QString> types_{QString()};
   QList<qint16> lengths_{2};
   QList<qint16> offsets_{0};
   QList<qint16> decimals_{0};
+  QByteArray typeLetters_ = QByteArray(1, ' ');  // field k's type letter, upper case; ' ' when not one letter
+  QHash<QString, int> byName_;      // names looked up so far, as given
   qint32 headerLength_ = 0;  // as stated in the file
   qint64 flagStart_ = 0;     // file offset of record 1's deletion flag
   QByteArray buffer_;        // the record's data bytes and the byte after it
+  QByteArray record_;        // an appended record with its flag
   qint32 current_ = 0;
   int number_ = 0;
   filenumbers::Handle handle_;
   QString path_;  // the open table's real path
   bool readOnly_ = false;
   QString error_;
+  std::shared_ptr<dbfedit_detail::TableIo> io_;
 };

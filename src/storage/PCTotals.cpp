@@ -1,14 +1,19 @@
 #include "PCTotals.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cstring>
 
 #include "DBFEdit.h"
 #include "ModuleVars.h"
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
 
@@ -62,6 +67,157 @@ bool Shift(DBFEdit& t) {
   return t.LastError().isEmpty();
 }
 
+// The blanks the record-by-record shift trims at both ends of a value, as
+// Windows-1252 bytes.
+bool IsTrimmed(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0; }
+
+// A plain decimal number (sign, digits, one point), which reads as a number.
+bool PlainNumber(const char* p, qsizetype n) {
+  qsizetype i = 0;
+  if (i < n && (p[i] == '+' || p[i] == '-')) ++i;
+  qsizetype digits = 0, point = 0, after = 0;
+  for (; i < n; ++i) {
+    if (p[i] >= '0' && p[i] <= '9') {
+      ++digits;
+      if (point) ++after;
+    } else if (p[i] == '.' && !point) {
+      point = 1;
+    } else {
+      return false;
+    }
+  }
+  return point ? (digits - after > 0 || after > 0) : digits > 0;
+}
+
+// One field of a record moved one place on: its value trimmed and written
+// back as the engine writes text into a field of its type.
+class FieldMover {
+ public:
+  FieldMover(char type, int length) : type_(type), length_(length) {}
+
+  void Move(const char* from, char* to) {
+    qsizetype a = 0, b = length_;
+    while (a < b && IsTrimmed(static_cast<unsigned char>(from[a]))) ++a;
+    while (b > a && IsTrimmed(static_cast<unsigned char>(from[b - 1]))) --b;
+    const char* v = from + a;
+    qsizetype n = b - a;
+    if (type_ == 'N') {
+      if (n == 0 || (!PlainNumber(v, n) && !vb::IsNumeric(QVariant(ansi::Decode(v, int(n)))))) {
+        v = "0";
+        n = 1;
+      }
+    } else if (type_ == 'D' && n > 0) {
+      const QByteArray key(v, n);
+      auto it = dates_.constFind(key);
+      if (it == dates_.constEnd()) {
+        QString text = ansi::Decode(key);
+        if (vb::IsDate(QVariant(text))) {
+          const QDateTime d = vb::CDate(QVariant(text));
+          if (d.isValid()) text = d.date().toString(QStringLiteral("yyyyMMdd"));
+        }
+        it = dates_.insert(key, ansi::Encode(text).left(length_));
+      }
+      std::memcpy(to, it->constData(), size_t(it->size()));
+      std::fill(to + it->size(), to + length_, ' ');
+      return;
+    }
+    std::memmove(to, v, size_t(n));
+    std::fill(to + n, to + length_, ' ');
+  }
+
+ private:
+  char type_;
+  int length_;
+  QHash<QByteArray, QByteArray> dates_;
+};
+
+// The shift as one pass over the table into the work file: record 1 stays
+// where it is (the caller writes over it), every record's values move one
+// place on while the deletion flags (and any bytes after the last field)
+// stay in their places, and a new last record with a blank flag ends it.
+// False with *done unset when the file is not one this pass may take (the
+// record-by-record shift then does the work, as it always has).
+bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
+  *done = false;
+  QFile src(live);
+  if (!src.open(QIODevice::ReadOnly)) return true;
+  const qint64 size = src.size();
+  QByteArray header = src.read(32 + 32 * 256 + 1);
+  if (header.size() < 33) return true;
+  const auto le = [&](int at, int width) {
+    quint32 v = 0;
+    for (int i = width - 1; i >= 0; --i) v = v << 8 | quint8(header[at + i]);
+    return v;
+  };
+  const qint64 count = le(4, 4);
+  const qint64 stated = le(8, 2);
+  const qint64 rl = qint16(le(10, 2));
+  // The field list as the engine reads it: up to the first block that
+  // begins below 32.
+  QList<FieldMover> movers;
+  QList<int> offsets;
+  int sum = 0;
+  qint64 at = 32;
+  for (; at < header.size() && quint8(header[at]) >= 32; at += 32) {
+    if (at + 32 > header.size() || movers.size() == 255) return true;
+    const char type = header[at + 11] == ' ' ? ' ' : QChar::fromLatin1(header[at + 11]).toUpper().toLatin1();
+    const int length = quint8(header[at + 16]);
+    movers.append(FieldMover(type, length));
+    offsets.append(1 + sum);
+    sum += length;
+  }
+  if (at >= header.size()) return true;
+  const int fields = int(movers.size());
+  const qint64 plain = 32 + 32 * qint64(fields) + 1;
+  const qint64 flagStart = std::max(plain, stated);
+  const qint64 n = count;
+  // Only a table that holds exactly its counted records and at most an end
+  // mark after them.
+  if (n < 1 || n >= 0x7FFFFFFF || rl < sum + 1 || stated > size ||
+      (size != flagStart + n * rl && size != flagStart + n * rl + 1))
+    return true;
+  if (!src.seek(0)) return true;
+  header = src.read(flagStart);
+  if (header.size() != flagStart) return true;
+  *done = true;
+  const quint32 next = quint32(n + 1);
+  for (int i = 0; i < 4; ++i) header[4 + i] = char((next >> (8 * i)) & 0xFF);
+
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (work.write(header) != header.size()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
+  constexpr qint64 kRun = 1 << 20;
+  const qint64 perRun = std::max<qint64>(1, kRun / rl);
+  QByteArray prev;  // the record before the run, as read
+  QByteArray in, out;
+  out.reserve(perRun * rl + rl + 1);
+  auto moveInto = [&](const char* from, char* to) {
+    for (int k = 0; k < fields; ++k) movers[k].Move(from + offsets[k], to + offsets[k]);
+  };
+  for (qint64 r0 = 0; r0 < n; r0 += perRun) {
+    const qint64 m = std::min(perRun, n - r0);
+    in = src.read(m * rl);
+    if (in.size() != m * rl) return fail(QStringLiteral("the table %1 cannot be read").arg(live));
+    out.resize(0);
+    for (qint64 i = 0; i < m; ++i) {
+      const char* rec = in.constData() + i * rl;
+      out.append(rec, rl);  // its flag and what follows its fields stay
+      if (r0 + i > 0) moveInto(i > 0 ? rec - rl : prev.constData(), out.data() + out.size() - rl);
+    }
+    prev = QByteArray(in.constData() + (m - 1) * rl, rl);
+    if (r0 + m == n) {
+      out.append(QByteArray(rl, ' '));
+      moveInto(prev.constData(), out.data() + out.size() - rl);
+      out.append('\x1a');
+    }
+    if (work.write(out) != out.size()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
+  }
+  if (!work.flush()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
+  return true;
+}
+
 }  // namespace
 
 QString TakePCTotalsRequest() {
@@ -81,23 +237,33 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   // half-way through the shift leaves the table as it was.
   QTemporaryFile work(info.absolutePath() + QStringLiteral("/KEMTOTALPC.XXXXXX"));
   work.setAutoRemove(true);
-  QFile src(live);
-  if (!info.isFile() || !src.open(QIODevice::ReadOnly) || !work.open()) {
+  if (!info.isFile() || !work.open()) {
     if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
     return false;
   }
-  const QByteArray bytes = src.readAll();
-  src.close();
-  if (work.write(bytes) != bytes.size() || !work.flush()) {
-    if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
-    return false;
+  bool streamed = false;
+  if (newRecord && !StreamShift(live, work, &streamed, error)) return false;
+  if (!streamed) {
+    QFile src(live);
+    if (!src.open(QIODevice::ReadOnly) || !work.seek(0) || !work.resize(0)) {
+      if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
+      return false;
+    }
+    const QByteArray bytes = src.readAll();
+    src.close();
+    if (work.write(bytes) != bytes.size() || !work.flush()) {
+      if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
+      return false;
+    }
   }
   work.close();
   work.setPermissions(QFile(live).permissions());
 
   DBFEdit t;
   if (!t.FileOpen(work.fileName())) return !Failed(t, error);
-  if (newRecord) {
+  if (streamed) {
+    t.Go(1);
+  } else if (newRecord) {
     if (!Shift(t)) return !Failed(t, error);
   } else {
     // Nothing to bring up to date: the header stays as it is.
@@ -112,6 +278,7 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   t.UpDate();
   if (Failed(t, error)) return false;
   t.FileClose();
+  if (Failed(t, error)) return false;
   if (!ReplaceFile(work.fileName(), live)) {
     if (error) *error = QStringLiteral("%1 could not be replaced").arg(live);
     return false;

@@ -142,8 +142,9 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
     t.UpDate();
     if (max_ - 1 > value_ && setValue) setValue(++value_);
   }
-  const QString failed = t.LastError();
+  // Closing writes the last gathered records: its failure counts too.
   t.FileClose();
+  const QString failed = t.LastError();
   if (!failed.isEmpty()) return Fail(failed);
   work.setPermissions(QFile(target).permissions());
   if (!ReplaceFile(work.fileName(), target)) return Fail(QStringLiteral("%1 could not be replaced").arg(tablePath));

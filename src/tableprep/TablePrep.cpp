@@ -150,6 +150,8 @@ bool ReplaceTable(const QString& real, const QList<QStringList>& rows, bool byNa
   if (err.isEmpty() && t.NoRecords != rows.size())
     err = QStringLiteral("%1 of %2 records were written").arg(t.NoRecords).arg(rows.size());
   t.FileClose();
+  // Closing writes the last gathered records: its failure counts too.
+  if (err.isEmpty()) err = t.LastError();
   if (!err.isEmpty()) {
     *why = err;
     return false;

@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <numeric>
 
 #include "DbfFixture.h"
 #include "ProgramFolder.h"
+#include "platform/Ansi.h"
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
@@ -493,4 +495,87 @@ TEST(DBFEdit, AnOpenTableIsSeenInUseUntilClosed) {
   EXPECT_EQ(filelock::Test(t.path), filelock::State::Locked);
   db.FileClose();
   EXPECT_EQ(filelock::Test(t.path), filelock::State::Free);
+}
+
+TEST(DBFEdit, InstancesOnOneTableSeeEachOthersWritesAtOnce) {
+  TableFile t(Table(kThree, "\x1a"));
+  DBFEdit a, b;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(b.FileOpen(t.path));
+  QList<QByteArray> expected = kThree;
+  // Enough appends to fill several write blocks.
+  constexpr int kAppends = 70000;
+  ASSERT_TRUE(a.Go(-2));
+  ASSERT_TRUE(a.KillEOFFlag());
+  for (int i = 0; i < kAppends; ++i) {
+    const QByteArray code = QByteArray::number(i);
+    ASSERT_TRUE(a.Go(-5));
+    a.WriteData("C_CODE", QString::fromLatin1(code));
+    ASSERT_TRUE(a.UpDate());
+    expected << Rec(' ', {"", code});
+    if (i % 9973 == 0) {
+      // Another instance opening now counts and reads every record so far.
+      b.FileClose();
+      ASSERT_TRUE(b.FileOpen(t.path));
+      ASSERT_EQ(b.NoRecords, 3 + i + 1);
+      ASSERT_TRUE(b.Go(-2));
+      EXPECT_EQ(b.GetData("C_CODE").toString().trimmed(), QString::fromLatin1(code));
+      // The file on disk never counts a record it does not hold yet.
+      const QByteArray disk = t.bytes();
+      const qint64 counted = quint8(disk[4]) | quint8(disk[5]) << 8 | quint8(disk[6]) << 16;
+      EXPECT_LE(32 * 5 + 1 + counted * 33, disk.size()) << i;
+    }
+  }
+  // Updates either way, of records on disk and of records not yet written.
+  ASSERT_TRUE(b.Go(1));
+  b.WriteData("C_SEARCH", "FROM B");
+  ASSERT_TRUE(b.UpDate());
+  ASSERT_TRUE(a.Go(1));
+  EXPECT_EQ(a.GetData("C_SEARCH").toString(), "FROM B    ");
+  const qint32 late = b.NoRecords;  // appended after most of the others
+  ASSERT_TRUE(a.Go(late));
+  a.WriteData("C_SEARCH", "FROM A");
+  ASSERT_TRUE(a.UpDate());
+  ASSERT_TRUE(b.Go(late));
+  EXPECT_EQ(b.GetData("C_SEARCH").toString(), "FROM A    ");
+  expected[0] = Rec(' ', {"FROM B", "A1", "1.5", "20030805"});
+  expected[late - 1] = Rec(' ', {"FROM A", QByteArray::number(late - 4)});
+  // b's count is its own, from its open: it appends after a's last record.
+  b.FileClose();
+  ASSERT_TRUE(b.FileOpen(t.path));
+  ASSERT_TRUE(b.Go(-5));
+  b.WriteData("C_CODE", "LAST");
+  ASSERT_TRUE(b.UpDate());
+  expected << Rec(' ', {"", "LAST"});
+  a.FileClose();
+  b.FileClose();
+  // Another program reads every record once both are closed.
+  EXPECT_TRUE(t.bytes() == Table(expected, "\x1a"));
+  DBFEdit c;
+  ASSERT_TRUE(c.FileOpen(t.path));
+  EXPECT_EQ(c.NoRecords, kAppends + 4);
+}
+
+TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
+  // Letters whose case pairs lie apart in Windows-1252, and look-alikes.
+  const QList<QByteArray> keys = {"\xff" "a", "\x9f" "b", "\xb5", "\xe9", "\xc9" "x", "\x9a", "\x8a", "E",
+                                  "e",        "\xdf", "ss",        "Z",  "\x80", "~",  "\xa0", "\x81", "a"};
+  QList<QByteArray> records;
+  for (int i = 0; i < keys.size(); ++i) records << Rec(' ', {keys[i], QByteArray::number(i)});
+  for (qint16 descending : {qint16(0), qint16(-1)}) {
+    TableFile t(Table(records, "\x1a"));
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    ASSERT_TRUE(db.SortFile("C_SEARCH", descending)) << db.LastError().toStdString();
+    QList<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    auto text = [&](int i) { return ansi::Decode(keys[i].leftJustified(10, ' ')); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const int c = text(a).compare(text(b), Qt::CaseInsensitive);
+      return descending == -1 ? c > 0 : c < 0;
+    });
+    QList<QByteArray> sorted;
+    for (int i : order) sorted << records[i];
+    EXPECT_EQ(Show(t.bytes()), Show(Table(sorted, "\x1a"))) << descending;
+  }
 }

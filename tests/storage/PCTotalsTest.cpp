@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "DbfFixture.h"
 #include "LiveTables.h"
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
+#include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/PCTotals.h"
@@ -144,4 +146,91 @@ TEST_F(PCTotalsTest, AnUnreadableOrderTableIsReportedAndChangesNothing) {
   EXPECT_TRUE(hooks.messages[0].startsWith(QStringLiteral("KEM Plovix PC|The PC totals could not be recorded")));
   EXPECT_FALSE(frmProgress::LastTotalsError().isEmpty());
   EXPECT_EQ(PCTotalsImportReplace, 0);
+}
+
+namespace {
+
+// The shift as the engine did it record by record, each value trimmed and
+// written again one place on: the bytes a new totals record must give.
+QByteArray ShiftedRecordByRecord(const QByteArray& table, const QVariantList& fields, const QString& scratch) {
+  EXPECT_TRUE(WriteAll(scratch, table));
+  DBFEdit t;
+  EXPECT_TRUE(t.FileOpen(scratch));
+  if (t.NoRecords > 0) {
+    t.Go(-2);
+    t.KillEOFFlag();
+  }
+  t.Go(-5);
+  t.Go(-2);
+  const int n = t.NoFields();
+  for (qint32 i = 1; i < t.NoRecords; ++i) {
+    t.Go(-3);
+    QVariantList values;
+    for (int k = 1; k <= n; ++k) values << vb::CStr(t.GetData(k)).trimmed();
+    t.Go(-4);
+    for (int k = 1; k <= n; ++k) t.WriteData(k, values[k - 1]);
+    t.UpDate();
+    t.Go(-3);
+  }
+  for (int k = 0; k < fields.size(); ++k)
+    if (fields[k].isValid()) t.WriteData(k + 1, fields[k]);
+  t.UpDate();
+  t.FileClose();
+  return ReadAll(scratch);
+}
+
+}  // namespace
+
+TEST_F(PCTotalsTest, ANewRecordMovesTheOthersAsTheRecordByRecordShiftDid) {
+  const QString totals = Live("KEMTOTALPC.DBF");
+  // Values the move trims or turns into 0, flags that stay in their places.
+  const QList<QByteArray> odd = {"  12", "\t7\r", "\xa0" "5\xa0", "", "abc", "1e5", "&H1F", "-.5", "5.",
+                                 "+3", " x y ", "\x85\x81", "1,5", "..", "0012"};
+  const QList<DbfFieldDef> own = {{QStringLiteral("D_WHEN"), 'D', 8, 0}, {QStringLiteral("N_LOW"), 'n', 6, 1},
+                                  {QStringLiteral("C_TEXT"), 'C', 7, 0}};
+  QByteArray custom = BuildEmptyTable(own);
+  custom[10] = char(1 + 8 + 6 + 7 + 3);  // three bytes after the last field
+  const QList<QByteArray> dates = {"20030805", "8/5/2003", "", " 2003-08-05", "13/13/2003", "x"};
+  const QList<char> flags = {' ', '*', '\x1a', '\0'};
+  struct Case {
+    const char* name;
+    QByteArray table;
+    QVariantList fields;
+  };
+  QList<Case> cases;
+  {
+    QList<RawRecord> records;
+    for (int i = 0; i < 40; ++i)
+      records << RawRecord{{"TP_CURHEAD", odd[i % odd.size()]}, {"TP_CURDOL", odd[(i + 3) % odd.size()]},
+                           {"TP_MACHINE", odd[(i + 5) % odd.size()]}, {"TP_EVENT", "EXPORT"},
+                           {"TP_LSTONUM", QByteArray::number(i)}};
+    AddRecords(totals, records);
+    QByteArray t = ReadAll(totals);
+    const int rl = quint8(t[10]) | quint8(t[11]) << 8;
+    for (int i = 0; i < 40; ++i) t[t.size() - (40 - i) * rl] = flags[i % flags.size()];
+    cases.append({"the supplied structure", t, {1, 2, 3.25, 4, 5, 6.5, "M1", "EXPORT", "8/5/2003", "Sales", "7"}});
+    cases.append({"an end mark after the records", t + '\x1a', {QVariant(), 9}});
+  }
+  {
+    QByteArray t = custom;
+    for (int i = 0; i < 30; ++i) {
+      QByteArray rec(1, flags[i % flags.size()]);
+      rec += dates[i % dates.size()].leftJustified(8, ' ', true);
+      rec += odd[i % odd.size()].leftJustified(6, ' ', true);
+      rec += odd[(i + 7) % odd.size()].leftJustified(7, ' ', true);
+      rec += QByteArray::number(100 + i);  // the bytes after the fields
+      t += rec;
+    }
+    SetCount(t, 30);
+    cases.append({"dates, a lower-case type, bytes after the fields", t + '\x1a', {QDate(2024, 2, 29), "x", 5}});
+    SetCount(t, 1);
+    cases.append({"one record", t.left(t.size() - 29 * 25) + '\x1a', {QVariant(), QVariant(), "one"}});
+  }
+  for (const Case& c : cases) {
+    const QByteArray expected = ShiftedRecordByRecord(c.table, c.fields, pf.file(QStringLiteral("scratch.dbf")));
+    ASSERT_TRUE(WriteAll(totals, c.table));
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord(c.fields, true, &error)) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(ReadAll(totals).toHex(' ').toStdString(), expected.toHex(' ').toStdString()) << c.name;
+  }
 }
