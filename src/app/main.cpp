@@ -13,6 +13,7 @@
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
 #include "support/frmAbout.h"
+#include "quickstart/GuidePages.h"
 #include "viewing/ViewingForms.h"
 
 // Every window of the program, registered by name. Each name keeps its most
@@ -29,6 +30,7 @@ void RegisterProgramWindows() {
   RegisterEditingWindows();
   RegisterViewingWindows();
   RegisterHandheldWindows();
+  RegisterQuickStartWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();
