@@ -17,6 +17,7 @@
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
 #include "support/frmAbout.h"
+#include "quickstart/GuidePages.h"
 #include "viewing/ViewingForms.h"
 
 // Every window of the program, registered by name. Each name keeps its most
@@ -37,6 +38,7 @@ void RegisterProgramWindows() {
   RegisterMaintenanceWindows();
   RegisterQuickButtonWindows();
   RegisterQuickButtonRunners();
+  RegisterQuickStartWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
   maincmd::RegisterTargetShells();

@@ -11,9 +11,6 @@
 
 #include "platform/ResStrings.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/HHButtons.h"
-#include "shell/HHStatus.h"
-#include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -33,13 +30,6 @@ const struct {
     {"frmConfigPrint", "Configure Print Settings"},
     {"frmConfigSTax", "Configure Sales Tax"},
     {"frmOptions", "Setup PC"},
-    {"frmQuickStart2", "QuickStart"},
-    {"frmQuickStart3", "QuickStart"},
-    {"frmQuickStart4", "QuickStart"},
-    {"frmQuickStart5", "QuickStart"},
-    {"frmQuickStart6", "QuickStart"},
-    {"frmQuickStart7", "QuickStart"},
-    {"frmQuickStart8", "QuickStart"},
 };
 
 struct TempSetup {
@@ -114,57 +104,6 @@ void frmHSIDStandIn::cmdOK_Click() {
 
 void frmHSIDStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
-frmQuickStartStandIn::frmQuickStartStandIn() : Form(QString::fromLatin1(kName)) {
-  setWindowTitle(LoadResString(17083));
-  SFInstall = new SFrmAX40(this);
-  SFInstall->setObjectName(QStringLiteral("SFInstall"));
-}
-
-void frmQuickStartStandIn::Form_Load() {
-  basCommon::TraceProc(QStringLiteral("frmQuickStart:Form_Load"));
-  basCommon::SelectedHSUser.clear();
-  DBFEdit table;
-  const QString links = basCommon::DBFPath + QStringLiteral("KEMLINK.DBF");
-  if (table.FileOpen(links) && table.NoRecords == 0) {
-    table.FileClose();
-    // Opened by name: the real chooser replaces this stand-in.
-    Form* chooser = forms::Load(QString::fromLatin1(frmHSIDStandIn::kName));
-    QComboBox* cboUser = chooser ? chooser->findChild<QComboBox*>(QStringLiteral("cboUser")) : nullptr;
-    QStringList users;
-    if (cboUser) {
-      qint32 id = 0, extra = 0;
-      QString name, folder;
-      bool more = SFInstall->SFFirstUser(id, name, folder, extra);
-      while (more && !name.isEmpty() && (users.isEmpty() || name != users.last())) {
-        users << name;
-        more = SFInstall->SFNextUser(id, name, folder, extra);
-      }
-      cboUser->addItems(users);
-    }
-    if (users.isEmpty()) {
-      basCommon::SelectedHSUser = QStringLiteral("100");
-      forms::Unload(QString::fromLatin1(frmHSIDStandIn::kName));
-    } else {
-      cboUser->setCurrentIndex(0);
-      chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
-      basCommon::BringToFront(this);
-    }
-    // Closing the chooser without a choice writes no links record.
-    if (!basCommon::SelectedHSUser.isEmpty() && table.FileOpen(links)) {
-      table.Go(-5);
-      table.Go(-1);
-      table.WriteData(1, basCommon::SelectedHSUser);
-      table.UpDate();
-    }
-  }
-  table.FileClose();
-  basCommon::ClearHHLetters();
-  basCommon::MakeHHStatusFile();
-  basCommon::GetHHBricksStd();
-}
-
-void frmQuickStartStandIn::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
-
 namespace basCommon {
 
 QString TempSetupPath() {
@@ -205,5 +144,4 @@ void RegisterStandInForms() {
   }
   forms::Register<frmMainSyncStandIn>(forms::Kind::StandIn);
   forms::Register<frmHSIDStandIn>(forms::Kind::StandIn);
-  forms::Register<frmQuickStartStandIn>(forms::Kind::StandIn);
 }

@@ -53,20 +53,6 @@ class frmHSIDStandIn : public Form {
   void Form_Unload(int& Cancel) override;
 };
 
-// The first Quick Start page's load step: a first links record for the
-// chosen HotSync user, every status letter cleared.
-class frmQuickStartStandIn : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmQuickStart";
-  frmQuickStartStandIn();
-  SFrmAX40* SFInstall = nullptr;
-
- protected:
-  void Form_Load() override;
-  void Form_Unload(int& Cancel) override;
-};
-
 namespace basCommon {
 
 // The temporary setup folder: a private folder made fresh on first use

@@ -866,7 +866,11 @@ bool frmMain1::LoadSteps() {
   }
   BringToFront(this);
   hide();
-  forms::Load(QStringLiteral("frmQuickStart"));
+  // The Quick Start page's load step: the first links record and the
+  // handheld status reset. A page that unloads itself while loading could
+  // not do its file work.
+  if (forms::IsRegistered(QStringLiteral("frmQuickStart")) && !forms::Load(QStringLiteral("frmQuickStart")))
+    return false;
   forms::Unload(QStringLiteral("frmQuickStart"));
   return !ended_;
 }

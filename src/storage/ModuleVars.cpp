@@ -233,8 +233,9 @@ void ResetQuickbuttonsVars() {
 }  // namespace
 
 // ==== quickstart/ ====
+QString OpenMode;
 namespace {
-void ResetQuickstartVars() {}
+void ResetQuickstartVars() { OpenMode.clear(); }
 }  // namespace
 
 // ==== support/ ====

@@ -277,6 +277,10 @@ extern qint16 RunPCCleared;
 
 // ==== quickstart/: the Quick Start guide ====
 
+// How the next frmOptions opens: "QB" (QuickButtons tab), "UA" (unattended
+// HotSync tab), "Backup" or empty. Guide page 8 sets it around its wait.
+extern QString OpenMode;
+
 // ==== support/: notes, system information and the event log ====
 
 // The note the note editor shows or writes (its record number) and whether

@@ -11,6 +11,7 @@
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "platform/ResStrings.h"
+#include "quickstart/GuidePages.h"
 #include "shell/ShellForms.h"
 #include "shell/StartUp.h"
 #include "shell/frmMain1.h"
@@ -46,7 +47,7 @@ class StartUp : public ::testing::Test {
     // the start needs the windows that do its work.
     forms::Register<frmMainSyncStandIn>();
     forms::Register<frmHSIDStandIn>();
-    forms::Register<frmQuickStartStandIn>();
+    RegisterQuickStartWindows();
     RegisterShellForms();
   }
   void TearDown() override {

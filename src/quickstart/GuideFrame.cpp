@@ -1,0 +1,459 @@
+#include "quickstart/GuideFrame.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "forms/cNCMetrics.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "platform/SysColors.h"
+#include "quickstart/GuideArt.h"
+#include "shell/MainLayout.h"
+#include "shell/MainWidgets.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace quickstart {
+
+namespace {
+
+QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
+
+QFont SansSerif(double points, bool bold = false) {
+  QFont f(QStringLiteral("MS Sans Serif"));
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The bar links: name, caption string.
+const struct {
+  const char* name;
+  int tag;
+} kBar[] = {{"lblOverview1", 27521}, {"lblSetup1", 27529}, {"lblAdd1", 27530}, {"lblDownload1", 27531},
+            {"lblUpload1", 27533},   {"lblExport1", 27534}, {"lblEnter1", 27532}};
+
+void Blue(QLabel* l) {
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  l->setPalette(p);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// GuideLabel
+
+GuideLabel::GuideLabel(QWidget* parent) : QLabel(parent) {}
+
+void GuideLabel::SetBorderStyle(int style) {
+  if (border_ == style) return;
+  border_ = style;
+  update();
+}
+
+void GuideLabel::mousePressEvent(QMouseEvent* e) {
+  pressed_ = e->button() == Qt::LeftButton;
+  e->accept();
+}
+
+void GuideLabel::mouseReleaseEvent(QMouseEvent* e) {
+  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+  pressed_ = false;
+  e->accept();
+  if (click) emit clicked();
+}
+
+void GuideLabel::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (border_ == 1) {
+    QPainter p(this);
+    p.setPen(QPen(QColor(0, 0, 0), 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Pointer, title bar, pictures
+
+void HandCursor() {
+  if (!HandShown()) QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
+}
+
+void ResetPointer() {
+  while (HandShown()) QGuiApplication::restoreOverrideCursor();
+}
+
+bool HandShown() {
+  const QCursor* c = QGuiApplication::overrideCursor();
+  return c && c->shape() == Qt::PointingHandCursor;
+}
+
+int TitleBarMinimum(int captionHeight, int borderWidth) {
+  return qint16((captionHeight + 3 * borderWidth) * 15);
+}
+
+void FitTitleBar(int& top, int& height, int minimum) {
+  if (height >= minimum) return;
+  top -= minimum - height;
+  height = minimum;
+}
+
+QPixmap GuidePicture(const QString& file, int widthTwips, int heightTwips, qreal dpr) {
+  const QSize size(screen::ToPixels(widthTwips), screen::ToPixels(heightTwips));
+  const QString path = files::Find(basCommon::GraphicsPath + file);
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage img = path.isEmpty() ? QImage() : reader.read();
+  if (img.isNull()) img = guideart::Draw(file, size * dpr);
+  else img = img.scaled(size * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QPixmap pm = QPixmap::fromImage(img);
+  pm.setDevicePixelRatio(dpr);
+  return pm;
+}
+
+QPixmap GuideResPicture(int id, int widthTwips, int heightTwips, qreal dpr) {
+  const QSize size(screen::ToPixels(widthTwips), screen::ToPixels(heightTwips));
+  QPixmap pm = QPixmap::fromImage(guideart::DrawResource(id, size * dpr));
+  pm.setDevicePixelRatio(dpr);
+  return pm;
+}
+
+// ---------------------------------------------------------------------------
+// GuidePage
+
+QString GuidePage::PageName(int index) { return QStringLiteral("frmQuickStart%1").arg(index + 2); }
+
+GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
+    : Form(name), sectionTag_(sectionTag), ownLink_(ownLink) {
+  // No title bar: the shaded bar inside stands in for one.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+  setFixedSize(screen::ToPixels(11910), screen::ToPixels(8460));
+  setMouseTracking(true);
+  ResetsPointer(this);
+
+  lblPics = new QLabel(this);
+  lblPics->setObjectName(QStringLiteral("lblPics"));
+  lblPics->setAutoFillBackground(true);
+  lblPics->setFrameShape(QFrame::Box);
+  {
+    QPalette p = lblPics->palette();
+    p.setColor(QPalette::Window, SysColor(syscolors::COLOR_WINDOW));
+    lblPics->setPalette(p);
+  }
+  screen::Place(lblPics, 120, 120, 11655, 975);
+  imgLogo = new QLabel(this);
+  imgLogo->setObjectName(QStringLiteral("imgLogo"));
+  screen::Place(imgLogo, 360, 480, 1800, 300);
+  lblQS = new QLabel(this);
+  lblQS->setObjectName(QStringLiteral("lblQS"));
+  {
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(15.75);
+    f.setBold(true);
+    lblQS->setFont(f);
+  }
+  lblQS->setAlignment(Qt::AlignCenter);
+  screen::Place(lblQS, 2280, 480, 7335, 375);
+  imgCompany = new QLabel(this);
+  imgCompany->setObjectName(QStringLiteral("imgCompany"));
+  screen::Place(imgCompany, 10980, 360, 480, 480);
+
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  screen::Place(Frame1, 120, 1140, 11655, 6615);
+  ResetsPointer(Frame1);
+
+  lblQ1W = new QLabel(Frame1);
+  lblQ1W->setObjectName(QStringLiteral("lblQ1W"));
+  lblQ1W->setAutoFillBackground(true);
+  lblQ1W->setFrameShape(QFrame::Box);
+  {
+    QPalette p = lblQ1W->palette();
+    p.setColor(QPalette::Window, SysColor(syscolors::COLOR_WINDOW));
+    lblQ1W->setPalette(p);
+  }
+  screen::Place(lblQ1W, 240, 660, 11175, 5730);
+  ResetsPointer(lblQ1W);
+
+  picQ1 = new PictureBox(Frame1);
+  picQ1->setObjectName(QStringLiteral("picQ1"));
+  screen::Place(picQ1, 240, 360, 11175, 315);
+  lblQ1 = new QLabel(picQ1);
+  lblQ1->setObjectName(QStringLiteral("lblQ1"));
+  lblQ1->setFont(SansSerif(9.75));
+  lblQ1->setAlignment(Qt::AlignCenter);
+  {
+    QPalette p = lblQ1->palette();
+    p.setColor(QPalette::WindowText, SysColor(9));  // the caption text
+    lblQ1->setPalette(p);
+  }
+  screen::Place(lblQ1, 30, 0, 11040, 240);
+  if (sectionTag_) forms::SetTag(lblQ1, QString::number(sectionTag_));
+
+  cmdOK = new QPushButton(this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  forms::SetTag(cmdOK, QStringLiteral("27015"));
+  screen::Place(cmdOK, 10800, 7920, 975, 375);
+  connect(cmdOK, &QPushButton::clicked, this, &GuidePage::cmdOK_Click);
+
+  if (ownLink_ >= 0) {
+    for (int i = 0; i < 7; ++i) {
+      auto* l = new GuideLabel(Frame1);
+      l->setObjectName(QString::fromLatin1(kBar[i].name));
+      forms::SetTag(l, QString::number(kBar[i].tag));
+      QFont f = SansSerif(8.25, i == ownLink_);
+      f.setUnderline(true);
+      l->setFont(f);
+      Blue(l);
+      l->setTextFormat(Qt::PlainText);
+      BarLinks << l;
+      connect(l, &GuideLabel::clicked, this, [this, i] { BarLink_Click(i); });
+      if (i != ownLink_) HandOver(l);
+    }
+    for (int i = 0; i < 6; ++i) {
+      auto* s = new QLabel(QStringLiteral("|"), Frame1);
+      s->setObjectName(QStringLiteral("lblSep_%1").arg(i));
+      s->setFont(SansSerif(8.25));
+      Blue(s);
+      lblSep << s;
+    }
+  }
+}
+
+void GuidePage::Trace(const char* procedure) const {
+  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+void GuidePage::Form_Load() {
+  basCommon::TraceProc(Name() + QStringLiteral(":Form_Load"));
+  LoadTagCaptions();
+  // "&&" in a caption shows one ampersand.
+  for (QLabel* l : findChildren<QLabel*>())
+    if (l->text().contains(QLatin1String("&&"))) l->setText(l->text().replace(QLatin1String("&&"), QLatin1String("&")));
+  for (GuideLabel* l : findChildren<GuideLabel*>())
+    if (l->property("helpFile").isValid()) SetPicture(l, l->property("helpFile").toString());
+  // Auto-sized labels take their caption's size.
+  for (QLabel* l : findChildren<QLabel*>())
+    if (l->property("autoSize").toBool()) l->adjustSize();
+  for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+  SetPicture(imgLogo, QStringLiteral("IconPlovix.gif"));
+  SetPicture(imgCompany, QStringLiteral("SetupCompanyData32x32-16M.ico"));
+  LoadPictures();
+  if (ownLink_ >= 0) lblQS->setText(LoadResString(27501) + QStringLiteral(": ") + LoadResString(27520));
+  LayoutBar();
+  cNCMetrics metrics;
+  metrics.GetMetrics();
+  if (QFont* f = metrics.Font(this, 2)) {
+    lblQ1->setFont(*f);
+    delete f;
+  }
+  TitleBarStep(metrics.CaptionHeight(), metrics.BorderWidth());
+  // Every widget reports its mouse moves to the page, which applies the
+  // pointer rule; nothing is passed on to the widget below.
+  for (QWidget* w : findChildren<QWidget*>()) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+  installEventFilter(this);
+  CenterOnScreen();
+}
+
+void GuidePage::LayoutBar() {
+  if (BarLinks.isEmpty()) return;
+  // From the first link's place, each link at its own width, a separator
+  // 60 twips after it and the next link 105 twips after the separator:
+  // the bold own link pushes its right neighbours along.
+  int x = 1860;
+  for (int i = 0; i < BarLinks.size(); ++i) {
+    GuideLabel* l = BarLinks[i];
+    l->adjustSize();
+    screen::Place(l, x, 5940, screen::WidthOf(l), 195 + 30);
+    x += screen::WidthOf(l);
+    if (i < lblSep.size()) {
+      screen::Place(lblSep[i], x + 60, 5925, 75, 255);
+      x += 60 + 75 + 105;
+    }
+  }
+}
+
+void GuidePage::TitleBarStep(int captionHeight, int borderWidth) {
+  const int minimum = TitleBarMinimum(captionHeight, borderWidth);
+  int top = screen::TopOf(picQ1);
+  int height = screen::HeightOf(picQ1);
+  FitTitleBar(top, height, minimum);
+  screen::Place(picQ1, screen::LeftOf(picQ1), top, screen::WidthOf(picQ1), height);
+  lblQ1->setGeometry(lblQ1->x(), 0, lblQ1->width(), picQ1->height());
+  ShadeObject(picQ1);
+}
+
+void GuidePage::ShadeObject(PictureBox* obj) {
+  basCommon::TraceProc(Name() + QStringLiteral(":ShadeObject"));
+  const int W = qint16(obj->width());
+  const int H = qint16(obj->height());
+  const QColor S = SysColor(syscolors::COLOR_ACTIVECAPTION);
+  const QColor E = SysColor(syscolors::COLOR_GRADIENTACTIVECAPTION);
+  QPixmap& img = obj->Image();
+  QPainter p(&img);
+  for (int x = 0; x <= W; ++x) {
+    p.setPen(mainlayout::ShadeColumn(S, E, W, x));
+    p.drawLine(x, 0, x, H);
+  }
+  obj->update();
+}
+
+void GuidePage::Form_Unload(int&) {
+  // Ends a wait of this page's own as well: the page is gone.
+  if (waitToken_) forms::EndWait(waitToken_);
+  basCommon::ChildFormOpen = 0;
+}
+
+bool GuidePage::WaitFor(const QString& childName) {
+  FormHold hold(this);
+  const int token = forms::BeginWait(childName);
+  const int outer = waitToken_;
+  waitToken_ = token;
+  basCommon::ChildFormOpen = -1;
+  if (Form* child = forms::Load(childName)) child->Show();
+  else forms::EndWait(token);
+  while (forms::WaitOpen(token))
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (hold.Alive()) waitToken_ = outer;
+  basCommon::ChildFormOpen = forms::OpenWaits() > 0 ? -1 : 0;
+  return hold.Alive();
+}
+
+void GuidePage::cmdOK_Click() {
+  Trace("cmdOK_Click");
+  if (Form* main = forms::Find(QStringLiteral("frmMain1"))) main->show();
+  Unload();
+}
+
+void GuidePage::BarLink_Click(int index) {
+  if (index == ownLink_) {
+    // Pages 7 and 8 note the click of their own link; the others ignore it.
+    if (ownLink_ >= 5) {
+      basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(kBar[index].name) + QStringLiteral("_Click"));
+      ResetPointer();
+    }
+    return;
+  }
+  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(kBar[index].name) + QStringLiteral("_Click"));
+  NavigateFromBar(index);
+}
+
+void GuidePage::NavigateFromBar(int index) {
+  ResetPointer();
+  GoToPage(index);
+}
+
+void GuidePage::GoToPage(int index) {
+  forms::Show(PageName(index));
+  Unload();
+}
+
+QLabel* GuidePage::AddText(const char* name, int tag, int left, int top, int width, int height, bool bold,
+                           bool wrap) {
+  auto* l = new QLabel(Frame1);
+  l->setObjectName(QString::fromLatin1(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  l->setFont(SansSerif(8.25, bold));
+  l->setWordWrap(wrap);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  screen::Place(l, left, top, width, height);
+  return l;
+}
+
+QLabel* GuidePage::AddAutoText(const char* name, int tag, int left, int top, bool bold) {
+  QLabel* l = AddText(name, tag, left, top, 100, 195, bold);
+  // Sized to its caption once the caption is loaded.
+  l->setProperty("autoSize", true);
+  return l;
+}
+
+QPushButton* GuidePage::AddButton(const char* name, int tag, int left, int top, int width, int height) {
+  auto* b = new QPushButton(Frame1);
+  b->setObjectName(QString::fromLatin1(name));
+  forms::SetTag(b, QString::number(tag));
+  screen::Place(b, left, top, width, height);
+  return b;
+}
+
+GuideLabel* GuidePage::AddHelpIcon(const char* name, int left, int top, const QString& topic, bool resetsPointer) {
+  auto* l = new GuideLabel(Frame1);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setProperty("helpFile", QStringLiteral("Help24x24-16M.ico"));
+  screen::Place(l, left, top, 360, 360);
+  HandOver(l);
+  connect(l, &GuideLabel::clicked, this, [this, topic, resetsPointer] {
+    if (resetsPointer) ResetPointer();
+    ShowHelp(topic);
+  });
+  return l;
+}
+
+QLabel* GuidePage::AddPicture(const char* name, int left, int top, int width, int height) {
+  auto* l = new QLabel(Frame1);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setAlignment(Qt::AlignCenter);
+  screen::Place(l, left, top, width, height);
+  return l;
+}
+
+void GuidePage::SetPicture(QLabel* image, const QString& file) {
+  image->setPixmap(GuidePicture(file, screen::WidthOf(image), screen::HeightOf(image), devicePixelRatioF()));
+}
+
+void GuidePage::SetResPicture(QLabel* image, int id) {
+  image->setPixmap(GuideResPicture(id, screen::WidthOf(image), screen::HeightOf(image), devicePixelRatioF()));
+}
+
+GuideLabel* GuidePage::AddBodyLink(const char* name, int tag, int left, int top) {
+  auto* l = new GuideLabel(Frame1);
+  l->setObjectName(QString::fromLatin1(name));
+  forms::SetTag(l, QString::number(tag));
+  QFont f = SansSerif(8.25);
+  f.setUnderline(true);
+  l->setFont(f);
+  Blue(l);
+  l->setProperty("autoSize", true);
+  screen::Place(l, left, top, 100, 195);
+  HandOver(l);
+  return l;
+}
+
+void GuidePage::HandOver(QWidget* w) { handWidgets_ << w; }
+void GuidePage::Follow(QLabel* after, QLabel* l) { follows_.append(qMakePair(after, l)); }
+void GuidePage::ResetsPointer(QWidget* w) { resetWidgets_ << w; }
+
+void GuidePage::ShowHelp(const QString& topic) { basCommon::ShowHelpTopic(topic); }
+
+bool GuidePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (handWidgets_.contains(w)) {
+      HandCursor();
+      if (auto* g = qobject_cast<GuideLabel*>(w)) emit g->mouseMoved();
+    } else if (resetWidgets_.contains(w)) {
+      ResetPointer();
+      if (w == lblQ1W) emit backdropMoved();
+    } else if (auto* g = qobject_cast<GuideLabel*>(w)) {
+      emit g->mouseMoved();
+    }
+    return w != this;  // pictures, texts and buttons keep the pointer as it is
+  }
+  return Form::eventFilter(watched, event);
+}
+
+}  // namespace quickstart

@@ -1,0 +1,143 @@
+// Guide pages 4 (Add Customers & Items) and 5 (Download).
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "platform/ResStrings.h"
+#include "quality/CheckFrame.h"
+#include "quality/ResultSink.h"
+#include "quality/TableChecks.h"
+#include "quickstart/GuidePages.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+
+namespace quickstart {
+
+// ---------------------------------------------------------------------------
+// Page 4
+
+frmQuickStart4::frmQuickStart4() : GuidePage(QString::fromLatin1(kName), 27530, 2) {
+  imgImport = AddPicture("imgImport", 4320, 1140, 3000, 945);
+  cmdCust = AddButton("cmdCust", 27555, 660, 2700, 1395);
+  imgCustHelp = AddHelpIcon("imgCustHelp", 2160, 2700, QStringLiteral("Master_Tables.htm"));
+  QLabel* the = AddAutoText("lblCust1", 27538, 2580, 2760);
+  QLabel* name = AddAutoText("lblCust2", 27564, 2940, 2760, true);
+  Follow(the, name);
+  Follow(name, AddAutoText("lblCust3", 27556, 3780, 2760));
+  AddText("lblCust4", 27557, 2580, 2940, 8475, 255);
+  cmdItems = AddButton("cmdItems", 27558, 660, 3540, 1395);
+  imgItemsHelp = AddHelpIcon("imgItemsHelp", 2160, 3540, QStringLiteral("Master_Tables.htm"));
+  the = AddAutoText("lblItems1", 27538, 2580, 3600);
+  name = AddAutoText("lblItems2", 27559, 2940, 3600, true);
+  Follow(the, name);
+  Follow(name, AddAutoText("lblItems3", 27560, 3360, 3600));
+  AddText("lblItems4", 27561, 2580, 3780, 8715, 255);
+  cmdQC = AddButton("cmdQC", 27562, 660, 4380, 1395);
+  imgQCHelp = AddHelpIcon("imgQCHelp", 2160, 4350, QStringLiteral("Quality_Check_.htm"));
+  AddText("lblQC", 27563, 2580, 4440, 8715, 675, false, true);
+  connect(cmdCust, &QPushButton::clicked, this, &frmQuickStart4::cmdCust_Click);
+  connect(cmdItems, &QPushButton::clicked, this, &frmQuickStart4::cmdItems_Click);
+  connect(cmdQC, &QPushButton::clicked, this, &frmQuickStart4::cmdQC_Click);
+}
+
+frmQuickStart4::~frmQuickStart4() = default;
+
+void frmQuickStart4::LoadPictures() { SetPicture(imgImport, QStringLiteral("ULQwhiteImport.gif")); }
+
+quality::CheckHost& frmQuickStart4::CheckHost() {
+  if (!host_) host_ = std::make_unique<quality::CheckHost>(Name());
+  return *host_;
+}
+
+void frmQuickStart4::OpenConfigurator(const char* trace, const QString& window) {
+  Trace(trace);
+  // An open configurator closes first (and empties ReturnForm): the flags
+  // are set afresh for the new one.
+  basCommon::UnloadOtherForms(this);
+  basCommon::FromConfigurator = -1;
+  basCommon::ReturnForm = Name();
+  forms::Show(window);
+}
+
+void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QStringLiteral("frmConfigCust")); }
+void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", QStringLiteral("frmConfigItem")); }
+
+void frmQuickStart4::cmdQC_Click() {
+  using namespace basCommon;
+  Trace("cmdQC_Click");
+  UnloadOtherForms(this);
+  ReturnForm = Name();
+  quality::CheckHost& host = CheckHost();
+  if (!quality::BeginSeries(host)) return;  // another check is running
+  FormHold hold(this);
+  quality::CustomerCheck(host);
+  quality::ItemCheck(host);
+  quality::EndSeries(host);
+  quality::ResultSink& results = host.Results();
+  // The guide's check always tells a fatal finding itself, whoever else
+  // asked for checks before.
+  if (host.ProblemCount > 0 && QCFatalFound == -1) {
+    QCFatalFound = 0;
+    ShowMessage(LoadResString(136), MsgIcon::Exclamation);
+    QCWaiting = 0;
+    results.Show();
+  } else if (host.ProblemCount > 0) {
+    ShowMessage(LoadResString(50017), MsgIcon::Information);
+    results.Unload();
+  } else {
+    ShowMessage(LoadResString(50017), MsgIcon::Information);
+    QCWaiting = 0;
+    results.Unload();
+    QCOnLoad = 0;
+    if (hold.Alive()) BringToFront(this);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Page 5
+
+frmQuickStart5::frmQuickStart5() : GuidePage(QString::fromLatin1(kName), 27565, 3) {
+  imgDownload = AddPicture("imgDownload", 4620, 1020, 2340, 2505);
+  cmdQC = AddButton("cmdQC", 27562, 660, 3960, 1395);
+  imgQCHelp = AddHelpIcon("imgQCHelp", 2160, 3930, QStringLiteral("Quality_Check_.htm"));
+  AddText("lblQC4", 27569, 2580, 4020, 8715, 645, false, true);
+  cmdDownload = AddButton("cmdDownload", 27570, 660, 4980, 1395);
+  imgDownloadHelp = AddHelpIcon("imgDownloadHelp", 2160, 4950, QStringLiteral("DOWNLOADING_TABLES_TO_HANDHELD_UNITS.htm"));
+  AddText("lblDL1", 27571, 2580, 5040, 8715, 255);
+  connect(cmdQC, &QPushButton::clicked, this, &frmQuickStart5::cmdQC_Click);
+  connect(cmdDownload, &QPushButton::clicked, this, &frmQuickStart5::cmdDownload_Click);
+}
+
+void frmQuickStart5::LoadPictures() { SetPicture(imgDownload, QStringLiteral("ULQwhiteDownload.gif")); }
+
+namespace {
+TemplateCheck& InstalledTemplateCheck() {
+  static TemplateCheck check;
+  return check;
+}
+}  // namespace
+
+void SetTemplateCheck(TemplateCheck check) { InstalledTemplateCheck() = std::move(check); }
+
+void frmQuickStart5::cmdQC_Click() {
+  Trace("cmdQC_Click");
+  basCommon::UnloadOtherForms(this);
+  FormHold hold(this);
+  if (InstalledTemplateCheck()) InstalledTemplateCheck()();
+  else CheckDownloadTemplates();
+  if (hold.Alive()) basCommon::BringToFront(this);
+}
+
+void frmQuickStart5::cmdDownload_Click() {
+  using namespace basCommon;
+  Trace("cmdDownload_Click");
+  UnloadOtherForms(this);
+  ReturnForm = Name();
+  FromConfigurator = -1;
+  // The download's quality check closes this page while it waits; the
+  // download screen shows it again when it closes.
+  const bool alive = WaitFor(QStringLiteral("frmTableSelectDL"));
+  FromConfigurator = 0;
+  if (alive) BringToFront(this);
+}
+
+}  // namespace quickstart

@@ -1,0 +1,121 @@
+#pragma once
+// A program folder with the supplied tables live, a simulated Palm Desktop
+// whose HotSync users a test adds, the guide's windows registered, a main
+// window stand-in, and doubles for the windows the pages open: each
+// records that it was shown and, on unload, does what its opener relies on
+// (ChildFormOpen 0, and the ReturnForm hand-back of the configurators).
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "../storage/ServiceHooks.h"
+#include "ProgramFolder.h"
+#include "forms/Forms.h"
+#include "platform/Registry.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "quickstart/GuidePages.h"
+#include "quickstart/frmQuickStart.h"
+#include "shell/HHButtons.h"
+#include "shell/HHStatus.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+// The main window as the guide sees it: a window that Ok makes visible.
+class TestMainWindow : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmMain1";
+  TestMainWindow() : Form(QString::fromLatin1(kName)) {}
+};
+
+// A window a page opens. onUnload runs in its unload, after ChildFormOpen
+// is cleared.
+class DoubleWindow : public Form {
+  Q_OBJECT
+ public:
+  DoubleWindow(const QString& name, std::function<void(DoubleWindow&)> onLoad,
+               std::function<void()> onUnload)
+      : Form(name), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
+  int tab = -1;  // frmOptions: the tab it opened on
+
+ protected:
+  void Form_Load() override {
+    if (onLoad_) onLoad_(*this);
+  }
+  void Form_Unload(int&) override {
+    basCommon::ChildFormOpen = 0;
+    if (onUnload_) onUnload_();
+  }
+
+ private:
+  std::function<void(DoubleWindow&)> onLoad_;
+  std::function<void()> onUnload_;
+};
+
+inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&)> onLoad = {},
+                           std::function<void()> onUnload = {}) {
+  forms::Register(name, [=] { return new DoubleWindow(name, onLoad, onUnload); }, forms::Kind::Window);
+}
+
+// The configurators' hand-back: the named page again, ReturnForm emptied.
+inline std::function<void()> ReturnTo(const QString& page) {
+  return [page] {
+    if (basCommon::ReturnForm.compare(page, Qt::CaseInsensitive) == 0) {
+      basCommon::ReturnForm.clear();
+      forms::Show(page);
+    }
+  };
+}
+
+inline QStringList LinksColumn(const QString& path) {
+  DBFEdit t;
+  QStringList out;
+  if (!t.FileOpen(path)) return {QStringLiteral("unreadable")};
+  for (qint32 r = 1; r <= t.NoRecords; ++r) {
+    t.Go(r);
+    out << t.GetData(QStringLiteral("LK_HOTSYNC")).toString().trimmed();
+  }
+  t.FileClose();
+  return out;
+}
+
+class GuideTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basCommon::ResetTrace();
+    palm = palmDir.path() + QStringLiteral("/Palm");
+    QDir().mkpath(palm);
+    ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+    QDir().mkpath(basCommon::DBFPath);
+    QDir().mkpath(basCommon::DownloadTemplatePath);
+    for (const QString& name : QDir(pf.file(QStringLiteral("Install"))).entryList({QStringLiteral("*.DBF")}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, basCommon::DBFPath + name));
+    RegisterQuickStartWindows();
+    forms::Register<TestMainWindow>();
+    main = forms::Load<TestMainWindow>();
+  }
+  void TearDown() override { forms::UnloadAllExcept({}); }
+
+  void AddUser(const QString& name) {
+    hotsync::HotSyncUser u;
+    QString error;
+    ASSERT_TRUE(hotsync::AddUser(palm, name, &u, &error)) << error.toStdString();
+  }
+  // Runs fn once the event loop turns (inside a modal window or a wait).
+  static void Later(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }
+
+  QStringList Trace(int n) const {
+    QStringList out;
+    for (int i = 0; i < n; ++i) out << basCommon::TraceRing[i];
+    return out;
+  }
+
+  ProgramFolder pf;
+  ServiceHooks hooks;
+  QTemporaryDir palmDir;
+  QString palm;
+  Form* main = nullptr;
+};

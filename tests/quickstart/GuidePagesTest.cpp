@@ -1,0 +1,171 @@
+// The guide pages: the frame, the links between the pages and what each
+// page's buttons hand over to the windows they open.
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "GuideFixture.h"
+#include "platform/ResStrings.h"
+
+namespace {
+
+using quickstart::GuideLabel;
+using quickstart::GuidePage;
+
+class GuidePages : public GuideTest {
+ protected:
+  GuidePage* Open(int page) {
+    const QString name = QStringLiteral("frmQuickStart%1").arg(page);
+    forms::Show(name);
+    return qobject_cast<GuidePage*>(forms::Find(name));
+  }
+  QPushButton* Button(Form* f, const char* name) { return f->findChild<QPushButton*>(QLatin1String(name)); }
+  GuideLabel* Link(Form* f, const char* name) { return f->findChild<GuideLabel*>(QLatin1String(name)); }
+  void Move(QWidget* w) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  QStringList Loaded() const {
+    QStringList out;
+    for (const QString& n : forms::LoadedNames())
+      if (n.startsWith(QLatin1String("frmQuickStart"))) out << n;
+    return out;
+  }
+};
+
+const char* const kBar[] = {"lblOverview1", "lblSetup1", "lblAdd1", "lblDownload1", "lblUpload1", "lblExport1", "lblEnter1"};
+
+TEST_F(GuidePages, EveryPageHasTheGuideTitleItsOwnLinkBoldAndOkBackToTheMainWindow) {
+  for (int page = 2; page <= 8; ++page) {
+    SCOPED_TRACE(page);
+    GuidePage* p = Open(page);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->lblQS->text(), "QuickStart: Setup Your Company Data");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(p->BarLinks[i]->font().bold(), i == page - 2) << kBar[i];
+    EXPECT_EQ(p->BarLinks[2]->text(), "Add Customers & Items");
+    // The own link changes nothing; pages 7 and 8 note the click.
+    basCommon::ResetTrace();
+    p->BarLinks[page - 2]->Click();
+    EXPECT_EQ(Loaded(), QStringList{QStringLiteral("frmQuickStart%1").arg(page)});
+    EXPECT_EQ(basCommon::TraceRing[0],
+              page >= 7 ? QStringLiteral("frmQuickStart%1:%2_Click").arg(page).arg(QLatin1String(kBar[page - 2]))
+                        : QString());
+    main->hide();
+    basCommon::ChildFormOpen = -1;
+    Button(p, "cmdOK")->click();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(basCommon::ChildFormOpen, 0);
+    EXPECT_EQ(Loaded(), QStringList{});
+  }
+}
+
+TEST_F(GuidePages, ABarLinkOnTheOverviewRunsTheBodyLinkAndLeavesTwoTraces) {
+  GuidePage* p = Open(2);
+  ASSERT_NE(p, nullptr);
+  basCommon::ResetTrace();
+  Link(p, "lblSetup1")->Click();
+  // Newest first; page 3's load comes after the two clicks.
+  EXPECT_EQ(Trace(5).filter(QStringLiteral("frmQuickStart2:")),
+            (QStringList{"frmQuickStart2:lblSetup_Click", "frmQuickStart2:lblSetup1_Click"}));
+  EXPECT_EQ(Loaded(), QStringList{"frmQuickStart3"});
+  // Any other page's link shows its page and closes the one it is on.
+  Link(forms::Find(QStringLiteral("frmQuickStart3")), "lblEnter1")->Click();
+  EXPECT_EQ(Loaded(), QStringList{"frmQuickStart8"});
+}
+
+TEST_F(GuidePages, TheHandShowsOverLinksAndHelpIconsAndGoesOnlyOverTheBackdrop) {
+  GuidePage* p = Open(4);
+  ASSERT_NE(p, nullptr);
+  quickstart::ResetPointer();
+  Move(Link(p, "lblAdd1"));  // its own link: nothing
+  EXPECT_FALSE(quickstart::HandShown());
+  Move(Link(p, "lblExport1"));
+  EXPECT_TRUE(quickstart::HandShown());
+  Move(Button(p, "cmdCust"));  // a button keeps the hand
+  Move(p->findChild<QLabel*>(QStringLiteral("lblCust3")));
+  EXPECT_TRUE(quickstart::HandShown());
+  Move(p->lblQ1W);
+  EXPECT_FALSE(quickstart::HandShown());
+  Move(Link(p, "imgQCHelp"));
+  EXPECT_TRUE(quickstart::HandShown());
+  Move(p->Frame1);
+  EXPECT_FALSE(quickstart::HandShown());
+}
+
+TEST(GuideTitleBar, GrowsUpwardToTheCaptionMinimum) {
+  EXPECT_EQ(quickstart::TitleBarMinimum(18, 1), 315);
+  EXPECT_EQ(quickstart::TitleBarMinimum(22, 1), 375);
+  int top = 360, height = 315;
+  quickstart::FitTitleBar(top, height, 315);
+  EXPECT_EQ(top, 360);
+  EXPECT_EQ(height, 315);
+  quickstart::FitTitleBar(top, height, 375);
+  EXPECT_EQ(top, 300);
+  EXPECT_EQ(height, 375);
+  quickstart::FitTitleBar(top, height, 315);  // a taller bar stays
+  EXPECT_EQ(height, 375);
+}
+
+// ---------------------------------------------------------------------------
+// Page 3
+
+TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
+  const struct {
+    const char* button;
+    const char* window;
+    qint16* flag;
+    bool returns;
+  } cases[] = {{"cmdCompany", "frmCompany", &basCommon::TblCompany, false},
+               {"cmdLinks", "frmChgLink", &basCommon::TblLinks, false},
+               {"cmdPayments", "frmPay", &basCommon::TblPayments, false},
+               {"cmdPrinters", "frmConfigPrint", &basCommon::TblPrinter, true},
+               {"cmdSTax", "frmConfigSTax", &basCommon::TblStax, true}};
+  qint16 fromConfiguratorWhileShown = 0;
+  for (const auto& c : cases) {
+    RegisterDouble(QLatin1String(c.window),
+                   [&](DoubleWindow&) { fromConfiguratorWhileShown = basCommon::FromConfigurator; },
+                   ReturnTo(QStringLiteral("frmQuickStart3")));
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    GuidePage* p = Open(3);
+    basCommon::TblCust = -1;  // a flag of another opener
+    basCommon::ReturnForm.clear();
+    Button(p, c.button)->click();
+    EXPECT_TRUE(forms::IsLoaded(QLatin1String(c.window)));
+    EXPECT_EQ(*c.flag, -1);
+    EXPECT_EQ(basCommon::TblCust, 0);
+    EXPECT_EQ(basCommon::ReturnForm, c.returns ? "frmQuickStart3" : "");
+    EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
+    EXPECT_EQ(basCommon::FromConfigurator, 0);
+    EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("frmQuickStart3:%1_Click").arg(QLatin1String(c.button)));
+  }
+}
+
+TEST_F(GuidePages, ThePrintSettingsConfiguratorBringsSetupTablesBack) {
+  RegisterDouble(QStringLiteral("frmConfigPrint"), {}, ReturnTo(QStringLiteral("frmQuickStart3")));
+  GuidePage* p = Open(3);
+  Button(p, "cmdPrinters")->click();
+  // The operator moves on to another page, then closes the configurator.
+  Link(p, "lblAdd1")->Click();
+  EXPECT_EQ(Loaded(), QStringList{"frmQuickStart4"});
+  forms::Unload(QStringLiteral("frmConfigPrint"));
+  EXPECT_EQ(Loaded(), (QStringList{"frmQuickStart4", "frmQuickStart3"}));
+  EXPECT_EQ(basCommon::ReturnForm, "");
+}
+
+TEST_F(GuidePages, ASetupTablesButtonClosesTheOtherWindowsFirst) {
+  RegisterDouble(QStringLiteral("frmCompany"));
+  RegisterDouble(QStringLiteral("frmChgLink"));
+  GuidePage* p = Open(3);
+  Button(p, "cmdCompany")->click();
+  Button(p, "cmdLinks")->click();
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmCompany")));
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmChgLink")));
+  EXPECT_TRUE(main->IsLoaded());
+}
+
+}  // namespace
