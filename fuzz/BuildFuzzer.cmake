@@ -1,4 +1,4 @@
-# Configures (once) and builds the clang build of the fuzz target; reports a
+# Configures (once) and builds the clang build of the fuzz targets; reports a
 # failure without failing the caller's build.
 if(NOT EXISTS ${BINARY}/build.ninja AND NOT EXISTS ${BINARY}/Makefile)
   execute_process(
@@ -12,9 +12,15 @@ if(NOT EXISTS ${BINARY}/build.ninja AND NOT EXISTS ${BINARY}/Makefile)
     return()
   endif()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target kem-fuzz-dbfedit kem-fuzz-handheld
+set(targets)
+foreach(name IN LISTS TARGETS)
+  list(APPEND targets kem-fuzz-${name})
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${targets}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
-  message(WARNING "The fuzz target did not build; its test will fail:\n${out}")
-  file(REMOVE ${BINARY}/fuzz/kem-fuzz-dbfedit)
+  message(WARNING "A fuzz target did not build; its test will fail:\n${out}")
+  foreach(t IN LISTS targets)
+    file(REMOVE ${BINARY}/fuzz/${t})
+  endforeach()
 endif()

@@ -520,7 +520,7 @@ void frmHHInstall::InstallProgram() {
   SetActive();
   HSQueueRunning = -1;
   SFInstall->Enabled = true;
-  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
   HSQueueRunning = 0;
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
@@ -594,7 +594,7 @@ void frmHHInstall::InstallLive() {
   placed_.clear();  // installed by now
   HSQueueRunning = -1;
   SFInstall->Enabled = true;
-  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
   HSQueueRunning = 0;
   SFInstall->Enabled = false;
   WaitForHotSyncEnd();

@@ -23,6 +23,30 @@ int LineValue(const QString& line, const QString& caption) {
 
 // The program's one text line reader.
 bool ReadLines(const QString& path, QStringList* lines) { return textfile::ReadLines(path, lines); }
+QStringList SplitLines(const QByteArray& bytes) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.append(ansi::Decode(bytes.constData() + start, int(i - start)));
+    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.append(ansi::Decode(bytes.constData() + start, int(n - start)));
+  return lines;
+}
+
+bool ReadLines(const QString& path, QStringList* lines) {
+  lines->clear();
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) return false;
+  *lines = SplitLines(bytes);
+  return true;
+}
 
 ApplyResult ApplyLines(const QStringList& lines, const QStringList& captions, QList<int>* values) {
   for (const QString& line : lines) {

@@ -22,6 +22,8 @@ inline bool IsChosen(int value) { return value == 1; }
 // The lines of a template file, decoded from ANSI; CR LF, LF and CR all end
 // a line. False when the file is missing or cannot be read.
 bool ReadLines(const QString& path, QStringList* lines);
+// The same over the file's bytes.
+QStringList SplitLines(const QByteArray& bytes);
 
 enum class ApplyResult { Done, BadValue };
 

@@ -47,12 +47,7 @@ QString FileOf(const QString& name) {
   return files::Join(basCommon::UnattendedHotsyncPath, name + Extension());
 }
 
-Result Read(const QString& path, Settings* s, QString* error) {
-  QStringList lines;
-  if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
-    if (error) *error = path;
-    return Result::Missing;
-  }
+static Result FromLines(const QStringList& lines, Settings* s, QString* error) {
   Settings r = *s;
   struct Key {
     int id;
@@ -80,6 +75,19 @@ Result Read(const QString& path, Settings* s, QString* error) {
   }
   *s = r;
   return Result::Done;
+}
+
+Result Read(const QString& path, Settings* s, QString* error) {
+  QStringList lines;
+  if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
+    if (error) *error = path;
+    return Result::Missing;
+  }
+  return FromLines(lines, s, error);
+}
+
+Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
+  return FromLines(TableSelectTemplate::SplitLines(bytes), s, error);
 }
 
 }  // namespace UnattendedTemplate

@@ -3,6 +3,7 @@
 // lines "Download=", "DownloadTemplate=", "Upload=", "UploadTemplate=",
 // "Clear=", "ClearTemplate=" each followed directly by its value (the
 // switches True or False, the names without extension).
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,5 +39,7 @@ enum class Result { Done, Missing, BadValue };
 // BadValue (error says which line) *s is left as it was: a template is
 // taken whole or not at all.
 Result Read(const QString& path, Settings* s, QString* error);
+// The reading of Read over the file's bytes (never Missing).
+Result Parse(const QByteArray& bytes, Settings* s, QString* error);
 
 }  // namespace UnattendedTemplate

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace winapi {
 
@@ -82,12 +83,17 @@ bool SetWindowPos(HWND h, HWND insertAfter, unsigned flags) {
   if (insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) return false;
   const bool was = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
   if (was != top) {
-    // Changing a window's flags hides it; keep its place and visibility.
-    const bool visible = w->isVisible();
-    const QPoint pos = w->pos();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
-    w->move(pos);
-    if (visible) w->show();
+    QWindow* native = w->internalWinId() ? w->windowHandle() : nullptr;
+    if (native) {
+      // A widget's own flag change re-creates its native window (it hides,
+      // loses its place in the stack and its dialogs' order); the native
+      // window takes the new order in place instead.
+      const Qt::WindowFlags flags = w->windowFlags() ^ Qt::WindowStaysOnTopHint;
+      w->overrideWindowFlags(flags);
+      native->setFlags(flags);
+    } else {
+      w->setWindowFlag(Qt::WindowStaysOnTopHint, top);
+    }
   }
   if (w->isVisible()) Raise(w);
   return true;

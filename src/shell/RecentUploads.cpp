@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QTableWidget>
 
@@ -51,6 +54,82 @@ bool Qualifies(DBFEdit& t) {
   return !LastReset.isValid() || when > LastReset;
 }
 
+// The width each shown column needs for its widest text, its heading's
+// included, at the grid's font (the first column's cells in bold).
+QList<int> ContentWidths(const QTableWidget* g, const QList<int>& shown) {
+  QStyle* style = g->style();
+  // The item view's text margin on either side, the grid line and a little air.
+  const int pad = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1 + 2;
+  QFont bold = g->font();
+  bold.setBold(true);
+  const QFontMetrics plain(g->font()), strong(bold);
+  QList<int> want;
+  for (int c : shown) {
+    int w = g->horizontalHeader()->sectionSizeHint(c);
+    for (int r = 0; r < g->rowCount(); ++r)
+      if (const QTableWidgetItem* item = g->item(r, c))
+        w = qMax(w, (c == 0 ? strong : plain).horizontalAdvance(item->text()) + pad);
+    want << w;
+  }
+  return want;
+}
+
+int Sum(const QList<int>& l) {
+  int t = 0;
+  for (int v : l) t += v;
+  return t;
+}
+
+// Every shown column as wide as its widest text and all of them within the
+// grid: no line wraps and no horizontal scroll bar appears. Room left over
+// is shared out. When the texts do not fit, the grid's font steps down (to
+// 7 points at the least) until they do; only then are the columns narrowed
+// alike, their texts ending in "...".
+void FitColumns(QTableWidget* g) {
+  g->setWordWrap(false);
+  g->setTextElideMode(Qt::ElideRight);
+  g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  g->horizontalHeader()->setStretchLastSection(false);
+  QList<int> shown;
+  for (int c = 0; c < g->columnCount(); ++c)
+    if (!g->isColumnHidden(c)) shown << c;
+  if (shown.isEmpty()) return;
+  const QSize inside = g->maximumViewportSize();
+  // Each fill starts again from the grid's own font.
+  const char* const kBaseFont = "kem_fit_base_font";
+  if (!g->property(kBaseFont).isValid()) g->setProperty(kBaseFont, g->font());
+  QFont font = g->property(kBaseFont).value<QFont>();
+  QList<int> want;
+  int room = 0;
+  for (;;) {
+    g->setFont(font);
+    g->horizontalHeader()->setFont(font);
+    for (int r = 0; r < g->rowCount(); ++r)
+      for (int c = 0; c < g->columnCount(); ++c)
+        if (QTableWidgetItem* item = g->item(r, c)) {
+          QFont f = font;
+          f.setBold(c == 0);
+          item->setFont(f);
+        }
+    want = ContentWidths(g, shown);
+    const int rowsHeight = g->horizontalHeader()->sizeHint().height() +
+                           g->rowCount() * g->verticalHeader()->defaultSectionSize();
+    room = inside.width() - (rowsHeight > inside.height() ? g->verticalScrollBar()->sizeHint().width() : 0) -
+           (g->verticalHeader()->isHidden() ? 0 : g->verticalHeader()->sizeHint().width());
+    if (Sum(want) <= room || font.pointSizeF() <= 7.0) break;
+    font.setPointSizeF(qMax(7.0, font.pointSizeF() - 0.5));
+  }
+  if (room <= 0) return;
+  const int total = Sum(want);
+  int used = 0;
+  for (int i = 0; i < shown.size(); ++i) {
+    int w = total <= room ? want[i] + (room - total) / int(shown.size()) : int(qint64(want[i]) * room / total);
+    if (i == shown.size() - 1) w = room - used;  // the rounding's pixels go to the last
+    g->setColumnWidth(shown[i], w);
+    used += w;
+  }
+}
+
 }  // namespace
 
 bool ReadRecentUploads(QList<RecentUpload>* rows, QString* error) {
@@ -95,13 +174,6 @@ bool GetPCTotals(QTableWidget* FGTot, QString* error) {
     h->setData(Qt::UserRole, QString::number(c + 1));  // the column's key
     FGTot->setHorizontalHeaderItem(c, h);
   }
-  // Column 1 is as wide in pixels as six W measure in points.
-  const QWidget* main = FGTot->window();
-  const double px = QFontMetricsF(main->font(), main).horizontalAdvance(QStringLiteral("WWWWWW"));
-  FGTot->setColumnWidth(0, int(vb::Round(px * 72.0 / main->logicalDpiX())));
-  FGTot->setColumnWidth(1, 130);
-  FGTot->setColumnWidth(2, 75);
-  FGTot->setColumnWidth(3, 70);
 
   FGTot->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r) {
@@ -121,6 +193,7 @@ bool GetPCTotals(QTableWidget* FGTot, QString* error) {
     }
   }
   FGTot->setColumnHidden(4, true);
+  FitColumns(FGTot);
   FGTot->setUpdatesEnabled(true);
   return ok;
 }

@@ -179,7 +179,6 @@ int PurgeBackupTables(const QDateTime& limit) {
   return deleted;
 }
 
-qint16 UsablePurgeDays(qint16 days) { return days >= 1 && days <= 365 ? days : 7; }
 
 void DeleteBackupTables() {
   TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));

@@ -30,7 +30,7 @@ int PurgeBackupTables(const QDateTime& limit);
 // The purge age in days that days stands for: itself from 1 to 365 (the
 // range the setup window offers), else the default week, so that a
 // missing, damaged or hand-edited setting never purges young backups.
-qint16 UsablePurgeDays(qint16 days);
+inline qint16 UsablePurgeDays(qint16 days) { return days >= 1 && days <= 365 ? days : 7; }
 
 // The start-up purge: backups older than PurgeDays days.
 void DeleteBackupTables();

@@ -4,6 +4,7 @@
 // variables of ModuleVars.h.
 #include <functional>
 
+class QByteArray;
 class QWidget;
 
 namespace basCommon {
@@ -13,6 +14,9 @@ void MakeIniFile();
 // Reads the file into the setting variables, writing the default file first
 // when it cannot be opened.
 void GetIniFile();
+// The reading of GetIniFile over the file's bytes: every line whose key it
+// knows sets its variable; nothing else is touched.
+void ReadIniBytes(const QByteArray& bytes);
 // Writes the file from the setting variables and the main window.
 void UpdateIniFile();
 // Writes the file as UpdateIniFile does, with the unattended download and

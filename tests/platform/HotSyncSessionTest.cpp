@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -164,6 +165,36 @@ TEST_F(HotSyncTest, CancelledFlushReturnsWithoutEvents) {
   EXPECT_EQ(SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data...")), 1);
   EXPECT_TRUE(enabledWhileWaiting);
   EXPECT_TRUE(r.seen.empty());
+}
+
+TEST_F(HotSyncTest, AWaitingFlushBringsTheManagerForwardWithTheExpectedUsersButton) {
+  hotsync::HotSyncUser second;
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 2"), &second, &error)) << error.toStdString();
+  ASSERT_TRUE(Manager::Instance().Start());
+  QWidget* window = Manager::Instance().Window();
+  ASSERT_TRUE(window->isMinimized());
+  Receiver r;
+  // Expected user given, then none: the last HotSync's user is offered.
+  for (const QString& expected : {QStringLiteral("sales 2"), QString()}) {
+    SCOPED_TRACE(expected.toStdString());
+    bool minimised = true;
+    QString focused, text;
+    QTimer::singleShot(0, [&] {
+      minimised = window->isMinimized() || !window->isVisible();
+      if (QWidget* f = window->focusWidget()) focused = f->objectName();
+      for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Waiting for a HotSync"))) text = l->text();
+      if (auto* b = focused.isEmpty() ? nullptr : window->findChild<QPushButton*>(focused)) b->click();
+      else Manager::Instance().CancelWait();
+    });
+    EXPECT_EQ(SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data..."), expected), 0);
+    EXPECT_FALSE(minimised);
+    EXPECT_EQ(focused, QStringLiteral("cmdHotSync%1").arg(second.id));
+    EXPECT_EQ(text, QStringLiteral("Waiting for a HotSync: Synchronizing KEM Plovix data..."));
+    EXPECT_EQ(Manager::Instance().SessionUser(), QStringLiteral("Sales 2"));
+    EXPECT_TRUE(window->isMinimized());  // back as it was once the wait is over
+  }
 }
 
 TEST_F(HotSyncTest, ManagerWindowButtonRunsAHotSync) {

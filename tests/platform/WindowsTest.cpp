@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
@@ -39,11 +40,15 @@ TEST(WinApi, PlacementMovesWithoutResizingAndTopmostKeepsThePlace) {
   GetWindowPlacement(h, back);
   EXPECT_EQ(back.rcNormalPosition, QRect(QPoint(200, 210), size));
 
+  const WId native = w.winId();
   EXPECT_TRUE(SetWindowPos(h, HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_TRUE(IsTopmost(h));
   EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.winId(), native);  // changed in place, never re-created
+  EXPECT_TRUE(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(SetWindowPos(h, HWND_NOTOPMOST, SWP_NOMOVE | SWP_NOSIZE));
   EXPECT_FALSE(IsTopmost(h));
+  EXPECT_EQ(w.winId(), native);
   GetWindowPlacement(h, back);
   EXPECT_EQ(back.rcNormalPosition, QRect(QPoint(200, 210), size));
   EXPECT_FALSE(SetWindowPos(0, HWND_TOPMOST, 0));

@@ -3,6 +3,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "ShellFixture.h"
 #include "platform/WinApi.h"
@@ -81,7 +82,17 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   EXPECT_TRUE(PanelShown());
 
   progress.show();
+  // Keeping the progress window on top re-creates no native window: a
+  // re-created main window would come back over the window the operator
+  // works in.
+  const WId mainId = main.winId(), progressId = progress.winId();
   Timer2_Timer();
+  EXPECT_EQ(main.winId(), mainId);
+  EXPECT_EQ(progress.winId(), progressId);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_TRUE(progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(HSWindowPlaced, -1);
   EXPECT_FALSE(Timer2.isActive());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -54,7 +56,30 @@ TEST_F(RecentUploadsTest, TheSevenNewestQualifyingUploadsInTableOrder) {
   EXPECT_TRUE(grid.item(0, 0)->font().bold());
   EXPECT_TRUE(grid.item(0, 2)->textAlignment() & Qt::AlignRight);
   EXPECT_TRUE(grid.isColumnHidden(4));
-  EXPECT_EQ(grid.columnWidth(1), 130);
+}
+
+TEST_F(RecentUploadsTest, TheColumnsHoldTheirTextsWithinTheGridWithoutWrapping) {
+  QList<QVariantList> rows;
+  for (int i = 0; i < 7; ++i)
+    rows << PCTotal(1234, 56789, 12345.5, "UPLOAD-ADD", "12/28/2026 10:45:59 PM", QStringLiteral("Sales %1").arg(i));
+  AddRecords(Table("KEMTOTALPC.DBF"), rows);
+  // The main window's panel (4935 by 2475 twips), then one far too narrow.
+  for (const QSize size : {QSize(329, 165), QSize(150, 165)}) {
+    SCOPED_TRACE(size.width());
+    grid.resize(size);
+    ASSERT_TRUE(GetPCTotals(&grid));
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.wordWrap());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(grid.horizontalHeader()->length(), grid.viewport()->width());
+    if (size.width() < 300) continue;
+    for (int c = 0; c < 4; ++c) {
+      const QFontMetrics fm(c == 0 ? grid.item(0, 0)->font() : grid.font());
+      EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(grid.item(0, c)->text())) << "column " << c;
+      EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << "column " << c;
+    }
+  }
 }
 
 TEST_F(RecentUploadsTest, OnlyUploadsAfterTheLastResetAreListed) {

@@ -77,6 +77,23 @@ class ManagerWindow : public QWidget {
     Refresh();
   }
   void SetWaitText(const QString& t) { waitText_ = t; }
+
+  // A flush waits: the window comes to the front, not minimised, with the
+  // expected user's HotSync button ready for Enter. A window that is not
+  // shown (the manager not started) stays as it is.
+  void BeginWaiting() {
+    if (!isVisible()) return;
+    restoreMinimised_ = isMinimized();
+    if (restoreMinimised_) showNormal();
+    raise();
+    activateWindow();
+    Refresh();
+  }
+  // The wait is over: a window that was minimised goes back.
+  void EndWaiting() {
+    if (restoreMinimised_ && isVisible()) showMinimized();
+    restoreMinimised_ = false;
+  }
   void SetProblem(const QString& t) { problem_ = t; }
 
   void Refresh() {
@@ -90,6 +107,8 @@ class ManagerWindow : public QWidget {
       delete item->widget();
       delete item;
     }
+    const bool waiting = m_->FlushWaiting() && !m_->SessionRunning();
+    QPushButton* expected = nullptr;
     for (int i = 0; i < users.size(); ++i) {
       const HotSyncUser u = users[i];
       grid_->addWidget(new QLabel(u.name, users_), i, 0);
@@ -101,8 +120,13 @@ class ManagerWindow : public QWidget {
         if (!m_->PressHotSync(name, {}, &why)) m_->Problem(why);
       });
       grid_->addWidget(b, i, 1);
+      if (!expected || u.name.compare(m_->ExpectedUser(), Qt::CaseInsensitive) == 0) expected = b;
     }
-    const bool waiting = m_->FlushWaiting() && !m_->SessionRunning();
+    if (waiting && expected) {
+      expected->setDefault(true);
+      expected->show();  // a new child of a shown window is shown only later
+      expected->setFocus(Qt::OtherFocusReason);
+    }
     wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + waitText_ : problem_);
     cancel_->setEnabled(waiting);
     log_->setPlainText(m_->LastLog().join(QLatin1Char('\n')));
@@ -117,6 +141,7 @@ class ManagerWindow : public QWidget {
   QPushButton* cancel_;
   QPlainTextEdit* log_;
   QString waitText_, problem_;
+  bool restoreMinimised_ = false;
 };
 
 QString Stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")); }
@@ -336,17 +361,26 @@ void Manager::CancelWait() {
   }
 }
 
-qint32 Manager::Flush(const QString& text) {
+qint32 Manager::Flush(const QString& text, const QString& expectedUser) {
   if (running_) return -1;
   QEventLoop loop;
   Waiter w{&loop, false};
+  const bool first = waiters_.isEmpty();
   waiters_.append(&w);
   waitText_ = text;
-  if (window_) static_cast<ManagerWindow*>(window_.data())->SetWaitText(text);
+  // Without a caller's choice the user of the last HotSync is the likely
+  // one (the window takes its first user when there was none).
+  expectedUser_ = expectedUser.isEmpty() ? sessionUser_ : expectedUser;
+  auto* window = static_cast<ManagerWindow*>(window_.data());
+  if (window) window->SetWaitText(text);
   emit Changed();
+  if (window && first) window->BeginWaiting();
   loop.exec();
   waiters_.removeOne(&w);
-  if (waiters_.isEmpty()) waitText_.clear();
+  if (waiters_.isEmpty()) {
+    waitText_.clear();
+    if (window_) static_cast<ManagerWindow*>(window_.data())->EndWaiting();
+  }
   emit Changed();
   return w.cancelled ? 1 : 0;
 }

@@ -88,7 +88,9 @@ class Manager : public QObject {
   void Register(SFrmAX40* control);
   void Unregister(SFrmAX40* control);
   bool Queue(SFrmAX40* owner, bool upload, const QString& path, const QString& creatorId);
-  qint32 Flush(const QString& text);
+  qint32 Flush(const QString& text, const QString& expectedUser = QString());
+  // The user whose HotSync the waiting flush expects (empty: any).
+  QString ExpectedUser() const { return expectedUser_; }
   void Problem(const QString& text);
 
  signals:
@@ -119,6 +121,7 @@ class Manager : public QObject {
   QList<Waiter*> waiters_;
   QStringList log_;
   QString waitText_;
+  QString expectedUser_;
   QString sessionUser_;
   qint32 sessionCreator_ = 0;
   bool running_ = false;

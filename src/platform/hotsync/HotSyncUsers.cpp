@@ -174,15 +174,20 @@ bool ParseUsers(const QByteArray& bytes, const QString& path, QList<HotSyncUser>
   return true;
 }
 
-bool WriteUsers(const QString& palmDir, const QList<HotSyncUser>& users, QString* error) {
+QByteArray FormatUsers(const QList<HotSyncUser>& users) {
   QString text = QStringLiteral("; HotSync users of this Palm Desktop folder\n");
   for (const auto& u : users)
     text += QStringLiteral("\n[User]\nId=%1\nName=%2\nFolder=%3\n").arg(u.id).arg(Escape(u.name), Escape(u.folder));
+  return text.toUtf8();
+}
+
+bool WriteUsers(const QString& palmDir, const QList<HotSyncUser>& users, QString* error) {
+  const QByteArray bytes = FormatUsers(users);
   // A file the reader refuses would lock every user out: never written.
   const QString path = files::Find(files::Join(palmDir, kUsersFile));
   QList<HotSyncUser> back;
-  if (!ParseUsers(text.toUtf8(), path, &back, error)) return false;
-  return palmdb::WriteFileReplacing(files::Find(files::Join(palmDir, kUsersFile)), text.toUtf8(), error);
+  if (!ParseUsers(bytes, path, &back, error)) return false;
+  return palmdb::WriteFileReplacing(path, bytes, error);
 }
 
 bool FindUser(const QString& palmDir, const QString& name, HotSyncUser* out, QString* error) {

@@ -41,6 +41,8 @@ bool IsSafeFolderName(const QString& folder);
 bool ReadUsers(const QString& palmDir, QList<HotSyncUser>* out, QString* error);
 // The users file held in bytes; path names it in messages.
 bool ParseUsers(const QByteArray& bytes, const QString& path, QList<HotSyncUser>* out, QString* error);
+// The file's bytes for users, as WriteUsers writes them.
+QByteArray FormatUsers(const QList<HotSyncUser>& users);
 bool WriteUsers(const QString& palmDir, const QList<HotSyncUser>& users, QString* error);
 
 // The user whose name equals name, case ignored.

@@ -72,4 +72,6 @@ bool SFrmAX40::SFNextUser(qint32& userId, QString& userName, QString& userFolder
   return FillUser(nextUser_++, userId, userName, userFolder, extra);
 }
 
-qint32 SF_FlushCommandQueue(const QString& text) { return Manager::Instance().Flush(text); }
+qint32 SF_FlushCommandQueue(const QString& text, const QString& expectedUser) {
+  return Manager::Instance().Flush(text, expectedUser);
+}

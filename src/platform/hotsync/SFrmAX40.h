@@ -61,4 +61,6 @@ class SFrmAX40 : public QObject {
 // arrives before this returns. The text is shown while waiting. Returns 0
 // after a HotSync, 1 when the wait was cancelled (no event arrived), -1
 // when called from inside a running HotSync (nothing waited for).
-qint32 SF_FlushCommandQueue(const QString& text);
+// expectedUser names the HotSync user the caller waits for, whose HotSync
+// button the manager's window offers first (empty: the last HotSync's).
+qint32 SF_FlushCommandQueue(const QString& text, const QString& expectedUser = QString());
