@@ -8,7 +8,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "import/frmImport1.h"
-#include "configurator/QualityGate.h"
+#include "configurator/ConfiguratorWindows.h"
 #include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -29,8 +29,7 @@ void RegisterProgramWindows() {
   RegisterEditingWindows();
   RegisterViewingWindows();
   RegisterHandheldWindows();
-  // The download gate runs the table checks until the Configurator takes over.
-  configurator::InstallTableChecks();
+  RegisterConfiguratorWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
 }

@@ -27,7 +27,6 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmConfig", "Configurator"},
     {"frmConfigCust", "Configure Customers"},
     {"frmConfigItem", "Configure Items"},
     {"frmConfigMsg", "Quality Check Results"},
