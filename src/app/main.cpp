@@ -13,6 +13,7 @@
 #include "quickbuttons/QuickButtonRunners.h"
 #include "configurator/QualityGate.h"
 #include "configurator/frmConfigMsg.h"
+#include "configurator/ConfiguratorWindows.h"
 #include "editing/EditingWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain1.h"
@@ -41,6 +42,7 @@ void RegisterProgramWindows() {
   RegisterQuickStartWindows();
   // The download gate runs the table checks until the Configurator takes over.
   configurator::InstallTableChecks();
+  RegisterConfiguratorWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();
 }

@@ -1,8 +1,12 @@
 #include "QualityGate.h"
 
+#include <QCoreApplication>
+
+#include "configurator/CheckAll.h"
+#include "forms/Forms.h"
+#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "quality/RunAllChecks.h"
-#include "storage/Messages.h"
+#include "quality/CheckFrame.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
@@ -10,33 +14,32 @@ namespace configurator {
 
 namespace {
 constexpr int kResGateUnavailable = 50150;
+constexpr int kResCheckRunning = 50123;
 
-GateChecks& Checks() {
+GateChecks& Double() {
   static GateChecks c;
   return c;
 }
-}  // namespace
 
-void SetQualityGateChecks(GateChecks checks) { Checks() = std::move(checks); }
-
-bool HasQualityGateChecks() { return bool(Checks()); }
-
-bool QualityCheckGate(GateCaller caller) {
+// A gate run that could not give a verdict: nothing may pass, and nothing
+// is left waiting.
+bool Refuse(int message) {
   using namespace basCommon;
-  TraceProc(QStringLiteral("basCommon:QualityCheckGate"));
-  if (!Checks()) {
-    // A gate that cannot check must not let a download through.
-    ShowMessage(LoadResString(kResGateUnavailable), MsgIcon::Exclamation);
-    QCFatalFound = 0;
-    return false;
-  }
+  if (message) vbmsg::MsgBox(LoadResString(message), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
+  QCWaiting = 0;
+  QCOnLoad = 0;
+  QCFatalFound = 0;
+  return false;
+}
+
+bool RunDouble(GateCaller caller) {
+  using namespace basCommon;
   QCWaiting = -1;
   QCOnLoad = -1;
   QCFatalFound = 0;
-  const bool fatal = Checks()(caller);
+  const bool fatal = Double()(caller);
   QCWaiting = 0;
   if (fatal || QCFatalFound == -1) {
-    // QCOnLoad stays as the checks left it: their results window reads it.
     QCFatalFound = 0;
     return false;
   }
@@ -44,15 +47,58 @@ bool QualityCheckGate(GateCaller caller) {
   return true;
 }
 
-void InstallTableChecks() {
-  SetQualityGateChecks([](GateCaller) {
-    using namespace basCommon;
-    QString findings;
-    const bool fatal = quality::RunAllChecksUnseen(&findings);
-    if (fatal) ShowMessage(LoadResString(136) + QStringLiteral("\r\n\r\n") + findings, MsgIcon::Exclamation);
-    else ShowMessage(LoadResString(50017), MsgIcon::Information);
-    return fatal;
-  });
+bool RunConfigurator() {
+  using namespace basCommon;
+  const QString name = QStringLiteral("frmConfig");
+  if (forms::RegisteredKind(name) != forms::Kind::Window) return Refuse(kResGateUnavailable);
+  if (quality::CheckRunning()) {
+    // The flags belong to the run under way: only this request is refused.
+    vbmsg::MsgBox(LoadResString(kResCheckRunning), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
+    return false;
+  }
+  // Only a fresh load runs the checks.
+  if (forms::IsLoaded(name) && (!forms::Unload(name) || forms::IsLoaded(name))) return Refuse(kResGateUnavailable);
+
+  ForgetLastVerdict();
+  QCWaiting = -1;
+  QCOnLoad = -1;
+  try {
+    forms::Load(name);
+  } catch (...) {
+    // Whatever broke the run, the requester must not wait nor pass.
+    forms::Unload(name);
+    return Refuse(kResGateUnavailable);
+  }
+  // The whole run happened inside the load: a requester that still waits
+  // now would wait forever.
+  QCoreApplication::processEvents();
+  const std::optional<Verdict> verdict = LastVerdict();
+  if (!verdict || *verdict == Verdict::NotRun || QCWaiting == -1) {
+    // A run that could not start has said why itself.
+    forms::Unload(name);
+    return Refuse(verdict ? 0 : kResGateUnavailable);
+  }
+  QCWaiting = 0;
+  if (QCFatalFound == -1) {
+    QCFatalFound = 0;
+    return false;
+  }
+  return *verdict == Verdict::NoFatal;
+}
+
+}  // namespace
+
+void SetQualityGateChecks(GateChecks checks) { Double() = std::move(checks); }
+
+bool HasQualityGateChecks() { return bool(Double()); }
+
+bool QualityCheckGate(GateCaller caller) {
+  using namespace basCommon;
+  TraceProc(QStringLiteral("basCommon:QualityCheckGate"));
+  const bool pass = Double() ? RunDouble(caller) : RunConfigurator();
+  // The unattended window's origin matters for this run only.
+  if (caller == GateCaller::UnattendedStart) UAFromMain = 0;
+  return pass;
 }
 
 }  // namespace configurator

@@ -1,23 +1,34 @@
 #pragma once
 // The quality-check gate: the one way a download, the unattended start, the
-// live install and the Quick Start check ask for every quality check to run
+// live install and the Quick Start guide ask for the quality checks to run
 // unseen before they go on.
 //
-// Contract:
-//  - QualityCheckGate(caller) sets QCWaiting and QCOnLoad to -1, hands over
-//    to the installed checks and returns once they have given their verdict.
-//  - The checks run every quality check, show their own messages (the fatal
-//    notice and the results window, or "No fatal problems found in data
-//    tables!") and return true when a check found a "Fatal" problem.
-//  - On a fatal verdict QCFatalFound is -1 while the checks' windows show
-//    it, and the gate clears it to 0 before it returns false: the caller
-//    stops without queuing anything. Otherwise QCWaiting and QCOnLoad are 0
-//    and the gate returns true.
-//  - Without installed checks the gate never passes silently: it tells the
-//    operator that the quality check is not available and returns false,
-//    as after a fatal finding.
-// The Configurator installs its checks when it registers; tests install a
-// double.
+// The requester's part, in this order:
+//  1. it shows message 135 ("The system will now perform a Quality Check
+//     ...") itself;
+//  2. the download and install windows unload every other window but
+//     themselves (the unattended start does not);
+//  3. it calls QualityCheckGate(caller) and goes on only when it returns
+//     true; on false it gives its operation up without a message of its own
+//     (the gate or the checks have told the operator) and changes nothing.
+//
+// What QualityCheckGate does: with QCWaiting and QCOnLoad at -1 it loads the
+// Configurator frmConfig unseen (a Configurator already loaded is unloaded
+// first, since only a fresh load runs the checks); the load runs Check All
+// (CheckAll.h), which shows its messages (50017, or 136 / 142 and the
+// results window) and gives its verdict in QCFatalFound. The gate reads it
+// and clears it:
+//  - fatal: QCFatalFound 0, QCWaiting 0, the results window open and the
+//    unseen Configurator left loaded until the results window's OK;
+//    returns false;
+//  - no fatal row: QCWaiting and QCOnLoad 0, the Configurator loaded and
+//    unseen; returns true.
+// For the unattended start UAFromMain is 0 after the gate, whatever the
+// verdict.
+// Any failure of the run itself (no Configurator to load, a check already
+// running, a run that gave no verdict) refuses: the operator is told
+// (50150, or 50123 for a running check), QCWaiting, QCOnLoad and
+// QCFatalFound are 0 and the result is false. The gate never waits.
 #include <QString>
 #include <functional>
 
@@ -25,25 +36,20 @@ namespace configurator {
 
 enum class GateCaller {
   Download,         // the download window's OK
-  UnattendedStart,  // the main window's unattended start
+  UnattendedStart,  // the unattended start
   LiveInstall,      // the installation window's live install
-  QuickStart,       // the Quick Start guide's check
+  QuickStart,       // the Quick Start guide
 };
-
-// Runs every check unseen, shows what it found; true when fatal.
-using GateChecks = std::function<bool(GateCaller caller)>;
-
-// Installs the checks (an empty function removes them).
-void SetQualityGateChecks(GateChecks checks);
-bool HasQualityGateChecks();
 
 // True when the caller may go on: the checks ran and found nothing fatal.
 bool QualityCheckGate(GateCaller caller);
 
-// Installs the table checks of the quality folder as the gate's checks, with
-// their findings told in a message box until the results window takes
-// them over: a fatal finding shows 136 and the fatal rows' problems; a clean
-// run shows 50017.
-void InstallTableChecks();
+// For tests of the requesters: a double that stands for the whole run of
+// the checks (it shows what it likes and returns true for a fatal verdict,
+// or sets QCFatalFound). While one is installed the Configurator is not
+// loaded. An empty function removes it.
+using GateChecks = std::function<bool(GateCaller caller)>;
+void SetQualityGateChecks(GateChecks checks);
+bool HasQualityGateChecks();
 
 }  // namespace configurator

@@ -24,7 +24,6 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmConfig", "Configurator"},
     {"frmConfigCust", "Configure Customers"},
     {"frmConfigItem", "Configure Items"},
     {"frmConfigPrint", "Configure Print Settings"},

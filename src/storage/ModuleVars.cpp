@@ -175,8 +175,9 @@ void ResetQualityVars() {
 }  // namespace
 
 // ==== configurator/ ====
+QString OpenMode;
 namespace {
-void ResetConfiguratorVars() {}
+void ResetConfiguratorVars() { OpenMode.clear(); }
 }  // namespace
 
 // ==== handheld/ ====

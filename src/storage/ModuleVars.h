@@ -230,6 +230,8 @@ extern QString QCViewLevel;
 
 // The quality-check gate (configurator/QualityGate.h) uses QCWaiting and
 // QCFatalFound of the quality/ block.
+// The page the PC setup window opens on: "QB", "UA", "Backup" or "".
+extern QString OpenMode;
 
 // ==== handheld/: download, clearing and installation of the handheld ====
 

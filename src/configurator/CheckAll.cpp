@@ -1,0 +1,130 @@
+#include "configurator/CheckAll.h"
+
+#include "forms/FormUtils.h"
+#include "platform/MsgBox.h"
+#include "quality/CheckFrame.h"
+#include "quality/CheckTexts.h"
+#include "quality/ResultSink.h"
+#include "quality/TableChecks.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace configurator {
+namespace {
+
+std::optional<Verdict> g_last;
+
+TemplateChecks& Hook() {
+  static TemplateChecks checks;
+  return checks;
+}
+
+void Box(int id, int icon) { vbmsg::MsgBox(quality::Res(id), vbmsg::vbOKOnly + icon, quality::Res(101)); }
+
+// A run that cannot start (another check runs) still answers a waiting
+// requester: QCWaiting goes back to 0 and the verdict says nothing ran.
+Verdict Busy() {
+  Box(50123, vbmsg::vbExclamation);
+  basCommon::QCWaiting = 0;
+  return Verdict::NotRun;
+}
+
+}  // namespace
+
+static Verdict RunCheckAll(quality::CheckHost& host);
+
+void SetTemplateChecks(TemplateChecks checks) { Hook() = std::move(checks); }
+
+bool HasTemplateChecks() { return bool(Hook()); }
+
+void RunTemplateCheck(TemplateCheck check, quality::CheckHost& host) {
+  if (Hook()) Hook()(check, host);
+}
+
+void NothingToCheck(quality::CheckHost& host, bool backupRow) {
+  using namespace basCommon;
+  TraceProc(host.TraceText(backupRow ? QStringLiteral("cmdBackup2_Click") : QStringLiteral("cmdPrinter2_Click")));
+  const bool unload = QCWaiting == 0 && !(backupRow && QCCheckAll == -1);
+  if (unload) host.UnloadOtherForms();
+  if (QCCheckAll == -1) return;
+  Box(50005, vbmsg::vbInformation);
+}
+
+std::optional<Verdict> LastVerdict() { return g_last; }
+void ForgetLastVerdict() { g_last.reset(); }
+
+Verdict CheckAll(quality::CheckHost& host) {
+  const Verdict v = RunCheckAll(host);
+  g_last = v;
+  return v;
+}
+
+static Verdict RunCheckAll(quality::CheckHost& host) {
+  using namespace basCommon;
+  TraceProc(host.TraceText(QStringLiteral("cmdCheckAll_Click")));
+  if (!quality::BeginSeries(host)) return Busy();
+  for (TemplateCheck t : {TemplateCheck::Download, TemplateCheck::Upload, TemplateCheck::Import, TemplateCheck::Export,
+                          TemplateCheck::QuickButtons, TemplateCheck::Unattended})
+    RunTemplateCheck(t, host);
+  NothingToCheck(host, true);
+  quality::CustomerCheck(host);
+  quality::ItemCheck(host);
+  quality::SalesTaxCheck(host);
+  quality::PaymentCheck(host);
+  NothingToCheck(host, false);
+  quality::BarcodeCheck(host);
+  quality::EndSeries(host);
+
+  quality::ResultSink& results = host.Results();
+  if (host.ProblemsFound == -1 && QCFatalFound == -1) {
+    if (UAFromMain == -1) {
+      Box(142, vbmsg::vbExclamation);
+      UAFromMain = 0;
+    } else {
+      if (QCWaiting != -1) QCFatalFound = 0;
+      Box(136, vbmsg::vbExclamation);
+    }
+    QCWaiting = 0;
+    results.Show();
+    return Verdict::Fatal;
+  }
+  Box(50017, vbmsg::vbInformation);
+  results.Unload();
+  QCWaiting = 0;
+  QCOnLoad = 0;
+  return Verdict::NoFatal;
+}
+
+Verdict QuickStartCheck(quality::CheckHost& page) {
+  using namespace basCommon;
+  TraceProc(page.TraceText(QStringLiteral("cmdQC_Click")));
+  if (quality::CheckRunning()) return Busy();
+  page.UnloadOtherForms();
+  ReturnForm = page.Window();
+  if (!quality::BeginSeries(page)) return Busy();
+  quality::CustomerCheck(page);
+  quality::ItemCheck(page);
+  quality::EndSeries(page);
+
+  quality::ResultSink& results = page.Results();
+  if (page.ProblemsFound == -1) {
+    if (QCFatalFound == -1) {
+      QCFatalFound = 0;
+      Box(136, vbmsg::vbExclamation);
+      QCWaiting = 0;
+      results.Show();
+      return Verdict::Fatal;
+    }
+    Box(50017, vbmsg::vbInformation);
+    results.Unload();
+    return Verdict::NoFatal;
+  }
+  Box(50017, vbmsg::vbInformation);
+  QCWaiting = 0;
+  results.Unload();
+  QCOnLoad = 0;
+  BringFormToFrontByName(page.Window());
+  return Verdict::NoFatal;
+}
+
+}  // namespace configurator

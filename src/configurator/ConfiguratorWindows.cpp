@@ -1,0 +1,5 @@
+#include "configurator/ConfiguratorWindows.h"
+
+#include "configurator/frmConfig.h"
+
+void RegisterConfiguratorWindows() { forms::Register<frmConfig>(); }

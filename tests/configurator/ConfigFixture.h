@@ -1,0 +1,105 @@
+#pragma once
+// A fresh program folder with the supplied master tables, the Configurator
+// family registered, preparation without the progress window, the checks'
+// rows going to a model of the test's own, and message boxes answered and
+// recorded.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "ProgramFolder.h"
+#include "configurator/ConfiguratorWindows.h"
+#include "configurator/WindowHost.h"
+#include "forms/Forms.h"
+#include "platform/DbfStructure.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "quality/ResultSink.h"
+#include "storage/DBFEdit.h"
+#include "storage/ModuleVars.h"
+#include "tableprep/PrepProgress.h"
+
+// A window of the program that the others unload or keep (any name of the
+// unload list will do).
+class OtherWindow : public Form {
+ public:
+  explicit OtherWindow(const QString& name) : Form(name) {}
+};
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(basCommon::DBFPath);
+    for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF",
+                          "KEMSETUP.DBF"})
+      ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
+    // Payments the check accepts, so that only what a test puts is found.
+    Put("KEMPAY.DBF", {{"CASH"}, {"CHECK"}, {"CARD"}});
+    RegisterConfiguratorWindows();
+    for (const char* name : {"frmTableSelectDL", "frmHHInstall", "frmAbout", "frmQuickStart4", "frmEditCust",
+                             "frmEditItem", "frmImport1", "frmOptions", "frmExport1", "frmEditSTax", "frmCompany",
+                             "frmPrinter", "frmQuickStart3"}) {
+      const QString n = QLatin1String(name);
+      if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new OtherWindow(n); }, forms::Kind::StandIn);
+    }
+    configurator::SetCheckProgress(&quiet);
+    quality::SetResultsWindow([this] { return &results; });
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    quality::SetResultsWindow({});
+    configurator::SetCheckProgress(nullptr);
+  }
+
+  static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
+  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
+
+  // header: an empty table's bytes; records: field values from field 1.
+  static QByteArray Make(QByteArray header, const QList<QStringList>& records) {
+    DbfHeaderInfo h;
+    EXPECT_TRUE(ReadDbfHeader(header, &h, nullptr));
+    for (const QStringList& r : records) {
+      header += ' ';
+      for (int k = 0; k < h.fields.size(); ++k)
+        header += r.value(k).toLatin1().leftJustified(h.fields[k].length, ' ', true);
+    }
+    const qint32 n = qint32(records.size());
+    for (int i = 0; i < 4; ++i) header[4 + i] = char((n >> (8 * i)) & 0xFF);
+    return header + char(0x1A);
+  }
+  void Put(const QString& table, const QList<QStringList>& records) {
+    ASSERT_TRUE(WriteAll(Path(table), Make(ReadAll(Installed(table)), records)));
+  }
+  // Items as (search, code, price): bar codes and descriptions blank.
+  void Items(const QList<QStringList>& rows) {
+    QList<QStringList> recs;
+    for (const QStringList& r : rows) recs.append({r.value(0), r.value(1), QString(), QString(), QString(), r.value(2)});
+    Put("KEMITEM.DBF", recs);
+  }
+  // A field of every record of a table, as stored (padded).
+  static QStringList Column(const QString& table, const QString& field) {
+    DBFEdit t;
+    QStringList out;
+    if (!t.FileOpen(Path(table))) return out;
+    for (qint32 i = 1; i <= t.NoRecords; ++i) {
+      qint32 n = i;
+      t.Go(n);
+      out << t.GetData(field).toString();
+    }
+    t.FileClose();
+    return out;
+  }
+  static QString Res(int id) { return LoadResString(id); }
+  // The severities (cell 1) of the rows in the results.
+  QStringList Severities() const {
+    QStringList out;
+    for (int r = 1; r <= results.Rows(); ++r) out << results.Cell(r, 1);
+    return out;
+  }
+
+  ProgramFolder pf;
+  tableprep::QuietProgress quiet;
+  quality::ResultModel results;
+  vbmsg::ScopedResponder boxes;
+};
