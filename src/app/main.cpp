@@ -11,7 +11,6 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/QuickButtonRunners.h"
-#include "configurator/QualityGate.h"
 #include "configurator/frmConfigMsg.h"
 #include "configurator/ConfiguratorWindows.h"
 #include "editing/EditingWindows.h"
@@ -40,8 +39,6 @@ void RegisterProgramWindows() {
   RegisterQuickButtonWindows();
   RegisterQuickButtonRunners();
   RegisterQuickStartWindows();
-  // The download gate runs the table checks until the Configurator takes over.
-  configurator::InstallTableChecks();
   RegisterConfiguratorWindows();
   maincmd::RegisterTargetShells();
   RegisterShellForms();

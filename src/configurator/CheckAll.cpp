@@ -35,10 +35,9 @@ static Verdict RunCheckAll(quality::CheckHost& host);
 
 void SetTemplateChecks(TemplateChecks checks) { Hook() = std::move(checks); }
 
-bool HasTemplateChecks() { return bool(Hook()); }
-
-void RunTemplateCheck(TemplateCheck check, quality::CheckHost& host) {
+void CheckTemplates(TemplateCheck check, quality::CheckHost& host) {
   if (Hook()) Hook()(check, host);
+  else RunTemplateCheck(host, check);
 }
 
 void NothingToCheck(quality::CheckHost& host, bool backupRow) {
@@ -65,7 +64,7 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
   if (!quality::BeginSeries(host)) return Busy();
   for (TemplateCheck t : {TemplateCheck::Download, TemplateCheck::Upload, TemplateCheck::Import, TemplateCheck::Export,
                           TemplateCheck::QuickButtons, TemplateCheck::Unattended})
-    RunTemplateCheck(t, host);
+    CheckTemplates(t, host);
   NothingToCheck(host, true);
   quality::CustomerCheck(host);
   quality::ItemCheck(host);

@@ -28,28 +28,26 @@
 #include <functional>
 #include <optional>
 
+#include "configurator/TemplateChecks.h"
+
 namespace quality {
 class CheckHost;
 }
 
 namespace configurator {
 
-// The template checks of the Configurator's PC rows.
-enum class TemplateCheck { Download, Upload, Import, Export, QuickButtons, Unattended };
+// Runs one template check (configurator/TemplateChecks.h) with host as its
+// host window. Run alone (QCCheckAll 0) the check frames itself: it loads
+// the results window, resets the host's counters and at its end shows its
+// rows or "No problems found!". Run by Check All (QCCheckAll -1) it only
+// appends its rows to the host's results, numbered on from
+// host.ProblemCount, and shows nothing.
+void CheckTemplates(TemplateCheck check, quality::CheckHost& host);
 
-// Runs one template check with host as its host window. Run alone
-// (QCCheckAll 0) the check frames itself: it loads the results window,
-// resets the host's counters and at its end shows its rows or "No problems
-// found!". Run by Check All (QCCheckAll -1) it only appends its rows to the
-// host's results, numbered on from host.ProblemCount, and shows nothing.
+// Tests put their own template checks in place of the real ones (an empty
+// function puts the real ones back).
 using TemplateChecks = std::function<void(TemplateCheck check, quality::CheckHost& host)>;
-
-// Installs the template checks (an empty function removes them). Without
-// them Check All adds nothing for its first six rows and the rows' Check
-// buttons do nothing.
 void SetTemplateChecks(TemplateChecks checks);
-bool HasTemplateChecks();
-void RunTemplateCheck(TemplateCheck check, quality::CheckHost& host);
 
 // The Backup and Printing rows' Check (cmdBackup2_Click, cmdPrinter2_Click):
 // alone "No problems found!" (50005); in Check All nothing. The Configurator

@@ -154,7 +154,7 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
                           {cmdImport2, TemplateCheck::Import}, {cmdExport2, TemplateCheck::Export},
                           {cmdQB2, TemplateCheck::QuickButtons}, {cmdUA2, TemplateCheck::Unattended}}) {
     const TemplateCheck t = check;
-    connect(b, &QPushButton::clicked, this, [this, t] { configurator::RunTemplateCheck(t, host_); });
+    connect(b, &QPushButton::clicked, this, [this, t] { configurator::CheckTemplates(t, host_); });
   }
   connect(cmdCust2, &QPushButton::clicked, this, [this] { quality::CustomerCheck(host_); });
   connect(cmdItems2, &QPushButton::clicked, this, [this] { quality::ItemCheck(host_); });

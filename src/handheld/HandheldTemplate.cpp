@@ -20,9 +20,6 @@ QStringList Captions(Kind kind) {
 
 QString Extension(Kind kind) { return LoadResString(kind == Kind::Download ? 28008 : 28068).mid(1); }
 
-QStringList List(Kind kind, const QString& folder) { return files::ListTypedNames(folder, Extension(kind)); }
-
-int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
 QStringList List(Kind kind, const QString& folder) { return TST::List(folder, Extension(kind)); }
 
 int FindEntry(const QStringList& entries, const QString& name) { return TST::FindEntry(entries, name); }

@@ -1,9 +1,7 @@
 #include "TableSelectTemplate.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <algorithm>
 
 #include "platform/Ansi.h"
 #include "storage/TextFile.h"
@@ -23,30 +21,6 @@ int LineValue(const QString& line, const QString& caption) {
 
 // The program's one text line reader.
 bool ReadLines(const QString& path, QStringList* lines) { return textfile::ReadLines(path, lines); }
-QStringList SplitLines(const QByteArray& bytes) {
-  QStringList lines;
-  qsizetype start = 0;
-  const qsizetype n = bytes.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.append(ansi::Decode(bytes.constData() + start, int(i - start)));
-    if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) lines.append(ansi::Decode(bytes.constData() + start, int(n - start)));
-  return lines;
-}
-
-bool ReadLines(const QString& path, QStringList* lines) {
-  lines->clear();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  *lines = SplitLines(bytes);
-  return true;
-}
 
 ApplyResult ApplyLines(const QStringList& lines, const QStringList& captions, QList<int>* values) {
   for (const QString& line : lines) {
@@ -89,24 +63,10 @@ QString FilePath(const QString& folder, const QString& extension, const QString&
 }  // namespace
 
 QStringList List(const QString& folder, const QString& extension) {
-  QStringList names;
-  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= extension.size() || !file.endsWith(extension, Qt::CaseInsensitive)) continue;
-    const QString name = file.left(file.size() - extension.size());
-    if (files::IsValidTypedName(name)) names << name;
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
+  return files::ListTypedNames(folder, extension);
 }
 
-int FindEntry(const QStringList& entries, const QString& name) {
-  for (qsizetype i = 0; i < entries.size(); ++i)
-    if (entries[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
 
 Result Read(const QString& folder, const QString& extension, const QString& name,
             const QStringList& captions, QList<int>* values) {

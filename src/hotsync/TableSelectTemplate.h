@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "storage/TextFile.h"
+
 namespace TableSelectTemplate {
 
 // The value a line gives the group of caption, or -1 when the line does not
@@ -23,7 +25,7 @@ inline bool IsChosen(int value) { return value == 1; }
 // a line. False when the file is missing or cannot be read.
 bool ReadLines(const QString& path, QStringList* lines);
 // The same over the file's bytes.
-QStringList SplitLines(const QByteArray& bytes);
+inline QStringList SplitLines(const QByteArray& bytes) { return textfile::SplitLines(bytes); }
 
 enum class ApplyResult { Done, BadValue };
 

@@ -24,9 +24,6 @@ QStringList Captions() {
 
 QString Extension() { return LoadResString(kPatternId).mid(1); }
 
-QStringList List(const QString& folder) { return files::ListTypedNames(folder, Extension()); }
-
-int FindEntry(const QStringList& entries, const QString& name) { return files::FindName(entries, name); }
 QStringList List(const QString& folder) { return TST::List(folder, Extension()); }
 
 int FindEntry(const QStringList& entries, const QString& name) { return TST::FindEntry(entries, name); }

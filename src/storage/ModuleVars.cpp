@@ -224,19 +224,14 @@ void ResetMaintenanceVars() { RunPCTemplate.clear(); }
 }  // namespace
 
 // ==== quickbuttons/ ====
-QString RunPCTemplate;
 qint16 RunPCCleared = 0;
 namespace {
-void ResetQuickbuttonsVars() {
-  RunPCTemplate.clear();
-  RunPCCleared = 0;
-}
+void ResetQuickbuttonsVars() { RunPCCleared = 0; }
 }  // namespace
 
 // ==== quickstart/ ====
-QString OpenMode;
 namespace {
-void ResetQuickstartVars() { OpenMode.clear(); }
+void ResetQuickstartVars() {}
 }  // namespace
 
 // ==== support/ ====

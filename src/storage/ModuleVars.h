@@ -265,12 +265,8 @@ extern QString RunPCTemplate;
 
 // ==== quickbuttons/: QuickButtons and PC setup ====
 
-// Hand-over from the Clear PC QuickButton to the Clear Tables on PC screen
-// (frmTableSelectPC, with SelectClearMode and SelectPCMode -1): the saved
-// setting's file name, extension included, that the screen's load selects
-// (the name less its last four characters) and runs at once. The runner
-// empties it afterwards.
-extern QString RunPCTemplate;
+// The Clear PC QuickButton hands its saved setting to the Clear Tables on
+// PC screen through RunPCTemplate (maintenance/ block).
 // The outcome of that run, for the runner's result picture: the runner sets
 // it to 1 (nothing reported) before the hand-over; the screen sets -1 once
 // the chosen tables were emptied, 0 when the run was refused (No to its
@@ -279,9 +275,8 @@ extern qint16 RunPCCleared;
 
 // ==== quickstart/: the Quick Start guide ====
 
-// How the next frmOptions opens: "QB" (QuickButtons tab), "UA" (unattended
-// HotSync tab), "Backup" or empty. Guide page 8 sets it around its wait.
-extern QString OpenMode;
+// Guide page 8 sets OpenMode (configurator/ block) around its wait for the
+// PC setup window.
 
 // ==== support/: notes, system information and the event log ====
 

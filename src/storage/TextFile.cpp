@@ -8,6 +8,24 @@
 
 namespace textfile {
 
+QStringList SplitLines(const QByteArray& all, bool utf8Bom) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype size = all.size();
+  const bool utf8 = utf8Bom && all.startsWith("\xEF\xBB\xBF");
+  if (utf8) start = 3;
+  while (start < size) {
+    qsizetype i = start;
+    while (i < size && all[i] != '\r' && all[i] != '\n') ++i;
+    lines.append(utf8 ? QString::fromUtf8(all.constData() + start, i - start)
+                      : ansi::Decode(all.constData() + start, int(i - start)));
+    if (i < size && all[i] == '\r' && i + 1 < size && all[i + 1] == '\n') i += 2;
+    else if (i < size) ++i;
+    start = i;
+  }
+  return lines;
+}
+
 namespace {
 
 bool ReadAllLines(const QString& path, QStringList* lines, bool utf8Bom) {
@@ -19,19 +37,7 @@ bool ReadAllLines(const QString& path, QStringList* lines, bool utf8Bom) {
   const bool ok = f->error() == QFileDevice::NoError;
   filenumbers::Close(h);
   if (!ok) return false;
-  qsizetype start = 0;
-  const qsizetype size = all.size();
-  const bool utf8 = utf8Bom && all.startsWith("\xEF\xBB\xBF");
-  if (utf8) start = 3;
-  while (start < size) {
-    qsizetype i = start;
-    while (i < size && all[i] != '\r' && all[i] != '\n') ++i;
-    lines->append(utf8 ? QString::fromUtf8(all.constData() + start, i - start)
-                       : ansi::Decode(all.constData() + start, int(i - start)));
-    if (i < size && all[i] == '\r' && i + 1 < size && all[i + 1] == '\n') i += 2;
-    else if (i < size) ++i;
-    start = i;
-  }
+  *lines = SplitLines(all, utf8Bom);
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QByteArray;
+
 namespace textfile {
 
 // The lines of an ANSI text file; false when it cannot be opened or read.
@@ -14,6 +16,10 @@ bool ReadLines(const QString& path, QStringList* lines);
 // opens with a UTF-8 byte order mark, which is then dropped and the rest read
 // as UTF-8.
 bool ReadDataLines(const QString& path, QStringList* lines);
+
+// The lines of a file's bytes, as ReadLines (or, with utf8Bom, ReadDataLines)
+// makes them; a line break at the end opens no further line.
+QStringList SplitLines(const QByteArray& bytes, bool utf8Bom = false);
 
 // Writes each line followed by CR LF, ANSI encoded. On any failure the
 // original file is left as it was and false is returned.
