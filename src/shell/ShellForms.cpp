@@ -27,11 +27,7 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmConfigCust", "Configure Customers"},
-    {"frmConfigItem", "Configure Items"},
     {"frmConfigMsg", "Quality Check Results"},
-    {"frmConfigPrint", "Configure Print Settings"},
-    {"frmConfigSTax", "Configure Sales Tax"},
     {"frmOptions", "Setup PC"},
     {"frmQBClearPC", "Clear PC Tables QuickButton"},
     {"frmQBDownload", "Download QuickButton"},
