@@ -49,6 +49,15 @@ void SetPicture(QLabel* target, const char* file) {
   if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
+// A caption wider than its button widens the button; the label beside it
+// moves along and keeps its right edge.
+void FitCaption(QPushButton* b, QLabel* beside) {
+  const int grow = b->sizeHint().width() - b->width();
+  if (grow <= 0) return;
+  b->resize(b->width() + grow, b->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
 QWidget* MainWindow() { return forms::Find(QStringLiteral("frmMain1")); }
 
 void Tell(const QString& text) {
@@ -148,6 +157,9 @@ void frmConfigMaster::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
+  FitCaption(cmdImport, lblImport);
+  FitCaption(cmdEdit, lblEdit);
+  FitCaption(cmdSetup, lblSetup);
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   SetPicture(imgForm, "Congfigurator32x32-16M.ico");
   SetPicture(imgHandHeld, "KEMhandheld32x32-16M.ico");

@@ -55,6 +55,15 @@ QLabel* Label(QWidget* parent, const char* name, int tag) {
   return l;
 }
 
+// A caption wider than its button widens the button; the label beside it
+// moves along and keeps its right edge.
+void FitCaption(QPushButton* b, QLabel* beside) {
+  const int grow = b->sizeHint().width() - b->width();
+  if (grow <= 0) return;
+  b->resize(b->width() + grow, b->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
 }  // namespace
 
 frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout.name)), layout_(layout) {
@@ -112,6 +121,7 @@ void frmConfigSmall::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
+  for (int i = 0; i < 2; ++i) FitCaption(cmdEditor[i], lblEditor[i]);
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
   if (!picture.isNull())
