@@ -24,10 +24,6 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmConfigCust", "Configure Customers"},
-    {"frmConfigItem", "Configure Items"},
-    {"frmConfigPrint", "Configure Print Settings"},
-    {"frmConfigSTax", "Configure Sales Tax"},
     {"frmOptions", "Setup PC"},
 };
 

@@ -1,0 +1,129 @@
+#include "configurator/SearchKey.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "storage/DBFEdit.h"
+
+namespace configurator {
+
+const MasterTable& CustomerTable() {
+  static const MasterTable t{QStringLiteral("KEMCUST.DBF"), QStringLiteral("C_SEARCH"), QStringLiteral("SU_SRCHCUS"),
+                             {{3509, QStringLiteral("C_CODE")}, {3510, QStringLiteral("C_NAME")},
+                              {3511, QStringLiteral("C_PHONE")}}};
+  return t;
+}
+
+const MasterTable& ItemTable() {
+  static const MasterTable t{QStringLiteral("KEMITEM.DBF"), QStringLiteral("I_SEARCH"), QStringLiteral("SU_SRCHITM"),
+                             {{3513, QStringLiteral("I_ITEMCODE")}, {3514, QStringLiteral("I_DESC1")}}};
+  return t;
+}
+
+bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QString& choice, QString* error,
+                       const std::function<bool(qint32)>& storeCheck) {
+  const QString real = files::Find(path);
+  QFile original(real);
+  if (real.isEmpty() || !original.open(QIODevice::ReadOnly)) {
+    *error = real.isEmpty() ? QStringLiteral("the table is missing") : original.errorString();
+    return false;
+  }
+  const QByteArray bytes = original.readAll();
+  original.close();
+  const QFileInfo info(real);
+  QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".XXXXXX.tmp"));
+  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
+    *error = QStringLiteral("no copy can be written beside it (%1)").arg(tmp.errorString());
+    return false;
+  }
+  tmp.setPermissions(info.permissions());
+  tmp.close();
+
+  QString source;
+  for (const SearchChoice& c : master.choices)
+    if (LoadResString(c.textId).compare(choice, Qt::CaseInsensitive) == 0) source = c.source;
+  DBFEdit t;
+  if (!t.FileOpen(tmp.fileName())) {
+    *error = t.LastError();
+    return false;
+  }
+  const qint32 n = t.NoRecords;
+  QString why;
+  if (n > 0) t.Go(-1);
+  for (qint32 i = 1; i <= n && why.isEmpty(); ++i) {
+    if (!source.isEmpty()) t.WriteData(master.keyField, t.GetData(source));
+    if (storeCheck && !storeCheck(i)) {
+      why = QStringLiteral("record %1 could not be written").arg(i);
+      break;
+    }
+    if (!t.UpDate() || !t.LastError().isEmpty()) break;
+    t.Go(-4);
+  }
+  if (why.isEmpty()) why = t.LastError();
+  t.FileClose();
+  if (!why.isEmpty()) {
+    *error = why;
+    return false;
+  }
+  if (tmp.open()) {
+    ::fsync(tmp.handle());
+    tmp.close();
+  }
+  if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  tmp.setAutoRemove(false);
+  return true;
+}
+
+namespace {
+
+// Opens the setup table at its first record, appending one when empty.
+bool OpenSetup(DBFEdit& t, const QString& setupPath, QString* error) {
+  if (!t.FileOpen(setupPath)) {
+    *error = t.LastError();
+    return false;
+  }
+  if (t.NoRecords == 0) t.Go(-5);
+  t.Go(-1);
+  if (!t.LastError().isEmpty()) {
+    *error = t.LastError();
+    t.FileClose();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadSetupChoice(const QString& setupPath, const QString& field, QString* value, QString* error) {
+  DBFEdit t;
+  if (!OpenSetup(t, setupPath, error)) return false;
+  *value = t.GetData(field).toString();
+  t.FileClose();
+  return true;
+}
+
+bool WriteSetupChoice(const QString& setupPath, const QString& field, const QString& value, QString* error) {
+  DBFEdit t;
+  if (!OpenSetup(t, setupPath, error)) return false;
+  t.WriteData(field, value);
+  t.UpDate();
+  const QString why = t.LastError();
+  t.FileClose();
+  if (!why.isEmpty()) {
+    *error = why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace configurator

@@ -1,0 +1,282 @@
+#include "configurator/frmConfigMaster.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "quality/TableChecks.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+constexpr int kHintWindow = 110;
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  if (tag) forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, int tag) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  return l;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
+  auto* f = new QGroupBox(parent);
+  f->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(f, QString::number(tag));
+  return f;
+}
+
+void SetPicture(QLabel* target, const char* file) {
+  const QPixmap p(files::Find(basCommon::GraphicsPath + QLatin1String(file)));
+  if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A caption wider than its button widens the button; the label beside it
+// moves along and keeps its right edge.
+void FitCaption(QPushButton* b, QLabel* beside) {
+  const int grow = b->sizeHint().width() - b->width();
+  if (grow <= 0) return;
+  b->resize(b->width() + grow, b->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
+QWidget* MainWindow() { return forms::Find(QStringLiteral("frmMain1")); }
+
+void Tell(const QString& text) {
+  vbmsg::MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
+}
+
+}  // namespace
+
+frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
+    : Form(QLatin1String(name)),
+      kind_(kind),
+      master_(kind == Kind::Customers ? configurator::CustomerTable() : configurator::ItemTable()),
+      host_(QLatin1String(name)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setMouseTracking(true);
+  const bool c = IsCustomers();
+  Tag = c ? QStringLiteral("58401") : QStringLiteral("58601");
+
+  cmdSetup = Button(this, "cmdSetup", c ? 58403 : 58603);
+  lblSetup = Label(this, "lblSetup", c ? 58404 : 58604);
+  cboSrch = new QComboBox(this);
+  cboSrch->setObjectName(c ? QStringLiteral("cboSrchCus") : QStringLiteral("cboSrchItm"));
+  frAdd = Frame(this, c ? "frAddCust" : "frAddItems", c ? 58413 : 58612);
+  frPC = Frame(frAdd, "frPC", 0);
+  frPC->setTitle(QStringLiteral("PC"));
+  lblMsg1 = Label(frPC, "lblMsg1", c ? 58414 : 58613);
+  cmdImport = Button(frPC, "cmdImport", c ? 58410 : 58610);
+  lblImport = Label(frPC, "lblImport", c ? 58415 : 58614);
+  cmdEdit = Button(frPC, "cmdEdit", c ? 58406 : 58606);
+  lblEdit = Label(frPC, "lblEdit", c ? 58416 : 58615);
+  frHH = Frame(frAdd, "frHH", 0);
+  frHH->setTitle(QStringLiteral("Handheld"));
+  imgHandHeld = Label(frHH, "imgHandHeld", 0);
+  lblHH = Label(frHH, "lblHH", c ? 58417 : 58616);
+  lblHelp = Label(this, "lblHelp", 0);
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imgForm = Label(this, "imgForm", 0);
+  cmdQC = Button(this, "cmdQC", 58412);
+  cmdCancel = Button(this, "cmdCancel", c ? 58402 : 58602);
+  cmdHelp = Button(this, "cmdHelp", 0);
+
+  screen::Place(cmdSetup, 120, 360, 2295, 375);
+  screen::Place(lblSetup, 2580, 420, 6975, 255);
+  screen::Place(cboSrch, 9660, 360, 2055, 315);
+  screen::Place(frAdd, 120, 960, 11595, 3795);
+  screen::Place(frPC, 180, 300, 11235, 1875);
+  screen::Place(lblMsg1, 180, 360, 10875, 255);
+  screen::Place(cmdImport, 180, 720, 1395, 375);
+  screen::Place(lblImport, 1680, 780, 9435, 255);
+  screen::Place(cmdEdit, 180, 1260, 1395, 375);
+  screen::Place(lblEdit, 1680, 1320, 9435, 255);
+  screen::Place(frHH, 180, 2400, 11235, 1155);
+  screen::Place(imgHandHeld, 600, 420, 480, 480);
+  screen::Place(lblHH, 1680, 540, 9255, 255);
+  screen::Place(lblHelp, 120, 6240, 11595, 1155);
+  screen::Place(imgForm, 120, 7500, 495, 495);
+  screen::Place(cmdQC, 8460, 7620, 1095, 375);
+  screen::Place(cmdCancel, 9660, 7620, 975, 375);
+  screen::Place(cmdHelp, 10740, 7620, 975, 375);
+  setFixedSize(screen::ToPixels(11910 - 90), screen::ToPixels(8175 - 420));
+  FitHeightToControls();
+  SetCancelButton(cmdCancel);
+
+  connect(cmdSetup, &QPushButton::clicked, this, &frmConfigMaster::cmdSetup_Click);
+  connect(cboSrch, qOverload<int>(&QComboBox::activated), this, [this] { cboSrch_Click(); });
+  connect(cmdImport, &QPushButton::clicked, this, &frmConfigMaster::cmdImport_Click);
+  connect(cmdEdit, &QPushButton::clicked, this, &frmConfigMaster::cmdEdit_Click);
+  connect(cmdQC, &QPushButton::clicked, this, &frmConfigMaster::cmdQC_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmConfigMaster::cmdCancel_Click);
+
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSetup, lblSetup, cmdEdit, lblEdit, cmdCancel}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+frmConfigMaster::~frmConfigMaster() = default;
+
+void frmConfigMaster::Trace(const char* procedure) const {
+  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+int frmConfigMaster::HintOf(const QObject* w) const {
+  const bool c = IsCustomers();
+  if (w == cmdSetup || w == lblSetup) return c ? 58405 : 58605;
+  if (w == cmdEdit || w == lblEdit) return c ? 58408 : 58608;
+  if (w == cmdCancel) return c ? 58009 : 58609;
+  return 0;
+}
+
+void frmConfigMaster::Form_Load() {
+  using namespace basCommon;
+  Trace("Form_Load");
+  FormLoading = -1;
+  CenterOnScreen();
+  KeepOnScreen(this);
+  LoadTagCaptions();
+  FitCaption(cmdImport, lblImport);
+  FitCaption(cmdEdit, lblEdit);
+  FitCaption(cmdSetup, lblSetup);
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  SetPicture(imgForm, "Congfigurator32x32-16M.ico");
+  SetPicture(imgHandHeld, "KEMhandheld32x32-16M.ico");
+  cboSrch->clear();
+  for (const configurator::SearchChoice& choice : master_.choices) cboSrch->addItem(LoadResString(choice.textId));
+  SetHelpButton(cmdHelp, QStringLiteral("Master_Tables.htm"));
+  lblHelp->setText(LoadResString(kHintWindow));
+
+  // A stored choice that is blank or matches no entry shows "Code".
+  cboSrch->setCurrentIndex(0);
+  QString stored, why;
+  if (configurator::ReadSetupChoice(DBFPath + QStringLiteral("KEMSETUP.DBF"), master_.setupField, &stored, &why)) {
+    for (int i = 0; i < cboSrch->count(); ++i)
+      if (cboSrch->itemText(i).trimmed().compare(stored.trimmed(), Qt::CaseInsensitive) == 0) {
+        cboSrch->setCurrentIndex(i);
+        break;
+      }
+  }
+  cboSrch->setEnabled(false);
+  FormLoading = 0;
+  BringToFront(this);
+}
+
+void frmConfigMaster::cmdSetup_Click() {
+  Trace("cmdSetup_Click");
+  cboSrch->setEnabled(true);
+  cboSrch->setFocus();
+}
+
+void frmConfigMaster::cboSrch_Click() {
+  using namespace basCommon;
+  Trace(IsCustomers() ? "cboSrchCus_Click" : "cboSrchItm_Click");
+  cboSrch->setEnabled(false);
+  if (FormLoading == -1) return;
+  const int question = IsCustomers() ? 58411 : 58611;
+  if (vbmsg::MsgBox(LoadResString(question), vbmsg::vbYesNo + vbmsg::vbQuestion, LoadResString(101)) != vbmsg::vbYes)
+    return;
+  // An open editor of the table would write its stale key back later.
+  const QString editor = IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem");
+  forms::Unload(editor);
+  const QString choice = cboSrch->currentText();
+  const QString path = DBFPath + master_.table;
+  SetHourglass(11);
+  QString why;
+  bool ok = false;
+  if (forms::IsLoaded(editor))
+    why = QStringLiteral("its record editor is still open");
+  else
+    ok = configurator::RewriteSearchKeys(path, master_, choice, &why);
+  SetHourglass(0);
+  rewriteError_.clear();
+  if (!ok) {
+    rewriteError_ = why;
+    Tell(LoadResString(58418).arg(master_.table, why));
+    return;
+  }
+  (IsCustomers() ? CustSearchBy : ItemSearchBy) = choice;
+}
+
+void frmConfigMaster::cmdImport_Click() {
+  using namespace basCommon;
+  Trace("cmdImport_Click");
+  FormHold hold(this);
+  qint16& only = IsCustomers() ? ImportCustOnly : ImportItemOnly;
+  FromConfigurator = -1;
+  only = -1;
+  EditTemplateMode = -1;
+  forms::Show(QStringLiteral("frmImport1"), Form::Modal, MainWindow());
+  EditTemplateMode = 0;
+  only = 0;
+  FromConfigurator = 0;
+  if (hold.Alive()) BringToFront(this);
+}
+
+void frmConfigMaster::cmdEdit_Click() {
+  using namespace basCommon;
+  Trace("cmdEdit_Click");
+  FromConfigurator = -1;
+  ClearTableFlags();
+  (IsCustomers() ? TblCust : TblItem) = -1;
+  forms::Show(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"));
+  FromConfigurator = 0;
+}
+
+void frmConfigMaster::cmdQC_Click() {
+  if (IsCustomers())
+    quality::CustomerCheck(host_);
+  else
+    quality::ItemCheck(host_);
+}
+
+void frmConfigMaster::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}
+
+void frmConfigMaster::Form_Unload(int&) {
+  using namespace basCommon;
+  FromConfigurator = 0;
+  QString why;
+  const QString setup = DBFPath + QStringLiteral("KEMSETUP.DBF");
+  if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))
+    Tell(LoadResString(58419).arg(QStringLiteral("KEMSETUP.DBF"), why));
+  if (ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {
+    forms::Show(QStringLiteral("frmQuickStart4"));
+    ReturnForm.clear();
+  }
+  ChildFormOpen = 0;
+}
+
+bool frmConfigMaster::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    if (const int hint = HintOf(watched)) lblHelp->setText(LoadResString(hint));
+  return Form::eventFilter(watched, event);
+}
+
+void frmConfigMaster::mouseMoveEvent(QMouseEvent* event) {
+  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(kHintWindow));
+  Form::mouseMoveEvent(event);
+}

@@ -1,0 +1,188 @@
+#include "configurator/frmConfigSmall.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "forms/FormUtils.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "quality/TableChecks.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+constexpr int kHintWindow = 110;
+
+const frmConfigSmall::Layout kPrint{
+    "frmConfigPrint",
+    "frmConfigPrint",
+    58001,
+    58002,
+    58009,
+    "Printers.htm",
+    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, &basCommon::TblCompany, "frmCompany"},
+     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, &basCommon::TblPrinter, "frmPrinter"}}};
+
+const frmConfigSmall::Layout kSTax{
+    "frmConfigSTax",
+    "frmConfigStax",
+    58201,
+    58202,
+    58209,
+    "Sales_Tax.htm",
+    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, &basCommon::TblStax, "frmEditSTax"},
+     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, &basCommon::TblCust, "frmEditCust"}}};
+
+QPushButton* Button(QWidget* parent, const char* name, int tag) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(QLatin1String(name));
+  b->setAutoDefault(false);
+  if (tag) forms::SetTag(b, QString::number(tag));
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, int tag) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(l, QString::number(tag));
+  return l;
+}
+
+// A caption wider than its button widens the button; the label beside it
+// moves along and keeps its right edge.
+void FitCaption(QPushButton* b, QLabel* beside) {
+  const int grow = b->sizeHint().width() - b->width();
+  if (grow <= 0) return;
+  b->resize(b->width() + grow, b->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
+}  // namespace
+
+frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout.name)), layout_(layout) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setMouseTracking(true);
+  Tag = QString::number(layout.tag);
+  for (int i = 0; i < 2; ++i) {
+    const EditorRow& r = layout.rows[i];
+    cmdEditor[i] = Button(this, r.button, r.buttonTag);
+    lblEditor[i] = Label(this, r.label, r.labelTag);
+    screen::Place(cmdEditor[i], 240, 420 + 600 * i, 2295, 375);
+    screen::Place(lblEditor[i], r.labelLeft, 480 + 600 * i, r.labelWidth, 255);
+    connect(cmdEditor[i], &QPushButton::clicked, this, [this, i] { OpenEditor(i); });
+  }
+  lblHelp = Label(this, "lblHelp", 0);
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  imgForm = Label(this, "imgForm", 0);
+  cmdQC = Button(this, "cmdQC", 58412);
+  cmdCancel = Button(this, "cmdCancel", layout.cancelTag);
+  cmdHelp = Button(this, "cmdHelp", 0);
+  screen::Place(lblHelp, 120, 6180, 11595, 1155);
+  screen::Place(imgForm, 120, 7440, 495, 495);
+  screen::Place(cmdQC, 8460, 7560, 1095, 375);
+  screen::Place(cmdCancel, 9660, 7560, 975, 375);
+  screen::Place(cmdHelp, 10740, 7560, 975, 375);
+  setFixedSize(screen::ToPixels(11880), screen::ToPixels(8145));
+  SetCancelButton(cmdCancel);
+  connect(cmdQC, &QPushButton::clicked, this, [this] { cmdQC_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  for (QWidget* w : {static_cast<QWidget*>(cmdEditor[0]), static_cast<QWidget*>(lblEditor[0]),
+                     static_cast<QWidget*>(cmdEditor[1]), static_cast<QWidget*>(lblEditor[1]),
+                     static_cast<QWidget*>(cmdCancel)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+frmConfigSmall::~frmConfigSmall() = default;
+
+void frmConfigSmall::Trace(const char* procedure) const {
+  basCommon::TraceProc(QLatin1String(layout_.traceName) + QLatin1Char(':') + QLatin1String(procedure));
+}
+
+int frmConfigSmall::HintOf(const QObject* w) const {
+  for (int i = 0; i < 2; ++i)
+    if (w == cmdEditor[i] || w == lblEditor[i]) return layout_.rows[i].hint;
+  return w == cmdCancel ? layout_.cancelHint : 0;
+}
+
+void frmConfigSmall::Form_Load() {
+  using namespace basCommon;
+  Trace("Form_Load");
+  CenterOnScreen();
+  KeepOnScreen(this);
+  LoadTagCaptions();
+  for (int i = 0; i < 2; ++i) FitCaption(cmdEditor[i], lblEditor[i]);
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
+  if (!picture.isNull())
+    imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  SetHelpButton(cmdHelp, QLatin1String(layout_.helpTopic));
+  lblHelp->setText(LoadResString(kHintWindow));
+  BringToFront(this);
+}
+
+void frmConfigSmall::OpenEditor(int row) {
+  const EditorRow& r = layout_.rows[row];
+  basCommon::TraceProc(QLatin1String(layout_.traceName) + QLatin1Char(':') + QLatin1String(r.button) +
+                       QStringLiteral("_Click"));
+  basCommon::ClearTableFlags();
+  *r.flag = -1;
+  forms::Show(QLatin1String(r.editor));
+}
+
+void frmConfigSmall::ReturnToPage3() {
+  if (basCommon::ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
+  forms::Show(QStringLiteral("frmQuickStart3"));
+  basCommon::ReturnForm.clear();
+}
+
+bool frmConfigSmall::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+    if (const int hint = HintOf(watched)) lblHelp->setText(LoadResString(hint));
+  return Form::eventFilter(watched, event);
+}
+
+void frmConfigSmall::mouseMoveEvent(QMouseEvent* event) {
+  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(kHintWindow));
+  Form::mouseMoveEvent(event);
+}
+
+frmConfigPrint::frmConfigPrint() : frmConfigSmall(kPrint) {}
+
+void frmConfigPrint::cmdQC_Click() {
+  Trace("cmdQC_Click");
+  if (basCommon::QCCheckAll == -1) return;
+  vbmsg::MsgBox(LoadResString(50005), vbmsg::vbOKOnly + vbmsg::vbInformation, LoadResString(101));
+}
+
+void frmConfigPrint::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  ReturnToPage3();
+  Unload();
+}
+
+void frmConfigPrint::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+frmConfigSTax::frmConfigSTax() : frmConfigSmall(kSTax) {}
+
+void frmConfigSTax::cmdQC_Click() { quality::SalesTaxCheck(host_); }
+
+void frmConfigSTax::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  Unload();
+}
+
+void frmConfigSTax::Form_Unload(int&) {
+  ReturnToPage3();
+  basCommon::ChildFormOpen = 0;
+}
