@@ -159,12 +159,13 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   screen::Place(chkTotalPC, 120, 255, 2715, 255);
   screen::Place(cmdSelectAll, 5760, 3060, 1515, 375);
   screen::Place(cmdClear, 7380, 3060, 1515, 375);
-  screen::Place(lblHelp, 120, 4800, 9075, 975);
-  screen::Place(imgForm, 120, 5940, 495, 495);
-  screen::Place(cmdOK, 6060, 6000, 975, 375);
-  screen::Place(cmdCancel, 7140, 6000, 975, 375);
-  screen::Place(cmdHelp, 8220, 6000, 975, 375);
-  setFixedSize(screen::ToPixels(9345), screen::ToPixels(6585));
+  // The help text needs more room than the design gave it in our font.
+  screen::Place(lblHelp, 120, 4800, 9075, 1215);
+  screen::Place(imgForm, 120, 6180, 495, 495);
+  screen::Place(cmdOK, 6060, 6240, 975, 375);
+  screen::Place(cmdCancel, 7140, 6240, 975, 375);
+  screen::Place(cmdHelp, 8220, 6240, 975, 375);
+  setFixedSize(screen::ToPixels(9345), screen::ToPixels(6825));
 
   connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
   connect(cmdDelete, &QPushButton::clicked, this, &frmTableSelectPC::cmdDelete_Click);
