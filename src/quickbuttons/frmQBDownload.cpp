@@ -150,11 +150,11 @@ frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
   screen::Place(lblClear, 180, 1740, 2055, 255);
   screen::Place(cboClear, 2340, 1680, 2655, 315);
   screen::Place(cmdSetupCL, 5100, 1680, 975, 315);
-  screen::Place(lblHelp, 180, 2220, 5895, 1035);
-  screen::Place(cmdOK, 2940, 3420, 975, 375);
-  screen::Place(cmdCancel, 4020, 3420, 975, 375);
-  screen::Place(cmdHelp, 5100, 3420, 975, 375);
-  setFixedSize(screen::ToPixels(6210), screen::ToPixels(4020));
+  screen::Place(lblHelp, 180, 2220, 5895, 1260);
+  screen::Place(cmdOK, 2940, 3645, 975, 375);
+  screen::Place(cmdCancel, 4020, 3645, 975, 375);
+  screen::Place(cmdHelp, 5100, 3645, 975, 375);
+  setFixedSize(screen::ToPixels(6210), screen::ToPixels(4245));
 
   connect(cboClear, qOverload<int>(&QComboBox::activated), this, [this] { cboClear_Click(); });
   connect(cmdSetupDL, &QPushButton::clicked, this, &frmQBDownload::cmdSetupDL_Click);
@@ -239,11 +239,11 @@ frmQBUpload::frmQBUpload() : QBSettingRunner(QString::fromLatin1(kName)) {
   screen::Place(lblDownload, 180, 780, 1695, 255);
   screen::Place(cboDownload, 1980, 720, 1935, 315);
   screen::Place(cmdSetup, 4020, 720, 975, 315);
-  screen::Place(lblHelp, 180, 1200, 4815, 1035);
-  screen::Place(cmdOK, 1860, 2400, 975, 375);
-  screen::Place(cmdCancel, 2940, 2400, 975, 375);
-  screen::Place(cmdHelp, 4020, 2400, 975, 375);
-  resize(screen::ToPixels(5175), screen::ToPixels(3000));
+  screen::Place(lblHelp, 180, 1200, 4815, 1260);
+  screen::Place(cmdOK, 1860, 2625, 975, 375);
+  screen::Place(cmdCancel, 2940, 2625, 975, 375);
+  screen::Place(cmdHelp, 4020, 2625, 975, 375);
+  resize(screen::ToPixels(5175), screen::ToPixels(3225));
 
   connect(cmdSetup, &QPushButton::clicked, this, &frmQBUpload::cmdSetup_Click);
 }

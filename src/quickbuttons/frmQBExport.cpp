@@ -52,8 +52,8 @@ QBFrameSpec frmQBExport::FrameSpec() {
   s.cmdSetup = {4080, 240, 975, 315};
   s.lblProgress = {240, 240, 4815, 435};
   s.pgbProgress = {240, 720, 4815, 255};
-  s.lblSSHeading = {240, 1020, 1635, 255};
-  s.lblHead2 = {2820, 1020, 1815, 255};
+  s.lblSSHeading = {240, 1020, 2475, 255};
+  s.lblHead2 = {2820, 1020, 1905, 255};
   s.lblSS[0] = {240, 1380, 2475, 255};
   s.lblSS[1] = {240, 1740, 2475, 255};
   s.lblSST[0] = {2820, 1380, 1815, 255};

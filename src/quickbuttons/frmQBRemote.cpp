@@ -49,8 +49,8 @@ frmQBRemote::frmQBRemote() : Form(QString::fromLatin1(kName)) {
   SetCancelButton(cmdCancel);
 
   screen::Place(lblMaster, 240, 240, 3015, 255);
-  screen::Place(lblUnattended, 240, 720, 1695, 255);
-  screen::Place(cboUnattended, 2040, 660, 1935, 315);
+  screen::Place(lblUnattended, 240, 720, 1935, 255);
+  screen::Place(cboUnattended, 2220, 660, 1755, 315);
   screen::Place(cmdSetup, 4080, 660, 975, 315);
   screen::Place(cmdOK, 1920, 1320, 975, 375);
   screen::Place(cmdCancel, 3000, 1320, 975, 375);
