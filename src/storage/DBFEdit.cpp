@@ -14,6 +14,7 @@
 #include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/FileLock.h"
@@ -959,15 +960,23 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 rl = Recordlength;
   const qint64 end = flagStart_ + qint64(NoRecords) * rl;
   if (all.size() < end) all.append(QByteArray(end - all.size(), ' '));
-  // Keys compare by their case-folded characters, as their text would.
+  // Keys compare by their case-folded characters, as their text would;
+  // they are folded once into one block, so that the sort reads them close
+  // together.
   const std::array<char16_t, 256>& fold = FoldedBytes();
-  const char* keyBase = all.constData() + flagStart_ + offsets_[k];
   const qint64 keyLength = lengths_[k];
+  std::vector<char16_t> keys(size_t(NoRecords) * size_t(keyLength));
+  for (qint64 r = 0; r < NoRecords; ++r) {
+    const unsigned char* from =
+        reinterpret_cast<const unsigned char*>(all.constData() + flagStart_ + r * rl + offsets_[k]);
+    char16_t* to = keys.data() + r * keyLength;
+    for (qint64 i = 0; i < keyLength; ++i) to[i] = fold[from[i]];
+  }
   auto compare = [&](qint32 a, qint32 b) {
-    const unsigned char* x = reinterpret_cast<const unsigned char*>(keyBase + a * rl);
-    const unsigned char* y = reinterpret_cast<const unsigned char*>(keyBase + b * rl);
+    const char16_t* x = keys.data() + qint64(a) * keyLength;
+    const char16_t* y = keys.data() + qint64(b) * keyLength;
     for (qint64 i = 0; i < keyLength; ++i)
-      if (x[i] != y[i] && fold[x[i]] != fold[y[i]]) return fold[x[i]] < fold[y[i]] ? -1 : 1;
+      if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return 0;
   };
   QList<qint32> order(NoRecords);
