@@ -244,10 +244,7 @@ void GuidePage::Form_Load() {
     if (l->text().contains(QLatin1String("&&"))) l->setText(l->text().replace(QLatin1String("&&"), QLatin1String("&")));
   for (GuideLabel* l : findChildren<GuideLabel*>())
     if (l->property("helpFile").isValid()) SetPicture(l, l->property("helpFile").toString());
-  // Auto-sized labels take their caption's size.
-  for (QLabel* l : findChildren<QLabel*>())
-    if (l->property("autoSize").toBool()) l->adjustSize();
-  for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+  FitTexts();
   SetPicture(imgLogo, QStringLiteral("IconPlovix.gif"));
   SetPicture(imgCompany, QStringLiteral("SetupCompanyData32x32-16M.ico"));
   LoadPictures();
@@ -268,6 +265,44 @@ void GuidePage::Form_Load() {
   }
   installEventFilter(this);
   CenterOnScreen();
+}
+
+namespace {
+// One step smaller, down to 6 points; false when it is as small as it goes.
+bool Shrink(QWidget* w) {
+  QFont f = w->font();
+  if (f.pointSizeF() <= 6.0) return false;
+  f.setPointSizeF(f.pointSizeF() - 0.25);
+  w->setFont(f);
+  return true;
+}
+}  // namespace
+
+// Auto-sized labels take their caption's size, continued texts follow
+// their first part, and a text that the desktop's font makes wider than
+// its place (or the backdrop) is set a little smaller, so nothing is cut.
+void GuidePage::FitTexts() {
+  const int right = lblQ1W->geometry().right() - 4;
+  for (QLabel* l : Frame1->findChildren<QLabel*>()) {
+    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l))) continue;
+    if (l->property("autoSize").toBool()) l->adjustSize();
+    else if (!l->wordWrap())
+      while (l->sizeHint().width() > l->width() && Shrink(l)) {
+      }
+    else
+      while (l->heightForWidth(l->width()) > l->height() && Shrink(l)) {
+      }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+    for (QLabel* l : Frame1->findChildren<QLabel*>()) {
+      if (!l->property("autoSize").toBool()) continue;
+      while (l->x() + l->width() > right && Shrink(l)) l->adjustSize();
+    }
+  }
+  for (QPushButton* b : findChildren<QPushButton*>())
+    while (b->fontMetrics().horizontalAdvance(b->text()) + 8 > b->width() && Shrink(b)) {
+    }
 }
 
 void GuidePage::LayoutBar() {

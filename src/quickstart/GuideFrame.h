@@ -157,6 +157,7 @@ class GuidePage : public Form {
 
  private:
   void LayoutBar();
+  void FitTexts();
   QList<QPair<QLabel*, QLabel*>> follows_;
   QList<QWidget*> handWidgets_;
   QList<QWidget*> resetWidgets_;
