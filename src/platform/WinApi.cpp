@@ -41,9 +41,32 @@ QWidget* WidgetOf(HWND h) {
 
 bool IsWindow(HWND h) { return WidgetOf(h) != nullptr; }
 
+namespace {
+// Announced windows of other processes: title -> how many are shown, and
+// the handle that stands for them.
+struct Foreign {
+  QHash<QString, int> shown;
+  QHash<QString, HWND> handle;
+};
+Foreign& F() {
+  static Foreign f;
+  return f;
+}
+}  // namespace
+
+void AnnounceWindow(const QString& title, bool shown) {
+  int& n = F().shown[title];
+  n = qMax(0, n + (shown ? 1 : -1));
+  if (shown && !F().handle.contains(title)) {
+    F().handle.insert(title, H().next);
+    H().next += 4;
+  }
+}
+
 HWND FindWindow(const QString& title) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowTitle() == title) return HandleOf(w);
+  if (F().shown.value(title) > 0) return F().handle.value(title);
   return 0;
 }
 

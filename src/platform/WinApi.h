@@ -23,6 +23,11 @@ bool IsWindow(HWND h);
 // A hidden window counts as gone: Qt keeps hidden windows that the old
 // system would have destroyed.
 HWND FindWindow(const QString& title);
+// Windows of our helper programs (separate processes, which FindWindow
+// cannot see): they announce themselves through the simulated HotSync
+// Manager, and FindWindow finds a shown one by its title too. Its handle
+// names no widget of ours.
+void AnnounceWindow(const QString& title, bool shown);
 
 // Show commands of a placement.
 constexpr int SW_SHOWNORMAL = 1;

@@ -132,6 +132,8 @@ class frmMain1 : public Form {
 
   // Commands and the unattended panel (frmMain1Commands.cpp).
   maincmd::Env CommandEnv();
+  // "Update PC Hotsync Users": the conduit registration (ConduitRegistration.h).
+  void mnuUpdateReg_Click();
   void LoadInactiveRemoteSync();
   void cmdStopRemoteSync_Click();
   // The rows of the unattended panel from the six activity settings.

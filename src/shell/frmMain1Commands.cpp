@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "shell/ConduitRegistration.h"
 #include "platform/ResStrings.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWidgets.h"
@@ -48,7 +49,13 @@ maincmd::Env frmMain1::CommandEnv() {
   env.unloadForms = [this] { UnloadForms(); };
   env.resetHotspotBorders = [this] { ResetHotspotBorders(); };
   env.toolsPage = [this] { return ToolsPage; };
+  env.updateReg = [this] { mnuUpdateReg_Click(); };
   return env;
+}
+
+void frmMain1::mnuUpdateReg_Click() {
+  TraceProc(QStringLiteral("frmMain1:mnuUpdateReg_Click"));
+  basCommon::UpdateHotSyncRegistration(this);
 }
 
 void frmMain1::WireCommands() {

@@ -1,6 +1,10 @@
 #include "HotSyncManager.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDialogButtonBox>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
@@ -19,6 +23,7 @@
 #include "PalmDb.h"
 #include "SFrmAX40.h"
 #include "platform/Files.h"
+#include "platform/WinApi.h"
 
 namespace hotsync {
 
@@ -111,7 +116,13 @@ class ManagerWindow : public QWidget {
     QPushButton* expected = nullptr;
     for (int i = 0; i < users.size(); ++i) {
       const HotSyncUser u = users[i];
-      grid_->addWidget(new QLabel(u.name, users_), i, 0);
+      QStringList conduits;
+      for (const Conduit& c : Conduits(palm, u)) conduits << c.name;
+      auto* name = new QLabel(conduits.isEmpty() ? u.name
+                                                 : QStringLiteral("%1 (conduits: %2)").arg(u.name, conduits.join(", ")),
+                              users_);
+      name->setObjectName(QStringLiteral("lblUser%1").arg(u.id));
+      grid_->addWidget(name, i, 0);
       auto* b = new QPushButton(QStringLiteral("HotSync"), users_);
       b->setObjectName(QStringLiteral("cmdHotSync%1").arg(u.id));
       b->setEnabled(!m_->SessionRunning());
@@ -166,7 +177,96 @@ bool Manager::Start() {
     static_cast<ManagerWindow*>(w)->Refresh();
     w->showMinimized();
   }
+  Listen();
   return true;
+}
+
+bool Manager::Running() { return window_ && window_->isVisible(); }
+
+QString Manager::LineName(const QString& palmDir) {
+  const QByteArray key = QFileInfo(palmDir).absoluteFilePath().toUtf8();
+  return QStringLiteral("kem-hotsync-") +
+         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+void Manager::Listen() {
+  const QString palm = PalmFolder();
+  if (server_ && server_->isListening() && serverPalm_ == palm) return;
+  delete server_;
+  server_ = new QLocalServer(this);
+  // Only this user may talk to the manager.
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  serverPalm_ = palm;
+  const QString name = LineName(palm);
+  if (!server_->listen(name)) {
+    // A line left behind by a manager that ended without closing it.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200)) return;  // another manager has it
+    QLocalServer::removeServer(name);
+    if (!server_->listen(name)) return;
+  }
+  connect(server_, &QLocalServer::newConnection, this, [this] {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        while (socket->canReadLine()) Command(socket, socket->readLine().trimmed());
+      });
+      // A helper that ends takes its windows with it.
+      connect(socket, &QLocalSocket::disconnected, this, [socket] {
+        for (const QString& title : socket->property("kem_windows").toStringList())
+          winapi::AnnounceWindow(title, false);
+        socket->deleteLater();
+      });
+    }
+  });
+}
+
+void Manager::Command(QLocalSocket* socket, const QByteArray& line) {
+  const QString text = QString::fromUtf8(line);
+  const QString word = text.section(QLatin1Char(' '), 0, 0);
+  const QString rest = text.section(QLatin1Char(' '), 1);
+  auto reply = [socket](const char* answer) {
+    socket->write(answer);
+    socket->write("\n");
+    socket->flush();
+  };
+  if (word == QLatin1String("SHOW") || word == QLatin1String("HIDE")) {
+    const bool shown = word == QLatin1String("SHOW");
+    QStringList mine = socket->property("kem_windows").toStringList();
+    if (shown) mine << rest;
+    else if (!mine.removeOne(rest)) return;  // never announced by this helper
+    socket->setProperty("kem_windows", mine);
+    winapi::AnnounceWindow(rest, shown);
+  } else if (word == QLatin1String("EXIT")) {
+    if (running_ || FlushWaiting() || !HaveWidgets()) return reply("BUSY");
+    if (!Running()) return reply("EXITED");
+    auto* ask = new QDialog(window_);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    ask->setWindowTitle(QStringLiteral("Exit Hotsync Manager"));
+    auto* v = new QVBoxLayout(ask);
+    v->addWidget(new QLabel(QStringLiteral("A program asks to close HotSync Manager. Close it now?"), ask));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, ask);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    v->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, ask, &QDialog::reject);
+    QPointer<QLocalSocket> guard(socket);
+    connect(ask, &QDialog::finished, this, [this, guard](int result) {
+      const bool close = result == QDialog::Accepted && !running_ && !FlushWaiting();
+      if (close && window_) window_->hide();
+      if (guard) {
+        guard->write(close ? "EXITED\n" : "STAYS\n");
+        guard->flush();
+      }
+    });
+    ask->show();
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+  } else if (word == QLatin1String("START")) {
+    Start();
+    reply("STARTED");
+  } else if (word == QLatin1String("CHANGED")) {
+    emit Changed();
+  }
 }
 
 void Manager::SetProgressLinger(int ms) { lingerMs_ = qMax(0, ms); }

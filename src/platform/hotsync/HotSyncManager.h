@@ -29,6 +29,8 @@
 #include <QStringList>
 
 class QEventLoop;
+class QLocalServer;
+class QLocalSocket;
 class QTimer;
 class QWidget;
 class SFrmAX40;
@@ -59,8 +61,19 @@ class Manager : public QObject {
   static Manager& Instance();
 
   // What starting the HotSync Manager program does: shows its window
-  // minimised. False when HotSyncPath names no Palm Desktop folder.
+  // minimised and opens its line for our helper programs (the conduit
+  // installer). False when HotSyncPath names no Palm Desktop folder.
   bool Start();
+  // Running: its window is shown.
+  bool Running();
+
+  // The line of the manager of a Palm Desktop folder. A helper sends one
+  // command a line: "SHOW <title>" and "HIDE <title>" announce its windows
+  // (see winapi::AnnounceWindow), "EXIT" asks the manager to close (it asks
+  // in its "Exit Hotsync Manager" window; answer "EXITED", "STAYS" or
+  // "BUSY"), "START" starts it again ("STARTED"), "CHANGED" rereads the
+  // users and their conduits.
+  static QString LineName(const QString& palmDir);
 
   // The user's HotSync button: runs a whole session inside the call. False
   // (with the reason) when a session runs already or the user is unknown.
@@ -115,6 +128,8 @@ class Manager : public QObject {
   void InstallQueued(const QString& palmDir, const HotSyncUser& user);
   void ShowProgress(const QString& text);
   void Yield();
+  void Listen();
+  void Command(QLocalSocket* socket, const QByteArray& line);
 
   QList<QPointer<SFrmAX40>> controls_;
   QList<Transfer> queue_;
@@ -130,6 +145,8 @@ class Manager : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWidget> progress_;
   QTimer* linger_ = nullptr;
+  QLocalServer* server_ = nullptr;
+  QString serverPalm_;
 };
 
 }  // namespace hotsync

@@ -250,4 +250,42 @@ QString HandheldDir(const QString& palmDir, const HotSyncUser& user) {
   return files::Join(UserDir(palmDir, user), QStringLiteral("Handheld"));
 }
 
+namespace {
+QString ConduitsFile(const QString& palmDir, const HotSyncUser& user) {
+  return files::Find(files::Join(UserDir(palmDir, user), QStringLiteral("Conduits.txt")));
+}
+}  // namespace
+
+QList<Conduit> Conduits(const QString& palmDir, const HotSyncUser& user) {
+  QList<Conduit> out;
+  QByteArray bytes;
+  QString error;
+  const QString path = ConduitsFile(palmDir, user);
+  if (!QFileInfo::exists(path) || !palmdb::ReadFile(path, &bytes, &error)) return out;
+  for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList parts = line.trimmed().split(QLatin1Char('\t'));
+    if (parts.size() == 3) out.append(Conduit{parts[0], parts[1], parts[2]});
+  }
+  return out;
+}
+
+bool RegisterConduit(const QString& palmDir, const Conduit& conduit, QString* error) {
+  for (const QString& part : {conduit.creator, conduit.path, conduit.name})
+    if (part.isEmpty() || part.contains(QLatin1Char('\t')) || part.contains(QLatin1Char('\n')) ||
+        part.contains(QLatin1Char('\r')))
+      return Fail(error, QStringLiteral("unusable conduit entry \"%1\"").arg(part));
+  QList<HotSyncUser> users;
+  if (!ReadUsers(palmDir, &users, error)) return false;
+  for (const HotSyncUser& u : users) {
+    QList<Conduit> list = Conduits(palmDir, u);
+    list.removeIf([&](const Conduit& c) { return c.creator == conduit.creator; });
+    list.append(conduit);
+    QByteArray bytes;
+    for (const Conduit& c : list) bytes += (c.creator + QLatin1Char('\t') + c.path + QLatin1Char('\t') + c.name + QLatin1Char('\n')).toUtf8();
+    QDir().mkpath(UserDir(palmDir, u));
+    if (!palmdb::WriteFileReplacing(ConduitsFile(palmDir, u), bytes, error)) return false;
+  }
+  return true;
+}
+
 }  // namespace hotsync

@@ -60,4 +60,16 @@ QString UserDir(const QString& palmDir, const HotSyncUser& user);
 QString InstallDir(const QString& palmDir, const HotSyncUser& user);
 QString HandheldDir(const QString& palmDir, const HotSyncUser& user);
 
+// A conduit registered with HotSync Manager for a user: the application's
+// creator id, the conduit's file and the application's name. Kept in the
+// user's folder (Conduits.txt, one "creator<TAB>path<TAB>name" line each).
+struct Conduit {
+  QString creator, path, name;
+};
+// Registers the conduit for every current user, replacing a user's entry
+// of the same creator. False (error says why) when a user's list cannot
+// be written.
+bool RegisterConduit(const QString& palmDir, const Conduit& conduit, QString* error);
+QList<Conduit> Conduits(const QString& palmDir, const HotSyncUser& user);
+
 }  // namespace hotsync

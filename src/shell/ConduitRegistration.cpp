@@ -1,0 +1,143 @@
+#include "ConduitRegistration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QThread>
+#include <QWidget>
+
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/WinApi.h"
+#include "forms/FormUtils.h"
+#include "forms/frmMessage.h"
+#include "shell/ShellForms.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace basCommon {
+
+namespace {
+
+ProgramStarter& Starter() {
+  static ProgramStarter s;
+  return s;
+}
+
+int& WaitLimit() {
+  static int ms = 120000;
+  return ms;
+}
+
+const QString kSetup = QStringLiteral("Setup");
+const QString kExitManager = QStringLiteral("Exit Hotsync Manager");
+
+bool Start(const QString& dir) {
+  const QString program = files::Join(dir, QStringLiteral("rdkinst"));
+  if (Starter()) return Starter()(program, RegistrationArguments(), dir);
+  return QFileInfo(program).isFile() && QProcess::startDetached(program, RegistrationArguments(), dir);
+}
+
+// Polls until done() holds, keeping the windows alive; false when the time
+// limit passed first.
+bool WaitUntil(const std::function<bool()>& done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.hasExpired(WaitLimit())) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+// One Enter to the window, processed before this returns.
+void SendEnter(winapi::HWND h) {
+  QWidget* w = winapi::WidgetOf(h);
+  if (!w) return;
+  winapi::BringWindowToFront(w);
+  QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+// The installer's windows: "Setup" appears and goes; then either HotSync
+// Manager asks to exit (answered with Enter) or "Setup" comes back. The
+// polls all keep processing events: the simulated manager and the
+// installer's announcements live in this program's event loop.
+bool WaitPhase() {
+  if (!WaitUntil([] { return winapi::FindWindow(kSetup) != 0; })) return false;
+  if (!WaitUntil([] { return winapi::FindWindow(kSetup) == 0; })) return false;
+  QString progress;
+  return WaitUntil([&] {
+    if (const winapi::HWND h = winapi::FindWindow(kExitManager)) {
+      SendEnter(h);
+      progress = QStringLiteral("Exit");
+    }
+    if (winapi::FindWindow(kSetup)) progress = kSetup;
+    return !progress.isEmpty();
+  });
+}
+
+// Copies the plain files of from into to, replacing those there.
+void CopyInstallFolder(const QString& from, const QString& to) {
+  const QStringList names = QDir(from).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& name : names) {
+    const QString target = files::Join(to, name);
+    if (QFileInfo::exists(target)) QFile::remove(target);
+    if (QFile::copy(files::Join(from, name), target)) RecordTempSetupFile(name);
+  }
+}
+
+}  // namespace
+
+QStringList RegistrationArguments() {
+  return {QStringLiteral("-crtreg"), QStringLiteral("KEM2"),   QStringLiteral("-condpath"), QStringLiteral("SFrmCn40.dll"),
+          QStringLiteral("-name"),   QStringLiteral("Plovix"), QStringLiteral("-restarths")};
+}
+
+void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
+
+void SetRegistrationWaitLimit(int ms) { WaitLimit() = ms > 0 ? ms : 120000; }
+
+void UpdateHotSyncRegistration(QWidget* owner) {
+  if (IsHotSyncActive() != -1) {
+    ShowMessage(LoadResString(127), MsgIcon::Information, LoadResString(101));
+    return;
+  }
+  const QString question = LoadResString(17084) + QStringLiteral("\n\n") + LoadResString(17085) + QLatin1Char('\n') +
+                           LoadResString(17086) + QLatin1Char('\n') + LoadResString(17087) + QLatin1Char('\n') +
+                           LoadResString(17088);
+  if (MessageFormAsk(question, 139, 140, QStringLiteral("Update_Hotsync_Users.htm"), owner) == 0) return;
+  SetHourglass(11);
+  bool inTime = true;
+  QDir::setCurrent(InstallPath);
+  if (Start(InstallPath)) {
+    inTime = WaitPhase();
+  } else {
+    // The installer may not run from where it lies: a copy of the folder
+    // in a private temporary folder of ours.
+    const QString temp = TempSetupPath();
+    CopyInstallFolder(InstallPath, temp);
+    QDir::setCurrent(temp);
+    if (Start(temp)) {
+      inTime = WaitPhase();
+    } else {
+      SetHourglass(0);
+      ShowMessage(LoadResString(26001), MsgIcon::Critical, LoadResString(101));
+    }
+    TempSetupCopy = -1;
+  }
+  SetHourglass(0);
+  if (!inTime) ShowMessage(LoadResString(26055), MsgIcon::Exclamation, LoadResString(101));
+}
+
+}  // namespace basCommon

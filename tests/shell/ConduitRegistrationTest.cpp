@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ShellFixture.h"
+#include "forms/frmMessage.h"
+#include "platform/Registry.h"
+#include "platform/ResStrings.h"
+#include "platform/WinApi.h"
+#include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/HotSyncUsers.h"
+#include "shell/ConduitRegistration.h"
+#include "shell/ShellForms.h"
+
+using namespace basCommon;
+
+namespace {
+
+class ConduitRegistrationTest : public ShellTest {
+ protected:
+  QString palm;
+  QString before;
+  struct Start {
+    QString program, dir;
+    QStringList args;
+  };
+  QList<Start> starts;
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    before = QDir::currentPath();
+    palm = pf.path() + "Palm";
+    SetRegistrationWaitLimit(20000);
+  }
+  void TearDown() override {
+    SetProgramStarter({});
+    SetRegistrationWaitLimit(0);
+    if (QWidget* w = hotsync::Manager::Instance().Window()) w->hide();
+    RemoveTempSetupFolder();
+    TempSetupCopy = 0;
+    QDir::setCurrent(before);
+  }
+  void PalmDesktopWithUsers(const QStringList& names) {
+    ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+    for (const QString& n : names) {
+      hotsync::HotSyncUser u;
+      QString error;
+      ASSERT_TRUE(hotsync::AddUser(palm, n, &u, &error)) << error.toStdString();
+    }
+  }
+  // Answers the question with Ok (or Cancel) once it shows.
+  void Answer(bool ok) {
+    QTimer::singleShot(0, [ok] {
+      if (auto* box = forms::Find<frmMessage>()) (ok ? box->cmdYes : box->cmdNo)->click();
+    });
+  }
+  void RecordStarts(bool result) {
+    SetProgramStarter([this, result](const QString& program, const QStringList& args, const QString& dir) {
+      starts << Start{program, dir, args};
+      return result;
+    });
+  }
+};
+
+TEST_F(ConduitRegistrationTest, WithoutHotSyncOnlyTheMessageShows) {
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, ""));
+  RecordStarts(true);
+  UpdateHotSyncRegistration(nullptr);
+  EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(127)});
+  EXPECT_TRUE(starts.isEmpty());
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(ConduitRegistrationTest, CancelAtTheQuestionStartsNothing) {
+  PalmDesktopWithUsers({"Bob"});
+  RecordStarts(true);
+  Answer(false);
+  UpdateHotSyncRegistration(nullptr);
+  EXPECT_TRUE(starts.isEmpty());
+  EXPECT_TRUE(hooks.messages.isEmpty());
+  EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTheManagerIsAnswered) {
+  PalmDesktopWithUsers({"Bob", "Ann"});
+  std::vector<Start> seen;
+  SetProgramStarter([&](const QString& program, const QStringList& args, const QString& dir) {
+    seen.push_back({program, dir, args});
+    return QProcess::startDetached(program, args, dir);
+  });
+  Answer(true);
+  UpdateHotSyncRegistration(nullptr);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].program, InstallPath + "rdkinst");
+  EXPECT_EQ(seen[0].dir, InstallPath);
+  EXPECT_EQ(seen[0].args, (QStringList{"-crtreg", "KEM2", "-condpath", "SFrmCn40.dll", "-name", "Plovix", "-restarths"}));
+  EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(InstallPath).canonicalPath());
+  EXPECT_EQ(TempSetupCopy, 0);
+  EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
+  // The installer goes on registering and restarts the manager.
+  QList<hotsync::HotSyncUser> users;
+  QString error;
+  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  auto registered = [&] {
+    for (const auto& u : users) {
+      const auto list = hotsync::Conduits(palm, u);
+      if (list.size() != 1 || list[0].creator != "KEM2" || list[0].path != "SFrmCn40.dll" || list[0].name != "Plovix")
+        return false;
+    }
+    return hotsync::Manager::Instance().Running();
+  };
+  QElapsedTimer t;
+  t.start();
+  while (!registered() && !t.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(registered());
+  EXPECT_EQ(winapi::FindWindow("Setup"), 0);
+}
+
+TEST_F(ConduitRegistrationTest, AnInstallerThatCannotStartIsTriedFromAPrivateCopyThenReported) {
+  PalmDesktopWithUsers({"Bob"});
+  RecordStarts(false);
+  Answer(true);
+  UpdateHotSyncRegistration(nullptr);
+  ASSERT_EQ(starts.size(), 2);
+  const QString temp = TempSetupPath();
+  EXPECT_EQ(starts[1].dir, temp);
+  EXPECT_FALSE(temp.startsWith(InstallPath));
+  EXPECT_TRUE(QFileInfo::exists(temp + "SFrmCn40.dll"));
+  EXPECT_TRUE(QFileInfo::exists(temp + "KEMCUST.DBF"));
+  EXPECT_EQ(TempSetupCopy, -1);
+  EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(26001)});
+}
+
+TEST_F(ConduitRegistrationTest, AnInstallerThatShowsNoWindowEndsTheWaitWithAMessage) {
+  PalmDesktopWithUsers({"Bob"});
+  RecordStarts(true);
+  SetRegistrationWaitLimit(300);
+  Answer(true);
+  UpdateHotSyncRegistration(nullptr);
+  EXPECT_EQ(starts.size(), 1);
+  EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(26055)});
+}
+
+}  // namespace
