@@ -4,6 +4,7 @@
 // "Clear=", "ClearTemplate=" each followed directly by its value (the
 // switches True or False, the names without extension).
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace UnattendedTemplate {
@@ -38,5 +39,20 @@ enum class Result { Done, Missing, BadValue };
 // BadValue (error says which line) *s is left as it was: a template is
 // taken whole or not at all.
 Result Read(const QString& path, Settings* s, QString* error);
+// The same, but a bad line ends the reading keeping what the lines before
+// it gave (the PC setup window shows what could be read).
+Result ReadUpToError(const QString& path, Settings* s, QString* error);
+
+// The template names of UnattendedHotsyncPath, less their extension, in
+// name order (case ignored); files no typed name could reach are left out.
+QStringList List();
+
+// The six lines of a template, each ending in CR LF when written.
+QStringList Lines(const Settings& s);
+// Writes the template of name through a temporary file; false with *error
+// when the name is no plain file name or the write fails (an old file stays).
+bool Write(const QString& name, const Settings& s, QString* error = nullptr);
+// Deletes the template of name; false when there is none or it stays.
+bool Remove(const QString& name);
 
 }  // namespace UnattendedTemplate

@@ -33,7 +33,6 @@ const struct {
     {"frmConfigMsg", "Quality Check Results"},
     {"frmConfigPrint", "Configure Print Settings"},
     {"frmConfigSTax", "Configure Sales Tax"},
-    {"frmOptions", "Setup PC"},
     {"frmQBClearPC", "Clear PC Tables QuickButton"},
     {"frmQBDownload", "Download QuickButton"},
     {"frmQBExport", "Export QuickButton"},

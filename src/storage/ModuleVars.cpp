@@ -222,8 +222,9 @@ void ResetMaintenanceVars() {}
 }  // namespace
 
 // ==== quickbuttons/ ====
+QString OpenMode;
 namespace {
-void ResetQuickbuttonsVars() {}
+void ResetQuickbuttonsVars() { OpenMode.clear(); }
 }  // namespace
 
 // ==== quickstart/ ====

@@ -258,6 +258,11 @@ extern qint16 LinesPerPage;
 
 // ==== quickbuttons/: QuickButtons and PC setup ====
 
+// How the next PC setup window opens: "QB" its QuickButtons tab, "UA" its
+// unattended HotSync tab, "Backup" its PC tab, "" by the other flags; set by
+// the Configurator and the Quick Start page, case ignored.
+extern QString OpenMode;
+
 // ==== quickstart/: the Quick Start guide ====
 
 // ==== support/: notes, system information and the event log ====
