@@ -1,6 +1,9 @@
 #include "UnattendedTemplate.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <algorithm>
 
 #include "hotsync/TableSelectTemplate.h"
 #include "platform/FileNames.h"
@@ -8,6 +11,7 @@
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "storage/ModuleVars.h"
+#include "storage/TextFile.h"
 
 namespace UnattendedTemplate {
 
@@ -48,6 +52,64 @@ QString FileOf(const QString& name) {
 }
 
 static Result FromLines(const QStringList& lines, Settings* s, QString* error) {
+namespace {
+Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnError);
+}  // namespace
+
+Result Read(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, false); }
+
+Result ReadUpToError(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, true); }
+
+QStringList List() {
+  const QString ext = Extension();
+  QStringList names;
+  for (const QString& file : QDir(files::Find(basCommon::UnattendedHotsyncPath)).entryList(QDir::Files | QDir::Hidden)) {
+    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
+    if (!files::IsValidTypedName(file)) continue;
+    names.append(file.left(file.size() - ext.size()));
+  }
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+QStringList Lines(const Settings& s) {
+  auto flag = [](qint16 v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
+  return {LoadResString(21204) + flag(s.RemoteSelect),      LoadResString(21205) + s.RemoteSelSettings,
+          LoadResString(21206) + flag(s.UploadSelect),      LoadResString(21207) + s.UploadSelSettings,
+          LoadResString(21208) + flag(s.RemoteClearSelect), LoadResString(21209) + s.RemoteClearSettings};
+}
+
+bool Write(const QString& name, const Settings& s, QString* error) {
+  const QString path = FileOf(name);
+  if (path.isEmpty() || !files::IsValidTypedName(name + Extension())) {
+    if (error) *error = name;
+    return false;
+  }
+  if (!textfile::WriteLines(files::Find(path), Lines(s))) {
+    if (error) *error = path;
+    return false;
+  }
+  return true;
+}
+
+bool Remove(const QString& name) {
+  const QString path = FileOf(name);
+  if (path.isEmpty()) return false;
+  const QString real = files::Find(path);
+  return QFile::exists(real) && QFile::remove(real);
+}
+
+namespace {
+
+Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnError) {
+  QStringList lines;
+  if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
+    if (error) *error = path;
+    return Result::Missing;
+  }
   Settings r = *s;
   struct Key {
     int id;
@@ -69,6 +131,7 @@ static Result FromLines(const QStringList& lines, Settings* s, QString* error) {
         *k.text = rest;
       } else if (!Switch(rest, k.flag)) {
         if (error) *error = LoadResString(2112).arg(n + 1).arg(line);
+        if (keepOnError) *s = r;
         return Result::BadValue;
       }
     }
@@ -89,5 +152,6 @@ Result Read(const QString& path, Settings* s, QString* error) {
 Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
   return FromLines(TableSelectTemplate::SplitLines(bytes), s, error);
 }
+}  // namespace
 
 }  // namespace UnattendedTemplate

@@ -5,6 +5,7 @@
 // switches True or False, the names without extension).
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace UnattendedTemplate {
@@ -41,5 +42,20 @@ enum class Result { Done, Missing, BadValue };
 Result Read(const QString& path, Settings* s, QString* error);
 // The reading of Read over the file's bytes (never Missing).
 Result Parse(const QByteArray& bytes, Settings* s, QString* error);
+// The same, but a bad line ends the reading keeping what the lines before
+// it gave (the PC setup window shows what could be read).
+Result ReadUpToError(const QString& path, Settings* s, QString* error);
+
+// The template names of UnattendedHotsyncPath, less their extension, in
+// name order (case ignored); files no typed name could reach are left out.
+QStringList List();
+
+// The six lines of a template, each ending in CR LF when written.
+QStringList Lines(const Settings& s);
+// Writes the template of name through a temporary file; false with *error
+// when the name is no plain file name or the write fails (an old file stays).
+bool Write(const QString& name, const Settings& s, QString* error = nullptr);
+// Deletes the template of name; false when there is none or it stays.
+bool Remove(const QString& name);
 
 }  // namespace UnattendedTemplate

@@ -24,7 +24,6 @@ const struct {
   const char* name;
   const char* caption;
 } kStandIns[] = {
-    {"frmOptions", "Setup PC"},
 };
 
 struct TempSetup {

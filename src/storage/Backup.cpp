@@ -156,7 +156,7 @@ qint16 MakeBackup(const QString& kind) {
   return -1;
 }
 
-int PurgeBackupTables(const QDateTime& limit) {
+int PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
   const QDateTime now = Now();
   const QString backup = files::Find(BackupPath);
@@ -168,12 +168,19 @@ int PurgeBackupTables(const QDateTime& limit) {
     const QDateTime made = BackupDate(folder, name, now);
     if (!made.isValid() || made >= limit) continue;
     QDir dir(folder);
+    bool allGone = true;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
       if (!f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
-      if (dir.remove(f)) ++deleted;
-      else ShowMessage(LoadResString(48028), MsgIcon::Information, LoadResString(101));
+      if (dir.remove(f)) {
+        ++deleted;
+      } else {
+        allGone = false;
+        ShowMessage(LoadResString(48028), MsgIcon::Information, LoadResString(101));
+      }
     }
-    // Still holds Backup.txt, so this normally fails and the summary stays.
+    if (removeSummaries && allGone) dir.remove(files::Find(folder + QStringLiteral("/Backup.txt")));
+    // Unless its summary went too, Backup.txt keeps the folder (and the
+    // restore list) as it was.
     QDir(backup).rmdir(name);
   }
   return deleted;

@@ -25,7 +25,9 @@ qint16 MakeBackup(const QString& kind);
 // Backup.txt, else by their stamp in the latest fitting decade, so that a
 // change of decade never makes a young backup look old. A folder whose name
 // is no stamp is left alone.
-int PurgeBackupTables(const QDateTime& limit);
+// With removeSummaries, a folder whose tables all went loses its Backup.txt
+// too and is removed (the purge the operator asks for).
+int PurgeBackupTables(const QDateTime& limit, bool removeSummaries = false);
 
 // The purge age in days that days stands for: itself from 1 to 365 (the
 // range the setup window offers), else the default week, so that a

@@ -272,6 +272,10 @@ extern QString RunPCTemplate;
 // the chosen tables were emptied, 0 when the run was refused (No to its
 // warning) or failed (locked tables, backup, copy). Only -1 counts as done.
 extern qint16 RunPCCleared;
+// How the next PC setup window opens: "QB" its QuickButtons tab, "UA" its
+// unattended HotSync tab, "Backup" its PC tab, "" by the other flags; set by
+// the Configurator and the Quick Start page, case ignored.
+extern QString OpenMode;
 
 // ==== quickstart/: the Quick Start guide ====
 

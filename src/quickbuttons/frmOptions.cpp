@@ -1,0 +1,387 @@
+#include "frmOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "forms/FormUtils.h"
+#include "forms/HTMLHelp.h"
+#include "hotsync/UnattendedTemplate.h"
+#include "platform/Files.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "platform/Screen.h"
+#include "storage/Backup.h"
+#include "storage/Clock.h"
+#include "storage/IniFile.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+#include "storage/Trace.h"
+
+namespace {
+
+void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmOptions:") + QLatin1String(procedure)); }
+
+template <class W>
+W* Make(QWidget* parent, const char* name, int tag = 0) {
+  auto* w = new W(parent);
+  w->setObjectName(QLatin1String(name));
+  if (tag) forms::SetTag(w, QString::number(tag));
+  return w;
+}
+
+bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  Tag = QStringLiteral("21036");
+  setMouseTracking(true);
+
+  SSTab1 = Make<QTabWidget>(this, "SSTab1");
+  screen::Place(SSTab1, 120, 120, 9795, 5835);
+  auto* tab0 = new QWidget;
+  auto* tab1 = new QWidget;
+  auto* tab2 = new QWidget;
+  SSTab1->addTab(tab0, QStringLiteral("PC"));
+  SSTab1->addTab(tab1, QStringLiteral("Unattended Hotsync"));
+  SSTab1->addTab(tab2, QStringLiteral("QuickButtons"));
+  BuildTab0(tab0);
+  BuildTab1(tab1);
+  BuildTab2(tab2);
+
+  lblHelp = Make<QLabel>(this, "lblHelp");
+  lblHelp->setFrameShape(QFrame::Box);
+  lblHelp->setWordWrap(true);
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  screen::Place(lblHelp, 120, 6120, 9795, 1215);
+  cmdOK = Make<QPushButton>(this, "cmdOK", 21064);
+  cmdOK->setDefault(true);
+  cmdCancel = Make<QPushButton>(this, "cmdCancel", 21065);
+  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = Make<QLabel>(this, "imgForm");
+  imgForm->setScaledContents(true);
+  screen::Place(cmdOK, 6780, 7620, 975, 375);
+  screen::Place(cmdCancel, 7860, 7620, 975, 375);
+  screen::Place(cmdHelp, 8940, 7620, 975, 375);
+  screen::Place(imgForm, 120, 7500, 495, 495);
+  SetSize(10065, 8175);
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SetHelpTopic(cmdHelp, HelpTopic()); });
+  SetCancelButton(cmdCancel);
+
+  const QString deflt = LoadResString(21023);
+  Hint(chkDemoTemplates, LoadResString(21325));
+  Hint(optPurge, LoadResString(21186));
+  Hint(lblPurge, LoadResString(21186));
+  Hint(optNoPurge, LoadResString(21187));
+  for (QWidget* w : std::initializer_list<QWidget*>{frBackup, cmdOK, cmdCancel, lblHelp, SSTab1}) Hint(w, deflt);
+  Hint(optNoUpload, LoadResString(21031));
+  Hint(optUploadSelect, LoadResString(21109));
+  Hint(optRemoteNoClear, LoadResString(21104));
+  Hint(optRemoteClearSelect, LoadResString(21106));
+  Hint(optNoDownload, LoadResString(21030));
+  Hint(optRemoteSelect, LoadResString(21034));
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdSUUpload, cmdSUClear, cmdSUDownload})
+    Hint(w, LoadResString(21328));
+  Hint(frImport.frame, QStringLiteral(
+      "The 'Import' QuickButton is a 'master template' of saved setting templates for importing files from the "
+      "home office accounting system. Two types of entries are made here:    1. An 'Activity' name for this group "
+      "of Saved Settings.  For example, the 'Activity' name might be 'Import Sales Orders', 'Daily Load', or "
+      "'Weekly Update'.    2. Both customer and item table 'Saved Settings', or templates, that were setup at "
+      "Import.  For example, a group of templates for importing customers and items can be saved as a single "
+      "Activity."));
+  Hint(frExport.frame, QStringLiteral(
+      "The 'Export' QuickButton is a 'master template' of saved setting templates for exporting files to the home "
+      "office accounting system. Two types of entries are made here:    1. An 'Activity' name for this group of "
+      "saved templates. This 'Activity' name is used by the QuickButton operator to select the activity to be "
+      "performed.  For example, the 'Activity' name might be 'Export Sales Orders', 'Daily Export', or 'Export "
+      "Payments'.    2. A group of up to 2 'Saved Settings', or templates, that were setup at Export.  For "
+      "example, a group of templates for exporting sales orders and payments can be saved as a single Activity."));
+}
+
+frmOptions::~frmOptions() = default;
+
+void frmOptions::Hint(QWidget* control, const QString& text) {
+  hints_.insert(control, text);
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && hints_.contains(watched))
+    lblHelp->setText(hints_.value(watched));
+  return Form::eventFilter(watched, event);
+}
+
+void frmOptions::mouseMoveEvent(QMouseEvent* event) {
+  lblHelp->setText(LoadResString(21023));
+  Form::mouseMoveEvent(event);
+}
+
+void frmOptions::BuildTab0(QWidget* tab) {
+  frBackup = Make<QGroupBox>(tab, "frBackup", 21182);
+  screen::Place(frBackup, 240, 540, 9195, 1455);
+  optNoPurge = Make<QRadioButton>(frBackup, "optNoPurge", 21185);
+  optPurge = Make<QRadioButton>(frBackup, "optPurge", 21183);
+  cboPurge = Make<QComboBox>(frBackup, "cboPurge");
+  lblPurge = Make<QLabel>(frBackup, "lblPurge", 21184);
+  optDelBackup = Make<QRadioButton>(frBackup, "optDelBackup", 21319);
+  DTPicker3 = Make<QDateTimeEdit>(frBackup, "DTPicker3");
+  DTPicker3->setDisplayFormat(QStringLiteral("dd MMM yyyy  HH:mm:ss"));
+  DTPicker3->setCalendarPopup(true);
+  cmdDelBU = Make<QPushButton>(frBackup, "cmdDelBU", 21329);
+  screen::Place(optNoPurge, 180, 300, 3855, 255);
+  screen::Place(optPurge, 180, 660, 3135, 195);
+  screen::Place(cboPurge, 3420, 600, 795, 315);
+  screen::Place(lblPurge, 4320, 660, 1215, 255);
+  screen::Place(optDelBackup, 180, 1020, 3195, 195);
+  screen::Place(DTPicker3, 3420, 960, 3195, 315);
+  screen::Place(cmdDelBU, 7980, 960, 1035, 315);
+  optPurge->setChecked(true);
+  DTPicker3->hide();
+  cmdDelBU->hide();
+  frUpdates = Make<QGroupBox>(tab, "frUpdates", 21304);
+  screen::Place(frUpdates, 240, 2040, 9195, 735);
+  chkDemoTemplates = Make<QCheckBox>(frUpdates, "chkDemoTemplates", 21305);
+  screen::Place(chkDemoTemplates, 180, 300, 8835, 255);
+
+  connect(optPurge, &QRadioButton::clicked, this, &frmOptions::optPurge_Click);
+  connect(optNoPurge, &QRadioButton::clicked, this, &frmOptions::optNoPurge_Click);
+  connect(optDelBackup, &QRadioButton::clicked, this, &frmOptions::optDelBackup_Click);
+  connect(cmdDelBU, &QPushButton::clicked, this, &frmOptions::cmdDelBU_Click);
+}
+
+QString frmOptions::HelpTopic() const {
+  switch (SSTab1->currentIndex()) {
+    case 1: return QStringLiteral("Unattended_Hotsync_.htm");
+    case 2: return QStringLiteral("QuickButtons.htm");
+    default: return QStringLiteral("Purging_Backup_PC_Tables.htm");
+  }
+}
+
+void frmOptions::Form_Load() {
+  using namespace basCommon;
+  Trace("Form_Load");
+  CenterOnScreen();
+  KeepOnScreen(this);
+  LoadTagCaptions();
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  const QString saved = LoadResString(21058) + QLatin1Char(':');
+  lblSettings->setText(saved);
+  lblClearSettings->setText(saved);
+  lblULSettings->setText(saved);
+  lblHelp->setText(LoadResString(21023));
+  SetHelpButton(cmdHelp, HelpTopic());
+
+  // A caption wider than its option moves the day list and its label along.
+  const int captionWidth = screen::ToTwips(QFontMetrics(font()).horizontalAdvance(optPurge->text()));
+  if (captionWidth > screen::WidthOf(optPurge)) {
+    screen::Place(optPurge, 180, 660, captionWidth + 360, screen::HeightOf(optPurge));
+    screen::SetLeft(cboPurge, screen::LeftOf(optPurge) + screen::WidthOf(optPurge) + 120);
+    screen::SetLeft(lblPurge, screen::LeftOf(cboPurge) + screen::WidthOf(cboPurge) + 120);
+  }
+
+  cboPurge->clear();
+  for (int d = 1; d <= 7; ++d) cboPurge->addItem(QString::number(d));
+  for (int d = 14; d <= 357; d += 7) cboPurge->addItem(QString::number(d));
+  cboPurge->addItem(QStringLiteral("365"));
+
+  PopUpload();
+  PopClear();
+  PopDownload();
+  cboRemoteSettings->clear();
+  cboRemoteSettings->addItem(QString());
+  cboRemoteSettings->addItems(UnattendedTemplate::List());
+  cboRemoteSettings->setCurrentIndex(-1);
+  cboRemoteSettings->setEditText(RemoteSyncSettings);
+  ShowUA(UnattendedTemplate::Current());
+
+  cboPurge->setCurrentIndex(6);
+  const int days = cboPurge->findText(QString::number(PurgeDays));
+  if (days >= 0) cboPurge->setCurrentIndex(days);
+  if (PurgeBackup == -1) {
+    optPurge->setChecked(true);
+    cboPurge->setEnabled(true);
+  } else {
+    optNoPurge->setChecked(true);
+    cboPurge->setEnabled(false);
+  }
+  DTPicker3->hide();
+  cmdDelBU->hide();
+  chkDemoTemplates->setChecked(UpdateDemoTemplates == -1);
+
+  for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) FillActivities(*f);
+
+  SSTab1->setCurrentIndex(0);
+  if (Same(OpenMode, "QB") || (EditTemplateMode == -1 && RemoteSyncActive == 0)) SSTab1->setCurrentIndex(2);
+  else if (Same(OpenMode, "UA") || (EditTemplateMode == -1 && RemoteSyncActive == -1)) SSTab1->setCurrentIndex(1);
+  else if (Same(OpenMode, "Backup")) SSTab1->setCurrentIndex(0);
+  OpenFromQCResults();
+
+  imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
+  CurrentUATemplate = cboRemoteSettings->currentText();
+  FitHeightToControls();
+  BringToFront(this);
+}
+
+void frmOptions::OpenFromQCResults() {
+  using namespace basCommon;
+  if (FromQCResults != -1) return;
+  const QString ending = QCViewTarget.right(3);
+  const QString name = QCViewTarget.left(QCViewTarget.size() - 4);
+  auto endsLike = [&](int patternId) { return ending.compare(LoadResString(patternId).right(3), Qt::CaseInsensitive) == 0; };
+  ActivityFrame* frames[] = {&frImport, &frExport, &frClearPC};
+  const int patterns[] = {42005, 44005, 51005};
+  for (int k = 0; k < 3; ++k) {
+    if (!endsLike(patterns[k])) continue;
+    SSTab1->setCurrentIndex(2);
+    ActivityFrame& f = *frames[k];
+    for (int i = 0; i < f.cboAct->count(); ++i) {
+      if (f.cboAct->itemText(i).compare(name, Qt::CaseInsensitive) != 0) continue;
+      f.cboAct->setCurrentIndex(i);
+      ActivityLoad(f);
+      f.cboAct->setEnabled(false);
+      f.cboSS1->setFocus();
+      break;
+    }
+    for (ActivityFrame* other : frames)
+      if (other != &f) other->frame->setEnabled(false);
+    return;
+  }
+  if (!endsLike(21113)) return;
+  SSTab1->setCurrentIndex(1);
+  for (int i = 0; i < cboRemoteSettings->count(); ++i) {
+    if (cboRemoteSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) continue;
+    cboRemoteSettings->setCurrentIndex(i);
+    cboRemoteSettings_Click();
+    cboRemoteSettings->setEnabled(false);
+    break;
+  }
+}
+
+void frmOptions::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+
+void frmOptions::cmdCancel_Click() {
+  Trace("cmdCancel_Click");
+  if (basCommon::FromMainMenu != 0) basCommon::FromMainMenu = 0;
+  Unload();
+}
+
+void frmOptions::cmdHelp_Click() { basCommon::ShowHelpTopic(HelpTopic()); }
+
+void frmOptions::optPurge_Click() {
+  Trace("optPurge_Click");
+  if (!optPurge->isChecked()) return;
+  cboPurge->setEnabled(true);
+  if (basCommon::PurgeDays > 0) {
+    const int i = cboPurge->findText(QString::number(basCommon::PurgeDays));
+    if (i >= 0) cboPurge->setCurrentIndex(i);
+  }
+  optDelBackup_Click();
+}
+
+void frmOptions::optNoPurge_Click() {
+  Trace("optNoPurge_Click");
+  if (!optNoPurge->isChecked()) return;
+  cboPurge->setEnabled(false);
+  optDelBackup_Click();
+}
+
+void frmOptions::optDelBackup_Click() {
+  Trace("optDelBackup_Click");
+  if (optDelBackup->isChecked()) {
+    optDelBackup->setText(LoadResString(48021));
+    DTPicker3->setDateTime(basCommon::Now());
+    DTPicker3->show();
+    cmdDelBU->show();
+  } else {
+    optDelBackup->setText(LoadResString(21319));
+    DTPicker3->hide();
+    cmdDelBU->hide();
+  }
+}
+
+void frmOptions::cmdDelBU_Click() {
+  Trace("cmdDelBU_Click");
+  const QDateTime cutOff = DTPicker3->dateTime();
+  const QString question = LoadResString(48024) + QLatin1Char(' ') +
+                           QLocale().toString(cutOff.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+                           LoadResString(48025);
+  if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes) return;
+  // Backups are compared by the moment they were made (their Backup.txt, or
+  // their stamp in its latest decade), never by the one-digit-year stamps.
+  const int deleted = basCommon::PurgeBackupTables(cutOff, true);
+  basCommon::ShowMessage(LoadResString(48026) + QLatin1Char(' ') + QString::number(deleted) + QLatin1Char(' ') +
+                             LoadResString(48027),
+                         basCommon::MsgIcon::Information, LoadResString(101));
+}
+
+void frmOptions::cmdOK_Click() {
+  using namespace basCommon;
+  Trace("cmdOK_Click");
+  struct Check {
+    QRadioButton* option;
+    QComboBox* list;
+    int message;
+  } checks[] = {{optRemoteSelect, cboSettings, 21027},
+                {optUploadSelect, cboULSettings, 21152},
+                {optRemoteClearSelect, cboClearSettings, 21180}};
+  for (const Check& c : checks) {
+    if (!c.option->isChecked() || !c.list->currentText().isEmpty()) continue;
+    ShowMessage(LoadResString(c.message), MsgIcon::Exclamation, LoadResString(101));
+    SSTab1->setCurrentIndex(1);
+    c.list->setFocus();
+    return;
+  }
+
+  // Settings reach memory and the settings file only once every template
+  // file of this OK has been written: a refusal leaves both as they were.
+  const UnattendedTemplate::Settings ua = ShownUA();
+  const QString syncSettings = cboRemoteSettings->currentText();
+  const qint16 purge = optPurge->isChecked() ? -1 : 0;
+  const qint16 days = optPurge->isChecked() ? qint16(cboPurge->currentText().toInt()) : PurgeDays;
+
+  for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) {
+    const QString name = f->cboAct->currentText();
+    if (name.isEmpty()) continue;
+    if (!ActivityTemplate::Write(f->kind, name, f->cboSS1->currentText(), f->cboSS2->currentText())) {
+      ShowMessage(LoadResString(41027), MsgIcon::Exclamation, LoadResString(101));
+      SSTab1->setCurrentIndex(2);
+      f->cboAct->setFocus();
+      if (f->cboAct->lineEdit()) f->cboAct->lineEdit()->selectAll();
+      return;
+    }
+  }
+
+  CurrentUATemplate = syncSettings;
+  if (!CurrentUATemplate.isEmpty() && !UnattendedTemplate::Write(CurrentUATemplate, ua)) {
+    ShowMessage(LoadResString(21330), MsgIcon::Exclamation, LoadResString(101));
+    SSTab1->setCurrentIndex(1);
+    cboRemoteSettings->setFocus();
+    if (cboRemoteSettings->lineEdit()) cboRemoteSettings->lineEdit()->selectAll();
+    return;
+  }
+
+  UnattendedTemplate::Apply(ua);
+  RemoteSyncSettings = syncSettings;
+  PurgeBackup = purge;
+  PurgeDays = days;
+  UpdateDemoTemplates = chkDemoTemplates->isChecked() ? -1 : 0;
+  UpdateIniFile();
+  GetIniFile();
+  cmdCancel_Click();
+}

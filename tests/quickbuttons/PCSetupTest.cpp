@@ -1,0 +1,381 @@
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "QBFixture.h"
+#include "quickbuttons/ActivityTemplate.h"
+#include "quickbuttons/QuickButtonWindows.h"
+#include "quickbuttons/frmOptions.h"
+#include "storage/Backup.h"
+#include "storage/IniFile.h"
+
+namespace at = ActivityTemplate;
+using namespace basCommon;
+
+namespace {
+
+// Stands for a template window opened in editing mode: notes the flags it
+// saw and closes itself at once, after making a template when told.
+class TemplateWindow : public Form {
+ public:
+  explicit TemplateWindow(const QString& name) : Form(name) {}
+  static inline QStringList seen;
+  static inline std::function<void()> whileOpen;
+
+ protected:
+  void Form_Load() override {
+    seen << QStringLiteral("%1 %2 %3").arg(Name()).arg(EditTemplateMode).arg(SelectPCMode);
+    QTimer::singleShot(0, this, [this] {
+      if (whileOpen) whileOpen();
+      Unload();
+    });
+  }
+  void Form_Unload(int&) override { ChildFormOpen = 0; }
+};
+
+class PCSetup : public QBTest {
+ protected:
+  void SetUp() override {
+    QBTest::SetUp();
+    RegisterQuickButtonWindows();
+    for (const char* n : {"frmImport1", "frmExport1", "frmTableSelectPC", "frmUploadSelect", "frmTableSelectDL",
+                          "frmTableSelectCL"}) {
+      const QString name = QLatin1String(n);
+      forms::Register(name, [name] { return new TemplateWindow(name); });
+    }
+    TemplateWindow::seen.clear();
+    UpdateIniFile();
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    TemplateWindow::whileOpen = {};
+    QBTest::TearDown();
+  }
+  frmOptions* Open() {
+    frmOptions* f = forms::Load<frmOptions>();
+    if (f) f->Show();
+    return f;
+  }
+  static void Pick(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text, Qt::MatchFixedString));
+  }
+  static void Type(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+  }
+  QByteArray Ini() const { return ReadAll(IniFilePath); }
+  QByteArray Uhs(const char* name) const { return ReadAll(UnattendedHotsyncPath + QLatin1String(name) + ".uhs"); }
+  void Templates() {
+    Write(DownloadTemplatePath + QStringLiteral("Std.dst"), "x\r\n");
+    Write(DownloadTemplatePath + QStringLiteral("Wipe.dct"), "x\r\n");
+    Write(UploadTemplatePath + QStringLiteral("Orders.ust"), "x\r\n");
+  }
+};
+
+TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
+  struct Case {
+    const char* openMode;
+    qint16 edit;
+    qint16 remote;
+    int tab;
+  } cases[] = {{"", 0, 0, 0},    {"qb", 0, 0, 2},   {"UA", -1, 0, 2}, {"ua", 0, 0, 1},
+               {"", -1, -1, 1}, {"", -1, 0, 2},    {"Backup", 0, 0, 0}};
+  for (const Case& c : cases) {
+    OpenMode = QLatin1String(c.openMode);
+    EditTemplateMode = c.edit;
+    RemoteSyncActive = c.remote;
+    frmOptions* f = Open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->SSTab1->currentIndex(), c.tab) << c.openMode << " " << c.edit << " " << c.remote;
+    f->cmdCancel->click();
+  }
+  OpenMode.clear();
+  EditTemplateMode = 0;
+  RemoteSyncActive = 0;
+}
+
+TEST_F(PCSetup, PurgeDaysOutsideTheListShowSevenAndOKStoresTheAutomaticPurge) {
+  PurgeBackup = 0;
+  PurgeDays = 10;
+  frmOptions* f = Open();
+  EXPECT_EQ(f->cboPurge->count(), 58);
+  EXPECT_EQ(f->cboPurge->currentText(), QStringLiteral("7"));
+  EXPECT_TRUE(f->optNoPurge->isChecked());
+  EXPECT_FALSE(f->cboPurge->isEnabled());
+  f->optPurge->click();
+  EXPECT_TRUE(f->cboPurge->isEnabled());
+  f->cmdOK->click();
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmOptions")));
+  EXPECT_EQ(PurgeBackup, -1);
+  EXPECT_EQ(PurgeDays, 7);
+  EXPECT_TRUE(Ini().contains("PurgeBackup=True\r\nPurgeDays=7\r\n"));
+}
+
+TEST_F(PCSetup, PurgeNowShowsThePickerAndSwitchesTheAutomaticPurgeOff) {
+  PurgeBackup = -1;
+  PurgeDays = 14;
+  frmOptions* f = Open();
+  EXPECT_EQ(f->cboPurge->currentText(), QStringLiteral("14"));
+  Pick(f->cboPurge, QStringLiteral("21"));
+  f->optNoPurge->click();
+  f->optPurge->click();
+  EXPECT_EQ(f->cboPurge->currentText(), QStringLiteral("14"));  // the setting, not the entry chosen before
+  EXPECT_FALSE(f->cmdDelBU->isVisible());
+  f->optDelBackup->click();
+  EXPECT_TRUE(f->cmdDelBU->isVisible());
+  EXPECT_TRUE(f->DTPicker3->isVisible());
+  EXPECT_EQ(f->optDelBackup->text(), LoadResString(48021));
+  f->optNoPurge->click();
+  EXPECT_FALSE(f->cmdDelBU->isVisible());
+  EXPECT_EQ(f->optDelBackup->text(), QStringLiteral("Purge Backup Tables now"));
+  f->optDelBackup->click();
+  f->cmdOK->click();
+  EXPECT_EQ(PurgeBackup, 0);
+  EXPECT_EQ(PurgeDays, 14);
+  EXPECT_TRUE(Ini().contains("PurgeBackup=False\r\nPurgeDays=14\r\n"));
+}
+
+TEST_F(PCSetup, PurgeNowDeletesTheBackupsMadeBeforeTheChosenMoment) {
+  const QDateTime cut(QDate(2003, 8, 5), QTime(14, 30, 5));
+  auto backup = [&](const QDateTime& t, bool extra = false) {
+    const QString folder = BackupPath + BackupStamp(t) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    for (const char* table : {"KEMORHDR.DBF", "KEMORLIN.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMAUDHH.DBF"})
+      Write(folder + QLatin1String(table), "t");
+    Write(folder + QStringLiteral("Backup.txt"), ("CLEAR\r\n" + BackupTimeText(t) + "\r\n0\r\n0\r\n0\r\n\r\n\r\n\r\n").toLatin1());
+    if (extra) Write(folder + QStringLiteral("note.txt"), "n");
+    return BackupStamp(t);
+  };
+  const QString older = backup(cut.addSecs(-1));
+  const QString same = backup(cut);
+  const QString withFile = backup(cut.addDays(-1), true);
+  ASSERT_EQ(older, QStringLiteral("30805143004"));
+  QDir().mkpath(BackupPath + QStringLiteral("notastamp"));
+  frmOptions* f = Open();
+  f->optDelBackup->click();
+  f->DTPicker3->setDateTime(cut);
+  answer = vbmsg::vbNo;
+  f->cmdDelBU->click();
+  EXPECT_TRUE(QDir(BackupPath + older).exists());
+  answer = vbmsg::vbYes;
+  f->cmdDelBU->click();
+  EXPECT_FALSE(QDir(BackupPath + older).exists());
+  EXPECT_EQ(QDir(BackupPath + same).entryList(QDir::Files).size(), 6);
+  EXPECT_EQ(QDir(BackupPath + withFile).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
+  EXPECT_TRUE(QDir(BackupPath + QStringLiteral("notastamp")).exists());
+  EXPECT_EQ(Prompts().last(), QStringLiteral("A total of 10 backup tables were deleted!"));
+  EXPECT_TRUE(Prompts()[Prompts().size() - 2].startsWith(LoadResString(48024)));
+  EXPECT_TRUE(f->optDelBackup->isChecked());
+}
+
+TEST_F(PCSetup, ATypedUnattendedTemplateIsWrittenAndBecomesTheSetting) {
+  Templates();
+  frmOptions* f = Open();
+  Type(f->cboRemoteSettings, QStringLiteral("Nightly"));
+  f->optRemoteSelect->click();
+  Pick(f->cboSettings, QStringLiteral("Std"));
+  f->cmdOK->click();
+  EXPECT_EQ(Uhs("Nightly"), QByteArray("Download=True\r\nDownloadTemplate=Std\r\nUpload=False\r\nUploadTemplate=\r\n"
+                                       "Clear=False\r\nClearTemplate=\r\n"));
+  EXPECT_TRUE(Ini().contains("RemoteSyncSettings=Nightly\r\nRemoteSelect=True\r\nRemoteSelSettings=Std\r\n"));
+}
+
+TEST_F(PCSetup, AChosenGroupWithoutTemplateStopsOKWithNothingWritten) {
+  Templates();
+  const QByteArray before = Ini();
+  struct Case {
+    QRadioButton* frmOptions::*option;
+    int message;
+  } cases[] = {{&frmOptions::optRemoteSelect, 21027},
+               {&frmOptions::optUploadSelect, 21152},
+               {&frmOptions::optRemoteClearSelect, 21180}};
+  for (const Case& c : cases) {
+    frmOptions* f = Open();
+    Type(f->cboRemoteSettings, QStringLiteral("Nightly"));
+    (f->*c.option)->click();
+    f->cmdOK->click();
+    EXPECT_EQ(Prompts().last(), LoadResString(c.message));
+    EXPECT_EQ(f->SSTab1->currentIndex(), 1);
+    EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
+    f->cmdCancel->click();
+  }
+  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Nightly.uhs")));
+  EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(PCSetup, SwitchingTemplatesWritesTheOneShownAndCancelKeepsTheOther) {
+  Templates();
+  Write(UnattendedHotsyncPath + QStringLiteral("A.uhs"), "Download=False\r\nDownloadTemplate=\r\n");
+  // Another order, other case, an extra line, a digit for true.
+  const QByteArray b = "clear=1\r\nnote\r\ncleartemplate=WIPE\r\nUpload=false\r\nUploadTemplate=Orders \r\n";
+  Write(UnattendedHotsyncPath + QStringLiteral("B.uhs"), b);
+  RemoteSyncSettings = QStringLiteral("A");
+  frmOptions* f = Open();
+  EXPECT_EQ(f->CurrentUATemplate, QStringLiteral("A"));
+  f->optUploadSelect->click();
+  Pick(f->cboULSettings, QStringLiteral("Orders"));
+  Pick(f->cboRemoteSettings, QStringLiteral("B"));
+  f->cboRemoteSettings_Click();
+  EXPECT_EQ(Uhs("A"), QByteArray("Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=Orders\r\n"
+                                 "Clear=False\r\nClearTemplate=\r\n"));
+  EXPECT_TRUE(f->optRemoteClearSelect->isChecked());
+  EXPECT_EQ(f->cboClearSettings->currentText(), QStringLiteral("Wipe"));
+  EXPECT_TRUE(f->cboClearSettings->isEnabled());
+  EXPECT_TRUE(f->optNoUpload->isChecked());
+  EXPECT_EQ(f->cboULSettings->currentText(), QString());  // "Orders " matches no template
+  EXPECT_FALSE(f->cboULSettings->isEnabled());
+  f->cmdCancel->click();
+  EXPECT_EQ(Uhs("B"), b);
+}
+
+TEST_F(PCSetup, ABadSwitchValueShowsWhatCameBeforeIt) {
+  Templates();
+  Write(UnattendedHotsyncPath + QStringLiteral("Bad.uhs"),
+        "Download=True\r\nDownloadTemplate=Std\r\nUpload=Maybe\r\nClear=True\r\n");
+  frmOptions* f = Open();
+  Pick(f->cboRemoteSettings, QStringLiteral("Bad"));
+  f->cboRemoteSettings_Click();
+  EXPECT_TRUE(f->optRemoteSelect->isChecked());
+  EXPECT_EQ(f->cboSettings->currentText(), QStringLiteral("Std"));
+  EXPECT_TRUE(f->optRemoteNoClear->isChecked());
+  EXPECT_TRUE(Prompts().isEmpty());
+}
+
+TEST_F(PCSetup, DeletingTheCurrentTemplateLeavesNothingToWriteItBack) {
+  Write(UnattendedHotsyncPath + QStringLiteral("Old.uhs"), "Download=False\r\n");
+  RemoteSyncSettings = QStringLiteral("Old");
+  frmOptions* f = Open();
+  Pick(f->cboRemoteSettings, QStringLiteral("Old"));
+  f->cmdDelete->click();
+  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
+  EXPECT_EQ(f->cboRemoteSettings->findText(QStringLiteral("Old")), -1);
+  EXPECT_TRUE(f->CurrentUATemplate.isEmpty());
+  f->cmdOK->click();
+  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
+  EXPECT_TRUE(RemoteSyncSettings.isEmpty());
+}
+
+TEST_F(PCSetup, ATemplateNameThatCannotBeWrittenStopsOKBeforeAnySettingChanges) {
+  const QByteArray before = Ini();
+  frmOptions* f = Open();
+  Type(f->cboRemoteSettings, QStringLiteral("../Night"));
+  f->optPurge->click();
+  Pick(f->cboPurge, QStringLiteral("28"));
+  f->cmdOK->click();
+  EXPECT_EQ(Prompts().last(), LoadResString(21330));
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
+  EXPECT_NE(PurgeDays, 28);
+  EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(PCSetup, OKWritesTheActivitiesAndLoadingOneChoosesItsSettings) {
+  Write(ImportTemplatePath + QStringLiteral("Cust.cst"), "x\r\n");
+  Write(ImportTemplatePath + QStringLiteral("Items.itm"), "x\r\n");
+  frmOptions* f = Open();
+  EXPECT_EQ(f->frImport.lblSS1->text(), QStringLiteral("Saved Setting 1:"));
+  EXPECT_EQ(f->frImport.cboSS1->count(), 3);
+  Type(f->frImport.cboAct, QStringLiteral("Daily"));
+  Pick(f->frImport.cboSS1, QStringLiteral("Cust.cst"));
+  f->cmdOK->click();
+  EXPECT_EQ(ReadAll(QuickButtonsPath + QStringLiteral("Daily.ipm")),
+            QByteArray("Saved Setting 1:    Cust.cst;\r\nSaved Setting 2:    ;\r\n"));
+  EXPECT_FALSE(QFile::exists(QuickButtonsPath + QStringLiteral(".xpm")));
+
+  Write(QuickButtonsPath + QStringLiteral("Daily.ipm"),
+        "Saved Setting 1:      cust.CST ;\r\nSaved Setting 2:    Items.itm;\r\n");
+  Write(QuickButtonsPath + QStringLiteral("Half.ipm"), "Saved Setting 1:    Cust.cst\r\nSaved Setting 2:    Items.itm;\r\n");
+  f = Open();
+  Pick(f->frImport.cboAct, QStringLiteral("Daily"));
+  f->ActivityLoad(f->frImport);
+  EXPECT_EQ(f->frImport.cboSS1->currentText(), QStringLiteral("Cust.cst"));
+  EXPECT_EQ(f->frImport.cboSS2->currentText(), QStringLiteral("Items.itm"));
+  Pick(f->frImport.cboAct, QStringLiteral("Half"));
+  f->ActivityLoad(f->frImport);
+  EXPECT_EQ(f->frImport.cboSS1->currentText(), QString());
+  EXPECT_EQ(f->frImport.cboSS2->currentText(), QStringLiteral("Items.itm"));
+  f->frImport.cboAct->setCurrentIndex(0);
+  f->ActivityLoad(f->frImport);
+  EXPECT_EQ(f->frImport.cboSS2->currentText(), QString());
+}
+
+TEST_F(PCSetup, AnActivityThatCannotBeWrittenStopsOKBeforeAnySettingChanges) {
+  PurgeBackup = -1;
+  UpdateIniFile();
+  const QByteArray before = Ini();
+  frmOptions* f = Open();
+  Type(f->frExport.cboAct, QStringLiteral("a/b"));
+  f->optNoPurge->click();
+  f->cmdOK->click();
+  EXPECT_EQ(Prompts().last(), LoadResString(41027));
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
+  EXPECT_EQ(PurgeBackup, -1);
+  EXPECT_EQ(Ini(), before);
+}
+
+TEST_F(PCSetup, DeletingAnActivityAsksFirst) {
+  ASSERT_TRUE(at::Write(at::Kind::ClearPC, QStringLiteral("Weekly"), QString(), QString()));
+  frmOptions* f = Open();
+  Pick(f->frClearPC.cboAct, QStringLiteral("Weekly"));
+  answer = vbmsg::vbNo;
+  f->frClearPC.cmdDel->click();
+  EXPECT_EQ(Prompts().last(), QStringLiteral("Are you sure you want to delete Weekly"));
+  EXPECT_EQ(at::List(at::Kind::ClearPC), QStringList{QStringLiteral("Weekly")});
+  answer = vbmsg::vbYes;
+  f->frClearPC.cmdDel->click();
+  EXPECT_TRUE(at::List(at::Kind::ClearPC).isEmpty());
+  EXPECT_EQ(f->frClearPC.cboAct->findText(QStringLiteral("Weekly")), -1);
+}
+
+TEST_F(PCSetup, EditButtonsOpenTheirTemplateWindowsInEditingModeAndRefill) {
+  frmOptions* f = Open();
+  TemplateWindow::whileOpen = [] { Write(ExportTemplatePath + QStringLiteral("Daily.xor"), "x\r\n"); };
+  f->frExport.cmdEdt->click();
+  EXPECT_EQ(f->frExport.cboSS1->findText(QStringLiteral("Daily.xor")), 1);
+  TemplateWindow::whileOpen = [] { Write(ImportTemplatePath + QStringLiteral("New.cst"), "x\r\n"); };
+  f->frImport.cmdEdt->click();
+  EXPECT_EQ(f->frImport.cboSS2->findText(QStringLiteral("New.cst")), 1);
+  TemplateWindow::whileOpen = [] { Write(UploadTemplatePath + QStringLiteral("Up.ust"), "x\r\n"); };
+  f->cmdSUUpload->click();
+  EXPECT_EQ(f->cboULSettings->findText(QStringLiteral("Up")), 1);
+  TemplateWindow::whileOpen = {};
+  f->frClearPC.cmdEdt->click();
+  f->cmdSUDownload->click();
+  EXPECT_EQ(TemplateWindow::seen,
+            (QStringList{QStringLiteral("frmExport1 -1 0"), QStringLiteral("frmImport1 -1 0"),
+                         QStringLiteral("frmUploadSelect -1 0"), QStringLiteral("frmTableSelectPC -1 -1"),
+                         QStringLiteral("frmTableSelectDL -1 0")}));
+  EXPECT_EQ(EditTemplateMode, 0);
+  EXPECT_EQ(SelectPCMode, 0);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
+}
+
+TEST_F(PCSetup, AQualityCheckRowOpensItsTemplateFixed) {
+  ASSERT_TRUE(at::Write(at::Kind::Export, QStringLiteral("Orders"), QString(), QString()));
+  FromQCResults = -1;
+  QCViewTarget = QStringLiteral("orders.XPM");
+  frmOptions* f = Open();
+  EXPECT_EQ(f->SSTab1->currentIndex(), 2);
+  EXPECT_EQ(f->frExport.cboAct->currentText(), QStringLiteral("Orders"));
+  EXPECT_FALSE(f->frExport.cboAct->isEnabled());
+  EXPECT_FALSE(f->frImport.frame->isEnabled());
+  EXPECT_FALSE(f->frClearPC.frame->isEnabled());
+  f->cmdCancel->click();
+
+  Write(UnattendedHotsyncPath + QStringLiteral("Night.uhs"), "Clear=True\r\n");
+  QCViewTarget = QStringLiteral("Night.uhs");
+  f = Open();
+  EXPECT_EQ(f->SSTab1->currentIndex(), 1);
+  EXPECT_EQ(f->cboRemoteSettings->currentText(), QStringLiteral("Night"));
+  EXPECT_FALSE(f->cboRemoteSettings->isEnabled());
+  EXPECT_TRUE(f->optRemoteClearSelect->isChecked());
+  FromQCResults = 0;
+  QCViewTarget.clear();
+}
+
+}  // namespace
