@@ -1,9 +1,7 @@
 #include "UnattendedTemplate.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <algorithm>
 
 #include "hotsync/TableSelectTemplate.h"
 #include "platform/FileNames.h"
@@ -51,65 +49,11 @@ QString FileOf(const QString& name) {
   return files::Join(basCommon::UnattendedHotsyncPath, name + Extension());
 }
 
-static Result FromLines(const QStringList& lines, Settings* s, QString* error) {
-namespace {
-Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnError);
-}  // namespace
-
-Result Read(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, false); }
-
-Result ReadUpToError(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, true); }
-
-QStringList List() {
-  const QString ext = Extension();
-  QStringList names;
-  for (const QString& file : QDir(files::Find(basCommon::UnattendedHotsyncPath)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    if (!files::IsValidTypedName(file)) continue;
-    names.append(file.left(file.size() - ext.size()));
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
-}
-
-QStringList Lines(const Settings& s) {
-  auto flag = [](qint16 v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
-  return {LoadResString(21204) + flag(s.RemoteSelect),      LoadResString(21205) + s.RemoteSelSettings,
-          LoadResString(21206) + flag(s.UploadSelect),      LoadResString(21207) + s.UploadSelSettings,
-          LoadResString(21208) + flag(s.RemoteClearSelect), LoadResString(21209) + s.RemoteClearSettings};
-}
-
-bool Write(const QString& name, const Settings& s, QString* error) {
-  const QString path = FileOf(name);
-  if (path.isEmpty() || !files::IsValidTypedName(name + Extension())) {
-    if (error) *error = name;
-    return false;
-  }
-  if (!textfile::WriteLines(files::Find(path), Lines(s))) {
-    if (error) *error = path;
-    return false;
-  }
-  return true;
-}
-
-bool Remove(const QString& name) {
-  const QString path = FileOf(name);
-  if (path.isEmpty()) return false;
-  const QString real = files::Find(path);
-  return QFile::exists(real) && QFile::remove(real);
-}
-
 namespace {
 
-Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnError) {
-  QStringList lines;
-  if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
-    if (error) *error = path;
-    return Result::Missing;
-  }
+// The reading of every entry point: a bad switch ends it, keeping what the
+// lines before gave only when keepOnError.
+Result FromLines(const QStringList& lines, Settings* s, QString* error, bool keepOnError) {
   Settings r = *s;
   struct Key {
     int id;
@@ -140,18 +84,52 @@ Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnErr
   return Result::Done;
 }
 
-Result Read(const QString& path, Settings* s, QString* error) {
+Result ReadKeys(const QString& path, Settings* s, QString* error, bool keepOnError) {
   QStringList lines;
   if (path.isEmpty() || !TableSelectTemplate::ReadLines(files::Find(path), &lines)) {
     if (error) *error = path;
     return Result::Missing;
   }
-  return FromLines(lines, s, error);
+  return FromLines(lines, s, error, keepOnError);
 }
 
-Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
-  return FromLines(TableSelectTemplate::SplitLines(bytes), s, error);
-}
 }  // namespace
+
+Result Read(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, false); }
+
+Result ReadUpToError(const QString& path, Settings* s, QString* error) { return ReadKeys(path, s, error, true); }
+
+Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
+  return FromLines(TableSelectTemplate::SplitLines(bytes), s, error, false);
+}
+
+QStringList List() { return files::ListTypedNames(basCommon::UnattendedHotsyncPath, Extension()); }
+
+QStringList Lines(const Settings& s) {
+  auto flag = [](qint16 v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
+  return {LoadResString(21204) + flag(s.RemoteSelect),      LoadResString(21205) + s.RemoteSelSettings,
+          LoadResString(21206) + flag(s.UploadSelect),      LoadResString(21207) + s.UploadSelSettings,
+          LoadResString(21208) + flag(s.RemoteClearSelect), LoadResString(21209) + s.RemoteClearSettings};
+}
+
+bool Write(const QString& name, const Settings& s, QString* error) {
+  const QString path = FileOf(name);
+  if (path.isEmpty() || !files::IsValidTypedName(name + Extension())) {
+    if (error) *error = name;
+    return false;
+  }
+  if (!textfile::WriteLines(files::Find(path), Lines(s))) {
+    if (error) *error = path;
+    return false;
+  }
+  return true;
+}
+
+bool Remove(const QString& name) {
+  const QString path = FileOf(name);
+  if (path.isEmpty()) return false;
+  const QString real = files::Find(path);
+  return QFile::exists(real) && QFile::remove(real);
+}
 
 }  // namespace UnattendedTemplate

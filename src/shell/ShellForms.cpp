@@ -17,15 +17,6 @@
 
 namespace {
 
-// Captions of the windows that other parts of the program build. A window
-// that is built leaves this table (its registration wins over the stand-in
-// anyway; the line would only be dead).
-const struct {
-  const char* name;
-  const char* caption;
-} kStandIns[] = {
-};
-
 struct TempSetup {
   std::unique_ptr<QTemporaryDir> dir;
   QStringList files;
@@ -36,16 +27,6 @@ TempSetup& Temp() {
 }
 
 }  // namespace
-
-StandInForm::StandInForm(const QString& name, const QString& caption) : Form(name) {
-  setWindowTitle(caption);
-  resize(480, 320);
-}
-
-void StandInForm::Form_Unload(int&) {
-  // Every window's unload ends a wait for it, as the later windows will.
-  if (Name().compare(QLatin1String("frmHHInstall"), Qt::CaseInsensitive) != 0) basCommon::ChildFormOpen = 0;
-}
 
 frmMainSyncStandIn::frmMainSyncStandIn() : Form(QString::fromLatin1(kName)) {
   setWindowTitle(QStringLiteral("KEM Plovix Hotsync"));
@@ -131,11 +112,6 @@ void RemoveTempSetupFolder() {
 }  // namespace basCommon
 
 void RegisterStandInForms() {
-  for (const auto& s : kStandIns) {
-    const QString name = QString::fromLatin1(s.name);
-    const QString caption = QString::fromLatin1(s.caption);
-    forms::Register(name, [name, caption] { return new StandInForm(name, caption); }, forms::Kind::StandIn);
-  }
   forms::Register<frmMainSyncStandIn>(forms::Kind::StandIn);
   forms::Register<frmHSIDStandIn>(forms::Kind::StandIn);
 }

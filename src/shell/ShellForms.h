@@ -12,16 +12,6 @@ class QLabel;
 class QPushButton;
 class SFrmAX40;
 
-// A loadable window with its caption and an empty body.
-class StandInForm : public Form {
-  Q_OBJECT
- public:
-  StandInForm(const QString& name, const QString& caption);
-
- protected:
-  void Form_Unload(int& Cancel) override;
-};
-
 // The HotSync engine window, loaded hidden for the program's life: its
 // sync control is enabled while it is loaded.
 class frmMainSyncStandIn : public Form {

@@ -227,9 +227,6 @@ void ResetMaintenanceVars() { RunPCTemplate.clear(); }
 qint16 RunPCCleared = 0;
 namespace {
 void ResetQuickbuttonsVars() { RunPCCleared = 0; }
-QString OpenMode;
-namespace {
-void ResetQuickbuttonsVars() { OpenMode.clear(); }
 }  // namespace
 
 // ==== quickstart/ ====

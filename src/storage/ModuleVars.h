@@ -230,7 +230,9 @@ extern QString QCViewLevel;
 
 // The quality-check gate (configurator/QualityGate.h) uses QCWaiting and
 // QCFatalFound of the quality/ block.
-// The page the PC setup window opens on: "QB", "UA", "Backup" or "".
+// How the next PC setup window opens: "QB" its QuickButtons tab, "UA" its
+// unattended HotSync tab, "Backup" its PC tab, "" by the other flags; set by
+// the Configurator and the Quick Start page, case ignored.
 extern QString OpenMode;
 
 // ==== handheld/: download, clearing and installation of the handheld ====
@@ -272,10 +274,6 @@ extern QString RunPCTemplate;
 // the chosen tables were emptied, 0 when the run was refused (No to its
 // warning) or failed (locked tables, backup, copy). Only -1 counts as done.
 extern qint16 RunPCCleared;
-// How the next PC setup window opens: "QB" its QuickButtons tab, "UA" its
-// unattended HotSync tab, "Backup" its PC tab, "" by the other flags; set by
-// the Configurator and the Quick Start page, case ignored.
-extern QString OpenMode;
 
 // ==== quickstart/: the Quick Start guide ====
 
