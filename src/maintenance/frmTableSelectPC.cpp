@@ -34,6 +34,13 @@ frmTableSelectPC::Outcome& Last() {
   return o;
 }
 
+// The outcome of an OK, also told to the Clear PC QuickButton that handed
+// over the setting (only -1 counts as cleared there).
+void Tell(frmTableSelectPC::Outcome o) {
+  Last() = o;
+  basCommon::RunPCCleared = o == frmTableSelectPC::Outcome::Cleared ? -1 : 0;
+}
+
 void Trace(const char* procedure) { TraceProc(QStringLiteral("frmTableSelectPC:") + QLatin1String(procedure)); }
 
 QPushButton* Button(QWidget* parent, const char* name, int tag) {
@@ -322,7 +329,7 @@ void frmTableSelectPC::cmdOK_Click() {
   if (busy_) return;
   FormHold hold(this);
   const bool runAtOnce = !RunPCTemplate.isEmpty();
-  Last() = Outcome::Refused;
+  Tell(Outcome::Refused);
   // The template is saved before any question. A run at once leaves the
   // template it runs as it is.
   if (!runAtOnce && !cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
@@ -338,13 +345,13 @@ void frmTableSelectPC::cmdOK_Click() {
   const PCClear::Outcome outcome = PCClear::Run(Boxes());
   --busy_;
   if (!outcome.ok()) {
-    Last() = Outcome::Failed;
+    Tell(Outcome::Failed);
     ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
     ShowSystemSummary();
     Unload();
     return;
   }
-  Last() = runAtOnce && runFailed_ ? Outcome::Failed : Outcome::Cleared;
+  Tell(runAtOnce && runFailed_ ? Outcome::Failed : Outcome::Cleared);
   GetPCTotals();
   Unload();
   ShowSystemSummary();

@@ -235,16 +235,20 @@ TEST_F(ClearPC, RunAtOnceClearsDuringTheLoadAndLeavesItsTemplateAsItWas) {
   EXPECT_FALSE(IsOpen());
   EXPECT_TRUE(basCommon::RunPCTemplate.isEmpty());
   EXPECT_EQ(basCommon::SelectPCMode, 0);
+  EXPECT_EQ(basCommon::RunPCCleared, -1);  // what the Clear PC QuickButton reads
 
   Fill("KEMCUST.DBF", {{{"C_CODE", "C300"}}});
   RefuseWarning();
   EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Daily.pct")), Outcome::Refused);
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 1);
+  EXPECT_EQ(basCommon::RunPCCleared, 0);
   EXPECT_FALSE(IsOpen());
 }
 
 TEST_F(ClearPC, RunAtOnceOfAMissingTemplateClearsNothingAndSaysSo) {
+  basCommon::RunPCCleared = 1;
   EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Gone.pct")), Outcome::Failed);
+  EXPECT_EQ(basCommon::RunPCCleared, 0);
   EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
