@@ -44,17 +44,17 @@ void Put(QWidget* w, const QBPlace& p) { screen::Place(w, p.left, p.top, p.width
 
 }  // namespace
 
-QBRunFrame::QBRunFrame(QBFrameSpec spec) : Form(spec.name), spec_(std::move(spec)) {
+QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::move(layout)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  Tag = QString::number(spec_.captionId);
+  Tag = QString::number(layout_.captionId);
 
   lblMaster = Label(this, QStringLiteral("lblMaster"));
-  forms::SetTag(lblMaster, QString::number(spec_.selectId));
+  forms::SetTag(lblMaster, QString::number(layout_.selectId));
   cboMaster = new QComboBox(this);
   cboMaster->setObjectName(QStringLiteral("cboMaster"));
-  cmdSetup = Button(this, "cmdSetup", spec_.setupId);
-  cmdOK = Button(this, "cmdOK", spec_.okId);
-  cmdCancel = Button(this, "cmdCancel", spec_.cancelId);
+  cmdSetup = Button(this, "cmdSetup", layout_.setupId);
+  cmdOK = Button(this, "cmdOK", layout_.okId);
+  cmdCancel = Button(this, "cmdCancel", layout_.cancelId);
   cmdHelp = Button(this, "cmdHelp", 8041);
   lblSSHeading = Label(this, QStringLiteral("lblSSHeading"), true);
   lblHead2 = Label(this, QStringLiteral("lblHead2"), true);
@@ -71,25 +71,25 @@ QBRunFrame::QBRunFrame(QBFrameSpec spec) : Form(spec.name), spec_(std::move(spec
     imgSuccess[i]->setScaledContents(true);
   }
 
-  Put(lblMaster, spec_.lblMaster);
-  Put(cboMaster, spec_.cboMaster);
-  Put(cmdSetup, spec_.cmdSetup);
-  Put(cmdOK, spec_.cmdOK);
-  Put(cmdCancel, spec_.cmdCancel);
-  Put(cmdHelp, spec_.cmdHelp);
-  Put(lblSSHeading, spec_.lblSSHeading);
-  Put(lblHead2, spec_.lblHead2);
-  Put(lblProgress, spec_.lblProgress);
-  Put(pgbProgress, spec_.pgbProgress);
+  Put(lblMaster, layout_.lblMaster);
+  Put(cboMaster, layout_.cboMaster);
+  Put(cmdSetup, layout_.cmdSetup);
+  Put(cmdOK, layout_.cmdOK);
+  Put(cmdCancel, layout_.cmdCancel);
+  Put(cmdHelp, layout_.cmdHelp);
+  Put(lblSSHeading, layout_.lblSSHeading);
+  Put(lblHead2, layout_.lblHead2);
+  Put(lblProgress, layout_.lblProgress);
+  Put(pgbProgress, layout_.pgbProgress);
   for (int i = 0; i < 2; ++i) {
-    Put(lblSS[i], spec_.lblSS[i]);
-    Put(lblSST[i], spec_.lblSST[i]);
-    Put(imgSuccess[i], spec_.imgSuccess[i]);
+    Put(lblSS[i], layout_.lblSS[i]);
+    Put(lblSST[i], layout_.lblSST[i]);
+    Put(imgSuccess[i], layout_.imgSuccess[i]);
   }
   for (QWidget* w : std::initializer_list<QWidget*>{lblSSHeading, lblHead2, lblProgress, pgbProgress, lblSS[0],
                                                     lblSS[1], lblSST[0], lblSST[1], imgSuccess[0], imgSuccess[1]})
     w->hide();
-  SetSize(spec_.designWidth, spec_.designHeight);
+  SetSize(layout_.designWidth, layout_.designHeight);
 
   connect(cboMaster, qOverload<int>(&QComboBox::activated), this, [this] { cboMaster_Click(); });
   connect(cmdSetup, &QPushButton::clicked, this, [this] { cmdSetup_Click(); });
@@ -101,20 +101,20 @@ QBRunFrame::QBRunFrame(QBFrameSpec spec) : Form(spec.name), spec_(std::move(spec
 QBRunFrame::~QBRunFrame() = default;
 
 void QBRunFrame::Trace(const char* procedure) const {
-  basCommon::TraceProc(spec_.name + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(layout_.name + QLatin1Char(':') + QLatin1String(procedure));
 }
 
 void QBRunFrame::Form_Load() {
   Trace("Form_Load");
   table_ = std::make_unique<DBFEdit>();
   const int left = (screen::Width() - Width()) / 2;
-  const int top = int((screen::Height() - spec_.loadTopConstant) * 0.8 / 2);
+  const int top = int((screen::Height() - layout_.loadTopConstant) * 0.8 / 2);
   Move(left, top);
   basCommon::KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
-  SetHelpButton(cmdHelp, spec_.helpTopic);
+  SetHelpButton(cmdHelp, layout_.helpTopic);
   cmdOK->setEnabled(false);
   lblProgress->hide();
   pgbProgress->hide();
@@ -146,14 +146,14 @@ void QBRunFrame::showEvent(QShowEvent* event) {
 }
 
 void QBRunFrame::Form_Resize() {
-  Move((screen::Width() - Width()) / 2, int((screen::Height() - spec_.resizeTopConstant) * 0.8 / 2));
+  Move((screen::Width() - Width()) / 2, int((screen::Height() - layout_.resizeTopConstant) * 0.8 / 2));
 }
 
 void QBRunFrame::PopMaster() {
   Trace("PopMaster");
   cboMaster->clear();
   cboMaster->addItem(QString());
-  cboMaster->addItems(ActivityTemplate::List(spec_.kind));
+  cboMaster->addItems(ActivityTemplate::List(layout_.kind));
   cboMaster->setCurrentIndex(-1);
 }
 
@@ -177,29 +177,29 @@ void QBRunFrame::cboMaster_Click() {
   Trace("cboMaster_Click");
   if (cboMaster->currentIndex() < 1) {
     ShowRows(false);
-    SetHeight(spec_.closedHeight);
-    SetButtonTop(spec_.closedButtonTop);
+    SetHeight(layout_.closedHeight);
+    SetButtonTop(layout_.closedButtonTop);
     cmdOK->setEnabled(false);
     cmdSetup->show();
     return;
   }
   QList<ActivityTemplate::Row> rows;
   QStringList lines;
-  if (!ActivityTemplate::Read(ActivityTemplate::FileOf(spec_.kind, cboMaster->currentText()), 2, &rows, &lines)) {
-    basCommon::ShowMessage(LoadResString(spec_.openErrorId), basCommon::MsgIcon::Exclamation, LoadResString(101));
+  if (!ActivityTemplate::Read(ActivityTemplate::FileOf(layout_.kind, cboMaster->currentText()), 2, &rows, &lines)) {
+    basCommon::ShowMessage(LoadResString(layout_.openErrorId), basCommon::MsgIcon::Exclamation, LoadResString(101));
     return;
   }
   lines_ = lines;
-  lblSSHeading->setText(LoadResString(spec_.headingId));
-  const QString none = LoadResString(spec_.noneId);
+  lblSSHeading->setText(LoadResString(layout_.headingId));
+  const QString none = LoadResString(layout_.noneId);
   for (int i = 0; i < 2; ++i) {
     lblSS[i]->setText(rows[i].label);
     lblSST[i]->setText(rows[i].name.isEmpty() ? none : rows[i].name);
   }
   ShowRows(true);
   ActivityShown();
-  SetHeight(spec_.openHeight);
-  SetButtonTop(spec_.openButtonTop);
+  SetHeight(layout_.openHeight);
+  SetButtonTop(layout_.openButtonTop);
   cmdOK->setEnabled(true);
   cmdSetup->hide();
 }
@@ -209,7 +209,7 @@ void QBRunFrame::cmdSetup_Click() {
   basCommon::EditTemplateMode = -1;
   BeforeSetup();
   // False: this window went while it waited, so nothing of it is touched.
-  if (!basCommon::ModalWait(this, spec_.setupWindow)) return;
+  if (!basCommon::ModalWait(this, layout_.setupWindow)) return;
   basCommon::EditTemplateMode = 0;
   AfterSetup();
   PopMaster();
@@ -220,7 +220,7 @@ void QBRunFrame::cmdCancel_Click() {
   Unload();
 }
 
-void QBRunFrame::cmdHelp_Click() { basCommon::ShowHelpTopic(spec_.helpTopic); }
+void QBRunFrame::cmdHelp_Click() { basCommon::ShowHelpTopic(layout_.helpTopic); }
 
 void QBRunFrame::SetRowIcon(int row, int resource) {
   if (row < 0 || row > 1) return;

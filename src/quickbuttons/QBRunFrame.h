@@ -5,7 +5,7 @@
 // window's own cmdOK_Click) or Setup to edit the activities in the PC setup
 // window, which the frame waits for before it lists the activities afresh.
 //
-// What differs between the windows is one QBFrameSpec: the window name (also
+// What differs between the windows is one QBFrameLayout: the window name (also
 // the trace prefix), the activity kind, the string numbers, the sizes of
 // the No-activity and Activity-shown states, the re-centring constant, the
 // control places and the window Setup opens. States:
@@ -39,7 +39,7 @@ struct QBPlace {
   int height = 0;
 };
 
-struct QBFrameSpec {
+struct QBFrameLayout {
   QString name;  // the window's name and trace prefix, "frmQBImport"
   ActivityTemplate::Kind kind = ActivityTemplate::Kind::Import;
   // Strings: caption, "Select Activity:", "Ok", "Cancel", "Setup", the
@@ -72,7 +72,7 @@ struct QBFrameSpec {
 class QBRunFrame : public Form {
   Q_OBJECT
  public:
-  explicit QBRunFrame(QBFrameSpec spec);
+  explicit QBRunFrame(QBFrameLayout layout);
   ~QBRunFrame() override;
 
   QLabel* lblMaster = nullptr;
@@ -89,7 +89,7 @@ class QBRunFrame : public Form {
   QLabel* lblSST[2] = {nullptr, nullptr};
   QLabel* imgSuccess[2] = {nullptr, nullptr};
 
-  const QBFrameSpec& Spec() const { return spec_; }
+  const QBFrameLayout& Layout() const { return layout_; }
 
   // Fills cboMaster afresh: an empty entry, then the activities of the
   // kind; nothing chosen, and the rows left as they are.
@@ -104,7 +104,7 @@ class QBRunFrame : public Form {
   virtual void cmdOK_Click() = 0;
   void cmdCancel_Click();
   void cmdHelp_Click();
-  // Re-centres the window across, its top at (screen height - the spec's
+  // Re-centres the window across, its top at (screen height - the layout's
   // resize constant) * 0.8 / 2.
   void Form_Resize();
 
@@ -147,7 +147,7 @@ class QBRunFrame : public Form {
 
  private:
   void ShowRows(bool shown);
-  QBFrameSpec spec_;
+  QBFrameLayout layout_;
   std::unique_ptr<DBFEdit> table_;
   QStringList lines_;
   bool running_ = false;

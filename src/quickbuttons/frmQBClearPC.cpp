@@ -26,8 +26,8 @@ void SetBold(QLabel* l, bool bold) {
 
 }  // namespace
 
-QBFrameSpec frmQBClearPC::FrameSpec() {
-  QBFrameSpec s;
+QBFrameLayout frmQBClearPC::FrameLayout() {
+  QBFrameLayout s;
   s.name = QString::fromLatin1(kName);
   s.kind = ActivityTemplate::Kind::ClearPC;
   s.captionId = 51001;
@@ -66,7 +66,7 @@ QBFrameSpec frmQBClearPC::FrameSpec() {
   return s;
 }
 
-frmQBClearPC::frmQBClearPC() : QBRunFrame(FrameSpec()) {}
+frmQBClearPC::frmQBClearPC() : QBRunFrame(FrameLayout()) {}
 
 void frmQBClearPC::BeforeSetup() {
   basCommon::SelectClearMode = -1;

@@ -18,7 +18,7 @@ class frmQBClearPC : public QBRunFrame {
   static constexpr char kName[] = "frmQBClearPC";
   frmQBClearPC();
 
-  static QBFrameSpec FrameSpec();
+  static QBFrameLayout FrameLayout();
 
   void cmdOK_Click() override;
   // The frame's Setup, with SelectClearMode and SelectPCMode -1 while the

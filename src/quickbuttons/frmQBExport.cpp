@@ -26,8 +26,8 @@ void SetBold(QLabel* l, bool bold) {
 
 }  // namespace
 
-QBFrameSpec frmQBExport::FrameSpec() {
-  QBFrameSpec s;
+QBFrameLayout frmQBExport::FrameLayout() {
+  QBFrameLayout s;
   s.name = QString::fromLatin1(kName);
   s.kind = ActivityTemplate::Kind::Export;
   s.captionId = 44001;
@@ -66,7 +66,7 @@ QBFrameSpec frmQBExport::FrameSpec() {
   return s;
 }
 
-frmQBExport::frmQBExport() : QBRunFrame(FrameSpec()) {}
+frmQBExport::frmQBExport() : QBRunFrame(FrameLayout()) {}
 
 void frmQBExport::cmdOK_Click() {
   using namespace qbexportrun;

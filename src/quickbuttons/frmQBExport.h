@@ -19,7 +19,7 @@ class frmQBExport : public QBRunFrame {
   static constexpr char kName[] = "frmQBExport";
   frmQBExport();
 
-  static QBFrameSpec FrameSpec();
+  static QBFrameLayout FrameLayout();
 
   // The run of the chosen activity.
   void cmdOK_Click() override;

@@ -39,8 +39,8 @@ bool EndsInPattern(const QString& name, int patternId) {
 
 }  // namespace
 
-QBFrameSpec frmQBImport::FrameSpec() {
-  QBFrameSpec s;
+QBFrameLayout frmQBImport::FrameLayout() {
+  QBFrameLayout s;
   s.name = QString::fromLatin1(kName);
   s.kind = ActivityTemplate::Kind::Import;
   s.captionId = 42001;
@@ -79,7 +79,7 @@ QBFrameSpec frmQBImport::FrameSpec() {
   return s;
 }
 
-frmQBImport::frmQBImport() : QBRunFrame(FrameSpec()) {}
+frmQBImport::frmQBImport() : QBRunFrame(FrameLayout()) {}
 
 void frmQBImport::cmdOK_Click() {
   Trace("cmdOK_Click");

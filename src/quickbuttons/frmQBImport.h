@@ -19,7 +19,7 @@ class frmQBImport : public QBRunFrame {
 
   // The frame's values of this window (the other run windows start from
   // their own).
-  static QBFrameSpec FrameSpec();
+  static QBFrameLayout FrameLayout();
 
   // The run of the chosen activity.
   void cmdOK_Click() override;
