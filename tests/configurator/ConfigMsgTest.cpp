@@ -202,7 +202,9 @@ TEST_F(ResultsWindowTest, TheWindowKeepsItsControlsInsideAndItsHints) {
   EXPECT_EQ(w->cmdOK->text(), "Ok");
   EXPECT_TRUE(w->cmdOK->isDefault());
   for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (c->isVisible()) EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+    if (c->isVisible()) {
+      EXPECT_TRUE(w->rect().contains(c->geometry())) << c->objectName().toStdString();
+    }
   }
   QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w->cmdPrint, &move);

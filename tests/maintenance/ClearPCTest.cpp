@@ -192,9 +192,12 @@ TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {
     Open(Chosen(c.groups))->cmdOK->click();
     EXPECT_EQ(Backups().size(), c.backup ? 1 : 0);
     EXPECT_EQ(Column(Table("KEMTOTALPC.DBF"), "TP_EVENT"), c.events);
-    for (int g : c.groups)
-      if (g != G::PCTotals)
-        for (const QString& t : PCClear::GroupTables(g)) EXPECT_EQ(ReadAll(Table(t)), ReadAll(Empty(t))) << t.toStdString();
+    for (int g : c.groups) {
+      if (g == G::PCTotals) continue;
+      for (const QString& t : PCClear::GroupTables(g)) {
+        EXPECT_EQ(ReadAll(Table(t)), ReadAll(Empty(t))) << t.toStdString();
+      }
+    }
   }
 }
 
