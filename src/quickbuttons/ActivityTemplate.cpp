@@ -16,20 +16,6 @@ namespace {
 
 constexpr int kLabelColumns = 20;
 
-QStringList Listed(const QString& folder, const QString& ext, bool withExtension) {
-  QStringList names;
-  for (const QString& file : QDir(files::Find(folder)).entryList(QDir::Files | QDir::Hidden)) {
-    if (file.size() <= ext.size() || !file.endsWith(ext, Qt::CaseInsensitive)) continue;
-    if (!files::IsValidTypedName(file)) continue;
-    names.append(withExtension ? file : file.left(file.size() - ext.size()));
-  }
-  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-    const int c = a.compare(b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : a < b;
-  });
-  return names;
-}
-
 QString PatternExtension(int id) { return LoadResString(id).mid(1); }
 
 }  // namespace
@@ -67,15 +53,15 @@ QString FileOf(Kind kind, const QString& name) {
   return files::Find(files::Join(basCommon::QuickButtonsPath, name + Extension(kind)));
 }
 
-QStringList List(Kind kind) { return Listed(basCommon::QuickButtonsPath, Extension(kind), false); }
+QStringList List(Kind kind) { return files::ListTypedNames(basCommon::QuickButtonsPath, Extension(kind), false); }
 
 QStringList SavedSettings(Kind kind) {
   const QString folder = SavedSettingFolder(kind);
   switch (kind) {
     case Kind::Import:
-      return Listed(folder, PatternExtension(41052), true) + Listed(folder, PatternExtension(41054), true);
-    case Kind::Export: return Listed(folder, PatternExtension(41088), true);
-    case Kind::ClearPC: return Listed(folder, PatternExtension(41090), true);
+      return files::ListTypedNames(folder, PatternExtension(41052), true) + files::ListTypedNames(folder, PatternExtension(41054), true);
+    case Kind::Export: return files::ListTypedNames(folder, PatternExtension(41088), true);
+    case Kind::ClearPC: return files::ListTypedNames(folder, PatternExtension(41090), true);
   }
   return {};
 }

@@ -1,3 +1,4 @@
+#include "hotsync/UnattendedTemplate.h"
 #include "frmQBRemote.h"
 
 #include <QComboBox>
@@ -82,11 +83,7 @@ void frmQBRemote::PopMaster() {
   Trace("PopMaster");
   cboUnattended->clear();
   cboUnattended->addItem(QString());
-  const QString pattern = LoadResString(47008);  // "*.uhs"
-  const QString folder = files::Find(basCommon::UnattendedHotsyncPath);
-  const QStringList found = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& f : found)
-    if (f.endsWith(pattern.mid(1), Qt::CaseInsensitive)) cboUnattended->addItem(f.left(f.size() - 4));
+  cboUnattended->addItems(UnattendedTemplate::List());
   cboUnattended->setCurrentIndex(0);
   cboUnattended_Click();
 }

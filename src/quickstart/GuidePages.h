@@ -141,16 +141,6 @@ class frmQuickStart8 : public GuidePage {
   void OpenOptions(const char* trace, const QString& mode);
 };
 
-// Page 5's check of the saved download (.dst) and clear-handheld (.dct)
-// templates: rows into the results window, and that window shown, or
-// "No problems found!". The Configurator's template checks take it over
-// with SetTemplateCheck; until then the guide's own runs.
-using TemplateCheck = std::function<void()>;
-void SetTemplateCheck(TemplateCheck check);
-// The guide's own: the saved templates that choose no table are named in
-// one "Warn" row (QCCheckAll -1: the row only, into the running series).
-void CheckDownloadTemplates();
-
 // Registers the eight guide pages.
 void RegisterQuickStartWindows();
 

@@ -1,6 +1,8 @@
 // Guide pages 4 (Add Customers & Items) and 5 (Download).
 #include <QPushButton>
 
+#include "configurator/CheckAll.h"
+#include "configurator/TemplateChecks.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "quality/CheckFrame.h"
@@ -62,34 +64,9 @@ void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QString
 void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", QStringLiteral("frmConfigItem")); }
 
 void frmQuickStart4::cmdQC_Click() {
-  using namespace basCommon;
-  Trace("cmdQC_Click");
-  UnloadOtherForms(this);
-  ReturnForm = Name();
-  quality::CheckHost& host = CheckHost();
-  if (!quality::BeginSeries(host)) return;  // another check is running
-  FormHold hold(this);
-  quality::CustomerCheck(host);
-  quality::ItemCheck(host);
-  quality::EndSeries(host);
-  quality::ResultSink& results = host.Results();
-  // The guide's check always tells a fatal finding itself, whoever else
-  // asked for checks before.
-  if (host.ProblemCount > 0 && QCFatalFound == -1) {
-    QCFatalFound = 0;
-    ShowMessage(LoadResString(136), MsgIcon::Exclamation);
-    QCWaiting = 0;
-    results.Show();
-  } else if (host.ProblemCount > 0) {
-    ShowMessage(LoadResString(50017), MsgIcon::Information);
-    results.Unload();
-  } else {
-    ShowMessage(LoadResString(50017), MsgIcon::Information);
-    QCWaiting = 0;
-    results.Unload();
-    QCOnLoad = 0;
-    if (hold.Alive()) BringToFront(this);
-  }
+  // The Configurator's guide check: the customer and item checks, a fatal
+  // finding told with the results shown.
+  configurator::QuickStartCheck(CheckHost());
 }
 
 // ---------------------------------------------------------------------------
@@ -109,22 +86,11 @@ frmQuickStart5::frmQuickStart5() : GuidePage(QString::fromLatin1(kName), 27565, 
 
 void frmQuickStart5::LoadPictures() { SetPicture(imgDownload, QStringLiteral("ULQwhiteDownload.gif")); }
 
-namespace {
-TemplateCheck& InstalledTemplateCheck() {
-  static TemplateCheck check;
-  return check;
-}
-}  // namespace
-
-void SetTemplateCheck(TemplateCheck check) { InstalledTemplateCheck() = std::move(check); }
-
 void frmQuickStart5::cmdQC_Click() {
-  Trace("cmdQC_Click");
-  basCommon::UnloadOtherForms(this);
-  FormHold hold(this);
-  if (InstalledTemplateCheck()) InstalledTemplateCheck()();
-  else CheckDownloadTemplates();
-  if (hold.Alive()) basCommon::BringToFront(this);
+  // The Configurator's download template check, with this page as its host:
+  // it unloads the other windows and brings the page back afterwards.
+  quality::CheckHost host(Name());
+  configurator::QuickStart5Check(host);
 }
 
 void frmQuickStart5::cmdDownload_Click() {

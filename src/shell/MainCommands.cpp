@@ -1,3 +1,4 @@
+#include "platform/FileNames.h"
 #include "shell/MainCommands.h"
 
 #include <QDir>
@@ -187,12 +188,7 @@ void QualityCheck(const Cmd& c, const Env& env) {
 }
 
 QStringList UnattendedTemplates() {
-  QDir dir(UnattendedHotsyncPath);
-  const QString ext = LoadResString(47008).mid(1);  // "*.uhs" -> ".uhs"
-  QStringList names;
-  for (const QString& f : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (f.endsWith(ext, Qt::CaseInsensitive)) names << f;
-  return names;
+  return files::ListTypedNames(UnattendedHotsyncPath, LoadResString(47008).mid(1));  // "*.uhs" -> ".uhs"
 }
 
 void StartUnattended(const Cmd& c, const Env& env) {

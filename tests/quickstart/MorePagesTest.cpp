@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "GuideFixture.h"
+#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quality/ResultSink.h"
 #include "viewing/ViewingForms.h"
@@ -26,7 +27,9 @@ class GuideButtons : public GuideTest {
     t.FileClose();
   }
   quality::ResultModel* Results() { return dynamic_cast<quality::ResultModel*>(&quality::ResultsWindow()); }
-  bool Told(int id) const { return hooks.messages.join('\n').contains(LoadResString(id)); }
+  bool Told(int id) const { return boxes.prompts().join('\n').contains(LoadResString(id)); }
+  // The checks are the Configurator's, which tell through message boxes.
+  vbmsg::ScopedResponder boxes;
 };
 
 // ---------------------------------------------------------------------------
@@ -36,7 +39,8 @@ TEST_F(GuideButtons, PageFourCheckWithOnlyWarningsTellsNoFatalProblemsAndShowsNo
   AddRecord("KEMITEM.DBF", {{"I_SEARCH", "WIDGET"}, {"I_ITEMCODE", "W1"}, {"I_PRICE", "0"}});
   Form* p = Open(4);
   Click(p, "cmdQC");
-  EXPECT_EQ(hooks.messages, QStringList{"KEM Plovix PC|No fatal problems found in data tables!"});
+  EXPECT_EQ(boxes.prompts(), QStringList{"No fatal problems found in data tables!"});
+  EXPECT_EQ(boxes.calls().value(0).title, "KEM Plovix PC");
   ASSERT_NE(Results(), nullptr);
   EXPECT_FALSE(Results()->IsShown());
   EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
@@ -48,9 +52,9 @@ TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
   basCommon::UAFromMain = -1;  // the guide's check tells its own finding
   Form* p = Open(4);
   Click(p, "cmdQC");
-  ASSERT_EQ(hooks.messages.size(), 1);
+  ASSERT_EQ(boxes.calls().size(), 1);
   EXPECT_TRUE(Told(136));
-  EXPECT_EQ(hooks.icons.value(0), basCommon::MsgIcon::Exclamation);
+  EXPECT_EQ(boxes.calls()[0].buttons, vbmsg::vbExclamation);
   ASSERT_NE(Results(), nullptr);
   EXPECT_TRUE(Results()->IsShown());
   EXPECT_GE(Results()->Rows(), 1);
@@ -89,7 +93,7 @@ TEST_F(GuideButtons, PageFiveNamesTheTemplatesThatChooseNoTable) {
   ASSERT_TRUE(WriteAll(dl + "All.dst", "Customers=1\r\nItems=1\r\n"));
   Form* p = Open(5);
   Click(p, "cmdQC");
-  EXPECT_EQ(hooks.messages, QStringList{});
+  EXPECT_EQ(boxes.prompts(), QStringList{});
   ASSERT_NE(Results(), nullptr);
   ASSERT_EQ(Results()->Rows(), 1);
   const QStringList row = Results()->Row(1);
@@ -106,7 +110,7 @@ TEST_F(GuideButtons, PageFiveNamesTheTemplatesThatChooseNoTable) {
   ASSERT_TRUE(QFile::remove(dl + "Empty.dct"));
   Results()->Unload();
   Click(p, "cmdQC");
-  EXPECT_EQ(hooks.messages, QStringList{"KEM Plovix PC|No problems found!"});
+  EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
   EXPECT_FALSE(Results()->IsLoaded());
 }
 
