@@ -112,4 +112,23 @@ bool HintBox::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none) {
+  for (QAbstractButton* b : {nav.next, nav.first, nav.last, nav.previous}) b->setEnabled(n > 0);
+  nav.count->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(r).arg(of).arg(n) : none);
+  if (r >= n || n == 1) nav.last->setEnabled(false), nav.next->setEnabled(false);
+  if (r <= 1) nav.first->setEnabled(false), nav.previous->setEnabled(false);
+}
+
+void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
+                    QWidget* cancel) {
+  hints.Add(add, QStringLiteral("Create a new record."));
+  hints.Add(cancel, QStringLiteral("Ignore changes to the current record and close this window."));
+  hints.Add(del, QStringLiteral("Delete the currently displayed record."));
+  hints.Add(nav.first, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
+  hints.Add(nav.previous, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
+  hints.Add(nav.next, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
+  hints.Add(nav.last, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
+  hints.Add(ok, QStringLiteral("Update changes to the current record and close this window."));
+}
+
 }  // namespace editing

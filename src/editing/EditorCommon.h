@@ -65,4 +65,17 @@ class HintBox : public QObject {
   QString default_;
 };
 
+// The record navigation of an editor window: First, Previous, Next, Last
+// and the line that counts the records.
+struct RecordNavigation {
+  QLabel* count;
+  QAbstractButton *first, *previous, *next, *last;
+};
+// Shows record r of n ("r <of> n", or none with no record) and enables the
+// moves that lead somewhere.
+void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none);
+// The hints of the navigation and of the Add, Delete, OK and Cancel buttons.
+void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
+                    QWidget* cancel);
+
 }  // namespace editing

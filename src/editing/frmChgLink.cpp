@@ -107,14 +107,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
                               QStringLiteral("This Hotsync ID can be located on the handheld unit by pressing the 'Hotsync' icon on the main Palm menu - the Hotsync ID is displayed in the upper right hand corner to the right of the 'Hotsync' tab."));
   hints_->Add(txtSerial, QStringLiteral("Most handheld units contain a 'Flash ID' that helps identify a particular unit. This Flash ID is a different number than the serial number printed on the outside of the Palm casing. The Flash ID can be located on the handheld unit by selecting 'Menu | App | Info' from the Palm Menu, then press the 'Version' button at the bottom of the screen - the Flash ID is displayed in second line (ID:) on the screen."));
   hints_->Add(txtSFUser, QStringLiteral("This is a unique ID number assigned to each installation of KEM Plovix on handheld units. This ID number is different from the Hotsync ID and Flash ID, and is used by KEM Plovix to ensure correct identification of a handheld when a Hotsync is performed."));
-  hints_->Add(cmdAdd, QStringLiteral("Create a new record."));
-  hints_->Add(cmdCancel, QStringLiteral("Ignore changes to the current record and close this window."));
-  hints_->Add(cmdDelete, QStringLiteral("Delete the currently displayed record."));
-  hints_->Add(cmdFirst, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
-  hints_->Add(cmdPrevious, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
-  hints_->Add(cmdNext, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
-  hints_->Add(cmdLast, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
-  hints_->Add(cmdOK, QStringLiteral("Update changes to the current record and close this window."));
+  editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
 
   connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(-1, "cmdFirst_Click"); });
   connect(cmdPrevious, &QPushButton::clicked, this, [this] { Move(-3, "cmdPrevious_Click"); });
@@ -164,11 +157,7 @@ void frmChgLink::DisplayData() {
   txtSerial->setText(table_.Text(QStringLiteral("LK_SERIAL")));
   txtSFUser->setText(table_.Text(QStringLiteral("LK_SFUSER")));
   const qint32 n = table_.Count(), r = table_.Current();
-  for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(n > 0);
-  if (n > 0) lblCount->setText(QStringLiteral("%1 %2 %3").arg(r).arg(S(40023)).arg(n));
-  else lblCount->setText(S(40037));
-  if (r == n || n == 1) cmdLast->setEnabled(false), cmdNext->setEnabled(false);
-  if (r <= 1) cmdFirst->setEnabled(false), cmdPrevious->setEnabled(false);
+  editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, S(40023), S(40037));
 }
 
 void frmChgLink::UpdateData() {

@@ -87,14 +87,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   hints_ = new editing::HintBox(lblHelp, this);
   hints_->SetDefault(this, S(110));
   hints_->Add(cmdHelp, QStringLiteral("Display Help documentation about Payments."));
-  hints_->Add(cmdAdd, QStringLiteral("Create a new record."));
-  hints_->Add(cmdCancel, QStringLiteral("Ignore changes to the current record and close this window."));
-  hints_->Add(cmdDelete, QStringLiteral("Delete the currently displayed record."));
-  hints_->Add(cmdFirst, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
-  hints_->Add(cmdPrevious, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
-  hints_->Add(cmdNext, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
-  hints_->Add(cmdLast, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
-  hints_->Add(cmdOK, QStringLiteral("Update changes to the current record and close this window."));
+  editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
 
   for (QRadioButton* o : {optCash, optCheck, optCard}) connect(o, &QRadioButton::toggled, this, &frmPay::CheckCard);
   connect(cboPayRef, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmPay::CheckCard);
@@ -163,15 +156,7 @@ void frmPay::DisplayData() {
   CheckCard();
   shown_ = Now();
   const qint32 n = table_.Count(), r = table_.Current();
-  if (n > 0) {
-    lblCount->setText(QStringLiteral("%1 %2 %3").arg(r).arg(S(37006)).arg(n));
-    for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(true);
-    if (r == n || n == 1) cmdLast->setEnabled(false), cmdNext->setEnabled(false);
-    if (r == 1) cmdFirst->setEnabled(false), cmdPrevious->setEnabled(false);
-  } else {
-    lblCount->setText(S(37018));
-    for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious}) b->setEnabled(false);
-  }
+  editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, S(37006), S(37018));
 }
 
 frmPay::Shown frmPay::Now() const {

@@ -121,14 +121,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   screen::Place(imgForm, 180, p.pictureTop, p.pictureSize, p.pictureSize);
 
   hints_->SetDefault(this, LoadResString(110));
-  hints_->Add(cmdAdd, QStringLiteral("Create a new record."));
-  hints_->Add(cmdCancel, QStringLiteral("Ignore changes to the current record and close this window."));
-  hints_->Add(cmdDelete, QStringLiteral("Delete the currently displayed record."));
-  hints_->Add(cmdFirst, QStringLiteral("Update changes to the current record, then move to the first record in the table."));
-  hints_->Add(cmdPrevious, QStringLiteral("Update changes to the current record, then move to the previous record in the table."));
-  hints_->Add(cmdNext, QStringLiteral("Update changes to the current record, then move to the next record in the table."));
-  hints_->Add(cmdLast, QStringLiteral("Update changes to the current record, then move to the last record in the table."));
-  hints_->Add(cmdOK, QStringLiteral("Update changes to the current record and close this window."));
+  editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
   hints_->Add(cmdHelp, QString::fromUtf8(p.helpHint));
   hints_->Add(frFind, QString::fromUtf8(p.findHint));
 
@@ -238,16 +231,8 @@ void frmRecordEditor::DisplayData() {
     }
   }
   const qint32 n = table_.Count(), r = table_.Current();
-  if (n < 1) {
-    lblCount->setText(LoadResString(8004));
-    cmdDelete->setEnabled(false);
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
-  } else {
-    lblCount->setText(QStringLiteral("%1 %2 %3").arg(r).arg(LoadResString(8002)).arg(n));
-    for (QPushButton* b : {cmdNext, cmdFirst, cmdLast, cmdPrevious, cmdDelete}) b->setEnabled(true);
-    if (r == n || n == 1) cmdLast->setEnabled(false), cmdNext->setEnabled(false);
-    if (r == 1) cmdFirst->setEnabled(false), cmdPrevious->setEnabled(false);
-  }
+  editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, LoadResString(8002), LoadResString(8004));
+  cmdDelete->setEnabled(n >= 1);
   SetBoxesEnabled(n >= 1);
   if (FillingLookup == 0) UpdateLookup();
   if (isVisible() && txtField[params_.keyBox]->isEnabled()) txtField[params_.keyBox]->setFocus();
