@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "configurator/CheckAll.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -105,11 +106,7 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
     screen::Place(*r.two, 3960, top, 1275, 375);
   }
 
-  lblInfo = new QLabel(this);
-  lblInfo->setObjectName(QStringLiteral("lblInfo"));
-  lblInfo->setFrameShape(QFrame::Box);
-  lblInfo->setWordWrap(true);
-  lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblInfo = forms::NewHintLabel(this, "lblInfo");
   screen::Place(lblInfo, 120, 6000, 11655, 1395);
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));

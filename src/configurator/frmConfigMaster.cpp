@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -28,13 +29,6 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   b->setAutoDefault(false);
   if (tag) forms::SetTag(b, QString::number(tag));
   return b;
-}
-
-QLabel* Label(QWidget* parent, const char* name, int tag) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  return l;
 }
 
 QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
@@ -77,26 +71,23 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   Tag = c ? QStringLiteral("58401") : QStringLiteral("58601");
 
   cmdSetup = Button(this, "cmdSetup", c ? 58403 : 58603);
-  lblSetup = Label(this, "lblSetup", c ? 58404 : 58604);
+  lblSetup = forms::NewLabel(this, "lblSetup", c ? 58404 : 58604);
   cboSrch = new QComboBox(this);
   cboSrch->setObjectName(c ? QStringLiteral("cboSrchCus") : QStringLiteral("cboSrchItm"));
   frAdd = Frame(this, c ? "frAddCust" : "frAddItems", c ? 58413 : 58612);
   frPC = Frame(frAdd, "frPC", 0);
   frPC->setTitle(QStringLiteral("PC"));
-  lblMsg1 = Label(frPC, "lblMsg1", c ? 58414 : 58613);
+  lblMsg1 = forms::NewLabel(frPC, "lblMsg1", c ? 58414 : 58613);
   cmdImport = Button(frPC, "cmdImport", c ? 58410 : 58610);
-  lblImport = Label(frPC, "lblImport", c ? 58415 : 58614);
+  lblImport = forms::NewLabel(frPC, "lblImport", c ? 58415 : 58614);
   cmdEdit = Button(frPC, "cmdEdit", c ? 58406 : 58606);
-  lblEdit = Label(frPC, "lblEdit", c ? 58416 : 58615);
+  lblEdit = forms::NewLabel(frPC, "lblEdit", c ? 58416 : 58615);
   frHH = Frame(frAdd, "frHH", 0);
   frHH->setTitle(QStringLiteral("Handheld"));
-  imgHandHeld = Label(frHH, "imgHandHeld", 0);
-  lblHH = Label(frHH, "lblHH", c ? 58417 : 58616);
-  lblHelp = Label(this, "lblHelp", 0);
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imgForm = Label(this, "imgForm", 0);
+  imgHandHeld = forms::NewLabel(frHH, "imgHandHeld", 0);
+  lblHH = forms::NewLabel(frHH, "lblHH", c ? 58417 : 58616);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  imgForm = forms::NewLabel(this, "imgForm", 0);
   cmdQC = Button(this, "cmdQC", 58412);
   cmdCancel = Button(this, "cmdCancel", c ? 58402 : 58602);
   cmdHelp = Button(this, "cmdHelp", 0);

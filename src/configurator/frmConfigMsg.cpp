@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "configurator/FlexGridPrint.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -150,11 +151,7 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
   FG1->setFont(gridFont);
   FG1->horizontalHeader()->setFont(gridFont);
 
-  lblHelp = new QLabel(this);
-  lblHelp->setObjectName(QStringLiteral("lblHelp"));
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   cmdView = Button(this, "cmdView", 50004);

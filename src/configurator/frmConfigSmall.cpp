@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -48,13 +49,6 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   return b;
 }
 
-QLabel* Label(QWidget* parent, const char* name, int tag) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  return l;
-}
-
 // A caption wider than its button widens the button; the label beside it
 // moves along and keeps its right edge.
 void FitCaption(QPushButton* b, QLabel* beside) {
@@ -73,16 +67,13 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
   for (int i = 0; i < 2; ++i) {
     const EditorRow& r = layout.rows[i];
     cmdEditor[i] = Button(this, r.button, r.buttonTag);
-    lblEditor[i] = Label(this, r.label, r.labelTag);
+    lblEditor[i] = forms::NewLabel(this, r.label, r.labelTag);
     screen::Place(cmdEditor[i], 240, 420 + 600 * i, 2295, 375);
     screen::Place(lblEditor[i], r.labelLeft, 480 + 600 * i, r.labelWidth, 255);
     connect(cmdEditor[i], &QPushButton::clicked, this, [this, i] { OpenEditor(i); });
   }
-  lblHelp = Label(this, "lblHelp", 0);
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imgForm = Label(this, "imgForm", 0);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  imgForm = forms::NewLabel(this, "imgForm", 0);
   cmdQC = Button(this, "cmdQC", 58412);
   cmdCancel = Button(this, "cmdCancel", layout.cancelTag);
   cmdHelp = Button(this, "cmdHelp", 0);

@@ -9,6 +9,7 @@
 
 #include "editing/EditorCommon.h"
 #include "editing/LinksStatus.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -24,13 +25,6 @@
 using namespace basCommon;
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name, int tag = 0) {
-  auto* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(w, QString::number(tag));
-  return w;
-}
 QString S(int id) { return LoadResString(id); }
 
 void Limit(QLineEdit* e, int n) {
@@ -47,33 +41,30 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("40010");
   setFixedSize(screen::ToPixels(6120), screen::ToPixels(4875));
-  frLinkField = Make<QGroupBox>(this, "frLinkField", 40078);
-  lblHotSync = Make<QLabel>(frLinkField, "lblHotSync", 40011);
-  txtHotSync = Make<QLineEdit>(frLinkField, "txtHotSync");
-  lblSerial = Make<QLabel>(frLinkField, "lblSerial", 40012);
-  txtSerial = Make<QLineEdit>(frLinkField, "txtSerial");
-  lblSFUser = Make<QLabel>(frLinkField, "lblSFUser", 40021);
-  txtSFUser = Make<QLineEdit>(frLinkField, "txtSFUser");
+  frLinkField = forms::NewControl<QGroupBox>(this, "frLinkField", 40078);
+  lblHotSync = forms::NewControl<QLabel>(frLinkField, "lblHotSync", 40011);
+  txtHotSync = forms::NewControl<QLineEdit>(frLinkField, "txtHotSync");
+  lblSerial = forms::NewControl<QLabel>(frLinkField, "lblSerial", 40012);
+  txtSerial = forms::NewControl<QLineEdit>(frLinkField, "txtSerial");
+  lblSFUser = forms::NewControl<QLabel>(frLinkField, "lblSFUser", 40021);
+  txtSFUser = forms::NewControl<QLineEdit>(frLinkField, "txtSFUser");
   txtSFUser->setEchoMode(QLineEdit::Password);
-  chkShowSFUser = Make<QCheckBox>(frLinkField, "chkShowSFUser", 40090);
-  lblHelp = Make<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblCount = Make<QLabel>(this, "lblCount");
+  chkShowSFUser = forms::NewControl<QCheckBox>(frLinkField, "chkShowSFUser", 40090);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  lblCount = forms::NewControl<QLabel>(this, "lblCount");
   lblCount->setAlignment(Qt::AlignCenter);
-  cmdFirst = Make<QPushButton>(this, "cmdFirst");
-  cmdPrevious = Make<QPushButton>(this, "cmdPrevious");
-  cmdNext = Make<QPushButton>(this, "cmdNext");
-  cmdLast = Make<QPushButton>(this, "cmdLast");
-  cmdAdd = Make<QPushButton>(this, "cmdAdd", 40028);
-  cmdDelete = Make<QPushButton>(this, "cmdDelete", 40029);
-  cmdView = Make<QPushButton>(this, "cmdView", 40081);
-  cmdOK = Make<QPushButton>(this, "cmdOK", 40031);
+  cmdFirst = forms::NewControl<QPushButton>(this, "cmdFirst");
+  cmdPrevious = forms::NewControl<QPushButton>(this, "cmdPrevious");
+  cmdNext = forms::NewControl<QPushButton>(this, "cmdNext");
+  cmdLast = forms::NewControl<QPushButton>(this, "cmdLast");
+  cmdAdd = forms::NewControl<QPushButton>(this, "cmdAdd", 40028);
+  cmdDelete = forms::NewControl<QPushButton>(this, "cmdDelete", 40029);
+  cmdView = forms::NewControl<QPushButton>(this, "cmdView", 40081);
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 40031);
   cmdOK->setDefault(true);
-  cmdCancel = Make<QPushButton>(this, "cmdCancel", 40032);
-  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
-  imgForm = Make<QLabel>(this, "imgForm");
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 40032);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = forms::NewControl<QLabel>(this, "imgForm");
   SFLink = new SFrmAX40(this);
   SFLink->setObjectName(QStringLiteral("SFLink"));
 

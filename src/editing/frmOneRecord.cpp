@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "editing/EditorCommon.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -37,11 +38,7 @@ frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name))
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   if (frame.hintBox) {
-    lblHelp = new QLabel(this);
-    lblHelp->setObjectName(QStringLiteral("lblHelp"));
-    lblHelp->setFrameShape(QFrame::Box);
-    lblHelp->setWordWrap(true);
-    lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblHelp = forms::NewHintLabel(this, "lblHelp");
     hints_ = new editing::HintBox(lblHelp, this);
   }
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "editing/EditorCommon.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -19,13 +20,6 @@
 using namespace basCommon;
 
 namespace {
-template <class T>
-T* Make(QWidget* parent, const char* name, int tag = 0) {
-  auto* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(w, QString::number(tag));
-  return w;
-}
 QString S(int id) { return LoadResString(id); }
 }  // namespace
 
@@ -33,36 +27,33 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QStringLiteral("37001");
   setFixedSize(screen::ToPixels(5445), screen::ToPixels(5010));
-  lblPayCode = Make<QLabel>(this, "lblPayCode", 37002);
-  optCash = Make<QRadioButton>(this, "optCash", 37019);
-  optCheck = Make<QRadioButton>(this, "optCheck", 37020);
-  optCard = Make<QRadioButton>(this, "optCard", 37021);
+  lblPayCode = forms::NewControl<QLabel>(this, "lblPayCode", 37002);
+  optCash = forms::NewControl<QRadioButton>(this, "optCash", 37019);
+  optCheck = forms::NewControl<QRadioButton>(this, "optCheck", 37020);
+  optCard = forms::NewControl<QRadioButton>(this, "optCard", 37021);
   options_ = new QButtonGroup(this);
   for (QRadioButton* o : {optCash, optCheck, optCard}) options_->addButton(o);
-  lblPayRef = Make<QLabel>(this, "lblPayRef", 37003);
-  cboPayRef = Make<QComboBox>(this, "cboPayRef");
-  lblPayCDesc = Make<QLabel>(this, "lblPayCDesc", 37004);
-  txtPayCDesc = Make<QLineEdit>(this, "txtPayCDesc");
-  lblPayCDet = Make<QLabel>(this, "lblPayCDet", 37005);
-  cboPayCDet = Make<QComboBox>(this, "cboPayCDet");
-  lblHelp = Make<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblCount = Make<QLabel>(this, "lblCount");
+  lblPayRef = forms::NewControl<QLabel>(this, "lblPayRef", 37003);
+  cboPayRef = forms::NewControl<QComboBox>(this, "cboPayRef");
+  lblPayCDesc = forms::NewControl<QLabel>(this, "lblPayCDesc", 37004);
+  txtPayCDesc = forms::NewControl<QLineEdit>(this, "txtPayCDesc");
+  lblPayCDet = forms::NewControl<QLabel>(this, "lblPayCDet", 37005);
+  cboPayCDet = forms::NewControl<QComboBox>(this, "cboPayCDet");
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  lblCount = forms::NewControl<QLabel>(this, "lblCount");
   lblCount->setAlignment(Qt::AlignCenter);
-  cmdFirst = Make<QPushButton>(this, "cmdFirst");
-  cmdPrevious = Make<QPushButton>(this, "cmdPrevious");
-  cmdNext = Make<QPushButton>(this, "cmdNext");
-  cmdLast = Make<QPushButton>(this, "cmdLast");
-  cmdAdd = Make<QPushButton>(this, "cmdAdd", 37011);
-  cmdDelete = Make<QPushButton>(this, "cmdDelete", 37012);
-  cmdView = Make<QPushButton>(this, "cmdView", 40081);
-  cmdOK = Make<QPushButton>(this, "cmdOK", 37014);
+  cmdFirst = forms::NewControl<QPushButton>(this, "cmdFirst");
+  cmdPrevious = forms::NewControl<QPushButton>(this, "cmdPrevious");
+  cmdNext = forms::NewControl<QPushButton>(this, "cmdNext");
+  cmdLast = forms::NewControl<QPushButton>(this, "cmdLast");
+  cmdAdd = forms::NewControl<QPushButton>(this, "cmdAdd", 37011);
+  cmdDelete = forms::NewControl<QPushButton>(this, "cmdDelete", 37012);
+  cmdView = forms::NewControl<QPushButton>(this, "cmdView", 40081);
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 37014);
   cmdOK->setDefault(true);
-  cmdCancel = Make<QPushButton>(this, "cmdCancel", 37015);
-  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
-  imgForm = Make<QLabel>(this, "imgForm");
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 37015);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = forms::NewControl<QLabel>(this, "imgForm");
 
   screen::Place(lblPayCode, 180, 240, 1815, 255);
   screen::Place(optCash, 2280, 240, 1035, 255);

@@ -40,11 +40,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   screen::Place(frFind, 180, 180, 5715, 855);
   screen::Place(lblLookup, 180, 360, 2600, 255);
   screen::Place(cboLookup, 2820, 300, 2715, 315);
-  lblHelp = new QLabel(this);
-  lblHelp->setObjectName(QStringLiteral("lblHelp"));
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 6000, 300, 5715, 735);
   hints_ = new editing::HintBox(lblHelp, this);
 

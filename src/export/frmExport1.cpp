@@ -35,14 +35,6 @@ frmExport1::InputBox& InputHook() {
   return box;
 }
 
-template <class T>
-T* Make(QWidget* parent, const char* name, int tag = 0) {
-  auto* w = new T(parent);
-  w->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(w, QString::number(tag));
-  return w;
-}
-
 Qt::CheckState State(int value) {
   return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
@@ -68,58 +60,55 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("11018");
   setMouseTracking(true);
 
-  lblExpFile = Make<QLabel>(this, "lblExpFile", 11019);
-  txtExpFile = Make<QLineEdit>(this, "txtExpFile");
-  frSettings = Make<QGroupBox>(this, "frSettings", 11020);
-  cboSettings = Make<QComboBox>(frSettings, "cboSettings");
+  lblExpFile = forms::NewControl<QLabel>(this, "lblExpFile", 11019);
+  txtExpFile = forms::NewControl<QLineEdit>(this, "txtExpFile");
+  frSettings = forms::NewControl<QGroupBox>(this, "frSettings", 11020);
+  cboSettings = forms::NewControl<QComboBox>(frSettings, "cboSettings");
   cboSettings->setEditable(true);
   cboSettings->setInsertPolicy(QComboBox::NoInsert);
-  cmdSaveSettings = Make<QPushButton>(frSettings, "cmdSaveSettings", 11023);
+  cmdSaveSettings = forms::NewControl<QPushButton>(frSettings, "cmdSaveSettings", 11023);
   cmdSaveSettings->hide();
-  cmdDelSettings = Make<QPushButton>(frSettings, "cmdDelSettings", 11024);
-  frType = Make<QGroupBox>(this, "frType", 11021);
-  optCSVQ = Make<QRadioButton>(frType, "optCSVQ", 11005);
-  optCSV = Make<QRadioButton>(frType, "optCSV", 11006);
-  optTAB = Make<QRadioButton>(frType, "optTAB", 11007);
+  cmdDelSettings = forms::NewControl<QPushButton>(frSettings, "cmdDelSettings", 11024);
+  frType = forms::NewControl<QGroupBox>(this, "frType", 11021);
+  optCSVQ = forms::NewControl<QRadioButton>(frType, "optCSVQ", 11005);
+  optCSV = forms::NewControl<QRadioButton>(frType, "optCSV", 11006);
+  optTAB = forms::NewControl<QRadioButton>(frType, "optTAB", 11007);
   optCSVQ->setChecked(true);
-  chkHeader = Make<QCheckBox>(this, "chkHeader", 11022);
-  chkSort = Make<QCheckBox>(this, "chkSort", 11084);
-  chkBlankLine = Make<QCheckBox>(this, "chkBlankLine", 11087);
-  chkQC = Make<QCheckBox>(this, "chkQC", 11085);
+  chkHeader = forms::NewControl<QCheckBox>(this, "chkHeader", 11022);
+  chkSort = forms::NewControl<QCheckBox>(this, "chkSort", 11084);
+  chkBlankLine = forms::NewControl<QCheckBox>(this, "chkBlankLine", 11087);
+  chkQC = forms::NewControl<QCheckBox>(this, "chkQC", 11085);
   for (QCheckBox* c : {chkHeader, chkSort, chkBlankLine, chkQC}) c->setTristate(true);  // a template may gray one
-  lblAvailable = Make<QLabel>(this, "lblAvailable", 11026);
-  lstAvailable = Make<QListWidget>(this, "lstAvailable");
+  lblAvailable = forms::NewControl<QLabel>(this, "lblAvailable", 11026);
+  lstAvailable = forms::NewControl<QListWidget>(this, "lstAvailable");
   lstAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lblSelected = Make<QLabel>(this, "lblSelected", 11027);
-  lstSelected = Make<QListWidget>(this, "lstSelected");
+  lblSelected = forms::NewControl<QLabel>(this, "lblSelected", 11027);
+  lstSelected = forms::NewControl<QListWidget>(this, "lstSelected");
   lstSelected->setSelectionMode(QAbstractItemView::SingleSelection);
-  cmdAdd1 = Make<QPushButton>(this, "cmdAdd1", 11028);
-  cmdLiteral = Make<QPushButton>(this, "cmdLiteral", 11029);
-  cmdCalc = Make<QPushButton>(this, "cmdCalc", 11034);
-  cmdPlus = Make<QPushButton>(this, "cmdPlus", 11030);
-  cmdMinus = Make<QPushButton>(this, "cmdMinus", 11031);
-  cmdMultiply = Make<QPushButton>(this, "cmdMultiply", 11032);
-  cmdDivide = Make<QPushButton>(this, "cmdDivide", 11033);
-  txtVal = Make<QLineEdit>(this, "txtVal");
-  cmdVal = Make<QPushButton>(this, "cmdVal", 11035);
+  cmdAdd1 = forms::NewControl<QPushButton>(this, "cmdAdd1", 11028);
+  cmdLiteral = forms::NewControl<QPushButton>(this, "cmdLiteral", 11029);
+  cmdCalc = forms::NewControl<QPushButton>(this, "cmdCalc", 11034);
+  cmdPlus = forms::NewControl<QPushButton>(this, "cmdPlus", 11030);
+  cmdMinus = forms::NewControl<QPushButton>(this, "cmdMinus", 11031);
+  cmdMultiply = forms::NewControl<QPushButton>(this, "cmdMultiply", 11032);
+  cmdDivide = forms::NewControl<QPushButton>(this, "cmdDivide", 11033);
+  txtVal = forms::NewControl<QLineEdit>(this, "txtVal");
+  cmdVal = forms::NewControl<QPushButton>(this, "cmdVal", 11035);
   for (QWidget* w : std::initializer_list<QWidget*>{cmdPlus, cmdMinus, cmdMultiply, cmdDivide, txtVal, cmdVal})
     w->hide();
-  cmdRemove1 = Make<QPushButton>(this, "cmdRemove1", 11036);
-  cmdRemoveAll = Make<QPushButton>(this, "cmdRemoveAll", 11037);
-  lblProgress = Make<QLabel>(this, "lblProgress", 11025);
-  pgbProgress = Make<QProgressBar>(this, "pgbProgress");
+  cmdRemove1 = forms::NewControl<QPushButton>(this, "cmdRemove1", 11036);
+  cmdRemoveAll = forms::NewControl<QPushButton>(this, "cmdRemoveAll", 11037);
+  lblProgress = forms::NewControl<QLabel>(this, "lblProgress", 11025);
+  pgbProgress = forms::NewControl<QProgressBar>(this, "pgbProgress");
   pgbProgress->setRange(0, 0);
   pgbProgress->setTextVisible(false);
   lblProgress->hide();
   pgbProgress->hide();
-  lblHelp = Make<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  cmdOK = Make<QPushButton>(this, "cmdOK", 11038);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 11038);
   cmdOK->setDefault(true);
-  cmdCancel = Make<QPushButton>(this, "cmdCancel", 11039);
-  cmdHelp = Make<QPushButton>(this, "cmdHelp");
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 11039);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp");
 
   // Places in twips: the file name across the top, settings, delimiter and
   // switches down the left, the two lists with the buttons between them.

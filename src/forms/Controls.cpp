@@ -23,11 +23,21 @@ class TemplateBox : public QCheckBox {
 
 }  // namespace
 
-QPushButton* NewButton(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  if (tag) SetTag(b, QString::number(tag));
-  return b;
+void NameControl(QWidget* control, const char* name, int tag) {
+  control->setObjectName(QLatin1String(name));
+  if (tag) SetTag(control, QString::number(tag));
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, int tag) { return NewControl<QPushButton>(parent, name, tag); }
+
+QLabel* NewLabel(QWidget* parent, const char* name, int tag) { return NewControl<QLabel>(parent, name, tag); }
+
+QLabel* NewHintLabel(QWidget* parent, const char* name) {
+  QLabel* l = NewLabel(parent, name);
+  l->setFrameShape(QFrame::Box);
+  l->setWordWrap(true);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return l;
 }
 
 QCheckBox* NewTemplateBox(QWidget* parent, const char* name, int tag) {

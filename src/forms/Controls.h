@@ -12,8 +12,23 @@ class QWidget;
 
 namespace forms {
 
+// Names a control and gives it caption string tag (0: no caption tag).
+void NameControl(QWidget* control, const char* name, int tag);
+// A control of type T named name with caption string tag.
+template <class T>
+T* NewControl(QWidget* parent, const char* name, int tag = 0) {
+  T* control = new T(parent);
+  NameControl(control, name, tag);
+  return control;
+}
+
 // A button named name with caption string tag (0: no caption tag).
 QPushButton* NewButton(QWidget* parent, const char* name, int tag);
+// A label named name with caption string tag (0: no caption tag).
+QLabel* NewLabel(QWidget* parent, const char* name, int tag = 0);
+// The boxed label where a window shows the hint of the control under the
+// mouse: word-wrapped from its top left corner.
+QLabel* NewHintLabel(QWidget* parent, const char* name);
 
 // A table box of a saved-settings window. It has three states because a
 // template may leave it grey; a click toggles checked and unchecked, and a

@@ -47,13 +47,6 @@ constexpr int kResQueueFailed = 26052;    // %1 the files
 constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
 
-QLabel* Label(QWidget* parent, const char* name, int tag = 0) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  return l;
-}
-
 QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const char* label, int tag, int left, int top,
                    int height, QFrame** barOut) {
   auto* f = new QFrame(parent);
@@ -68,7 +61,7 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
   p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
   b->setPalette(p);
   screen::Place(b, 15, 15, 5745, 315);
-  auto* l = Label(b, label, tag);
+  auto* l = forms::NewLabel(b, label, tag);
   l->setAlignment(Qt::AlignCenter);
   screen::Place(l, 0, 0, 5745, 315);
   *barOut = b;
@@ -92,14 +85,14 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("26001");
   QFrame* bar = nullptr;
   QFrame* fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, &bar);
-  lblUser = Label(fr1, "lblUser", 26011);
+  lblUser = forms::NewLabel(fr1, "lblUser", 26011);
   cboHSUsers = new QComboBox(fr1);
   cboHSUsers->setObjectName(QStringLiteral("cboHSUsers"));
   cmdLinks = forms::NewButton(fr1, "cmdLinks", 26031);
   cmdDemo = forms::NewButton(fr1, "cmdDemo", 26005);
   cmdLive = forms::NewButton(fr1, "cmdLive", 26006);
   cmdProgram = forms::NewButton(fr1, "cmdProgram", 26007);
-  lblMessage = Label(fr1, "lblMessage");
+  lblMessage = forms::NewLabel(fr1, "lblMessage");
   lblMessage->setFrameShape(QFrame::Box);
   lblMessage->setWordWrap(true);
   screen::Place(lblUser, 240, 540, 1695, 255);
@@ -116,24 +109,24 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdHHHSID0, 240, 420, 1035, 375);
   cmdHHHSID0->hide();
   cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
-  imgHHStatus = Label(fr2, "imgHHStatus");
+  imgHHStatus = forms::NewLabel(fr2, "imgHHStatus");
   imgHHStatus->hide();
   cmdReset = forms::NewButton(fr2, "cmdReset", 26030);
   screen::Place(cmdReset, 4440, 3480, 1095, 375);
 
   QFrame* fr3 = TitleFrame(this, "fr3", "picRemoteSync", "lblSync", 26028, 120, 4140, 3915, &picRemoteSync);
-  lblHSWait = Label(fr3, "lblHSWait");
+  lblHSWait = forms::NewLabel(fr3, "lblHSWait");
   lblHSWait->setFrameShape(QFrame::Box);
   screen::Place(lblHSWait, 120, 420, 5535, 2895);
-  lblInstallMsg = Label(fr3, "lblInstallMsg", 26032);
+  lblInstallMsg = forms::NewLabel(fr3, "lblInstallMsg", 26032);
   lblInstallMsg->setWordWrap(true);
   lblInstallMsg->setAlignment(Qt::AlignCenter);
   screen::Place(lblInstallMsg, 240, 1500, 5295, 1095);
-  lblSyncMsg = Label(fr3, "lblSyncMsg", 26024);
+  lblSyncMsg = forms::NewLabel(fr3, "lblSyncMsg", 26024);
   screen::Place(lblSyncMsg, 240, 2100, 5295, 375);
-  lblHSID = Label(fr3, "lblHSID");
+  lblHSID = forms::NewLabel(fr3, "lblHSID");
   screen::Place(lblHSID, 240, 2520, 5295, 495);
-  imgForm = Label(fr3, "imgForm");
+  imgForm = forms::NewLabel(fr3, "imgForm");
   screen::Place(imgForm, 240, 3360, 480, 480);
   cmdCancel = forms::NewButton(fr3, "cmdCancel", 26009);
   cmdCancel->setDefault(true);
@@ -670,9 +663,9 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
 frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("101");
-  lblMsg = Label(this, "lblMsg");
+  lblMsg = forms::NewLabel(this, "lblMsg");
   lblMsg->setWordWrap(true);
-  lblUser = Label(this, "lblUser", 7002);
+  lblUser = forms::NewLabel(this, "lblUser", 7002);
   cboUser = new QComboBox(this);
   cboUser->setObjectName(QStringLiteral("cboUser"));
   cmdOK = forms::NewButton(this, "cmdOK", 7003);

@@ -68,11 +68,7 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name
   cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 28056);
   cmdClear = forms::NewButton(frTables, "cmdClear", 28058);
 
-  lblHelp = new QLabel(this);
-  lblHelp->setObjectName(QStringLiteral("lblHelp"));
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   cmdOK = forms::NewButton(this, "cmdOK", 28062);
   cmdOK->setDefault(true);
   cmdCancel = forms::NewButton(this, "cmdCancel", 28063);

@@ -86,11 +86,7 @@ frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
   cmdOK->setDefault(true);
   cmdCancel = forms::NewButton(this, "cmdCancel", 46021);
   cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
-  lblInfo = new QLabel(this);
-  lblInfo->setObjectName(QStringLiteral("lblInfo"));
-  lblInfo->setFrameShape(QFrame::Box);
-  lblInfo->setWordWrap(true);
-  lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblInfo = forms::NewHintLabel(this, "lblInfo");
 
   SFUpload = new SFrmAX40(this);
   SFUpload->setObjectName(QStringLiteral("SFUpload"));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "import/frmImport1.h"
@@ -27,14 +28,6 @@ void Trace(const char* procedure) {
   basCommon::TraceProc(QStringLiteral("frmConvert:") + QLatin1String(procedure));
 }
 
-template <class T>
-T* Control(QWidget* parent, const char* name, int tag = 0) {
-  auto* c = new T(parent);
-  c->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(c, QString::number(tag));
-  return c;
-}
-
 const char* const kInstructions =
     "1. Select the Table to be loaded: for example, select \u2018Customers\u2019.    2.Select the input data file: Any "
     "files that are in the KEM2\\DataIn directory will display in the \u2018Select File\u2019 Window. For example, "
@@ -46,23 +39,20 @@ const char* const kInstructions =
 frmConvert::frmConvert() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QStringLiteral("5032");
-  frTables = Control<QGroupBox>(this, "frTables", 5029);
-  lblOption = Control<QLabel>(frTables, "lblOption", 5004);
+  frTables = forms::NewControl<QGroupBox>(this, "frTables", 5029);
+  lblOption = forms::NewControl<QLabel>(frTables, "lblOption", 5004);
   QFont bold = lblOption->font();
   bold.setBold(true);
   lblOption->setFont(bold);
-  optCustomer = Control<QRadioButton>(frTables, "optCustomer", 5005);
-  optItem = Control<QRadioButton>(frTables, "optItem", 5008);
-  frFiles = Control<QGroupBox>(this, "frFiles", 5031);
-  filFiles = Control<QListWidget>(frFiles, "filFiles");
-  cmdOK = Control<QPushButton>(this, "cmdOK", 5018);
+  optCustomer = forms::NewControl<QRadioButton>(frTables, "optCustomer", 5005);
+  optItem = forms::NewControl<QRadioButton>(frTables, "optItem", 5008);
+  frFiles = forms::NewControl<QGroupBox>(this, "frFiles", 5031);
+  filFiles = forms::NewControl<QListWidget>(frFiles, "filFiles");
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 5018);
   cmdOK->setDefault(true);
-  cmdCancel = Control<QPushButton>(this, "cmdCancel", 5019);
-  cmdHelp = Control<QPushButton>(this, "cmdHelp", 8041);
-  lblHelp = Control<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 5019);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
 
   screen::Place(frTables, 120, 120, 2535, 2895);
   screen::Place(lblOption, 120, 300, 2295, 255);

@@ -40,14 +40,6 @@ void Trace(const char* procedure) {
   basCommon::TraceProc(QStringLiteral("frmImport1:") + QLatin1String(procedure));
 }
 
-template <class T>
-T* Control(QWidget* parent, const char* name, int tag = 0) {
-  auto* c = new T(parent);
-  c->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(c, QString::number(tag));
-  return c;
-}
-
 QStringList Entries(const QListWidget* l) {
   QStringList out;
   for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
@@ -109,52 +101,49 @@ std::function<QString(const QString&)>& frmImport1::InputBox() {
 frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setMouseTracking(true);
-  lblSettings = Control<QLabel>(this, "lblSettings", 14025);
-  cboSettings = Control<QComboBox>(this, "cboSettings");
+  lblSettings = forms::NewControl<QLabel>(this, "lblSettings", 14025);
+  cboSettings = forms::NewControl<QComboBox>(this, "cboSettings");
   cboSettings->setEditable(true);
   cboSettings->setInsertPolicy(QComboBox::NoInsert);
-  frType = Control<QGroupBox>(this, "frType", 14026);
-  optCSVQ = Control<QRadioButton>(frType, "optCSVQ", 14042);
-  optCSV = Control<QRadioButton>(frType, "optCSV", 14014);
-  optTAB = Control<QRadioButton>(frType, "optTAB", 14015);
-  lblStartLine = Control<QLabel>(this, "lblStartLine", 14027);
-  txtStartLine = Control<QLineEdit>(this, "txtStartLine");
+  frType = forms::NewControl<QGroupBox>(this, "frType", 14026);
+  optCSVQ = forms::NewControl<QRadioButton>(frType, "optCSVQ", 14042);
+  optCSV = forms::NewControl<QRadioButton>(frType, "optCSV", 14014);
+  optTAB = forms::NewControl<QRadioButton>(frType, "optTAB", 14015);
+  lblStartLine = forms::NewControl<QLabel>(this, "lblStartLine", 14027);
+  txtStartLine = forms::NewControl<QLineEdit>(this, "txtStartLine");
   txtStartLine->setAlignment(Qt::AlignCenter);
-  UpDown1 = Control<QSpinBox>(this, "UpDown1");
+  UpDown1 = forms::NewControl<QSpinBox>(this, "UpDown1");
   UpDown1->setRange(1, 9999);
   UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  cmdDelSettings = Control<QPushButton>(this, "cmdDelSettings", 14029);
-  cmdSaveSettings = Control<QPushButton>(this, "cmdSaveSettings", 14028);
+  cmdDelSettings = forms::NewControl<QPushButton>(this, "cmdDelSettings", 14029);
+  cmdSaveSettings = forms::NewControl<QPushButton>(this, "cmdSaveSettings", 14028);
   cmdSaveSettings->hide();
-  lblPreview = Control<QLabel>(this, "lblPreview", 14031);
-  rtbText = Control<QTextEdit>(this, "rtbText");
+  lblPreview = forms::NewControl<QLabel>(this, "lblPreview", 14031);
+  rtbText = forms::NewControl<QTextEdit>(this, "rtbText");
   rtbText->setReadOnly(true);
   rtbText->setLineWrapMode(QTextEdit::NoWrap);
-  lblAvailable = Control<QLabel>(this, "lblAvailable", 14032);
-  lstAvailable = Control<QListWidget>(this, "lstAvailable");
+  lblAvailable = forms::NewControl<QLabel>(this, "lblAvailable", 14032);
+  lstAvailable = forms::NewControl<QListWidget>(this, "lstAvailable");
   lstAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  cmdAdd1 = Control<QPushButton>(this, "cmdAdd1", 14034);
-  cmdRemove1 = Control<QPushButton>(this, "cmdRemove1", 14035);
-  cmdRemoveAll = Control<QPushButton>(this, "cmdRemoveAll", 14036);
-  cmdAnd = Control<QPushButton>(this, "cmdAnd", 14037);
-  cmdLiteral = Control<QPushButton>(this, "cmdLiteral", 14038);
-  lblSelected = Control<QLabel>(this, "lblSelected", 14033);
-  lstSelected = Control<QListWidget>(this, "lstSelected");
-  lblLiteral = Control<QLabel>(this, "lblLiteral", 14039);
-  lstLiteral = Control<QListWidget>(this, "lstLiteral");
-  lblHelp = Control<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblProgress = Control<QLabel>(this, "lblProgress", 14030);
-  pgbProgress = Control<QProgressBar>(this, "pgbProgress");
+  cmdAdd1 = forms::NewControl<QPushButton>(this, "cmdAdd1", 14034);
+  cmdRemove1 = forms::NewControl<QPushButton>(this, "cmdRemove1", 14035);
+  cmdRemoveAll = forms::NewControl<QPushButton>(this, "cmdRemoveAll", 14036);
+  cmdAnd = forms::NewControl<QPushButton>(this, "cmdAnd", 14037);
+  cmdLiteral = forms::NewControl<QPushButton>(this, "cmdLiteral", 14038);
+  lblSelected = forms::NewControl<QLabel>(this, "lblSelected", 14033);
+  lstSelected = forms::NewControl<QListWidget>(this, "lstSelected");
+  lblLiteral = forms::NewControl<QLabel>(this, "lblLiteral", 14039);
+  lstLiteral = forms::NewControl<QListWidget>(this, "lstLiteral");
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
+  lblProgress = forms::NewControl<QLabel>(this, "lblProgress", 14030);
+  pgbProgress = forms::NewControl<QProgressBar>(this, "pgbProgress");
   pgbProgress->setTextVisible(false);
   lblProgress->hide();
   pgbProgress->hide();
-  cmdOK = Control<QPushButton>(this, "cmdOK", 14040);
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 14040);
   cmdOK->setDefault(true);
-  cmdCancel = Control<QPushButton>(this, "cmdCancel", 14041);
-  cmdHelp = Control<QPushButton>(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 14041);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
 
   // Places in twips: a narrow left column, the preview at the top right,
   // the lists and their buttons below, the hint, then the bottom row.

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "maintenance/ClearPCTemplate.h"
@@ -128,11 +129,7 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
 
   cmdSelectAll = Button(frTables, "cmdSelectAll", 28056);
   cmdClear = Button(frTables, "cmdClear", 28058);
-  lblHelp = new QLabel(this);
-  lblHelp->setObjectName(QStringLiteral("lblHelp"));
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   cmdOK = Button(this, "cmdOK", 28062);

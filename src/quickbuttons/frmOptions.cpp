@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "hotsync/UnattendedTemplate.h"
@@ -32,14 +33,6 @@ namespace {
 
 void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmOptions:") + QLatin1String(procedure)); }
 
-template <class W>
-W* Make(QWidget* parent, const char* name, int tag = 0) {
-  auto* w = new W(parent);
-  w->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(w, QString::number(tag));
-  return w;
-}
-
 bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
@@ -49,7 +42,7 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("21036");
   setMouseTracking(true);
 
-  SSTab1 = Make<QTabWidget>(this, "SSTab1");
+  SSTab1 = forms::NewControl<QTabWidget>(this, "SSTab1");
   screen::Place(SSTab1, 120, 120, 9795, 5835);
   auto* tab0 = new QWidget;
   auto* tab1 = new QWidget;
@@ -61,16 +54,13 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   BuildTab1(tab1);
   BuildTab2(tab2);
 
-  lblHelp = Make<QLabel>(this, "lblHelp");
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 120, 6120, 9795, 1215);
-  cmdOK = Make<QPushButton>(this, "cmdOK", 21064);
+  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 21064);
   cmdOK->setDefault(true);
-  cmdCancel = Make<QPushButton>(this, "cmdCancel", 21065);
-  cmdHelp = Make<QPushButton>(this, "cmdHelp", 8041);
-  imgForm = Make<QLabel>(this, "imgForm");
+  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 21065);
+  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
+  imgForm = forms::NewControl<QLabel>(this, "imgForm");
   imgForm->setScaledContents(true);
   screen::Place(cmdOK, 6780, 7620, 975, 375);
   screen::Place(cmdCancel, 7860, 7620, 975, 375);
@@ -133,17 +123,17 @@ void frmOptions::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmOptions::BuildTab0(QWidget* tab) {
-  frBackup = Make<QGroupBox>(tab, "frBackup", 21182);
+  frBackup = forms::NewControl<QGroupBox>(tab, "frBackup", 21182);
   screen::Place(frBackup, 240, 540, 9195, 1455);
-  optNoPurge = Make<QRadioButton>(frBackup, "optNoPurge", 21185);
-  optPurge = Make<QRadioButton>(frBackup, "optPurge", 21183);
-  cboPurge = Make<QComboBox>(frBackup, "cboPurge");
-  lblPurge = Make<QLabel>(frBackup, "lblPurge", 21184);
-  optDelBackup = Make<QRadioButton>(frBackup, "optDelBackup", 21319);
-  DTPicker3 = Make<QDateTimeEdit>(frBackup, "DTPicker3");
+  optNoPurge = forms::NewControl<QRadioButton>(frBackup, "optNoPurge", 21185);
+  optPurge = forms::NewControl<QRadioButton>(frBackup, "optPurge", 21183);
+  cboPurge = forms::NewControl<QComboBox>(frBackup, "cboPurge");
+  lblPurge = forms::NewControl<QLabel>(frBackup, "lblPurge", 21184);
+  optDelBackup = forms::NewControl<QRadioButton>(frBackup, "optDelBackup", 21319);
+  DTPicker3 = forms::NewControl<QDateTimeEdit>(frBackup, "DTPicker3");
   DTPicker3->setDisplayFormat(QStringLiteral("dd MMM yyyy  HH:mm:ss"));
   DTPicker3->setCalendarPopup(true);
-  cmdDelBU = Make<QPushButton>(frBackup, "cmdDelBU", 21329);
+  cmdDelBU = forms::NewControl<QPushButton>(frBackup, "cmdDelBU", 21329);
   screen::Place(optNoPurge, 180, 300, 3855, 255);
   screen::Place(optPurge, 180, 660, 3135, 195);
   screen::Place(cboPurge, 3420, 600, 795, 315);
@@ -154,9 +144,9 @@ void frmOptions::BuildTab0(QWidget* tab) {
   optPurge->setChecked(true);
   DTPicker3->hide();
   cmdDelBU->hide();
-  frUpdates = Make<QGroupBox>(tab, "frUpdates", 21304);
+  frUpdates = forms::NewControl<QGroupBox>(tab, "frUpdates", 21304);
   screen::Place(frUpdates, 240, 2040, 9195, 735);
-  chkDemoTemplates = Make<QCheckBox>(frUpdates, "chkDemoTemplates", 21305);
+  chkDemoTemplates = forms::NewControl<QCheckBox>(frUpdates, "chkDemoTemplates", 21305);
   screen::Place(chkDemoTemplates, 180, 300, 8835, 255);
 
   connect(optPurge, &QRadioButton::clicked, this, &frmOptions::optPurge_Click);

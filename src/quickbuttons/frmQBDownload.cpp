@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "handheld/HandheldTemplate.h"
 #include "hotsync/UploadTemplate.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr char kDownloadScreen[] = "frmTableSelectDL";
 constexpr char kClearScreen[] = "frmTableSelectCL";
 constexpr char kUploadScreen[] = "frmUploadSelect";
-
-QLabel* Label(QWidget* parent, const char* name, int tag) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  return l;
-}
 
 QPushButton* Button(QWidget* parent, const char* name, int tag) {
   auto* b = new QPushButton(parent);
@@ -45,13 +39,10 @@ QComboBox* List(QWidget* parent, const char* name) {
 }  // namespace
 
 QBSettingRunner::QBSettingRunner(const QString& name) : Form(name) {
-  lblMaster = Label(this, "lblMaster", 0);
-  lblDownload = Label(this, "lblDownload", 0);
+  lblMaster = forms::NewLabel(this, "lblMaster", 0);
+  lblDownload = forms::NewLabel(this, "lblDownload", 0);
   cboDownload = List(this, "cboDownload");
-  lblHelp = Label(this, "lblHelp", 0);
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   lblHelp->setMargin(3);
   cmdOK = Button(this, "cmdOK", 0);
   cmdOK->setDefault(true);
@@ -127,12 +118,12 @@ frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
   forms::SetTag(lblMaster, QStringLiteral("45002"));
   forms::SetTag(lblDownload, QStringLiteral("45007"));
   cmdSetupDL = Button(this, "cmdSetupDL", 45012);
-  lblOR = Label(this, "lblOR", 45009);
+  lblOR = forms::NewLabel(this, "lblOR", 45009);
   QFont bold = lblOR->font();
   bold.setBold(true);
   lblOR->setFont(bold);
   lblOR->setAlignment(Qt::AlignCenter);
-  lblClear = Label(this, "lblClear", 45008);
+  lblClear = forms::NewLabel(this, "lblClear", 45008);
   cboClear = List(this, "cboClear");
   cmdSetupCL = Button(this, "cmdSetupCL", 45012);
   forms::SetTag(cmdOK, QStringLiteral("45003"));

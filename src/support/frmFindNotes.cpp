@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/GridSort.h"
 #include "platform/ResStrings.h"
@@ -53,11 +54,7 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   FG1->installEventFilter(this);
   FG1->viewport()->installEventFilter(this);
   screen::Place(FG1, 180, 180, 11535, 5955);
-  lblHelp = new QLabel(this);
-  lblHelp->setObjectName(QStringLiteral("lblHelp"));
-  lblHelp->setFrameShape(QFrame::Box);
-  lblHelp->setWordWrap(true);
-  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 180, 6300, 11535, 1035);
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
