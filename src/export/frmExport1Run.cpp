@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "export/frmExport1.h"
+#include "export/AfterExport.h"
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
 #include "platform/ResStrings.h"
@@ -62,17 +63,7 @@ void frmExport1::SettleDataOut() {
 }
 
 void frmExport1::OfferDeletion() {
-  using namespace basCommon;
-  const QString question = LoadResString(11042) + QStringLiteral("\n\r") + LoadResString(11043);
-  if (MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
-  switch (exportrun::BackupAndEmptyOrderTables()) {
-    case exportrun::EmptyOutcome::Emptied: break;
-    case exportrun::EmptyOutcome::NotBackedUp:
-      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
-      Unload();
-      break;
-    case exportrun::EmptyOutcome::CopyFailed: ShowMessage(LoadResString(11044), MsgIcon::Information); break;
-  }
+  if (exportrun::OfferDeletion(11042, 11043, 11044) == exportrun::DeleteOutcome::NotBackedUp) Unload();
 }
 
 void frmExport1::cmdOK_Click() {
@@ -112,20 +103,6 @@ void frmExport1::cmdOK_Click() {
     return;
   }
   OfferDeletion();
-
-  PCTotalsExport = -1;
-  if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->Show(Form::Modeless);
-    p->Unload();
-  }
-  PCTotalsExport = 0;
-  GetPCTotals();
-  CurHdrCount = 0;
-  CurLinCount = 0;
-  CurLinTotal = 0;
-  PrevHdrCount = 0;
-  PrevLinCount = 0;
-  PrevLinTotal = 0;
-  ShowSystemSummary();
+  exportrun::RecordExportTotals();
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();
 }

@@ -106,39 +106,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
   return r.ok() ? RowOutcome::Exported : RowOutcome::ExportFailed;
 }
 
-DeleteOutcome OfferDeletion() {
-  using namespace basCommon;
-  const QString question = LoadResString(44022) + QStringLiteral("\n\r") + LoadResString(44023);
-  if (MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return DeleteOutcome::Kept;
-  switch (exportrun::BackupAndEmptyOrderTables()) {
-    case exportrun::EmptyOutcome::Emptied: return DeleteOutcome::Emptied;
-    case exportrun::EmptyOutcome::NotBackedUp:
-      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
-      return DeleteOutcome::NotBackedUp;
-    case exportrun::EmptyOutcome::CopyFailed:
-      ShowMessage(LoadResString(44024), MsgIcon::Information);
-      return DeleteOutcome::CopyFailed;
-  }
-  return DeleteOutcome::Kept;
-}
-
-void RecordExportTotals() {
-  using namespace basCommon;
-  PCTotalsExport = -1;
-  if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->Show(Form::Modeless);
-    p->Unload();
-  }
-  PCTotalsExport = 0;
-  GetPCTotals();
-  CurHdrCount = 0;
-  CurLinCount = 0;
-  CurLinTotal = 0;
-  PrevHdrCount = 0;
-  PrevLinCount = 0;
-  PrevLinTotal = 0;
-  ShowSystemSummary();
-}
+DeleteOutcome OfferDeletion() { return exportrun::OfferDeletion(44022, 44023, 44024); }
 
 QString ResultLine(int errors) {
   QString count;

@@ -14,6 +14,7 @@
 // failed is offered no deletion (its orders were not written anywhere).
 #include <QString>
 
+#include "export/AfterExport.h"
 #include "export/QuickButtonExport.h"
 
 namespace qbexportrun {
@@ -35,17 +36,11 @@ enum class RowOutcome {
 // On ExportFailed s.ExportFailed is left -1 for the caller's result step.
 RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& hooks = {});
 
-enum class DeleteOutcome { Kept, Emptied, NotBackedUp, CopyFailed };
-// The offer after an export: 44022 / 44023. Yes backs up the order tables
-// ("EXPORT") and puts their empty copies over them; NotBackedUp (143, 144)
-// means nothing was deleted and the run must end; CopyFailed (44024) goes
-// on.
+using exportrun::DeleteOutcome;
+// The offer after an export: 44022 / 44023, 44024 when a copy fails.
 DeleteOutcome OfferDeletion();
 
-// Records the PC totals of kind "EXPORT" (frmProgress with PCTotalsExport)
-// and refreshes the main window's recent-operations grid and system
-// summary, the six order counters set to 0 between the two.
-void RecordExportTotals();
+using exportrun::RecordExportTotals;
 
 // "Process completed with no errors!", "... 1 error!", "... n errors!".
 QString ResultLine(int errors);

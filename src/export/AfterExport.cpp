@@ -1,0 +1,48 @@
+#include "AfterExport.h"
+
+#include "export/ExportRun.h"
+#include "forms/Forms.h"
+#include "forms/frmProgress.h"
+#include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
+#include "shell/HHButtons.h"
+#include "storage/Messages.h"
+#include "storage/ModuleVars.h"
+
+namespace exportrun {
+
+DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
+  using namespace basCommon;
+  const QString text = LoadResString(question) + QStringLiteral("\n\r") + LoadResString(detail);
+  if (MsgBox(text, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return DeleteOutcome::Kept;
+  switch (BackupAndEmptyOrderTables()) {
+    case EmptyOutcome::Emptied: return DeleteOutcome::Emptied;
+    case EmptyOutcome::NotBackedUp:
+      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      return DeleteOutcome::NotBackedUp;
+    case EmptyOutcome::CopyFailed:
+      ShowMessage(LoadResString(copyFailed), MsgIcon::Information);
+      return DeleteOutcome::CopyFailed;
+  }
+  return DeleteOutcome::Kept;
+}
+
+void RecordExportTotals() {
+  using namespace basCommon;
+  PCTotalsExport = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) {
+    p->Show(Form::Modeless);
+    p->Unload();
+  }
+  PCTotalsExport = 0;
+  GetPCTotals();
+  CurHdrCount = 0;
+  CurLinCount = 0;
+  CurLinTotal = 0;
+  PrevHdrCount = 0;
+  PrevLinCount = 0;
+  PrevLinTotal = 0;
+  ShowSystemSummary();
+}
+
+}  // namespace exportrun
