@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 
 QString BuildAppDir() {
@@ -50,3 +51,16 @@ ProgramFolder::~ProgramFolder() { basCommon::ResetModuleVariables(); }
 QString ProgramFolder::path() const { return dir_.path() + QLatin1Char('/'); }
 
 QString ProgramFolder::file(const QString& relative) const { return path() + relative; }
+
+QStringList TableColumn(const QString& path, const char* field) {
+  DBFEdit t;
+  if (!t.FileOpen(path)) return {QStringLiteral("unreadable: ") + t.LastError()};
+  QStringList out;
+  t.Go(-1);
+  for (qint32 r = 1; r <= t.NoRecords; ++r) {
+    out << t.GetData(QLatin1String(field)).toString().trimmed();
+    t.Go(-4);
+  }
+  t.FileClose();
+  return out;
+}

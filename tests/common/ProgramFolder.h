@@ -2,6 +2,7 @@
 // A fresh program folder in a temporary directory, with Install/ copied from
 // the build, removed again when the test ends.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class ProgramFolder {
@@ -30,3 +31,7 @@ bool CopyTree(const QString& from, const QString& to);
 // Whole contents of a file, or an empty array when it cannot be read.
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
+
+// One trimmed field of every record of a table, in record order; a table
+// that cannot be opened gives {"unreadable: <why>"}.
+QStringList TableColumn(const QString& path, const char* field);

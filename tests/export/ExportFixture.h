@@ -61,15 +61,7 @@ class ExportTest : public ::testing::Test {
   static QString Live(const QString& table) { return files::Find(basCommon::DBFPath + table); }
 
   // One field of every record, trimmed.
-  static QStringList Column(const QString& table, const char* field) {
-    palmdb::Table t;
-    QString error;
-    if (!palmdb::TableFromDbf(ReadAll(Live(table)), &t, &error)) return {QStringLiteral("unreadable: ") + error};
-    QStringList out;
-    const int f = t.FieldIndex(QLatin1String(field));
-    for (int r = 0; r < t.records.size(); ++r) out << t.Value(r, f).trimmed();
-    return out;
-  }
+  static QStringList Column(const QString& table, const char* field) { return TableColumn(Live(table), field); }
   // Record 1 of the PC totals table, trimmed fields.
   static QStringList PcTotalsRecord1() {
     palmdb::Table t;

@@ -35,15 +35,7 @@ inline palmdb::Table MakeTable(const QString& table, const QList<QList<std::pair
 }
 
 // One trimmed field of every record of a table file.
-inline QStringList Column(const QString& path, const char* field) {
-  palmdb::Table t;
-  QString error;
-  if (!palmdb::TableFromDbf(ReadAll(path), &t, &error)) return {QStringLiteral("unreadable: ") + error};
-  QStringList out;
-  const int f = t.FieldIndex(QLatin1String(field));
-  for (int r = 0; r < t.records.size(); ++r) out << t.Value(r, f).trimmed();
-  return out;
-}
+inline QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }
 
 class HandheldTest : public ::testing::Test {
  protected:

@@ -48,18 +48,7 @@ inline void AddRecords(const QString& path, const QList<RawRecord>& records) {
 }
 
 // One field of every record of a table, trimmed, in record order.
-inline QStringList Column(const QString& path, const char* field) {
-  QStringList out;
-  DBFEdit t;
-  if (!t.FileOpen(path)) return out;
-  t.Go(-1);
-  for (qint32 r = 1; r <= t.NoRecords; ++r) {
-    out << vb::CStr(t.GetData(QString::fromLatin1(field))).trimmed();
-    t.Go(-4);
-  }
-  t.FileClose();
-  return out;
-}
+inline QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }
 
 // Every file under a folder with its bytes.
 inline QMap<QString, QByteArray> Snapshot(const QString& folder) {

@@ -46,15 +46,7 @@ inline QList<Row> Lines(const QStringList& lines) {
 }
 
 // The first field of every record, trimmed: order codes, HotSync ids.
-inline QStringList Column(const QString& path, const char* field) {
-  palmdb::Table t;
-  QString error;
-  if (!palmdb::TableFromDbf(ReadAll(path), &t, &error)) return {QStringLiteral("unreadable: ") + error};
-  QStringList out;
-  const int f = t.FieldIndex(QLatin1String(field));
-  for (int r = 0; r < t.records.size(); ++r) out << t.Value(r, f).trimmed();
-  return out;
-}
+inline QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }
 
 class UploadTest : public ::testing::Test {
  protected:

@@ -70,18 +70,7 @@ class MaintenanceTest : public ::testing::Test {
     t.FileClose();
   }
   // One trimmed field of every record of a table file.
-  static QStringList Column(const QString& path, const char* field) {
-    DBFEdit t;
-    if (!t.FileOpen(path)) return {QStringLiteral("unreadable")};
-    QStringList out;
-    t.Go(-1);
-    for (int r = 1; r <= t.NoRecords; ++r) {
-      out << t.GetData(QLatin1String(field)).toString().trimmed();
-      t.Go(-4);
-    }
-    t.FileClose();
-    return out;
-  }
+  static QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }
   static int Records(const QString& path) {
     DBFEdit t;
     if (!t.FileOpen(path)) return -1;
