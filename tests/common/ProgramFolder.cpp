@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/DbfStructure.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 
@@ -63,4 +64,17 @@ QStringList TableColumn(const QString& path, const char* field) {
   }
   t.FileClose();
   return out;
+}
+
+QByteArray TableWithRecords(QByteArray emptyTable, const QList<QStringList>& records) {
+  DbfHeaderInfo h;
+  if (!ReadDbfHeader(emptyTable, &h, nullptr)) return emptyTable;
+  for (const QStringList& r : records) {
+    emptyTable += ' ';
+    for (int k = 0; k < h.fields.size(); ++k)
+      emptyTable += r.value(k).toLatin1().leftJustified(h.fields[k].length, ' ', true);
+  }
+  const qint32 n = qint32(records.size());
+  for (int i = 0; i < 4; ++i) emptyTable[4 + i] = char((n >> (8 * i)) & 0xFF);
+  return emptyTable + char(0x1A);
 }

@@ -35,3 +35,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // One trimmed field of every record of a table, in record order; a table
 // that cannot be opened gives {"unreadable: <why>"}.
 QStringList TableColumn(const QString& path, const char* field);
+
+// An empty table's bytes with records added, each a field's value by
+// position from the first field, cut or padded to its width; the count
+// set and the end-of-file mark after them.
+QByteArray TableWithRecords(QByteArray emptyTable, const QList<QStringList>& records);

@@ -43,16 +43,7 @@ class QualityTest : public ::testing::Test {
 
   // header: an empty table's bytes; records: field values from field 1.
   static QByteArray Make(QByteArray header, const QList<QStringList>& records) {
-    DbfHeaderInfo h;
-    EXPECT_TRUE(ReadDbfHeader(header, &h, nullptr));
-    for (const QStringList& r : records) {
-      header += ' ';
-      for (int k = 0; k < h.fields.size(); ++k)
-        header += r.value(k).toLatin1().leftJustified(h.fields[k].length, ' ', true);
-    }
-    const qint32 n = qint32(records.size());
-    for (int i = 0; i < 4; ++i) header[4 + i] = char((n >> (8 * i)) & 0xFF);
-    return header + char(0x1A);
+    return TableWithRecords(header, records);
   }
   void Put(const QString& table, const QList<QStringList>& records) {
     ASSERT_TRUE(WriteAll(Path(table), Make(ReadAll(Installed(table)), records)));
