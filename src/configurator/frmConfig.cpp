@@ -34,13 +34,6 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   return b;
 }
 
-QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
-  auto* f = new QGroupBox(parent);
-  f->setObjectName(QLatin1String(name));
-  forms::SetTag(f, QString::number(tag));
-  return f;
-}
-
 QPixmap Picture(const char* file) {
   const QString path = files::Find(basCommon::GraphicsPath + QLatin1String(file));
   return path.isEmpty() ? QPixmap() : QPixmap(path);
@@ -55,12 +48,12 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("43001");
   setMouseTracking(true);
 
-  frPC = Frame(this, "frPC", 43039);
-  frPCBasic = Frame(frPC, "frPCBasic", 43006);
-  frPCSpecial = Frame(frPC, "frPCSpecial", 43007);
-  frHandheld = Frame(this, "frHandheld", 43040);
-  frBasic = Frame(frHandheld, "frBasic", 43006);
-  frSpecial = Frame(frHandheld, "frSpecial", 43007);
+  frPC = forms::NewControl<QGroupBox>(this, "frPC", 43039);
+  frPCBasic = forms::NewControl<QGroupBox>(frPC, "frPCBasic", 43006);
+  frPCSpecial = forms::NewControl<QGroupBox>(frPC, "frPCSpecial", 43007);
+  frHandheld = forms::NewControl<QGroupBox>(this, "frHandheld", 43040);
+  frBasic = forms::NewControl<QGroupBox>(frHandheld, "frBasic", 43006);
+  frSpecial = forms::NewControl<QGroupBox>(frHandheld, "frSpecial", 43007);
   screen::Place(frPC, 120, 180, 5775, 5595);
   screen::Place(frPCBasic, 180, 300, 5415, 1755);
   screen::Place(frPCSpecial, 180, 2220, 5415, 3135);

@@ -31,13 +31,6 @@ QPushButton* Button(QWidget* parent, const char* name, int tag) {
   return b;
 }
 
-QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
-  auto* f = new QGroupBox(parent);
-  f->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(f, QString::number(tag));
-  return f;
-}
-
 void SetPicture(QLabel* target, const char* file) {
   const QPixmap p(files::Find(basCommon::GraphicsPath + QLatin1String(file)));
   if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -74,15 +67,15 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   lblSetup = forms::NewLabel(this, "lblSetup", c ? 58404 : 58604);
   cboSrch = new QComboBox(this);
   cboSrch->setObjectName(c ? QStringLiteral("cboSrchCus") : QStringLiteral("cboSrchItm"));
-  frAdd = Frame(this, c ? "frAddCust" : "frAddItems", c ? 58413 : 58612);
-  frPC = Frame(frAdd, "frPC", 0);
+  frAdd = forms::NewControl<QGroupBox>(this, c ? "frAddCust" : "frAddItems", c ? 58413 : 58612);
+  frPC = forms::NewControl<QGroupBox>(frAdd, "frPC", 0);
   frPC->setTitle(QStringLiteral("PC"));
   lblMsg1 = forms::NewLabel(frPC, "lblMsg1", c ? 58414 : 58613);
   cmdImport = Button(frPC, "cmdImport", c ? 58410 : 58610);
   lblImport = forms::NewLabel(frPC, "lblImport", c ? 58415 : 58614);
   cmdEdit = Button(frPC, "cmdEdit", c ? 58406 : 58606);
   lblEdit = forms::NewLabel(frPC, "lblEdit", c ? 58416 : 58615);
-  frHH = Frame(frAdd, "frHH", 0);
+  frHH = forms::NewControl<QGroupBox>(frAdd, "frHH", 0);
   frHH->setTitle(QStringLiteral("Handheld"));
   imgHandHeld = forms::NewLabel(frHH, "imgHandHeld", 0);
   lblHH = forms::NewLabel(frHH, "lblHH", c ? 58417 : 58616);

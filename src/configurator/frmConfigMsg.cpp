@@ -29,13 +29,6 @@ constexpr int kCellPadY = 4;
 
 void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmConfigMsg:") + QLatin1String(procedure)); }
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
 frmConfigMsg::ScreenOpener& Opener() {
   static frmConfigMsg::ScreenOpener opener;
   return opener;
@@ -154,11 +147,11 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
-  cmdView = Button(this, "cmdView", 50004);
-  cmdPrint = Button(this, "cmdPrint", 50003);
-  cmdOK = Button(this, "cmdOK", 50002);
+  cmdView = forms::NewButton(this, "cmdView", 50004);
+  cmdPrint = forms::NewButton(this, "cmdPrint", 50003);
+  cmdOK = forms::NewButton(this, "cmdOK", 50002);
   cmdOK->setDefault(true);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
 
   // Places in twips.
   screen::Place(FG1, 180, 180, 11535, 6255);

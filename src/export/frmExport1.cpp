@@ -63,9 +63,7 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   lblExpFile = forms::NewControl<QLabel>(this, "lblExpFile", 11019);
   txtExpFile = forms::NewControl<QLineEdit>(this, "txtExpFile");
   frSettings = forms::NewControl<QGroupBox>(this, "frSettings", 11020);
-  cboSettings = forms::NewControl<QComboBox>(frSettings, "cboSettings");
-  cboSettings->setEditable(true);
-  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
   cmdSaveSettings = forms::NewControl<QPushButton>(frSettings, "cmdSaveSettings", 11023);
   cmdSaveSettings->hide();
   cmdDelSettings = forms::NewControl<QPushButton>(frSettings, "cmdDelSettings", 11024);

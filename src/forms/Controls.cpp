@@ -32,6 +32,13 @@ QPushButton* NewButton(QWidget* parent, const char* name, int tag) { return NewC
 
 QLabel* NewLabel(QWidget* parent, const char* name, int tag) { return NewControl<QLabel>(parent, name, tag); }
 
+QComboBox* NewSettingsList(QWidget* parent, const char* name) {
+  QComboBox* c = NewControl<QComboBox>(parent, name);
+  c->setEditable(true);
+  c->setInsertPolicy(QComboBox::NoInsert);
+  return c;
+}
+
 QLabel* NewHintLabel(QWidget* parent, const char* name) {
   QLabel* l = NewLabel(parent, name);
   l->setFrameShape(QFrame::Box);

@@ -26,6 +26,9 @@ T* NewControl(QWidget* parent, const char* name, int tag = 0) {
 QPushButton* NewButton(QWidget* parent, const char* name, int tag);
 // A label named name with caption string tag (0: no caption tag).
 QLabel* NewLabel(QWidget* parent, const char* name, int tag = 0);
+// The list of saved settings of a window: the operator picks one or types
+// a new name, which the list does not take in by itself.
+QComboBox* NewSettingsList(QWidget* parent, const char* name);
 // The boxed label where a window shows the hint of the control under the
 // mouse: word-wrapped from its top left corner.
 QLabel* NewHintLabel(QWidget* parent, const char* name);

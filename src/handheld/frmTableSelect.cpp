@@ -54,10 +54,7 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name
   frSettings = new QGroupBox(this);
   frSettings->setObjectName(QStringLiteral("frSettings"));
   forms::SetTag(frSettings, QStringLiteral("28046"));
-  cboSettings = new QComboBox(frSettings);
-  cboSettings->setObjectName(QStringLiteral("cboSettings"));
-  cboSettings->setEditable(true);
-  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
   cmdSave = forms::NewButton(frSettings, "cmdSave", 28047);
   cmdSave->hide();
   cmdDelete = forms::NewButton(frSettings, "cmdDelete", 28048);

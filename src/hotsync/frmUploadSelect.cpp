@@ -62,10 +62,7 @@ frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
   frSettings = new QGroupBox(this);
   frSettings->setObjectName(QStringLiteral("frSettings"));
   forms::SetTag(frSettings, QStringLiteral("46002"));
-  cboSettings = new QComboBox(frSettings);
-  cboSettings->setObjectName(QStringLiteral("cboSettings"));
-  cboSettings->setEditable(true);
-  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
   cmdSave = forms::NewButton(frSettings, "cmdSave", 46003);
   cmdSave->hide();
   cmdDelete = forms::NewButton(frSettings, "cmdDelete", 46004);

@@ -102,9 +102,7 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setMouseTracking(true);
   lblSettings = forms::NewControl<QLabel>(this, "lblSettings", 14025);
-  cboSettings = forms::NewControl<QComboBox>(this, "cboSettings");
-  cboSettings->setEditable(true);
-  cboSettings->setInsertPolicy(QComboBox::NoInsert);
+  cboSettings = forms::NewSettingsList(this, "cboSettings");
   frType = forms::NewControl<QGroupBox>(this, "frType", 14026);
   optCSVQ = forms::NewControl<QRadioButton>(frType, "optCSVQ", 14042);
   optCSV = forms::NewControl<QRadioButton>(frType, "optCSV", 14014);

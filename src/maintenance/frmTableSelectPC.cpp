@@ -44,37 +44,6 @@ void Tell(frmTableSelectPC::Outcome o) {
 
 void Trace(const char* procedure) { TraceProc(QStringLiteral("frmTableSelectPC:") + QLatin1String(procedure)); }
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, int tag) {
-  auto* g = new QGroupBox(parent);
-  g->setObjectName(QLatin1String(name));
-  forms::SetTag(g, QString::number(tag));
-  return g;
-}
-
-// Grey comes only from a template; a click ticks or unticks, a grey box
-// included.
-class GroupBox : public QCheckBox {
- public:
-  using QCheckBox::QCheckBox;
-
- protected:
-  void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-QCheckBox* Box(QWidget* parent, const char* name, int tag) {
-  auto* c = new GroupBox(parent);
-  c->setObjectName(QLatin1String(name));
-  forms::SetTag(c, QString::number(tag));
-  return c;
-}
-
 int ValueOf(const QCheckBox* c) {
   return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
 }
@@ -89,37 +58,34 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("28078");
 
-  frSettings = Frame(this, "frSettings", 28046);
-  cboSettings = new QComboBox(frSettings);
-  cboSettings->setObjectName(QStringLiteral("cboSettings"));
-  cboSettings->setEditable(true);
-  cboSettings->setInsertPolicy(QComboBox::NoInsert);
-  cmdDelete = Button(frSettings, "cmdDelete", 28048);
-  cmdSave = Button(frSettings, "cmdSave", 28047);
+  frSettings = forms::NewControl<QGroupBox>(this, "frSettings", 28046);
+  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
+  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 28048);
+  cmdSave = forms::NewButton(frSettings, "cmdSave", 28047);
   cmdSave->hide();
 
-  frTables = Frame(this, "frTables", 28049);
-  frSetup = Frame(frTables, "frSetup", 28050);
-  frMaster = Frame(frTables, "frMaster", 28051);
-  frTransaction = Frame(frTables, "frTransaction", 28053);
-  frAudit = Frame(frTables, "frAudit", 28054);
-  frTotals = Frame(frTables, "frTotals", 28075);
+  frTables = forms::NewControl<QGroupBox>(this, "frTables", 28049);
+  frSetup = forms::NewControl<QGroupBox>(frTables, "frSetup", 28050);
+  frMaster = forms::NewControl<QGroupBox>(frTables, "frMaster", 28051);
+  frTransaction = forms::NewControl<QGroupBox>(frTables, "frTransaction", 28053);
+  frAudit = forms::NewControl<QGroupBox>(frTables, "frAudit", 28054);
+  frTotals = forms::NewControl<QGroupBox>(frTables, "frTotals", 28075);
 
-  chkOrHdr = Box(frTransaction, "chkOrHdr", 28009);
-  chkAudtH = Box(frAudit, "chkAudtH", 28010);
-  chkAudHH = Box(frAudit, "chkAudHH", 28081);
-  chkBarIn = Box(frMaster, "chkBarIn", 28012);
+  chkOrHdr = forms::NewTemplateBox(frTransaction, "chkOrHdr", 28009);
+  chkAudtH = forms::NewTemplateBox(frAudit, "chkAudtH", 28010);
+  chkAudHH = forms::NewTemplateBox(frAudit, "chkAudHH", 28081);
+  chkBarIn = forms::NewTemplateBox(frMaster, "chkBarIn", 28012);
   chkBarIn->setEnabled(false);  // it follows Items
-  chkComp = Box(frSetup, "chkComp", 28014);
-  chkCust = Box(frMaster, "chkCust", 28016);
-  chkHelp = Box(frSetup, "chkHelp", 28017);
-  chkItem = Box(frMaster, "chkItem", 28018);
-  chkPrint = Box(frSetup, "chkPrint", 28021);
-  chkSetup = Box(frSetup, "chkSetup", 28022);
-  chkSTax = Box(frSetup, "chkSTax", 28032);
-  chkPay = Box(frSetup, "chkPay", 28064);
-  chkLinks = Box(frSetup, "chkLinks", 28066);
-  chkTotalPC = Box(frTotals, "chkTotalPC", 28076);
+  chkComp = forms::NewTemplateBox(frSetup, "chkComp", 28014);
+  chkCust = forms::NewTemplateBox(frMaster, "chkCust", 28016);
+  chkHelp = forms::NewTemplateBox(frSetup, "chkHelp", 28017);
+  chkItem = forms::NewTemplateBox(frMaster, "chkItem", 28018);
+  chkPrint = forms::NewTemplateBox(frSetup, "chkPrint", 28021);
+  chkSetup = forms::NewTemplateBox(frSetup, "chkSetup", 28022);
+  chkSTax = forms::NewTemplateBox(frSetup, "chkSTax", 28032);
+  chkPay = forms::NewTemplateBox(frSetup, "chkPay", 28064);
+  chkLinks = forms::NewTemplateBox(frSetup, "chkLinks", 28066);
+  chkTotalPC = forms::NewTemplateBox(frTotals, "chkTotalPC", 28076);
   boxes_ = {chkOrHdr, chkAudtH, chkAudHH, chkBarIn, chkComp, chkCust,  chkHelp,
             chkItem,  chkPrint, chkSetup, chkSTax,  chkPay,  chkLinks, chkTotalPC};
   linMaster = new QFrame(frMaster);
@@ -127,15 +93,15 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   linMaster->setFrameShape(QFrame::HLine);
   linMaster->setFrameShadow(QFrame::Sunken);
 
-  cmdSelectAll = Button(frTables, "cmdSelectAll", 28056);
-  cmdClear = Button(frTables, "cmdClear", 28058);
+  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 28056);
+  cmdClear = forms::NewButton(frTables, "cmdClear", 28058);
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
-  cmdOK = Button(this, "cmdOK", 28062);
+  cmdOK = forms::NewButton(this, "cmdOK", 28062);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 28063);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 28063);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
 
   // Places in twips.
   screen::Place(frSettings, 120, 120, 9075, 795);
