@@ -48,29 +48,6 @@ void PlaceEditor(Form* form, bool centre, int lowTop) {
   form->Move(left, top);
 }
 
-QPixmap NavPicture(int id, qreal dpr) {
-  QPixmap pm(QSize(18, 18) * dpr);
-  pm.setDevicePixelRatio(dpr);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  const bool left = id == 122 || id == 123;
-  const bool bar = id == 122 || id == 125;
-  const qreal tip = left ? 4.5 : 13.5, base = left ? 12.5 : 5.5;
-  const qreal shift = bar ? (left ? 1.5 : -1.5) : 0;
-  p.drawPolygon(QPolygonF({QPointF(tip + shift, 9), QPointF(base + shift, 4), QPointF(base + shift, 14)}));
-  if (bar) p.drawRect(QRectF(left ? 3.5 : 12.5, 4, 2, 10));
-  return pm;
-}
-
-void SetNavPicture(QAbstractButton* button, int id) {
-  button->setText(QString());
-  button->setIcon(NavPicture(id, button->devicePixelRatioF()));
-  button->setIconSize(QSize(18, 18));
-}
-
 int MatchEntry(const QStringList& entries, const QString& value, int fieldWidth) {
   const QString v = value.trimmed();
   for (int i = 0; i < entries.size(); ++i)

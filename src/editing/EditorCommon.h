@@ -34,11 +34,6 @@ void LeaveTableForView(RecordTable& table);
 // lowTop is negative).
 void PlaceEditor(Form* form, bool centre, int lowTop = -1);
 
-// The navigation pictures 122 first, 123 previous, 124 next, 125 last:
-// 18 x 18, a triangle (with a bar for first and last).
-QPixmap NavPicture(int id, qreal devicePixelRatio = 1.0);
-void SetNavPicture(QAbstractButton* button, int id);
-
 // The entry whose trimmed text equals the trimmed value ignoring case; a
 // field narrower than an entry holds that entry cut to its width, which
 // then matches too (width 0: no cut). -1 when none does.

@@ -125,10 +125,10 @@ void frmChgLink::Form_Load() {
   LoadTagCaptions();
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   for (QLineEdit* e : {txtHotSync, txtSerial, txtSFUser}) e->clear();
-  editing::SetNavPicture(cmdFirst, 122);
-  editing::SetNavPicture(cmdNext, 124);
-  editing::SetNavPicture(cmdPrevious, 123);
-  editing::SetNavPicture(cmdLast, 125);
+  forms::SetNavPicture(cmdFirst, 122);
+  forms::SetNavPicture(cmdNext, 124);
+  forms::SetNavPicture(cmdPrevious, 123);
+  forms::SetNavPicture(cmdLast, 125);
   lblHelp->setText(S(110));
   SetHelpButton(cmdHelp, QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
   // Listens only: its handler acts during another window's attended HotSync.

@@ -113,10 +113,10 @@ void frmPay::Form_Load() {
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   txtPayCDesc->clear();
   imgForm->clear();
-  editing::SetNavPicture(cmdNext, 124);
-  editing::SetNavPicture(cmdFirst, 122);
-  editing::SetNavPicture(cmdLast, 125);
-  editing::SetNavPicture(cmdPrevious, 123);
+  forms::SetNavPicture(cmdNext, 124);
+  forms::SetNavPicture(cmdFirst, 122);
+  forms::SetNavPicture(cmdLast, 125);
+  forms::SetNavPicture(cmdPrevious, 123);
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
   for (QComboBox* c : {cboPayRef, cboPayCDet}) c->addItems({S(37023), S(37022)});
   lblHelp->setText(S(110));

@@ -190,10 +190,10 @@ void frmRecordEditor::Form_Load() {
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   if (params_.picture) imgForm->setPixmap(editing::GraphicsPicture(QLatin1String(params_.picture)));
   else imgForm->clear();
-  editing::SetNavPicture(cmdNext, 124);
-  editing::SetNavPicture(cmdFirst, 122);
-  editing::SetNavPicture(cmdLast, 125);
-  editing::SetNavPicture(cmdPrevious, 123);
+  forms::SetNavPicture(cmdNext, 124);
+  forms::SetNavPicture(cmdFirst, 122);
+  forms::SetNavPicture(cmdLast, 125);
+  forms::SetNavPicture(cmdPrevious, 123);
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QLatin1String(params_.helpTopic));

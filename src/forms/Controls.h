@@ -3,7 +3,9 @@
 
 // Controls made the same way by many windows: named, with the caption's
 // string id as their Tag, so that LoadTagCaptions labels them.
+class QAbstractButton;
 class QCheckBox;
+class QPixmap;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +31,13 @@ QLabel* NewLabel(QWidget* parent, const char* name, int tag = 0);
 // The list of saved settings of a window: the operator picks one or types
 // a new name, which the list does not take in by itself.
 QComboBox* NewSettingsList(QWidget* parent, const char* name);
+// The record buttons' pictures 122 first, 123 previous, 124 next, 125
+// last: 18 x 18 on a transparent ground, a triangle (with a bar for first
+// and last), drawn sharp at the device pixel ratio.
+QPixmap NavPicture(int id, double devicePixelRatio = 1.0);
+// Gives a record button its picture in place of a caption.
+void SetNavPicture(QAbstractButton* button, int id);
+
 // The boxed label where a window shows the hint of the control under the
 // mouse: word-wrapped from its top left corner.
 QLabel* NewHintLabel(QWidget* parent, const char* name);

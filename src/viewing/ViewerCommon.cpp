@@ -7,6 +7,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
+#include "storage/ModuleVars.h"
 
 namespace viewing {
 
@@ -19,25 +20,37 @@ void PlaceViewer(Form* form) {
   form->Move(left, top);
 }
 
-QPixmap NavPicture(int id) {
-  QPixmap pm(18, 18);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0, 0, 128));
-  const bool left = id == 122 || id == 123;
-  const bool bar = id == 122 || id == 125;
-  const QPolygonF tri = left ? QPolygonF({QPointF(13, 3), QPointF(13, 15), QPointF(5, 9)})
-                             : QPolygonF({QPointF(5, 3), QPointF(5, 15), QPointF(13, 9)});
-  p.drawPolygon(tri.translated(bar ? (left ? 1 : -1) : 0, 0));
-  if (bar) p.drawRect(left ? QRectF(3, 3, 2, 12) : QRectF(13, 3, 2, 12));
-  return pm;
-}
-
 QString CutFieldName(const QString& name) {
   const qsizetype nul = name.indexOf(QChar(0));
   return (nul < 0 ? name : name.left(nul)).trimmed();
+}
+
+QString ViewerHelpTopic(bool grid) {
+  using namespace basCommon;
+  const struct {
+    std::initializer_list<qint16*> flags;
+    const char* topic;
+    bool gridOnly;
+  } topics[] = {
+      {{&TblPayments}, "Payments.htm", false},
+      {{&TblPrinter}, "Printers.htm", false},
+      {{&TblStax}, "Sales_Tax.htm", false},
+      {{&TblCust, &TblItem}, "Master_Tables.htm", false},
+      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm", false},
+      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm", false},
+      {{&TblBarIn}, "Scanning_Bar_Codes.htm", false},
+      {{&TblPRN}, "Printing_Sales_Orders.htm", false},
+      {{&TblPCTotals}, "Processing_Upload.htm", true},
+      {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm", true},
+      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm", false},
+      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm", false},
+  };
+  for (const auto& t : topics) {
+    if (t.gridOnly && !grid) continue;
+    for (qint16* f : t.flags)
+      if (*f != 0) return QLatin1String(t.topic);
+  }
+  return QStringLiteral("INTRODUCTION.htm");
 }
 
 void ShowOpenFailure(const QString& path, const QString& why) {

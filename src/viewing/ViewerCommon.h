@@ -13,13 +13,13 @@ namespace viewing {
 // kept on the screen (right edge inside, bottom at least 240 twips up).
 void PlaceViewer(Form* form);
 
-// The record buttons' pictures, 18 x 18 pixels on a transparent ground:
-// 122 first (bar and left triangle), 123 previous, 124 next, 125 last.
-QPixmap NavPicture(int id);
-
 // A field name as the table header holds it, cut at its first zero byte
 // and trimmed.
 QString CutFieldName(const QString& name);
+
+// The help topic of the table a viewer shows, chosen by the table flags;
+// the PC totals and a backup's tables open only in the grid viewer.
+QString ViewerHelpTopic(bool grid);
 
 // Tells the operator that a table could not be opened (the window then
 // closes; no table is changed).

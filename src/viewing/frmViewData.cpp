@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
@@ -128,8 +129,7 @@ void frmViewData::Form_Load() {
     int id;
   } pictures[] = {{cmdNext, 124}, {cmdFirst, 122}, {cmdLast, 125}, {cmdPrevious, 123}};
   for (const auto& p : pictures) {
-    p.b->setIcon(viewing::NavPicture(p.id));
-    p.b->setIconSize(QSize(18, 18));
+    forms::SetNavPicture(p.b, p.id);
     p.b->setEnabled(false);
   }
   PaintHelpButton(this, cmdHelp);
@@ -283,27 +283,7 @@ void frmViewData::cmdOK_Click() {
   Unload();
 }
 
-QString frmViewData::HelpTopic() {
-  const struct {
-    std::initializer_list<qint16*> flags;
-    const char* topic;
-  } topics[] = {
-      {{&TblPayments}, "Payments.htm"},
-      {{&TblPrinter}, "Printers.htm"},
-      {{&TblStax}, "Sales_Tax.htm"},
-      {{&TblCust, &TblItem}, "Master_Tables.htm"},
-      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm"},
-      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm"},
-      {{&TblBarIn}, "Scanning_Bar_Codes.htm"},
-      {{&TblPRN}, "Printing_Sales_Orders.htm"},
-      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm"},
-  };
-  for (const auto& t : topics)
-    for (qint16* f : t.flags)
-      if (*f != 0) return QLatin1String(t.topic);
-  return QStringLiteral("INTRODUCTION.htm");
-}
+QString frmViewData::HelpTopic() { return viewing::ViewerHelpTopic(false); }
 
 void frmViewData::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
 

@@ -213,29 +213,7 @@ void frmViewGrid::cmdOK_Click() {
   Unload();
 }
 
-QString frmViewGrid::HelpTopic() {
-  const struct {
-    std::initializer_list<qint16*> flags;
-    const char* topic;
-  } topics[] = {
-      {{&TblPayments}, "Payments.htm"},
-      {{&TblPrinter}, "Printers.htm"},
-      {{&TblStax}, "Sales_Tax.htm"},
-      {{&TblCust, &TblItem}, "Master_Tables.htm"},
-      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm"},
-      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm"},
-      {{&TblBarIn}, "Scanning_Bar_Codes.htm"},
-      {{&TblPRN}, "Printing_Sales_Orders.htm"},
-      {{&TblPCTotals}, "Processing_Upload.htm"},
-      {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
-      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm"},
-  };
-  for (const auto& t : topics)
-    for (qint16* f : t.flags)
-      if (*f != 0) return QLatin1String(t.topic);
-  return QStringLiteral("INTRODUCTION.htm");
-}
+QString frmViewGrid::HelpTopic() { return viewing::ViewerHelpTopic(true); }
 
 void frmViewGrid::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
@@ -97,8 +98,7 @@ void frmViewSign::Form_Load() {
     int id;
   } pictures[] = {{cmdFirst, 122}, {cmdPrevious, 123}, {cmdNext, 124}, {cmdLast, 125}};
   for (const auto& p : pictures) {
-    p.b->setIcon(viewing::NavPicture(p.id));
-    p.b->setIconSize(QSize(18, 18));
+    forms::SetNavPicture(p.b, p.id);
     p.b->setEnabled(false);
   }
   PaintHelpButton(this, cmdHelp);
