@@ -29,12 +29,7 @@ DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
 
 void RecordExportTotals() {
   using namespace basCommon;
-  PCTotalsExport = -1;
-  if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->Show(Form::Modeless);
-    p->Unload();
-  }
-  PCTotalsExport = 0;
+  RecordPCTotalsEvent(PCTotalsExport);
   GetPCTotals();
   CurHdrCount = 0;
   CurLinCount = 0;

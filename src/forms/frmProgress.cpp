@@ -73,4 +73,13 @@ void EndProgressForm() {
   SetHourglass(0);
 }
 
+void RecordPCTotalsEvent(qint16& request) {
+  request = -1;
+  if (frmProgress* p = forms::Load<frmProgress>()) {
+    p->Show(Form::Modeless);
+    p->Unload();
+  }
+  request = 0;
+}
+
 }  // namespace basCommon

@@ -30,4 +30,8 @@ namespace basCommon {
 // caller raises pgbProgress and ends with EndProgressForm.
 frmProgress* BeginProgressForm(const QString& text);
 void EndProgressForm();
+// Records one PC totals event: its request flag (PCTotalsExport, ...) is
+// -1 while the window loads and records it, then 0 again. The window is
+// unloaded, not hidden: one left loaded would serve no later request.
+void RecordPCTotalsEvent(qint16& request);
 }  // namespace basCommon

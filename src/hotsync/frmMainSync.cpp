@@ -330,12 +330,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  basCommon::PCTotalsUploadAdd = -1;
-  if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->Show(Form::Modeless);
-    forms::Unload(QString::fromLatin1(frmProgress::kName));
-  }
-  basCommon::PCTotalsUploadAdd = 0;
+  basCommon::RecordPCTotalsEvent(basCommon::PCTotalsUploadAdd);
   basCommon::PCTotalsUploadReplace = 0;
   QString gridError;
   if (!basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);

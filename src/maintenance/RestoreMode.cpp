@@ -209,14 +209,7 @@ void Restore(frmViewGrid& w) {
   }
   CopyOneTable = 0;
   // Nothing restored from a folder that is gone: no totals to record.
-  if (!tables.isEmpty()) {
-    PCTotalsRestore = -1;
-    if (frmProgress* p = forms::Load<frmProgress>()) {
-      p->Show(Form::Modeless);
-      p->Unload();
-    }
-    PCTotalsRestore = 0;
-  }
+  if (!tables.isEmpty()) RecordPCTotalsEvent(PCTotalsRestore);
   ShowSystemSummary();
   if (tables.isEmpty())
     ShowMessage(LoadResString(34079), MsgIcon::Exclamation);
