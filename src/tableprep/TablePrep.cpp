@@ -5,13 +5,18 @@
 #include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
+#include <vector>
 #include <unistd.h>
 
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -65,108 +70,214 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
   return true;
 }
 
-quint32 LE16(const QByteArray& b, int at) {
-  return quint32(static_cast<unsigned char>(b[at])) | quint32(static_cast<unsigned char>(b[at + 1])) << 8;
+quint32 LE16(const char* b) {
+  return quint32(static_cast<unsigned char>(b[0])) | quint32(static_cast<unsigned char>(b[1])) << 8;
 }
 
-// The bytes before record 1 of a table the engine has opened, with a record
-// count of 0: the field list ends at the first block that begins below 32,
-// and a stated header longer than that (another program's extra bytes) is
-// kept whole, as the engine reads it.
-bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
-  QFile f(path);
+// A table as the engine lays it out: the bytes before record 1 (with a
+// record count of 0), where each field sits in a record, and the file's
+// bytes as they stand.
+struct TableBytes {
+  struct Field {
+    QString name;
+    qsizetype at = 0;  // from the record's first data byte
+    qsizetype length = 0;
+    char type = ' ';  // upper case; ' ' when not one letter
+  };
+  QByteArray header;
+  QList<Field> fields;
+  qint64 recordLength = 0;  // deletion flag included
+  qint64 records = 0;       // as the engine counts them
+  QByteArray file;          // from the start; blanks added up to the end mark
+  const char* Record(qint64 r) const { return file.constData() + header.size() + r * recordLength; }
+};
+
+// Reads a table whole. The table object checks the header first (its
+// messages tell what is wrong) and, closing, writes whatever any table
+// object of this program still gathers for the file, so that the bytes
+// read are the table as the program sees it.
+bool ReadTable(const QString& real, TableBytes* out, QString* why) {
+  DBFEdit t;
+  if (!t.FileOpen(real)) {
+    *why = t.LastError();
+    return false;
+  }
+  out->fields.clear();
+  qsizetype at = 0;
+  for (int k = 1; k <= t.NoFields(); ++k) {
+    TableBytes::Field f;
+    f.name = t.FieldName(k);
+    f.at = at;
+    f.length = t.FieldLength(k).toInt();
+    const QString type = t.GetFieldType(k);
+    if (type.size() == 1 && type[0].toUpper().unicode() < 0x80) f.type = char(type[0].toUpper().unicode());
+    at += f.length;
+    out->fields.append(f);
+  }
+  out->recordLength = t.Recordlength;
+  t.FileClose();
+  if (!t.LastError().isEmpty()) {
+    *why = t.LastError();
+    return false;
+  }
+
+  QFile f(real);
   if (!f.open(QIODevice::ReadOnly)) {
     *why = f.errorString();
     return false;
   }
-  const QByteArray head = f.read(65536 + 32 * 256 + 33);
+  out->file = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    *why = f.errorString();
+    return false;
+  }
+  const QByteArray& b = out->file;
+  // The field list ends at the first block that begins below 32; a stated
+  // header longer than that (another program's extra bytes) is kept whole,
+  // as the engine reads it.
   qsizetype plain = 32;
-  while (plain < head.size() && static_cast<unsigned char>(head[plain]) >= 32) plain += 32;
+  while (plain < b.size() && static_cast<unsigned char>(b[plain]) >= 32) plain += 32;
   ++plain;
-  if (head.size() < 33 || plain > head.size()) {
+  if (b.size() < 33 || plain > b.size()) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
-  *out = head.left(std::max<qsizetype>(plain, LE16(head, 8)));
+  out->header = b.left(std::max<qsizetype>(plain, LE16(b.constData() + 8)));
+  const quint32 count = LE16(b.constData() + 4) | LE16(b.constData() + 6) << 16;
+  const qint64 rl = out->recordLength;
+  const qint64 size = b.size();
+  const qint64 start = out->header.size();
   // Whole records past the count would be lost by the rewrite: refused.
-  const quint32 count = LE16(head, 4) | LE16(head, 6) << 16;
-  const qint64 recordLength = LE16(head, 10);
-  if (recordLength > 0) {
-    const qint64 whole = (f.size() - out->size()) / recordLength;
-    if (whole > qint64(count)) {
-      *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
-                            "none is lost")
-                 .arg(path).arg(whole).arg(count);
-      return false;
-    }
+  if (rl > 0 && (size - start) / rl > qint64(count)) {
+    *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
+                          "none is lost")
+               .arg(real).arg((size - start) / rl).arg(count);
+    return false;
   }
-  for (int i = 4; i < 8; ++i) (*out)[i] = '\0';
+  for (int i = 4; i < 8; ++i) out->header[i] = '\0';
+  // The records the file holds, a last one cut short reading as blanks
+  // where it is cut.
+  const qint64 past = size - start - 1;
+  const qint64 held = past > 0 && rl > 0 ? (past + rl - 1) / rl : 0;
+  out->records = std::min<qint64>(count, held);
+  const qint64 end = start + out->records * rl + 1;
+  if (size < end) out->file.append(QByteArray(end - size, ' '));
   return true;
 }
 
-// Writes rows into a new table with the header of real and puts it in
-// real's place. Cell c of a row goes to field c + 1, by number or by the
-// field's own name.
-bool ReplaceTable(const QString& real, const QList<QStringList>& rows, bool byName, const PrepHost& host,
-                  PrepProgress* progress, QString* why) {
-  QByteArray header;
-  if (!EmptyHeader(real, &header, why)) return false;
+// Blanks (and only blanks) off both ends of n bytes at p.
+void Trim(const char*& p, qsizetype& n) {
+  while (n > 0 && *p == ' ') ++p, --n;
+  while (n > 0 && p[n - 1] == ' ') --n;
+}
+
+// Puts a cell's text into field f of a record's data bytes as the table
+// object stores a text: dates as yyyymmdd in D fields, non-numbers as 0 in
+// N fields, left-aligned, cut or padded with blanks to the width.
+void PutText(const TableBytes::Field& f, const QString& text, char* data) {
+  QVariant v = text;
+  if (f.type == 'D') {
+    if (!vb::CStr(v).isEmpty() && vb::IsDate(v)) {
+      const QDateTime d = vb::CDate(v);
+      if (d.isValid()) v = d.date().toString(QStringLiteral("yyyyMMdd"));
+    }
+  } else if (f.type == 'N') {
+    if (!vb::IsNumeric(v)) v = 0;
+  }
+  const QString s = f.type == 'D' || f.type == 'N' ? vb::CStr(v) : text;
+  char* at = data + f.at;
+  const qsizetype n = std::min<qsizetype>(s.size(), f.length);
+  for (qsizetype i = 0; i < n; ++i) at[i] = ansi::EncodeChar(s[i]);
+  std::fill(at + n, at + f.length, ' ');
+}
+
+// The same for a cell given as the bytes of a field: a byte of a text
+// field stays the byte it is; dates and numbers go through their text.
+void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data) {
+  if (f.type == 'D' || f.type == 'N') return PutText(f, ansi::Decode(p, int(n)), data);
+  char* at = data + f.at;
+  n = std::min(n, f.length);
+  std::memcpy(at, p, size_t(n));
+  std::fill(at + n, at + f.length, ' ');
+}
+
+// Writes records into a new table with the header of the table read and
+// puts it in its place. fill(j, data) makes the data bytes of record j
+// (from 0), which are blank when it is called.
+bool ReplaceTable(const QString& real, const TableBytes& table, qint64 count,
+                  const std::function<void(qint64, char*)>& fill, const PrepHost& host, PrepProgress* progress,
+                  QString* why) {
   const QFileInfo info(real);
   QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                      QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open() || tmp.write(header) != header.size() || !tmp.flush()) {
+  if (!tmp.open()) {
     *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.errorString());
     return false;
   }
   tmp.setPermissions(info.permissions());
-  tmp.close();
-
-  DBFEdit t;
-  if (!t.FileOpen(tmp.fileName())) {
-    *why = t.LastError();
-    return false;
-  }
-  const int fields = t.NoFields();
-  QList<QVariant> target;
-  for (int c = 1; c <= fields; ++c) target.append(byName ? QVariant(t.FieldName(c)) : QVariant(c));
-  QString err;
-  if (!rows.isEmpty()) {
-    t.Go(-2);
-    t.KillEOFFlag();
-  }
-  for (qsizetype j = 0; j < rows.size() && err.isEmpty() && t.LastError().isEmpty(); ++j) {
-    const QStringList& row = rows[j];
-    if (!t.Go(-5)) break;
-    const qsizetype cells = std::min<qsizetype>(row.size(), fields);
-    for (qsizetype c = 0; c < cells; ++c) t.WriteData(target[c], row[c]);
-    if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
-      err = QStringLiteral("record %1 could not be written").arg(j + 1);
-      break;
+  QByteArray header = table.header;
+  for (int i = 0; i < 4; ++i) header[4 + i] = char((quint64(count) >> (8 * i)) & 0xFF);
+  const qint64 rl = table.recordLength;
+  // Records go out in blocks of about 1 MB; every record is live, and the
+  // end mark follows the last.
+  constexpr qint64 kBlock = 1 << 20;
+  QByteArray block;
+  block.reserve(std::max(kBlock, qint64(header.size())) + rl + 1);
+  block = header;
+  auto write = [&] {
+    if (tmp.write(block) != block.size()) {
+      *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), tmp.errorString());
+      return false;
     }
-    if (!t.UpDate()) break;
+    block.resize(0);
+    return true;
+  };
+  for (qint64 j = 0; j < count; ++j) {
+    const qsizetype at = block.size();
+    block.resize(at + rl);
+    char* rec = block.data() + at;
+    std::memset(rec, ' ', size_t(rl));
+    fill(j, rec + 1);
+    if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
+      *why = QStringLiteral("record %1 could not be written").arg(j + 1);
+      return false;
+    }
     progress->Step();
+    if (block.size() >= kBlock && !write()) return false;
   }
-  if (err.isEmpty()) err = t.LastError();
-  if (err.isEmpty() && t.NoRecords != rows.size())
-    err = QStringLiteral("%1 of %2 records were written").arg(t.NoRecords).arg(rows.size());
-  t.FileClose();
-  // Closing writes the last gathered records: its failure counts too.
-  if (err.isEmpty()) err = t.LastError();
-  if (!err.isEmpty()) {
-    *why = err;
+  if (count > 0) block.append('\x1a');
+  // On the disk before it replaces the table.
+  if (!write() || !tmp.flush() || ::fsync(tmp.handle()) != 0) {
+    if (why->isEmpty()) *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), tmp.errorString());
     return false;
   }
-  // On the disk before it replaces the table.
-  if (tmp.open()) {
-    ::fsync(tmp.handle());
-    tmp.close();
-  }
+  tmp.close();
   if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
     *why = QString::fromLocal8Bit(std::strerror(errno));
     return false;
   }
   tmp.setAutoRemove(false);
   return true;
+}
+
+// Per byte of a field: the character the search key keeps (upper case,
+// "0"-"9" and "A"-"Z" only) or 0, and the character's upper-case code, by
+// which keys sort.
+struct ByteRules {
+  std::array<char, 256> key{};
+  std::array<char16_t, 256> upper{};
+  ByteRules() {
+    for (int b = 0; b < 256; ++b) {
+      const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
+      upper[size_t(b)] = u;
+      if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
+    }
+  }
+};
+
+const ByteRules& Rules() {
+  static const ByteRules rules;
+  return rules;
 }
 
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
@@ -176,29 +287,66 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   QString real, why;
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
 
-  DBFEdit t;
-  if (!t.FileOpen(real)) return Failed(path, t.LastError());
-  const int fields = t.NoFields();
-  const qint32 n = t.NoRecords;
-  progress->SetMax(2.0 * n + 4);
-  QList<QStringList> rows;
-  rows.reserve(n);
-  if (n > 0) t.Go(-1);
-  for (qint32 r = 1; r <= n; ++r) {
-    QStringList row;
-    row.reserve(fields);
-    for (int k = 1; k <= fields; ++k) row.append(TrimBlanks(t.GetData(k).toString()));
-    if (normalise && fields > 0) row[0] = NormaliseKey(row[0]);
-    rows.append(std::move(row));
-    t.Go(-4);
+  TableBytes table;
+  if (!ReadTable(real, &table, &why)) return Failed(path, why);
+  const qint64 n = table.records;
+  progress->SetMax(2.0 * double(n) + 4);
+
+  // Field 1 of each record, trimmed (and cleaned when it is a search key):
+  // the text it is written back with, and the upper-case codes it sorts by.
+  const ByteRules& rules = Rules();
+  const bool keyed = !table.fields.isEmpty();
+  const qsizetype width = keyed ? table.fields[0].length : 0;
+  QByteArray firsts(n * width, ' ');
+  std::vector<char16_t> keys(static_cast<size_t>(n * width));
+  std::vector<qsizetype> sizes(static_cast<size_t>(n), 0);
+  for (qint64 r = 0; r < n && keyed; ++r) {
+    const char* p = table.Record(r) + 1;
+    qsizetype len = width;
+    Trim(p, len);
+    char* text = firsts.data() + r * width;
+    qsizetype m = 0;
+    if (normalise) {
+      for (qsizetype i = 0; i < len; ++i)
+        if (const char c = rules.key[static_cast<unsigned char>(p[i])]) text[m++] = c;
+    } else {
+      std::memcpy(text, p, size_t(len));
+      m = len;
+    }
+    sizes[size_t(r)] = m;
+    char16_t* key = keys.data() + r * width;
+    for (qsizetype i = 0; i < m; ++i) key[i] = rules.upper[static_cast<unsigned char>(text[i])];
     progress->Step();
   }
-  why = t.LastError();
-  t.FileClose();
-  if (!why.isEmpty()) return Failed(path, why);
+  if (!keyed)
+    for (qint64 r = 0; r < n; ++r) progress->Step();
 
-  SortRowsOnFirstCell(rows);
-  if (!ReplaceTable(real, rows, false, host, progress.operator->(), &why)) return Failed(path, why);
+  // Stable: records with equal keys keep their order, so sorting sorted
+  // records changes nothing. A key sorts before every longer key it begins.
+  std::vector<qint64> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), qint64(0));
+  std::stable_sort(order.begin(), order.end(), [&](qint64 x, qint64 y) {
+    const char16_t* a = keys.data() + x * width;
+    const char16_t* b = keys.data() + y * width;
+    return std::lexicographical_compare(a, a + sizes[size_t(x)], b, b + sizes[size_t(y)]);
+  });
+
+  const auto fill = [&](qint64 j, char* data) {
+    const qint64 r = order[size_t(j)];
+    const char* src = table.Record(r) + 1;
+    for (qsizetype c = 0; c < table.fields.size(); ++c) {
+      const TableBytes::Field& f = table.fields[c];
+      if (c == 0) {
+        PutBytes(f, firsts.constData() + r * width, sizes[size_t(r)], data);
+        continue;
+      }
+      const char* p = src + f.at;
+      qsizetype len = f.length;
+      Trim(p, len);
+      PutBytes(f, p, len, data);
+    }
+  };
+  if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
   return {};
 }
 
@@ -249,8 +397,24 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   t.FileClose();
   if (!why.isEmpty()) return Failed(indexPath, why);
 
-  if (!ReplaceTable(real, BarcodeIndexRows(barcodes), true, host, progress.operator->(), &why))
-    return Failed(indexPath, why);
+  TableBytes index;
+  if (!ReadTable(real, &index, &why)) return Failed(indexPath, why);
+  // Cell c goes to the field that the name of field c + 1 selects, as the
+  // table object finds a field by name: the first whose name begins so.
+  QList<qsizetype> target;
+  for (const TableBytes::Field& f : index.fields) {
+    const QString name = TrimBlanks(f.name).toUpper();
+    qsizetype k = 0;
+    while (!index.fields[k].name.startsWith(name, Qt::CaseInsensitive)) ++k;
+    target.append(k);
+  }
+  const QList<QStringList> rows = BarcodeIndexRows(barcodes);
+  const auto fill = [&](qint64 j, char* data) {
+    const QStringList& row = rows[j];
+    for (qsizetype c = 0; c < std::min(row.size(), target.size()); ++c)
+      PutText(index.fields[target[c]], row[c], data);
+  };
+  if (!ReplaceTable(real, index, rows.size(), fill, host, progress.operator->(), &why)) return Failed(indexPath, why);
   return {};
 }
 
