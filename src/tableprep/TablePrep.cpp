@@ -1,6 +1,7 @@
 #include "tableprep/TablePrep.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QVariant>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <sys/mman.h>
 #include <numeric>
 #include <vector>
 #include <unistd.h>
@@ -74,9 +77,41 @@ quint32 LE16(const char* b) {
   return quint32(static_cast<unsigned char>(b[0])) | quint32(static_cast<unsigned char>(b[1])) << 8;
 }
 
+// Working memory taken in one piece with its pages made at once: touching
+// fresh memory a page at a time costs more than reading and sorting a whole
+// table.
+class Arena {
+ public:
+  explicit Arena(size_t bytes) : size_(std::max<size_t>(bytes, 1)) {
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+  }
+  ~Arena() {
+    if (base_) ::munmap(base_, size_);
+  }
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  bool ok() const { return base_ != nullptr; }
+  // count elements of T, or nullptr when the piece is used up.
+  template <class T>
+  T* Take(size_t count) {
+    const size_t at = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
+    if (!base_ || at + count * sizeof(T) > size_) return nullptr;
+    used_ = at + count * sizeof(T);
+    return reinterpret_cast<T*>(base_ + at);
+  }
+
+ private:
+  size_t size_;
+  size_t used_ = 0;
+  char* base_ = nullptr;
+};
+
+constexpr qint64 kBlock = 1 << 20;  // written at a time
+
 // A table as the engine lays it out: the bytes before record 1 (with a
-// record count of 0), where each field sits in a record, and the file's
-// bytes as they stand.
+// record count of 0), where each field sits in a record, and the records'
+// bytes as the file holds them.
 struct TableBytes {
   struct Field {
     QString name;
@@ -88,15 +123,19 @@ struct TableBytes {
   QList<Field> fields;
   qint64 recordLength = 0;  // deletion flag included
   qint64 records = 0;       // as the engine counts them
-  QByteArray file;          // from the start; blanks added up to the end mark
-  const char* Record(qint64 r) const { return file.constData() + header.size() + r * recordLength; }
+  std::unique_ptr<Arena> memory;
+  const char* file = nullptr;  // from the start; a last record cut short is padded with blanks
+  const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
 };
 
-// Reads a table whole. The table object checks the header first (its
-// messages tell what is wrong) and, closing, writes whatever any table
-// object of this program still gathers for the file, so that the bytes
-// read are the table as the program sees it.
-bool ReadTable(const QString& real, TableBytes* out, QString* why) {
+// Reads a table whole, in one read, into memory with room for fixed bytes
+// more and, when sortRoom, for a sort on field 1: its key in whole words,
+// the key's length and the record's place in two orders. The memory is
+// zero bytes where nothing was put. The table object checks the header
+// first (its messages tell what is wrong) and, closing, writes whatever any
+// table object of this program still gathers for the file, so that the
+// bytes read are the table as the program sees it.
+bool ReadTable(const QString& real, bool sortRoom, qint64 fixed, TableBytes* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
     *why = t.LastError();
@@ -114,7 +153,8 @@ bool ReadTable(const QString& real, TableBytes* out, QString* why) {
     at += f.length;
     out->fields.append(f);
   }
-  out->recordLength = t.Recordlength;
+  const qint64 rl = t.Recordlength;
+  out->recordLength = rl;
   t.FileClose();
   if (!t.LastError().isEmpty()) {
     *why = t.LastError();
@@ -122,33 +162,52 @@ bool ReadTable(const QString& real, TableBytes* out, QString* why) {
   }
 
   QFile f(real);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     *why = f.errorString();
     return false;
   }
-  out->file = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    *why = f.errorString();
+  const qint64 size = f.size();
+  const qint64 most = size / rl + 1;
+  const qint64 perRecord =
+      sortRoom ? (out->fields.isEmpty() ? 0 : (out->fields[0].length + 7) / 8 * 8) + 1 + 2 * qint64(sizeof(quint32))
+               : 0;
+  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + fixed + 64));
+  char* file = out->memory->Take<char>(size_t(size + rl + 1));
+  if (!file) {
+    *why = QStringLiteral("there is not enough memory to read it");
     return false;
   }
-  const QByteArray& b = out->file;
+  qint64 got = 0;
+  while (got < size) {
+    const ssize_t r = ::pread(f.handle(), file + got, size_t(size - got), got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      *why = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  if (got != size) {
+    *why = QStringLiteral("the table changed while it was read");
+    return false;
+  }
+  out->file = file;
   // The field list ends at the first block that begins below 32; a stated
   // header longer than that (another program's extra bytes) is kept whole,
   // as the engine reads it.
   qsizetype plain = 32;
-  while (plain < b.size() && static_cast<unsigned char>(b[plain]) >= 32) plain += 32;
+  while (plain < size && static_cast<unsigned char>(file[plain]) >= 32) plain += 32;
   ++plain;
-  if (b.size() < 33 || plain > b.size()) {
+  if (size < 33 || plain > size) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
-  out->header = b.left(std::max<qsizetype>(plain, LE16(b.constData() + 8)));
-  const quint32 count = LE16(b.constData() + 4) | LE16(b.constData() + 6) << 16;
-  const qint64 rl = out->recordLength;
-  const qint64 size = b.size();
+  out->header = QByteArray(file, std::max<qsizetype>(plain, LE16(file + 8)));
+  const quint32 count = LE16(file + 4) | LE16(file + 6) << 16;
   const qint64 start = out->header.size();
   // Whole records past the count would be lost by the rewrite: refused.
-  if (rl > 0 && (size - start) / rl > qint64(count)) {
+  if ((size - start) / rl > qint64(count)) {
     *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
                           "none is lost")
                .arg(real).arg((size - start) / rl).arg(count);
@@ -158,10 +217,10 @@ bool ReadTable(const QString& real, TableBytes* out, QString* why) {
   // The records the file holds, a last one cut short reading as blanks
   // where it is cut.
   const qint64 past = size - start - 1;
-  const qint64 held = past > 0 && rl > 0 ? (past + rl - 1) / rl : 0;
+  const qint64 held = past > 0 ? (past + rl - 1) / rl : 0;
   out->records = std::min<qint64>(count, held);
   const qint64 end = start + out->records * rl + 1;
-  if (size < end) out->file.append(QByteArray(end - size, ' '));
+  if (size < end) std::memset(file + size, ' ', size_t(end - size));
   return true;
 }
 
@@ -201,12 +260,25 @@ void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data
   std::fill(at + n, at + f.length, ' ');
 }
 
+bool WriteAll(int fd, const char* p, qint64 n, QString* why) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, size_t(n));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      *why = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+      return false;
+    }
+    p += w;
+    n -= w;
+  }
+  return true;
+}
+
 // Writes records into a new table with the header of the table read and
 // puts it in its place. fill(j, data) makes the data bytes of record j
 // (from 0), which are blank when it is called.
-bool ReplaceTable(const QString& real, const TableBytes& table, qint64 count,
-                  const std::function<void(qint64, char*)>& fill, const PrepHost& host, PrepProgress* progress,
-                  QString* why) {
+bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const std::function<void(qint64, char*)>& fill,
+                  const PrepHost& host, PrepProgress* progress, QString* why) {
   const QFileInfo info(real);
   QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                      QStringLiteral(".XXXXXX.tmp"));
@@ -215,27 +287,25 @@ bool ReplaceTable(const QString& real, const TableBytes& table, qint64 count,
     return false;
   }
   tmp.setPermissions(info.permissions());
+  const int fd = tmp.handle();
+  QString err;
+  auto failed = [&] {
+    *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), err);
+    return false;
+  };
   QByteArray header = table.header;
   for (int i = 0; i < 4; ++i) header[4 + i] = char((quint64(count) >> (8 * i)) & 0xFF);
+  if (!WriteAll(fd, header.constData(), header.size(), &err)) return failed();
+  // Every record is live; the end mark follows the last.
   const qint64 rl = table.recordLength;
-  // Records go out in blocks of about 1 MB; every record is live, and the
-  // end mark follows the last.
-  constexpr qint64 kBlock = 1 << 20;
-  QByteArray block;
-  block.reserve(std::max(kBlock, qint64(header.size())) + rl + 1);
-  block = header;
-  auto write = [&] {
-    if (tmp.write(block) != block.size()) {
-      *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), tmp.errorString());
-      return false;
-    }
-    block.resize(0);
-    return true;
-  };
+  char* block = table.memory->Take<char>(size_t(kBlock + rl + 1));
+  if (!block) {
+    *why = QStringLiteral("there is not enough memory to write it");
+    return false;
+  }
+  qint64 used = 0;
   for (qint64 j = 0; j < count; ++j) {
-    const qsizetype at = block.size();
-    block.resize(at + rl);
-    char* rec = block.data() + at;
+    char* rec = block + used;
     std::memset(rec, ' ', size_t(rl));
     fill(j, rec + 1);
     if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
@@ -243,13 +313,18 @@ bool ReplaceTable(const QString& real, const TableBytes& table, qint64 count,
       return false;
     }
     progress->Step();
-    if (block.size() >= kBlock && !write()) return false;
+    used += rl;
+    if (used >= kBlock) {
+      if (!WriteAll(fd, block, used, &err)) return failed();
+      used = 0;
+    }
   }
-  if (count > 0) block.append('\x1a');
+  if (count > 0) block[used++] = '\x1a';
   // On the disk before it replaces the table.
-  if (!write() || !tmp.flush() || ::fsync(tmp.handle()) != 0) {
-    if (why->isEmpty()) *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), tmp.errorString());
-    return false;
+  if (!WriteAll(fd, block, used, &err)) return failed();
+  if (::fsync(fd) != 0) {
+    err = QString::fromLocal8Bit(std::strerror(errno));
+    return failed();
   }
   tmp.close();
   if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
@@ -261,23 +336,66 @@ bool ReplaceTable(const QString& real, const TableBytes& table, qint64 count,
 }
 
 // Per byte of a field: the character the search key keeps (upper case,
-// "0"-"9" and "A"-"Z" only) or 0, and the character's upper-case code, by
-// which keys sort.
+// "0"-"9" and "A"-"Z" only) or 0, and the rank of the character's upper-case
+// code among those of every byte, by which keys sort: ranks compare as the
+// codes do, in one byte.
 struct ByteRules {
   std::array<char, 256> key{};
-  std::array<char16_t, 256> upper{};
+  std::array<unsigned char, 256> rank{};
   ByteRules() {
+    std::array<char16_t, 256> upper{};
     for (int b = 0; b < 256; ++b) {
       const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
       upper[size_t(b)] = u;
       if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
     }
+    std::array<char16_t, 256> codes = upper;
+    std::sort(codes.begin(), codes.end());
+    const auto last = std::unique(codes.begin(), codes.end());
+    for (int b = 0; b < 256; ++b)
+      rank[size_t(b)] = static_cast<unsigned char>(std::lower_bound(codes.begin(), last, upper[size_t(b)]) - codes.begin());
+  }
+  // The cleaned search key of n bytes at p, into out; its length.
+  qsizetype Clean(const char* p, qsizetype n, char* out) const {
+    qsizetype m = 0;
+    for (qsizetype i = 0; i < n; ++i)
+      if (const char c = key[static_cast<unsigned char>(p[i])]) out[m++] = c;
+    return m;
   }
 };
 
 const ByteRules& Rules() {
   static const ByteRules rules;
   return rules;
+}
+
+// A stable merge sort of order[0..n) by less, with room for n more.
+template <class Less>
+void StableSort(quint32* order, quint32* room, size_t n, const Less& less) {
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      const quint32 v = order[i];
+      size_t j = i;
+      for (; j > lo && less(v, order[j - 1]); --j) order[j] = order[j - 1];
+      order[j] = v;
+    }
+  }
+  quint32* from = order;
+  quint32* to = room;
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      size_t a = lo, b = mid, o = lo;
+      // Equal keys take the left run first: that keeps their order.
+      while (a < mid && b < hi) to[o++] = less(from[b], from[a]) ? from[b++] : from[a++];
+      while (a < mid) to[o++] = from[a++];
+      while (b < hi) to[o++] = from[b++];
+    }
+    std::swap(from, to);
+  }
+  if (from != order) std::memcpy(order, from, n * sizeof(quint32));
 }
 
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
@@ -288,61 +406,68 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
 
   TableBytes table;
-  if (!ReadTable(real, &table, &why)) return Failed(path, why);
+  if (!ReadTable(real, true, kBlock + 4096, &table, &why)) return Failed(path, why);
   const qint64 n = table.records;
   progress->SetMax(2.0 * double(n) + 4);
 
-  // Field 1 of each record, trimmed (and cleaned when it is a search key):
-  // the text it is written back with, and the upper-case codes it sorts by.
+  // Field 1 of each record, trimmed (and cleaned when it is a search key),
+  // is the text it is written back with and sorts by the ranks of its
+  // characters' upper-case codes.
   const ByteRules& rules = Rules();
   const bool keyed = !table.fields.isEmpty();
   const qsizetype width = keyed ? table.fields[0].length : 0;
-  QByteArray firsts(n * width, ' ');
-  std::vector<char16_t> keys(static_cast<size_t>(n * width));
-  std::vector<qsizetype> sizes(static_cast<size_t>(n), 0);
-  for (qint64 r = 0; r < n && keyed; ++r) {
-    const char* p = table.Record(r) + 1;
-    qsizetype len = width;
-    Trim(p, len);
-    char* text = firsts.data() + r * width;
+  // Keys are padded with zero bytes to whole words, compared a word at a
+  // time, then by length: a key sorts before every longer key it begins.
+  const qsizetype words = (width + 7) / 8;
+  const qsizetype stride = words * 8;
+  auto* keys = table.memory->Take<unsigned char>(size_t(n * stride));
+  auto* sizes = table.memory->Take<unsigned char>(size_t(n));
+  auto* order = table.memory->Take<quint32>(size_t(n));
+  auto* room = table.memory->Take<quint32>(size_t(n));
+  if (!keys || !sizes || !order || !room) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  for (qint64 r = 0; r < n; ++r) {
+    unsigned char* key = keys + r * stride;
     qsizetype m = 0;
-    if (normalise) {
-      for (qsizetype i = 0; i < len; ++i)
-        if (const char c = rules.key[static_cast<unsigned char>(p[i])]) text[m++] = c;
-    } else {
-      std::memcpy(text, p, size_t(len));
-      m = len;
+    if (keyed) {
+      const char* p = table.Record(r) + 1;
+      qsizetype len = width;
+      Trim(p, len);
+      if (normalise) {
+        m = rules.Clean(p, len, reinterpret_cast<char*>(key));
+        for (qsizetype i = 0; i < m; ++i) key[i] = rules.rank[key[i]];
+      } else {
+        for (qsizetype i = 0; i < len; ++i) key[i] = rules.rank[static_cast<unsigned char>(p[i])];
+        m = len;
+      }
     }
-    sizes[size_t(r)] = m;
-    char16_t* key = keys.data() + r * width;
-    for (qsizetype i = 0; i < m; ++i) key[i] = rules.upper[static_cast<unsigned char>(text[i])];
+    sizes[r] = static_cast<unsigned char>(m);
+    order[r] = quint32(r);
     progress->Step();
   }
-  if (!keyed)
-    for (qint64 r = 0; r < n; ++r) progress->Step();
-
   // Stable: records with equal keys keep their order, so sorting sorted
-  // records changes nothing. A key sorts before every longer key it begins.
-  std::vector<qint64> order(static_cast<size_t>(n));
-  std::iota(order.begin(), order.end(), qint64(0));
-  std::stable_sort(order.begin(), order.end(), [&](qint64 x, qint64 y) {
-    const char16_t* a = keys.data() + x * width;
-    const char16_t* b = keys.data() + y * width;
-    return std::lexicographical_compare(a, a + sizes[size_t(x)], b, b + sizes[size_t(y)]);
+  // records changes nothing.
+  StableSort(order, room, size_t(n), [&](quint32 x, quint32 y) {
+    const unsigned char* a = keys + qint64(x) * stride;
+    const unsigned char* b = keys + qint64(y) * stride;
+    for (qsizetype w = 0; w < words; ++w) {
+      const quint64 u = qFromBigEndian<quint64>(a + 8 * w), v = qFromBigEndian<quint64>(b + 8 * w);
+      if (u != v) return u < v;
+    }
+    return sizes[x] < sizes[y];
   });
 
+  char cleaned[256];
   const auto fill = [&](qint64 j, char* data) {
-    const qint64 r = order[size_t(j)];
-    const char* src = table.Record(r) + 1;
+    const char* src = table.Record(order[j]) + 1;
     for (qsizetype c = 0; c < table.fields.size(); ++c) {
       const TableBytes::Field& f = table.fields[c];
-      if (c == 0) {
-        PutBytes(f, firsts.constData() + r * width, sizes[size_t(r)], data);
-        continue;
-      }
       const char* p = src + f.at;
       qsizetype len = f.length;
       Trim(p, len);
+      if (c == 0 && normalise) {
+        len = rules.Clean(p, len, cleaned);
+        p = cleaned;
+      }
       PutBytes(f, p, len, data);
     }
   };
@@ -398,7 +523,7 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   if (!why.isEmpty()) return Failed(indexPath, why);
 
   TableBytes index;
-  if (!ReadTable(real, &index, &why)) return Failed(indexPath, why);
+  if (!ReadTable(real, false, kBlock + 4096, &index, &why)) return Failed(indexPath, why);
   // Cell c goes to the field that the name of field c + 1 selects, as the
   // table object finds a field by name: the first whose name begins so.
   QList<qsizetype> target;

@@ -84,7 +84,8 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
       {"ST_CODE", 'C', 6, 0}, {"ST_RATE", 'N', 6, 2}, {"ST_FROM", 'D', 8, 0}, {"ST_MEMO", 'M', 10, 0}};
   // Blank keys, equal keys in different case, Latin-1 and Windows-1252
   // bytes (upper case of "µ" and "ÿ" lies beyond Latin-1), deleted records,
-  // a zero byte and blanks inside a key, blanks at both ends.
+  // zero bytes and blanks inside and at the end of a key, blanks at both
+  // ends, keys that fill the field.
   // A record of raw field values, each padded to its width.
   const auto rec = [](const QList<DbfFieldDef>& fields, char flag, const QList<QByteArray>& values) {
     QByteArray r(1, flag);
@@ -99,7 +100,9 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
       t(' ', {" -. ", "c7"}),           t(' ', {"\x8a\x9a\x81", "c8", "  \x9f"}),
       t(' ', {QByteArray("a\0b", 3), "c9"}), t(' ', {"\xe9t\xe9", " c10 "}), t(' ', {"\xdf", "c11"}),
       t(' ', {"Zz", "c12"}),            t('*', {"  ab", "c13"}),         t(' ', {"a b", "c14"}),
-      t(' ', {"\xb5", "c15"}),         t(' ', {"\x9cx", "c16"}),       t(' ', {"\xa0" "a\xa0", "c17"})};
+      t(' ', {"\xb5", "c15"}),         t(' ', {"\x9cx", "c16"}),       t(' ', {"\xa0" "a\xa0", "c17"}),
+      t(' ', {QByteArray("a\0", 2), "c18"}), t(' ', {"a", "c19"}), t(' ', {"abcdefgh", "c20"}),
+      t(' ', {"ABCDEFG", "c21"})};
   const QList<QByteArray> numbers = {m(' ', {"b", "1.5", "20240115"}), m(' ', {"A", "", "1/2/2024", "17"}),
                                      m(' ', {"a", "x", "garbage"}), m(' ', {"c", " -3"}),
                                      m('*', {"B", "12.345"})};
