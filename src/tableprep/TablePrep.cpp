@@ -91,7 +91,6 @@ class Arena {
   }
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
-  bool ok() const { return base_ != nullptr; }
   // count elements of T, or nullptr when the piece is used up.
   template <class T>
   T* Take(size_t count) {
@@ -128,14 +127,14 @@ struct TableBytes {
   const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
 };
 
-// Reads a table whole, in one read, into memory with room for fixed bytes
-// more and, when sortRoom, for a sort on field 1: its key in whole words,
+// Reads a table whole, in one read, into memory with room for one block of
+// records to write and, when sortRoom, for a sort on field 1: its key in whole words,
 // the key's length and the record's place in two orders. The memory is
 // zero bytes where nothing was put. The table object checks the header
 // first (its messages tell what is wrong) and, closing, writes whatever any
 // table object of this program still gathers for the file, so that the
 // bytes read are the table as the program sees it.
-bool ReadTable(const QString& real, bool sortRoom, qint64 fixed, TableBytes* out, QString* why) {
+bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
     *why = t.LastError();
@@ -171,7 +170,7 @@ bool ReadTable(const QString& real, bool sortRoom, qint64 fixed, TableBytes* out
   const qint64 perRecord =
       sortRoom ? (out->fields.isEmpty() ? 0 : (out->fields[0].length + 7) / 8 * 8) + 1 + 2 * qint64(sizeof(quint32))
                : 0;
-  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + fixed + 64));
+  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + kBlock + rl + 64));
   char* file = out->memory->Take<char>(size_t(size + rl + 1));
   if (!file) {
     *why = QStringLiteral("there is not enough memory to read it");
@@ -188,7 +187,8 @@ bool ReadTable(const QString& real, bool sortRoom, qint64 fixed, TableBytes* out
     if (r == 0) break;
     got += r;
   }
-  if (got != size) {
+  // Another program may have changed the table since the table object read it.
+  if (got != size || size < 12 || LE16(file + 10) != rl) {
     *why = QStringLiteral("the table changed while it was read");
     return false;
   }
@@ -199,7 +199,7 @@ bool ReadTable(const QString& real, bool sortRoom, qint64 fixed, TableBytes* out
   qsizetype plain = 32;
   while (plain < size && static_cast<unsigned char>(file[plain]) >= 32) plain += 32;
   ++plain;
-  if (size < 33 || plain > size) {
+  if (size < 33 || plain > size || LE16(file + 8) > size) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
@@ -406,7 +406,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
 
   TableBytes table;
-  if (!ReadTable(real, true, kBlock + 4096, &table, &why)) return Failed(path, why);
+  if (!ReadTable(real, true, &table, &why)) return Failed(path, why);
   const qint64 n = table.records;
   progress->SetMax(2.0 * double(n) + 4);
 
@@ -523,7 +523,7 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   if (!why.isEmpty()) return Failed(indexPath, why);
 
   TableBytes index;
-  if (!ReadTable(real, false, kBlock + 4096, &index, &why)) return Failed(indexPath, why);
+  if (!ReadTable(real, false, &index, &why)) return Failed(indexPath, why);
   // Cell c goes to the field that the name of field c + 1 selects, as the
   // table object finds a field by name: the first whose name begins so.
   QList<qsizetype> target;
