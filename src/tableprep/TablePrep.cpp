@@ -1,17 +1,25 @@
 #include "tableprep/TablePrep.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <sys/mman.h>
+#include <numeric>
+#include <vector>
 #include <unistd.h>
 
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -65,108 +73,329 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
   return true;
 }
 
-quint32 LE16(const QByteArray& b, int at) {
-  return quint32(static_cast<unsigned char>(b[at])) | quint32(static_cast<unsigned char>(b[at + 1])) << 8;
+quint32 LE16(const char* b) {
+  return quint32(static_cast<unsigned char>(b[0])) | quint32(static_cast<unsigned char>(b[1])) << 8;
 }
 
-// The bytes before record 1 of a table the engine has opened, with a record
-// count of 0: the field list ends at the first block that begins below 32,
-// and a stated header longer than that (another program's extra bytes) is
-// kept whole, as the engine reads it.
-bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+// Working memory taken in one piece with its pages made at once: touching
+// fresh memory a page at a time costs more than reading and sorting a whole
+// table.
+class Arena {
+ public:
+  explicit Arena(size_t bytes) : size_(std::max<size_t>(bytes, 1)) {
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+  }
+  ~Arena() {
+    if (base_) ::munmap(base_, size_);
+  }
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  // count elements of T, or nullptr when the piece is used up.
+  template <class T>
+  T* Take(size_t count) {
+    const size_t at = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
+    if (!base_ || at + count * sizeof(T) > size_) return nullptr;
+    used_ = at + count * sizeof(T);
+    return reinterpret_cast<T*>(base_ + at);
+  }
+
+ private:
+  size_t size_;
+  size_t used_ = 0;
+  char* base_ = nullptr;
+};
+
+constexpr qint64 kBlock = 1 << 20;  // written at a time
+
+// A table as the engine lays it out: the bytes before record 1 (with a
+// record count of 0), where each field sits in a record, and the records'
+// bytes as the file holds them.
+struct TableBytes {
+  struct Field {
+    QString name;
+    qsizetype at = 0;  // from the record's first data byte
+    qsizetype length = 0;
+    char type = ' ';  // upper case; ' ' when not one letter
+  };
+  QByteArray header;
+  QList<Field> fields;
+  qint64 recordLength = 0;  // deletion flag included
+  qint64 records = 0;       // as the engine counts them
+  std::unique_ptr<Arena> memory;
+  const char* file = nullptr;  // from the start; a last record cut short is padded with blanks
+  const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
+};
+
+// Reads a table whole, in one read, into memory with room for one block of
+// records to write and, when sortRoom, for a sort on field 1: its key in whole words,
+// the key's length and the record's place in two orders. The memory is
+// zero bytes where nothing was put. The table object checks the header
+// first (its messages tell what is wrong) and, closing, writes whatever any
+// table object of this program still gathers for the file, so that the
+// bytes read are the table as the program sees it.
+bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
+  DBFEdit t;
+  if (!t.FileOpen(real)) {
+    *why = t.LastError();
+    return false;
+  }
+  out->fields.clear();
+  qsizetype at = 0;
+  for (int k = 1; k <= t.NoFields(); ++k) {
+    TableBytes::Field f;
+    f.name = t.FieldName(k);
+    f.at = at;
+    f.length = t.FieldLength(k).toInt();
+    const QString type = t.GetFieldType(k);
+    if (type.size() == 1 && type[0].toUpper().unicode() < 0x80) f.type = char(type[0].toUpper().unicode());
+    at += f.length;
+    out->fields.append(f);
+  }
+  const qint64 rl = t.Recordlength;
+  out->recordLength = rl;
+  t.FileClose();
+  if (!t.LastError().isEmpty()) {
+    *why = t.LastError();
+    return false;
+  }
+
+  QFile f(real);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     *why = f.errorString();
     return false;
   }
-  const QByteArray head = f.read(65536 + 32 * 256 + 33);
+  const qint64 size = f.size();
+  const qint64 most = size / rl + 1;
+  const qint64 perRecord =
+      sortRoom ? (out->fields.isEmpty() ? 0 : (out->fields[0].length + 7) / 8 * 8) + 1 + 2 * qint64(sizeof(quint32))
+               : 0;
+  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + kBlock + rl + 64));
+  char* file = out->memory->Take<char>(size_t(size + rl + 1));
+  if (!file) {
+    *why = QStringLiteral("there is not enough memory to read it");
+    return false;
+  }
+  qint64 got = 0;
+  while (got < size) {
+    const ssize_t r = ::pread(f.handle(), file + got, size_t(size - got), got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      *why = QString::fromLocal8Bit(std::strerror(errno));
+      return false;
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  // Another program may have changed the table since the table object read it.
+  if (got != size || size < 12 || LE16(file + 10) != rl) {
+    *why = QStringLiteral("the table changed while it was read");
+    return false;
+  }
+  out->file = file;
+  // The field list ends at the first block that begins below 32; a stated
+  // header longer than that (another program's extra bytes) is kept whole,
+  // as the engine reads it.
   qsizetype plain = 32;
-  while (plain < head.size() && static_cast<unsigned char>(head[plain]) >= 32) plain += 32;
+  while (plain < size && static_cast<unsigned char>(file[plain]) >= 32) plain += 32;
   ++plain;
-  if (head.size() < 33 || plain > head.size()) {
+  if (size < 33 || plain > size || LE16(file + 8) > size) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
-  *out = head.left(std::max<qsizetype>(plain, LE16(head, 8)));
+  out->header = QByteArray(file, std::max<qsizetype>(plain, LE16(file + 8)));
+  const quint32 count = LE16(file + 4) | LE16(file + 6) << 16;
+  const qint64 start = out->header.size();
   // Whole records past the count would be lost by the rewrite: refused.
-  const quint32 count = LE16(head, 4) | LE16(head, 6) << 16;
-  const qint64 recordLength = LE16(head, 10);
-  if (recordLength > 0) {
-    const qint64 whole = (f.size() - out->size()) / recordLength;
-    if (whole > qint64(count)) {
-      *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
-                            "none is lost")
-                 .arg(path).arg(whole).arg(count);
-      return false;
-    }
+  if ((size - start) / rl > qint64(count)) {
+    *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
+                          "none is lost")
+               .arg(real).arg((size - start) / rl).arg(count);
+    return false;
   }
-  for (int i = 4; i < 8; ++i) (*out)[i] = '\0';
+  for (int i = 4; i < 8; ++i) out->header[i] = '\0';
+  // The records the file holds, a last one cut short reading as blanks
+  // where it is cut.
+  const qint64 past = size - start - 1;
+  const qint64 held = past > 0 ? (past + rl - 1) / rl : 0;
+  out->records = std::min<qint64>(count, held);
+  const qint64 end = start + out->records * rl + 1;
+  if (size < end) std::memset(file + size, ' ', size_t(end - size));
   return true;
 }
 
-// Writes rows into a new table with the header of real and puts it in
-// real's place. Cell c of a row goes to field c + 1, by number or by the
-// field's own name.
-bool ReplaceTable(const QString& real, const QList<QStringList>& rows, bool byName, const PrepHost& host,
-                  PrepProgress* progress, QString* why) {
-  QByteArray header;
-  if (!EmptyHeader(real, &header, why)) return false;
+// Blanks (and only blanks) off both ends of n bytes at p.
+void Trim(const char*& p, qsizetype& n) {
+  while (n > 0 && *p == ' ') ++p, --n;
+  while (n > 0 && p[n - 1] == ' ') --n;
+}
+
+// Puts a cell's text into field f of a record's data bytes as the table
+// object stores a text: dates as yyyymmdd in D fields, non-numbers as 0 in
+// N fields, left-aligned, cut or padded with blanks to the width.
+void PutText(const TableBytes::Field& f, const QString& text, char* data) {
+  QVariant v = text;
+  if (f.type == 'D') {
+    if (!vb::CStr(v).isEmpty() && vb::IsDate(v)) {
+      const QDateTime d = vb::CDate(v);
+      if (d.isValid()) v = d.date().toString(QStringLiteral("yyyyMMdd"));
+    }
+  } else if (f.type == 'N') {
+    if (!vb::IsNumeric(v)) v = 0;
+  }
+  const QString s = f.type == 'D' || f.type == 'N' ? vb::CStr(v) : text;
+  char* at = data + f.at;
+  const qsizetype n = std::min<qsizetype>(s.size(), f.length);
+  for (qsizetype i = 0; i < n; ++i) at[i] = ansi::EncodeChar(s[i]);
+  std::fill(at + n, at + f.length, ' ');
+}
+
+// The same for a cell given as the bytes of a field: a byte of a text
+// field stays the byte it is; dates and numbers go through their text.
+void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data) {
+  if (f.type == 'D' || f.type == 'N') return PutText(f, ansi::Decode(p, int(n)), data);
+  char* at = data + f.at;
+  n = std::min(n, f.length);
+  std::memcpy(at, p, size_t(n));
+  std::fill(at + n, at + f.length, ' ');
+}
+
+bool WriteAll(int fd, const char* p, qint64 n, QString* why) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, size_t(n));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      *why = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
+      return false;
+    }
+    p += w;
+    n -= w;
+  }
+  return true;
+}
+
+// Writes records into a new table with the header of the table read and
+// puts it in its place. fill(j, data) makes the data bytes of record j
+// (from 0), which are blank when it is called.
+bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const std::function<void(qint64, char*)>& fill,
+                  const PrepHost& host, PrepProgress* progress, QString* why) {
   const QFileInfo info(real);
   QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
                      QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open() || tmp.write(header) != header.size() || !tmp.flush()) {
+  if (!tmp.open()) {
     *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.errorString());
     return false;
   }
   tmp.setPermissions(info.permissions());
-  tmp.close();
-
-  DBFEdit t;
-  if (!t.FileOpen(tmp.fileName())) {
-    *why = t.LastError();
-    return false;
-  }
-  const int fields = t.NoFields();
-  QList<QVariant> target;
-  for (int c = 1; c <= fields; ++c) target.append(byName ? QVariant(t.FieldName(c)) : QVariant(c));
+  const int fd = tmp.handle();
   QString err;
-  if (!rows.isEmpty()) {
-    t.Go(-2);
-    t.KillEOFFlag();
-  }
-  for (qsizetype j = 0; j < rows.size() && err.isEmpty() && t.LastError().isEmpty(); ++j) {
-    const QStringList& row = rows[j];
-    if (!t.Go(-5)) break;
-    const qsizetype cells = std::min<qsizetype>(row.size(), fields);
-    for (qsizetype c = 0; c < cells; ++c) t.WriteData(target[c], row[c]);
-    if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
-      err = QStringLiteral("record %1 could not be written").arg(j + 1);
-      break;
-    }
-    if (!t.UpDate()) break;
-    progress->Step();
-  }
-  if (err.isEmpty()) err = t.LastError();
-  if (err.isEmpty() && t.NoRecords != rows.size())
-    err = QStringLiteral("%1 of %2 records were written").arg(t.NoRecords).arg(rows.size());
-  t.FileClose();
-  // Closing writes the last gathered records: its failure counts too.
-  if (err.isEmpty()) err = t.LastError();
-  if (!err.isEmpty()) {
-    *why = err;
+  auto failed = [&] {
+    *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), err);
+    return false;
+  };
+  QByteArray header = table.header;
+  for (int i = 0; i < 4; ++i) header[4 + i] = char((quint64(count) >> (8 * i)) & 0xFF);
+  if (!WriteAll(fd, header.constData(), header.size(), &err)) return failed();
+  // Every record is live; the end mark follows the last.
+  const qint64 rl = table.recordLength;
+  char* block = table.memory->Take<char>(size_t(kBlock + rl + 1));
+  if (!block) {
+    *why = QStringLiteral("there is not enough memory to write it");
     return false;
   }
-  // On the disk before it replaces the table.
-  if (tmp.open()) {
-    ::fsync(tmp.handle());
-    tmp.close();
+  qint64 used = 0;
+  for (qint64 j = 0; j < count; ++j) {
+    char* rec = block + used;
+    std::memset(rec, ' ', size_t(rl));
+    fill(j, rec + 1);
+    if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
+      *why = QStringLiteral("record %1 could not be written").arg(j + 1);
+      return false;
+    }
+    progress->Step();
+    used += rl;
+    if (used >= kBlock) {
+      if (!WriteAll(fd, block, used, &err)) return failed();
+      used = 0;
+    }
   }
+  if (count > 0) block[used++] = '\x1a';
+  // On the disk before it replaces the table.
+  if (!WriteAll(fd, block, used, &err)) return failed();
+  if (::fsync(fd) != 0) {
+    err = QString::fromLocal8Bit(std::strerror(errno));
+    return failed();
+  }
+  tmp.close();
   if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
     *why = QString::fromLocal8Bit(std::strerror(errno));
     return false;
   }
   tmp.setAutoRemove(false);
   return true;
+}
+
+// Per byte of a field: the character the search key keeps (upper case,
+// "0"-"9" and "A"-"Z" only) or 0, and the rank of the character's upper-case
+// code among those of every byte, by which keys sort: ranks compare as the
+// codes do, in one byte.
+struct ByteRules {
+  std::array<char, 256> key{};
+  std::array<unsigned char, 256> rank{};
+  ByteRules() {
+    std::array<char16_t, 256> upper{};
+    for (int b = 0; b < 256; ++b) {
+      const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
+      upper[size_t(b)] = u;
+      if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
+    }
+    std::array<char16_t, 256> codes = upper;
+    std::sort(codes.begin(), codes.end());
+    const auto last = std::unique(codes.begin(), codes.end());
+    for (int b = 0; b < 256; ++b)
+      rank[size_t(b)] = static_cast<unsigned char>(std::lower_bound(codes.begin(), last, upper[size_t(b)]) - codes.begin());
+  }
+  // The cleaned search key of n bytes at p, into out; its length.
+  qsizetype Clean(const char* p, qsizetype n, char* out) const {
+    qsizetype m = 0;
+    for (qsizetype i = 0; i < n; ++i)
+      if (const char c = key[static_cast<unsigned char>(p[i])]) out[m++] = c;
+    return m;
+  }
+};
+
+const ByteRules& Rules() {
+  static const ByteRules rules;
+  return rules;
+}
+
+// A stable merge sort of order[0..n) by less, with room for n more.
+template <class Less>
+void StableSort(quint32* order, quint32* room, size_t n, const Less& less) {
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      const quint32 v = order[i];
+      size_t j = i;
+      for (; j > lo && less(v, order[j - 1]); --j) order[j] = order[j - 1];
+      order[j] = v;
+    }
+  }
+  quint32* from = order;
+  quint32* to = room;
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      size_t a = lo, b = mid, o = lo;
+      // Equal keys take the left run first: that keeps their order.
+      while (a < mid && b < hi) to[o++] = less(from[b], from[a]) ? from[b++] : from[a++];
+      while (a < mid) to[o++] = from[a++];
+      while (b < hi) to[o++] = from[b++];
+    }
+    std::swap(from, to);
+  }
+  if (from != order) std::memcpy(order, from, n * sizeof(quint32));
 }
 
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
@@ -176,29 +405,73 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   QString real, why;
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
 
-  DBFEdit t;
-  if (!t.FileOpen(real)) return Failed(path, t.LastError());
-  const int fields = t.NoFields();
-  const qint32 n = t.NoRecords;
-  progress->SetMax(2.0 * n + 4);
-  QList<QStringList> rows;
-  rows.reserve(n);
-  if (n > 0) t.Go(-1);
-  for (qint32 r = 1; r <= n; ++r) {
-    QStringList row;
-    row.reserve(fields);
-    for (int k = 1; k <= fields; ++k) row.append(TrimBlanks(t.GetData(k).toString()));
-    if (normalise && fields > 0) row[0] = NormaliseKey(row[0]);
-    rows.append(std::move(row));
-    t.Go(-4);
+  TableBytes table;
+  if (!ReadTable(real, true, &table, &why)) return Failed(path, why);
+  const qint64 n = table.records;
+  progress->SetMax(2.0 * double(n) + 4);
+
+  // Field 1 of each record, trimmed (and cleaned when it is a search key),
+  // is the text it is written back with and sorts by the ranks of its
+  // characters' upper-case codes.
+  const ByteRules& rules = Rules();
+  const bool keyed = !table.fields.isEmpty();
+  const qsizetype width = keyed ? table.fields[0].length : 0;
+  // Keys are padded with zero bytes to whole words, compared a word at a
+  // time, then by length: a key sorts before every longer key it begins.
+  const qsizetype words = (width + 7) / 8;
+  const qsizetype stride = words * 8;
+  auto* keys = table.memory->Take<unsigned char>(size_t(n * stride));
+  auto* sizes = table.memory->Take<unsigned char>(size_t(n));
+  auto* order = table.memory->Take<quint32>(size_t(n));
+  auto* room = table.memory->Take<quint32>(size_t(n));
+  if (!keys || !sizes || !order || !room) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  for (qint64 r = 0; r < n; ++r) {
+    unsigned char* key = keys + r * stride;
+    qsizetype m = 0;
+    if (keyed) {
+      const char* p = table.Record(r) + 1;
+      qsizetype len = width;
+      Trim(p, len);
+      if (normalise) {
+        m = rules.Clean(p, len, reinterpret_cast<char*>(key));
+        for (qsizetype i = 0; i < m; ++i) key[i] = rules.rank[key[i]];
+      } else {
+        for (qsizetype i = 0; i < len; ++i) key[i] = rules.rank[static_cast<unsigned char>(p[i])];
+        m = len;
+      }
+    }
+    sizes[r] = static_cast<unsigned char>(m);
+    order[r] = quint32(r);
     progress->Step();
   }
-  why = t.LastError();
-  t.FileClose();
-  if (!why.isEmpty()) return Failed(path, why);
+  // Stable: records with equal keys keep their order, so sorting sorted
+  // records changes nothing.
+  StableSort(order, room, size_t(n), [&](quint32 x, quint32 y) {
+    const unsigned char* a = keys + qint64(x) * stride;
+    const unsigned char* b = keys + qint64(y) * stride;
+    for (qsizetype w = 0; w < words; ++w) {
+      const quint64 u = qFromBigEndian<quint64>(a + 8 * w), v = qFromBigEndian<quint64>(b + 8 * w);
+      if (u != v) return u < v;
+    }
+    return sizes[x] < sizes[y];
+  });
 
-  SortRowsOnFirstCell(rows);
-  if (!ReplaceTable(real, rows, false, host, progress.operator->(), &why)) return Failed(path, why);
+  char cleaned[256];
+  const auto fill = [&](qint64 j, char* data) {
+    const char* src = table.Record(order[j]) + 1;
+    for (qsizetype c = 0; c < table.fields.size(); ++c) {
+      const TableBytes::Field& f = table.fields[c];
+      const char* p = src + f.at;
+      qsizetype len = f.length;
+      Trim(p, len);
+      if (c == 0 && normalise) {
+        len = rules.Clean(p, len, cleaned);
+        p = cleaned;
+      }
+      PutBytes(f, p, len, data);
+    }
+  };
+  if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
   return {};
 }
 
@@ -249,8 +522,24 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   t.FileClose();
   if (!why.isEmpty()) return Failed(indexPath, why);
 
-  if (!ReplaceTable(real, BarcodeIndexRows(barcodes), true, host, progress.operator->(), &why))
-    return Failed(indexPath, why);
+  TableBytes index;
+  if (!ReadTable(real, false, &index, &why)) return Failed(indexPath, why);
+  // Cell c goes to the field that the name of field c + 1 selects, as the
+  // table object finds a field by name: the first whose name begins so.
+  QList<qsizetype> target;
+  for (const TableBytes::Field& f : index.fields) {
+    const QString name = TrimBlanks(f.name).toUpper();
+    qsizetype k = 0;
+    while (!index.fields[k].name.startsWith(name, Qt::CaseInsensitive)) ++k;
+    target.append(k);
+  }
+  const QList<QStringList> rows = BarcodeIndexRows(barcodes);
+  const auto fill = [&](qint64 j, char* data) {
+    const QStringList& row = rows[j];
+    for (qsizetype c = 0; c < std::min(row.size(), target.size()); ++c)
+      PutText(index.fields[target[c]], row[c], data);
+  };
+  if (!ReplaceTable(real, index, rows.size(), fill, host, progress.operator->(), &why)) return Failed(indexPath, why);
   return {};
 }
 

@@ -6,11 +6,13 @@
 // itself for the trace.
 //
 // Every record slot is read (flagged deleted or not), every field trimmed
-// and written back through the table object, the records in ascending text
-// order of field 1 (TextOrder.h). The rewrite goes to a temporary table in
-// the same folder, which replaces the table by rename only when complete:
-// on any failure the table stays exactly as it was and the result says why.
-// A check must not go on with its tests then.
+// and written back as the table object stores a text, the records in
+// ascending text order of field 1 (TextOrder.h). The work is done on the
+// records' bytes: the table is read in one piece and written in blocks of
+// about 1 MB. The rewrite goes to a temporary table in the same folder,
+// which replaces the table by rename only when complete: on any failure the
+// table stays exactly as it was and the result says why. A check must not
+// go on with its tests then.
 #include <QString>
 #include <functional>
 
