@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <numeric>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -231,6 +232,7 @@ class TableIo {
     QString ignored;
     Flush(&ignored);
     Release();
+    Unmap();
     if (fd_ >= 0) ::close(fd_);
   }
   TableIo(const TableIo&) = delete;
@@ -246,6 +248,7 @@ class TableIo {
   void Upgrade(int fd) {
     QString ignored;
     Flush(&ignored);
+    Unmap();
     ::close(fd_);
     fd_ = fd;
     writable_ = true;
@@ -357,6 +360,7 @@ class TableIo {
     QString ignored;
     Flush(&ignored);
     Release();
+    Unmap();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
@@ -383,7 +387,11 @@ class TableIo {
   }
 
   bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error) {
-    if (!WriteAll(off, p, n, error)) return false;
+    // A change to bytes the file holds goes into the file's shared mapping:
+    // the same page cache every reader of the file reads, so others see it
+    // at once, without a system call per record.
+    if (Mapped(off + n)) std::memcpy(map_ + off, p, size_t(n));
+    else if (!WriteAll(off, p, n, error)) return false;
     // What is read ahead or gathered over the same bytes stays the file's.
     if (hasWin_) {
       const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));
@@ -441,6 +449,28 @@ class TableIo {
     return true;
   }
 
+  // Whether the mapping covers the file up to end, mapping what is on disk
+  // again when it has grown. A file that cannot be mapped is written.
+  bool Mapped(qint64 end) {
+    if (map_ && end <= mapLen_) return true;
+    if (!writable_ || !canMap_ || end > disk_) return false;
+    Unmap();
+    void* m = ::mmap(nullptr, size_t(disk_), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (m == MAP_FAILED) {
+      canMap_ = false;
+      return false;
+    }
+    map_ = static_cast<char*>(m);
+    mapLen_ = disk_;
+    return true;
+  }
+
+  void Unmap() {
+    if (map_) ::munmap(map_, size_t(mapLen_));
+    map_ = nullptr;
+    mapLen_ = 0;
+  }
+
   void Stamp() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return;
@@ -451,6 +481,7 @@ class TableIo {
 
   // Forgets what was read and takes the file's size from the disk.
   void Refresh() {
+    Unmap();
     hasWin_ = false;
     win_.clear();
     dirtyLo_ = dirtyHi_ = 0;
@@ -482,6 +513,9 @@ class TableIo {
   off_t stampSize_ = -1;  // the file as last read or written here
   struct timespec stampTime_ {};
   bool ownWrite_ = false;  // written straight through since the stamp
+  char* map_ = nullptr;    // the file's first mapLen_ bytes, shared and writable
+  qint64 mapLen_ = 0;
+  bool canMap_ = true;
 };
 
 }  // namespace dbfedit_detail
