@@ -763,8 +763,19 @@ QString DBFEdit::GetFieldType(int i) {
   return types_[i];
 }
 
+int DBFEdit::FieldAt(int k) {
+  if (k <= 0) return 0;
+  if (k > NoFields()) {
+    Fail(QStringLiteral("there is no field %1").arg(vb::CStr(double(k))));
+    return 0;
+  }
+  return k;
+}
+
 int DBFEdit::FindField(const QVariant& vField) {
   const int n = NoFields();
+  // The usual call: a field number as an int.
+  if (vField.typeId() == QMetaType::Int) return FieldAt(*static_cast<const int*>(vField.constData()));
   if (SelectsByNumber(vField)) {
     const double k = FieldNumber(vField);
     if (k <= 0) return 0;
@@ -793,6 +804,19 @@ QVariant DBFEdit::GetData(const QVariant& vField) {
   return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
 }
 
+QVariant DBFEdit::GetDataAt(int k) {
+  if (FieldAt(k) <= 0) return QVariant();
+  return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+}
+
+bool DBFEdit::WriteTextAt(int k, const QString& text) {
+  if (FieldAt(k) <= 0) return error_.isEmpty();
+  const char type = typeLetters_[k];
+  if (type == 'D' || type == 'N') return WriteData(QVariant(k), QVariant(text));
+  EncodeField(text, buffer_.data() + offsets_[k] - 1, lengths_[k]);
+  return true;
+}
+
 bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   const int k = FindField(vField);
   if (k <= 0) return error_.isEmpty();
@@ -800,7 +824,7 @@ bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   char* at = buffer_.data() + offsets_[k] - 1;
   const char type = typeLetters_[k];
   if (type != 'D' && type != 'N' && vData.typeId() == QMetaType::QString) {
-    EncodeField(vData.toString(), at, len);
+    EncodeField(*static_cast<const QString*>(vData.constData()), at, len);
     return true;
   }
   QVariant v = vData;
