@@ -176,10 +176,17 @@ QString DecodeField(const char* p, int n) {
 void EncodeField(const QString& text, char* at, int len) {
   const qsizetype n = std::min<qsizetype>(text.size(), len);
   const QChar* c = text.constData();
+  const char16_t* u = reinterpret_cast<const char16_t*>(c);
+  // Plain ASCII, the usual text, in one pass the compiler can widen; the
+  // rest again, character by character.
+  char16_t any = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = c[i].unicode();
-    at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(c[i]);
+    any |= u[i];
+    at[i] = char(u[i]);
   }
+  if (any >= 0x80)
+    for (qsizetype i = 0; i < n; ++i)
+      if (u[i] >= 0x80 && !(u[i] >= 0xA0 && u[i] <= 0xFF)) at[i] = ansi::EncodeChar(c[i]);
   std::fill(at + n, at + len, ' ');
 }
 
