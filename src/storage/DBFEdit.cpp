@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <numeric>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -175,10 +176,17 @@ QString DecodeField(const char* p, int n) {
 void EncodeField(const QString& text, char* at, int len) {
   const qsizetype n = std::min<qsizetype>(text.size(), len);
   const QChar* c = text.constData();
+  const char16_t* u = reinterpret_cast<const char16_t*>(c);
+  // Plain ASCII, the usual text, in one pass the compiler can widen; the
+  // rest again, character by character.
+  char16_t any = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = c[i].unicode();
-    at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(c[i]);
+    any |= u[i];
+    at[i] = char(u[i]);
   }
+  if (any >= 0x80)
+    for (qsizetype i = 0; i < n; ++i)
+      if (u[i] >= 0x80 && !(u[i] >= 0xA0 && u[i] <= 0xFF)) at[i] = ansi::EncodeChar(c[i]);
   std::fill(at + n, at + len, ' ');
 }
 
@@ -231,6 +239,7 @@ class TableIo {
     QString ignored;
     Flush(&ignored);
     Release();
+    Unmap();
     if (fd_ >= 0) ::close(fd_);
   }
   TableIo(const TableIo&) = delete;
@@ -246,6 +255,7 @@ class TableIo {
   void Upgrade(int fd) {
     QString ignored;
     Flush(&ignored);
+    Unmap();
     ::close(fd_);
     fd_ = fd;
     writable_ = true;
@@ -357,6 +367,7 @@ class TableIo {
     QString ignored;
     Flush(&ignored);
     Release();
+    Unmap();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
@@ -383,7 +394,11 @@ class TableIo {
   }
 
   bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error) {
-    if (!WriteAll(off, p, n, error)) return false;
+    // A change to bytes the file holds goes into the file's shared mapping:
+    // the same page cache every reader of the file reads, so others see it
+    // at once, without a system call per record.
+    if (Mapped(off + n)) std::memcpy(map_ + off, p, size_t(n));
+    else if (!WriteAll(off, p, n, error)) return false;
     // What is read ahead or gathered over the same bytes stays the file's.
     if (hasWin_) {
       const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));
@@ -441,6 +456,28 @@ class TableIo {
     return true;
   }
 
+  // Whether the mapping covers the file up to end, mapping what is on disk
+  // again when it has grown. A file that cannot be mapped is written.
+  bool Mapped(qint64 end) {
+    if (map_ && end <= mapLen_) return true;
+    if (!writable_ || !canMap_ || end > disk_) return false;
+    Unmap();
+    void* m = ::mmap(nullptr, size_t(disk_), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (m == MAP_FAILED) {
+      canMap_ = false;
+      return false;
+    }
+    map_ = static_cast<char*>(m);
+    mapLen_ = disk_;
+    return true;
+  }
+
+  void Unmap() {
+    if (map_) ::munmap(map_, size_t(mapLen_));
+    map_ = nullptr;
+    mapLen_ = 0;
+  }
+
   void Stamp() {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return;
@@ -451,6 +488,7 @@ class TableIo {
 
   // Forgets what was read and takes the file's size from the disk.
   void Refresh() {
+    Unmap();
     hasWin_ = false;
     win_.clear();
     dirtyLo_ = dirtyHi_ = 0;
@@ -482,6 +520,9 @@ class TableIo {
   off_t stampSize_ = -1;  // the file as last read or written here
   struct timespec stampTime_ {};
   bool ownWrite_ = false;  // written straight through since the stamp
+  char* map_ = nullptr;    // the file's first mapLen_ bytes, shared and writable
+  qint64 mapLen_ = 0;
+  bool canMap_ = true;
 };
 
 }  // namespace dbfedit_detail
@@ -729,8 +770,19 @@ QString DBFEdit::GetFieldType(int i) {
   return types_[i];
 }
 
+int DBFEdit::FieldAt(int k) {
+  if (k <= 0) return 0;
+  if (k > NoFields()) {
+    Fail(QStringLiteral("there is no field %1").arg(vb::CStr(double(k))));
+    return 0;
+  }
+  return k;
+}
+
 int DBFEdit::FindField(const QVariant& vField) {
   const int n = NoFields();
+  // The usual call: a field number as an int.
+  if (vField.typeId() == QMetaType::Int) return FieldAt(*static_cast<const int*>(vField.constData()));
   if (SelectsByNumber(vField)) {
     const double k = FieldNumber(vField);
     if (k <= 0) return 0;
@@ -759,6 +811,19 @@ QVariant DBFEdit::GetData(const QVariant& vField) {
   return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
 }
 
+QVariant DBFEdit::GetDataAt(int k) {
+  if (FieldAt(k) <= 0) return QVariant();
+  return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+}
+
+bool DBFEdit::WriteTextAt(int k, const QString& text) {
+  if (FieldAt(k) <= 0) return error_.isEmpty();
+  const char type = typeLetters_[k];
+  if (type == 'D' || type == 'N') return WriteData(QVariant(k), QVariant(text));
+  EncodeField(text, buffer_.data() + offsets_[k] - 1, lengths_[k]);
+  return true;
+}
+
 bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   const int k = FindField(vField);
   if (k <= 0) return error_.isEmpty();
@@ -766,7 +831,7 @@ bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   char* at = buffer_.data() + offsets_[k] - 1;
   const char type = typeLetters_[k];
   if (type != 'D' && type != 'N' && vData.typeId() == QMetaType::QString) {
-    EncodeField(vData.toString(), at, len);
+    EncodeField(*static_cast<const QString*>(vData.constData()), at, len);
     return true;
   }
   QVariant v = vData;

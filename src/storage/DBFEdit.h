@@ -18,7 +18,9 @@
 #include <QString>
 #include <QHash>
 #include <QVariant>
+#include <concepts>
 #include <memory>
+#include <type_traits>
 
 #include "platform/FileNumbers.h"
 
@@ -64,9 +66,23 @@ class DBFEdit {
   // is a number (or text reading as one) or a name prefix; an unknown field
   // gives an absent value.
   QVariant GetData(const QVariant& vField);
+  // The same for a field given by its number as an int, without wrapping it.
+  template <typename F>
+    requires std::same_as<F, int>
+  QVariant GetData(F field) {
+    return GetDataAt(field);
+  }
   // Puts a value into the buffer: dates as yyyymmdd in D fields, non-numbers
   // as 0 in N fields, every value left-aligned, cut or padded to the width.
   bool WriteData(const QVariant& vField, const QVariant& vData);
+  // The same for text put into a field given by its number as an int, the
+  // record-by-record path: the text goes straight into the buffer. Other
+  // argument types take the general form above, as they always did.
+  template <typename F, typename T>
+    requires std::same_as<F, int> && std::same_as<std::remove_cvref_t<T>, QString>
+  bool WriteData(F field, T&& text) {
+    return WriteTextAt(field, text);
+  }
 
   // 1..NoRecords: that record; -1 first, -2 last, -3 previous, -4 next,
   // -5 append a blank record; anything else does nothing.
@@ -100,6 +116,10 @@ class DBFEdit {
   // Field k by number or name prefix; 0 when none (and the error set when a
   // number is beyond the fields).
   int FindField(const QVariant& vField);
+  // Field k by number: k itself, or 0 (and the error set beyond the fields).
+  int FieldAt(int k);
+  QVariant GetDataAt(int k);
+  bool WriteTextAt(int k, const QString& text);
   bool Fail(const QString& why);
   QFile* TableFile();
   bool WriteAt(qint64 offset, const char* data, qint64 size);
