@@ -5,12 +5,16 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <numeric>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -212,6 +216,50 @@ double FieldNumber(const QVariant& v) {
   return r;
 }
 
+// A shared mapping turns a write past the file's end into SIGBUS: another
+// program may shorten a table this one holds open. The copy into the
+// mapping is guarded so that such a write falls back to a plain write
+// instead of ending the program. The jump buffer saves no signal mask (no
+// system call per copy); the handler runs with SIGBUS unblocked.
+thread_local sigjmp_buf* volatile tMapGuard = nullptr;
+struct sigaction gPreviousBus {};
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  if (tMapGuard) siglongjmp(*tMapGuard, 1);
+  // Not ours: whoever handled it before, or the default action.
+  if (gPreviousBus.sa_flags & SA_SIGINFO) {
+    if (gPreviousBus.sa_sigaction) return gPreviousBus.sa_sigaction(sig, info, context);
+  } else if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
+    return gPreviousBus.sa_handler(sig);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// False when the bytes could not be put into the mapping.
+bool CopyIntoMapping(char* dst, const char* src, size_t n) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusError;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, &gPreviousBus);
+  });
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) {
+    tMapGuard = nullptr;
+    return false;
+  }
+  // The fences keep the compiler from moving the copy out of the guard.
+  tMapGuard = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(dst, src, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tMapGuard = nullptr;
+  return true;
+}
+
 }  // namespace
 
 namespace dbfedit_detail {
@@ -397,8 +445,13 @@ class TableIo {
     // A change to bytes the file holds goes into the file's shared mapping:
     // the same page cache every reader of the file reads, so others see it
     // at once, without a system call per record.
-    if (Mapped(off + n)) std::memcpy(map_ + off, p, size_t(n));
-    else if (!WriteAll(off, p, n, error)) return false;
+    bool copied = Mapped(off + n) && CopyIntoMapping(map_ + off, p, size_t(n));
+    if (!copied && map_) {
+      // The file is shorter than mapped: written from now on.
+      Unmap();
+      canMap_ = false;
+    }
+    if (!copied && !WriteAll(off, p, n, error)) return false;
     // What is read ahead or gathered over the same bytes stays the file's.
     if (hasWin_) {
       const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));

@@ -556,6 +556,33 @@ TEST(DBFEdit, InstancesOnOneTableSeeEachOthersWritesAtOnce) {
   EXPECT_EQ(c.NoRecords, kAppends + 4);
 }
 
+TEST(DBFEdit, AChangeToATableAnotherProgramShortenedIsWrittenWithoutEndingTheProgram) {
+  // Records over several pages, so that a change lands past the end of the
+  // shortened file.
+  QList<QByteArray> records;
+  for (int i = 0; i < 400; ++i) records << Rec(' ', {"NAME", QByteArray::number(i)});
+  TableFile t(Table(records, "\x1a"));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  ASSERT_TRUE(db.Go(1));
+  db.WriteData("C_SEARCH", "FIRST");
+  ASSERT_TRUE(db.UpDate());
+  const QByteArray header = t.bytes().left(32 * 5 + 1);
+  {
+    QFile other(t.path);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.resize(header.size()));
+  }
+  ASSERT_TRUE(db.Go(400));
+  db.WriteData("C_SEARCH", "LAST");
+  EXPECT_TRUE(db.UpDate()) << db.LastError().toStdString();
+  db.FileClose();
+  const QByteArray disk = t.bytes();
+  ASSERT_GE(disk.size(), header.size() + 400 * 33);
+  // The fields written land in their place (the file between is a hole).
+  EXPECT_EQ(disk.mid(header.size() + 399 * 33 + 1, 32), Rec(' ', {"LAST", "399"}).mid(1));
+}
+
 TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
   // Letters whose case pairs lie apart in Windows-1252, and look-alikes.
   const QList<QByteArray> keys = {"\xff" "a", "\x9f" "b", "\xb5", "\xe9", "\xc9" "x", "\x9a", "\x8a", "E",
