@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/Arena.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
@@ -153,6 +154,22 @@ const std::array<char16_t, 256>& FoldedBytes() {
   static const std::array<char16_t, 256> table = [] {
     std::array<char16_t, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = ansi::DecodeChar(static_cast<unsigned char>(b)).toCaseFolded().unicode();
+    return t;
+  }();
+  return table;
+}
+
+// The same order in one byte a character: each byte's rank among the
+// folded characters, so that keys compare with memcmp.
+const std::array<unsigned char, 256>& FoldedRanks() {
+  static const std::array<unsigned char, 256> table = [] {
+    const std::array<char16_t, 256>& fold = FoldedBytes();
+    std::vector<char16_t> distinct(fold.begin(), fold.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+      t[b] = static_cast<unsigned char>(std::lower_bound(distinct.begin(), distinct.end(), fold[b]) - distinct.begin());
     return t;
   }();
   return table;
@@ -1073,29 +1090,34 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
     return Fail(why);
 
-  if (!f->seek(0)) return Fail(QStringLiteral("cannot read %1").arg(path_));
-  QByteArray all = f->readAll();
   const qint64 rl = Recordlength;
   const qint64 end = flagStart_ + qint64(NoRecords) * rl;
-  if (all.size() < end) all.append(QByteArray(end - all.size(), ' '));
-  // Keys compare by their case-folded characters, as their text would;
-  // they are folded once into one block, so that the sort reads them close
-  // together.
-  const std::array<char16_t, 256>& fold = FoldedBytes();
+  const qint64 fileSize = f->size();
+  const qint64 size = std::max(fileSize, end);  // a short last record reads as blanks
   const qint64 keyLength = lengths_[k];
-  std::vector<char16_t> keys(size_t(NoRecords) * size_t(keyLength));
+  // The whole file and the folded keys in one piece of memory.
+  Arena memory(size_t(size) + size_t(NoRecords) * size_t(keyLength) + 64);
+  char* all = memory.Take<char>(size_t(size));
+  unsigned char* keys = memory.Take<unsigned char>(size_t(NoRecords) * size_t(keyLength));
+  if (!all || !keys) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
+  for (qint64 got = 0; got < fileSize;) {
+    const ssize_t n = ::pread(f->handle(), all + got, size_t(fileSize - got), off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
+    got += n;
+  }
+  std::memset(all + fileSize, ' ', size_t(size - fileSize));
+  // Keys compare by their case-folded characters, as their text would;
+  // they are ranked once into one block, so that the sort reads them close
+  // together.
+  const std::array<unsigned char, 256>& rank = FoldedRanks();
   for (qint64 r = 0; r < NoRecords; ++r) {
-    const unsigned char* from =
-        reinterpret_cast<const unsigned char*>(all.constData() + flagStart_ + r * rl + offsets_[k]);
-    char16_t* to = keys.data() + r * keyLength;
-    for (qint64 i = 0; i < keyLength; ++i) to[i] = fold[from[i]];
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(all + flagStart_ + r * rl + offsets_[k]);
+    unsigned char* to = keys + r * keyLength;
+    for (qint64 i = 0; i < keyLength; ++i) to[i] = rank[from[i]];
   }
   auto compare = [&](qint32 a, qint32 b) {
-    const char16_t* x = keys.data() + qint64(a) * keyLength;
-    const char16_t* y = keys.data() + qint64(b) * keyLength;
-    for (qint64 i = 0; i < keyLength; ++i)
-      if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
-    return 0;
+    return std::memcmp(keys + qint64(a) * keyLength, keys + qint64(b) * keyLength, size_t(keyLength));
   };
   QList<qint32> order(NoRecords);
   std::iota(order.begin(), order.end(), 0);
@@ -1117,13 +1139,13 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     // Each record moves whole with its own deletion flag; what follows the
     // last record stays where it is.
     WorkWriter out(work);
-    out.Add(all.constData(), flagStart_);
-    for (qint32 r : order) out.Add(all.constData() + flagStart_ + r * rl, rl);
+    out.Add(all, flagStart_);
+    for (qint32 r : order) out.Add(all + flagStart_ + r * rl, rl);
     // The end mark follows the last record, in place of a blank or an old mark.
     qint64 rest = end;
-    if (rest < all.size() && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
+    if (rest < size && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
     out.Add(kEndMark);
-    out.Add(all.constData() + rest, all.size() - rest);
+    out.Add(all + rest, size - rest);
     if (!out.Finish(QFileInfo(path_).permissions())) return Fail(out.error());
   }
   if (!RenameOver(work, path_, &why)) {

@@ -16,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "platform/Arena.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -76,35 +77,6 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
 quint32 LE16(const char* b) {
   return quint32(static_cast<unsigned char>(b[0])) | quint32(static_cast<unsigned char>(b[1])) << 8;
 }
-
-// Working memory taken in one piece with its pages made at once: touching
-// fresh memory a page at a time costs more than reading and sorting a whole
-// table.
-class Arena {
- public:
-  explicit Arena(size_t bytes) : size_(std::max<size_t>(bytes, 1)) {
-    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    base_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
-  }
-  ~Arena() {
-    if (base_) ::munmap(base_, size_);
-  }
-  Arena(const Arena&) = delete;
-  Arena& operator=(const Arena&) = delete;
-  // count elements of T, or nullptr when the piece is used up.
-  template <class T>
-  T* Take(size_t count) {
-    const size_t at = (used_ + alignof(T) - 1) / alignof(T) * alignof(T);
-    if (!base_ || at + count * sizeof(T) > size_) return nullptr;
-    used_ = at + count * sizeof(T);
-    return reinterpret_cast<T*>(base_ + at);
-  }
-
- private:
-  size_t size_;
-  size_t used_ = 0;
-  char* base_ = nullptr;
-};
 
 constexpr qint64 kBlock = 1 << 20;  // written at a time
 
