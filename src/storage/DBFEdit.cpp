@@ -1116,18 +1116,35 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     unsigned char* to = keys + r * keyLength;
     for (qint64 i = 0; i < keyLength; ++i) to[i] = rank[from[i]];
   }
-  auto compare = [&](qint32 a, qint32 b) {
-    return std::memcmp(keys + qint64(a) * keyLength, keys + qint64(b) * keyLength, size_t(keyLength));
+  // Each record's first eight key bytes as one number, so that most
+  // comparisons take one step; the rest of the key only on a tie there.
+  struct Item {
+    quint64 prefix;
+    qint32 record;
   };
-  QList<qint32> order(NoRecords);
-  std::iota(order.begin(), order.end(), 0);
+  const qint64 head = std::min<qint64>(keyLength, 8);
+  std::vector<Item> items(static_cast<size_t>(NoRecords));
+  for (qint32 r = 0; r < NoRecords; ++r) {
+    const unsigned char* key = keys + qint64(r) * keyLength;
+    quint64 p = 0;
+    for (qint64 i = 0; i < 8; ++i) p = p << 8 | (i < head ? key[i] : 0);
+    items[size_t(r)] = {p, r};
+  }
+  auto compare = [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (keyLength <= 8) return 0;
+    return std::memcmp(keys + qint64(a.record) * keyLength + 8, keys + qint64(b.record) * keyLength + 8,
+                       size_t(keyLength - 8));
+  };
   // A stable sort: records of equal keys keep their order, as the exchange
   // of neighbours only when strictly out of order did.
   const bool descending = SortDescending == -1;
-  std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     const int c = compare(a, b);
     return descending ? c > 0 : c < 0;
   });
+  QList<qint32> order(NoRecords);
+  for (qint32 r = 0; r < NoRecords; ++r) order[r] = items[size_t(r)].record;
   bool moved = false;
   for (qint32 r = 0; r < NoRecords && !moved; ++r) moved = order[r] != r;
   if (!moved) return ReadRecord();
