@@ -586,7 +586,9 @@ TEST(DBFEdit, AChangeToATableAnotherProgramShortenedIsWrittenWithoutEndingThePro
 TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
   // Letters whose case pairs lie apart in Windows-1252, and look-alikes.
   const QList<QByteArray> keys = {"\xff" "a", "\x9f" "b", "\xb5", "\xe9", "\xc9" "x", "\x9a", "\x8a", "E",
-                                  "e",        "\xdf", "ss",        "Z",  "\x80", "~",  "\xa0", "\x81", "a"};
+                                  "e",        "\xdf", "ss",        "Z",  "\x80", "~",  "\xa0", "\x81", "a",
+                                  // alike in their first eight letters
+                                  "ABCDEFGHjb", "abcdefghIa", "abcdefghi"};
   QList<QByteArray> records;
   for (int i = 0; i < keys.size(); ++i) records << Rec(' ', {keys[i], QByteArray::number(i)});
   for (qint16 descending : {qint16(0), qint16(-1)}) {
