@@ -186,11 +186,10 @@ QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qin
 
 // Windows-1252 text: the bytes below 0x80 and from 0xA0 are Latin-1.
 QString DecodeField(const char* p, int n) {
-  for (int i = 0; i < n; ++i) {
-    const unsigned char b = static_cast<unsigned char>(p[i]);
-    if (b >= 0x80 && b < 0xA0) return ansi::Decode(p, n);
-  }
-  return QString::fromLatin1(p, n);
+  // One pass without branches looks for the bytes 0x80 to 0x9F.
+  unsigned windows = 0;
+  for (int i = 0; i < n; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
+  return windows ? ansi::Decode(p, n) : QString::fromLatin1(p, n);
 }
 
 // Puts text into a field: cut at the field's width, blanks after it.
