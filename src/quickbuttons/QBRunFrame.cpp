@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
@@ -21,13 +22,6 @@
 #include "storage/Trace.h"
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
 
 QLabel* Label(QWidget* parent, const QString& name, bool bold = false) {
   auto* l = new QLabel(parent);
@@ -44,6 +38,40 @@ void Put(QWidget* w, const QBPlace& p) { screen::Place(w, p.left, p.top, p.width
 
 }  // namespace
 
+QBFrameLayout NarrowFrameLayout() {
+  QBFrameLayout s;
+  s.designWidth = 5400;
+  s.closedHeight = 2025;
+  s.closedButtonTop = 1080;
+  s.openHeight = 3135;
+  s.openButtonTop = 2220;
+  s.loadTopConstant = 6870;
+  s.resizeTopConstant = 6870;
+  s.lblMaster = {240, 300, 1695, 255};
+  s.cboMaster = {2040, 240, 1935, 315};
+  s.cmdSetup = {4080, 240, 975, 315};
+  s.lblProgress = {240, 240, 4815, 435};
+  s.pgbProgress = {240, 720, 4815, 255};
+  s.lblSSHeading = {240, 1020, 2475, 255};
+  s.lblHead2 = {2820, 1020, 1905, 255};
+  s.lblSS[0] = {240, 1380, 2475, 255};
+  s.lblSS[1] = {240, 1740, 2475, 255};
+  s.lblSST[0] = {2820, 1380, 1815, 255};
+  s.lblSST[1] = {2820, 1740, 1815, 255};
+  s.imgSuccess[0] = {4740, 1320, 315, 315};
+  s.imgSuccess[1] = {4740, 1680, 315, 315};
+  s.cmdOK = {1920, 1080, 975, 375};
+  s.cmdCancel = {3000, 1080, 975, 375};
+  s.cmdHelp = {4080, 1080, 975, 375};
+  return s;
+}
+
+void QBRunFrame::SetBold(QLabel* label, bool bold) {
+  QFont f = label->font();
+  f.setBold(bold);
+  label->setFont(f);
+}
+
 QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::move(layout)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QString::number(layout_.captionId);
@@ -52,10 +80,10 @@ QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::m
   forms::SetTag(lblMaster, QString::number(layout_.selectId));
   cboMaster = new QComboBox(this);
   cboMaster->setObjectName(QStringLiteral("cboMaster"));
-  cmdSetup = Button(this, "cmdSetup", layout_.setupId);
-  cmdOK = Button(this, "cmdOK", layout_.okId);
-  cmdCancel = Button(this, "cmdCancel", layout_.cancelId);
-  cmdHelp = Button(this, "cmdHelp", 8041);
+  cmdSetup = forms::NewButton(this, "cmdSetup", layout_.setupId);
+  cmdOK = forms::NewButton(this, "cmdOK", layout_.okId);
+  cmdCancel = forms::NewButton(this, "cmdCancel", layout_.cancelId);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
   lblSSHeading = Label(this, QStringLiteral("lblSSHeading"), true);
   lblHead2 = Label(this, QStringLiteral("lblHead2"), true);
   lblProgress = Label(this, QStringLiteral("lblProgress"));

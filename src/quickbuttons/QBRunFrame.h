@@ -69,6 +69,11 @@ struct QBFrameLayout {
   QBPlace lblSS[2], lblSST[2], imgSuccess[2];
 };
 
+// The control places and sizes of the narrow run window that the export and
+// clear-PC QuickButtons share; each fills in its own name, kind, strings and
+// design height.
+QBFrameLayout NarrowFrameLayout();
+
 class QBRunFrame : public Form {
   Q_OBJECT
  public:
@@ -124,6 +129,9 @@ class QBRunFrame : public Form {
   // While running the window cannot be unloaded (the close box included).
   void SetRunning(bool running) { running_ = running; }
   bool Running() const { return running_; }
+
+  // A row's or the progress label's text in bold, or plain again.
+  static void SetBold(QLabel* label, bool bold);
 
   // The window's own table object, made at load.
   DBFEdit* Table() const { return table_.get(); }

@@ -18,16 +18,10 @@ namespace {
 constexpr int kCheck = 102;
 constexpr int kCross = 103;
 
-void SetBold(QLabel* l, bool bold) {
-  QFont f = l->font();
-  f.setBold(bold);
-  l->setFont(f);
-}
-
 }  // namespace
 
 QBFrameLayout frmQBExport::FrameLayout() {
-  QBFrameLayout s;
+  QBFrameLayout s = NarrowFrameLayout();
   s.name = QString::fromLatin1(kName);
   s.kind = ActivityTemplate::Kind::Export;
   s.captionId = 44001;
@@ -39,30 +33,7 @@ QBFrameLayout frmQBExport::FrameLayout() {
   s.openErrorId = 44007;
   s.headingId = 44008;
   s.noneId = 44009;
-  s.designWidth = 5400;
   s.designHeight = 2115;
-  s.closedHeight = 2025;
-  s.closedButtonTop = 1080;
-  s.openHeight = 3135;
-  s.openButtonTop = 2220;
-  s.loadTopConstant = 6870;
-  s.resizeTopConstant = 6870;
-  s.lblMaster = {240, 300, 1695, 255};
-  s.cboMaster = {2040, 240, 1935, 315};
-  s.cmdSetup = {4080, 240, 975, 315};
-  s.lblProgress = {240, 240, 4815, 435};
-  s.pgbProgress = {240, 720, 4815, 255};
-  s.lblSSHeading = {240, 1020, 2475, 255};
-  s.lblHead2 = {2820, 1020, 1905, 255};
-  s.lblSS[0] = {240, 1380, 2475, 255};
-  s.lblSS[1] = {240, 1740, 2475, 255};
-  s.lblSST[0] = {2820, 1380, 1815, 255};
-  s.lblSST[1] = {2820, 1740, 1815, 255};
-  s.imgSuccess[0] = {4740, 1320, 315, 315};
-  s.imgSuccess[1] = {4740, 1680, 315, 315};
-  s.cmdOK = {1920, 1080, 975, 375};
-  s.cmdCancel = {3000, 1080, 975, 375};
-  s.cmdHelp = {4080, 1080, 975, 375};
   return s;
 }
 

@@ -25,12 +25,6 @@ namespace {
 constexpr int kCheck = 102;
 constexpr int kCross = 103;
 
-void SetBold(QLabel* l, bool bold) {
-  QFont f = l->font();
-  f.setBold(bold);
-  l->setFont(f);
-}
-
 // The last four characters of a saved setting's name against a pattern
 // ("*.cst") less its "*".
 bool EndsInPattern(const QString& name, int patternId) {
