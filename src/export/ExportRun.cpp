@@ -299,4 +299,15 @@ EmptyOutcome BackupAndEmptyOrderTables() {
   return hdr && lin ? EmptyOutcome::Emptied : EmptyOutcome::CopyFailed;
 }
 
+void SettleDataOut() {
+  using namespace basCommon;
+  if (FolderExists(DataOutPath)) return;
+  QString fresh = AppPath + QStringLiteral("DataOut");
+  AddBackslash(fresh);
+  MakePath(fresh);
+  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
+              MsgIcon::Information);
+  DataOutPath = fresh;
+}
+
 }  // namespace exportrun

@@ -94,4 +94,9 @@ bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter de
 enum class EmptyOutcome { Emptied, NotBackedUp, CopyFailed };
 EmptyOutcome BackupAndEmptyOrderTables();
 
+// Before an export: when the DataOut folder of the settings is gone, the
+// program folder's DataOut is made, the operator told (11080-11082) and
+// DataOutPath set to it.
+void SettleDataOut();
+
 }  // namespace exportrun

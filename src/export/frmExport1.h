@@ -118,7 +118,6 @@ class frmExport1 : public Form {
   void Operator(const QString& op);
   int TargetRow() const;
   exportrun::Settings CurrentSettings() const;
-  void SettleDataOut();
   void OfferDeletion();
   std::optional<QString> Ask(const QString& prompt, const QString& proposed);
 };

@@ -51,17 +51,6 @@ exportrun::Result frmExport1::ExportOrders() {
   return r;
 }
 
-void frmExport1::SettleDataOut() {
-  using namespace basCommon;
-  if (FolderExists(DataOutPath)) return;
-  QString fresh = AppPath + QStringLiteral("DataOut");
-  AddBackslash(fresh);
-  MakePath(fresh);
-  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
-              MsgIcon::Information);
-  DataOutPath = fresh;
-}
-
 void frmExport1::OfferDeletion() {
   if (exportrun::OfferDeletion(11042, 11043, 11044) == exportrun::DeleteOutcome::NotBackedUp) Unload();
 }
@@ -86,7 +75,7 @@ void frmExport1::cmdOK_Click() {
       return;
     }
   }
-  SettleDataOut();
+  exportrun::SettleDataOut();
   exportrun::ExportFileFor(DataOutPath, txtExpFile->text(), delimiter, &ExportFilePath);
   setEnabled(false);
   const exportrun::Result r = ExportOrders();

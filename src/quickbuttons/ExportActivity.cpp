@@ -31,17 +31,6 @@ bool Readable(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isFile() && textfile::ReadLines(path, &lines);
 }
 
-void SettleDataOut() {
-  using namespace basCommon;
-  if (FolderExists(DataOutPath)) return;
-  QString fresh = AppPath + QStringLiteral("DataOut");
-  AddBackslash(fresh);
-  MakePath(fresh);
-  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
-              MsgIcon::Information);
-  DataOutPath = fresh;
-}
-
 // Every template setting back to its start: a fresh state that keeps only
 // the rows as shown.
 void ClearSettings(qbexport::State& s) {
@@ -79,7 +68,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
                            MsgIcon::Exclamation);
     return RowOutcome::OldTemplate;
   }
-  SettleDataOut();
+  exportrun::SettleDataOut();
   const exportrun::Delimiter delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
                                          : s.CsvDelimited ? exportrun::Delimiter::Csv
                                                           : exportrun::Delimiter::Tab;

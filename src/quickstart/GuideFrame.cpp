@@ -335,17 +335,7 @@ void GuidePage::TitleBarStep(int captionHeight, int borderWidth) {
 
 void GuidePage::ShadeObject(PictureBox* obj) {
   basCommon::TraceProc(Name() + QStringLiteral(":ShadeObject"));
-  const int W = qint16(obj->width());
-  const int H = qint16(obj->height());
-  const QColor S = SysColor(syscolors::COLOR_ACTIVECAPTION);
-  const QColor E = SysColor(syscolors::COLOR_GRADIENTACTIVECAPTION);
-  QPixmap& img = obj->Image();
-  QPainter p(&img);
-  for (int x = 0; x <= W; ++x) {
-    p.setPen(mainlayout::ShadeColumn(S, E, W, x));
-    p.drawLine(x, 0, x, H);
-  }
-  obj->update();
+  obj->ShadeCaption();
 }
 
 void GuidePage::Form_Unload(int&) {

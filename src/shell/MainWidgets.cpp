@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/SysColors.h"
+#include "shell/MainLayout.h"
+
 Hotspot::Hotspot(QWidget* parent) : QLabel(parent) {
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);
@@ -64,4 +67,20 @@ void PictureBox::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter p(this);
   p.drawPixmap(0, 0, image_);
+}
+
+void PictureBox::ShadeCaption() {
+  const int W = qint16(width());
+  const int H = qint16(height());
+  const QColor S = syscolors::ToQColor(syscolors::GetSysColor(syscolors::COLOR_ACTIVECAPTION));
+  const QColor E = syscolors::ToQColor(syscolors::GetSysColor(syscolors::COLOR_GRADIENTACTIVECAPTION));
+  QPixmap& img = Image();
+  {
+    QPainter p(&img);
+    for (int x = 0; x <= W; ++x) {
+      p.setPen(mainlayout::ShadeColumn(S, E, W, x));
+      p.drawLine(x, 0, x, H);
+    }
+  }
+  update();
 }

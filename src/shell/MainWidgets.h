@@ -39,6 +39,8 @@ class PictureBox : public QWidget {
   // The drawing surface, at the widget's size and the screen's pixel ratio.
   QPixmap& Image();
   void SetImage(const QPixmap& pm);
+  // Paints the active caption's gradient across the picture, left to right.
+  void ShadeCaption();
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -61,10 +61,7 @@ QFont PointFont(const QString& family, double points, bool bold) {
   return f;
 }
 
-QColor SysColor(int index) {
-  const qint32 c = syscolors::GetSysColor(index);
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
+QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
 
 QFrame* MakeFrame(QWidget* parent, const char* name) {
   auto* f = new QFrame(parent);
@@ -622,17 +619,7 @@ void frmMain1::lblPrev_Click() {
 
 void frmMain1::ShadeObject(PictureBox* obj) {
   basCommon::TraceProc(QStringLiteral("frmMain1:ShadeObject"));
-  const int W = qint16(obj->width());
-  const int H = qint16(obj->height());
-  const QColor S = SysColor(syscolors::COLOR_ACTIVECAPTION);
-  const QColor E = SysColor(syscolors::COLOR_GRADIENTACTIVECAPTION);
-  QPixmap& img = obj->Image();
-  QPainter p(&img);
-  for (int x = 0; x <= W; ++x) {
-    p.setPen(mainlayout::ShadeColumn(S, E, W, x));
-    p.drawLine(x, 0, x, H);
-  }
-  obj->update();
+  obj->ShadeCaption();
 }
 
 void frmMain1::FitTitleBars(int borderWidth, int captionHeight) {
