@@ -61,6 +61,9 @@ class CompiledEntry {
   CompiledEntry() = default;
   CompiledEntry(const QString& entry, bool lineLevel);
   QVariant Evaluate(const RowContext& row) const;
+  // True for a literal that stays one: its value is the operator's own
+  // text, never a table's.
+  bool IsLiteral() const { return hasLiteral_ && form_ == None; }
 
  private:
   struct Operand {

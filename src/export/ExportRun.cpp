@@ -38,10 +38,11 @@ QString OneRow(QString s) {
   return s;
 }
 
-QString Quoted(const QString& text) {
+// typed: the operator's own text, which may bring its quotes with it.
+QString Quoted(const QString& text, bool typed) {
   const QString t = TrimBlanks(text);
   const QChar q = QLatin1Char('"');
-  if (t.size() >= 2 && t.startsWith(q) && t.endsWith(q)) return t;
+  if (typed && t.size() >= 2 && t.startsWith(q) && t.endsWith(q)) return t;
   QString inner = t;
   inner.replace(q, QStringLiteral("\"\""));
   return q + inner + q;
@@ -114,11 +115,11 @@ class Output {
 
 }  // namespace
 
-QString FieldText(const QVariant& value, Delimiter delimiter) {
+QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
   if (!value.isValid()) return QString();  // no value: an empty field
   const QString text = OneRow(exportentry::ValueText(value));
   if (delimiter != Delimiter::CsvQuotes || exportentry::IsNumericValue(value)) return text;
-  return Quoted(text);
+  return Quoted(text, typed);
 }
 
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
@@ -160,7 +161,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   if (s.heading) {
     QStringList heads;
     for (const QString& e : s.entries)
-      heads << (s.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e)) : OneRow(e));
+      heads << (s.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e), true) : OneRow(e));
     out.Line(heads.join(separator));
   }
 
@@ -170,7 +171,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   fields.reserve(n);
   auto build = [&] {
     fields.clear();
-    for (const exportentry::CompiledEntry& e : entries) fields << FieldText(e.Evaluate(row), s.delimiter);
+    for (const exportentry::CompiledEntry& e : entries) fields << FieldText(e.Evaluate(row), s.delimiter, e.IsLiteral());
     return fields.join(separator);
   };
   auto writeData = [&](const QString& line) {

@@ -9,9 +9,11 @@
 // ends CR LF, ANSI text. A run that fails at any point leaves the earlier
 // file as it was and says why; the caller then offers nothing further.
 //
-// Field rule: CSV Quotes quotes every value that is not numeric (trimmed;
-// a text that already begins and ends with a double quote stays as it is)
-// and doubles a double quote inside a quoted value; CSV and TAB write values
+// Field rule: CSV Quotes quotes every value that is not numeric (trimmed)
+// and doubles a double quote inside it, so that a value taken from a table
+// is always one RFC 4180 field whatever it begins or ends with; only a
+// literal entry, which the operator typed, that already begins and ends
+// with a double quote is written as typed. CSV and TAB write values
 // unchanged. Under every delimiter a CR or LF inside a value becomes a
 // blank, so that no value splits a row.
 #include <QString>
@@ -68,8 +70,9 @@ struct Result {
 // The run. trace names the window's copy ("frmExport1:ExportOrders").
 Result ExportOrders(OrderGrids& grids, const Settings& settings, const Hooks& hooks = {});
 
-// The text of a field under the delimiter (the field rule above).
-QString FieldText(const QVariant& value, Delimiter delimiter);
+// The text of a field under the delimiter (the field rule above); typed
+// marks the value of a literal entry.
+QString FieldText(const QVariant& value, Delimiter delimiter, bool typed = false);
 
 // The export window's messages for a result: the end message and the
 // orphan message after a written file, 11049 or the failure otherwise;

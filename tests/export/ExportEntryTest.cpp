@@ -121,7 +121,8 @@ TEST(ExportEntry, FieldsAreQuotedAndKeptOnOneRow) {
       {QStringLiteral("0042"), Delimiter::CsvQuotes, "0042"},
       {QStringLiteral(" ACME "), Delimiter::CsvQuotes, "\"ACME\""},
       {QStringLiteral("2024/01/31"), Delimiter::CsvQuotes, "\"2024/01/31\""},
-      {QStringLiteral("\"quoted\""), Delimiter::CsvQuotes, "\"quoted\""},
+      {QStringLiteral("\"quoted\""), Delimiter::CsvQuotes, "\"\"\"quoted\"\"\""},
+      {QStringLiteral("\"A\",\"B\""), Delimiter::CsvQuotes, "\"\"\"A\"\",\"\"B\"\"\""},
       {QStringLiteral("12\" pipe"), Delimiter::CsvQuotes, "\"12\"\" pipe\""},
       {QStringLiteral("\""), Delimiter::CsvQuotes, "\"\"\"\""},
       {QStringLiteral("two\r\nlines"), Delimiter::CsvQuotes, "\"two  lines\""},
@@ -131,4 +132,7 @@ TEST(ExportEntry, FieldsAreQuotedAndKeptOnOneRow) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FieldText(c.value, c.delimiter).toStdString(), c.expected) << c.expected;
+  // Only the operator's own literal keeps the quotes it was typed with.
+  EXPECT_EQ(FieldText(QStringLiteral(" \"NET30\" "), Delimiter::CsvQuotes, true), QStringLiteral("\"NET30\""));
+  EXPECT_EQ(FieldText(QStringLiteral("\"NET"), Delimiter::CsvQuotes, true), QStringLiteral("\"\"\"NET\""));
 }

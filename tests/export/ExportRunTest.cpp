@@ -5,6 +5,7 @@
 
 #include "ExportFixture.h"
 #include "export/ExportRun.h"
+#include "platform/Ansi.h"
 #include "platform/MsgBox.h"
 #include "storage/TextFile.h"
 
@@ -33,7 +34,81 @@ class ExportRunTest : public ExportTest {
   static QByteArray Out(const QString& name) { return ReadAll(basCommon::DataOutPath + name); }
 };
 
+// A strict RFC 4180 reader: records end CR LF; a field is either enclosed in
+// double quotes with inner quotes doubled, or holds no quote, CR or LF at
+// all. Anything else makes it fail (false) instead of guessing.
+bool ReadRfc4180(const QString& text, QList<QStringList>* records) {
+  records->clear();
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    QStringList record;
+    for (;;) {
+      QString field;
+      if (i < n && text[i] == '"') {
+        for (++i;; ++i) {
+          if (i >= n) return false;
+          if (text[i] != '"') {
+            field += text[i];
+          } else if (i + 1 < n && text[i + 1] == '"') {
+            field += '"';
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        }
+      } else {
+        while (i < n && text[i] != ',' && text[i] != '\r') {
+          if (text[i] == '"' || text[i] == '\n') return false;
+          field += text[i++];
+        }
+      }
+      record << field;
+      if (i < n && text[i] == ',') {
+        ++i;
+        continue;
+      }
+      if (i + 1 < n && text[i] == '\r' && text[i + 1] == '\n') {
+        i += 2;
+        break;
+      }
+      return false;  // a quote closed before text, or a bare CR, or no CR LF at the end
+    }
+    records->append(record);
+  }
+  return true;
+}
+
 }  // namespace
+
+TEST_F(ExportRunTest, CsvQuotesWritesEveryTableValueAsOneFieldThatAStrictReaderReadsBack) {
+  // Handheld text that begins and ends with quotes, holds commas, quotes and
+  // line breaks; a literal the operator typed with its own quotes.
+  WriteOrders({Values{{"H_ORDCODE", "A1"}, {"H_BILLNAME", "\"A\",\"B\""}},
+               Values{{"H_ORDCODE", "B2"}, {"H_BILLNAME", "Smith, \"Jo\""}}},
+              {Values{{"L_ORDCODE", "A1"}, {"L_ITEMDES1", "\"12\" pipe\""}, {"L_QTY", "2"}},
+               Values{{"L_ORDCODE", "A1"}, {"L_ITEMDES1", "Bolts, 10 mm"}, {"L_QTY", "1.5"}},
+               Values{{"L_ORDCODE", "B2"}, {"L_ITEMDES1", "two\r\nlines\n"}, {"L_QTY", "3"}},
+               Values{{"L_ORDCODE", "B2"}, {"L_ITEMDES1", "\""}, {"L_QTY", ""}}});
+  Settings s = At("Q.csv", {"L_ORDCODE", "H_BILLNAME", "L_ITEMDES1", "L_QTY", "Literal = \"NET30\""});
+  s.heading = true;
+  ASSERT_TRUE(Run(s).ok());
+  QList<QStringList> records;
+  ASSERT_TRUE(ReadRfc4180(ansi::Decode(Out("Q.csv")), &records)) << Out("Q.csv").toStdString();
+  // One record per order line after the heading. A line break inside a
+  // value is written as a blank (no value splits a row) and the value's
+  // outer blanks go; everything else arrives as the table holds it. The
+  // literal's own quotes are its quoting.
+  const QList<QStringList> expected = {
+      {"L_ORDCODE", "H_BILLNAME", "L_ITEMDES1", "L_QTY", "Literal = \"NET30\""},
+      {"A1", "\"A\",\"B\"", "\"12\" pipe\"", "2", "NET30"},
+      {"A1", "\"A\",\"B\"", "Bolts, 10 mm", "1.5", "NET30"},
+      {"B2", "Smith, \"Jo\"", "two  lines", "3", "NET30"},
+      {"B2", "Smith, \"Jo\"", "\"", "", "NET30"},
+  };
+  EXPECT_EQ(records, expected);
+}
 
 TEST_F(ExportRunTest, TheWorkedExampleWritesExactlyTheseBytes) {
   WriteOrders({Values{{"H_ORDCODE", "A1001"}, {"H_ORDDATE", "20240131"}, {"H_TOTTOTAL", "125.50"}}}, {});
