@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "shell/HHButtons.h"
@@ -25,6 +26,9 @@ constexpr int kImported = 14003;
 constexpr int kBadStartLine = 14064;
 constexpr int kUnreadable = 14065;
 constexpr int kTableFailed = 14066;
+constexpr int kUnstorable = 14077;
+constexpr int kUnstorableLine = 14078;
+constexpr int kUnstorableListed = 10;  // lines named in the end message
 
 QString TrimBlanks(const QString& s) {
   qsizetype b = 0, e = s.size();
@@ -58,6 +62,14 @@ QList<int> EntryFields(const QStringList& names, const QString& entry) {
 }
 
 QChar SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? QLatin1Char('\t') : QLatin1Char(','); }
+
+// The first character of value that Windows-1252 cannot hold (a letter
+// beyond the basic plane whole), or none.
+QString Unstorable(const QString& value) {
+  const qsizetype at = ansi::FirstUnencodable(value);
+  if (at < 0) return QString();
+  return value.mid(at, value[at].isHighSurrogate() ? 2 : 1);
+}
 
 }  // namespace
 
@@ -165,6 +177,7 @@ void ImportEngine::ImportDataFile() {
   LinesRead = 0;
   LinesFailed = 0;
   LastError.clear();
+  UnstorableLines.clear();
 
   QStringList lines;
   const QString dataPath = files::Find(s_.dataFilePath);
@@ -233,6 +246,15 @@ void ImportEngine::ImportDataFile() {
       if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
       if (ok) ok = SplitLine(line, s_.delimiter, &values);
       if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;
+      // A letter the table cannot hold would be stored as "?": the line is
+      // left out and named instead.
+      for (qsizetype k = 0; ok && k < entryFields.size() && k < values.size(); ++k) {
+        if (entryFields[k].isEmpty()) continue;
+        const QString bad = Unstorable(values[k]);
+        if (bad.isEmpty()) continue;
+        UnstorableLines << LoadResString(kUnstorableLine).arg(i + 1).arg(bad);
+        ok = false;
+      }
       if (ok) {
         for (qsizetype k = 0; k < entryFields.size(); ++k) {
           const QString v = k < values.size() ? values[k] : QString();
@@ -270,12 +292,19 @@ void ImportEngine::ImportDataFile() {
   }
 
   if (s_.endMessage) {
-    basCommon::ShowMessage(QStringLiteral("%1 %2 %3 %4")
-                               .arg(LinesRead - LinesFailed)
-                               .arg(LoadResString(kOf))
-                               .arg(LinesRead)
-                               .arg(LoadResString(kImported)),
-                           basCommon::MsgIcon::None);
+    QString text = QStringLiteral("%1 %2 %3 %4")
+                       .arg(LinesRead - LinesFailed)
+                       .arg(LoadResString(kOf))
+                       .arg(LinesRead)
+                       .arg(LoadResString(kImported));
+    if (!UnstorableLines.isEmpty()) {
+      text += QStringLiteral("\r\n\r\n") + LoadResString(kUnstorable);
+      for (qsizetype k = 0; k < UnstorableLines.size() && k < kUnstorableListed; ++k)
+        text += QStringLiteral("\r\n") + UnstorableLines[k];
+      if (UnstorableLines.size() > kUnstorableListed) text += QStringLiteral("\r\n...");
+    }
+    basCommon::ShowMessage(text, UnstorableLines.isEmpty() ? basCommon::MsgIcon::None
+                                                           : basCommon::MsgIcon::Exclamation);
   } else {
     basCommon::ErrorCount = LinesFailed;
   }

@@ -13,12 +13,15 @@
 // unreadable data file, a start line that is no number, a data file with no
 // data line) or a failure to replace leaves it byte for byte as it was.
 //
-// Lines end at CR LF, CR or LF; the file is Windows-1252, or UTF-8 when it
-// opens with a byte order mark. Empty lines are skipped and counted
-// nowhere. A line fails (and adds no record) when it has more separators
-// ("CSV", "TAB") or more values ("CSV Quotes") than the first data line,
-// when a quoted value is still open at its end, or when its record cannot
-// be written; the run goes on. Columns a line lacks leave their fields
+// Lines end at CR LF, CR or LF; the file is UTF-8 when it opens with a byte
+// order mark or is valid UTF-8 throughout, else Windows-1252. Empty lines
+// are skipped and counted nowhere. A line fails (and adds no record) when it
+// has more separators ("CSV", "TAB") or more values ("CSV Quotes") than the
+// first data line, when a quoted value is still open at its end, when a
+// value it stores holds a character that the tables (Windows-1252) cannot
+// hold, or when its record cannot be written; the run goes on. The end
+// message names the lines that failed for such a character (14077, 14078),
+// so that no letter is changed or dropped unseen. Columns a line lacks leave their fields
 // blank in that record.
 #include <QString>
 #include <QStringList>
@@ -64,6 +67,9 @@ class ImportEngine {
   qint32 LinesRead = 0;    // non-empty data lines read, failed ones included
   qint32 LinesFailed = 0;  // of those, the ones that added no record
   QString LastError;       // why a refusal or a failed replace happened
+  // The failed lines whose values hold a character the tables cannot hold:
+  // "Line 7: Ł" (line numbers of the file, from 1).
+  QStringList UnstorableLines;
 
   // Empties the table at path (the engine's own copy of the live table) and
   // opens it for appending through the engine's table object.

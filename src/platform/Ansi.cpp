@@ -32,6 +32,12 @@ char EncodeChar(QChar c) {
   return '?';
 }
 
+qsizetype FirstUnencodable(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] != QLatin1Char('?') && EncodeChar(text[i]) == '?') return i;
+  return -1;
+}
+
 QByteArray Encode(const QString& text) {
   QByteArray out;
   out.resize(text.size());

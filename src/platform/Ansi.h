@@ -9,5 +9,8 @@ QByteArray Encode(const QString& text);
 QString Decode(const QByteArray& bytes);
 QString Decode(const char* data, int size);
 char EncodeChar(QChar c);
+// Where the first character that Windows-1252 cannot hold stands; -1 when
+// every character fits.
+qsizetype FirstUnencodable(const QString& text);
 QChar DecodeChar(unsigned char b);
 }  // namespace ansi

@@ -1,6 +1,7 @@
 #include "storage/TextFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cstdio>
 
 #include "platform/Ansi.h"
@@ -8,12 +9,34 @@
 
 namespace textfile {
 
+namespace {
+
+// Bytes above 127 that form valid UTF-8 throughout: what Linux programs
+// write without a byte order mark. Windows-1252 text with accents almost
+// never passes, since its high bytes rarely come in valid UTF-8 sequences.
+bool IsUtf8Text(const QByteArray& all) {
+  bool high = false;
+  for (const char c : all) {
+    if (uchar(c) >= 0x80) {
+      high = true;
+      break;
+    }
+  }
+  if (!high) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(all);
+  return !utf8.hasError();
+}
+
+}  // namespace
+
 QStringList SplitLines(const QByteArray& all, bool utf8Bom) {
   QStringList lines;
   qsizetype start = 0;
   const qsizetype size = all.size();
-  const bool utf8 = utf8Bom && all.startsWith("\xEF\xBB\xBF");
-  if (utf8) start = 3;
+  const bool bom = utf8Bom && all.startsWith("\xEF\xBB\xBF");
+  const bool utf8 = bom || (utf8Bom && IsUtf8Text(all));
+  if (bom) start = 3;
   while (start < size) {
     qsizetype i = start;
     while (i < size && all[i] != '\r' && all[i] != '\n') ++i;

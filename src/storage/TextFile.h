@@ -12,9 +12,10 @@ namespace textfile {
 // The lines of an ANSI text file; false when it cannot be opened or read.
 bool ReadLines(const QString& path, QStringList* lines);
 
-// The same for data files from other programs: Windows-1252, unless the file
-// opens with a UTF-8 byte order mark, which is then dropped and the rest read
-// as UTF-8.
+// The same for data files from other programs: UTF-8 when the file opens
+// with a UTF-8 byte order mark (which is dropped), or when it has none but
+// holds bytes above 127 that are valid UTF-8 throughout; Windows-1252
+// otherwise.
 bool ReadDataLines(const QString& path, QStringList* lines);
 
 // The lines of a file's bytes, as ReadLines (or, with utf8Bom, ReadDataLines)

@@ -169,15 +169,45 @@ TEST_F(Engine, LiteralsAloneGiveOneRecordPerDataLine) {
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_PAYTERMS"}), QStringList({"COD", "COD", "COD"}));
 }
 
-TEST_F(Engine, AUtf8FileWithAByteOrderMarkAndAnAnsiFileReadAlike) {
-  DataFile(QStringLiteral("u.csv"), "\xEF\xBB\xBF" "C1,Caf\xC3\xA9\r\n");
-  ImportEngine u(Customers(QStringLiteral("u.csv"), Delimiter::Csv, codeName));
-  u.ImportDataFile();
-  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({QString::fromUtf8("C1|Caf\xC3\xA9")}));
-  DataFile(QStringLiteral("a.csv"), "C2,Caf\xE9\r\n");
-  ImportEngine a(Customers(QStringLiteral("a.csv"), Delimiter::Csv, codeName));
-  a.ImportDataFile();
-  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({QString::fromUtf8("C2|Caf\xC3\xA9")}));
+TEST_F(Engine, Utf8FilesWithOrWithoutAByteOrderMarkAndAnsiFilesReadAlike) {
+  const struct {
+    const char* bytes;
+    const char* name;  // C_NAME as stored, UTF-8 here
+  } cases[] = {
+      {"\xEF\xBB\xBF" "C1,Caf\xC3\xA9\r\n", "Caf\xC3\xA9"},                  // UTF-8 with a byte order mark
+      {"C1,Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC\r\n", "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC"},  // UTF-8 as Linux writes it
+      {"C1,Caf\xE9 \x80\r\n", "Caf\xC3\xA9 \xE2\x82\xAC"},                    // Windows-1252
+      {"C1,Caf\xE9\r\nC2,Caf\xC3\xA9\r\n", nullptr},                          // not UTF-8 throughout: Windows-1252
+      {"C1,\xC0\xAF\xED\xA0\x80\r\n", "\xC3\x80\xC2\xAF\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // overlong, surrogate: no UTF-8
+      {"C1,Cafe\r\n", "Cafe"},
+  };
+  for (const auto& c : cases) {
+    DataFile(QStringLiteral("u.csv"), c.bytes);
+    ImportEngine e(Customers(QStringLiteral("u.csv"), Delimiter::Csv, codeName));
+    e.ImportDataFile();
+    const QStringList expected =
+        c.name ? QStringList{QStringLiteral("C1|") + QString::fromUtf8(c.name)}
+               : QStringList{QString::fromUtf8("C1|Caf\xC3\xA9"), QString::fromUtf8("C2|Caf\xC3\x83\xC2\xA9")};
+    EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), expected) << c.bytes;
+  }
+}
+
+TEST_F(Engine, ALetterTheTablesCannotHoldFailsItsLineAndIsNamed) {
+  // The second column is ignored, so its letter harms nobody.
+  DataFile(QStringLiteral("pl.csv"),
+           "C1,\xC5\x81\xC3\xB3" "d\xC5\xBA,Caf\xC3\xA9\r\n"
+           "C2,x,Caf\xC3\xA9\r\n"
+           "C3,x,\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"
+           "C4,x,smile \xF0\x9F\x98\x80\r\n");
+  ImportEngine e(Customers(QStringLiteral("pl.csv"), Delimiter::Csv, {"C_CODE", "Ignore", "C_NAME"}));
+  e.ImportDataFile();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName),
+            QStringList({QString::fromUtf8("C1|Caf\xC3\xA9"), QString::fromUtf8("C2|Caf\xC3\xA9")}));
+  EXPECT_EQ(e.LinesFailed, 2);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QStringLiteral("2 of 4 lines successfully imported!\r\n\r\n") + LoadResString(14077) +
+                             QString::fromUtf8("\r\nLine 3: \xC5\x81\r\nLine 4: \xF0\x9F\x98\x80"));
+  EXPECT_EQ(icons.value(0), basCommon::MsgIcon::Exclamation);
 }
 
 TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
