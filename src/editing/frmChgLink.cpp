@@ -159,6 +159,18 @@ void frmChgLink::UpdateData() {
     HoldFlag = -1;
     return;
   }
+  // The HotSync engine takes the first record of an id, so a second record
+  // of the same id (case and outer blanks ignored) would never be served.
+  const QString id = txtHotSync->text().trimmed();
+  const qint32 current = table_.Current();
+  const QStringList ids = Ids();
+  for (qint32 r = 1; r <= ids.size(); ++r) {
+    if (r == current || ids[r - 1].trimmed().compare(id, Qt::CaseInsensitive) != 0) continue;
+    MsgBox(S(40097).arg(r).arg(ids[r - 1].trimmed()), vbmsg::vbOKOnly + vbmsg::vbExclamation);
+    txtHotSync->setFocus();
+    HoldFlag = -1;
+    return;
+  }
   const QList<QPair<QVariant, QString>> values{{QStringLiteral("LK_HOTSYNC"), txtHotSync->text().trimmed()},
                                                {QStringLiteral("LK_SERIAL"), txtSerial->text().trimmed()},
                                                {QStringLiteral("LK_SFUSER"), txtSFUser->text().trimmed()}};

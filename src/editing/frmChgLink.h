@@ -1,7 +1,8 @@
 #pragma once
 // "Edit Links": the links table KEMLINK.DBF, one record per handheld, its
 // HotSync id, flash id and softkey shown one record at a time. A blank
-// HotSync id is refused on every move. OK sorts the table on the HotSync
+// HotSync id, or one that another record holds (case and outer blanks
+// ignored), is refused on every move, naming that record. OK sorts the table on the HotSync
 // id (case ignored, stable, through a work file that replaces the table
 // only when complete), forgets every handheld's upload and sent status,
 // rewrites HSStatus.dat and rebuilds the main window's handheld buttons.

@@ -1,5 +1,7 @@
 // The links check (cmdLinks2_Click): KEMLINK.DBF, only read, against the
-// PC's HotSync users.
+// PC's HotSync users; records that share a HotSync id are Fatal.
+#include <QHash>
+
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/ResultSink.h"
@@ -45,6 +47,20 @@ void LinksCheck(CheckHost& host) {
     run.End();
     return;
   }
+  // Records that share an id (case ignored) with another: a HotSync serves
+  // only the first of them.
+  QHash<QString, int> sharing;
+  for (const auto& rec : records)
+    if (!rec.second.isEmpty()) ++sharing[rec.second.toCaseFolded()];
+  QString twins;
+  for (const auto& [number, id] : records)
+    if (sharing.value(id.toCaseFolded()) > 1) twins += number + QStringLiteral(", ");
+  if (!twins.isEmpty()) {
+    twins.chop(2);
+    AddResultRow(host, Fatal(), group, Res(50131), Res(50132) + QLatin1Char('\n') + Res(50019) + twins, Res(50133),
+                 path, twins, field);
+  }
+
   QStringList users;
   QString error;
   if (!host.HotSyncUsers(&users, &error)) {

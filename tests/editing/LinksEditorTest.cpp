@@ -91,6 +91,35 @@ TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
   EXPECT_EQ(w->txtSerial->text().size(), 15);
 }
 
+TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
+  Links({"Sales 1", "Sales 2"});
+  StartRecord = 2;
+  auto* w = forms::Load<frmChgLink>();
+  const QString refused = LoadResString(40097).arg(1).arg("Sales 1");
+  EXPECT_TRUE(refused.startsWith("Record 1 already has the Hotsync ID \"Sales 1\"."));
+  for (QPushButton* b : {w->cmdOK, w->cmdAdd, w->cmdFirst}) {
+    w->txtHotSync->setText("  sALES 1 ");
+    vbmsg::ScopedResponder ok;
+    b->click();
+    EXPECT_EQ(ok.prompts(), QStringList{refused}) << b->objectName().toStdString();
+    EXPECT_TRUE(forms::IsLoaded("frmChgLink"));
+    EXPECT_EQ(w->CurrentRecord(), 2);
+    EXPECT_EQ(w->HoldFlag, 0);
+  }
+  EXPECT_EQ(Count("KEMLINK.DBF"), 2);
+  EXPECT_EQ(Field("KEMLINK.DBF", 2, "LK_HOTSYNC"), "Sales 2");
+  // An id the record already holds, or a new one, goes through.
+  w->txtHotSync->setText("Sales 2");
+  w->cmdFirst->click();
+  EXPECT_EQ(w->CurrentRecord(), 1);
+  w->txtHotSync->setText("Sales 1 ");
+  vbmsg::ScopedResponder none;
+  w->cmdOK->click();
+  EXPECT_TRUE(none.calls().isEmpty());
+  EXPECT_FALSE(forms::IsLoaded("frmChgLink"));
+  EXPECT_EQ(Field("KEMLINK.DBF", 1, "LK_HOTSYNC"), "Sales 1");
+}
+
 TEST_F(LinksEditorTest, AnUntouchedAddedRecordGoesOnCancel) {
   auto* w = forms::Load<frmChgLink>();  // an empty table shows one blank record
   EXPECT_EQ(w->lblCount->text(), "1 of 1");

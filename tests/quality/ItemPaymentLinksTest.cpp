@@ -212,16 +212,31 @@ TEST_F(Checks, LinksAreCheckedAgainstTheHotSyncUsers) {
   }
   EXPECT_EQ(links.asked, 0);
 
+  // Records 1 and 4 name one handheld, in other letters and blanks: a
+  // HotSync would only ever serve the first.
+  basCommon::QCFatalFound = 0;
   Put("KEMLINK.DBF", {{" sales1 "}, {"Bob"}, {"ann"}, {"SALES1"}, {""}});
   LinksCheck(links);
-  ASSERT_EQ(model.Rows(), 1);
-  EXPECT_EQ(Row(1).mid(0, 5),
+  ASSERT_EQ(model.Rows(), 2);
+  EXPECT_EQ(Row(1), (QStringList{"Fatal", "Handheld: Basic Setup: Links", "Duplicate Hotsync ID",
+                                 "More than one record in links table has the same Hotsync ID (letter case and outer "
+                                 "blanks ignored); a HotSync serves only the first of them.\nRecords:1, 4",
+                                 "Give every handheld its own Hotsync ID in links table, or delete the extra Links "
+                                 "record.",
+                                 Path("KEMLINK.DBF"), "1, 4", "LK_HOTSYNC"}));
+  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_EQ(Row(2).mid(0, 5),
             (QStringList{"Warn", "Handheld: Basic Setup: Links", "Invalid Hotsync ID",
                          "Hotsync ID in links table does not match any Hotsync Manager Users.\nRecords:2, 5",
                          "Change Hotsync Id in links table to an existing Hotsync Manager User, or delete the Links "
                          "record."}));
-  EXPECT_EQ(Row(1)[6], "2, 5");
+  EXPECT_EQ(Row(2)[6], "2, 5");
   EXPECT_TRUE(boxes.calls().isEmpty());
+
+  // Blank ids are no handheld's, and distinct ids are no duplicates.
+  Put("KEMLINK.DBF", {{"Sales1"}, {""}, {"ann"}, {" "}, {"Sales 1"}});
+  LinksCheck(links);
+  for (int r = 1; r <= model.Rows(); ++r) EXPECT_NE(Row(r)[2], "Duplicate Hotsync ID") << r;
 }
 
 TEST_F(Checks, TheUserListIsReadAfreshOnEveryRun) {
