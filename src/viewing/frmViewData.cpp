@@ -167,7 +167,9 @@ void frmViewData::Form_Load() {
     return;
   }
   DisplayFriendlyFieldNames();
-  table_.Go(StartRecord != 0 ? StartRecord : -1);
+  // A record number the table does not hold (the table shrank since the
+  // opener counted it) opens record 1, as the editors do.
+  table_.Go(StartRecord >= 1 && StartRecord <= table_.NoRecords ? StartRecord : -1);
   DisplayData();
   SetUpScrollBar();
   BringToFront(this);

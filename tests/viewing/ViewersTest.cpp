@@ -111,6 +111,23 @@ TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   for (QLineEdit* t : f->txtOrHdr) EXPECT_TRUE(t->text().isEmpty());
 }
 
+TEST_F(RecordViewer, ARecordBeyondTheTableOpensRecordOne) {
+  // The table may have shrunk since the opener counted its records.
+  FillNumbered("KEMCUST.DBF", "C_CODE", 3);
+  for (qint32 start : {4, 500, -2}) {
+    frmViewData* f = Open(&TblCust, start);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 3")) << start;
+    EXPECT_EQ(f->txtOrHdr[1]->text(), QStringLiteral("R1")) << start;
+    EXPECT_EQ(Buttons(f), (QList<bool>{false, false, true, true})) << start;
+    f->Unload();
+  }
+  frmViewData* f = Open(&TblPRN, 4);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->lblCount->text(), QStringLiteral("No records to display!"));
+  EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
+}
+
 namespace {
 // The editors live in another folder; a plain window under each name shows
 // which one was opened.
