@@ -3,6 +3,7 @@
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
+#include "platform/hotsync/Handheld.h"
 #include "platform/hotsync/HandheldTool.h"
 #include "platform/VB.h"
 
@@ -78,6 +79,85 @@ TEST_F(HotSyncTest, ToolOrdersReachThePcByUpload) {
   ASSERT_EQ(rows.size(), 4);
   EXPECT_TRUE(rows[0].startsWith(QStringLiteral("H_ORDCODE,H_CUSTCODE,H_BILLNAME,")));
   EXPECT_TRUE(rows[1].startsWith(machine + QStringLiteral("1,")));
+}
+
+TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
+  ASSERT_EQ(Tool({"add-user", "Sales 9"}).rc, 0);  // machine id 2
+  ToolRun first = Tool({"add-orders", "Sales 9", "3"});
+  ASSERT_EQ(first.rc, 0) << first.err.toStdString();
+
+  // The PC's setup tables: a links record that knows nothing of the
+  // handheld's numbers yet, two customers and two items.
+  auto dbf = [&](const char* table, const QList<QList<std::pair<const char*, QString>>>& rows) {
+    palmdb::Table t;
+    t.fields = hotsync::SuppliedFields(QLatin1String(table));
+    for (const auto& row : rows) {
+      const int r = t.AppendBlank();
+      for (const auto& [field, value] : row) t.SetValue(r, t.FieldIndex(QLatin1String(field)), value);
+    }
+    ASSERT_TRUE(WriteAll(pc + table + ".DBF", palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
+  };
+  dbf("KEMLINK", {{{"LK_HOTSYNC", "Sales 1"}}, {{"LK_HOTSYNC", "Sales 9"}}});
+  dbf("KEMCUST", {{{"C_CODE", "ACME"}, {"C_NAME", "Acme Ltd"}}, {{"C_CODE", "BOLT"}, {"C_NAME", "Bolt & Co"}}});
+  dbf("KEMITEM", {{{"I_ITEMCODE", "W1"}, {"I_DESC1", "Widget"}, {"I_UM", "BOX"}, {"I_PRICE", "2.50"}},
+                  {{"I_ITEMCODE", "G7"}, {"I_DESC1", "Gadget"}, {"I_PRICE", "10.00"}}});
+  Receiver r;
+  r.on = [&](int status) {
+    if (status != 1) return;
+    for (const char* t : {"KEMLINK.DBF", "KEMCUST.DBF", "KEMITEM.DBF"}) r.Down(pc + t);
+  };
+  QString error;
+  ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Sales 9"), {}, &error)) << error.toStdString();
+  hotsync::HotSyncUser nine;
+  ASSERT_TRUE(hotsync::FindUser(palm, "Sales 9", &nine, &error));
+  const QString handheld = hotsync::HandheldDir(palm, nine);
+  palmdb::Table link;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error));
+  ASSERT_EQ(link.records.size(), 2);  // the PC's copy now
+  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QString());
+
+  ToolRun second = Tool({"add-orders", "Sales 9", "2"});
+  ASSERT_EQ(second.rc, 0) << second.err.toStdString();
+  EXPECT_TRUE(second.out.contains("(24 to 25)")) << second.out.toStdString();
+  palmdb::Table hdr, lin;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORHDR", &hdr, &error));
+  ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORLIN", &lin, &error));
+  QStringList codes;
+  for (int h = 0; h < hdr.records.size(); ++h) codes << hdr.Value(h, 0).trimmed();
+  EXPECT_EQ(codes, QStringList({"21", "22", "23", "24", "25"}));
+  // The new orders are for what the handheld holds now.
+  for (int h = 3; h < 5; ++h) {
+    const QString cust = hdr.Value(h, hdr.FieldIndex("H_CUSTCODE")).trimmed();
+    EXPECT_TRUE(cust == "ACME" || cust == "BOLT") << cust.toStdString();
+    EXPECT_EQ(hdr.Value(h, hdr.FieldIndex("H_BILLNAME")).trimmed(), cust == "ACME" ? "Acme Ltd" : "Bolt & Co");
+  }
+  int newLines = 0;
+  for (int l = 0; l < lin.records.size(); ++l) {
+    if (lin.Value(l, 0).trimmed().toInt() < 24) continue;
+    ++newLines;
+    const QString item = lin.Value(l, lin.FieldIndex("L_ITEMCODE")).trimmed();
+    const QString price = lin.Value(l, lin.FieldIndex("L_PRICE")).trimmed();
+    const QString um = lin.Value(l, lin.FieldIndex("L_QTY_UM")).trimmed();
+    EXPECT_TRUE((item == "W1" && price == "2.50" && um == "BOX") || (item == "G7" && price == "10.00" && um == "EA"))
+        << item.toStdString() << " " << price.toStdString() << " " << um.toStdString();
+  }
+  EXPECT_EQ(newLines, 4);
+  // The links record carries the handheld's numbers to the PC again.
+  ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error));
+  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("5"));
+  EXPECT_FALSE(Tool({"installed", "Sales 9"}).out.contains("Simulator.ini"));
+}
+
+TEST_F(HotSyncTest, AHandheldWhoseSimulatorFileIsDamagedAddsNoOrders) {
+  ASSERT_TRUE(WriteAll(Handheld() + "/Simulator.ini", "MachineId=1\r\nLastOrderNumber=x\r\n"));
+  ToolRun t = Tool({"add-orders", "Sales 1", "1"});
+  EXPECT_EQ(t.rc, 1);
+  EXPECT_TRUE(t.err.contains("Simulator.ini: line 2")) << t.err.toStdString();
+  palmdb::Table hdr;
+  QString error;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), "KEMORHDR", &hdr, &error));
+  EXPECT_TRUE(hdr.records.isEmpty());
 }
 
 TEST_F(HotSyncTest, ToolErrorsGoToStandardErrorWithAnExitCode) {

@@ -39,6 +39,92 @@ QString Cents(qint64 c) {
   return sign + QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
 }
 
+// The simulator's own memory of a handheld, kept where no table download
+// reaches: the handheld application keeps its machine id and last order
+// number in its own preferences, while the links table it downloads is the
+// PC's copy. "MachineId=<digits>" and "LastOrderNumber=<digits>" lines.
+const QString kMemoryFile = QStringLiteral("Simulator.ini");
+
+struct Memory {
+  bool found = false;
+  QString machine;
+  qint64 last = 0;
+};
+
+bool IsDigits(const QByteArray& v) {
+  if (v.isEmpty() || v.size() > 15) return false;
+  for (char c : v)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool ReadMemory(const QString& dir, Memory* m, QString* error) {
+  const QString path = files::Find(files::Join(dir, kMemoryFile));
+  *m = Memory();
+  if (!QFileInfo::exists(path)) return true;  // a handheld made before it was kept
+  QByteArray bytes;
+  if (!palmdb::ReadFile(path, &bytes, error)) return false;
+  bool machine = false, last = false;
+  int n = 0;
+  for (const QByteArray& raw : bytes.split('\n')) {
+    ++n;
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty()) continue;
+    const qsizetype eq = line.indexOf('=');
+    const QByteArray key = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+    if (eq > 0 && key == "MachineId" && IsDigits(value)) {
+      m->machine = QString::fromLatin1(value);
+      machine = true;
+    } else if (eq > 0 && key == "LastOrderNumber" && IsDigits(value)) {
+      m->last = value.toLongLong();
+      last = true;
+    } else {
+      return Fail(error, QStringLiteral("%1: line %2 is not MachineId=<digits> or LastOrderNumber=<digits>")
+                             .arg(path)
+                             .arg(n));
+    }
+  }
+  if (!machine || !last) return Fail(error, path + QStringLiteral(": MachineId or LastOrderNumber is missing"));
+  m->found = true;
+  return true;
+}
+
+bool WriteMemory(const QString& dir, const QString& machine, qint64 last, QString* error) {
+  const QByteArray bytes =
+      QStringLiteral("MachineId=%1\r\nLastOrderNumber=%2\r\n").arg(machine).arg(last).toLatin1();
+  return palmdb::WriteFileReplacing(files::Find(files::Join(dir, kMemoryFile)), bytes, error);
+}
+
+// A customer or item the handheld holds, as an order takes it.
+struct Customer {
+  QString code, name;
+};
+struct Item {
+  QString code, barcode, description, um;
+  qint64 priceCents = 0;
+};
+
+// The handheld's customers and items with a code; none when it holds no
+// such table.
+bool HeldMasters(const QString& dir, QList<Customer>* customers, QList<Item>* items, QString* error) {
+  palmdb::Table t;
+  if (QFileInfo::exists(HandheldDbPath(dir, QStringLiteral("KEMCUST")))) {
+    if (!ReadHandheldTable(dir, QStringLiteral("KEMCUST"), &t, error)) return false;
+    for (int r = 0; r < t.records.size(); ++r)
+      if (!Get(t, r, "C_CODE").isEmpty()) customers->append({Get(t, r, "C_CODE"), Get(t, r, "C_NAME")});
+  }
+  if (QFileInfo::exists(HandheldDbPath(dir, QStringLiteral("KEMITEM")))) {
+    if (!ReadHandheldTable(dir, QStringLiteral("KEMITEM"), &t, error)) return false;
+    for (int r = 0; r < t.records.size(); ++r) {
+      if (Get(t, r, "I_ITEMCODE").isEmpty()) continue;
+      const QString um = Get(t, r, "I_UM");
+      items->append({Get(t, r, "I_ITEMCODE"), Get(t, r, "I_BARCODE"), Get(t, r, "I_DESC1"),
+                     um.isEmpty() ? QStringLiteral("EA") : um, qRound64(vb::Val(Get(t, r, "I_PRICE")) * 100.0)});
+    }
+  }
+  return true;
+}
+
 bool LoadOrSupplied(const QString& dir, const QString& table, palmdb::Table* t, QString* error) {
   if (QFileInfo::exists(HandheldDbPath(dir, table))) return ReadHandheldTable(dir, table, t, error);
   t->fields = SuppliedFields(table);
@@ -112,6 +198,7 @@ bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* 
   Set(link, r, "LK_LSTONUM", QStringLiteral("0"));
   Set(link, r, "LK_SFUSER", user.name);
   if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error)) return false;
+  if (!WriteMemory(handheldDir, QString::number(user.id), 0, error)) return false;
   for (const char* name : {"KEMORHDR", "KEMORLIN", "KEMAUDTH", "KEMAUDTL", "KEMPRN", "KEMAUDHH"}) {
     palmdb::Table t;
     t.fields = SuppliedFields(QLatin1String(name));
@@ -142,8 +229,19 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
       !LoadOrSupplied(handheldDir, QStringLiteral("KEMORLIN"), &lin, error) ||
       !LoadOrSupplied(handheldDir, QStringLiteral("KEMAUDHH"), &tot, error))
     return false;
-  const QString machine = Get(link, me, "LK_MACH_ID");
-  const qint64 last = qint64(vb::Val(Get(link, me, "LK_LSTONUM")));
+  // The handheld's own machine id and counter; a downloaded links record
+  // may hold the PC's older copy, or none. Only a handheld made before the
+  // simulator kept them goes by its links record; the higher counter wins,
+  // so that no code is used twice.
+  Memory memory;
+  if (!ReadMemory(handheldDir, &memory, error)) return false;
+  QString machine = memory.machine;
+  if (machine.isEmpty()) machine = Get(link, me, "LK_MACH_ID");
+  if (machine.isEmpty()) machine = QString::number(user.id);
+  const qint64 last = qMax(memory.last, qint64(vb::Val(Get(link, me, "LK_LSTONUM"))));
+  QList<Customer> customers;
+  QList<Item> items;
+  if (!HeldMasters(handheldDir, &customers, &items, error)) return false;
   const QDateTime now = QDateTime::currentDateTime();
   const QString date = now.toString(QStringLiteral("yyyyMMdd"));
   const QString time = now.toString(QStringLiteral("HH:mm:ss"));
@@ -153,23 +251,31 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
     const qint64 num = last + k;
     const QString code = machine + QString::number(num);
     if (code.size() > 15) return Fail(error, QStringLiteral("order code %1 is too long").arg(code));
-    const QString cust = QStringLiteral("C%1").arg(num % 5 + 1, 4, 10, QLatin1Char('0'));
+    const Customer cust = customers.isEmpty()
+                              ? Customer{QStringLiteral("C%1").arg(num % 5 + 1, 4, 10, QLatin1Char('0')),
+                                         QStringLiteral("Sample Customer %1").arg(num % 5 + 1)}
+                              : customers[int(num % customers.size())];
     qint64 orderCents = 0, qtyTotal = 0;
     for (int j = 1; j <= linesPerOrder; ++j) {
-      const qint64 priceCents = 125 * ((num + j) % 7 + 1);
-      const qint64 lineCents = j * priceCents;
+      const Item item = items.isEmpty()
+                            ? Item{QStringLiteral("ITEM%1").arg((num + j) % 20 + 1, 3, 10, QLatin1Char('0')), QString(),
+                                   QStringLiteral("Sample item %1").arg((num + j) % 20 + 1), QStringLiteral("EA"),
+                                   125 * ((num + j) % 7 + 1)}
+                            : items[int((num + j) % items.size())];
+      const qint64 lineCents = j * item.priceCents;
       orderCents += lineCents;
       qtyTotal += j;
       const int r = lin.AppendBlank();
       Set(lin, r, "L_ORDCODE", code);
-      Set(lin, r, "L_CUSTCODE", cust);
-      Set(lin, r, "L_ITEMCODE", QStringLiteral("ITEM%1").arg((num + j) % 20 + 1, 3, 10, QLatin1Char('0')));
+      Set(lin, r, "L_BARCODE", item.barcode);
+      Set(lin, r, "L_CUSTCODE", cust.code);
+      Set(lin, r, "L_ITEMCODE", item.code);
       Set(lin, r, "L_NUMBER", QString::number(j));
       Set(lin, r, "L_KEY", code + QStringLiteral("-") + QString::number(j));
-      Set(lin, r, "L_ITEMDES1", QStringLiteral("Sample item %1").arg((num + j) % 20 + 1));
+      Set(lin, r, "L_ITEMDES1", item.description);
       Set(lin, r, "L_QTY", Cents(j * 100));
-      Set(lin, r, "L_QTY_UM", QStringLiteral("EA"));
-      Set(lin, r, "L_PRICE", Cents(priceCents));
+      Set(lin, r, "L_QTY_UM", item.um);
+      Set(lin, r, "L_PRICE", Cents(item.priceCents));
       Set(lin, r, "L_TOTPRICE", Cents(lineCents));
       Set(lin, r, "L_STRATE", QStringLiteral("0.0000"));
       Set(lin, r, "L_DATE", date);
@@ -178,8 +284,8 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
     }
     const int h = hdr.AppendBlank();
     Set(hdr, h, "H_ORDCODE", code);
-    Set(hdr, h, "H_CUSTCODE", cust);
-    Set(hdr, h, "H_BILLNAME", QStringLiteral("Sample Customer %1").arg(num % 5 + 1));
+    Set(hdr, h, "H_CUSTCODE", cust.code);
+    Set(hdr, h, "H_BILLNAME", cust.name);
     Set(hdr, h, "H_ORDDATE", date);
     Set(hdr, h, "H_ORDTIME", time);
     Set(hdr, h, "H_LASTLINE", QString::number(linesPerOrder));
@@ -200,7 +306,9 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
   }
   a.total = double(addedCents) / 100.0;
   const QString lastNumber = QString::number(last + count);
-  link.SetValue(me, link.FieldIndex(QStringLiteral("LK_LSTONUM")), lastNumber);
+  // The links record carries the handheld's identification to the PC.
+  Set(link, me, "LK_MACH_ID", machine);
+  Set(link, me, "LK_LSTONUM", lastNumber);
   // The totals cover every order on the handheld, not only the new ones.
   qint64 allCents = 0;
   const int tp = lin.FieldIndex(QStringLiteral("L_TOTPRICE"));
@@ -214,9 +322,10 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
   Set(tot, 0, "TH_DATE", date);
   Set(tot, 0, "TH_TIME", time);
   Set(tot, 0, "TH_EVENT", QStringLiteral("ORDER"));
-  // The links record first: should a later write fail, order numbers are
+  // The counter first: should a later write fail, order numbers are
   // skipped rather than used twice.
-  if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error) ||
+  if (!WriteMemory(handheldDir, machine, last + count, error) ||
+      !WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error) ||
       !WriteHandheldTable(handheldDir, QStringLiteral("KEMORLIN"), lin, error) ||
       !WriteHandheldTable(handheldDir, QStringLiteral("KEMORHDR"), hdr, error) ||
       !WriteHandheldTable(handheldDir, QStringLiteral("KEMAUDHH"), tot, error))
@@ -230,6 +339,7 @@ bool ListInstalled(const QString& handheldDir, QList<InstalledEntry>* out, QStri
   const QStringList names =
       QDir(handheldDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QString& file : names) {
+    if (file.compare(kMemoryFile, Qt::CaseInsensitive) == 0) continue;  // the simulator's, not the handheld's
     QByteArray bytes;
     if (!palmdb::ReadFile(files::Join(handheldDir, file), &bytes, error)) return false;
     InstalledEntry e;

@@ -26,7 +26,10 @@ QList<DbfFieldDef> SuppliedFields(const QString& table);
 // A handheld with the application's own tables: its links record (the
 // user's HotSync name, machine id = user id, last order number 0), empty
 // order, audit and print tables and a handheld totals record of zeros.
-// Its version table KEMVER holds version in V_MAJOR.
+// Its version table KEMVER holds version in V_MAJOR. The machine id and
+// last order number are also kept in Simulator.ini beside the databases,
+// the simulator's own file ("MachineId=", "LastOrderNumber=" lines), which
+// no table download overwrites and the installed list leaves out.
 bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error,
                   const QString& version = QStringLiteral("307"));
 
@@ -46,9 +49,13 @@ struct OrdersAdded {
   double total = 0;             // sum of the added lines' totals
 };
 // Takes count sample orders of linesPerOrder (at least 2) lines each, as
-// the handheld application would: order codes follow the links record's
-// machine id and last order number, which moves on; the handheld totals
-// record is brought up to date with every order on the handheld.
+// the handheld application would: order codes are the machine id followed
+// by the next order numbers, both from Simulator.ini (a handheld without it
+// goes by its links record), so a download of the PC's links table never
+// makes a code come again. The orders are for the customers and items the
+// handheld holds (sample ones when it holds none). The links record gets
+// the machine id and last order number for the upload, and the handheld
+// totals record is brought up to date with every order on the handheld.
 bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int count, int linesPerOrder, OrdersAdded* added,
                      QString* error);
 
