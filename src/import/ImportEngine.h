@@ -5,6 +5,10 @@
 // end message shown) and the QuickButton import frmQBImport (settings read
 // from a saved template, no end message, the failed lines left for its row).
 //
+// A letter that the tables (Windows-1252) cannot hold is never changed or
+// dropped unseen: a line whose stored value holds one fails, and the end
+// message names those lines (14077, 14078).
+//
 // A run goes: literals into the field values; the first data line check
 // (fewer columns than column entries: message 14001 and nothing changes);
 // PrepareDBF, an emptied copy of the table beside it; one appended record
@@ -13,15 +17,12 @@
 // unreadable data file, a start line that is no number, a data file with no
 // data line) or a failure to replace leaves it byte for byte as it was.
 //
-// Lines end at CR LF, CR or LF; the file is UTF-8 when it opens with a byte
-// order mark or is valid UTF-8 throughout, else Windows-1252. Empty lines
-// are skipped and counted nowhere. A line fails (and adds no record) when it
-// has more separators ("CSV", "TAB") or more values ("CSV Quotes") than the
-// first data line, when a quoted value is still open at its end, when a
-// value it stores holds a character that the tables (Windows-1252) cannot
-// hold, or when its record cannot be written; the run goes on. The end
-// message names the lines that failed for such a character (14077, 14078),
-// so that no letter is changed or dropped unseen. Columns a line lacks leave their fields
+// Lines end at CR LF, CR or LF; the file is UTF-8 (byte order mark, or valid
+// UTF-8 throughout), else Windows-1252. Empty lines are skipped and counted
+// nowhere. A line fails (and adds no record) when it has more separators
+// ("CSV", "TAB") or more values ("CSV Quotes") than the first data line,
+// when a quoted value is still open at its end, or when its record cannot
+// be written; the run goes on. Columns a line lacks leave their fields
 // blank in that record.
 #include <QString>
 #include <QStringList>
