@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "forms/FormUtils.h"
 #include "hotsync/TableSelectTemplate.h"
+#include "import/ImportTemplate.h"
 #include "platform/Files.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
@@ -79,9 +80,12 @@ QStringList MissingImportFiles(const QString& folder, const QString& dataIn, QSt
     for (const QString& name : ListTemplates(folder, Res(pattern))) {
       QStringList lines;
       if (!ReadTemplate(files::Join(folder, name), &lines)) continue;
-      // An empty file names no data file, as an empty first line does.
+      // An empty file names no data file, as an empty first line does; a
+      // line that names no plain file of DataIn is missing as the import
+      // would find it.
       const QString data = TrimSpaces(lines.value(0));
-      if (basCommon::FileExists(dataIn + data)) continue;
+      const QString path = ImportTemplate::DataFilePath(dataIn, data);
+      if (!path.isEmpty() && basCommon::FileExists(path)) continue;
       out.append(name);
       dataFiles->append(data);
     }

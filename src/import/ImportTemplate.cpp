@@ -9,7 +9,6 @@
 #include "platform/ResStrings.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"
-#include "storage/Utilities.h"
 
 namespace ImportTemplate {
 
@@ -54,8 +53,16 @@ QStringList List(const QString& folder, Kind kind, bool withExtension) {
 }
 
 QString DataFileName(const QString& line) {
-  const bool hasFolder = line.contains(QLatin1Char('/')) || line.contains(QLatin1Char('\\'));
-  return hasFolder ? basCommon::GetFileName(line) : line;
+  // Cut at the last separator of either kind, so that a line such as
+  // a\..\../x keeps no folder.
+  const qsizetype cut = std::max(line.lastIndexOf(QLatin1Char('/')), line.lastIndexOf(QLatin1Char('\\')));
+  const QString name = TrimBlanks(line.mid(cut + 1));
+  return files::IsValidTypedName(name) ? name : QString();
+}
+
+QString DataFilePath(const QString& dataIn, const QString& line) {
+  const QString name = DataFileName(line);
+  return name.isEmpty() ? QString() : files::Join(dataIn, name);
 }
 
 QStringList Lines(const Content& content) {

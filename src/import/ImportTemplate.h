@@ -40,9 +40,15 @@ struct Content {
   QStringList literals;
 };
 
-// The file-name part of a data file line or path (the text after its last
-// backslash or slash; the line itself when it holds neither).
+// The data file a first line (or a path) names: the text after its last
+// backslash or slash, whichever comes last, without surrounding blanks.
+// Empty when that is no plain file name (files::IsValidTypedName), so that
+// no line reaches a file outside DataIn.
 QString DataFileName(const QString& line);
+// Where the data file of a first line lies: dataIn joined with
+// DataFileName(line); empty when the line names no plain file. Every reader
+// of a template's first line finds the file through here.
+QString DataFilePath(const QString& dataIn, const QString& line);
 
 // The file's lines for content; the data file line is reduced to its file
 // name (an older template may carry a folder).
@@ -64,7 +70,7 @@ bool Write(const QString& folder, const QString& fileName, const Content& conten
 struct Read {
   bool opened = false;     // the file could be read
   bool complete = false;   // "[FIELDS]" was closed by "[LITERALS]"
-  QString dataFile;        // line 1 reduced to its file name
+  QString dataFile;        // line 1 reduced to its file name (DataFileName)
   bool hasDelimiter = false;
   QString delimiter;
   bool hasStartLine = false;

@@ -295,7 +295,7 @@ void frmImport1::Form_Load() {
   } else {
     const frmConvert* c = forms::Find<frmConvert>();
     const QString file = c ? c->SelectedFile() : QString();
-    DataFilePath = file.isEmpty() ? QString() : DataInPath + file;
+    DataFilePath = it::DataFilePath(DataInPath, file);
     ShowDataFile();
     const it::Kind k = c && c->ChosenKind() == int(it::Kind::Items) ? it::Kind::Items : it::Kind::Customers;
     if (c && c->ChosenKind() >= 0) {
@@ -364,7 +364,7 @@ void frmImport1::cboSettings_Click() {
   const QString path = TemplatePath(name, false);
   const it::Read r = path.isEmpty() ? it::Read() : it::ReadFile(path);
   if (EditMode()) {
-    DataFilePath = r.dataFile.isEmpty() ? QString() : DataInPath + r.dataFile;
+    DataFilePath = it::DataFilePath(DataInPath, r.dataFile);
     ShowDataFile();
     if (ImportCustOnly != -1 && ImportItemOnly != -1) FillAvailable();
   }

@@ -146,7 +146,8 @@ bool frmQBImport::RunRow(int row) {
     DataInPath = fallback;
   }
 
-  const QString dataFile = files::Join(DataInPath, t.dataFile);
+  // Empty when line 1 names no plain file of DataIn: the row then fails.
+  const QString dataFile = ImportTemplate::DataFilePath(DataInPath, t.dataFile);
   QString tablePath;
   if (EndsInPattern(setting, 42050)) {
     tablePath = DBFPath + QString(tableset::KEMCUST);
@@ -165,7 +166,7 @@ bool frmQBImport::RunRow(int row) {
   lblProgress->repaint();
 
   QFile probe(files::Find(dataFile));
-  if (t.dataFile.isEmpty() || !probe.open(QIODevice::ReadOnly)) {
+  if (dataFile.isEmpty() || !probe.open(QIODevice::ReadOnly)) {
     lblSST[row]->setText(none);
     ShowMessage(LoadResString(42012) + QLatin1Char(' ') + setting + QStringLiteral(". ") + LoadResString(42013),
                 MsgIcon::Exclamation, LoadResString(101));

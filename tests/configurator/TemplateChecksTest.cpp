@@ -116,7 +116,11 @@ TEST_F(ConfiguratorTest, ImportTemplatesWhoseDataFileIsNotInDataInAreListedCusto
   Put(ImportTemplatePath, "Good.cst", Lines({"  Cust.csv  ", "CSV"}));
   Put(ImportTemplatePath, "Z.cst", Lines({"Items.csv", "CSV"}));
   Put(ImportTemplatePath, "Blank.itm", Lines({"", "CSV"}));
+  // Only the file name of a line counts, as the import finds it: a folder
+  // of DataIn's own is no way out of it.
   Put(ImportTemplatePath, "Folder.itm", Lines({"sub/Cust.csv"}));
+  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Secret.csv", "a,b\r\n"));
+  Put(ImportTemplatePath, "Up.itm", Lines({"../Secret.csv"}));
   Put(ImportTemplatePath, "Other.orh", Lines({"Nothing.csv"}));
 
   RunTemplateCheck(host, TemplateCheck::Import);
@@ -124,11 +128,11 @@ TEST_F(ConfiguratorTest, ImportTemplatesWhoseDataFileIsNotInDataInAreListedCusto
   ASSERT_EQ(model.Rows(), 1);
   EXPECT_EQ(Row(1), (QStringList{"Warn", "PC: Special Processes: Import", "Import file does not exist.",
                                  "Import file specified in template does not exist in DataIn directory.\n"
-                                 "Template name: Z.cst, A.itm, Blank.itm, Folder.itm\n"
-                                 "Import filename: Items.csv, Items.csv, , sub/Cust.csv",
+                                 "Template name: Z.cst, A.itm, Blank.itm, Up.itm\n"
+                                 "Import filename: Items.csv, Items.csv, , ../Secret.csv",
                                  "Place the specified import file in DataIn directory, or update the import "
                                  "template.",
-                                 "Import", "Z.cst, A.itm, Blank.itm, Folder.itm", ""}));
+                                 "Import", "Z.cst, A.itm, Blank.itm, Up.itm", ""}));
 }
 
 TEST_F(ConfiguratorTest, ADataFileThatIsAFifoOrCannotBeReadCountsAsMissingAndNothingBlocks) {

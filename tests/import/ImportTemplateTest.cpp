@@ -83,6 +83,32 @@ TEST_F(TemplateFiles, TheReaderToleratesWhatOlderOrHandMadeFilesHold) {
   EXPECT_FALSE(it::ReadFile(basCommon::ImportTemplatePath + "missing.cst").opened);
 }
 
+TEST(DataFileLine, OnlyAPlainFileOfDataInIsEverNamed) {
+  const struct {
+    const char* line;
+    const char* name;  // "": the line names no file
+  } cases[] = {
+      {"Cust.csv", "Cust.csv"},
+      {"C:\\KEM2\\DataIn\\Old.csv", "Old.csv"},
+      {"/old/dir/y.txt", "y.txt"},
+      {"  Cust.csv  ", "Cust.csv"},
+      // Both separators: the folder ends at the last of either.
+      {"a\\..\\../../Secret.csv", "Secret.csv"},
+      {"x/..\\..\\Secret.csv", "Secret.csv"},
+      {"a/b\\..", ""},
+      {"..", ""},
+      {"dir\\", ""},
+      {"tab\there.csv", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(it::DataFileName(QString::fromUtf8(c.line)), QString::fromUtf8(c.name));
+    const QString path = it::DataFilePath(QStringLiteral("/data/DataIn/"), QString::fromUtf8(c.line));
+    EXPECT_EQ(path, *c.name ? QStringLiteral("/data/DataIn/") + QString::fromUtf8(c.name) : QString());
+  }
+}
+
 TEST(TemplateNames, TypedNamesBecomePlainFileNamesOfTheirKind) {
   const struct {
     const char* typed;

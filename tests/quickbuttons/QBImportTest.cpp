@@ -203,6 +203,24 @@ TEST_F(QBImportWindow, ARefusedDataFileAndAForeignSettingFailTheirRows) {
   EXPECT_EQ(ReadAll(Cust()), before);
 }
 
+TEST_F(QBImportWindow, AFirstLineThatClimbsOutOfDataInReadsNoFileThere) {
+  // The file lies beside DataIn; the line's last backslash is followed by a
+  // folder step up.
+  Write(basCommon::AppPath + QStringLiteral("Secret.csv"), "S1,Secret\r\n");
+  Write(basCommon::ImportTemplatePath + QStringLiteral("Climb.cst"),
+        "x\\..\\../Secret.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\nC_NAME\r\n[LITERALS]\r\n");
+  ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Climb"), QStringLiteral("Climb.cst"), QString()));
+  const QByteArray before = ReadAll(Cust());
+  frmQBImport* f = Open();
+  f->Show();
+  Choose(f, QStringLiteral("Climb"));
+  f->cmdOK->click();
+  EXPECT_EQ(Prompts().value(1), LoadResString(42012) + QStringLiteral(" Climb.cst. ") + LoadResString(42013));
+  EXPECT_EQ(f->lblSST[0]->text(), QStringLiteral("None"));
+  EXPECT_EQ(f->RowIcon(0), 103);
+  EXPECT_EQ(ReadAll(Cust()), before);
+}
+
 TEST_F(QBImportWindow, ATemplateWithoutStartLineImportsFromTheFirstLine) {
   CustomerTemplate("Cust.cst", "");
   CustomerData("A1,Alpha\r\nB2,Beta\r\n");
