@@ -15,6 +15,7 @@ constexpr int kAlignRole = Qt::UserRole + 4;
 constexpr int kDtRole = Qt::UserRole + 5;
 constexpr int kBackRole = Qt::UserRole + 6;
 constexpr int kForeRole = Qt::UserRole + 7;
+constexpr int kItemDataRole = Qt::UserRole + 8;
 
 Qt::Alignment FromDt(int dt) {
   Qt::Alignment a = (dt & vbalGrid::DT_RIGHT) ? Qt::AlignRight : (dt & vbalGrid::DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -148,6 +149,15 @@ void vbalGrid::SetCellTextAlign(int row, int column, int dtFlags) {
     it->setData(kDtRole, dtFlags);
     it->setTextAlignment(FromDt(dtFlags));
   }
+}
+
+qint32 vbalGrid::CellItemData(int row, int column) const {
+  const QTableWidgetItem* it = item(row - 1, column - 1);
+  return it ? it->data(kItemDataRole).toInt() : 0;
+}
+
+void vbalGrid::SetCellItemData(int row, int column, qint32 value) {
+  if (QTableWidgetItem* it = Item(row, column, true)) it->setData(kItemDataRole, value);
 }
 
 qint32 vbalGrid::CellBackColor(int row, int column) const {

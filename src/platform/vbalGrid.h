@@ -76,6 +76,10 @@ class vbalGrid : public QTableWidget {
   void SetCellText(int row, int column, const QVariant& value);
   int CellTextAlign(int row, int column) const;
   void SetCellTextAlign(int row, int column, int dtFlags);
+  // A number the caller keeps with a cell; it moves with the cell when the
+  // rows are sorted. 0 when none was set.
+  qint32 CellItemData(int row, int column) const;
+  void SetCellItemData(int row, int column, qint32 value);
   qint32 CellBackColor(int row, int column) const;  // -1 when the grid's own
   void SetCellBackColor(int row, int column, qint32 colour);
   qint32 CellForeColor(int row, int column) const;

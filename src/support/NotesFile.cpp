@@ -45,6 +45,17 @@ bool ReadWhole(const QString& path, QByteArray* bytes, QString* error) {
                  .arg(path).arg(bytes->size());
     return false;
   }
+  // A note numbered beyond the file would have the next note written far
+  // past its end.
+  const qint64 records = bytes->size() / kNoteRecordSize;
+  for (qint64 r = 0; r < records; ++r) {
+    const qint32 no = qFromLittleEndian<qint32>(bytes->constData() + r * kNoteRecordSize);
+    if (no < 0 || no > records) {
+      *error = QStringLiteral("%1 is damaged: record %2 holds note number %3, which is no record of its %4")
+                   .arg(path).arg(r + 1).arg(no).arg(records);
+      return false;
+    }
+  }
   return true;
 }
 
@@ -104,10 +115,14 @@ bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* e
   }
   QByteArray bytes;
   if (!ReadWhole(path, &bytes, error)) return false;
+  const qint64 records = bytes.size() / kNoteRecordSize;
+  if (n > records + 1) {
+    *error = QStringLiteral("note number %1 lies beyond the end of %2, which holds %3 records").arg(n).arg(path).arg(records);
+    return false;
+  }
   const qint64 at = qint64(n - 1) * kNoteRecordSize;
-  // Records skipped on the way are empty: zero bytes, read as no note.
-  if (bytes.size() < at + kNoteRecordSize) bytes.append(QByteArray(at + kNoteRecordSize - bytes.size(), '\0'));
-  bytes.replace(at, kNoteRecordSize, EncodeNote(note));
+  if (n > records) bytes.append(EncodeNote(note));
+  else bytes.replace(at, kNoteRecordSize, EncodeNote(note));
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
     *error = QStringLiteral("%1 could not be written: %2").arg(path, f.errorString());

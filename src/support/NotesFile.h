@@ -6,8 +6,9 @@
 //   0-3 NoteNo, 4-11 NoteDate (days since 12/30/1899), 12-261 Issue,
 //   262-291 Person, 292-301 DateResolved, 302-331 Version, 332-361 Process,
 //   362-1111 Resolution.
-// A file whose length is not a whole number of records is damaged: it is
-// reported and never written over. Every write replaces the file through a
+// A file whose length is not a whole number of records, or one with a note
+// number that is no record of the file, is damaged: it is reported and never
+// written over. Every write replaces the file through a
 // temporary file beside it.
 #include <QDate>
 #include <QList>
@@ -40,8 +41,8 @@ bool ReadNote(const QString& path, qint32 n, NoteRecord* note, QString* error);
 // end of the file.
 bool ListNotes(const QString& path, QList<NoteRecord>* notes, QString* error);
 
-// Writes note as record n (from 1), growing the file with empty records
-// when n lies beyond it.
+// Writes note as record n (from 1): a record of the file or the one after
+// its last; any n further out is refused.
 bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* error);
 
 }  // namespace support

@@ -97,14 +97,19 @@ void frmFindNotes::Form_Load() {
   NoteNumber = 0;
   QList<support::NoteRecord> notes;
   QString error;
-  if (!support::ListNotes(DBFPath + QStringLiteral("Notes.dat"), &notes, &error))
+  if (!support::ListNotes(DBFPath + QStringLiteral("Notes.dat"), &notes, &error)) {
     ShowMessage(error, MsgIcon::Exclamation);
+    cmdNew->setEnabled(false);  // a damaged file is never written over
+  }
   FG1->SetRows(int(notes.size()));
   for (int i = 0; i < notes.size(); ++i) {
     const support::NoteRecord& n = notes[i];
     const int row = i + 1;
-    NoteNumber = n.NoteNo;
+    // Numbered by the record, not by what the record says: a new note then
+    // always takes the record after the last one listed.
+    NoteNumber = row;
     FG1->SetCellText(row, 1, n.NoteNo);
+    FG1->SetCellItemData(row, 1, row);
     FG1->SetCellText(row, 2, n.NoteDate.isValid() ? vb::ShortDate(n.NoteDate) : QString());
     FG1->SetCellText(row, 3, n.Process.trimmed());
     FG1->SetCellText(row, 4, n.Issue.trimmed());
@@ -144,7 +149,8 @@ void frmFindNotes::FG1_ColumnClick(int column) {
 void frmFindNotes::FG1_DblClick(int row, int) {
   TraceProc(QStringLiteral("frmFindNotes:FG1_DblClick"));
   if (row < 1 || row > FG1->Rows()) return;  // the header or the empty area
-  NoteNumber = FG1->CellText(row, 1).toInt();
+  // The row's own record, wherever the sort has moved the row.
+  NoteNumber = FG1->CellItemData(row, 1);
   NewNote = 0;
   forms::Show(QString::fromLatin1(frmNotes::kName));
   Unload();

@@ -111,21 +111,64 @@ TEST_F(Notes, SavingAStoredNoteRewritesOnlyItsTextFields) {
 
 TEST_F(Notes, TheFinderSortsPerColumnAndOpensTheNoteOfTheRow) {
   QString error;
-  ASSERT_TRUE(support::WriteNote(NotesPath(), 1, Note(10, "ten"), &error));
-  ASSERT_TRUE(support::WriteNote(NotesPath(), 2, Note(2, "two"), &error));
+  for (int n = 1; n <= 10; ++n) ASSERT_TRUE(support::WriteNote(NotesPath(), n, Note(n, QString("issue %1").arg(n)), &error));
   forms::Show("frmFindNotes");
   auto* finder = forms::Find<frmFindNotes>();
-  ASSERT_EQ(finder->FG1->Rows(), 2);
+  ASSERT_EQ(finder->FG1->Rows(), 10);
   emit finder->FG1->ColumnClick(1);
-  EXPECT_EQ(finder->FG1->CellText(1, 1), "2");
-  EXPECT_EQ(finder->FG1->CellText(2, 1), "10");
+  EXPECT_EQ(finder->FG1->CellText(2, 1), "2");
+  EXPECT_EQ(finder->FG1->CellText(10, 1), "10");
   emit finder->FG1->ColumnClick(1);
   EXPECT_EQ(finder->FG1->CellText(1, 1), "10");
   emit finder->FG1->DblClick(2, 1);
   auto* editor = forms::Find<frmNotes>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(basCommon::NoteNumber, 2);
-  EXPECT_EQ(editor->txtIssue->toPlainText(), "two");
+  EXPECT_EQ(basCommon::NoteNumber, 9);
+  EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 9");
+}
+
+TEST_F(Notes, ARowOpensItsOwnRecordWhateverNumberTheRecordHolds) {
+  // Two records whose numbers are each other's.
+  ASSERT_TRUE(WriteAll(NotesPath(), support::EncodeNote(Note(2, "first")) + support::EncodeNote(Note(1, "second"))));
+  forms::Show("frmFindNotes");
+  auto* finder = forms::Find<frmFindNotes>();
+  ASSERT_EQ(finder->FG1->Rows(), 2);
+  emit finder->FG1->ColumnClick(1);
+  ASSERT_EQ(finder->FG1->CellText(2, 1), "2");
+  emit finder->FG1->DblClick(2, 1);
+  EXPECT_EQ(basCommon::NoteNumber, 1);
+  EXPECT_EQ(forms::Find<frmNotes>()->txtIssue->toPlainText(), "first");
+}
+
+TEST_F(Notes, ANoteNumberedBeyondTheFileIsDamageAndNothingIsWrittenFarOut) {
+  for (qint32 last : {3, 300000, 2000000000, 2147483647, -1}) {
+    SCOPED_TRACE(last);
+    const QByteArray damaged = support::EncodeNote(Note(1, "a")) + support::EncodeNote(Note(last, "b"));
+    ASSERT_TRUE(WriteAll(NotesPath(), damaged));
+    QList<support::NoteRecord> notes;
+    QString error;
+    EXPECT_FALSE(support::ListNotes(NotesPath(), &notes, &error));
+    EXPECT_TRUE(error.contains("damaged")) << error.toStdString();
+    EXPECT_FALSE(support::WriteNote(NotesPath(), 3, Note(3, "c"), &error));
+    forms::Show("frmFindNotes");
+    auto* finder = forms::Find<frmFindNotes>();
+    ASSERT_NE(finder, nullptr);
+    ASSERT_FALSE(hooks.messages.isEmpty());
+    EXPECT_TRUE(hooks.messages.last().contains("damaged"));
+    EXPECT_FALSE(finder->cmdNew->isEnabled());
+    finder->cmdCancel->click();
+    EXPECT_EQ(ReadAll(NotesPath()), damaged);
+  }
+  // A sound file takes a note in its records or in the one after the last,
+  // never further out.
+  ASSERT_TRUE(WriteAll(NotesPath(), support::EncodeNote(Note(1, "a"))));
+  QString error;
+  EXPECT_FALSE(support::WriteNote(NotesPath(), 3, Note(3, "c"), &error));
+  EXPECT_FALSE(support::WriteNote(NotesPath(), 2147483647, Note(2147483647, "c"), &error));
+  EXPECT_EQ(ReadAll(NotesPath()).size(), 1112);
+  EXPECT_TRUE(support::WriteNote(NotesPath(), 2, Note(2, "b"), &error)) << error.toStdString();
+  EXPECT_TRUE(support::WriteNote(NotesPath(), 1, Note(1, "a2"), &error)) << error.toStdString();
+  EXPECT_EQ(ReadAll(NotesPath()).size(), 2 * 1112);
 }
 
 TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
@@ -155,11 +198,11 @@ TEST_F(Notes, ADamagedNotesFileIsReportedAndNeverWrittenOver) {
 }
 
 TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
-  QString error;
-  ASSERT_TRUE(support::WriteNote(NotesPath(), 1, Note(1, "a"), &error));
-  ASSERT_TRUE(support::WriteNote(NotesPath(), 3, Note(3, "c"), &error));  // record 2 stays empty
+  QByteArray bytes = support::EncodeNote(Note(1, "a")) + support::EncodeNote(Note(0, "")) + support::EncodeNote(Note(3, "c"));
+  ASSERT_TRUE(WriteAll(NotesPath(), bytes));
   QList<support::NoteRecord> notes;
-  ASSERT_TRUE(support::ListNotes(NotesPath(), &notes, &error));
+  QString error;
+  ASSERT_TRUE(support::ListNotes(NotesPath(), &notes, &error)) << error.toStdString();
   ASSERT_EQ(notes.size(), 1);
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
