@@ -29,6 +29,8 @@ constexpr int kTableFailed = 14066;
 constexpr int kUnstorable = 14077;
 constexpr int kUnstorableLine = 14078;
 constexpr int kUnstorableListed = 10;  // lines named in the end message
+constexpr int kNamesNoField = 14080;
+constexpr int kNoKeyField = 14081;  // %1 the key field
 
 QString TrimBlanks(const QString& s) {
   qsizetype b = 0, e = s.size();
@@ -69,6 +71,20 @@ QString Unstorable(const QString& value) {
   const qsizetype at = ansi::FirstUnencodable(value);
   if (at < 0) return QString();
   return value.mid(at, value[at].isHighSurrogate() ? 2 : 1);
+}
+
+// The field a literal "FIELD = value" fills; -1 for none.
+int LiteralField(const QStringList& names, const QString& literal) {
+  const qsizetype at = literal.indexOf(QStringLiteral(" = "));
+  return at < 0 ? -1 : FieldIndex(names, literal.left(at).trimmed());
+}
+
+// The field every record of a table is known by; empty for a table without one.
+QString KeyFieldOf(const QString& tablePath) {
+  const QString table = QFileInfo(tablePath).fileName();
+  if (table.compare(tableset::KEMCUST, Qt::CaseInsensitive) == 0) return QStringLiteral("C_CODE");
+  if (table.compare(tableset::KEMITEM, Qt::CaseInsensitive) == 0) return QStringLiteral("I_ITEMCODE");
+  return QString();
 }
 
 }  // namespace
@@ -190,6 +206,29 @@ void ImportEngine::ImportDataFile() {
   if (!numeric || startLine < 1) {
     Refuse(LoadResString(kBadStartLine));
     return;
+  }
+  // A template that fills no field, or not the key, would replace the table
+  // with records no one can use.
+  {
+    QStringList names;
+    if (!FieldNames(s_.tablePath, &names)) {
+      Refuse(LoadResString(kTableFailed), s_.tablePath);
+      return;
+    }
+    QList<int> filled;
+    for (const QString& entry : s_.fields) filled << EntryFields(names, entry);
+    for (const QString& literal : s_.literals) filled << LiteralField(names, literal);
+    filled.removeAll(-1);
+    if (filled.isEmpty()) {
+      Refuse(LoadResString(kNamesNoField));
+      return;
+    }
+    const QString key = KeyFieldOf(s_.tablePath);
+    const int keyField = FieldIndex(names, key);
+    if (!key.isEmpty() && !filled.contains(keyField)) {
+      Refuse(LoadResString(kNoKeyField).arg(key));
+      return;
+    }
   }
   const QChar separator = SeparatorOf(s_.delimiter);
   const qsizetype first = startLine - 1;

@@ -14,8 +14,10 @@
 // PrepareDBF, an emptied copy of the table beside it; one appended record
 // per accepted line; then the copy replaces the live table in one step. So
 // the live table is never half-replaced: any refusal (a column mismatch, an
-// unreadable data file, a start line that is no number, a data file with no
-// data line) or a failure to replace leaves it byte for byte as it was.
+// unreadable data file, a start line that is no number, a template that
+// fills no field of the table or not its key, C_CODE or I_ITEMCODE, a data
+// file with no data line) or a failure to replace leaves it byte for byte
+// as it was.
 //
 // Lines end at CR LF, CR or LF; the file is UTF-8 (byte order mark, or valid
 // UTF-8 throughout), else Windows-1252. Empty lines are skipped and counted

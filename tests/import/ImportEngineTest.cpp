@@ -163,10 +163,48 @@ TEST_F(Engine, ColumnsLiteralsAndMissingValuesFillTheirFields) {
 
 TEST_F(Engine, LiteralsAloneGiveOneRecordPerDataLine) {
   DataFile(QStringLiteral("l.txt"), "x\ty\r\n\r\n \r\nz\r\n");
-  ImportEngine e(Customers(QStringLiteral("l.txt"), Delimiter::Tab, {}, {"C_PAYTERMS = COD"}));
+  ImportEngine e(Customers(QStringLiteral("l.txt"), Delimiter::Tab, {}, {"C_CODE = K", "C_PAYTERMS = COD"}));
   e.ImportDataFile();
   // A line of one blank is not empty.
-  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_PAYTERMS"}), QStringList({"COD", "COD", "COD"}));
+  EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE", "C_PAYTERMS"}), QStringList({"K|COD", "K|COD", "K|COD"}));
+}
+
+TEST_F(Engine, ATemplateThatFillsNoFieldOrNotTheKeyIsRefusedBeforeTheTableIsTouched) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  DataFile(QStringLiteral("two.csv"), "a,b\r\nc,d\r\n");
+  const struct {
+    QStringList fields;
+    QStringList literals;
+    int message;
+  } cases[] = {
+      {{"NAME", "CODE"}, {}, 14080},
+      {{"Ignore", "C_NOSUCH; "}, {"C_NOSUCH = 1", "no equals"}, 14080},
+      {{"C_NAME", "Ignore"}, {"C_PAYTERMS = COD"}, 14081},
+      {{}, {"C_PAYTERMS = COD"}, 14081},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.join(QLatin1Char('|')).toStdString());
+    messages.clear();
+    ImportEngine e(Customers(QStringLiteral("two.csv"), Delimiter::Csv, c.fields, c.literals));
+    e.ImportDataFile();
+    EXPECT_EQ(e.ImportMismatch, -1);
+    const QString text = LoadResString(c.message);
+    EXPECT_EQ(messages, QStringList({c.message == 14081 ? text.arg("C_CODE") : text}));
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+  }
+  // The items' key is their item code.
+  ImportSettings items = Customers(QStringLiteral("two.csv"), Delimiter::Csv, {"I_SEARCH", "I_DESC1"});
+  items.tablePath = Table("KEMITEM.DBF");
+  messages.clear();
+  ImportEngine noCode(items);
+  noCode.ImportDataFile();
+  EXPECT_EQ(messages, QStringList({LoadResString(14081).arg("I_ITEMCODE")}));
+  items.fields = {"I_SEARCH; I_ITEMCODE", "I_DESC1"};
+  ImportEngine withCode(items);
+  withCode.ImportDataFile();
+  EXPECT_EQ(withCode.ImportMismatch, 0);
+  EXPECT_EQ(Records(Table("KEMITEM.DBF"), {"I_ITEMCODE", "I_DESC1"}), QStringList({"a|b", "c|d"}));
 }
 
 TEST_F(Engine, Utf8FilesWithOrWithoutAByteOrderMarkAndAnsiFilesReadAlike) {
