@@ -281,7 +281,8 @@ void ImportEngine::ImportDataFile() {
       const QString& line = lines[i];
       if (line.isEmpty()) continue;
       ++LinesRead;
-      bool ok = true;
+      // A NUL byte is no text of the accounting system: the line fails.
+      bool ok = !line.contains(QChar(0));
       if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
       if (ok) ok = SplitLine(line, s_.delimiter, &values);
       if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;

@@ -21,11 +21,11 @@
 //
 // Lines end at CR LF, CR or LF; the file is UTF-8 (byte order mark, or valid
 // UTF-8 throughout), else Windows-1252. Empty lines are skipped and counted
-// nowhere. A line fails (and adds no record) when it has more separators
-// ("CSV", "TAB") or more values ("CSV Quotes") than the first data line,
-// when a quoted value is still open at its end, or when its record cannot
-// be written; the run goes on. Columns a line lacks leave their fields
-// blank in that record.
+// nowhere. A line fails (and adds no record) when it holds a NUL byte, when
+// it has more separators ("CSV", "TAB") or more values ("CSV Quotes") than
+// the first data line, when a quoted value is still open at its end, or
+// when its record cannot be written; the run goes on. Columns a line lacks
+// leave their fields blank in that record.
 #include <QString>
 #include <QStringList>
 #include <functional>

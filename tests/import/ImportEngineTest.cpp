@@ -10,6 +10,12 @@ using import::ImportSettings;
 
 namespace {
 
+// A literal's bytes, NUL bytes included.
+template <size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+  return QByteArray(text, qsizetype(N - 1));
+}
+
 class Engine : public ImportTest {
  protected:
   ImportSettings Customers(const QString& file, Delimiter d, const QStringList& fields,
@@ -112,6 +118,26 @@ TEST_F(Engine, FailedLinesAddNoRecordAndAreCountedApart) {
   ASSERT_EQ(progress.size(), 10);
   EXPECT_EQ(progress.first(), 9);
   EXPECT_EQ(progress.last(), 91);
+}
+
+TEST_F(Engine, ALineWithANulByteFailsLikeAnyFailedLine) {
+  // Under every delimiter, in a value and between values.
+  const struct {
+    Delimiter d;
+    QByteArray bytes;
+  } cases[] = {
+      {Delimiter::Csv, Bytes("A1,Ann\r\nB\0002,Bob\r\nC3,Cy\r\n")},
+      {Delimiter::CsvQuotes, Bytes("A1,Ann\r\n\"B2\",\"B\000b\"\r\nC3,Cy\r\n")},
+      {Delimiter::Tab, Bytes("A1\tAnn\r\nB2\t\000\r\nC3\tCy\r\n")},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    DataFile(QStringLiteral("nul.csv"), c.bytes);
+    ImportEngine e(Customers(QStringLiteral("nul.csv"), c.d, codeName));
+    e.ImportDataFile();
+    EXPECT_EQ(messages, QStringList({"2 of 3 lines successfully imported!"})) << int(c.d);
+    EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"A1|Ann", "C3|Cy"})) << int(c.d);
+  }
 }
 
 TEST_F(Engine, QuotedCommasCountOnlyUnderCsvQuotes) {
