@@ -210,11 +210,13 @@ void ImportEngine::ImportDataFile() {
   // A template that fills no field, or not the key, would replace the table
   // with records no one can use.
   {
-    QStringList names;
-    if (!FieldNames(s_.tablePath, &names)) {
-      Refuse(LoadResString(kTableFailed), s_.tablePath);
+    DBFEdit live;
+    if (!live.FileOpen(files::Find(s_.tablePath))) {
+      Refuse(LoadResString(kTableFailed), live.LastError());
       return;
     }
+    const QStringList names = FieldNames(live);
+    live.FileClose();
     QList<int> filled;
     for (const QString& entry : s_.fields) filled << EntryFields(names, entry);
     for (const QString& literal : s_.literals) filled << LiteralField(names, literal);

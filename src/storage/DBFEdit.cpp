@@ -740,6 +740,16 @@ bool DBFEdit::ReadHeader() {
   // counts and reads as blanks where it is cut.
   const qint64 past = size - flagStart_ - 1;  // bytes after record 1's flag
   const qint64 held = past > 0 ? (past + recordLength - 1) / recordLength : 0;
+  // A count a little ahead of the records is what a crash between the header
+  // and the block of records it counts can leave: the records held are read.
+  // A count further out is no such thing, and a pack would make the loss
+  // final: the table is damaged and is left as it is.
+  const qint64 slack = std::max<qint64>(1, TableIo::kBlock / recordLength);
+  if (count > held + slack)
+    return bad(QStringLiteral("its header counts %1 records but the file holds only %2; the table is damaged "
+                              "and is left as it is")
+                   .arg(count)
+                   .arg(held));
 
   names_ = std::move(names);
   types_ = std::move(types);

@@ -48,7 +48,9 @@ class DBFEdit {
   bool GetDBTImage(const QString& sPath, qint32 IndexNo);
 
   // Opens a table for reading and writing (reading only when the file is
-  // read-only; writes then fail). The current record is not changed.
+  // read-only; writes then fail). The current record is not changed. A file
+  // that is no usable table fails, and is left as it is: a malformed header,
+  // or a record count far beyond the records the file holds.
   bool FileOpen(const QString& sPath);
   // Closes the table; on an instance that is not open it does nothing.
   QVariant FileClose();

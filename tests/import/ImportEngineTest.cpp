@@ -288,6 +288,21 @@ TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
 }
 
+TEST_F(Engine, ATableCountingFarMoreRecordsThanItHoldsIsReportedAndKept) {
+  TwoCustomers();
+  QByteArray damaged = ReadAll(Table("KEMCUST.DBF"));
+  damaged.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+  ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
+  DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
+  ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+  e.ImportDataFile();
+  EXPECT_EQ(e.ImportMismatch, -1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
+}
+
 TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
   DataFile(QStringLiteral("qb.csv"), "a,b\r\nc,d,e\r\nf,g\r\n");
   ImportSettings s = Customers(QStringLiteral("qb.csv"), Delimiter::Csv, codeName);

@@ -315,4 +315,18 @@ TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
 }
 
+TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDamage) {
+  QByteArray bytes = ReadAll(Table("KEMAUDHH.DBF"));
+  ASSERT_GE(bytes.size(), 32);
+  bytes.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
+  ASSERT_TRUE(WriteAll(Table("KEMAUDHH.DBF"), bytes));
+  ClearTableFlags();
+  TblHHTotals = -1;
+  forms::Show(QStringLiteral("frmViewGrid"));
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
+  EXPECT_EQ(ReadAll(Table("KEMAUDHH.DBF")), bytes);
+}
+
 }  // namespace
