@@ -21,6 +21,13 @@ constexpr int kResOtherApplication = 28156;
 constexpr int kResUnknownUser = 28157;   // %1 the user
 constexpr int kResNotAllSent = 28158;    // %1 the user
 constexpr int kResLinksUnreadable = 28159;  // %1 the reason
+constexpr int kResNoFields = 28170;      // %1 the table
+constexpr int kResUnreadable = 28171;    // %1 the table, %2 the reason
+
+// Where a table is sent from: the data folder, or DBFEmpty for a clear.
+QString SentPath(Kind kind, const QString& table) {
+  return files::Find((kind == Kind::Download ? basCommon::DBFPath : basCommon::DBFEmptyPath) + table);
+}
 }  // namespace
 
 QStringList GroupTables(Kind kind, int group) {
@@ -53,6 +60,23 @@ bool LockTest(const QStringList& tables, QString* table, QString* why) {
   for (const QString& t : tables) {
     if (filelock::Test(files::Find(basCommon::DBFPath + t), why) != filelock::State::Free) {
       *table = t;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SendableTest(Kind kind, const QStringList& tables, QString* why) {
+  for (const QString& t : tables) {
+    DBFEdit db;
+    if (!db.FileOpen(SentPath(kind, t))) {
+      *why = LoadResString(kResUnreadable).arg(t, db.LastError());
+      return false;
+    }
+    const bool fields = db.NoFields() > 0;
+    db.FileClose();
+    if (!fields) {
+      *why = LoadResString(kResNoFields).arg(t);
       return false;
     }
   }
@@ -110,10 +134,9 @@ void Run::Start() {
   user_ = user;
   LastHSUser = user;
   DownloadStep = QStringLiteral("B>C");
-  const QString folder = kind_ == Kind::Download ? DBFPath : DBFEmptyPath;
   const QString creator = CreatorID.isEmpty() ? QString(ts::CreatorID) : CreatorID;
   for (const QString& t : tables_) {
-    const QString path = files::Find(folder + t);
+    const QString path = SentPath(kind_, t);
     queued_ << path;
     log_.Queued(0, path);
     // A request the control refuses never runs and never reports.

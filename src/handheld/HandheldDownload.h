@@ -32,6 +32,12 @@ QStringList ChosenTables(Kind kind, const QList<int>& values);
 // the first that is not: table names it and why says what stands in the way.
 bool LockTest(const QStringList& tables, QString* table, QString* why);
 
+// Every table goes to the handheld as a database of its fields, which the
+// handheld reads only when there is at least one. False at the first table
+// that cannot be read or has no field: *why says so for the operator and
+// that nothing has been sent.
+bool SendableTest(Kind kind, const QStringList& tables, QString* why);
+
 // One HotSync of the window's control. Events count only while
 // HSQueueRunning is -1. At the start the HotSync is checked: the KEM Plovix
 // application of a HotSync user that has a links record; otherwise nothing

@@ -248,6 +248,10 @@ void TableSelectWindow::cmdHelp_Click() {
 void TableSelectWindow::ErrorPath(const QString& detail) {
   QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
   if (!detail.isEmpty()) text += QStringLiteral("\r\n\r\n") + detail;
+  StopWith(text);
+}
+
+void TableSelectWindow::StopWith(const QString& text) {
   basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
   basCommon::ChildFormOpen = 0;
   Unload();
@@ -306,9 +310,17 @@ void TableSelectWindow::cmdOK_Click() {
       ErrorPath(why);
       return;
     }
+    if (!HandheldDownload::SendableTest(kind_, tables, &why)) {
+      StopWith(why);
+      return;
+    }
   } else {
     if (!HandheldDownload::LockTest(tables, &table, &why)) {
       ErrorPath(why);
+      return;
+    }
+    if (!HandheldDownload::SendableTest(kind_, tables, &why)) {
+      StopWith(why);
       return;
     }
     if (!tables.isEmpty() &&

@@ -78,6 +78,8 @@ class TableSelectWindow : public Form {
   bool IsDownload() const { return kind_ == HandheldTemplate::Kind::Download; }
   QString Proc(const char* name) const;
   void ErrorPath(const QString& detail);
+  // Shows text and closes the window, as a failed transfer does.
+  void StopWith(const QString& text);
   // The hand-over to HotSync Manager and the wait for its progress window.
   void SendTables(const QStringList& tables);
 

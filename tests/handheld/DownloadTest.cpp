@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTextStream>
 #include <fcntl.h>
@@ -200,6 +201,23 @@ TEST_F(DownloadWindow, ALockedTableStopsTheDownloadBeforeAnythingIsSent) {
   ASSERT_EQ(answers.calls().size(), 2);
   EXPECT_TRUE(answers.calls()[1].prompt.startsWith(kFileError));
   EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbCritical);
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
+  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+}
+
+TEST_F(DownloadWindow, ATableWithoutFieldsStopsTheDownloadBeforeAnythingIsSent) {
+  vbmsg::ScopedResponder answers;
+  WritePc(ts::KEMHELP, palmdb::Table());
+  const QStringList before = QDir(Handheld()).entryList(QDir::Files);
+  frmTableSelectDL* f = OpenDL({1, 0, 1});
+  PressWhenWaiting(sales1.name);
+  f->cmdOK->click();
+  StopPressing();
+  EXPECT_FALSE(pressed);
+  ASSERT_EQ(answers.calls().size(), 2);
+  EXPECT_EQ(answers.calls()[1].prompt, LoadResString(28170).arg(QStringLiteral("KEMHELP.DBF")));
+  EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbCritical);
+  EXPECT_EQ(QDir(Handheld()).entryList(QDir::Files), before);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
   EXPECT_EQ(basCommon::MainSyncLoaded, -1);
 }

@@ -49,6 +49,19 @@ TEST(PalmDb, TableSurvivesTheHandheldFormatByteForByte) {
   EXPECT_EQ(palmdb::DbfFromTable(back, QDate(2024, 2, 1)), dbf);
 }
 
+TEST(PalmDb, ATableWithoutFieldsMakesNoDatabase) {
+  // What the handheld would refuse is never written.
+  Table none;
+  none.records = {QByteArray(), QByteArray()};
+  QByteArray pdb;
+  QString error;
+  EXPECT_FALSE(palmdb::WritePdb(none, QStringLiteral("X"), "KEM2", QDateTime::currentDateTime(), &pdb, &error));
+  EXPECT_FALSE(error.isEmpty());
+  Table read;
+  ASSERT_TRUE(palmdb::TableFromDbf(palmdb::DbfFromTable(none, QDate(2024, 2, 1)), &read, &error));
+  EXPECT_FALSE(palmdb::WritePdb(read, QStringLiteral("X"), "KEM2", QDateTime::currentDateTime(), &pdb, &error));
+}
+
 TEST(PalmDb, MalformedDatabasesAreRefusedWithAReason) {
   QByteArray good;
   QString error;

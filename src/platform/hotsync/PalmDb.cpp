@@ -108,6 +108,9 @@ bool WritePdb(const Table& table, const QString& dbName, const QByteArray& creat
               QByteArray* out, QString* error) {
   const qsizetype n = table.records.size();
   if (n > 65535) return Fail(error, QStringLiteral("%1 records do not fit into a handheld database").arg(n));
+  // The handheld reads no database without fields.
+  if (table.fields.isEmpty() || table.fields.size() > 255)
+    return Fail(error, QStringLiteral("a table of %1 fields makes no handheld database").arg(table.fields.size()));
   QByteArray info;
   info.append(kMagic);
   info.append(char(0)).append(char(1));

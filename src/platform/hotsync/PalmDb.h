@@ -43,7 +43,8 @@ QByteArray DbfFromTable(const Table& table, const QDate& updated);
 // Reads a database written by WritePdb; a malformed file gives false and a
 // message that says what is wrong.
 bool ReadPdb(const QByteArray& bytes, Table* out, QString* error, QString* dbName = nullptr);
-// Fails only for tables a database cannot hold (more than 65535 records).
+// Fails only for tables a database cannot hold (more than 65535 records,
+// no field or more than 255).
 bool WritePdb(const Table& table, const QString& dbName, const QByteArray& creator,
               const QDateTime& when, QByteArray* out, QString* error);
 
