@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 
 #include "ImportFixture.h"
 #include "import/frmConvert.h"
@@ -213,6 +214,20 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
   EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "East.cst"), ReadAll(basCommon::ImportTemplatePath + "West.cst"));
   EXPECT_TRUE(Records(Table("KEMCUST.DBF"), {"C_CODE"}).isEmpty());
+}
+
+TEST_F(Windows, EditModeNeverShowsAFileOutsideDataIn) {
+  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Secret.csv", "S1,Secret\r\n"));
+  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Climb.cst",
+                       "x\\..\\../Secret.csv\r\nCSV\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
+  basCommon::EditTemplateMode = -1;
+  frmImport1* f = forms::Load<frmImport1>();
+  ASSERT_TRUE(f);
+  f->cboSettings->setCurrentIndex(0);
+  f->cboSettings_Click();
+  EXPECT_EQ(f->DataFilePath, basCommon::DataInPath + "Secret.csv");
+  EXPECT_FALSE(f->rtbText->toPlainText().contains("Secret"));
+  EXPECT_EQ(messages, QStringList({LoadResString(14043)}));
 }
 
 TEST_F(Windows, DeleteActsOnTheListedTemplateOnly) {
