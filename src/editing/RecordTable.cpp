@@ -39,13 +39,21 @@ bool RecordTable::Open(const QString& path) {
     return Fail(why);
   }
   open_ = true;
-  appended_ = 0;
+  adding_ = false;
   return true;
 }
 
 void RecordTable::Close() {
   if (open_) table_.FileClose();
   open_ = false;
+  adding_ = false;
+}
+
+qint32 RecordTable::Count() const { return open_ ? table_.NoRecords + (adding_ ? 1 : 0) : 0; }
+
+qint32 RecordTable::Current() const {
+  if (!open_) return 0;
+  return adding_ ? table_.NoRecords + 1 : table_.RecordNumber();
 }
 
 int RecordTable::Width(const QVariant& field) {
@@ -64,20 +72,37 @@ QString RecordTable::FieldName(int i) { return open_ ? CleanName(table_.FieldNam
 
 bool RecordTable::Go(qint32 n) {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
+  if (adding_) {
+    // The new record stands after the last one; a move that leaves it
+    // drops it, as nothing of it is in the file.
+    const qint32 last = table_.NoRecords;
+    const qint32 to = n == -1 ? 1 : n == -2 || n == -4 ? last + 1 : n == -3 ? last : n;
+    if (to == last + 1 || to < 1) return true;
+    adding_ = false;
+    n = to;
+  }
   if (!table_.Go(n) || !table_.LastError().isEmpty()) return Fail(QString());
   return true;
 }
 
 QString RecordTable::Text(const QVariant& field) {
-  if (!open_ || table_.RecordNumber() < 1) return QString();
+  if (!open_ || adding_ || table_.RecordNumber() < 1) return QString();
   return table_.GetData(field).toString().trimmed();
 }
 
 bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* written) {
   if (written) *written = false;
   if (!open_) return Fail(QStringLiteral("the table is not open"));
+  // A new record is appended now, with its values: a blank one never
+  // reaches the file. The values fill the appended record before it is
+  // written out.
+  const bool adding = adding_;
+  if (adding) {
+    if (!table_.Go(-5)) return Fail(QString());
+    adding_ = false;
+  }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
-  bool changed = false;
+  bool changed = adding;
   for (const auto& [field, text] : values) {
     const QVariant before = table_.GetData(field);
     if (!before.isValid()) continue;  // a field the table lacks
@@ -103,32 +128,35 @@ bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* wri
     return Go(table_.RecordNumber());
   }
   if (!table_.UpDate()) return Fail(QString());
-  if (appended_ == table_.RecordNumber()) appended_ = 0;
   if (written) *written = true;
   return true;
 }
 
 bool RecordTable::Append() {
-  if (!Go(-5)) return false;
-  appended_ = table_.RecordNumber();
+  if (!open_) return Fail(QStringLiteral("the table is not open"));
+  adding_ = true;
   return true;
 }
 
-bool RecordTable::CurrentIsUntouchedAppend() const {
-  return open_ && appended_ > 0 && appended_ == table_.RecordNumber();
+bool RecordTable::AppendBlank() {
+  if (!open_) return Fail(QStringLiteral("the table is not open"));
+  adding_ = false;
+  return Go(-5);
 }
 
+bool RecordTable::CurrentIsUntouchedAppend() const { return open_ && adding_; }
+
 bool RecordTable::DropUntouchedAppend() {
-  if (!open_ || appended_ == 0) return true;
-  const qint32 r = appended_;
-  appended_ = 0;
-  if (r != table_.NoRecords) return true;  // no longer the last: keep it
-  if (!Go(r)) return false;
-  return DeleteCurrent();
+  adding_ = false;
+  return true;
 }
 
 bool RecordTable::DeleteCurrent() {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
+  if (adding_) {
+    adding_ = false;  // nothing of it is in the file
+    return true;
+  }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
   if (!table_.DeleteRecord()) return Fail(QString());
   const bool packed = table_.ReIndex(path_);
@@ -139,7 +167,6 @@ bool RecordTable::DeleteCurrent() {
   // it was, the record flagged.
   if (!table_.FileOpen(path_)) return Fail(table_.LastError());
   open_ = true;
-  appended_ = 0;
   if (!packed) return Fail(why);
   return true;
 }

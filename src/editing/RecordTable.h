@@ -2,7 +2,7 @@
 // The table an editor window holds open from its load to its close, with
 // the rules every editor shares: a record is written back only when one of
 // its stored bytes changes (browsing leaves the file as it was), a record
-// appended and never written is dropped again when the window goes, and a
+// added reaches the file only when it is written with its values, and a
 // delete packs the table through the engine's rewrite (a work file renamed
 // over the table when complete). Every failure is a value: false, with
 // Error() naming the table and the cause for the operator.
@@ -25,15 +25,17 @@ class RecordTable {
   bool IsOpen() const { return open_; }
   QString Path() const { return path_; }
 
-  qint32 Count() const { return open_ ? table_.NoRecords : 0; }
-  qint32 Current() const { return open_ ? table_.RecordNumber() : 0; }
+  // The records, a new one being added counted (it stands after the last).
+  qint32 Count() const;
+  qint32 Current() const;
   int FieldCount() { return open_ ? table_.NoFields() : 0; }
   // The width of the field of that name or number, 0 when there is none.
   int Width(const QVariant& field);
   // The stored name of field i, filler characters removed.
   QString FieldName(int i);
 
-  // 1..Count, or the engine's -1 first, -2 last, -3 previous, -4 next.
+  // 1..Count, or the engine's -1 first, -2 last, -3 previous, -4 next. A
+  // move away from a new record drops it.
   bool Go(qint32 n);
   // The trimmed text of a field of the current record ("" when none).
   QString Text(const QVariant& field);
@@ -44,16 +46,19 @@ class RecordTable {
   // with its comma taken for the decimal point is stored that way.
   bool Write(const QList<QPair<QVariant, QString>>& values, bool* written = nullptr);
 
-  // Appends a blank record and makes it current; it counts as untouched
-  // until a Write changes it.
+  // Shows a new, blank record after the last one. Nothing reaches the file
+  // until a Write, which appends it with its values in one go, so that a
+  // crash never leaves a blank record behind.
   bool Append();
+  // Appends a blank record to the file at once and makes it current: the
+  // one-record tables keep their record 1 even when nothing is saved.
+  bool AppendBlank();
   bool CurrentIsUntouchedAppend() const;
-  // Deletes and packs the untouched appended record when it is still the
-  // last one; nothing to do is success.
+  // Drops a new record that was never written; nothing to do is success.
   bool DropUntouchedAppend();
 
   // Deletes the current record, packs the table and opens it again; the
-  // current record is then none.
+  // current record is then none. A new record is only dropped.
   bool DeleteCurrent();
 
   // "key : description" of every record in record order; the current
@@ -68,7 +73,7 @@ class RecordTable {
   DBFEdit table_;
   QString path_;
   bool open_ = false;
-  qint32 appended_ = 0;  // the untouched appended record, 0 when none
+  bool adding_ = false;  // a new record is shown, not yet in the file
   QString error_;
 };
 

@@ -80,7 +80,7 @@ void frmOneRecord::Form_Load() {
   SetHelpButton(cmdHelp, QLatin1String(frame_.helpTopic));
   if (lblHelp) lblHelp->setText(LoadResString(110));
   bool ok = table_.Open(TablePath());
-  if (ok && table_.Count() == 0) ok = table_.Append();
+  if (ok && table_.Count() == 0) ok = table_.AppendBlank();
   if (ok) ok = table_.Go(-1);
   if (!ok) {
     ReportTableError();

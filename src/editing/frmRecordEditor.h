@@ -6,9 +6,9 @@
 //
 // A move, a lookup pick, Add and OK first write the shown record back, but
 // only when the operator changed something; a blank key refuses (the
-// editor's message) and the window stays on the record. A record appended
-// by Add and left untouched goes again when the window closes without
-// writing it. While the table is empty the boxes are disabled until Add.
+// editor's message) and the window stays on the record. A record added by
+// Add reaches the table only when it is written with its values; closing
+// the window without writing it leaves the table as it was. While the table is empty the boxes are disabled until Add.
 // A table failure is reported with the table's name; the window stays
 // usable. Opened modeless with the table's flag set and StartRecord at the
 // record to open at (0: the first).

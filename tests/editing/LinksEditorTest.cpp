@@ -123,7 +123,7 @@ TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
 TEST_F(LinksEditorTest, AnUntouchedAddedRecordGoesOnCancel) {
   auto* w = forms::Load<frmChgLink>();  // an empty table shows one blank record
   EXPECT_EQ(w->lblCount->text(), "1 of 1");
-  EXPECT_EQ(Count("KEMLINK.DBF"), 1);
+  EXPECT_EQ(Count("KEMLINK.DBF"), 0);  // shown, not yet in the file
   w->cmdCancel->click();
   EXPECT_EQ(Count("KEMLINK.DBF"), 0);
 }

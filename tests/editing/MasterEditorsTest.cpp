@@ -42,10 +42,45 @@ TEST_F(MasterEditorsTest, AnEmptyTableWaitsForAddAndAnUntouchedAddGoesOnCancel) 
   w->cmdAdd->click();
   EXPECT_EQ(w->lblCount->text(), "1 of 1");
   EXPECT_TRUE(w->txtField[0]->isEnabled());
-  EXPECT_EQ(Count("KEMSTAX.DBF"), 1);
+  EXPECT_EQ(Count("KEMSTAX.DBF"), 0);  // nothing is in the file before it is written
   w->cmdCancel->click();
   EXPECT_FALSE(forms::IsLoaded("frmEditSTax"));
   EXPECT_EQ(Count("KEMSTAX.DBF"), 0);
+}
+
+TEST_F(MasterEditorsTest, AnAddedRecordReachesTheFileOnlyWithItsValues) {
+  // More records than the engine reads ahead at once, so that the lookup
+  // list's reading sends out whatever the engine gathered.
+  AddCustomers(400);
+  // What a crash would leave: the bytes on the disk, read past the engine.
+  auto disk = [this] {
+    QFile f(Table("KEMCUST.DBF"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray before = disk();
+  auto* w = Open<frmEditCust>();
+  w->cmdAdd->click();
+  EXPECT_EQ(w->lblCount->text(), "401 of 401");
+  EXPECT_TRUE(disk() == before);
+  Type(w->txtField[1], "C9");
+  Type(w->txtField[3], "Mill");
+  EXPECT_TRUE(disk() == before);
+  w->cmdFirst->click();  // the move writes the new record, with its values
+  EXPECT_EQ(w->lblCount->text(), "1 of 401");
+  EXPECT_EQ(Count("KEMCUST.DBF"), 401);
+  EXPECT_EQ(Field("KEMCUST.DBF", 401, "C_CODE"), "C9");
+  EXPECT_EQ(Field("KEMCUST.DBF", 401, "C_NAME"), "Mill");
+
+  // Add, then View or Cancel: the table is as it was.
+  const QByteArray three = disk();
+  w->cmdAdd->click();
+  w->cmdView->click();
+  EXPECT_EQ(StartRecord, 401);
+  EXPECT_TRUE(disk() == three);
+  w = Open<frmEditCust>();
+  w->cmdAdd->click();
+  w->cmdCancel->click();
+  EXPECT_TRUE(disk() == three);
 }
 
 TEST_F(MasterEditorsTest, TheSearchFieldFollowsTheSetupChoice) {
