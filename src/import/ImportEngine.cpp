@@ -251,7 +251,7 @@ void ImportEngine::ImportDataFile() {
     // The new records go into a copy that replaces the live table only when
     // every line has been handled.
     const QString live = files::Find(s_.tablePath);
-    workPath_ = live + QStringLiteral(".imp");
+    workPath_ = tableset::ImportWorkOf(live);
     QFile::remove(workPath_);
     if (!QFileInfo::exists(live) || !QFile::copy(live, workPath_) || !PrepareDBF(workPath_)) {
       const QString why = table_ && !table_->LastError().isEmpty() ? table_->LastError() : live;

@@ -150,24 +150,134 @@ bool CopyReplacing(const QString& from, const QString& to) {
   return true;
 }
 
+namespace {
+
+using Matcher = bool (*)(const QDir& dir, const QString& name);
+
+// Whether dir holds the table base + ".DBF" (case ignored).
+bool TableBeside(const QDir& dir, const QString& base) {
+  return files::Exists(files::Join(dir.absolutePath(), base + QStringLiteral(".DBF")));
+}
+
+// What a name the engine's helpers give their work files says about the
+// file beside it: the table it belongs to must be there, or the name is
+// not ours.
+bool TableWorkFile(const QDir& dir, const QString& name) {
+  // Copies made whole beside a table: a pack or sort (KEMCUST.idx), a
+  // merge (.mrg), an emptying (.emp), a restore (.rst), and the temporary
+  // tables of the rewrites (KEMCUST.AbCdEf.tmp).
+  static const QRegularExpression beside(QStringLiteral("^(.+)\\.(idx|mrg|emp|rst|[A-Za-z0-9]{6}\\.tmp)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  // The whole table's work copies: the import's (KEMCUST.DBF.imp) with its
+  // pack (KEMCUST.DBF.idx), and a temporary file named after the table
+  // (KEMORHDR.DBF.AbCdEf).
+  static const QRegularExpression after(QStringLiteral("^(.+)\\.DBF\\.(imp|idx|[A-Za-z0-9]{6})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QRegularExpressionMatch m = after.match(name);
+  if (m.hasMatch() && TableBeside(dir, m.captured(1))) {
+    const QString suffix = m.captured(2).toLower();
+    if (suffix == QLatin1String("imp") || suffix == QLatin1String("idx")) return true;
+    // A random suffix only after a table of ours.
+    for (const auto& t : tableset::EmptyCopyTables)
+      if (t.compare(m.captured(1) + QStringLiteral(".DBF"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+  m = beside.match(name);
+  return m.hasMatch() && TableBeside(dir, m.captured(1));
+}
+
+// The work files of the data folder, DBFFiles.
+bool DataFolderWorkFile(const QDir& dir, const QString& name) {
+  static const QRegularExpression fixed(QStringLiteral(
+      "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp|"
+      "KEMMERGE\\.REC\\.new|Notes\\.dat\\.[A-Za-z0-9]{6}|DBFCOPY\\.TXT\\.[A-Za-z0-9]{6}|.+\\.kemcopy)$"));
+  return fixed.match(name).hasMatch() || TableWorkFile(dir, name);
+}
+
+// The work files of the program folder: the settings file's, the trace's,
+// the handheld status file's, a signature picture's and a start-up copy's.
+bool ProgramFolderWorkFile(const QDir&, const QString& name) {
+  static const QRegularExpression fixed(QStringLiteral(
+      "^(KEMPlovix\\.ini\\.[A-Za-z0-9]{6}|Events\\.log\\.tmp|HSStatus\\.dat\\.new|temp\\.bmp\\.[A-Za-z0-9]{6}|"
+      ".+\\.kemcopy)$"));
+  return fixed.match(name).hasMatch();
+}
+
+// The empty copies' folder: a start-up copy and the pack that empties it.
+bool EmptyFolderWorkFile(const QDir& dir, const QString& name) {
+  static const QRegularExpression copy(QStringLiteral("^.+\\.kemcopy$"));
+  return copy.match(name).hasMatch() || TableWorkFile(dir, name);
+}
+
+// A template saved (Daily.ust.new, Daily.ust.AbCdEf) or copied in.
+bool TemplateWorkFile(const QDir&, const QString& name) {
+  static const QRegularExpression saved(QStringLiteral(
+      "^.+\\.(xah|xal|xhh|xic|xiq|xor|dst|ust|dct|cst|itm|orh|orl|stx|pct|xpm|ipm|dlm|ulm|uhs|ctm)\\.(new|[A-Za-z0-9]{6})$|"
+      "^.+\\.kemcopy$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return saved.match(name).hasMatch();
+}
+
+void RemoveWorkFiles(const QString& folder, Matcher ours) {
+  QDir dir(files::Find(folder));
+  if (!dir.exists()) return;
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+    if (ours(dir, name) && dir.remove(name))
+      basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load removed ") + dir.absoluteFilePath(name));
+}
+
+// A backup folder a crash cut short: a work folder (its stamp and ".part"),
+// or a stamp folder without Backup.txt that holds nothing but copies of
+// the backed-up tables (made so by earlier versions). A complete backup,
+// and any folder holding something else, stays.
+bool HalfMadeBackup(const QDir& root, const QString& name) {
+  static const QRegularExpression work(QStringLiteral("^\\d{11}") +
+                                       QRegularExpression::escape(tableset::BackupWorkSuffix) + QLatin1Char('$'));
+  static const QRegularExpression stamp(QStringLiteral("^\\d{11}$"));
+  static const QRegularExpression copyTemp(QStringLiteral("^(qt_temp|Backup\\.txt)\\.[A-Za-z0-9]{6}$"));
+  if (work.match(name).hasMatch()) return true;
+  if (!stamp.match(name).hasMatch()) return false;
+  const QDir dir(root.filePath(name));
+  if (!dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) return false;
+  for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    bool table = copyTemp.match(f).hasMatch();
+    for (const auto& t : tableset::BackupTables) table = table || f.compare(t, Qt::CaseInsensitive) == 0;
+    if (!table) return false;  // Backup.txt, or something not ours
+  }
+  return true;
+}
+
+void RemoveHalfMadeBackups(const QString& folder) {
+  QDir root(files::Find(folder));
+  if (!root.exists()) return;
+  for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (HalfMadeBackup(root, name) && QDir(root.filePath(name)).removeRecursively())
+      basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load removed ") + root.filePath(name));
+}
+
+}  // namespace
+
 bool RecoverInterruptedWork() {
   using namespace basCommon;
   const QString folder = files::Find(DBFPath);
   QString why;
   const bool merged = replaceset::Finish(files::Join(folder, tableset::MergeRecord), &why);
   if (!merged) TraceProc(QStringLiteral("frmMain1:Form_Load ") + why);
-  // The names our rewrites give their temporary tables (six random letters
-  // or digits); a table's own temporary file is known by the table beside it.
-  static const QRegularExpression fixed(QStringLiteral(
-      "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp)$"));
-  static const QRegularExpression ofTable(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}\\.tmp$"));
-  QDir dir(folder);
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
-    bool ours = fixed.match(name).hasMatch();
-    const QRegularExpressionMatch m = ofTable.match(name);
-    if (!ours && m.hasMatch()) ours = files::Exists(files::Join(folder, m.captured(1) + QStringLiteral(".DBF")));
-    if (ours && dir.remove(name)) TraceProc(QStringLiteral("frmMain1:Form_Load removed ") + name);
+  // While a set waits to be completed, its work copies beside the tables
+  // are the only copies of what they hold.
+  if (merged) RemoveWorkFiles(folder, DataFolderWorkFile);
+  RemoveWorkFiles(AppPath, ProgramFolderWorkFile);
+  RemoveWorkFiles(AppPath + QStringLiteral("DBFEmpty"), EmptyFolderWorkFile);
+  const QDir templates(files::Find(AppPath + QStringLiteral("Templates")));
+  if (templates.exists()) {
+    RemoveWorkFiles(templates.absolutePath(), TemplateWorkFile);
+    for (const QFileInfo& sub : templates.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      RemoveWorkFiles(sub.absoluteFilePath(), TemplateWorkFile);
+      for (const QFileInfo& demo : QDir(sub.absoluteFilePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        RemoveWorkFiles(demo.absoluteFilePath(), TemplateWorkFile);
+    }
   }
+  RemoveHalfMadeBackups(AppPath + QStringLiteral("Backup"));
   return merged;
 }
 

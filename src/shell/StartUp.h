@@ -33,11 +33,14 @@ const QStringList& EmptyTableTemplates();
 // over it when complete. On failure to is as it was.
 bool CopyReplacing(const QString& from, const QString& to);
 
-// Work of ours that a crash cut short, in DBFFiles: a merge commit is
-// completed, and the temporary tables of rewrites that never finished are
-// removed (the tables they were to replace are whole). False, with the
-// reason traced, only when the merge cannot be completed; it then waits,
-// and the next merge refuses to start until it is.
+// Work of ours that a crash cut short: a set of tables whose replacing was
+// under way (a merge, a restore, an emptying) is completed; the work files
+// of rewrites that never finished are removed from DBFFiles, DBFEmpty, the
+// program folder and the template folders (the files they were to replace
+// are whole), and half-made backup folders from Backup. Only names our own
+// writers give are removed, never a table or a complete backup. False,
+// with the reason traced, only when the set cannot be completed; it then
+// waits with its work files, and no other set starts until it is.
 bool RecoverInterruptedWork();
 
 // Every table of Install missing from DBFFiles is copied there.

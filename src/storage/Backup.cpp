@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cstdio>
 
 #include "Clock.h"
 #include "DBFEdit.h"
@@ -102,16 +103,27 @@ qint16 MakeBackup(const QString& kind) {
   // matches the time on line 2.
   QDateTime t = Now();
   QString folder = BackupPath + BackupStamp(t);
-  while (files::Exists(folder)) {
+  while (files::Exists(folder) || files::Exists(folder + tableset::BackupWorkSuffix)) {
     t = t.addSecs(1);
     folder = BackupPath + BackupStamp(t);
   }
   BackupTime = t;
+  // The backup is made in a work folder that takes its name only when
+  // complete, so that a backup folder always holds its tables and
+  // Backup.txt; a work folder a crash leaves goes at the next start.
+  const QString stamp = BackupStamp(t);
+  folder += tableset::BackupWorkSuffix;
   MakePath(folder);
   AddBackslash(folder);
   folder = files::Find(folder);
   if (!FolderExists(folder)) return 0;
   AddBackslash(folder);
+  struct WorkFolder {
+    QString path;
+    ~WorkFolder() {
+      if (!path.isEmpty()) QDir(path).removeRecursively();
+    }
+  } work{folder};
 
   for (const auto& table : tableset::BackupTables)
     if (!QFile::copy(files::Find(DBFPath + table), folder + table)) return 0;
@@ -149,6 +161,10 @@ qint16 MakeBackup(const QString& kind) {
   if (!txt.open(QIODevice::WriteOnly)) return 0;
   for (const QString& l : lines) txt.write(ansi::Encode(l) + "\r\n");
   if (!txt.commit()) return 0;
+  const QString made = work.path.chopped(1);
+  const QString named = QFileInfo(made).absolutePath() + QLatin1Char('/') + stamp;
+  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(named).constData()) != 0) return 0;
+  work.path.clear();
 
   CurHdrCount = 0;
   CurLinCount = 0;

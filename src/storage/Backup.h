@@ -15,8 +15,10 @@ QString BackupStamp(const QDateTime& t);
 // second.
 QString BackupTimeText(const QDateTime& t);
 
-// Copies the order tables into a new backup folder and writes Backup.txt.
-// -1 when made, 0 when any step failed (no Backup.txt then). No message.
+// Copies the order tables into a new backup folder and writes Backup.txt;
+// the folder is built under its stamp and ".part" and takes the stamp alone
+// once complete. -1 when made, 0 when any step failed (nothing of it is
+// left then). No message.
 qint16 MakeBackup(const QString& kind);
 
 // Deletes the tables of every backup made before limit and tries to remove

@@ -127,9 +127,31 @@ inline QString WorkFileOf(const QString& tablePath) {
   return tablePath.left(tablePath.size() - 3) + QLatin1String("idx");
 }
 
-// The record of a merge commit under way, beside the live tables: while it
-// exists its work files are the only copies of the merged records.
+// A backup folder under way: its stamp and this, renamed to the stamp alone
+// once its tables and Backup.txt are complete.
+inline constexpr Name BackupWorkSuffix{".part"};
+
+// The record of a set of tables being replaced together, beside the live
+// tables: a merge, a restore, the emptying of the order tables. While it
+// exists its work files are the only copies of what they hold.
 inline constexpr Name MergeRecord{"KEMMERGE.REC"};
+
+// Work copies beside a table (the table's path without its extension and
+// one of their own), each made whole before it takes the table's place:
+// the merge's, the empty copy of a clearing and the restored table.
+inline QString WorkCopyOf(const QString& tablePath, QLatin1String extension) {
+  const qsizetype slash = tablePath.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = tablePath.lastIndexOf(QLatin1Char('.'));
+  return (dot > slash ? tablePath.left(dot) : tablePath) + QLatin1Char('.') + extension;
+}
+inline constexpr Name MergeWorkExtension{"mrg"};
+inline constexpr Name EmptyWorkExtension{"emp"};
+inline constexpr Name RestoreWorkExtension{"rst"};
+inline QString EmptyWorkOf(const QString& tablePath) { return WorkCopyOf(tablePath, EmptyWorkExtension); }
+inline QString RestoreWorkOf(const QString& tablePath) { return WorkCopyOf(tablePath, RestoreWorkExtension); }
+// The import's work copy: the whole table with the new records, beside it
+// (KEMCUST.DBF.imp; a pack of it works in KEMCUST.DBF.idx).
+inline QString ImportWorkOf(const QString& tablePath) { return tablePath + QLatin1String(".imp"); }
 
 // The handheld database paired with a table: EKEM20000_KEMCUST.pdb.
 inline constexpr Name HandheldPrefix{"EKEM20000_"};

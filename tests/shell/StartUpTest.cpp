@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "shell/frmMain1.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
+#include "storage/TableSet.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -244,6 +246,67 @@ TEST_F(StartUp, InterruptedWorkOfOursIsCompletedOrCleared) {
   for (const QString& f : leftovers + QStringList{"KEMORHDR.mrg", "OLDHDR.TXT", "KEMMERGE.REC"})
     EXPECT_FALSE(left.contains(f)) << f.toStdString();
   for (const QString& f : others) EXPECT_TRUE(left.contains(f)) << f.toStdString();
+}
+
+TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
+  namespace ts = tableset;
+  const QString data = pf.file("DBFFiles/");
+  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(pf.file("DBFEmpty")));
+  for (const char* t : {"KEMCUST.DBF", "KEMORHDR.DBF", "KEMORLIN.DBF", "MYTABLE.DBF"}) {
+    ASSERT_TRUE(WriteAll(data + t, "table"));
+    ASSERT_TRUE(WriteAll(pf.file("DBFEmpty/") + t, "table"));
+  }
+  // The work files, by the names the writers give them, each where a kill
+  // leaves it.
+  const QStringList work = {
+      // Data folder: a pack or sort, the import and its pack, the sets'
+      // copies, temporary tables, the notes file's and the dump's commit
+      // files, the commit record's own, a start-up copy.
+      ts::WorkFileOf(data + "KEMCUST.DBF"), ts::ImportWorkOf(data + "KEMCUST.DBF"),
+      ts::WorkFileOf(ts::ImportWorkOf(data + "KEMCUST.DBF")), ts::EmptyWorkOf(data + "KEMORHDR.DBF"),
+      ts::RestoreWorkOf(data + "KEMORLIN.DBF"), data + "KEMORHDR.mrg", data + "KEMORHDR.DBF.aBcDeF",
+      data + "KEMORLIN.DBF.XyZabc", data + "KEMCUST.a1B2c3.tmp", data + "KEMTOTALPC.Xy12ab",
+      data + "DBFCOPY.abcdef", data + "DBFNEW.ABC123", data + "copy-q1w2e3.tmp", data + "Notes.dat.AbCdEf",
+      data + "DBFCOPY.TXT.aBcDeF", data + ts::MergeRecord + ".new", data + "KEMCUST.DBF.kemcopy",
+      // Program folder: the settings, the trace, the handheld status, a
+      // signature picture, a start-up copy.
+      pf.file("KEMPlovix.ini.AbCdEf"), pf.file("Events.log.tmp"), pf.file("HSStatus.dat.new"),
+      pf.file("temp.bmp.aBcDeF"), pf.file("Plovix_Help.chm.kemcopy"),
+      // The empty copies' folder and the templates.
+      pf.file("DBFEmpty/KEMCUST.DBF.kemcopy"), ts::WorkFileOf(pf.file("DBFEmpty/KEMCUST.DBF")),
+      pf.file("Templates/Upload/Daily.ust.new"), pf.file("Templates/Export/Orders.xor.AbCdEf"),
+      pf.file("Templates/Demo/Import/Cust.cst.new"),
+      // Backups a kill cut short: a work folder, and a stamp folder of an
+      // earlier version holding table copies without Backup.txt.
+      pf.file("Backup/60101120000") + ts::BackupWorkSuffix + "/KEMORHDR.DBF",
+      pf.file("Backup/60101120001/KEMORHDR.DBF"), pf.file("Backup/60101120001/qt_temp.AbCdEf")};
+  // Tables, complete backups and files that are not ours.
+  const QStringList kept = {
+      data + "KEMCUST.DBF", data + "KEMORHDR.DAP", data + "Notes.dat", data + "OLDHDR.TXT",
+      data + "KEMCUST.DBF.backup1", data + "MYTABLE.DBF.abcdef", data + "KEMCUST.tmp", data + "KEMTOTALPC.bak",
+      data + "notes.a1B2c3.tmp", pf.file("KEMPlovix.ini"), pf.file("Events.log"), pf.file("readme.tmp"),
+      pf.file("Templates/Upload/Daily.ust"), pf.file("Templates/Upload/notes.new"),
+      pf.file("Backup/60101120002/KEMORHDR.DBF"), pf.file("Backup/60101120002/Backup.txt"),
+      pf.file("Backup/60101120003/KEMORHDR.DBF"), pf.file("Backup/60101120003/mine.xls"),
+      pf.file("Backup/Old stuff/KEMORHDR.DBF")};
+  for (const QString& f : work + kept) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
+    ASSERT_TRUE(WriteAll(f, "x")) << f.toStdString();
+  }
+  ASSERT_TRUE(startup::RecoverInterruptedWork());
+  for (const QString& f : work) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+  for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(pf.file("Backup/60101120001")));
+
+  // A set that cannot be completed keeps its work copies beside the tables.
+  ASSERT_TRUE(WriteAll(data + "KEMORLIN.mrg", "the only copy"));
+  ASSERT_TRUE(WriteAll(ts::EmptyWorkOf(data + "KEMORHDR.DBF"), "x"));
+  ASSERT_TRUE(WriteAll(data + ts::MergeRecord, "KEM replace set 1\nKEMORLIN.mrg"));  // cut off
+  ASSERT_TRUE(WriteAll(pf.file("Events.log.tmp"), "x"));
+  EXPECT_FALSE(startup::RecoverInterruptedWork());
+  EXPECT_EQ(ReadAll(data + "KEMORLIN.mrg"), "the only copy");
+  EXPECT_TRUE(QFile::exists(ts::EmptyWorkOf(data + "KEMORHDR.DBF")));
+  EXPECT_FALSE(QFile::exists(pf.file("Events.log.tmp")));
 }
 
 TEST_F(StartUp, SavedPlacementIsApplied) {

@@ -75,6 +75,15 @@ TEST_F(BackupTest, AnOrderTableThatCannotBeReadFailsBeforeAnyCopy) {
   }
 }
 
+TEST_F(BackupTest, AFailureAfterTheCopiesLeavesNoBackupFolder) {
+  // The links table that names the machine cannot be read once the tables
+  // are copied: nothing of the backup stays, so no folder ever holds tables
+  // without its Backup.txt.
+  ASSERT_TRUE(QFile::remove(Live("KEMLINK.DBF")));
+  EXPECT_EQ(MakeBackup(QStringLiteral("CLEAR")), 0);
+  EXPECT_EQ(QDir(BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 TEST_F(BackupTest, AnOrderTableLockedByAnotherProgramFailsBeforeAnyCopy) {
   const struct {
     const char* how;
