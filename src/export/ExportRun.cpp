@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QHash>
 #include <QSaveFile>
 
@@ -15,6 +14,7 @@
 #include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
+#include "storage/SetCommit.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
@@ -273,31 +273,16 @@ bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter de
   return true;
 }
 
-namespace {
-
-bool EmptyTable(QLatin1String table) {
-  const QString live = files::Find(basCommon::DBFPath + table);
-  QFile empty(files::Find(basCommon::DBFEmptyPath + table));
-  if (!empty.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = empty.readAll();
-  QTemporaryFile tmp(QFileInfo(live).absolutePath() + QLatin1Char('/') + QString(table) + QStringLiteral(".XXXXXX"));
-  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) return false;
-  tmp.close();
-  if (!basCommon::ReplaceFile(tmp.fileName(), live)) return false;
-  tmp.setAutoRemove(false);
-  return true;
-}
-
-}  // namespace
-
 EmptyOutcome BackupAndEmptyOrderTables() {
   // A table held elsewhere would be replaced under its holder.
   for (QLatin1String t : {tableset::KEMORHDR, tableset::KEMORLIN})
     if (filelock::Test(files::Find(basCommon::DBFPath + t)) == filelock::State::Locked) return EmptyOutcome::NotBackedUp;
   if (basCommon::MakeBackup(QStringLiteral("EXPORT")) == 0) return EmptyOutcome::NotBackedUp;
-  const bool hdr = EmptyTable(tableset::KEMORHDR);
-  const bool lin = EmptyTable(tableset::KEMORLIN);
-  return hdr && lin ? EmptyOutcome::Emptied : EmptyOutcome::CopyFailed;
+  // The headers and their lines go as one set, never one without the other.
+  QString why;
+  if (setcommit::EmptyTables({tableset::KEMORHDR, tableset::KEMORLIN}, &why)) return EmptyOutcome::Emptied;
+  basCommon::TraceProc(QStringLiteral("basCommon:BackupAndEmptyOrderTables ") + why);
+  return EmptyOutcome::CopyFailed;
 }
 
 void SettleDataOut() {

@@ -90,10 +90,9 @@ bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter de
 
 // After a complete export, on the operator's Yes: backs up the order
 // tables ("EXPORT") and puts the empty copies of DBFEmptyPath over
-// KEMORHDR.DBF and KEMORLIN.DBF, each through a temporary file. A table
+// KEMORHDR.DBF and KEMORLIN.DBF as one set (storage/SetCommit). A table
 // held by another program is neither backed up nor emptied (NotBackedUp:
-// strings 143 and 144); CopyFailed: string 11044, the other table is still
-// emptied.
+// strings 143 and 144); CopyFailed: string 11044, neither table emptied.
 enum class EmptyOutcome { Emptied, NotBackedUp, CopyFailed };
 EmptyOutcome BackupAndEmptyOrderTables();
 

@@ -78,7 +78,10 @@ bool frmCopyDBF::Carry() {
   PrepareNewDBF(CopyTargetPath);
   OldDBFtoText(CopySourcePath, dump);
   TextToNewDBF(CopyTargetPath, dump);
-  if (!ok_) Report(GetFileName(CopySourcePath), copy_.Error(), CopyTargetPath);
+  // The restore carries into a work copy: the table it stands for is the
+  // live one of the same name.
+  const QString untouched = CopyOneTable == -1 ? files::Find(DBFPath + GetFileName(CopySourcePath)) : CopyTargetPath;
+  if (!ok_) Report(GetFileName(CopySourcePath), copy_.Error(), untouched);
   return ok_;
 }
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "forms/frmProgress.h"
 #include "handheld/HandheldDownload.h"
@@ -11,6 +10,7 @@
 #include "platform/Files.h"
 #include "storage/Backup.h"
 #include "storage/ModuleVars.h"
+#include "storage/SetCommit.h"
 #include "storage/TableSet.h"
 #include "storage/Utilities.h"
 
@@ -73,27 +73,12 @@ bool NeedsBackup(const QList<int>& values) {
   return false;
 }
 
-bool ReplaceByEmptyCopy(const QString& table, QString* why) {
-  const QString live = files::Find(basCommon::DBFPath + table);
-  if (filelock::Test(live, why) == filelock::State::Locked) return false;
-  QFile empty(files::Find(basCommon::DBFEmptyPath + table));
-  if (!empty.open(QIODevice::ReadOnly)) {
-    *why = QStringLiteral("its empty copy cannot be read: ") + empty.errorString();
-    return false;
-  }
-  const QByteArray bytes = empty.readAll();
-  QTemporaryFile work(QFileInfo(live).absolutePath() + QLatin1Char('/') + table + QStringLiteral(".XXXXXX"));
-  if (!work.open() || work.write(bytes) != bytes.size() || !work.flush()) {
-    *why = work.errorString();
-    return false;
-  }
-  work.close();
-  if (!basCommon::ReplaceFile(work.fileName(), live)) {
-    *why = QStringLiteral("it could not be replaced");
-    return false;
-  }
-  work.setAutoRemove(false);
-  return true;
+bool ReplaceByEmptyCopy(const QString& table, QString* why) { return ReplaceByEmptyCopies({table}, why); }
+
+bool ReplaceByEmptyCopies(const QStringList& tables, QString* why) {
+  for (const QString& table : tables)
+    if (filelock::Test(files::Find(basCommon::DBFPath + table), why) == filelock::State::Locked) return false;
+  return setcommit::EmptyTables(tables, why);
 }
 
 Outcome Run(const QList<int>& values) {
@@ -117,12 +102,11 @@ Outcome Run(const QList<int>& values) {
 
   for (int g = 0; g < PCTotals; ++g) {
     if (!Chosen(values, g)) continue;
+    // A group's tables go as one set: no headers stand without their lines.
     const QStringList tables = GroupTables(g);
-    for (int i = 0; i < tables.size(); ++i) {
-      if (!ReplaceByEmptyCopy(tables[i], &out.why)) return fail(Step::Copy, tables[i]);
-      // The signatures belong to the order headers just cleared.
-      if (g == OrderTables && i == 0) DeleteImages();
-    }
+    if (!ReplaceByEmptyCopies(tables, &out.why)) return fail(Step::Copy, tables.join(QStringLiteral(", ")));
+    // The signatures belong to the order headers just cleared.
+    if (g == OrderTables) DeleteImages();
   }
 
   if (totals || Chosen(values, OrderTables)) RequestTotals(PCTotalsClear2);

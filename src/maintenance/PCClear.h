@@ -4,8 +4,9 @@
 // lock test and, for the order, audit, totals and master groups that feed
 // the order figures, a "CLEAR" backup. The order signature images go with
 // the order tables, and the PC totals record the clearing (CLEAR before
-// the copies, CLEAR2 after). Nothing is undone after a failure part-way:
-// what was cleared stays cleared.
+// the copies, CLEAR2 after). Each group's tables are replaced as one set.
+// Nothing is undone after a failure part-way: the groups cleared before
+// stay cleared.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,8 +41,10 @@ struct Outcome {
 // The totals are recorded through the progress window's request flags.
 Outcome Run(const QList<int>& values);
 
-// Replaces DBFPath's table by DBFEmptyPath's copy in one step (through a
-// file beside it); a table held by anyone is not replaced.
+// Replaces DBFPath's tables by DBFEmptyPath's copies as one set (work
+// copies beside them, storage/SetCommit); when a table is held by anyone,
+// none is replaced.
+bool ReplaceByEmptyCopies(const QStringList& tables, QString* why);
 bool ReplaceByEmptyCopy(const QString& table, QString* why);
 
 }  // namespace PCClear

@@ -10,6 +10,7 @@
 #include "forms/frmCopyDBF.h"
 #include "forms/frmProgress.h"
 #include "maintenance/BackupList.h"
+#include "maintenance/RestoreTables.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/vbalGrid.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr qint32 kButtonFace = qint32(0x8000000F);
 constexpr qint32 kButtonText = qint32(0x80000012);
-constexpr int kResPartly = 34093;  // %1 restored, %2 not restored
+constexpr int kResNotRestored = 34095;  // %1: the tables that could not be carried
 
 void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
 
@@ -189,7 +190,8 @@ void Restore(frmViewGrid& w) {
   CopyOneTable = -1;
   QString folder;
   const QStringList tables = SelectedFolder(w, &folder) ? BackupList::OrderTables(folder) : QStringList();
-  QStringList restored, failed;
+  bool restored = false;
+  QString failure;
   if (!tables.isEmpty()) {
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {
       CopyOneTable = 0;
@@ -198,28 +200,36 @@ void Restore(frmViewGrid& w) {
       if (hold.Alive()) w.Unload();
       return;
     }
-    for (const QString& t : tables) {
-      CopySourcePath = files::Find(folder + t);
-      CopyTargetPath = files::Find(DBFPath + t);
-      ErrorCount = 0;
-      frmCopyDBF* copy = forms::Load<frmCopyDBF>();
-      (copy && copy->Completed() ? restored : failed) << t;
-      forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+    // Each table is carried by the one-table copy into a work copy of its
+    // live table; the copies go into place together.
+    const restoretables::Outcome out =
+        restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work) {
+          CopySourcePath = backupTable;
+          CopyTargetPath = work;
+          ErrorCount = 0;
+          frmCopyDBF* copy = forms::Load<frmCopyDBF>();
+          const bool carried = copy && copy->Completed();
+          forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+          return carried;
+        });
+    restored = out.restored;
+    if (!out.restored) {
+      TraceProc(QStringLiteral("frmViewGrid:cmdEdit_Click ") + out.why);
+      failure = out.completedLater ? out.why
+                                   : LoadResString(kResNotRestored)
+                                         .arg(out.failed.join(QStringLiteral(", ")));
     }
   }
   CopyOneTable = 0;
   // Nothing restored from a folder that is gone: no totals to record.
-  if (!tables.isEmpty()) RecordPCTotalsEvent(PCTotalsRestore);
+  if (restored) RecordPCTotalsEvent(PCTotalsRestore);
   ShowSystemSummary();
   if (tables.isEmpty())
     ShowMessage(LoadResString(34079), MsgIcon::Exclamation);
-  else if (failed.isEmpty())
+  else if (restored)
     ShowMessage(LoadResString(34078), MsgIcon::Information);
   else
-    ShowMessage(LoadResString(kResPartly)
-                    .arg(restored.isEmpty() ? QStringLiteral("none") : restored.join(QStringLiteral(", ")),
-                         failed.join(QStringLiteral(", "))),
-                MsgIcon::Exclamation);
+    ShowMessage(failure, MsgIcon::Exclamation);
   Restoring() = false;
   if (hold.Alive()) w.Unload();
 }

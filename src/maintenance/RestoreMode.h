@@ -7,11 +7,12 @@
 // whole backup after a "RESTORE" backup of the present tables.
 //
 // A restore carries only the order tables a backup holds, each through the
-// one-table copy of frmCopyDBF: every backed-up table is read whole before
-// its live table changes, and the live table is replaced in one step, so a
-// table that fails stays as it was. The closing message says which tables
-// were restored and which were not. A restore whose folder is gone (or
-// holds no order table) changes nothing and records no PC totals.
+// one-table copy of frmCopyDBF into a work copy of its live table; the
+// copies then replace the live tables as one set (maintenance/RestoreTables),
+// so the tables always come from one backup. When a table cannot be
+// carried, none is restored and the closing message names it. A restore
+// whose folder is gone (or holds no order table), or that restores
+// nothing, records no PC totals.
 #include <QString>
 #include <functional>
 

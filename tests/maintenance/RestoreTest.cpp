@@ -93,22 +93,24 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
   EXPECT_EQ(basCommon::CopyOneTable, 0);
 }
 
-TEST_F(Restore, ABackupTableThatCannotBeReadLeavesItsLiveTableAndIsNamed) {
+TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {
   ASSERT_EQ(basCommon::MakeBackup(QStringLiteral("EXPORT")), -1);
   const QString folder = basCommon::BackupPath + Backups()[0] + "/";
   WriteAll(folder + "KEMORLIN.DBF", "not a table");
   Fill("KEMORHDR.DBF", {{{"H_ORDCODE", "2001"}}});
   Fill("KEMORLIN.DBF", {{{"L_ITEMCODE", "Z"}}});
+  const QByteArray headers = ReadAll(Table("KEMORHDR.DBF"));
   const QByteArray lines = ReadAll(Table("KEMORLIN.DBF"));
   frmViewGrid* w = OpenRestore();
   Select(w, 3);
   w->cmdEdit->click();
+  // The headers are not restored without their lines.
+  EXPECT_EQ(ReadAll(Table("KEMORHDR.DBF")), headers);
   EXPECT_EQ(ReadAll(Table("KEMORLIN.DBF")), lines);
-  EXPECT_EQ(Column(Table("KEMORHDR.DBF"), "H_ORDCODE"), (QStringList{"1001", "1002"}));
   ASSERT_FALSE(prompts().isEmpty());
-  EXPECT_FALSE(prompts().contains(LoadResString(34078)));
-  EXPECT_TRUE(prompts().last().contains(QStringLiteral("Not restored, left as they were: KEMORLIN.DBF")))
-      << prompts().last().toStdString();
+  EXPECT_EQ(prompts().last(), LoadResString(34095).arg(QStringLiteral("KEMORLIN.DBF")));
+  EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
+  EXPECT_TRUE(QDir(basCommon::DBFPath).entryList({"*.rst", "*.REC"}, QDir::Files).isEmpty());
 }
 
 TEST_F(Restore, AFolderThatIsGoneRestoresNothingAndRecordsNoTotals) {

@@ -1,0 +1,66 @@
+#include "maintenance/RestoreTables.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/Files.h"
+#include "storage/ModuleVars.h"
+#include "storage/SetCommit.h"
+#include "storage/StructureCopy.h"
+#include "storage/TableSet.h"
+#include "storage/ReplaceSet.h"
+
+namespace restoretables {
+
+bool PlainCarry(const QString& backupTable, const QString& work) {
+  basCommon::StructureCopy copy;
+  return copy.PrepareNewDBF(work) &&
+         copy.OldDBFtoText(backupTable, basCommon::DBFPath + tableset::DBFCOPY_TXT) &&
+         copy.TextToNewDBF(work, basCommon::DBFPath + tableset::DBFCOPY_TXT);
+}
+
+Outcome Restore(const QString& folder, const QStringList& tables, const Carry& carry) {
+  using namespace basCommon;
+  Outcome out;
+  QList<setcommit::Step> steps;
+  auto discard = [&steps] {
+    for (const setcommit::Step& s : steps) QFile::remove(s.work);
+  };
+  for (const QString& t : tables) {
+    const QString live = files::Find(DBFPath + t);
+    if (!QFileInfo(live).isFile()) {
+      out.failed << t;
+      out.why = QStringLiteral("%1 has no table of that name").arg(DBFPath);
+      continue;
+    }
+    // A set an earlier run left waiting goes first; while it cannot, its
+    // work copies are not ours to touch.
+    if (!setcommit::FinishPending(live, &out.why)) {
+      discard();
+      out.failed = tables;
+      return out;
+    }
+    const QString work = tableset::RestoreWorkOf(live);
+    QFile::remove(work);
+    if (!QFile::copy(live, work)) {
+      out.failed << t;
+      out.why = QStringLiteral("%1 cannot be copied to %2").arg(live, work);
+      continue;
+    }
+    steps.append({work, live});
+    if (!carry(files::Find(folder + t), work)) out.failed << t;
+  }
+  if (!out.failed.isEmpty()) {
+    discard();
+    return out;
+  }
+  if (setcommit::Commit(steps, &out.why)) {
+    out.restored = true;
+    return out;
+  }
+  out.completedLater = replaceset::Pending(setcommit::RecordBeside(steps.first().live));
+  if (!out.completedLater) out.failed = tables;
+  return out;
+}
+
+}  // namespace restoretables

@@ -1,0 +1,51 @@
+// The order tables emptied after an export: the headers and their lines go
+// together, whatever stops the emptying.
+#include <QDir>
+
+#include "ExportFixture.h"
+#include "KillRun.h"
+#include "OrderSets.h"
+#include "export/ExportRun.h"
+#include "shell/StartUp.h"
+
+using namespace exportrun;
+
+namespace {
+
+class EmptyOrdersTest : public ExportTest {
+ protected:
+  const OrderSet A{QStringLiteral("A"), 3};
+  void SetUp() override {
+    ExportTest::SetUp();
+    ASSERT_TRUE(A.Put(basCommon::DBFEmptyPath, basCommon::DBFPath));
+  }
+  static QStringList Leftovers() {
+    QStringList out = QDir(basCommon::DBFPath).entryList({"*.emp", "*.REC", "*.new", "KEMOR*.DBF.*"}, QDir::Files);
+    for (const QString& b : QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      if (!QFile::exists(basCommon::BackupPath + b + "/Backup.txt")) out << b;
+    return out;
+  }
+};
+
+TEST_F(EmptyOrdersTest, AnEmptyingKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
+  KillRun kill;
+  kill.Measure([] { BackupAndEmptyOrderTables(); });
+  ASSERT_EQ(WhichSet(basCommon::DBFPath, {A}), "empty");
+  for (int run = 0; run < 25; ++run) {
+    ASSERT_TRUE(A.Put(basCommon::DBFEmptyPath, basCommon::DBFPath));
+    kill.Run([] { BackupAndEmptyOrderTables(); });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    const std::string set = WhichSet(basCommon::DBFPath, {A});
+    ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
+    ASSERT_EQ(Leftovers(), QStringList()) << "run " << run;
+  }
+}
+
+TEST_F(EmptyOrdersTest, LinesThatCannotBeEmptiedKeepTheirHeaders) {
+  ASSERT_TRUE(QFile::remove(basCommon::DBFEmptyPath + "KEMORLIN.DBF"));
+  EXPECT_EQ(BackupAndEmptyOrderTables(), EmptyOutcome::CopyFailed);
+  EXPECT_EQ(WhichSet(basCommon::DBFPath, {A}), "A");
+  EXPECT_EQ(Leftovers(), QStringList());
+}
+
+}  // namespace
