@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "platform/Files.h"
 #include "storage/ModuleVars.h"
@@ -26,6 +27,16 @@ Outcome Restore(const QString& folder, const QStringList& tables, const Carry& c
   auto discard = [&steps] {
     for (const setcommit::Step& s : steps) QFile::remove(s.work);
   };
+  // Headers without their lines (or lines without their headers) would
+  // stand beside the other table of the present set.
+  auto holds = [&tables](QLatin1String t) { return tables.contains(t, Qt::CaseInsensitive); };
+  for (const auto& [one, other] : {std::pair{tableset::KEMORHDR, tableset::KEMORLIN},
+                                   std::pair{tableset::KEMORLIN, tableset::KEMORHDR}})
+    if (holds(one) && !holds(other)) {
+      out.failed << other;
+      out.why = QStringLiteral("%1 holds no %2").arg(folder, other);
+      return out;
+    }
   for (const QString& t : tables) {
     const QString live = files::Find(DBFPath + t);
     if (!QFileInfo(live).isFile()) {

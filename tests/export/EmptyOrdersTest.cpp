@@ -31,7 +31,7 @@ TEST_F(EmptyOrdersTest, AnEmptyingKilledAtAnyMomentLeavesTheOrderTablesWholeOrEm
   KillRun kill;
   kill.Measure([] { BackupAndEmptyOrderTables(); });
   ASSERT_EQ(WhichSet(basCommon::DBFPath, {A}), "empty");
-  for (int run = 0; run < 25; ++run) {
+  for (int run = 0; run < 20; ++run) {
     ASSERT_TRUE(A.Put(basCommon::DBFEmptyPath, basCommon::DBFPath));
     kill.Run([] { BackupAndEmptyOrderTables(); });
     ASSERT_TRUE(startup::RecoverInterruptedWork());

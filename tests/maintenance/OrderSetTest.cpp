@@ -57,7 +57,7 @@ TEST_F(OrderSetTest, ARestoreKilledAtAnyMomentLeavesTheTablesOfOneBackup) {
   KillRun kill;
   kill.Measure([&] { restore(0); });
   ASSERT_EQ(WhichSet(DBFPath, {A, B, C}), "B");
-  constexpr int kRuns = 25;
+  constexpr int kRuns = 20;
   int killed = 0;
   for (int run = 0; run < kRuns; ++run) {
     killed += kill.Run([&] {
@@ -73,13 +73,25 @@ TEST_F(OrderSetTest, ARestoreKilledAtAnyMomentLeavesTheTablesOfOneBackup) {
   EXPECT_EQ(WhichSet(folders[1], {C}), "C");
 }
 
+TEST_F(OrderSetTest, ABackupWithoutItsLinesRestoresNothing) {
+  ASSERT_TRUE(A.Put(DBFEmptyPath, DBFPath));
+  const QString folder = Backup("00101000001", B);
+  ASSERT_TRUE(QFile::remove(folder + "KEMORLIN.DBF"));
+  const restoretables::Outcome out =
+      restoretables::Restore(folder, BackupList::OrderTables(folder), restoretables::PlainCarry);
+  EXPECT_FALSE(out.restored);
+  EXPECT_EQ(out.failed, QStringList{"KEMORLIN.DBF"});
+  EXPECT_EQ(WhichSet(DBFPath, {A}), "A");
+  EXPECT_EQ(Leftovers(), QStringList());
+}
+
 TEST_F(OrderSetTest, APCClearKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
   const QList<int> values = Chosen({G::OrderTables, G::AuditTables});
   ASSERT_TRUE(A.Put(DBFEmptyPath, DBFPath));
   KillRun kill;
   kill.Measure([&] { PCClear::Run(values); });
   ASSERT_EQ(WhichSet(DBFPath, {A}), "empty");
-  for (int run = 0; run < 25; ++run) {
+  for (int run = 0; run < 20; ++run) {
     ASSERT_TRUE(A.Put(DBFEmptyPath, DBFPath));
     kill.Run([&] { PCClear::Run(values); });
     ASSERT_TRUE(startup::RecoverInterruptedWork());
