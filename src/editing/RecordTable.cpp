@@ -1,6 +1,7 @@
 #include "editing/RecordTable.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -39,21 +40,21 @@ bool RecordTable::Open(const QString& path) {
     return Fail(why);
   }
   open_ = true;
-  adding_ = false;
+  adding_ = onNew_ = false;
   return true;
 }
 
 void RecordTable::Close() {
   if (open_) table_.FileClose();
   open_ = false;
-  adding_ = false;
+  adding_ = onNew_ = false;
 }
 
 qint32 RecordTable::Count() const { return open_ ? table_.NoRecords + (adding_ ? 1 : 0) : 0; }
 
 qint32 RecordTable::Current() const {
   if (!open_) return 0;
-  return adding_ ? table_.NoRecords + 1 : table_.RecordNumber();
+  return onNew_ ? table_.NoRecords + 1 : table_.RecordNumber();
 }
 
 int RecordTable::Width(const QVariant& field) {
@@ -73,12 +74,17 @@ QString RecordTable::FieldName(int i) { return open_ ? CleanName(table_.FieldNam
 bool RecordTable::Go(qint32 n) {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
   if (adding_) {
-    // The new record stands after the last one; a move that leaves it
-    // drops it, as nothing of it is in the file.
-    const qint32 last = table_.NoRecords;
-    const qint32 to = n == -1 ? 1 : n == -2 || n == -4 ? last + 1 : n == -3 ? last : n;
-    if (to == last + 1 || to < 1) return true;
-    adding_ = false;
+    // The new record stands after the last one: a move reaches it as it
+    // would a record of the file, and leaving it keeps it for coming back.
+    const qint32 last = table_.NoRecords + 1;
+    const qint32 at = Current();
+    const qint32 to = n == -1 ? 1 : n == -2 ? last : n == -3 ? std::max(at - 1, 1) : n == -4 ? std::min(at + 1, last) : n;
+    if (to == last) {
+      onNew_ = true;
+      return true;
+    }
+    if (to < 1 || to > last) return true;  // no record: nothing moves
+    onNew_ = false;
     n = to;
   }
   if (!table_.Go(n) || !table_.LastError().isEmpty()) return Fail(QString());
@@ -86,7 +92,7 @@ bool RecordTable::Go(qint32 n) {
 }
 
 QString RecordTable::Text(const QVariant& field) {
-  if (!open_ || adding_ || table_.RecordNumber() < 1) return QString();
+  if (!open_ || onNew_ || table_.RecordNumber() < 1) return QString();
   return table_.GetData(field).toString().trimmed();
 }
 
@@ -96,10 +102,10 @@ bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* wri
   // A new record is appended now, with its values: a blank one never
   // reaches the file. The values fill the appended record before it is
   // written out.
-  const bool adding = adding_;
+  const bool adding = onNew_;
   if (adding) {
     if (!table_.Go(-5)) return Fail(QString());
-    adding_ = false;
+    adding_ = onNew_ = false;
   }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
   bool changed = adding;
@@ -134,27 +140,27 @@ bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* wri
 
 bool RecordTable::Append() {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
-  adding_ = true;
+  adding_ = onNew_ = true;
   return true;
 }
 
 bool RecordTable::AppendBlank() {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
-  adding_ = false;
+  adding_ = onNew_ = false;
   return Go(-5);
 }
 
-bool RecordTable::CurrentIsUntouchedAppend() const { return open_ && adding_; }
+bool RecordTable::CurrentIsUntouchedAppend() const { return open_ && onNew_; }
 
 bool RecordTable::DropUntouchedAppend() {
-  adding_ = false;
+  adding_ = onNew_ = false;
   return true;
 }
 
 bool RecordTable::DeleteCurrent() {
   if (!open_) return Fail(QStringLiteral("the table is not open"));
-  if (adding_) {
-    adding_ = false;  // nothing of it is in the file
+  if (onNew_) {
+    adding_ = onNew_ = false;  // nothing of it is in the file
     return true;
   }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));

@@ -35,7 +35,7 @@ class RecordTable {
   QString FieldName(int i);
 
   // 1..Count, or the engine's -1 first, -2 last, -3 previous, -4 next. A
-  // move away from a new record drops it.
+  // new record counts as the last one until it is written or dropped.
   bool Go(qint32 n);
   // The trimmed text of a field of the current record ("" when none).
   QString Text(const QVariant& field);
@@ -73,7 +73,8 @@ class RecordTable {
   DBFEdit table_;
   QString path_;
   bool open_ = false;
-  bool adding_ = false;  // a new record is shown, not yet in the file
+  bool adding_ = false;  // a new record stands after the last, not yet in the file
+  bool onNew_ = false;   // and is the one shown
   QString error_;
 };
 

@@ -128,4 +128,20 @@ TEST_F(LinksEditorTest, AnUntouchedAddedRecordGoesOnCancel) {
   EXPECT_EQ(Count("KEMLINK.DBF"), 0);
 }
 
+TEST_F(LinksEditorTest, AnAddedRecordIsWrittenAfterTheOthersWhichStayAsTheyWere) {
+  Links({"Sales 1", "Sales 2"});
+  auto* w = forms::Load<frmChgLink>();
+  w->cmdAdd->click();
+  EXPECT_EQ(w->lblCount->text(), "3 of 3");
+  EXPECT_EQ(w->txtHotSync->text(), "");
+  EXPECT_EQ(Count("KEMLINK.DBF"), 2);
+  w->txtHotSync->setText("Sales 3");
+  w->cmdFirst->click();  // the id check reads every record on the way
+  EXPECT_EQ(w->CurrentRecord(), 1);
+  EXPECT_EQ(Count("KEMLINK.DBF"), 3);
+  for (int r = 1; r <= 3; ++r)
+    EXPECT_EQ(Field("KEMLINK.DBF", r, "LK_HOTSYNC"), QString("Sales %1").arg(r)) << r;
+  EXPECT_EQ(Field("KEMLINK.DBF", 2, "LK_MACH_ID"), "MSales 2");
+}
+
 }  // namespace
