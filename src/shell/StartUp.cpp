@@ -190,7 +190,8 @@ bool TableWorkFile(const QDir& dir, const QString& name) {
 bool DataFolderWorkFile(const QDir& dir, const QString& name) {
   static const QRegularExpression fixed(QStringLiteral(
       "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp|"
-      "KEMMERGE\\.REC\\.new|Notes\\.dat\\.[A-Za-z0-9]{6}|DBFCOPY\\.TXT\\.[A-Za-z0-9]{6}|.+\\.kemcopy)$"));
+      "KEMMERGE\\.REC\\.new|Notes\\.dat\\.[A-Za-z0-9]{6}|DBFCOPY\\.TXT\\.[A-Za-z0-9]{6}|SIGN\\.DBF\\.tmp|"
+      ".+\\.kemcopy)$"));
   return fixed.match(name).hasMatch() || TableWorkFile(dir, name);
 }
 

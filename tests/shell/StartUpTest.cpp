@@ -268,6 +268,7 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
       data + "KEMORLIN.DBF.XyZabc", data + "KEMCUST.a1B2c3.tmp", data + "KEMTOTALPC.Xy12ab",
       data + "DBFCOPY.abcdef", data + "DBFNEW.ABC123", data + "copy-q1w2e3.tmp", data + "Notes.dat.AbCdEf",
       data + "DBFCOPY.TXT.aBcDeF", data + ts::MergeRecord + ".new", data + "KEMCUST.DBF.kemcopy",
+      data + ts::SignTable + ".tmp",
       // Program folder: the settings, the trace, the handheld status, a
       // signature picture, a start-up copy.
       pf.file("KEMPlovix.ini.AbCdEf"), pf.file("Events.log.tmp"), pf.file("HSStatus.dat.new"),
