@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "forms/Controls.h"
 #include "platform/Screen.h"
 #include "storage/ModuleVars.h"
 
@@ -32,6 +33,12 @@ frmCompany::frmCompany() : frmOneRecord(kFrame) {
   forms::SetTag(cmdOK, QStringLiteral("4011"));
   forms::SetTag(cmdCancel, QStringLiteral("4012"));
   PlaceButtons(3720, 1680);
+}
+
+void frmCompany::Form_Load() {
+  frmOneRecord::Form_Load();
+  QList<QWidget*> l(labels.begin(), labels.end()), f(txtField.begin(), txtField.end());
+  forms::GrowLabelColumn(l, f);
 }
 
 int frmCompany::Limit(int index) {

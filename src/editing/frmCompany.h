@@ -23,6 +23,7 @@ class frmCompany : public frmOneRecord {
   void cmdOK_Click() override;
 
  protected:
+  void Form_Load() override;
   void ShowRecord() override;
 
  private:

@@ -91,6 +91,78 @@ int GrowLabelToText(QLabel* label, std::initializer_list<QWidget*> below) {
   return growth;
 }
 
+int TextWidth(const QWidget* control) {
+  if (auto* l = qobject_cast<const QLabel*>(control)) return l->wordWrap() ? l->width() : l->sizeHint().width();
+  if (auto* b = qobject_cast<const QAbstractButton*>(control)) return std::max(b->width(), b->sizeHint().width());
+  return control->width();
+}
+
+int FlowRow(const QList<QWidget*>& row, int right) {
+  int shift = 0;
+  for (QWidget* w : row) {
+    w->move(w->x() + shift, w->y());
+    const int need = TextWidth(w);
+    if (need > w->width()) {
+      shift += need - w->width();
+      w->resize(need, w->height());
+    }
+  }
+  int over = 0;
+  for (QWidget* w : row) over = std::max(over, w->x() + w->width() - right);
+  if (over <= 0) return shift;
+  int taken = 0;
+  for (QWidget* w : row) {
+    w->move(w->x() - taken, w->y());
+    if (auto* c = qobject_cast<QComboBox*>(w); c && taken < over) {
+      const int least = c->fontMetrics().averageCharWidth() * 4 + c->height();
+      const int give = std::min(over - taken, std::max(0, c->width() - least));
+      c->resize(c->width() - give, c->height());
+      taken += give;
+    }
+  }
+  return shift;
+}
+
+int GrowLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields) {
+  int growth = 0;
+  for (QWidget* l : labels) growth = std::max(growth, TextWidth(l) - l->width());
+  if (growth <= 0) return 0;
+  for (QWidget* l : labels) l->resize(l->width() + growth, l->height());
+  for (QWidget* f : fields) f->setGeometry(f->x() + growth, f->y(), f->width() - growth, f->height());
+  return growth;
+}
+
+void GrowLabelAboutAlignment(QLabel* label) {
+  const QSize need = label->sizeHint();
+  QRect r = label->geometry();
+  const int dw = std::max(0, need.width() - r.width()), dh = std::max(0, need.height() - r.height());
+  if (dw == 0 && dh == 0) return;
+  const Qt::Alignment a = label->alignment();
+  const int left = (a & Qt::AlignRight) ? r.x() - dw : (a & Qt::AlignHCenter) ? r.x() - dw / 2 : r.x();
+  label->setGeometry(left, r.y() - dh / 2, r.width() + dw, r.height() + dh);
+}
+
+void GrowButtonLeft(QAbstractButton* button) {
+  const int need = TextWidth(button);
+  if (need <= button->width()) return;
+  button->setGeometry(button->x() + button->width() - need, button->y(), need, button->height());
+}
+
+int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below) {
+  const QString shown = hint->text();
+  int need = hint->height();
+  for (const QString& t : texts) {
+    hint->setText(t);
+    need = std::max(need, hint->heightForWidth(hint->width()));
+  }
+  hint->setText(shown);
+  const int growth = need - hint->height();
+  if (growth <= 0) return 0;
+  hint->resize(hint->width(), need);
+  for (QWidget* w : below) w->move(w->x(), w->y() + growth);
+  return growth;
+}
+
 bool SelectComboText(QComboBox* combo, const QString& name) {
   QStringList entries;
   for (int k = 0; k < combo->count(); ++k) entries << combo->itemText(k);

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QString;
+#include <QStringList>
 class QWidget;
 
 namespace forms {
@@ -51,6 +52,34 @@ QCheckBox* NewTemplateBox(QWidget* parent, const char* name, int tag);
 // smaller) and moves the controls below it down by as much; returns the
 // growth in pixels. The window then fits its height to its controls.
 int GrowLabelToText(QLabel* label, std::initializer_list<QWidget*> below);
+
+// The width a label, button or check box needs to show its whole text on
+// one line (its own width for any other control).
+int TextWidth(const QWidget* control);
+
+// Lays out one row of controls at the desktop's font: each label, button
+// and check box grows to its text and the controls after it move right by
+// as much; when the row then passes right (pixels in the parent), the row's
+// lists give up the overflow (never below four characters). Returns the
+// growth of the row.
+int FlowRow(const QList<QWidget*>& row, int right);
+
+// Widens a column of labels to its widest text; the fields to their right
+// move right by as much and narrow by as much, so their right edges stay.
+int GrowLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields);
+
+// Grows a one-line label to its text (never shrinks it), about the point
+// its alignment keeps: its left, right or centre edge, its vertical centre.
+void GrowLabelAboutAlignment(QLabel* label);
+
+// Grows a button to its text, keeping its right edge (a button at the
+// right of its row grows leftwards).
+void GrowButtonLeft(QAbstractButton* button);
+
+// A word-wrapped hint box as tall as the tallest of the texts it shows
+// (never smaller); the controls below it move down by as much. Returns the
+// growth.
+int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below);
 
 // Chooses the entry of a list whose text is name, case ignored; false
 // (the choice unchanged) when no entry has it.

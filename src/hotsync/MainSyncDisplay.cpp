@@ -201,6 +201,11 @@ void ApplyActiveLook() {
   // The title's Tag holds 17038, where the main window has given it one.
   const QString title = TagText(Control(QStringLiteral("lblRemoteSync")));
   SetText(QStringLiteral("lblRemoteSync"), title.isEmpty() ? LoadResString(17038) : title);
+  // The title bar's label takes the new title's size, centred again.
+  if (QLabel* t = Label(QStringLiteral("lblRemoteSync"))) {
+    t->adjustSize();
+    t->move((t->parentWidget()->width() - t->width()) / 2, (t->parentWidget()->height() - t->height()) / 2);
+  }
   for (const char* name : kPanelLabels) SetVisible(QLatin1String(name), true);
   SetEnabled(QStringLiteral("cmdPCTotals"), false);
   SetEnabled(QStringLiteral("cmdReset"), false);

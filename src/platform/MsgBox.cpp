@@ -1,7 +1,10 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 
 namespace vbmsg {
@@ -62,6 +65,16 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
       closeAnswer = vbNo;
       break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  // A short prompt makes a narrow box, whose title the window manager
+  // would shorten: the box is kept wide enough for the whole title.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int room = fm.horizontalAdvance(title) + 6 * fm.height();
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
   box.exec();
   QAbstractButton* b = box.clickedButton();

@@ -224,8 +224,31 @@ void frmOptions::Form_Load() {
 
   imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
   CurrentUATemplate = cboRemoteSettings->currentText();
+  FitTexts();
   FitHeightToControls();
   BringToFront(this);
+}
+
+// The captions at the desktop's font: rows and label columns grow to their
+// texts, the hint box to its longest hint, the window to the box.
+void frmOptions::FitTexts() {
+  const int margin = screen::ToPixels(120);
+  const struct {
+    QGroupBox* frame;
+    QRadioButton *no, *select;
+    QLabel* label;
+    QComboBox* list;
+    QPushButton* setup;
+  } groups[] = {{frRemoteUpload, optNoUpload, optUploadSelect, lblULSettings, cboULSettings, cmdSUUpload},
+                {frRemoteClear, optRemoteNoClear, optRemoteClearSelect, lblClearSettings, cboClearSettings, cmdSUClear},
+                {frRemoteDownload, optNoDownload, optRemoteSelect, lblSettings, cboSettings, cmdSUDownload}};
+  for (const auto& g : groups) forms::FlowRow({g.no, g.select, g.label, g.list, g.setup}, g.frame->width() - margin);
+  forms::FlowRow({cboRemoteSettings, cmdDelete}, frSettings->width() - margin);
+  for (ActivityFrame* f : {&frImport, &frExport, &frClearPC})
+    forms::GrowLabelColumn({f->lblAct, f->lblSS1, f->lblSS2}, {f->cboAct, f->cboSS1, f->cboSS2});
+  QStringList hints = hints_.values();
+  hints << LoadResString(21023);
+  forms::GrowHintToTexts(lblHelp, hints, {cmdOK, cmdCancel, cmdHelp, imgForm});
 }
 
 void frmOptions::OpenFromQCResults() {

@@ -155,5 +155,6 @@ class frmOptions : public Form {
   void OpenFromQCResults();
   void Hint(QWidget* control, const QString& text);
 
+  void FitTexts();
   QMap<QObject*, QString> hints_;
 };

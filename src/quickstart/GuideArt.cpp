@@ -1,6 +1,7 @@
 #include "quickstart/GuideArt.h"
 
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include "shell/MainArt.h"
@@ -46,16 +47,27 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double width)
   p.drawLine(b);
 }
 
+// Sets the painter's bold font at pixels, smaller while text does not fit
+// room (down to 6 pixels), so that a drawn label is never cut.
+void FitFont(QPainter& p, const QRectF& room, const QString& text, int pixels, int flags) {
+  QFont f = p.font();
+  f.setBold(true);
+  for (int px = qMax(6, pixels); px >= 6; --px) {
+    f.setPixelSize(px);
+    const QRectF need = QFontMetricsF(f).boundingRect(room, flags, text);
+    if (need.width() <= room.width() && need.height() <= room.height()) break;
+  }
+  p.setFont(f);
+}
+
 void Pc(QPainter& p, const QRectF& r, const QString& label) {
   p.setPen(QPen(kGrey, 1.5));
   p.setBrush(QColor(235, 240, 250));
   p.drawRoundedRect(r, 4, 4);
   p.setPen(kBlue);
-  QFont f = p.font();
-  f.setPixelSize(qMax(8, int(r.height() / 4)));
-  f.setBold(true);
-  p.setFont(f);
-  p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, label);
+  const QRectF room = r.adjusted(2, 2, -2, -2);
+  FitFont(p, room, label, qMax(8, int(r.height() / 4)), Qt::AlignCenter | Qt::TextWordWrap);
+  p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, label);
 }
 
 // The white operation pictures: the PC on one side, the other end on the
@@ -74,12 +86,10 @@ QImage Operation(QSize size, const QString& name, bool toHandheld, bool fromPc) 
   const double y = h * 0.5;
   if (fromPc) Arrow(p, QPointF(pc.right() + 6, y), QPointF(other.left() - 10, y), kGreen, qMax(2.0, h / 40));
   else Arrow(p, QPointF(other.left() - 10, y), QPointF(pc.right() + 6, y), kGreen, qMax(2.0, h / 40));
-  QFont f = p.font();
-  f.setPixelSize(qMax(8, int(h / 9)));
-  f.setBold(true);
-  p.setFont(f);
+  const QRectF room(pc.right(), h * 0.12, other.left() - pc.right(), h * 0.3);
+  FitFont(p, room, name, qMax(8, int(h / 9)), Qt::AlignCenter);
   p.setPen(kGreen);
-  p.drawText(QRectF(pc.right(), h * 0.12, other.left() - pc.right(), h * 0.3), Qt::AlignCenter, name);
+  p.drawText(room, Qt::AlignCenter, name);
   return img;
 }
 
@@ -108,6 +118,70 @@ QImage Icon(const QString& file, QSize size) {
     p.drawLine(QPointF(s * 0.9, s * 0.15), QPointF(s * 0.55, s * 0.55));
   } else if (f.startsWith(QLatin1String("kemhandheld"))) {
     Handheld(p, QRectF(s * 0.22, s * 0.05, s * 0.56, s * 0.9));
+  } else if (f.startsWith(QLatin1String("orders")) || f.startsWith(QLatin1String("notepad")) ||
+             f.startsWith(QLatin1String("notes"))) {
+    // A written sheet; the notes have a pencil across it.
+    p.setPen(QPen(kGrey, qMax(1.0, s / 32)));
+    p.setBrush(QColor(255, 252, 220));
+    p.drawRect(QRectF(s * 0.2, s * 0.08, s * 0.6, s * 0.84));
+    p.setPen(QPen(kBlue, qMax(1.0, s / 24)));
+    for (int line = 0; line < 5; ++line)
+      p.drawLine(QPointF(s * 0.3, s * (0.25 + 0.13 * line)), QPointF(s * 0.7, s * (0.25 + 0.13 * line)));
+    if (!f.startsWith(QLatin1String("orders"))) {
+      p.setPen(QPen(QColor(200, 140, 30), qMax(2.0, s / 9), Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(s * 0.88, s * 0.12), QPointF(s * 0.45, s * 0.7));
+    }
+  } else if (f.startsWith(QLatin1String("items"))) {
+    // A carton.
+    p.setPen(QPen(kGrey, qMax(1.0, s / 32)));
+    p.setBrush(QColor(205, 160, 100));
+    p.drawRect(QRectF(s * 0.15, s * 0.3, s * 0.7, s * 0.6));
+    p.setBrush(QColor(225, 185, 125));
+    p.drawRect(QRectF(s * 0.15, s * 0.15, s * 0.7, s * 0.15));
+  } else if (f.startsWith(QLatin1String("customers")) || f.startsWith(QLatin1String("updthsusers"))) {
+    // A person; the HotSync users' update has a second one and a turn arrow.
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(s * 0.32, s * 0.1, s * 0.36, s * 0.36));
+    p.drawRoundedRect(QRectF(s * 0.18, s * 0.5, s * 0.64, s * 0.45), s * 0.2, s * 0.2);
+    if (f.startsWith(QLatin1String("updthsusers"))) {
+      p.setBrush(kGreen);
+      p.drawEllipse(QRectF(s * 0.62, s * 0.3, s * 0.3, s * 0.3));
+      Arrow(p, QPointF(s * 0.1, s * 0.4), QPointF(s * 0.1, s * 0.1), kGreen, qMax(1.5, s / 14));
+    }
+  } else if (f.startsWith(QLatin1String("congfigurator"))) {
+    // A check mark on a handheld: the data looked over for the handheld.
+    Handheld(p, QRectF(s * 0.3, s * 0.05, s * 0.45, s * 0.9));
+    p.setPen(QPen(kGreen, qMax(2.0, s / 8), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.1, s * 0.5), QPointF(s * 0.3, s * 0.72));
+    p.drawLine(QPointF(s * 0.3, s * 0.72), QPointF(s * 0.9, s * 0.15));
+  } else if (f.startsWith(QLatin1String("setuppc"))) {
+    // A monitor on its stand.
+    p.setPen(QPen(kGrey, qMax(1.0, s / 32)));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(s * 0.1, s * 0.12, s * 0.8, s * 0.55));
+    p.setBrush(QColor(120, 170, 230));
+    p.drawRect(QRectF(s * 0.16, s * 0.18, s * 0.68, s * 0.43));
+    p.setBrush(kGrey);
+    p.drawRect(QRectF(s * 0.42, s * 0.67, s * 0.16, s * 0.15));
+    p.drawRect(QRectF(s * 0.25, s * 0.82, s * 0.5, s * 0.08));
+  } else if (f.startsWith(QLatin1String("restore"))) {
+    // A turn arrow back onto a sheet.
+    p.setPen(QPen(kGrey, qMax(1.0, s / 32)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(s * 0.35, s * 0.3, s * 0.5, s * 0.6));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kGreen, qMax(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(s * 0.1, s * 0.1, s * 0.5, s * 0.5), 90 * 16, 200 * 16);
+    Arrow(p, QPointF(s * 0.35, s * 0.1), QPointF(s * 0.55, s * 0.12), kGreen, qMax(1.5, s / 12));
+  } else if (f.startsWith(QLatin1String("purge"))) {
+    // A waste bin.
+    p.setPen(QPen(kGrey, qMax(1.0, s / 24)));
+    p.setBrush(QColor(170, 175, 185));
+    p.drawRect(QRectF(s * 0.25, s * 0.28, s * 0.5, s * 0.64));
+    p.drawRect(QRectF(s * 0.18, s * 0.18, s * 0.64, s * 0.1));
+    for (int bar = 0; bar < 3; ++bar)
+      p.drawLine(QPointF(s * (0.37 + 0.13 * bar), s * 0.38), QPointF(s * (0.37 + 0.13 * bar), s * 0.82));
   } else {
     p.setPen(QPen(kGrey, 1));
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -164,13 +238,13 @@ QImage DrawResource(int id, QSize size) {
     Arrow(p, QPointF(pc.left() - 4, h * 0.56), QPointF(desk.right() + 4, h * 0.56), kBlue, lw);
     Arrow(p, QPointF(pc.right() + 4, h * 0.44), QPointF(w * 0.78, h * 0.44), kGreen, lw);
     Arrow(p, QPointF(w * 0.78, h * 0.56), QPointF(pc.right() + 4, h * 0.56), kBlue, lw);
-    QFont f = p.font();
-    f.setPixelSize(qMax(8, int(h / 16)));
-    f.setBold(true);
-    p.setFont(f);
+    // One size for the four names, the largest at which the longest fits.
+    const QRectF room(pc.right(), h * 0.28, w * 0.78 - pc.right(), h * 0.12);
+    FitFont(p, QRectF(0, 0, qMin(room.width(), pc.left() - desk.right()), room.height()), QStringLiteral("Download"),
+            qMax(8, int(h / 16)), Qt::AlignCenter);
     p.setPen(kGreen);
     p.drawText(QRectF(desk.right(), h * 0.28, pc.left() - desk.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Import"));
-    p.drawText(QRectF(pc.right(), h * 0.28, w * 0.78 - pc.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Download"));
+    p.drawText(room, Qt::AlignCenter, QStringLiteral("Download"));
     p.setPen(kBlue);
     p.drawText(QRectF(desk.right(), h * 0.6, pc.left() - desk.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Export"));
     p.drawText(QRectF(pc.right(), h * 0.6, w * 0.78 - pc.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Upload"));

@@ -12,6 +12,7 @@
 
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
+#include "forms/Controls.h"
 #include "forms/cNCMetrics.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -249,6 +250,7 @@ void GuidePage::Form_Load() {
   SetPicture(imgCompany, QStringLiteral("SetupCompanyData32x32-16M.ico"));
   LoadPictures();
   if (ownLink_ >= 0) lblQS->setText(LoadResString(27501) + QStringLiteral(": ") + LoadResString(27520));
+  forms::GrowLabelAboutAlignment(lblQS);
   LayoutBar();
   cNCMetrics metrics;
   metrics.GetMetrics();

@@ -31,6 +31,7 @@
 #include "shell/frmUpdateMsg.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "storage/IniFile.h"
 #include "storage/Messages.h"
@@ -490,6 +491,7 @@ void frmMain1::PreparePanels() {
     else if (auto* l = qobject_cast<QLabel*>(w))
       l->setText(text);
   }
+  forms::GrowButtonLeft(cmdStopRemoteSync);
   const QIcon helpIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
   const QPixmap help = helpIcon.pixmap(imgQBHelp->size(), dpr);
   for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp}) h->setPixmap(help);

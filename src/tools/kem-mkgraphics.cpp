@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <cstdio>
 
+#include "quickstart/GuideArt.h"
 #include "shell/ImageFiles.h"
 #include "shell/MainArt.h"
 
@@ -31,6 +33,27 @@ QList<QImage> Sizes(QImage (*draw)(int), std::initializer_list<int> sizes) {
   QList<QImage> out;
   for (int s : sizes) out.append(draw(s));
   return out;
+}
+
+// A window's icon file drawn at its own size (the name says it) and larger.
+QByteArray IcoOf(const char* name, int size) {
+  QList<QImage> images;
+  for (int s : {size, size * 2}) images.append(guideart::Draw(QLatin1String(name), QSize(s, s)));
+  return imagefiles::EncodeIco(images);
+}
+
+QByteArray Bmp(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImage flat(image.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  {
+    QPainter p(&flat);
+    p.drawImage(0, 0, image);
+  }
+  flat.save(&buffer, "BMP");
+  return bytes;
 }
 
 }  // namespace
@@ -60,6 +83,29 @@ int main(int argc, char** argv) {
       // Animations keep their old names; their data is GIF.
       {"WaitingforHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(2.0), 10)},
       {"synckemwhite.avi", imagefiles::EncodeAnimatedGif(mainart::SyncAnimation(2.0), 8)},
+      {"SingleHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(1.0), 10)},
+      // The windows' own pictures.
+      {"Congfigurator32x32-16M.ico", IcoOf("Congfigurator32x32-16M.ico", 32)},
+      {"Install32x32-16M.ico", IcoOf("Install32x32-16M.ico", 32)},
+      {"KEMhandheld32x32-16M.ico", IcoOf("KEMhandheld32x32-16M.ico", 32)},
+      {"Customers32x32-16M.ico", IcoOf("Customers32x32-16M.ico", 32)},
+      {"EnterOrders32x32-16M.ico", IcoOf("EnterOrders32x32-16M.ico", 32)},
+      {"SetupCompanyData32x32-16M.ico", IcoOf("SetupCompanyData32x32-16M.ico", 32)},
+      {"SetupPC32x32-16M.ico", IcoOf("SetupPC32x32-16M.ico", 32)},
+      {"UpDtHSUsers32x32-16M.ico", IcoOf("UpDtHSUsers32x32-16M.ico", 32)},
+      {"Purge32x32-16M.ico", IcoOf("Purge32x32-16M.ico", 32)},
+      {"Notepad32x32-16M.ico", IcoOf("Notepad32x32-16M.ico", 32)},
+      {"notes-168M-32.ico", IcoOf("notes-168M-32.ico", 32)},
+      {"Orders48x48-16M.ico", IcoOf("Orders48x48-16M.ico", 48)},
+      {"Items48x48-16M.ico", IcoOf("Items48x48-16M.ico", 48)},
+      {"Restore.ico", IcoOf("Restore.ico", 32)},
+      {"Help24x24-16M.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {24, 48}))},
+      // The guide's pictures at twice their place's size, sharp at 2x too.
+      {"ULQwhiteImport.gif", imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteImport.gif"), {400, 126}))},
+      {"ULQwhiteDownload.gif",
+       imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteDownload.gif"), {312, 334}))},
+      {"ULQwhiteUpload.gif", imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteUpload.gif"), {312, 334}))},
+      {"ULQwhiteExport.bmp", Bmp(guideart::Draw(QStringLiteral("ULQwhiteExport.bmp"), {418, 142}))},
   };
   for (const auto& f : files) {
     if (skip.contains(QString::fromLatin1(f.name).toLower())) continue;

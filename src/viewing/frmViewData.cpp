@@ -147,6 +147,7 @@ void frmViewData::Form_Load() {
     txtOrHdr[0]->hide();
     cmdGridView->setEnabled(false);
     lblCount->setText(LoadResString(33003));
+    forms::GrowLabelAboutAlignment(lblCount);
     vsbVScroll->hide();
     return;
   }
@@ -224,6 +225,7 @@ void frmViewData::DisplayData() {
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(n > 0);
   lblCount->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(k).arg(LoadResString(33002)).arg(n)
                           : LoadResString(33003));
+  forms::GrowLabelAboutAlignment(lblCount);
   if (n > 0 && k == n) {
     cmdLast->setEnabled(false);
     cmdNext->setEnabled(false);

@@ -167,6 +167,7 @@ void frmViewSign::DisplayData() {
   }
   lblCount->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(k).arg(LoadResString(33002)).arg(n)
                           : LoadResString(33003));
+  forms::GrowLabelAboutAlignment(lblCount);
   cmdFirst->setEnabled(n > 0 && k > 1);
   cmdPrevious->setEnabled(n > 0 && k > 1);
   cmdNext->setEnabled(k < n);

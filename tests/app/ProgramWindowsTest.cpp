@@ -8,7 +8,9 @@
 
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
+#include "TextFit.h"
 #include "forms/Forms.h"
+#include "hotsync/MainSyncDisplay.h"
 #include "platform/MsgBox.h"
 #include "shell/StartUp.h"
 #include "shell/frmMain1.h"
@@ -55,7 +57,8 @@ TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
 }
 
 // Each registered window, loaded after a start as the operator would meet
-// it: every control it shows lies inside its client area.
+// it: every control it shows lies inside its client area and shows its
+// whole text.
 TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   const QStringList names = forms::RegisteredNames();
@@ -82,9 +85,24 @@ TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
                                       << r.width() << "x" << r.height() << " outside " << client.width() << "x"
                                       << client.height();
     }
+    EXPECT_GE(f->width(), TitleRoom(f)) << "title cut: " << f->windowTitle().toStdString();
+    const QStringList cut = CutTextsOnEveryPage(f);
+    EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
     if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)
       forms::Unload(name);
   }
+}
+
+// The main window's panel as the unattended mode shows it: its title and
+// its Stop button show their whole texts.
+TEST_F(ProgramWindows, TheUnattendedPanelShowsItsWholeTexts) {
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  w->show();
+  MainSyncDisplay::ApplyActiveLook();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CutTexts(w), QStringList());
+  MainSyncDisplay::ApplyInactiveLook();
 }
 
 }  // namespace

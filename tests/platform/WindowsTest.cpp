@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -75,4 +78,26 @@ TEST(MsgBox, AResponderAnswersAndRecords) {
   }
   EXPECT_EQ(vbmsg::MsgBox("Done", vbmsg::vbOKOnly, "T"), vbmsg::vbOK);
   EXPECT_EQ(outer.prompts(), QStringList({"Done"}));
+}
+
+// A shown box with a short prompt is still as wide as its title needs, so
+// that the window manager does not shorten "KEM Plovix PC".
+TEST(MsgBox, AShortPromptKeepsTheWholeTitle) {
+  int width = 0, need = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible()) return;
+    QFont bold = box->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    need = fm.horizontalAdvance(box->windowTitle()) + 5 * fm.height();
+    width = box->width();
+    box->close();
+  });
+  look.start(10);
+  EXPECT_EQ(vbmsg::MsgBox("Done.", vbmsg::vbOKOnly, "KEM Plovix PC"), vbmsg::vbOK);
+  look.stop();
+  ASSERT_GT(need, 0);
+  EXPECT_GE(width, need);
 }

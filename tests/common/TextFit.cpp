@@ -1,0 +1,140 @@
+#include "TextFit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QFontMetrics>
+#include <algorithm>
+
+namespace {
+
+// The text as a control shows it: mnemonic ampersands dropped ("&&" is one).
+QString Shown(QString text) {
+  text.replace(QLatin1String("&&"), QString(QChar(1)));
+  text.remove(QLatin1Char('&'));
+  text.replace(QChar(1), QLatin1Char('&'));
+  return text;
+}
+
+// Whether a text is cut: it does not fit room at font. A text ending in an
+// ellipsis was shortened on purpose and fits when its tool tip holds it.
+bool Cut(const QWidget* w, const QString& text, const QFontMetrics& fm, const QRect& room, bool wrap) {
+  if (text.trimmed().isEmpty()) return false;
+  if (text.endsWith(QChar(0x2026)) && !w->toolTip().isEmpty()) return false;
+  if (wrap) {
+    const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+    return need.width() > room.width() || need.height() > room.height() + 1;
+  }
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString& l : lines) width = std::max(width, fm.horizontalAdvance(l));
+  // One pixel of rounding either way; the last line needs no leading below.
+  const int height = int(lines.size()) * fm.lineSpacing() - fm.leading();
+  return width > room.width() + 1 || height > room.height() + 2;
+}
+
+}  // namespace
+
+// Every visible label, button, check box, frame title and grid header of
+// window that does not show its whole text, described.
+QStringList CutTexts(QWidget* window) {
+  QStringList out;
+  auto report = [&](const QWidget* w, const QString& text, const QRect& room) {
+    out << QStringLiteral("%1 \"%2\" in %3x%4").arg(w->objectName(), text).arg(room.width()).arg(room.height());
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->isWindow() || w->width() <= 0) continue;
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (l->text().isEmpty() || (l->pixmap().isNull() == false) || l->movie()) continue;
+      QString text = l->text();
+      const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+      if (rich) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+      }
+      if (l->textFormat() != Qt::PlainText && l->buddy()) text = Shown(text);
+      QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+      const int indent = l->indent() > 0 ? l->indent() : (l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+      if (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - indent);
+      if (Cut(l, text, l->fontMetrics(), room, l->wordWrap())) report(l, text, room);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (b->text().isEmpty()) continue;
+      QRect room;
+      if (auto* p = qobject_cast<QPushButton*>(b)) {
+        QStyleOptionButton opt;
+        opt.initFrom(p);
+        opt.text = p->text();
+        opt.icon = p->icon();
+        opt.iconSize = p->iconSize();
+        opt.features = p->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        room = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+        if (!p->icon().isNull()) room.setWidth(room.width() - p->iconSize().width() - 4);
+      } else if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        room = b->style()->subElementRect(
+            qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+      } else {
+        continue;  // tool buttons and the like show pictures
+      }
+      if (Cut(b, Shown(b->text()), b->fontMetrics(), room, false)) report(b, Shown(b->text()), room);
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      if (g->title().isEmpty()) continue;
+      // The title sits on the frame between its rounded corners.
+      const QRect room(0, 0, g->width() - 2 * g->fontMetrics().horizontalAdvance(QLatin1Char('x')), g->height());
+      if (Cut(g, Shown(g->title()), g->fontMetrics(), room, false)) report(g, Shown(g->title()), room);
+    } else if (auto* t = qobject_cast<QTableWidget*>(w)) {
+      QHeaderView* h = t->horizontalHeader();
+      if (!h->isVisibleTo(window)) continue;
+      for (int c = 0; c < t->columnCount(); ++c) {
+        const QTableWidgetItem* item = t->horizontalHeaderItem(c);
+        if (!item || t->isColumnHidden(c) || h->sectionSize(c) == 0) continue;
+        const QFontMetrics fm(h->font());
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        const QRect room(0, 0, h->sectionSize(c) - 2 * margin, h->height());
+        if (Cut(h, item->text(), fm, room, false)) report(t, item->text(), room);
+      }
+    }
+  }
+  return out;
+}
+
+// CutTexts on every page of the window's tab controls in turn.
+QStringList CutTextsOnEveryPage(QWidget* window) {
+  QStringList out = CutTexts(window);
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(window)) continue;
+    const int was = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == was || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (const QString& c : CutTexts(tabs->widget(i)))
+        if (!out.contains(c)) out << tabs->tabText(i) + QStringLiteral(": ") + c;
+    }
+    tabs->setCurrentIndex(was);
+  }
+  return out;
+}
+
+
+int TitleRoom(const QWidget* window) {
+  QFont f = window->font();
+  f.setBold(true);
+  const QFontMetrics fm(f);
+  // The icon at the left, three buttons at the right and a little room
+  // either side of the title, each about a line high.
+  return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height();
+}
