@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -17,12 +19,15 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
+#include "forms/cNCMetrics.h"
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
+#include "platform/Animation.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "platform/SysColors.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/HotSyncUsers.h"
@@ -30,6 +35,7 @@
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "shell/InstallStatus.h"
+#include "shell/MainWidgets.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
@@ -46,25 +52,45 @@ constexpr int kResWrongHotSync = 26051;   // %1 the user
 constexpr int kResQueueFailed = 26052;    // %1 the files
 constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
+constexpr int kResSecondHotSync = 26070;
+constexpr char kHelpTopic[] = "Initial_Installation_KEM_Plovix_on_Handheld_Unit_.htm";
 
+QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
+
+QFont PointFont(const QString& family, double points, bool bold) {
+  QFont f(family);
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// A frame with its title bar: a shaded picture box holding the centred
+// title and, where asked, a help image at its right end.
 QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const char* label, int tag, int left, int top,
-                   int height, QFrame** barOut) {
+                   int height, const char* help, PictureBox** barOut, QLabel** titleOut, Hotspot** helpOut) {
   auto* f = new QFrame(parent);
   f->setObjectName(QLatin1String(frame));
   f->setFrameShape(QFrame::Box);
   screen::Place(f, left, top, 5775, height);
-  auto* b = new QFrame(f);
+  auto* b = new PictureBox(f);
   b->setObjectName(QLatin1String(bar));
-  b->setAutoFillBackground(true);
-  QPalette p = b->palette();
-  p.setColor(QPalette::Window, p.color(QPalette::Highlight));
-  p.setColor(QPalette::WindowText, p.color(QPalette::HighlightedText));
-  b->setPalette(p);
   screen::Place(b, 15, 15, 5745, 315);
   auto* l = forms::NewLabel(b, label, tag);
   l->setAlignment(Qt::AlignCenter);
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, SysColor(syscolors::COLOR_CAPTIONTEXT));
+  l->setPalette(p);
   screen::Place(l, 0, 0, 5745, 315);
+  Hotspot* h = nullptr;
+  if (help) {
+    h = new Hotspot(b);
+    h->setObjectName(QLatin1String(help));
+    screen::Place(h, 5745 - 60 - 240, 37, 240, 240);
+  }
   *barOut = b;
+  *titleOut = l;
+  if (helpOut) *helpOut = h;
   return f;
 }
 
@@ -83,8 +109,8 @@ void Yield() {
 frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("26001");
-  QFrame* bar = nullptr;
-  QFrame* fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, &bar);
+  fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, "imgQBHelp", &picQB, &lblHHInstall,
+                   &imgQBHelp);
   lblUser = forms::NewLabel(fr1, "lblUser", 26011);
   cboHSUsers = new QComboBox(fr1);
   cboHSUsers->setObjectName(QStringLiteral("cboHSUsers"));
@@ -103,7 +129,8 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdProgram, 780, 2100, 4215, 435);
   screen::Place(lblMessage, 240, 2880, 5295, 975);
 
-  QFrame* fr2 = TitleFrame(this, "fr2", "picHHStatus", "lblHHStatus", 26027, 6000, 60, 4035, &bar);
+  fr2 = TitleFrame(this, "fr2", "picHHStatus", "lblHHStatus", 26027, 6000, 60, 4035, "imgHHStatusHelp", &picHHStatus,
+                   &lblHHStatus, &imgHHStatusHelp);
   cmdHHHSID0 = new QPushButton(fr2);
   cmdHHHSID0->setObjectName(QStringLiteral("cmdHHHSID"));
   screen::Place(cmdHHHSID0, 240, 420, 1035, 375);
@@ -114,30 +141,49 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   cmdReset = forms::NewButton(fr2, "cmdReset", 26030);
   screen::Place(cmdReset, 4440, 3480, 1095, 375);
 
-  QFrame* fr3 = TitleFrame(this, "fr3", "picRemoteSync", "lblSync", 26028, 120, 4140, 3915, &picRemoteSync);
+  fr3 = TitleFrame(this, "fr3", "picRemoteSync", "lblSync", 26028, 120, 4140, 3915, nullptr, &picRemoteSync, &lblSync,
+                   nullptr);
   lblHSWait = forms::NewLabel(fr3, "lblHSWait");
   lblHSWait->setFrameShape(QFrame::Box);
   screen::Place(lblHSWait, 120, 420, 5535, 2895);
+  aniHSWait = forms::NewLabel(fr3, "aniHSWait");
+  screen::Place(aniHSWait, 240, 540, 795, 795);
+  aniHS = forms::NewLabel(fr3, "aniHS");
+  aniHS->setAlignment(Qt::AlignCenter);
+  screen::Place(aniHS, 600, 540, 4575, 1035);
   lblInstallMsg = forms::NewLabel(fr3, "lblInstallMsg", 26032);
   lblInstallMsg->setWordWrap(true);
   lblInstallMsg->setAlignment(Qt::AlignCenter);
   screen::Place(lblInstallMsg, 240, 1500, 5295, 1095);
   lblSyncMsg = forms::NewLabel(fr3, "lblSyncMsg", 26024);
-  screen::Place(lblSyncMsg, 240, 2100, 5295, 375);
+  lblSyncMsg->setFont(PointFont(QStringLiteral("Arial"), 14.25, false));
+  screen::Place(lblSyncMsg, 240, 1800, 5295, 435);
   lblHSID = forms::NewLabel(fr3, "lblHSID");
-  screen::Place(lblHSID, 240, 2520, 5295, 495);
+  lblHSID->setFont(PointFont(QStringLiteral("Arial"), 18, true));
+  {
+    QPalette pal = lblHSID->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 192, 0));
+    lblHSID->setPalette(pal);
+  }
+  screen::Place(lblHSID, 240, 2280, 5295, 555);
   imgForm = forms::NewLabel(fr3, "imgForm");
   screen::Place(imgForm, 240, 3360, 480, 480);
   cmdCancel = forms::NewButton(fr3, "cmdCancel", 26009);
   cmdCancel->setDefault(true);
   screen::Place(cmdCancel, 4440, 3420, 1095, 375);
 
-  TitleFrame(this, "fr4", "picMatrix", "lblMatrix", 26029, 6000, 4140, 3915, &picMatrix);
+  fr4 = TitleFrame(this, "fr4", "picMatrix", "lblMatrix", 26029, 6000, 4140, 3915, "imgMatrixHelp", &picMatrix,
+                   &lblMatrix, &imgMatrixHelp);
   FGTot = new QTableWidget(picMatrix->parentWidget());
   FGTot->setObjectName(QStringLiteral("FGTot"));
   FGTot->setSelectionBehavior(QAbstractItemView::SelectRows);
   FGTot->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGTot->verticalHeader()->hide();
+  FGTot->setShowGrid(true);
+  FGTot->horizontalHeader()->setSectionsClickable(false);
+  FGTot->horizontalHeader()->setSectionsMovable(false);
+  FGTot->horizontalHeader()->setHighlightSections(false);
+  FGTot->setFont(PointFont(QStringLiteral("MS Sans Serif"), 8.25, false));
   screen::Place(FGTot, 120, 420, 5535, 3375);
 
   SFInstall = new SFrmAX40(this);
@@ -152,7 +198,68 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   connect(cmdReset, &QPushButton::clicked, this, &frmHHInstall::cmdReset_Click);
   connect(cmdLinks, &QPushButton::clicked, this, &frmHHInstall::cmdLinks_Click);
   connect(SFInstall, &SFrmAX40::HotSyncStatus, this, &frmHHInstall::SFInstall_HotSyncStatus);
+  connect(imgQBHelp, &Hotspot::clicked, this, [] { basCommon::ShowHelpTopic(QLatin1String(kHelpTopic)); });
   SetCancelButton(cmdCancel);
+  // The hint box follows the mouse.
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdDemo, cmdLive, cmdProgram, lblUser, cmdCancel, fr1, fr2, fr3, fr4}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+QString frmHHInstall::HintOf(const QObject* control) const {
+  if (control == cmdDemo) return LoadResString(26016);
+  if (control == cmdLive) return LoadResString(26017);
+  if (control == cmdProgram) return LoadResString(26018);
+  if (control == lblUser) return LoadResString(26022);
+  if (control == cmdCancel) return LoadResString(basCommon::InstallWaiting == -1 ? 26021 : 26020);
+  return QString();
+}
+
+bool frmHHInstall::eventFilter(QObject* watched, QEvent* event) {
+  // A move over a control that passes it on to its frame keeps the
+  // control's hint.
+  if (event->type() == QEvent::MouseMove) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (w && !w->childAt(at)) lblMessage->setText(HintOf(watched));
+  } else if (event->type() == QEvent::Enter) {
+    lblMessage->setText(HintOf(watched));
+  }
+  return Form::eventFilter(watched, event);
+}
+
+// The title bars at the height of the desktop's window captions, in its
+// caption font; a lower bar grows upwards, its bottom edge staying.
+void frmHHInstall::LayOutTitleBars() {
+  cNCMetrics metrics;
+  metrics.GetMetrics();
+  const qint16 H = qint16(15 * (metrics.CaptionHeight() + 3 * metrics.BorderWidth()));
+  const int border = metrics.BorderWidth();
+  const struct {
+    PictureBox* bar;
+    QLabel* title;
+    Hotspot* help;
+  } bars[] = {{picQB, lblHHInstall, imgQBHelp},
+              {picHHStatus, lblHHStatus, imgHHStatusHelp},
+              {picRemoteSync, lblSync, nullptr},
+              {picMatrix, lblMatrix, imgMatrixHelp}};
+  for (const auto& b : bars) {
+    if (QFont* f = metrics.Font(this, 2)) {
+      b.title->setFont(*f);
+      delete f;
+    }
+    const int height = screen::HeightOf(b.bar);
+    if (height < H) {
+      // At the top of its frame there is no room above: it grows down
+      // into the frame's free band instead.
+      screen::SetTop(b.bar, std::max(15, screen::TopOf(b.bar) - (H - height)));
+      screen::SetHeight(b.bar, H);
+      if (b.help) screen::SetTop(b.help, (H - 60 * border - screen::HeightOf(b.help)) / 2);
+    }
+    // The title takes the whole bar, so that any caption shows whole.
+    b.title->setGeometry(0, 0, b.bar->width(), b.bar->height());
+  }
 }
 
 frmHHInstall::~frmHHInstall() = default;
@@ -166,8 +273,14 @@ void frmHHInstall::Form_Load() {
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
+  {
+    const QIcon help(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
+    imgQBHelp->setPixmap(help.pixmap(imgQBHelp->size(), devicePixelRatioF()));
+  }
   lblMessage->setText(LoadResString(26014));
   LoadUsers();
+  LayOutTitleBars();
+  for (PictureBox* bar : {picQB, picRemoteSync, picHHStatus, picMatrix}) bar->ShadeCaption();
   SetInactive();
   BringToFront(this);
 }
@@ -254,6 +367,14 @@ void frmHHInstall::GetList() {
   FGTot->clear();
   FGTot->setColumnCount(3);
   FGTot->setHorizontalHeaderLabels({LoadResString(59201), LoadResString(59202), LoadResString(59203)});
+  // Widths in points: the ID as wide as six W's in the window's font.
+  const auto points = [this](double pt) { return int(pt * logicalDpiX() / 72.0 + 0.5); };
+  FGTot->setColumnWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWWW")));
+  FGTot->setColumnWidth(1, points(130));
+  FGTot->setColumnWidth(2, points(145));
+  FGTot->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  FGTot->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FGTot->horizontalHeaderItem(2)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   struct Row {
     QString id, date, kind;
   };
@@ -317,16 +438,37 @@ void frmHHInstall::SetActive() {
   basCommon::InstallWaiting = -1;
   picRemoteSync->show();
   lblHSWait->show();
+  lblInstallMsg->setText(LoadResString(26032));
   lblInstallMsg->show();
+  PlayAnimation(aniHSWait, QStringLiteral("SingleHotsync.avi"));
   imgForm->hide();
   cmdCancel->show();
   SetInstallControlsEnabled(false);
+}
+
+// A shown animation stands on the window's ground; a missing file leaves
+// it empty and the rest goes on.
+void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
+  QPalette p = ani->palette();
+  p.setColor(QPalette::Window, SysColor(syscolors::COLOR_BTNFACE));
+  ani->setPalette(p);
+  animation::Open(ani, files::Find(basCommon::GraphicsPath + file));
+  animation::SetAutoPlay(ani, true);
+  ani->show();
+}
+
+void frmHHInstall::StopAnimation(QLabel* ani) {
+  animation::SetAutoPlay(ani, false);
+  ani->hide();
+  ani->clear();
 }
 
 void frmHHInstall::SetActiveSync() {
   basCommon::TraceProc(Proc("SetActiveSync"));
   lblHSWait->show();
   lblInstallMsg->hide();
+  StopAnimation(aniHSWait);
+  PlayAnimation(aniHS, QStringLiteral("syncKEMwhite.avi"));
   lblSyncMsg->show();
   lblHSID->setText(HSUserName);
   lblHSID->show();
@@ -339,6 +481,8 @@ void frmHHInstall::SetInactive() {
   InstallWaiting = 0;
   picRemoteSync->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblHSWait, lblInstallMsg, lblSyncMsg, lblHSID}) w->hide();
+  StopAnimation(aniHSWait);
+  StopAnimation(aniHS);
   lblHSID->clear();
   cmdCancel->show();
   imgForm->show();
@@ -528,6 +672,7 @@ void frmHHInstall::InstallProgram() {
   }
   // The next HotSync installs the program files; it may come at once.
   const int sessions = hotsync::Manager::Instance().SessionsStarted();
+  lblInstallMsg->setText(LoadResString(kResSecondHotSync));
   WaitForHotSyncEnd();
   if (hotsync::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
     AbandonInstall(hold);

@@ -12,6 +12,8 @@
 #include "forms/Forms.h"
 
 class HHButtonArray;
+class Hotspot;
+class PictureBox;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -26,6 +28,21 @@ class frmHHInstall : public Form {
   frmHHInstall();
   ~frmHHInstall() override;
 
+  QFrame* fr1 = nullptr;
+  QFrame* fr2 = nullptr;
+  QFrame* fr3 = nullptr;
+  QFrame* fr4 = nullptr;
+  PictureBox* picQB = nullptr;
+  QLabel* lblHHInstall = nullptr;
+  Hotspot* imgQBHelp = nullptr;
+  PictureBox* picHHStatus = nullptr;
+  QLabel* lblHHStatus = nullptr;
+  Hotspot* imgHHStatusHelp = nullptr;
+  QLabel* lblSync = nullptr;
+  QLabel* lblMatrix = nullptr;
+  Hotspot* imgMatrixHelp = nullptr;
+  QLabel* aniHSWait = nullptr;
+  QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
   QComboBox* cboHSUsers = nullptr;
   QPushButton* cmdLinks = nullptr;
@@ -37,14 +54,14 @@ class frmHHInstall : public Form {
   HHButtonArray* cmdHHHSID = nullptr;
   QLabel* imgHHStatus = nullptr;
   QPushButton* cmdReset = nullptr;
-  QFrame* picRemoteSync = nullptr;
+  PictureBox* picRemoteSync = nullptr;
   QLabel* lblHSWait = nullptr;
   QLabel* lblInstallMsg = nullptr;
   QLabel* lblSyncMsg = nullptr;
   QLabel* lblHSID = nullptr;
   QLabel* imgForm = nullptr;
   QPushButton* cmdCancel = nullptr;
-  QFrame* picMatrix = nullptr;
+  PictureBox* picMatrix = nullptr;
   QTableWidget* FGTot = nullptr;
   SFrmAX40* SFInstall = nullptr;
 
@@ -80,12 +97,18 @@ class frmHHInstall : public Form {
   QStringList LiveQueued() const { return liveQueued_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
 
  private:
   QString Proc(const char* name) const;
+  // The hint of a control under the mouse (empty for a frame).
+  QString HintOf(const QObject* control) const;
+  void LayOutTitleBars();
+  void PlayAnimation(QLabel* ani, const QString& file);
+  void StopAnimation(QLabel* ani);
   // The chosen user must still be a HotSync user (told otherwise).
   bool UserStillKnown();
   // Queues files for the chosen user; false (withdrawn, told) on a failure.
@@ -114,6 +137,21 @@ class frmHSID : public Form {
   static constexpr char kName[] = "frmHSID";
   frmHSID();
   QLabel* lblMsg = nullptr;
+  QFrame* fr1 = nullptr;
+  QFrame* fr2 = nullptr;
+  QFrame* fr3 = nullptr;
+  QFrame* fr4 = nullptr;
+  PictureBox* picQB = nullptr;
+  QLabel* lblHHInstall = nullptr;
+  Hotspot* imgQBHelp = nullptr;
+  PictureBox* picHHStatus = nullptr;
+  QLabel* lblHHStatus = nullptr;
+  Hotspot* imgHHStatusHelp = nullptr;
+  QLabel* lblSync = nullptr;
+  QLabel* lblMatrix = nullptr;
+  Hotspot* imgMatrixHelp = nullptr;
+  QLabel* aniHSWait = nullptr;
+  QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
   QComboBox* cboUser = nullptr;
   QPushButton* cmdOK = nullptr;

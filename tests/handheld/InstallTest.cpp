@@ -11,11 +11,13 @@
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
 #include "handheld/frmHHInstall.h"
+#include "platform/Animation.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HandheldTool.h"
 #include "shell/InstallStatus.h"
+#include "shell/MainWidgets.h"
 
 namespace {
 
@@ -150,9 +152,11 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   vbmsg::ScopedResponder answers;
   frmHHInstall* f = forms::Load<frmHHInstall>();
   QStringList queued;
+  QString between;  // what the window says before the second HotSync
   PressInTurn({{FlushWaits, sales1.name, {}},
                {[&] {
                   queued = InstallQueue();
+                  if (f->lblInstallMsg->isVisibleTo(f)) between = f->lblInstallMsg->text();
                   return true;
                 },
                 sales1.name, {}}});
@@ -161,6 +165,7 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('|').toStdString();
   EXPECT_EQ(queued, Sorted(InstallFiles::ProgramInstallFiles()));
   EXPECT_EQ(queued.size(), 22);
+  EXPECT_EQ(between, LoadResString(26070));
   EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "KEMVER.DBF"));
   EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "EKEM20000_KEMVER.PDB"));
   ASSERT_FALSE(Store().isEmpty());
@@ -254,3 +259,48 @@ TEST_F(InstallWindow, ClearingAnInstallFolderStaysInsideTheHotSyncFolder) {
 }
 
 }  // namespace
+
+// The hint box follows the mouse: each install button, the user label and
+// Cancel (by the window's state) have their text; a frame has none.
+TEST_F(InstallWindow, TheHintBoxTellsWhatTheControlUnderTheMouseDoes) {
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  const auto hover = [&](QWidget* w) {
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w, &enter);
+    return f->lblMessage->text();
+  };
+  EXPECT_EQ(hover(f->cmdDemo), LoadResString(26016));
+  EXPECT_EQ(hover(f->cmdLive), LoadResString(26017));
+  EXPECT_EQ(hover(f->cmdProgram), LoadResString(26018));
+  EXPECT_EQ(hover(f->lblUser), LoadResString(26022));
+  EXPECT_EQ(hover(f->cmdCancel), LoadResString(26020));
+  EXPECT_EQ(hover(f->fr2), QString());
+  basCommon::InstallWaiting = -1;
+  EXPECT_EQ(hover(f->cmdCancel), LoadResString(26021));
+  basCommon::InstallWaiting = 0;
+  // The title bars are as high as the desktop's captions and shaded; the
+  // help image carries the help icon.
+  EXPECT_FALSE(f->imgQBHelp->pixmap().isNull());
+  EXPECT_GE(f->picQB->height(), f->lblHHInstall->height());
+  f->Unload();
+}
+
+// While an install waits for the HotSync button the small animation plays;
+// once files transfer, the wide one does; idle, neither.
+TEST_F(InstallWindow, TheHotSyncAnimationsFollowTheWindowsState) {
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  EXPECT_FALSE(animation::IsPlaying(f->aniHSWait));
+  f->SetActive();
+  EXPECT_TRUE(animation::IsPlaying(f->aniHSWait));
+  EXPECT_TRUE(animation::OpenedFile(f->aniHSWait).endsWith("SingleHotsync.avi", Qt::CaseInsensitive));
+  f->SetActiveSync();
+  EXPECT_FALSE(animation::IsPlaying(f->aniHSWait));
+  EXPECT_TRUE(animation::IsPlaying(f->aniHS));
+  EXPECT_TRUE(animation::OpenedFile(f->aniHS).endsWith("syncKEMwhite.avi", Qt::CaseInsensitive));
+  f->SetInactive();
+  EXPECT_FALSE(animation::IsPlaying(f->aniHS));
+  EXPECT_FALSE(f->aniHS->isVisibleTo(f));
+  f->Unload();
+}
