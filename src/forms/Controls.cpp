@@ -142,6 +142,13 @@ void GrowLabelAboutAlignment(QLabel* label) {
   label->setGeometry(left, r.y() - dh / 2, r.width() + dw, r.height() + dh);
 }
 
+void SetElidedText(QLabel* label, const QString& text) {
+  const int room = label->contentsRect().width() - 2 * label->margin();
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
+}
+
 void GrowButtonLeft(QAbstractButton* button) {
   const int need = TextWidth(button);
   if (need <= button->width()) return;

@@ -72,6 +72,10 @@ int GrowLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields
 // its alignment keeps: its left, right or centre edge, its vertical centre.
 void GrowLabelAboutAlignment(QLabel* label);
 
+// Shows text in a one-line label, shortened with an ellipsis when it is
+// wider than the label; a shortened text is whole in the tool tip.
+void SetElidedText(QLabel* label, const QString& text);
+
 // Grows a button to its text, keeping its right edge (a button at the
 // right of its row grows leftwards).
 void GrowButtonLeft(QAbstractButton* button);

@@ -112,8 +112,10 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   screen::Place(frSetup, 60, 240, 2955, 2655);
   screen::Place(frMaster, 3060, 240, 2955, 2655);
   screen::Place(frTransaction, 6060, 240, 2955, 855);
-  screen::Place(frAudit, 6060, 1140, 2955, 1155);
-  screen::Place(frTotals, 6060, 2340, 2955, 555);
+  // The Totals box is as high as a titled box with one row needs: its
+  // title stands above the box's line, the row below it.
+  screen::Place(frAudit, 6060, 1140, 2955, 1035);
+  screen::Place(frTotals, 6060, 2220, 2955, 675);
   int y = 270;
   for (QCheckBox* c : {chkComp, chkHelp, chkLinks, chkPay, chkPrint, chkSTax, chkSetup}) {
     screen::Place(c, 120, y, 2715, 255);
@@ -126,7 +128,7 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   screen::Place(chkOrHdr, 120, 330, 2715, 255);
   screen::Place(chkAudtH, 120, 330, 2715, 255);
   screen::Place(chkAudHH, 120, 690, 2715, 255);
-  screen::Place(chkTotalPC, 120, 255, 2715, 255);
+  screen::Place(chkTotalPC, 120, 330, 2715, 255);
   screen::Place(cmdSelectAll, 5760, 3060, 1515, 375);
   screen::Place(cmdClear, 7380, 3060, 1515, 375);
   // The help text needs more room than the design gave it in our font.

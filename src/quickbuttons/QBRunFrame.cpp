@@ -220,10 +220,11 @@ void QBRunFrame::cboMaster_Click() {
   lines_ = lines;
   lblSSHeading->setText(LoadResString(layout_.headingId));
   const QString none = LoadResString(layout_.noneId);
-  for (int i = 0; i < 2; ++i) {
-    lblSS[i]->setText(rows[i].label);
-    lblSST[i]->setText(rows[i].name.isEmpty() ? none : rows[i].name);
-  }
+  for (int i = 0; i < 2; ++i) lblSS[i]->setText(rows[i].label);
+  // The row labels take their texts' width (the names move along); a name
+  // too long for its place shows shortened, whole in its tool tip.
+  forms::GrowLabelColumn({lblSS[0], lblSS[1]}, {lblSST[0], lblSST[1]});
+  for (int i = 0; i < 2; ++i) forms::SetElidedText(lblSST[i], rows[i].name.isEmpty() ? none : rows[i].name);
   ShowRows(true);
   ActivityShown();
   SetHeight(layout_.openHeight);
