@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QStyle>
 #include <QThread>
 #include <algorithm>
 
@@ -367,11 +368,6 @@ void frmHHInstall::GetList() {
   FGTot->clear();
   FGTot->setColumnCount(3);
   FGTot->setHorizontalHeaderLabels({LoadResString(59201), LoadResString(59202), LoadResString(59203)});
-  // Widths in points: the ID as wide as six W's in the window's font.
-  const auto points = [this](double pt) { return int(pt * logicalDpiX() / 72.0 + 0.5); };
-  FGTot->setColumnWidth(0, QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWWW")));
-  FGTot->setColumnWidth(1, points(130));
-  FGTot->setColumnWidth(2, points(145));
   FGTot->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FGTot->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FGTot->horizontalHeaderItem(2)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -400,6 +396,19 @@ void frmHHInstall::GetList() {
     date->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FGTot->setItem(r, 1, date);
     FGTot->setItem(r, 2, new QTableWidgetItem(rows[r].kind));
+  }
+  // The grid's widths: the ID as wide as six W's of the window's font
+  // measured in points, the date 130 and the kind 145; a column whose
+  // header or texts need more at the desktop's font gets what they need.
+  const int widths[3] = {QFontMetrics(font()).horizontalAdvance(QStringLiteral("WWWWWW")) * 72 / logicalDpiX(), 130,
+                         145};
+  const int margin = 2 * (FGTot->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FGTot) + 1) + 2;
+  for (int c = 0; c < 3; ++c) {
+    int need = std::max(widths[c], FGTot->horizontalHeader()->sectionSizeHint(c));
+    for (int r = 0; r < FGTot->rowCount(); ++r)
+      if (const QTableWidgetItem* item = FGTot->item(r, c))
+        need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + margin);
+    FGTot->setColumnWidth(c, need);
   }
 }
 

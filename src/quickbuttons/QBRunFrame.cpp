@@ -219,6 +219,7 @@ void QBRunFrame::cboMaster_Click() {
   }
   lines_ = lines;
   lblSSHeading->setText(LoadResString(layout_.headingId));
+  forms::GrowLabelAboutAlignment(lblSSHeading);
   const QString none = LoadResString(layout_.noneId);
   for (int i = 0; i < 2; ++i) lblSS[i]->setText(rows[i].label);
   // The row labels take their texts' width (the names move along); a name

@@ -81,12 +81,21 @@ QImage Operation(QSize size, const QString& name, bool toHandheld, bool fromPc) 
   const QRectF pc(w * 0.05, h * 0.3, w * 0.32, h * 0.4);
   const QRectF other(w * 0.68, h * 0.25, w * 0.22, h * 0.5);
   Pc(p, pc, QStringLiteral("KEM Plovix PC"));
-  if (toHandheld) Handheld(p, QRectF(other.center().x() - other.height() * 0.3, other.top(), other.height() * 0.6, other.height()));
-  else Pc(p, other.adjusted(-w * 0.04, 0, w * 0.04, 0), QStringLiteral("Accounting"));
+  // The name stands between the two ends, clear of either.
+  double nameRight = other.left();
+  if (toHandheld) {
+    const QRectF hh(other.center().x() - other.height() * 0.3, other.top(), other.height() * 0.6, other.height());
+    Handheld(p, hh);
+    nameRight = qMin(nameRight, hh.left() - 2);
+  } else {
+    const QRectF acc = other.adjusted(-w * 0.04, 0, w * 0.04, 0);
+    Pc(p, acc, QStringLiteral("Accounting"));
+    nameRight = qMin(nameRight, acc.left() - 2);
+  }
   const double y = h * 0.5;
   if (fromPc) Arrow(p, QPointF(pc.right() + 6, y), QPointF(other.left() - 10, y), kGreen, qMax(2.0, h / 40));
   else Arrow(p, QPointF(other.left() - 10, y), QPointF(pc.right() + 6, y), kGreen, qMax(2.0, h / 40));
-  const QRectF room(pc.right(), h * 0.12, other.left() - pc.right(), h * 0.3);
+  const QRectF room(pc.right() + 2, h * 0.12, nameRight - pc.right() - 2, h * 0.3);
   FitFont(p, room, name, qMax(8, int(h / 9)), Qt::AlignCenter);
   p.setPen(kGreen);
   p.drawText(room, Qt::AlignCenter, name);

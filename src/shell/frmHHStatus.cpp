@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "StatusDetails.h"
@@ -85,7 +87,6 @@ void frmHHStatus::ShowDetails(const StatusDetails& d) {
       item->setFont(f);
     }
   }
-  FG1->resizeRowsToContents();
   for (int c = 2; c <= 4; ++c) {
     const Difference diff =
         FigureDifference(FG1->item(3, c - 1)->text(), FG1->item(4, c - 1)->text(), c == 4);
@@ -93,6 +94,34 @@ void frmHHStatus::ShowDetails(const StatusDetails& d) {
     cell->setText(diff.text);
     cell->setForeground(diff.nil ? QColor(0, 255, 0) : QColor(255, 0, 0));
   }
+  FitColumns();
+  FG1->resizeRowsToContents();
+}
+
+// A column narrower than its texts at the desktop's font grows (the title,
+// which wraps, aside); the grid and the window grow with it, OK staying at
+// the grid's right edge.
+void frmHHStatus::FitColumns() {
+  const int margin = 2 * (FG1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FG1) + 1) + 4;
+  int growth = 0;
+  for (int c = 0; c < FG1->columnCount(); ++c) {
+    int need = FG1->columnWidth(c);
+    for (int r = 1; r < FG1->rowCount(); ++r)
+      if (const QTableWidgetItem* item = FG1->item(r, c))
+        need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + margin);
+    growth += need - FG1->columnWidth(c);
+    FG1->setColumnWidth(c, need);
+  }
+  const int columns = [this] {
+    int w = 0;
+    for (int c = 0; c < FG1->columnCount(); ++c) w += FG1->columnWidth(c);
+    return w;
+  }();
+  const int extra = columns + 2 * FG1->frameWidth() + 2 - FG1->width();
+  if (growth <= 0 || extra <= 0) return;
+  FG1->resize(FG1->width() + extra, FG1->height());
+  cmdOK->move(cmdOK->x() + extra, cmdOK->y());
+  FitWidthToControls();
 }
 
 void frmHHStatus::cmdOK_Click() {

@@ -28,4 +28,7 @@ class frmHHStatus : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+
+ private:
+  void FitColumns();
 };

@@ -101,7 +101,7 @@ TEST_F(ProgramWindows, TheUnattendedPanelShowsItsWholeTexts) {
   w->show();
   MainSyncDisplay::ApplyActiveLook();
   QCoreApplication::processEvents();
-  EXPECT_EQ(CutTexts(w), QStringList());
+  EXPECT_EQ(CutTexts(w).join("; ").toStdString(), "");
   MainSyncDisplay::ApplyInactiveLook();
 }
 

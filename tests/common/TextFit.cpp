@@ -106,6 +106,16 @@ QStringList CutTexts(QWidget* window) {
         const QRect room(0, 0, h->sectionSize(c) - 2 * margin, h->height());
         if (Cut(h, item->text(), fm, room, false)) report(t, item->text(), room);
       }
+      // The cells: a grid shortens a long text without a tool tip.
+      const int cellMargin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+      for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c) {
+          const QTableWidgetItem* cell = t->item(r, c);
+          if (!cell || t->isColumnHidden(c) || t->isRowHidden(r)) continue;
+          const QFontMetrics fm(cell->data(Qt::FontRole).isValid() ? cell->font() : t->font());
+          const QRect room(0, 0, t->columnWidth(c) - cellMargin, t->rowHeight(r));
+          if (Cut(t, cell->text(), fm, room, t->wordWrap())) report(t, cell->text(), room);
+        }
     }
   }
   return out;

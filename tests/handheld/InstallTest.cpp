@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "HandheldFixture.h"
+#include "TextFit.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
@@ -110,10 +111,10 @@ TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
                                                                     {{"LK_HOTSYNC", QStringLiteral("C")}},
                                                                     {{"LK_HOTSYNC", QStringLiteral("D")}}}));
   basCommon::GetHHStatusInst();
-  const QStringList dates = {"2024-03-02 10:00:00", "2024-05-01 09:00:00", "2024-01-20 08:00:00", ""};
+  const QStringList dates = {"2024-03-02 10:00:00", "2026-12-15 18:04:51", "2024-01-20 08:00:00", ""};
   for (int i = 1; i <= 4; ++i) {
     basCommon::SetHHEntry(basCommon::HHInstDate, i, dates[i - 1].isEmpty() ? QString() : vb::GeneralDate(QDateTime::fromString(dates[i - 1], "yyyy-MM-dd HH:mm:ss")));
-    basCommon::SetHHEntry(basCommon::HHInstKind, i, QStringLiteral("Live Data"));
+    basCommon::SetHHEntry(basCommon::HHInstKind, i, QString::fromLatin1(i == 2 ? "Program Only" : "Live Data"));
   }
   basCommon::UpdateHHStatusInst();
   frmHHInstall* f = forms::Load<frmHHInstall>();
@@ -121,6 +122,9 @@ TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
   EXPECT_EQ(f->FGTot->item(0, 0)->text(), QStringLiteral("B"));
   EXPECT_EQ(f->FGTot->item(1, 0)->text(), QStringLiteral("A"));
   EXPECT_EQ(f->FGTot->item(2, 0)->text(), QStringLiteral("C"));
+  // The longest date and kind show whole in their columns.
+  f->show();
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
   f->cmdReset->click();
   EXPECT_EQ(f->FGTot->rowCount(), 0);
   EXPECT_EQ(Store().size(), 4);

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "QBFixture.h"
+#include "TextFit.h"
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmQBImport.h"
@@ -83,12 +84,28 @@ TEST_F(QBImportWindow, ListsTheImportActivitiesAndShowsTheChosenOnesRows) {
   EXPECT_EQ(f->lblSST[0]->text(), QStringLiteral("Cust.cst"));
   EXPECT_EQ(f->lblSST[1]->text(), QStringLiteral("None"));
   EXPECT_EQ(f->Height(), 3630);
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
 
   Choose(f, QString());
   EXPECT_FALSE(f->cmdOK->isEnabled());
   EXPECT_TRUE(f->cmdSetup->isVisible());
   EXPECT_FALSE(f->lblSST[0]->isVisible());
   EXPECT_EQ(f->Height(), 2130);
+}
+
+// A saved setting's name longer than its place shows shortened, the whole
+// name in its tool tip; a short one has no tool tip.
+TEST_F(QBImportWindow, ALongSavedSettingNameIsShortenedWithTheWholeNameAsToolTip) {
+  const QString name = QStringLiteral("Customers of the northern sales region with every address line.cst");
+  ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Long"), name, QStringLiteral("Item.itm")));
+  frmQBImport* f = Open();
+  f->Show();
+  Choose(f, QStringLiteral("Long"));
+  EXPECT_NE(f->lblSST[0]->text(), name);
+  EXPECT_EQ(f->lblSST[0]->toolTip(), name);
+  EXPECT_EQ(f->lblSST[1]->text(), QStringLiteral("Item.itm"));
+  EXPECT_TRUE(f->lblSST[1]->toolTip().isEmpty());
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
 }
 
 TEST_F(QBImportWindow, AnActivityGoneSinceTheListWasMadeKeepsTheRowsAndSays) {

@@ -11,6 +11,7 @@
 #include "LinksEditorProbe.h"
 #include "shell/StatusDetails.h"
 #include "shell/frmHHStatus.h"
+#include "TextFit.h"
 
 using namespace basCommon;
 
@@ -37,6 +38,8 @@ class StatusDetailsTest : public ShellTest {
     QStringList rows[6];  // each row's four cells
     QStringList colours;  // row 6, columns 2 to 4: "green" or "red"
     bool underlined = false;
+    QString cut;  // texts that do not fit their cells
+    bool okInside = false;
   };
   // Clicks the upload-check button of id and reads the dialog while it is up.
   Shown Click(const QString& id) {
@@ -50,6 +53,8 @@ class StatusDetailsTest : public ShellTest {
       for (int c = 1; c < 4; ++c)
         s.colours << (w->FG1->item(5, c)->foreground().color() == QColor(0, 255, 0) ? "green" : "red");
       s.underlined = w->FG1->item(4, 1)->font().underline() && !w->FG1->item(3, 1)->font().underline();
+      s.cut = CutTexts(w).join("; ");
+      s.okInside = w->rect().contains(w->cmdOK->geometry()) && w->rect().contains(w->FG1->geometry());
       w->cmdOK->click();
     });
     cmdHHHSID_Click(1, id, false, nullptr);
@@ -124,6 +129,8 @@ TEST_F(StatusDetailsTest, HandheldAndPCTotalsSideBySide) {
     EXPECT_EQ(s.rows[5], c.diff);
     EXPECT_EQ(s.colours, c.colours);
     EXPECT_TRUE(s.underlined);
+    EXPECT_EQ(s.cut.toStdString(), "");
+    EXPECT_TRUE(s.okInside);
     EXPECT_FALSE(forms::IsLoaded(frmHHStatus::kName));
   }
 }
