@@ -109,16 +109,28 @@ int FlowRow(const QList<QWidget*>& row, int right) {
   }
   int over = 0;
   for (QWidget* w : row) over = std::max(over, w->x() + w->width() - right);
-  if (over <= 0) return shift;
+  // The overflow comes first out of captions wider than their texts, then
+  // out of the lists.
   int taken = 0;
-  for (QWidget* w : row) {
-    w->move(w->x() - taken, w->y());
-    if (auto* c = qobject_cast<QComboBox*>(w); c && taken < over) {
-      const int least = c->fontMetrics().averageCharWidth() * 4 + c->height();
-      const int give = std::min(over - taken, std::max(0, c->width() - least));
-      c->resize(c->width() - give, c->height());
+  for (bool lists : {false, true}) {
+    for (QWidget* w : row) {
+      w->move(w->x() - taken, w->y());
+      if (taken >= over) continue;
+      int least = w->width();
+      if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (lists) least = c->fontMetrics().averageCharWidth() * 8 + c->height();
+      } else if (!lists && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))) {
+        least = w->sizeHint().width();
+      }
+      const int give = std::min(over - taken, std::max(0, w->width() - least));
+      w->resize(w->width() - give, w->height());
       taken += give;
     }
+    if (taken >= over) break;
+    // The second pass moves the controls again from where the first left
+    // them: only what it takes now counts.
+    over -= taken;
+    taken = 0;
   }
   return shift;
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
 
 #include "platform/Screen.h"
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "storage/ModuleVars.h"
@@ -306,3 +309,31 @@ TEST_F(FormsTest, CaptionsComeFromTags) {
 }
 
 }  // namespace
+
+// A row laid out at the desktop's font: captions grow to their texts, the
+// controls after them move along without overlapping, and a row that then
+// passes its right edge takes the overflow out of a caption's spare room
+// before it narrows a list.
+TEST(FlowRow, CaptionsGrowAndTheRowStaysInsideItsRightEdge) {
+  QWidget parent;
+  auto* spare = new QRadioButton(QStringLiteral("No"), &parent);
+  auto* tight = new QRadioButton(QStringLiteral("Clear Tables on Handheld"), &parent);
+  auto* label = new QLabel(QStringLiteral("Saved Settings:"), &parent);
+  auto* list = new QComboBox(&parent);
+  auto* button = new QPushButton(QStringLiteral("Setup"), &parent);
+  spare->setGeometry(10, 10, 300, 17);
+  tight->setGeometry(315, 10, 60, 17);
+  label->setGeometry(380, 10, 40, 17);
+  list->setGeometry(425, 8, 150, 21);
+  button->setGeometry(580, 8, 40, 21);
+  const int right = 645;
+  forms::FlowRow({spare, tight, label, list, button}, right);
+  const QList<QWidget*> row = {spare, tight, label, list, button};
+  for (int i = 0; i + 1 < row.size(); ++i)
+    EXPECT_LE(row[i]->geometry().right(), row[i + 1]->x()) << i;
+  EXPECT_LE(button->geometry().right(), right);
+  EXPECT_GE(tight->width(), tight->sizeHint().width());
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_GE(spare->width(), spare->sizeHint().width());
+  EXPECT_EQ(list->width(), 150);  // the spare room sufficed
+}
