@@ -231,36 +231,50 @@ bool frmHHInstall::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The title bars at the height of the desktop's window captions, in its
-// caption font; a lower bar grows upwards, its bottom edge staying.
+// caption font. A bar sits at its frame's top, with no room above it: a
+// taller bar moves its frame's contents down instead, the lower frames and
+// the window's height following.
 void frmHHInstall::LayOutTitleBars() {
   cNCMetrics metrics;
   metrics.GetMetrics();
   const qint16 H = qint16(15 * (metrics.CaptionHeight() + 3 * metrics.BorderWidth()));
   const int border = metrics.BorderWidth();
   const struct {
+    QFrame* frame;
     PictureBox* bar;
     QLabel* title;
     Hotspot* help;
-  } bars[] = {{picQB, lblHHInstall, imgQBHelp},
-              {picHHStatus, lblHHStatus, imgHHStatusHelp},
-              {picRemoteSync, lblSync, nullptr},
-              {picMatrix, lblMatrix, imgMatrixHelp}};
+  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
+              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
+              {fr3, picRemoteSync, lblSync, nullptr},
+              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
+  int upperGrowth = 0;
   for (const auto& b : bars) {
     if (QFont* f = metrics.Font(this, 2)) {
       b.title->setFont(*f);
       delete f;
     }
-    const int height = screen::HeightOf(b.bar);
-    if (height < H) {
-      // At the top of its frame there is no room above: it grows down
-      // into the frame's free band instead.
-      screen::SetTop(b.bar, std::max(15, screen::TopOf(b.bar) - (H - height)));
-      screen::SetHeight(b.bar, H);
-      if (b.help) screen::SetTop(b.help, (H - 60 * border - screen::HeightOf(b.help)) / 2);
+    const int growth = screen::ToPixels(H) - b.bar->height();
+    if (growth > 0) {
+      b.bar->resize(b.bar->width(), b.bar->height() + growth);
+      for (QWidget* w : b.frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != b.bar) w->move(w->x(), w->y() + growth);
+      b.frame->resize(b.frame->width(), b.frame->height() + growth);
+      if (b.frame == fr1 || b.frame == fr2) upperGrowth = std::max(upperGrowth, growth);
+      if (b.help) screen::SetTop(b.help, (screen::HeightOf(b.bar) - 60 * border - screen::HeightOf(b.help)) / 2);
     }
     // The title takes the whole bar, so that any caption shows whole.
     b.title->setGeometry(0, 0, b.bar->width(), b.bar->height());
   }
+  if (upperGrowth > 0) {
+    for (QFrame* f : {fr3, fr4}) f->move(f->x(), f->y() + upperGrowth);
+    // The upper frames end level, as they did.
+    const int bottom = std::max(fr1->geometry().bottom(), fr2->geometry().bottom());
+    for (QFrame* f : {fr1, fr2}) f->resize(f->width(), bottom - f->y() + 1);
+  }
+  const int lower = std::max(fr3->geometry().bottom(), fr4->geometry().bottom());
+  for (QFrame* f : {fr3, fr4}) f->resize(f->width(), lower - f->y() + 1);
+  FitHeightToControls();
 }
 
 frmHHInstall::~frmHHInstall() = default;
@@ -276,7 +290,8 @@ void frmHHInstall::Form_Load() {
   imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
   {
     const QIcon help(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
-    imgQBHelp->setPixmap(help.pixmap(imgQBHelp->size(), devicePixelRatioF()));
+    for (Hotspot* h : {imgQBHelp, imgHHStatusHelp, imgMatrixHelp})
+      h->setPixmap(help.pixmap(h->size(), devicePixelRatioF()));
   }
   lblMessage->setText(LoadResString(26014));
   LoadUsers();
@@ -459,7 +474,7 @@ void frmHHInstall::SetActive() {
 // it empty and the rest goes on.
 void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
   QPalette p = ani->palette();
-  p.setColor(QPalette::Window, SysColor(syscolors::COLOR_BTNFACE));
+  p.setColor(QPalette::Window, palette().color(QPalette::Window));
   ani->setPalette(p);
   animation::Open(ani, files::Find(basCommon::GraphicsPath + file));
   animation::SetAutoPlay(ani, true);
@@ -468,6 +483,9 @@ void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
 
 void frmHHInstall::StopAnimation(QLabel* ani) {
   animation::SetAutoPlay(ani, false);
+  QPalette p = ani->palette();
+  p.setColor(QPalette::Window, SysColor(syscolors::COLOR_BTNFACE));
+  ani->setPalette(p);
   ani->hide();
   ani->clear();
 }

@@ -14,6 +14,8 @@
 #include "handheld/frmHHInstall.h"
 #include "platform/Animation.h"
 #include "platform/MsgBox.h"
+#include "platform/NCMetrics.h"
+#include "platform/Screen.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HandheldTool.h"
@@ -283,11 +285,36 @@ TEST_F(InstallWindow, TheHintBoxTellsWhatTheControlUnderTheMouseDoes) {
   basCommon::InstallWaiting = -1;
   EXPECT_EQ(hover(f->cmdCancel), LoadResString(26021));
   basCommon::InstallWaiting = 0;
-  // The title bars are as high as the desktop's captions and shaded; the
-  // help image carries the help icon.
-  EXPECT_FALSE(f->imgQBHelp->pixmap().isNull());
-  EXPECT_GE(f->picQB->height(), f->lblHHInstall->height());
   f->Unload();
+}
+
+// A desktop with taller window captions: the title bars take their height
+// and caption font, the frames' contents move down below them and the
+// window grows, so nothing overlaps; each bar's help image is centred.
+TEST_F(InstallWindow, TheTitleBarsTakeTheDesktopsCaptionHeightAndFont) {
+  ncm::NONCLIENTMETRICS m;
+  m.iBorderWidth = 2;
+  m.iCaptionHeight = 30;
+  m.lfCaptionFont.SetFaceName("DejaVu Sans");
+  m.lfCaptionFont.lfHeight = -20;
+  m.lfCaptionFont.lfWeight = 700;
+  ncm::SetSystemMetrics(m, ncm::LOGFONT());
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  const int H = screen::ToPixels(15 * (30 + 3 * 2));
+  for (QWidget* bar : std::initializer_list<QWidget*>{f->picQB, f->picHHStatus, f->picRemoteSync, f->picMatrix})
+    EXPECT_EQ(bar->height(), H) << bar->objectName().toStdString();
+  EXPECT_DOUBLE_EQ(f->lblHHInstall->font().pointSizeF(), 15.0);  // 20 pixels at 96 per inch
+  EXPECT_TRUE(f->lblHHInstall->font().bold());
+  EXPECT_GE(f->cboHSUsers->y(), f->picQB->geometry().bottom());
+  EXPECT_GE(f->FGTot->y(), f->picMatrix->geometry().bottom());
+  EXPECT_GT(f->fr3->y(), f->fr1->geometry().bottom());
+  EXPECT_TRUE(f->rect().contains(f->fr4->geometry()));
+  EXPECT_FALSE(f->imgQBHelp->pixmap().isNull());
+  EXPECT_EQ(f->imgQBHelp->y(), screen::ToPixels((15 * 36 - 60 * 2 - 240) / 2));
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
+  f->Unload();
+  ncm::ResetSystemMetrics();
 }
 
 // While an install waits for the HotSync button the small animation plays;
