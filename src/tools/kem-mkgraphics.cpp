@@ -42,6 +42,23 @@ QByteArray IcoOf(const char* name, int size) {
   return imagefiles::EncodeIco(images);
 }
 
+// The HotSync icon turning once round, for the small waiting animation.
+QList<QImage> TurningHotSyncIcon(int size) {
+  const QImage icon = mainart::HotSyncIcon(size * 3 / 4);
+  QList<QImage> frames;
+  for (int step = 0; step < 12; ++step) {
+    QImage frame(size, size, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    QPainter p(&frame);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(size / 2.0, size / 2.0);
+    p.rotate(step * 30.0);
+    p.drawImage(QPointF(-icon.width() / 2.0, -icon.height() / 2.0), icon);
+    frames.append(frame);
+  }
+  return frames;
+}
+
 QByteArray Bmp(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -83,7 +100,7 @@ int main(int argc, char** argv) {
       // Animations keep their old names; their data is GIF.
       {"WaitingforHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(2.0), 10)},
       {"synckemwhite.avi", imagefiles::EncodeAnimatedGif(mainart::SyncAnimation(2.0), 8)},
-      {"SingleHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(1.0), 10)},
+      {"SingleHotsync.avi", imagefiles::EncodeAnimatedGif(TurningHotSyncIcon(106), 8)},
       // The windows' own pictures.
       {"Congfigurator32x32-16M.ico", IcoOf("Congfigurator32x32-16M.ico", 32)},
       {"Install32x32-16M.ico", IcoOf("Install32x32-16M.ico", 32)},
