@@ -9,10 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
-#include "forms/Controls.h"
 #include "forms/cNCMetrics.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -304,6 +305,29 @@ void GuidePage::FitTexts() {
   }
   for (QPushButton* b : findChildren<QPushButton*>())
     while (b->fontMetrics().horizontalAdvance(b->text()) + 8 > b->width() && Shrink(b)) {
+    }
+  SpaceLines();
+}
+
+// A text's next line was placed a design line below it; a taller desktop
+// font would make the two touch, so the next line moves down to the first
+// one's bottom.
+void GuidePage::SpaceLines() {
+  QList<QLabel*> lines;
+  for (QLabel* l : Frame1->findChildren<QLabel*>())
+    if (l != lblQ1W && !l->text().isEmpty() && !l->isHidden() && l->pixmap().isNull() &&
+        !BarLinks.contains(qobject_cast<GuideLabel*>(l)))
+      lines << l;
+  std::sort(lines.begin(), lines.end(), [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+  const auto textWidth = [](const QLabel* l) {
+    return l->wordWrap() ? l->width() : std::min(l->width(), l->sizeHint().width());
+  };
+  for (int i = 0; i < lines.size(); ++i)
+    for (int j = 0; j < i; ++j) {
+      QLabel *above = lines[j], *below = lines[i];
+      const int bottom = above->y() + std::min(above->height(), above->sizeHint().height());
+      const bool side = above->x() < below->x() + textWidth(below) && below->x() < above->x() + textWidth(above);
+      if (side && below->y() > above->y() && below->y() < bottom) below->move(below->x(), bottom);
     }
 }
 

@@ -158,6 +158,7 @@ class GuidePage : public Form {
  private:
   void LayoutBar();
   void FitTexts();
+  void SpaceLines();
   QList<QPair<QLabel*, QLabel*>> follows_;
   QList<QWidget*> handWidgets_;
   QList<QWidget*> resetWidgets_;

@@ -168,6 +168,10 @@ void frmViewSign::DisplayData() {
   lblCount->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(k).arg(LoadResString(33002)).arg(n)
                           : LoadResString(33003));
   forms::GrowLabelAboutAlignment(lblCount);
+  // A grown count stays clear of OK at its right.
+  const int over = lblCount->mapTo(this, QPoint(lblCount->width(), 0)).x() + screen::ToPixels(60) - cmdOK->x();
+  if (over > 0 && lblCount->y() + picDummy->y() + lblCount->height() > cmdOK->y())
+    lblCount->move(lblCount->x() - over, lblCount->y());
   cmdFirst->setEnabled(n > 0 && k > 1);
   cmdPrevious->setEnabled(n > 0 && k > 1);
   cmdNext->setEnabled(k < n);

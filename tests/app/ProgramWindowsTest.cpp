@@ -86,6 +86,8 @@ TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
                                       << client.height();
     }
     EXPECT_GE(f->width(), TitleRoom(f)) << "title cut: " << f->windowTitle().toStdString();
+    const QStringList over = OverlappingTexts(f);
+    EXPECT_TRUE(over.isEmpty()) << "overlapping: " << over.join(QStringLiteral("; ")).toStdString();
     const QStringList cut = CutTextsOnEveryPage(f);
     EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
     if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)

@@ -148,3 +148,39 @@ int TitleRoom(const QWidget* window) {
   // either side of the title, each about a line high.
   return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height();
 }
+
+namespace {
+// Where a control's text stands, in window's coordinates: a one-line
+// label's text where its alignment puts it, any other control whole.
+QRect TextRect(QWidget* w, QWidget* window) {
+  QRect r = w->rect();
+  if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+    const QFontMetrics fm = l->fontMetrics();
+    const QStringList lines = l->text().split(QLatin1Char('\n'));
+    int width = 0;
+    for (const QString& line : lines) width = std::max(width, fm.horizontalAdvance(line));
+    const QSize size(width, int(lines.size()) * fm.lineSpacing() - fm.leading());
+    r = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, l->contentsRect());
+  }
+  return QRect(w->mapTo(window, r.topLeft()), r.size());
+}
+}  // namespace
+
+QStringList OverlappingTexts(QWidget* window) {
+  // Controls that show a text (hotspots over pictures show none).
+  QList<QWidget*> shown;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().trimmed().isEmpty() && l->pixmap().isNull()) shown << w;
+    else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().trimmed().isEmpty()) shown << w;
+  }
+  QStringList out;
+  for (int i = 0; i < shown.size(); ++i)
+    for (int j = i + 1; j < shown.size(); ++j) {
+      QWidget *a = shown[i], *b = shown[j];
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      if (TextRect(a, window).intersects(TextRect(b, window)))
+        out << QStringLiteral("%1 and %2").arg(a->objectName(), b->objectName());
+    }
+  return out;
+}

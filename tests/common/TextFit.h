@@ -13,6 +13,9 @@ class QWidget;
 QStringList CutTexts(QWidget* window);
 // CutTexts on every page of the window's tab controls in turn.
 QStringList CutTextsOnEveryPage(QWidget* window);
+// The pairs of visible controls of window that show a text and overlap,
+// described; empty when none does.
+QStringList OverlappingTexts(QWidget* window);
 // The width a window needs so that the window manager shows its whole
 // title: the title at the title font and the frame's icon and buttons.
 int TitleRoom(const QWidget* window);
