@@ -135,7 +135,7 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
     if (drop && drop(r)) continue;
     ++wanted;
     if (!t.Go(-5)) break;
-    for (int c = 1; c <= fields; ++c) t.WriteData(c, grid.CellText(r, c));
+    for (int c = 1; c <= fields; ++c) t.CarryData(c, grid.CellText(r, c));
     t.UpDate();
   }
   QString err = t.LastError();

@@ -66,7 +66,8 @@ CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error = nullptr);
 bool CalcPCTotals(const OrderGrids& g, const QString& kind, QString* error = nullptr);
 
 // Rewrites the table at path from the grid's rows, leaving out the rows
-// for which drop(row) is true.
+// for which drop(row) is true. The grid holds the table's own values, so
+// each goes back as it was stored (a blank number stays blank).
 bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::function<bool(int)>& drop,
                      QString* error);
 

@@ -23,6 +23,7 @@ namespace {
 constexpr int kMismatch = 14001;
 constexpr int kOf = 14002;
 constexpr int kImported = 14003;
+constexpr int kFailedLines = 14075;
 constexpr int kBadStartLine = 14064;
 constexpr int kUnreadable = 14065;
 constexpr int kTableFailed = 14066;
@@ -339,6 +340,7 @@ void ImportEngine::ImportDataFile() {
                        .arg(LoadResString(kOf))
                        .arg(LinesRead)
                        .arg(LoadResString(kImported));
+    if (LinesFailed > 0) text += QStringLiteral("\r\n") + LoadResString(kFailedLines).arg(LinesFailed);
     if (!UnstorableLines.isEmpty()) {
       text += QStringLiteral("\r\n\r\n") + LoadResString(kUnstorable);
       for (qsizetype k = 0; k < UnstorableLines.size() && k < kUnstorableListed; ++k)

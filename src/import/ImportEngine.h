@@ -24,8 +24,9 @@
 // nowhere. A line fails (and adds no record) when it holds a NUL byte, when
 // it has more separators ("CSV", "TAB") or more values ("CSV Quotes") than
 // the first data line, when a quoted value is still open at its end, or
-// when its record cannot be written; the run goes on. Columns a line lacks
-// leave their fields blank in that record.
+// when its record cannot be written (a value that is no number, or a
+// number too long for its numeric field, among them); the run goes on.
+// Columns a line lacks leave their fields blank in that record.
 #include <QString>
 #include <QStringList>
 #include <functional>

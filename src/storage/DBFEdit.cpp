@@ -25,6 +25,7 @@
 #include "platform/Arena.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -895,10 +896,148 @@ QVariant DBFEdit::GetDataAt(int k) {
   return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
 }
 
+namespace {
+
+bool IsNumberValue(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+DBFEdit::NumberFit FitDouble(double x, int width, int decimals, QString* stored) {
+  if (!std::isfinite(x)) return DBFEdit::NumberFit::NoNumber;
+  const QString text = vb::CStr(x);
+  // An exponent: far beyond or below what a field of digits holds.
+  if (text.contains(QLatin1Char('E'))) return DBFEdit::NumberFit::DoesNotFit;
+  return DBFEdit::FitNumberText(text, width, decimals, stored);
+}
+
+}  // namespace
+
+DBFEdit::NumberFit DBFEdit::FitNumberText(const QString& text, int width, int decimals, QString* stored) {
+  const QStringView s = QStringView(text).trimmed();
+  if (s.isEmpty()) return NumberFit::Blank;
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) ++i;
+  const qsizetype sign = i;
+  // Whole digits, in groups of three after a first group of one to three
+  // when commas separate them.
+  qsizetype digits = 0, group = 0, commas = 0;
+  for (; i < n; ++i) {
+    if (IsDigit(s[i])) {
+      ++digits;
+      ++group;
+    } else if (s[i] == QLatin1Char(',')) {
+      if (group == 0 || group > 3 || (commas > 0 && group != 3)) return NumberFit::NoNumber;
+      ++commas;
+      group = 0;
+    } else {
+      break;
+    }
+  }
+  if (commas > 0 && group != 3) return NumberFit::NoNumber;
+  qsizetype point = -1, frac = 0;
+  if (i < n && s[i] == QLatin1Char('.')) {
+    point = i++;
+    while (i < n && IsDigit(s[i])) ++i, ++frac;
+  }
+  if (i < n || digits + frac == 0) {
+    // Not plain digits: another form the program reads as a number (an
+    // exponent, "&H"), taken by its value.
+    if (commas > 0) return NumberFit::NoNumber;
+    const QString whole = s.toString();
+    if (!vb::IsNumeric(whole)) return NumberFit::NoNumber;
+    return FitDouble(vb::Val(whole), width, decimals, stored);
+  }
+  // Decimal zeros beyond the field's count change nothing and go. Other
+  // decimals stay: the count is kept in the header but nothing reads a
+  // field by it (rates carry five decimals in a field that states four),
+  // so they are part of the number as written.
+  qsizetype kept = frac;
+  while (kept > decimals && s[point + kept] == QLatin1Char('0')) --kept;
+  // Still too wide: the zeros within the count go too, rather than a cut.
+  const qsizetype wide = n - commas - (frac - kept) - (kept == 0 && frac > 0 ? 1 : 0);
+  if (wide > width)
+    while (kept > 0 && s[point + kept] == QLatin1Char('0')) --kept;
+  QString out;
+  if (commas == 0 && kept == frac) {
+    out = s.size() == text.size() ? text : s.toString();
+  } else {
+    out.reserve(n);
+    out.append(s.left(sign));
+    for (qsizetype j = sign; j < (point >= 0 ? point : n); ++j)
+      if (s[j] != QLatin1Char(',')) out.append(s[j]);
+    if (point >= 0 && (kept > 0 || frac == 0)) out.append(s.mid(point, kept + 1));
+  }
+  if (out.size() > width) return NumberFit::DoesNotFit;
+  *stored = std::move(out);
+  return NumberFit::Fits;
+}
+
+DBFEdit::NumberFit DBFEdit::FitNumber(const QVariant& value, int width, int decimals, QString* stored) {
+  if (!value.isValid()) return NumberFit::Blank;
+  if (value.typeId() == QMetaType::QString)
+    return FitNumberText(*static_cast<const QString*>(value.constData()), width, decimals, stored);
+  if (IsNumberValue(value)) return FitDouble(value.toDouble(), width, decimals, stored);
+  if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime ||
+      value.typeId() == QMetaType::QTime)
+    return NumberFit::NoNumber;
+  return FitNumberText(value.toString(), width, decimals, stored);
+}
+
+bool DBFEdit::PutNumber(int k, NumberFit fit, const QString& stored, const QString& given) {
+  char* at = buffer_.data() + offsets_[k] - 1;
+  const int len = lengths_[k];
+  switch (fit) {
+    case NumberFit::Blank:
+      std::fill(at, at + len, ' ');
+      return true;
+    case NumberFit::Fits:
+      EncodeField(stored, at, len);
+      return true;
+    case NumberFit::NoNumber:
+    case NumberFit::DoesNotFit:
+      break;
+  }
+  QString name = names_[k];
+  if (const qsizetype z = name.indexOf(QChar(0)); z >= 0) name.truncate(z);
+  name = name.trimmed();
+  if (fit == NumberFit::NoNumber) return Fail(LoadResString(160).arg(given.trimmed(), name));
+  return Fail(LoadResString(161).arg(given.trimmed(), name).arg(len));
+}
+
+bool DBFEdit::CarryData(int k, const QString& text) {
+  if (FieldAt(k) <= 0) return error_.isEmpty();
+  if (typeLetters_[k] != 'N') return WriteData(QVariant(k), QVariant(text));
+  const QString stored = text.trimmed();
+  if (stored.size() > lengths_[k]) return PutNumber(k, NumberFit::DoesNotFit, stored, text);
+  return PutNumber(k, stored.isEmpty() ? NumberFit::Blank : NumberFit::Fits, stored, text);
+}
+
 bool DBFEdit::WriteTextAt(int k, const QString& text) {
   if (FieldAt(k) <= 0) return error_.isEmpty();
   const char type = typeLetters_[k];
-  if (type == 'D' || type == 'N') return WriteData(QVariant(k), QVariant(text));
+  if (type == 'N') {
+    QString stored;
+    return PutNumber(k, FitNumberText(text, lengths_[k], decimals_[k], &stored), stored, text);
+  }
+  if (type == 'D') return WriteData(QVariant(k), QVariant(text));
   EncodeField(text, buffer_.data() + offsets_[k] - 1, lengths_[k]);
   return true;
 }
@@ -920,7 +1059,8 @@ bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
       if (d.isValid()) v = d.date().toString(QStringLiteral("yyyyMMdd"));
     }
   } else if (type == 'N') {
-    if (v.isValid() && !vb::IsNumeric(v)) v = 0;
+    QString stored;
+    return PutNumber(k, FitNumber(v, len, decimals_[k], &stored), stored, vb::CStr(v));
   }
   EncodeField(vb::CStr(v), at, len);
   return true;

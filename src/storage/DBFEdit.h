@@ -62,6 +62,7 @@ class DBFEdit {
   // Field i, 1-based; index 0 is the empty element before field 1.
   QString FieldName(int i);
   QString FieldLength(int i);  // decimal text, "10"
+  int FieldDecimals(int i) const { return i >= 1 && i <= NoFields() ? decimals_[i] : 0; }
   QString GetFieldType(int i);
 
   // The raw text of a field of the current record, its full width. The field
@@ -74,8 +75,11 @@ class DBFEdit {
   QVariant GetData(F field) {
     return GetDataAt(field);
   }
-  // Puts a value into the buffer: dates as yyyymmdd in D fields, non-numbers
-  // as 0 in N fields, every value left-aligned, cut or padded to the width.
+  // Puts a value into the buffer: dates as yyyymmdd in D fields, every value
+  // left-aligned, text cut or padded to the width. An N field takes a
+  // number as FitNumber says; a blank value leaves it blank. A value that
+  // is no number, or a number the field cannot hold, is refused: false,
+  // the field unchanged and LastError() saying which value and field.
   bool WriteData(const QVariant& vField, const QVariant& vData);
   // The same for text put into a field given by its number as an int, the
   // record-by-record path: the text goes straight into the buffer. Other
@@ -86,11 +90,30 @@ class DBFEdit {
     return WriteTextAt(field, text);
   }
 
+  // Puts a value read from this field back as it was stored: the rewrites
+  // that move a table's own records (a sort, the duplicate check, the
+  // totals shift) change no value. An N field takes the trimmed text as it
+  // stands, numbers or not, a blank one stays blank, and a text wider than
+  // the field is refused as WriteData refuses; other fields as WriteData.
+  bool CarryData(int field, const QString& text);
+
   // 1..NoRecords: that record; -1 first, -2 last, -3 previous, -4 next,
   // -5 append a blank record; anything else does nothing.
   bool Go(qint32 nRec);
   bool UpDate();
   qint32 RecordNumber() const { return current_; }
+
+  // How a value goes into an N field of that width and decimal count.
+  // Blank: absent, or a text of blanks only; the field is left blank.
+  // Fits: *stored is its text: a plain number as written, trimmed, or one
+  // written with comma thousands separators and a decimal point without
+  // the commas; decimal zeros beyond the field's count are dropped; other
+  // forms of a number (an exponent, a number value) as the program writes
+  // numbers. NoNumber: anything else. DoesNotFit: a number whose text is
+  // wider than the field, which cut would be another number.
+  enum class NumberFit { Blank, Fits, NoNumber, DoesNotFit };
+  static NumberFit FitNumber(const QVariant& value, int width, int decimals, QString* stored);
+  static NumberFit FitNumberText(const QString& text, int width, int decimals, QString* stored);
 
   // Packs the table at TPath (the open table): records flagged "*" go.
   // The instance is closed afterwards.
@@ -122,6 +145,8 @@ class DBFEdit {
   int FieldAt(int k);
   QVariant GetDataAt(int k);
   bool WriteTextAt(int k, const QString& text);
+  // The number put into N field k, or the refusal recorded.
+  bool PutNumber(int k, NumberFit fit, const QString& stored, const QString& given);
   bool Fail(const QString& why);
   QFile* TableFile();
   bool WriteAt(qint64 offset, const char* data, qint64 size);

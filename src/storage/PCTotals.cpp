@@ -45,7 +45,7 @@ bool Failed(DBFEdit& t, QString* error) {
 }
 
 // The shift that makes room for a new record 1: each record moves one place
-// towards the end as trimmed text.
+// towards the end as trimmed text, its numbers (and blanks) as they were.
 bool Shift(DBFEdit& t) {
   if (t.NoRecords > 0) {
     t.Go(-2);
@@ -54,12 +54,12 @@ bool Shift(DBFEdit& t) {
   t.Go(-5);
   t.Go(-2);
   const int n = t.NoFields();
-  QVariantList values;
+  QStringList values;
   for (qint32 i = 1; i < t.NoRecords; ++i) {
     t.Go(-3);
     for (int k = 1; k <= n; ++k) values << vb::CStr(t.GetData(k)).trimmed();
     t.Go(-4);
-    for (int k = 1; k <= n; ++k) t.WriteData(k, values[k - 1]);
+    for (int k = 1; k <= n; ++k) t.CarryData(k, values[k - 1]);
     t.UpDate();
     t.Go(-3);
     values.clear();
@@ -71,26 +71,9 @@ bool Shift(DBFEdit& t) {
 // Windows-1252 bytes.
 bool IsTrimmed(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0; }
 
-// A plain decimal number (sign, digits, one point), which reads as a number.
-bool PlainNumber(const char* p, qsizetype n) {
-  qsizetype i = 0;
-  if (i < n && (p[i] == '+' || p[i] == '-')) ++i;
-  qsizetype digits = 0, point = 0, after = 0;
-  for (; i < n; ++i) {
-    if (p[i] >= '0' && p[i] <= '9') {
-      ++digits;
-      if (point) ++after;
-    } else if (p[i] == '.' && !point) {
-      point = 1;
-    } else {
-      return false;
-    }
-  }
-  return point ? (digits - after > 0 || after > 0) : digits > 0;
-}
-
 // One field of a record moved one place on: its value trimmed and written
-// back as the engine writes text into a field of its type.
+// back as the engine carries a field's own value (CarryData): dates as it
+// writes them, anything else, numbers and blanks included, as it stands.
 class FieldMover {
  public:
   FieldMover(char type, int length) : type_(type), length_(length) {}
@@ -100,13 +83,8 @@ class FieldMover {
     while (a < b && IsTrimmed(static_cast<unsigned char>(from[a]))) ++a;
     while (b > a && IsTrimmed(static_cast<unsigned char>(from[b - 1]))) --b;
     const char* v = from + a;
-    qsizetype n = b - a;
-    if (type_ == 'N') {
-      if (n == 0 || (!PlainNumber(v, n) && !vb::IsNumeric(QVariant(ansi::Decode(v, int(n)))))) {
-        v = "0";
-        n = 1;
-      }
-    } else if (type_ == 'D' && n > 0) {
+    const qsizetype n = b - a;
+    if (type_ == 'D' && n > 0) {
       const QByteArray key(v, n);
       auto it = dates_.constFind(key);
       if (it == dates_.constEnd()) {

@@ -88,6 +88,7 @@ struct TableBytes {
     QString name;
     qsizetype at = 0;  // from the record's first data byte
     qsizetype length = 0;
+    int decimals = 0;
     char type = ' ';  // upper case; ' ' when not one letter
   };
   QByteArray header;
@@ -119,6 +120,7 @@ bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why
     f.name = t.FieldName(k);
     f.at = at;
     f.length = t.FieldLength(k).toInt();
+    f.decimals = t.FieldDecimals(k);
     const QString type = t.GetFieldType(k);
     if (type.size() == 1 && type[0].toUpper().unicode() < 0x80) f.type = char(type[0].toUpper().unicode());
     at += f.length;
@@ -203,29 +205,53 @@ void Trim(const char*& p, qsizetype& n) {
 }
 
 // Puts a cell's text into field f of a record's data bytes as the table
-// object stores a text: dates as yyyymmdd in D fields, non-numbers as 0 in
-// N fields, left-aligned, cut or padded with blanks to the width.
-void PutText(const TableBytes::Field& f, const QString& text, char* data) {
-  QVariant v = text;
+// object stores a text: dates as yyyymmdd in D fields, numbers as the
+// table object takes them into N fields (a blank stays blank),
+// left-aligned, cut or padded with blanks to the width. False, with *why
+// set, for a value an N field refuses.
+bool PutText(const TableBytes::Field& f, const QString& text, char* data, QString* why) {
+  QString s = text;
   if (f.type == 'D') {
-    if (!vb::CStr(v).isEmpty() && vb::IsDate(v)) {
+    const QVariant v = text;
+    if (!text.isEmpty() && vb::IsDate(v)) {
       const QDateTime d = vb::CDate(v);
-      if (d.isValid()) v = d.date().toString(QStringLiteral("yyyyMMdd"));
+      if (d.isValid()) s = d.date().toString(QStringLiteral("yyyyMMdd"));
     }
   } else if (f.type == 'N') {
-    if (!vb::IsNumeric(v)) v = 0;
+    switch (DBFEdit::FitNumberText(text, int(f.length), f.decimals, &s)) {
+      case DBFEdit::NumberFit::Blank:
+        s.clear();
+        break;
+      case DBFEdit::NumberFit::Fits:
+        break;
+      case DBFEdit::NumberFit::NoNumber:
+        *why = LoadResString(160).arg(text.trimmed(), TrimBlanks(f.name.left(f.name.indexOf(QChar(0)))));
+        return false;
+      case DBFEdit::NumberFit::DoesNotFit:
+        *why = LoadResString(161)
+                   .arg(text.trimmed(), TrimBlanks(f.name.left(f.name.indexOf(QChar(0)))))
+                   .arg(f.length);
+        return false;
+    }
   }
-  const QString s = f.type == 'D' || f.type == 'N' ? vb::CStr(v) : text;
   char* at = data + f.at;
   const qsizetype n = std::min<qsizetype>(s.size(), f.length);
   for (qsizetype i = 0; i < n; ++i) at[i] = ansi::EncodeChar(s[i]);
   std::fill(at + n, at + f.length, ' ');
+  return true;
 }
 
-// The same for a cell given as the bytes of a field: a byte of a text
-// field stays the byte it is; dates and numbers go through their text.
+// The same for a cell given as the trimmed bytes of the field it goes back
+// into: a byte of a text field stays the byte it is, and so does a number
+// field's, since a sort changes no value (a blank stays blank, and a price
+// that is no number stays for the item check to name); dates go through
+// their text.
 void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data) {
-  if (f.type == 'D' || f.type == 'N') return PutText(f, ansi::Decode(p, int(n)), data);
+  if (f.type == 'D') {
+    QString unused;
+    PutText(f, ansi::Decode(p, int(n)), data, &unused);
+    return;
+  }
   char* at = data + f.at;
   n = std::min(n, f.length);
   std::memcpy(at, p, size_t(n));
@@ -247,9 +273,11 @@ bool WriteAll(int fd, const char* p, qint64 n, QString* why) {
 }
 
 // Writes records into a new table with the header of the table read and
-// puts it in its place. fill(j, data) makes the data bytes of record j
-// (from 0), which are blank when it is called.
-bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const std::function<void(qint64, char*)>& fill,
+// puts it in its place. fill(j, data, why) makes the data bytes of record
+// j (from 0), which are blank when it is called; false (and *why) stops
+// the rewrite with the table as it was.
+bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
+                  const std::function<bool(qint64, char*, QString*)>& fill,
                   const PrepHost& host, PrepProgress* progress, QString* why) {
   const QFileInfo info(real);
   QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
@@ -279,7 +307,11 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const st
   for (qint64 j = 0; j < count; ++j) {
     char* rec = block + used;
     std::memset(rec, ' ', size_t(rl));
-    fill(j, rec + 1);
+    QString refused;
+    if (!fill(j, rec + 1, &refused)) {
+      *why = QStringLiteral("record %1: %2").arg(j + 1).arg(refused);
+      return false;
+    }
     if (host.storeCheck && !host.storeCheck(qint32(j + 1))) {
       *why = QStringLiteral("record %1 could not be written").arg(j + 1);
       return false;
@@ -429,7 +461,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   });
 
   char cleaned[256];
-  const auto fill = [&](qint64 j, char* data) {
+  const auto fill = [&](qint64 j, char* data, QString*) {
     const char* src = table.Record(order[j]) + 1;
     for (qsizetype c = 0; c < table.fields.size(); ++c) {
       const TableBytes::Field& f = table.fields[c];
@@ -442,6 +474,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
       }
       PutBytes(f, p, len, data);
     }
+    return true;
   };
   if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
   return {};
@@ -506,10 +539,11 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
     target.append(k);
   }
   const QList<QStringList> rows = BarcodeIndexRows(barcodes);
-  const auto fill = [&](qint64 j, char* data) {
+  const auto fill = [&](qint64 j, char* data, QString* refused) {
     const QStringList& row = rows[j];
     for (qsizetype c = 0; c < std::min(row.size(), target.size()); ++c)
-      PutText(index.fields[target[c]], row[c], data);
+      if (!PutText(index.fields[target[c]], row[c], data, refused)) return false;
+    return true;
   };
   if (!ReplaceTable(real, index, rows.size(), fill, host, progress.operator->(), &why)) return Failed(indexPath, why);
   return {};

@@ -111,7 +111,7 @@ TEST_F(Engine, FailedLinesAddNoRecordAndAreCountedApart) {
   s.progress = [&](int v) { progress << v; };
   ImportEngine e(s);
   e.ImportDataFile();
-  EXPECT_EQ(messages, QStringList({"8 of 10 lines successfully imported!"}));
+  EXPECT_EQ(messages, QStringList({"8 of 10 lines successfully imported!\r\n" + LoadResString(14075).arg(2)}));
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}),
             QStringList({"C1", "C2", "C3", "C5", "C6", "C7", "C8", "C10"}));
   // The heading counts in the total, never in the lines read: 10 / 11.
@@ -135,8 +135,48 @@ TEST_F(Engine, ALineWithANulByteFailsLikeAnyFailedLine) {
     DataFile(QStringLiteral("nul.csv"), c.bytes);
     ImportEngine e(Customers(QStringLiteral("nul.csv"), c.d, codeName));
     e.ImportDataFile();
-    EXPECT_EQ(messages, QStringList({"2 of 3 lines successfully imported!"})) << int(c.d);
+    EXPECT_EQ(messages, QStringList({"2 of 3 lines successfully imported!\r\n" + LoadResString(14075).arg(1)}))
+        << int(c.d);
     EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"A1|Ann", "C3|Cy"})) << int(c.d);
+  }
+}
+
+// Prices as accounting systems write them, with thousands separators, are
+// stored as their numbers; a price that is no number, or one too long for
+// the field, fails its line instead of becoming 0 or a cut number.
+TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
+  DataFile(QStringLiteral("items.csv"),
+           "Code,Price\r\n"
+           "A1,\"1,234.50\"\r\n"
+           "A2,12.5\r\n"
+           "A3,abc\r\n"
+           "A4,\"1,000,000.00\"\r\n"
+           "A5,\"9,999,999,999.99\"\r\n"
+           "A6,\r\n"
+           "A7,\"12,5\"\r\n");
+  for (const bool window : {true, false}) {
+    messages.clear();
+    basCommon::ErrorCount = 0;
+    ImportSettings s;
+    s.tablePath = Table("KEMITEM.DBF");
+    s.dataFilePath = basCommon::DataInPath + QStringLiteral("items.csv");
+    s.delimiter = Delimiter::CsvQuotes;
+    s.startLine = QStringLiteral("2");
+    s.fields = QStringList{"I_ITEMCODE", "I_PRICE"};
+    s.endMessage = window;
+    ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+    ImportEngine e(s);
+    e.ImportDataFile();
+    EXPECT_EQ(Records(Table("KEMITEM.DBF"), {"I_ITEMCODE", "I_PRICE"}),
+              QStringList({"A1|1234.50", "A2|12.5", "A4|1000000.00", "A6|"}));
+    EXPECT_EQ(e.LinesRead, 7);
+    EXPECT_EQ(e.LinesFailed, 3);
+    if (window) {
+      EXPECT_EQ(messages, QStringList({"4 of 7 lines successfully imported!\r\n" + LoadResString(14075).arg(3)}));
+    } else {
+      EXPECT_TRUE(messages.isEmpty());
+      EXPECT_EQ(basCommon::ErrorCount, 3);
+    }
   }
 }
 
@@ -269,7 +309,8 @@ TEST_F(Engine, ALetterTheTablesCannotHoldFailsItsLineAndIsNamed) {
             QStringList({QString::fromUtf8("C1|Caf\xC3\xA9"), QString::fromUtf8("C2|Caf\xC3\xA9")}));
   EXPECT_EQ(e.LinesFailed, 2);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], QStringLiteral("2 of 4 lines successfully imported!\r\n\r\n") + LoadResString(14077) +
+  EXPECT_EQ(messages[0], QStringLiteral("2 of 4 lines successfully imported!\r\n") + LoadResString(14075).arg(2) +
+                             QStringLiteral("\r\n\r\n") + LoadResString(14077) +
                              QString::fromUtf8("\r\nLine 3: \xC5\x81\r\nLine 4: \xF0\x9F\x98\x80"));
   EXPECT_EQ(icons.value(0), basCommon::MsgIcon::Exclamation);
 }

@@ -96,10 +96,8 @@ TEST(DBFEdit, WriteDataFormatsByFieldType) {
       {"C_SEARCH", QDate(2003, 8, 5), "8/5/2003  "},
       {"C_AMT", 5, "5       "},
       {"C_AMT", -1.5, "-1.5    "},
-      {"C_AMT", "no number", "0       "},
-      {"C_AMT", "", "0       "},
+      {"C_AMT", "", "        "},
       {"C_AMT", QVariant(), "        "},
-      {"C_AMT", "123456789", "12345678"},
       {"C_DATE", QDate(2003, 8, 5), "20030805"},
       {"C_DATE", "20030805", "20030805"},
       {"C_DATE", "8/5/2003", "20030805"},
@@ -126,6 +124,71 @@ TEST(DBFEdit, WriteDataFormatsByFieldType) {
     expected.replace(32 * 5 + 1 + 2 * 33 + 1 + offset, c.stored.size(), c.stored);
     EXPECT_EQ(Show(after), Show(expected)) << c.field << " <- " << c.value.toString().toStdString();
   }
+}
+
+// A numeric field (C_AMT, 8 characters, 2 decimals) takes a number whole
+// or not at all: never a 0 for what is no number, never a cut number.
+TEST(DBFEdit, ANumericFieldTakesANumberWholeOrRefusesIt) {
+  const struct {
+    QVariant value;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"1,234.50", "1234.50 "},   {"-12,345", "-12345  "},    {"1,234,567", "1234567 "},
+      {" 12.5 ", "12.5    "},     {"12.500", "12.50   "},     {"5.000", "5.00    "},
+      {"12345678", "12345678"},   {"123456.000", "123456  "}, {"12.345", "12.345  "},
+      {"12345.100", "12345.10"},
+      {"+3", "+3      "},         {".5", ".5      "},         {"1e3", "1000    "},
+      {"   ", "        "},        {3.25, "3.25    "},         {-7, "-7      "},
+      {"no number", nullptr},     {"1,5", nullptr},           {"1,23.4", nullptr},
+      {"1.2.3", nullptr},         {",", nullptr},             {"1,2345", nullptr},
+      {"12,34,567", nullptr},     {"1,234.5.6", nullptr},     {"$12", nullptr},
+      {"123456789", nullptr},     {"1,234,567.5", nullptr},   {1e12, nullptr},
+      {QDate(2003, 8, 5), nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.value.toString().toStdString();
+    TableFile t(Table(kThree));
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    ASSERT_TRUE(db.Go(2));
+    const bool taken = db.WriteData("C_AMT", c.value);
+    EXPECT_EQ(taken, c.stored != nullptr) << what;
+    ASSERT_TRUE(db.UpDate());
+    ASSERT_TRUE(db.Go(2));
+    EXPECT_EQ(db.GetData("C_AMT").toString().toStdString(), c.stored ? c.stored : "20      ") << what;
+    if (!c.stored) {
+      EXPECT_TRUE(db.LastError().contains("C_AMT")) << db.LastError().toStdString();
+      if (c.value.typeId() == QMetaType::QString) {
+        EXPECT_TRUE(db.LastError().contains(c.value.toString().trimmed())) << db.LastError().toStdString();
+      }
+    }
+    // The same text by field number takes the record-by-record path.
+    if (c.value.typeId() == QMetaType::QString) {
+      db.ClearError();
+      EXPECT_EQ(db.WriteData(3, c.value.toString()), c.stored != nullptr) << what;
+    }
+  }
+}
+
+// A rewrite puts a field's own stored text back: numbers, blanks and what
+// another program left there as they were, refusing only a cut.
+TEST(DBFEdit, CarryDataPutsAStoredNumberBackAsItWas) {
+  TableFile t(Table(kThree));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  ASSERT_TRUE(db.Go(1));
+  const struct {
+    const char* text;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"", "        "},      {" 12.345 ", "12.345  "}, {"abc", "abc     "},
+               {"1e5", "1e5     "},   {"123456789", nullptr}};
+  for (const auto& c : cases) {
+    db.ClearError();
+    EXPECT_EQ(db.CarryData(3, QString::fromLatin1(c.text)), c.stored != nullptr) << c.text;
+    EXPECT_EQ(db.GetData(3).toString().toStdString(), c.stored ? c.stored : "1e5     ") << c.text;
+  }
+  ASSERT_TRUE(db.CarryData(1, "ABCDEFGHIJKL"));
+  EXPECT_EQ(db.GetData(1).toString(), "ABCDEFGHIJ") << "text fields as WriteData";
 }
 
 TEST(DBFEdit, GoCodesAtBothEnds) {

@@ -102,6 +102,7 @@ TEST_F(PCTotalsTest, NewestFirstAndOneRequestPerLoad) {
                                   "M1-0042"}));
   EXPECT_EQ(recs[1][7], "A");
   EXPECT_EQ(recs[1][9], "old");
+  EXPECT_EQ(recs[1].mid(0, 6), QStringList(6, QString())) << "a moved record's blank numbers stay blank";
   EXPECT_EQ(recs[3][7], "C");
 
   BackupTime = QDateTime();
@@ -136,6 +137,19 @@ TEST_F(PCTotalsTest, SecondPhaseOnAnEmptyTableWritesNothing) {
   EXPECT_TRUE(hooks.messages.isEmpty());
 }
 
+TEST_F(PCTotalsTest, ATotalTooLongForItsFieldIsReportedAndChangesNothing) {
+  AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}}});
+  const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
+  AddRecords(Live("KEMORHDR.DBF"), Headers(1));
+  // 101 lines of the widest line total make a 15-digit sum; TP_CURDOL holds 14.
+  AddRecords(Live("KEMORLIN.DBF"), Lines(QList<QByteArray>(101, "999999999999")));
+  Request(PCTotalsExport);
+  EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
+  ASSERT_EQ(hooks.messages.size(), 1);
+  EXPECT_TRUE(hooks.messages[0].contains("TP_CURDOL")) << hooks.messages[0].toStdString();
+  EXPECT_TRUE(hooks.messages[0].contains("100999999999899")) << hooks.messages[0].toStdString();
+}
+
 TEST_F(PCTotalsTest, AnUnreadableOrderTableIsReportedAndChangesNothing) {
   AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}}});
   const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
@@ -150,8 +164,8 @@ TEST_F(PCTotalsTest, AnUnreadableOrderTableIsReportedAndChangesNothing) {
 
 namespace {
 
-// The shift as the engine did it record by record, each value trimmed and
-// written again one place on: the bytes a new totals record must give.
+// The shift as the engine does it record by record, each value trimmed and
+// carried one place on: the bytes a new totals record must give.
 QByteArray ShiftedRecordByRecord(const QByteArray& table, const QVariantList& fields, const QString& scratch) {
   EXPECT_TRUE(WriteAll(scratch, table));
   DBFEdit t;
@@ -168,7 +182,7 @@ QByteArray ShiftedRecordByRecord(const QByteArray& table, const QVariantList& fi
     QVariantList values;
     for (int k = 1; k <= n; ++k) values << vb::CStr(t.GetData(k)).trimmed();
     t.Go(-4);
-    for (int k = 1; k <= n; ++k) t.WriteData(k, values[k - 1]);
+    for (int k = 1; k <= n; ++k) t.CarryData(k, values[k - 1].toString());
     t.UpDate();
     t.Go(-3);
   }
@@ -183,7 +197,8 @@ QByteArray ShiftedRecordByRecord(const QByteArray& table, const QVariantList& fi
 
 TEST_F(PCTotalsTest, ANewRecordMovesTheOthersAsTheRecordByRecordShiftDid) {
   const QString totals = Live("KEMTOTALPC.DBF");
-  // Values the move trims or turns into 0, flags that stay in their places.
+  // Values the move trims or carries as they are, flags that stay in their
+  // places.
   const QList<QByteArray> odd = {"  12", "\t7\r", "\xa0" "5\xa0", "", "abc", "1e5", "&H1F", "-.5", "5.",
                                  "+3", " x y ", "\x85\x81", "1,5", "..", "0012"};
   const QList<DbfFieldDef> own = {{QStringLiteral("D_WHEN"), 'D', 8, 0}, {QStringLiteral("N_LOW"), 'n', 6, 1},
@@ -222,7 +237,7 @@ TEST_F(PCTotalsTest, ANewRecordMovesTheOthersAsTheRecordByRecordShiftDid) {
       t += rec;
     }
     SetCount(t, 30);
-    cases.append({"dates, a lower-case type, bytes after the fields", t + '\x1a', {QDate(2024, 2, 29), "x", 5}});
+    cases.append({"dates, a lower-case type, bytes after the fields", t + '\x1a', {QDate(2024, 2, 29), "-4.5", 5}});
     SetCount(t, 1);
     cases.append({"one record", t.left(t.size() - 29 * 25) + '\x1a', {QVariant(), QVariant(), "one"}});
   }

@@ -1,7 +1,7 @@
 // The sorts work on the records' bytes; this holds their result to what the
 // table object makes of the same table field by field (read as text,
-// trimmed, cleaned, sorted as text, stored record by record), for tables
-// with awkward content.
+// trimmed, cleaned, sorted as text, carried back record by record), for
+// tables with awkward content.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -54,7 +54,7 @@ bool FieldByField(const QString& path, bool normalise) {
   }
   for (const QStringList& row : rows) {
     w.Go(-5);
-    for (int c = 0; c < fields; ++c) w.WriteData(c + 1, row[c]);
+    for (int c = 0; c < fields; ++c) w.CarryData(c + 1, row[c]);
     w.UpDate();
   }
   w.FileClose();

@@ -115,11 +115,13 @@ TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
                       {0x1A, {"TA", "", "", "x"}}});
   ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
   // Header as installed with the count, every record live and trimmed, the
-  // numbers left-aligned (blank or not a number: 0), then the end mark.
+  // numbers left-aligned and otherwise as they were (a blank stays blank,
+  // a rate that is no number stays for the check to name), then the end
+  // mark.
   QByteArray want = ReadAll(BuildAppDir() + "/Install/" + "KEMSTAX.DBF");
   want[4] = 3;
-  want += " T-1       B" + QByteArray("flagged").leftJustified(30) + "0       ";
-  want += " TA         " + QByteArray(30, ' ') + "0       ";
+  want += " T-1       B" + QByteArray("flagged").leftJustified(30) + "        ";
+  want += " TA         " + QByteArray(30, ' ') + "x       ";
   want += " tx        A" + QByteArray("Texas").leftJustified(30) + "8.25    ";
   want += '\x1a';
   EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), want);
@@ -133,7 +135,7 @@ TEST_F(TablePrep, ASecondRunChangesNothing) {
   ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
   EXPECT_EQ(Column("KEMITEM.DBF", 2), (QStringList{"first", "second", "third", "fourth"}));
   EXPECT_EQ(Column("KEMITEM.DBF", 0), (QStringList{"", "", "", ""}));
-  EXPECT_EQ(Column("KEMITEM.DBF", 6), (QStringList{"0", "1.5", "0", "0"}));
+  EXPECT_EQ(Column("KEMITEM.DBF", 6), (QStringList{"", "1.5", "", ""})) << "blank prices stay blank";
   const QByteArray once = ReadAll(Path("KEMITEM.DBF"));
   ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
   EXPECT_EQ(ReadAll(Path("KEMITEM.DBF")), once);
