@@ -259,6 +259,28 @@ TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterN
   }
 }
 
+// The sort and the duplicate check rewrite the order tables from their own
+// values: a number left blank on the handheld stays blank, and every other
+// stored number stays as it was.
+TEST_F(ExportRunTest, TheSortAndTheDuplicateCheckKeepBlankNumbersBlank) {
+  WriteOrders({Values{{"H_ORDCODE", "B"}, {"H_DISCOUNT", ""}, {"H_TOTTOTAL", "12.50"}},
+               Values{{"H_ORDCODE", "A"}, {"H_DISCOUNT", "5.00"}, {"H_TOTTOTAL", ""}},
+               Values{{"H_ORDCODE", "A"}, {"H_DISCOUNT", "5.00"}, {"H_TOTTOTAL", ""}},
+               Values{{"H_ORDCODE", "C"}, {"H_DISCOUNT", "n/a"}}},
+              {Values{{"L_ORDCODE", "B"}, {"L_KEY", "2"}, {"L_STRATE", ""}, {"L_QTY", "2"}},
+               Values{{"L_ORDCODE", "A"}, {"L_KEY", "1"}, {"L_STRATE", "0.0825"}, {"L_QTY", ""}}});
+  Settings s = At("B.csv", {"H_ORDCODE"});
+  s.qualityCheck = true;
+  vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  const Result r = Run(s);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), QStringList({"A", "B", "C"}));
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_DISCOUNT"), QStringList({"5.00", "", "n/a"}));
+  EXPECT_EQ(Column(tableset::KEMORHDR, "H_TOTTOTAL"), QStringList({"", "12.50", ""}));
+  EXPECT_EQ(Column(tableset::KEMORLIN, "L_STRATE"), QStringList({"0.0825", ""}));
+  EXPECT_EQ(Column(tableset::KEMORLIN, "L_QTY"), QStringList({"", "2"}));
+}
+
 TEST_F(ExportRunTest, DuplicateLinesAloneStillAsk) {
   WriteOrders(Codes({"A"}), LineKeys({"A:7", "A:7"}));
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });

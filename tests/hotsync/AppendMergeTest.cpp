@@ -203,6 +203,42 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   forms::UnloadAllExcept({});
 }
 
+// A saved order's numbers go back whole: a blank stays blank, and one that
+// the uploaded table's narrower field cannot hold stops the merge, told,
+// rather than arriving cut.
+TEST_F(Merge, SavedNumbersArriveWholeOrTheMergeIsRefused) {
+  const QList<DbfFieldDef> saved = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 10, 2}};
+  const QList<DbfFieldDef> live = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 6, 2}};
+  const struct {
+    QList<QList<QByteArray>> records;
+    QList<QByteArray> appended;  // empty: refused
+  } cases[] = {
+      {{{"PC1", ""}, {"PC2", "12.50"}}, {"PC1       ", "PC2 12.50 "}},
+      {{{"PC1", ""}, {"PC2", "1234567.50"}}, {}},
+  };
+  for (const auto& c : cases) {
+    Put("KEMORHDR.DAP", MakeTable(saved, c.records));
+    Put("KEMORHDR.DBF", MakeTable(live, {{"HH1", "1.00"}}));
+    const QByteArray before = Get("KEMORHDR.DBF");
+    DBFEdit t;
+    AppendMerge::TextDump dump;
+    QString error;
+    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
+    AppendMerge::PendingAppend p;
+    const bool merged = AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error);
+    ASSERT_EQ(merged, !c.appended.isEmpty()) << error.toStdString();
+    if (!merged) {
+      EXPECT_TRUE(error.contains("1234567.50") && error.contains("H_DISCOUNT")) << error.toStdString();
+      EXPECT_EQ(Get("KEMORHDR.DBF"), before);
+      EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
+      continue;
+    }
+    QList<AppendMerge::PendingAppend> pending{p};
+    ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+    EXPECT_EQ(Records(Get("KEMORHDR.DBF"), 2, 11).mid(1), c.appended);
+  }
+}
+
 TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 4, 0}};
   Put("KEMORHDR.DAP", MakeTable(f, {{"OLD1"}}));

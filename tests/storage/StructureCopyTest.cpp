@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "DbfFixture.h"
 #include "LiveTables.h"
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
@@ -120,6 +121,39 @@ TEST_F(StructureCopyTest, WithNothingWaitingNothingChanges) {
   LoadAndUnload();
   EXPECT_EQ(ReadAll(Live("KEMCUST.DBF")), before);
   EXPECT_TRUE(hooks.messages.isEmpty());
+}
+
+// Restoring by name carries each number whole into the live structure: a
+// blank stays blank, and a number the live field is too narrow for stops
+// the copy, told, with the live table as it was.
+TEST_F(StructureCopyTest, RestoredNumbersArriveWholeOrTheTableStaysAsItWas) {
+  const QList<DbfFieldDef> old = {{"L_ORDCODE", 'C', 6, 0}, {"L_QTY", 'N', 12, 2}, {"L_STRATE", 'N', 8, 4}};
+  const QList<DbfFieldDef> now = {{"L_ORDCODE", 'C', 6, 0}, {"L_QTY", 'N', 10, 2}, {"L_STRATE", 'N', 8, 4}};
+  const QString backup = pf.file(QStringLiteral("Backup/30805140709/KEMORLIN.DBF"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
+  CopyOneTable = -1;
+  CopySourcePath = backup;
+  CopyTargetPath = Live("KEMORLIN.DBF");
+  const QByteArray live = Table({Rec(' ', {"LIVE", "1", "0.05"}, now)}, "\x1a", now);
+
+  ASSERT_TRUE(WriteAll(backup, Table({Rec(' ', {"A", "2.50", ""}, old)}, "\x1a", old)));
+  ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), live));
+  LoadAndUnload();
+  auto recs = Contents(Live("KEMORLIN.DBF"));
+  ASSERT_EQ(recs.size(), 1);
+  EXPECT_EQ(recs[0]["L_QTY"], "2.50");
+  EXPECT_EQ(recs[0]["L_STRATE"], "") << "a blank number stays blank";
+  EXPECT_TRUE(hooks.messages.isEmpty());
+
+  ASSERT_TRUE(WriteAll(backup, Table({Rec(' ', {"A", "2.50", ""}, old), Rec(' ', {"B", "123456789.50", "0.0825"}, old)},
+                                     "\x1a", old)));
+  ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), live));
+  LoadAndUnload();
+  EXPECT_EQ(ReadAll(Live("KEMORLIN.DBF")), live);
+  ASSERT_EQ(hooks.messages.size(), 1);
+  EXPECT_TRUE(hooks.messages[0].contains("123456789.50") && hooks.messages[0].contains("L_QTY"))
+      << hooks.messages[0].toStdString();
+  CopyOneTable = 0;
 }
 
 TEST_F(StructureCopyTest, OneTableModeKeepsTheLiveStructure) {
