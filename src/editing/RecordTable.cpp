@@ -98,7 +98,41 @@ QString RecordTable::Text(const QVariant& field) {
 
 bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* written) {
   if (written) *written = false;
+  refused_ = QVariant();
   if (!open_) return Fail(QStringLiteral("the table is not open"));
+  if (!onNew_ && table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
+  // The numbers are looked at first, so that a refused one writes nothing
+  // (and a new record stays unwritten).
+  QList<QString> texts;
+  for (const auto& [field, text] : values) {
+    QString value = text;
+    int k = 0;
+    if (field.typeId() == QMetaType::QString) {
+      const QString want = field.toString().trimmed();
+      for (int i = 1; i <= table_.NoFields() && !k; ++i)
+        if (FieldName(i).startsWith(want, Qt::CaseInsensitive)) k = i;
+    } else {
+      k = field.toInt();
+    }
+    if (k > 0 && k <= table_.NoFields() &&
+        table_.GetFieldType(k).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+      if (!vb::IsNumeric(value) && value.count(QLatin1Char(',')) == 1 && !value.contains(QLatin1Char('.'))) {
+        const QString dotted = QString(value).replace(QLatin1Char(','), QLatin1Char('.'));
+        if (vb::IsNumeric(dotted)) value = dotted.trimmed();
+      }
+      const int width = table_.FieldLength(k).toInt(), decimals = table_.FieldDecimals(k);
+      QString stored;
+      const DBFEdit::NumberFit fit = DBFEdit::FitNumberText(value, width, decimals, &stored);
+      if (fit == DBFEdit::NumberFit::NoNumber || fit == DBFEdit::NumberFit::DoesNotFit) {
+        refused_ = field;
+        error_ = fit == DBFEdit::NumberFit::NoNumber
+                     ? LoadResString(8060).arg(text.trimmed())
+                     : LoadResString(8061).arg(text.trimmed()).arg(width);
+        return false;
+      }
+    }
+    texts.append(value);
+  }
   // A new record is appended now, with its values: a blank one never
   // reaches the file. The values fill the appended record before it is
   // written out.
@@ -109,24 +143,16 @@ bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* wri
   }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
   bool changed = adding;
-  for (const auto& [field, text] : values) {
+  for (qsizetype i = 0; i < values.size(); ++i) {
+    const QVariant& field = values[i].first;
     const QVariant before = table_.GetData(field);
     if (!before.isValid()) continue;  // a field the table lacks
-    QString value = text;
-    int k = 0;
-    if (field.typeId() == QMetaType::QString) {
-      const QString want = field.toString().trimmed();
-      for (int i = 1; i <= table_.NoFields() && !k; ++i)
-        if (FieldName(i).startsWith(want, Qt::CaseInsensitive)) k = i;
-    } else {
-      k = field.toInt();
+    if (!table_.WriteData(field, texts[i])) {
+      const QString why = table_.LastError();
+      table_.ClearError();
+      Go(table_.RecordNumber());  // the record as it is stored
+      return Fail(why);
     }
-    if (k > 0 && table_.GetFieldType(k).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
-        !vb::IsNumeric(value) && value.count(QLatin1Char(',')) == 1 && !value.contains(QLatin1Char('.'))) {
-      const QString dotted = QString(value).replace(QLatin1Char(','), QLatin1Char('.'));
-      if (vb::IsNumeric(dotted)) value = dotted.trimmed();
-    }
-    if (!table_.WriteData(field, value)) return Fail(QString());
     if (table_.GetData(field).toString() != before.toString()) changed = true;
   }
   if (!changed) {

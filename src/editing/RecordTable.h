@@ -43,8 +43,12 @@ class RecordTable {
   // Puts each value into its field (by name or number) and writes the
   // record only when that changes a stored byte. *written tells whether it
   // did. A value that is no number in a numeric field but reads as one
-  // with its comma taken for the decimal point is stored that way.
+  // with its comma taken for the decimal point is stored that way. A value
+  // a numeric field refuses (no number, or a number that does not fit)
+  // writes nothing at all: false, RefusedField() the field as given and
+  // Error() the operator's message.
   bool Write(const QList<QPair<QVariant, QString>>& values, bool* written = nullptr);
+  QVariant RefusedField() const { return refused_; }
 
   // Shows a new, blank record after the last one. Nothing reaches the file
   // until a Write, which appends it with its values in one go, so that a
@@ -76,6 +80,7 @@ class RecordTable {
   bool adding_ = false;  // a new record stands after the last, not yet in the file
   bool onNew_ = false;   // and is the one shown
   QString error_;
+  QVariant refused_;
 };
 
 // The operator's message of a failed table: string 8030 with the table's

@@ -253,6 +253,10 @@ qint16 frmRecordEditor::UpdateData() {
   }
   if (!table_.Write(values)) {
     ReportTableError();
+    // A number the field refuses: the operator corrects it in its box.
+    if (table_.RefusedField().isValid())
+      for (QWidget* c : Bound())
+        if (forms::TagOf(c).compare(table_.RefusedField().toString(), Qt::CaseInsensitive) == 0) c->setFocus();
     return 0;
   }
   changed_ = false;

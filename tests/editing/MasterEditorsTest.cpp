@@ -9,6 +9,7 @@
 #include "Typing.h"
 #include "editing/MasterEditors.h"
 #include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
 
 using namespace basCommon;
 
@@ -191,6 +192,53 @@ TEST_F(MasterEditorsTest, PriceAndRateBoxesDropABadLastKey) {
   tax->txtField[2]->clear();
   Type(tax->txtField[2], "8.2x");
   EXPECT_EQ(tax->txtField[2]->text(), "8.2");
+}
+
+// Texts the key rule lets through but that are no number are told, the
+// box keeps the focus and nothing is written; numbers with thousands
+// separators, and rates with five decimals, are stored as their numbers.
+TEST_F(MasterEditorsTest, APriceOrRateThatIsNoNumberIsToldAndNothingIsWritten) {
+  Add("KEMITEM.DBF", {{{"I_ITEMCODE", "A1"}, {"I_PRICE", "5.00"}, {"I_STAXUSE", "Y"}}, {{"I_ITEMCODE", "A2"}}});
+  Add("KEMSTAX.DBF", {{{"ST_CODE", "TX"}, {"ST_RATE", "0.0600"}}, {{"ST_CODE", "TY"}}});
+  const struct {
+    bool item;
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {true, "1.2.3", nullptr},       {true, "1,2,3", nullptr},   {true, ",", nullptr},
+      {true, "12..5", nullptr},       {true, "1,234.50", "1234.50"}, {true, "1,5", "1.5"},
+      {false, "8..25", nullptr},      {false, "0.08875", "0.08875"},
+  };
+  for (const auto& c : cases) {
+    hooks.messages.clear();
+    const char* table = c.item ? "KEMITEM.DBF" : "KEMSTAX.DBF";
+    frmRecordEditor* w = c.item ? static_cast<frmRecordEditor*>(Open<frmEditItem>()) : Open<frmEditSTax>();
+    ASSERT_TRUE(w);
+    QLineEdit* box = w->txtField[c.item ? 4 : 2];
+    box->clear();
+    Type(box, c.typed);
+    const QByteArray before = ReadAll(Table(table));
+    {
+      vbmsg::ScopedResponder ok;
+      w->cmdNext->click();
+      w->cmdOK->click();
+    }
+    if (c.stored) {
+      EXPECT_TRUE(hooks.messages.isEmpty()) << c.typed;
+      EXPECT_FALSE(forms::IsLoaded(w->objectName())) << c.typed;
+      EXPECT_EQ(Field(table, 1, c.item ? "I_PRICE" : "ST_RATE"), c.stored);
+      continue;
+    }
+    ASSERT_EQ(hooks.messages.size(), 2) << c.typed << ": the move and OK are both refused";
+    EXPECT_TRUE(hooks.messages[0].endsWith(LoadResString(8060).arg(c.typed))) << hooks.messages[0].toStdString();
+    EXPECT_TRUE(forms::IsLoaded(w->objectName())) << c.typed;
+    EXPECT_EQ(w->CurrentRecord(), 1) << c.typed;
+    EXPECT_EQ(w->focusWidget(), box) << c.typed;
+    EXPECT_EQ(box->text(), c.typed);
+    EXPECT_EQ(ReadAll(Table(table)), before) << c.typed;
+    w->cmdCancel->click();
+  }
+  EXPECT_EQ(Field("KEMITEM.DBF", 1, "I_STAXUSE"), "Y");
 }
 
 TEST_F(MasterEditorsTest, TypingPastTheFieldWidthIsCut) {
