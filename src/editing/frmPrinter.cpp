@@ -129,8 +129,13 @@ void frmPrinter::FillLists() {
 void frmPrinter::ShowRecord() {
   auto text = [this](const char* f) { return table_.Text(QLatin1String(f)); };
   auto is = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
+  // No box holds more than its field; a blank lines-per-page shows blank,
+  // as it is stored (the reports then take 60 and say so).
+  lineMaxWidth_ = table_.Width(QStringLiteral("LINEMAX"));
+  if (lineMaxWidth_ <= 0) lineMaxWidth_ = 4;
+  for (const auto& [box, field] : {std::pair{txtCompresChr, "COMPRESCHR"}, std::pair{txtResetChr, "RESETCHR"}})
+    if (const int w = table_.Width(QLatin1String(field)); w > 0) box->setMaxLength(w);
   txtLineMax->setText(text("LINEMAX"));
-  if (txtLineMax->text().isEmpty()) txtLineMax->setText(QStringLiteral("60"));
   const QString printer = text("PRINTER");
   cboPrinter->setCurrentIndex(-1);  // the enable rule runs for every record
   cboPrinter->setCurrentIndex(is(printer, "BPM") ? kBPM : is(printer, "Datecs") ? kDatecs : kPalmSerial);
@@ -180,9 +185,9 @@ void frmPrinter::txtLineMax_Change() {
     txtLineMax->setCursorPosition(int(t.size()));
     return;  // the change just made runs this rule again
   }
-  if (t.size() > 4) {
-    txtLineMax->setText(t.left(4));
-    txtLineMax->setCursorPosition(4);
+  if (t.size() > lineMaxWidth_) {
+    txtLineMax->setText(t.left(lineMaxWidth_));
+    txtLineMax->setCursorPosition(lineMaxWidth_);
   }
 }
 

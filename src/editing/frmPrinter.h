@@ -38,4 +38,5 @@ class frmPrinter : public frmOneRecord {
  private:
   void UpdateData();
   void txtLineMax_Change();
+  int lineMaxWidth_ = 4;  // the LINEMAX field's width
 };

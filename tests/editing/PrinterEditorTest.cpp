@@ -17,15 +17,17 @@ class PrinterEditorTest : public EditingTest {
   QString Stored(const char* f) { return Field("KEMPRINT.DBF", 1, f); }
 };
 
-TEST_F(PrinterEditorTest, AnEmptyTableStoresTheDefaults) {
+// The lists show their first entries and store them; the lines per page
+// show what is stored, blank, and stay blank.
+TEST_F(PrinterEditorTest, AnEmptyTableStoresTheListDefaultsAndABlankLinesPerPage) {
   auto* w = forms::Load<frmPrinter>();
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->txtLineMax->text(), "60");
+  EXPECT_EQ(w->txtLineMax->text(), "");
   EXPECT_EQ(w->cboBaudRate->currentIndex(), -1);
   EXPECT_EQ(w->cboStdStyle->currentIndex(), -1);
   w->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded("frmPrinter"));
-  const QList<QPair<const char*, const char*>> want{{"LINEMAX", "60"}, {"PRINTER", "PalmSerial"}, {"CONTFORM", "NO"},
+  const QList<QPair<const char*, const char*>> want{{"LINEMAX", ""}, {"PRINTER", "PalmSerial"}, {"CONTFORM", "NO"},
                                                     {"LINEFEED", "1"},  {"BAUDRATE", ""},          {"STDLINE2", "None"},
                                                     {"LOGO", "0"},      {"STDSTYLE", ""},          {"COMPRESCHR", "0"},
                                                     {"RESETCHR", "0"}};
@@ -67,15 +69,23 @@ TEST_F(PrinterEditorTest, DatecsOnSheetsIsSteeredToTheContinuousFormat) {
   }
 }
 
-TEST_F(PrinterEditorTest, TheLinesBoxTakesFourDigits) {
+// The supplied LINEMAX holds three characters: a fourth digit would be
+// shown and not stored.
+TEST_F(PrinterEditorTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {
+  Add("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
   auto* w = forms::Load<frmPrinter>();
+  EXPECT_EQ(w->txtLineMax->text(), "60");
   w->txtLineMax->end(false);
   Type(w->txtLineMax, "a");
   EXPECT_EQ(w->txtLineMax->text(), "60");
-  w->txtLineMax->setText("1234");
-  w->txtLineMax->end(false);
-  Type(w->txtLineMax, "5");
-  EXPECT_EQ(w->txtLineMax->text(), "1234");
+  Type(w->txtLineMax, "00");
+  EXPECT_EQ(w->txtLineMax->text(), "600");
+  w->txtLineMax->setText("1200");
+  EXPECT_EQ(w->txtLineMax->text(), "120");
+  EXPECT_EQ(w->txtCompresChr->maxLength(), 20);
+  EXPECT_EQ(w->txtResetChr->maxLength(), 20);
+  w->cmdOK->click();
+  EXPECT_EQ(Stored("LINEMAX"), "120");
 }
 
 }  // namespace
