@@ -82,8 +82,9 @@ class DBFEdit {
   // the field unchanged and LastError() saying which value and field.
   bool WriteData(const QVariant& vField, const QVariant& vData);
   // The same for text put into a field given by its number as an int, the
-  // record-by-record path: the text goes straight into the buffer. Other
-  // argument types take the general form above, as they always did.
+  // record-by-record path: a text field's text goes straight into the
+  // buffer, a number is taken or refused as above. Other argument types
+  // take the general form above, as they always did.
   template <typename F, typename T>
     requires std::same_as<F, int> && std::same_as<std::remove_cvref_t<T>, QString>
   bool WriteData(F field, T&& text) {
@@ -107,7 +108,8 @@ class DBFEdit {
   // Blank: absent, or a text of blanks only; the field is left blank.
   // Fits: *stored is its text: a plain number as written, trimmed, or one
   // written with comma thousands separators and a decimal point without
-  // the commas; decimal zeros beyond the field's count are dropped; other
+  // the commas; decimal zeros beyond the field's count are dropped (and
+  // those within it when the text would not fit otherwise); other
   // forms of a number (an exponent, a number value) as the program writes
   // numbers. NoNumber: anything else. DoesNotFit: a number whose text is
   // wider than the field, which cut would be another number.
