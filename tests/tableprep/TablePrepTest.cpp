@@ -207,6 +207,22 @@ TEST_F(TablePrep, AFailedRewriteLeavesTheTableAsItWas) {
   EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
 }
 
+// A bar-code index whose row number field is too narrow for the item
+// count (eleven items number their rows up to 10) gets no cut row
+// numbers: the rebuild is refused, told.
+TEST_F(TablePrep, ARowNumberTooLongForTheIndexLeavesItAsItWas) {
+  QList<Rec> items;
+  for (int i = 1; i <= 11; ++i) items.append({' ', {QString::number(i), "i", "b" + QString::number(i)}});
+  Put("KEMITEM.DBF", items);
+  const QByteArray index = BuildEmptyTable({{"BARCODE", 'C', 20, 0}, {"ROWNUM", 'N', 1, 0}});
+  ASSERT_TRUE(WriteAll(Path("KEMBARIN.DBF"), index));
+  const PrepResult r = RebuildItemIndex(host_);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains("KEMBARIN.DBF") && r.message.contains("ROWNUM")) << r.message.toStdString();
+  EXPECT_EQ(ReadAll(Path("KEMBARIN.DBF")), index);
+  EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+}
+
 TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
   const QByteArray good = Make("KEMSTAX.DBF", {{' ', {"TX"}}});
   const struct { const char* what; QByteArray bytes; } cases[] = {
