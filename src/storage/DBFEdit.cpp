@@ -1025,9 +1025,8 @@ bool DBFEdit::PutNumber(int k, NumberFit fit, const QString& stored, const QStri
 bool DBFEdit::CarryData(int k, const QString& text) {
   if (FieldAt(k) <= 0) return error_.isEmpty();
   if (typeLetters_[k] != 'N') return WriteData(QVariant(k), QVariant(text));
-  const QString stored = text.trimmed();
-  if (stored.size() > lengths_[k]) return PutNumber(k, NumberFit::DoesNotFit, stored, text);
-  return PutNumber(k, stored.isEmpty() ? NumberFit::Blank : NumberFit::Fits, stored, text);
+  if (text.size() > lengths_[k]) return PutNumber(k, NumberFit::DoesNotFit, text, text);
+  return PutNumber(k, text.isEmpty() ? NumberFit::Blank : NumberFit::Fits, text, text);
 }
 
 bool DBFEdit::WriteTextAt(int k, const QString& text) {

@@ -93,9 +93,10 @@ class DBFEdit {
 
   // Puts a value read from this field back as it was stored: the rewrites
   // that move a table's own records (a sort, the duplicate check, the
-  // totals shift) change no value. An N field takes the trimmed text as it
-  // stands, numbers or not, a blank one stays blank, and a text wider than
-  // the field is refused as WriteData refuses; other fields as WriteData.
+  // totals shift) change no value. An N field takes the text as it stands
+  // (the caller trims it as it read it), numbers or not, an empty one
+  // leaves it blank, and a text wider than the field is refused as
+  // WriteData refuses; other fields as WriteData.
   bool CarryData(int field, const QString& text);
 
   // 1..NoRecords: that record; -1 first, -2 last, -3 previous, -4 next,

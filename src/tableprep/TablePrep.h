@@ -6,7 +6,8 @@
 // itself for the trace.
 //
 // Every record slot is read (flagged deleted or not), every field trimmed
-// and written back as the table object stores a text, the records in
+// and written back as the table object stores a text (a number field's
+// text as it stands, blank or not a number alike), the records in
 // ascending text order of field 1 (TextOrder.h). The work is done on the
 // records' bytes: the table is read in one piece and written in blocks of
 // about 1 MB. The rewrite goes to a temporary table in the same folder,

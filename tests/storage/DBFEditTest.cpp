@@ -180,7 +180,7 @@ TEST(DBFEdit, CarryDataPutsAStoredNumberBackAsItWas) {
   const struct {
     const char* text;
     const char* stored;  // nullptr: refused
-  } cases[] = {{"", "        "},      {" 12.345 ", "12.345  "}, {"abc", "abc     "},
+  } cases[] = {{"", "        "},      {"12.345", "12.345  "}, {"abc", "abc     "},
                {"1e5", "1e5     "},   {"123456789", nullptr}};
   for (const auto& c : cases) {
     db.ClearError();
