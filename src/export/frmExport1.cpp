@@ -72,11 +72,10 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   optCSV = forms::NewControl<QRadioButton>(frType, "optCSV", 11006);
   optTAB = forms::NewControl<QRadioButton>(frType, "optTAB", 11007);
   optCSVQ->setChecked(true);
-  chkHeader = forms::NewControl<QCheckBox>(this, "chkHeader", 11022);
-  chkSort = forms::NewControl<QCheckBox>(this, "chkSort", 11084);
-  chkBlankLine = forms::NewControl<QCheckBox>(this, "chkBlankLine", 11087);
-  chkQC = forms::NewControl<QCheckBox>(this, "chkQC", 11085);
-  for (QCheckBox* c : {chkHeader, chkSort, chkBlankLine, chkQC}) c->setTristate(true);  // a template may gray one
+  chkHeader = forms::NewTemplateBox(this, "chkHeader", 11022);
+  chkSort = forms::NewTemplateBox(this, "chkSort", 11084);
+  chkBlankLine = forms::NewTemplateBox(this, "chkBlankLine", 11087);
+  chkQC = forms::NewTemplateBox(this, "chkQC", 11085);
   lblAvailable = forms::NewControl<QLabel>(this, "lblAvailable", 11026);
   lstAvailable = forms::NewControl<QListWidget>(this, "lstAvailable");
   lstAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);

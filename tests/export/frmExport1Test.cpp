@@ -173,6 +173,32 @@ TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
   EXPECT_TRUE(ReadAll(basCommon::ExportTemplatePath + "NIGHTLY.xor").startsWith("Filename=ORDERS.CSV\r\nTAB\r\n"));
 }
 
+TEST_F(ExportWindow, AClickTicksOrClearsASwitchAndOnlyATemplateGreysOne) {
+  frmExport1* f = Ready();
+  for (QCheckBox* c : {f->chkHeader, f->chkSort, f->chkBlankLine, f->chkQC}) {
+    c->click();
+    EXPECT_EQ(c->checkState(), Qt::Checked) << c->objectName().toStdString();
+  }
+  f->cboSettings->setEditText(QStringLiteral("CLICKED"));
+  ASSERT_TRUE(f->cmdSaveSettings_Click());
+  EXPECT_EQ(ReadAll(basCommon::ExportTemplatePath + "CLICKED.xor"),
+            QByteArray("Filename=ORDERS\r\nCSV Quotes\r\nSort Orders1\r\nAdd Blank Line between Orders1\r\n"
+                       "Quality Check1\r\nHDR=1\r\nH_ORDCODE\r\n"));
+  f->chkHeader->click();
+  EXPECT_EQ(f->chkHeader->checkState(), Qt::Unchecked);
+
+  // A grey value read from a template stays until a click ticks the box.
+  ASSERT_TRUE(WriteAll(basCommon::ExportTemplatePath + "GREY.xor", "Filename=ORDERS\r\nCSV\r\nHDR=2\r\nH_ORDCODE\r\n"));
+  f->cboSettings->setEditText(QStringLiteral("GREY"));
+  f->cboSettings_Click();
+  EXPECT_EQ(f->chkHeader->checkState(), Qt::PartiallyChecked);
+  f->chkHeader->click();
+  EXPECT_EQ(f->chkHeader->checkState(), Qt::Checked);
+  f->chkHeader->click();
+  f->chkHeader->click();
+  EXPECT_EQ(f->chkHeader->checkState(), Qt::Checked);
+}
+
 TEST_F(ExportWindow, TheFileNameGetsTheExtensionOfItsDelimiter) {
   const struct {
     const char* typed;
