@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QWidget>
@@ -38,18 +39,53 @@ int& WaitLimit() {
 const QString kSetup = QStringLiteral("Setup");
 const QString kExitManager = QStringLiteral("Exit Hotsync Manager");
 
+// The installer of the last real start while it runs; it reports its own
+// end, and a failure reaches the operator whenever it comes.
+QPointer<QProcess>& Installer() {
+  static QPointer<QProcess> p;
+  return p;
+}
+
+void InstallerEnded(QProcess* p, int code, QProcess::ExitStatus status) {
+  // Its last word says why; what comes before is the toolkit's chatter.
+  const QStringList lines = QString::fromLocal8Bit(p->readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QString why = lines.isEmpty() ? QString() : lines.last().trimmed();
+  if (Installer() == p) Installer() = nullptr;
+  p->deleteLater();
+  if (status == QProcess::NormalExit && code == 0) return;
+  const QString detail = why.isEmpty() ? QStringLiteral("exit code %1").arg(code) : why;
+  ShowMessage(LoadResString(26070).arg(detail), MsgIcon::Critical, LoadResString(101));
+}
+
 bool Start(const QString& dir) {
   const QString program = files::Join(dir, QStringLiteral("rdkinst"));
   if (Starter()) return Starter()(program, RegistrationArguments(), dir);
-  return QFileInfo(program).isFile() && QProcess::startDetached(program, RegistrationArguments(), dir);
+  if (!QFileInfo(program).isFile()) return false;
+  auto* p = new QProcess(qApp);
+  p->setProgram(program);
+  p->setArguments(RegistrationArguments());
+  p->setWorkingDirectory(dir);
+  p->setStandardOutputFile(QProcess::nullDevice());
+  QObject::connect(p, &QProcess::finished, p, [p](int code, QProcess::ExitStatus status) { InstallerEnded(p, code, status); });
+  p->start();
+  if (!p->waitForStarted(10000)) {
+    delete p;
+    return false;
+  }
+  Installer() = p;
+  return true;
 }
+
+// True once an installer of the real start has ended: none of its windows
+// will come any more.
+bool InstallerGone() { return !Starter() && !Installer(); }
 
 // Polls until done() holds, keeping the windows alive; false when the time
 // limit passed first.
 bool WaitUntil(const std::function<bool()>& done) {
   QElapsedTimer t;
   t.start();
-  while (!done()) {
+  while (!done() && !InstallerGone()) {
     if (t.hasExpired(WaitLimit())) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(10);
@@ -105,6 +141,8 @@ QStringList RegistrationArguments() {
 }
 
 void SetProgramStarter(ProgramStarter starter) { Starter() = std::move(starter); }
+
+bool RegistrationInstallerRunning() { return !Installer().isNull(); }
 
 void SetRegistrationWaitLimit(int ms) { WaitLimit() = ms > 0 ? ms : 120000; }
 

@@ -22,6 +22,9 @@ void UpdateHotSyncRegistration(QWidget* owner);
 // the real start.
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& args, const QString& dir)>;
 void SetProgramStarter(ProgramStarter starter);
+// True while an installer of the real start still runs (it goes on after
+// the waits, registering and restarting HotSync Manager).
+bool RegistrationInstallerRunning();
 // How long each of the three waits for the installer's windows may last
 // (milliseconds; 120 seconds unless set).
 void SetRegistrationWaitLimit(int ms);

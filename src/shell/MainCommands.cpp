@@ -323,6 +323,12 @@ bool Run(const QString& control, const Env& env) {
   return true;
 }
 
+QStringList Controls() {
+  QStringList l;
+  for (const Cmd& c : Commands()) l << QLatin1String(c.control);
+  return l;
+}
+
 const QList<MenuTarget>& MenuTargets() {
   static const QList<MenuTarget> list = [] {
     QList<MenuTarget> l;

@@ -29,6 +29,10 @@ void UnloadForms();
 // "imgToolsHelp"); false for a name that is no command.
 bool Run(const QString& control, const Env& env);
 
+// The name of every control that has a command, in table order: the main
+// window wires each of them to Run.
+QStringList Controls();
+
 // Every menu entry that opens a window, in menu order, with its target.
 struct MenuTarget {
   QString control;

@@ -15,20 +15,6 @@
 using namespace basCommon;
 
 namespace {
-const char* const kCommandControls[] = {
-    "mnuMainImport", "mnuDownloadSelect", "mnuClearSelect", "mnuMainUpload", "mnuMainExport",
-    "mnuChgComp", "mnuChgLinks", "mnuChgPayments", "mnuChgPrinter", "mnuChgSTax", "mnuChgSetup",
-    "mnuChgCust", "mnuChgItems", "mnuTblCompany", "mnuTblLinks", "mnuTblPayments", "mnuTblPrinter",
-    "mnuTblStax", "mnuTblSetup", "mnuTblCust", "mnuTblItem", "mnuTblOrHdr", "mnuTblOrLin",
-    "mnuViewSign", "mnuTblOrHdrAudt", "mnuTblOrLinAudt", "mnuTblHHTotals", "mnuTblBarIn", "mnuTblPRN",
-    "mnuViewTotals", "mnuPCSetup", "mnuClearPCTables", "mnuRestore", "mnuConfig", "mnuQC",
-    "mnuNotes", "mnuSetupInitial", "mnuHelpContents", "mnuHelpIndex", "mnuHelpSearch",
-    "mnuMainAbout", "lblImportBtn", "lblExportBtn", "lblPCTables", "lblClearPC", "lblUploadBtn",
-    "lblDownloadBtn", "lblUA", "lblUpdateHSUsers", "lblConfigurator", "lblInstallHH", "lblNotes",
-    "lblRestore", "lblPurgeBU", "lblSetupPC", "lblQC", "lblSysCust", "lblSysItems", "lblSysOrders",
-    "lblDemoInstall", "lblHelpCompany", "lblHelpOrders", "imgQBHelp", "imgToolsHelp",
-    "imgHHStatusHelp", "imgMatrixHelp"};
-
 // One activity row of the panel: on shows "Yes" and its template on the
 // window colour, off shows "No", no template, disabled on the button face.
 void ApplyRow(qint16 flag, const QString& tmpl, QLabel* name, QLabel* active, QLabel* templ) {
@@ -59,8 +45,7 @@ void frmMain1::mnuUpdateReg_Click() {
 }
 
 void frmMain1::WireCommands() {
-  for (const char* c : kCommandControls) {
-    const QString name = QLatin1String(c);
+  for (const QString& name : maincmd::Controls()) {
     if (name.startsWith(QLatin1String("mnu"))) {
       if (QAction* a = MenuEntry(name))
         connect(a, &QAction::triggered, this, [this, name] { maincmd::Run(name, CommandEnv()); });

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "ShellFixture.h"
@@ -116,7 +119,8 @@ TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTh
   };
   QElapsedTimer t;
   t.start();
-  while (!registered() && !t.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!(registered() && winapi::FindWindow("Setup") == 0) && !t.hasExpired(20000))
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   EXPECT_TRUE(registered());
   EXPECT_EQ(winapi::FindWindow("Setup"), 0);
 }
@@ -144,6 +148,77 @@ TEST_F(ConduitRegistrationTest, AnInstallerThatShowsNoWindowEndsTheWaitWithAMess
   UpdateHotSyncRegistration(nullptr);
   EXPECT_EQ(starts.size(), 1);
   EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(26055)});
+}
+
+// The installer as the operator's desktop runs it: under the X11 platform
+// of a display of its own, whose toolkit must not take the installer's
+// "-name Plovix" for its own option.
+TEST_F(ConduitRegistrationTest, UnderAnX11DisplayTheInstallerRegistersEveryUser) {
+  const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+  if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+  QProcess server;
+  server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+  ASSERT_TRUE(server.waitForStarted(10000));
+  QByteArray display;
+  QElapsedTimer t;
+  t.start();
+  while (!display.contains('\n') && !t.hasExpired(30000) && server.state() == QProcess::Running)
+    if (server.waitForReadyRead(1000)) display += server.readAllStandardOutput();
+  if (!display.contains('\n')) {
+    server.kill();
+    server.waitForFinished();
+    GTEST_SKIP() << "Xvfb gave no display";
+  }
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), oldDisplay = qgetenv("DISPLAY");
+  qputenv("QT_QPA_PLATFORM", "xcb");  // inherited by the installer only: this program's platform is set
+  qputenv("DISPLAY", ":" + display.trimmed());
+  const auto restore = qScopeGuard([&] {
+    qputenv("QT_QPA_PLATFORM", platform);
+    if (oldDisplay.isNull()) qunsetenv("DISPLAY"); else qputenv("DISPLAY", oldDisplay);
+    server.terminate();
+    if (!server.waitForFinished(10000)) server.kill();
+    server.waitForFinished();
+  });
+
+  PalmDesktopWithUsers({"Bob", "Ann"});
+  Answer(true);
+  UpdateHotSyncRegistration(nullptr);
+  QList<hotsync::HotSyncUser> users;
+  QString error;
+  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  auto registered = [&] {
+    for (const auto& u : users)
+      if (hotsync::Conduits(palm, u).size() != 1) return false;
+    return hotsync::Manager::Instance().Running();
+  };
+  t.restart();
+  while (RegistrationInstallerRunning() && !t.hasExpired(30000))
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(registered());
+  for (const auto& u : users) {
+    const auto list = hotsync::Conduits(palm, u);
+    ASSERT_EQ(list.size(), 1) << u.name.toStdString();
+    EXPECT_EQ(list[0].creator, "KEM2");
+    EXPECT_EQ(list[0].name, "Plovix");
+  }
+  EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
+}
+
+// An installer that ends with an error is reported at once, with its own
+// words, and nothing is waited for.
+TEST_F(ConduitRegistrationTest, AnInstallerThatFailsIsReportedWithItsReason) {
+  PalmDesktopWithUsers({"Bob"});
+  ASSERT_TRUE(QFile::remove(InstallPath + "SFrmCn40.dll"));
+  Answer(true);
+  UpdateHotSyncRegistration(nullptr);
+  QElapsedTimer t;
+  t.start();
+  while (RegistrationInstallerRunning() && !t.hasExpired(20000))
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(hooks.messages.size(), 1) << hooks.messages.join("; ").toStdString();
+  EXPECT_TRUE(hooks.messages[0].startsWith(LoadResString(101) + "|" + LoadResString(26070).arg("")))
+      << hooks.messages[0].toStdString();
+  EXPECT_TRUE(hooks.messages[0].contains("SFrmCn40.dll")) << hooks.messages[0].toStdString();
 }
 
 }  // namespace

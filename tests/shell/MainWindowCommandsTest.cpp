@@ -13,6 +13,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/Keyboard.h"
 #include "platform/MsgBox.h"
+#include "platform/Registry.h"
 #include "platform/ResStrings.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWidgets.h"
@@ -73,6 +74,15 @@ TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
     EXPECT_EQ(seen, QStringList{m.target});
     forms::Unload(m.target);
   }
+}
+
+TEST_F(MainWindowCommands, UpdateHotsyncUsersRunsFromTheToolsMenuAsFromItsHotspot) {
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, ""));
+  vbmsg::ScopedResponder box;
+  w.MenuEntry("mnuUpdateReg")->trigger();
+  EXPECT_EQ(box.prompts(), QStringList{LoadResString(127)});
+  emit w.lblUpdateHSUsers->clicked();
+  EXPECT_EQ(box.prompts(), QStringList(2, LoadResString(127)));
 }
 
 TEST_F(MainWindowCommands, F1OpensTheHelpContentsAndCountsAsReleasedAfter) {

@@ -88,10 +88,13 @@ class Setup {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // The command line is ours alone: read before the toolkit starts, which
+  // is given none of it, since an X11 platform would take "-name Plovix"
+  // as its own option and leave the installer without its arguments.
   QString creator, conduit, name;
   bool restart = false;
-  const QStringList args = app.arguments().mid(1);
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
@@ -101,6 +104,9 @@ int main(int argc, char** argv) {
     else if (a == QLatin1String("-restarths")) restart = true;
     else return Usage("unknown argument");
   }
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
   if (creator.toLatin1().size() != 4 || conduit.isEmpty() || name.isEmpty()) return Usage("missing arguments");
   const QString palm = hotsync::PalmFolder();
   if (palm.isEmpty()) return Usage("HotSyncPath names no Palm Desktop folder");
