@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTimer>
 
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
@@ -95,6 +97,37 @@ void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const Q
   if (r >= n || n == 1) nav.last->setEnabled(false), nav.next->setEnabled(false);
   if (r <= 1) nav.first->setEnabled(false), nav.previous->setEnabled(false);
 }
+
+void ShowRecordPositionOnFocus(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none) {
+  if (n < 1) {
+    nav.count->setText(none);
+  } else {
+    nav.count->setText(QStringLiteral("%1 %2 %3").arg(r).arg(of).arg(n));
+    nav.next->setEnabled(true);
+    nav.last->setEnabled(true);
+  }
+  if (r >= n || n == 1) nav.last->setEnabled(false), nav.next->setEnabled(false);
+  if (r <= 1) nav.first->setEnabled(false), nav.previous->setEnabled(false);
+}
+
+namespace {
+// Selects after the box's own handling of the entry (a Tab selects all, a
+// click places the caret), which comes once the focus event is through.
+class EntrySelection : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(watched))
+        QTimer::singleShot(0, box, [box] {
+          if (box->hasFocus()) box->setSelection(0, int(box->text().trimmed().size()));
+        });
+    return false;
+  }
+};
+}  // namespace
+
+void SelectTrimmedTextOnEntry(QLineEdit* box) { box->installEventFilter(new EntrySelection(box)); }
 
 void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
                     QWidget* cancel) {

@@ -12,6 +12,7 @@
 class Form;
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace editing {
@@ -69,6 +70,12 @@ struct RecordNavigation {
 // Shows record r of n ("r <of> n", or none with no record) and enables the
 // moves that lead somewhere.
 void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none);
+// The window itself took the focus: the record line ("r <of> n", or none),
+// Next and Last enabled where a record is, then the same rules as above.
+void ShowRecordPositionOnFocus(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none);
+// Entering the box puts the caret at its start and selects as many
+// characters as its trimmed text has, however it was entered.
+void SelectTrimmedTextOnEntry(QLineEdit* box);
 // The hints of the navigation and of the Add, Delete, OK and Cancel buttons.
 void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
                     QWidget* cancel);

@@ -89,6 +89,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   Limit(txtHotSync, 30);
   Limit(txtSerial, 15);
   Limit(txtSFUser, 30);
+  for (QLineEdit* box : {txtHotSync, txtSerial, txtSFUser}) editing::SelectTrimmedTextOnEntry(box);
   connect(chkShowSFUser, &QCheckBox::toggled, this,
           [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
 
@@ -108,6 +109,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   connect(cmdDelete, &QPushButton::clicked, this, &frmChgLink::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmChgLink::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmChgLink::cmdCancel_Click);
+  SetCancelButton(cmdCancel);
   connect(cmdView, &QPushButton::clicked, this, &frmChgLink::cmdView_Click);
   connect(SFLink, &SFrmAX40::HotSyncStatus, this, &frmChgLink::SFLink_HotSyncStatus);
 }
@@ -149,6 +151,13 @@ void frmChgLink::DisplayData() {
   txtSFUser->setText(table_.Text(QStringLiteral("LK_SFUSER")));
   const qint32 n = table_.Count(), r = table_.Current();
   editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, S(40023), S(40037));
+}
+
+void frmChgLink::Form_GotFocus() {
+  Trace("Form_GotFocus");
+  editing::ShowRecordPositionOnFocus({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, table_.Current(),
+                                     table_.Count(), S(40023), S(40037));
+  txtHotSync->setFocus();
 }
 
 void frmChgLink::UpdateData() {

@@ -43,6 +43,7 @@ frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name))
   }
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, &frmOneRecord::cmdCancel_Click);
+  SetCancelButton(cmdCancel);
   connect(cmdView, &QPushButton::clicked, this, &frmOneRecord::cmdView_Click);
 }
 

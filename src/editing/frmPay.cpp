@@ -37,6 +37,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   cboPayRef = forms::NewControl<QComboBox>(this, "cboPayRef");
   lblPayCDesc = forms::NewControl<QLabel>(this, "lblPayCDesc", 37004);
   txtPayCDesc = forms::NewControl<QLineEdit>(this, "txtPayCDesc");
+  editing::SelectTrimmedTextOnEntry(txtPayCDesc);
   lblPayCDet = forms::NewControl<QLabel>(this, "lblPayCDet", 37005);
   cboPayCDet = forms::NewControl<QComboBox>(this, "cboPayCDet");
   lblHelp = forms::NewHintLabel(this, "lblHelp");
@@ -96,6 +97,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   connect(cmdDelete, &QPushButton::clicked, this, &frmPay::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmPay::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmPay::cmdCancel_Click);
+  SetCancelButton(cmdCancel);
   connect(cmdView, &QPushButton::clicked, this, &frmPay::cmdView_Click);
 }
 
@@ -148,6 +150,13 @@ void frmPay::DisplayData() {
   shown_ = Now();
   const qint32 n = table_.Count(), r = table_.Current();
   editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, S(37006), S(37018));
+}
+
+void frmPay::Form_GotFocus() {
+  Trace("Form_GotFocus");
+  editing::ShowRecordPositionOnFocus({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, table_.Current(),
+                                     table_.Count(), S(37006), S(37018));
+  cboPayRef->setFocus();
 }
 
 frmPay::Shown frmPay::Now() const {

@@ -46,9 +46,15 @@ class frmPay : public Form {
   void cmdOK_Click();
   void cmdCancel_Click();
   void cmdView_Click();
+  // The window itself took the focus (no control of it holds it).
+  void Form_GotFocus();
   qint32 CurrentRecord() const { return table_.Current(); }
 
  protected:
+  void focusInEvent(QFocusEvent* e) override {
+    Form::focusInEvent(e);
+    Form_GotFocus();
+  }
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
 

@@ -130,6 +130,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   connect(cmdDelete, &QPushButton::clicked, this, &frmRecordEditor::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmRecordEditor::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmRecordEditor::cmdCancel_Click);
+  SetCancelButton(cmdCancel);
   connect(cmdView, &QPushButton::clicked, this, &frmRecordEditor::cmdView_Click);
 }
 
@@ -233,6 +234,13 @@ void frmRecordEditor::DisplayData() {
   if (FillingLookup == 0) UpdateLookup();
   if (isVisible() && txtField[params_.keyBox]->isEnabled()) txtField[params_.keyBox]->setFocus();
   changed_ = false;
+}
+
+void frmRecordEditor::Form_GotFocus() {
+  Trace("Form_GotFocus");
+  editing::ShowRecordPositionOnFocus({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, table_.Current(),
+                                     table_.Count(), LoadResString(8002), LoadResString(8004));
+  cboLookup->setFocus();
 }
 
 qint16 frmRecordEditor::UpdateData() {

@@ -87,11 +87,17 @@ class frmRecordEditor : public Form {
   void cmdOK_Click();
   void cmdCancel_Click();
   void cmdView_Click();
+  // The window itself took the focus (no control of it holds it).
+  void Form_GotFocus();
 
   qint32 RecordCount() const { return table_.Count(); }
   qint32 CurrentRecord() const { return table_.Current(); }
 
  protected:
+  void focusInEvent(QFocusEvent* e) override {
+    Form::focusInEvent(e);
+    Form_GotFocus();
+  }
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   // The editor's lists, before its table opens (the frame's object is free).

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QWindow>
@@ -294,6 +295,23 @@ void Form::SetHelpTopic(QAbstractButton* cmdHelp, const QString& topic) {
 void Form::closeEvent(QCloseEvent* e) {
   e->ignore();
   Unload();
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  if (e->key() != Qt::Key_F1 || e->modifiers() != Qt::NoModifier) {
+    QDialog::keyPressEvent(e);
+    return;
+  }
+  if (e->isAutoRepeat()) return;
+  // F1 is the window's Help: its button where it has one, so that the
+  // window's own help handling runs, else the window's topic.
+  auto* b = findChild<QAbstractButton*>(QStringLiteral("cmdHelp"));
+  if (b && b->isVisible() && b->isEnabled())
+    b->click();
+  else if (!windowHelpTopic_.isEmpty())
+    basCommon::ShowHelpTopic(windowHelpTopic_);
+  else
+    e->ignore();
 }
 
 void Form::reject() {

@@ -105,6 +105,10 @@ class Form : public QDialog {
   // help window). SetHelpTopic changes the topic later (a page shown).
   void SetHelpButton(QAbstractButton* cmdHelp, const QString& topic);
   void SetHelpTopic(QAbstractButton* cmdHelp, const QString& topic);
+  // The topic F1 opens in a window without a Help button (a page with a
+  // help picture). F1 in a window with a Help button presses it.
+  void SetWindowHelpTopic(const QString& topic) { windowHelpTopic_ = topic; }
+  const QString& WindowHelpTopic() const { return windowHelpTopic_; }
 
   // The caption from the form's Tag, and the text of every control and
   // action whose Tag is a non-empty number from the string table.
@@ -116,6 +120,7 @@ class Form : public QDialog {
   virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel); }
 
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void reject() override;
 
  private:
@@ -127,6 +132,7 @@ class Form : public QDialog {
   bool unloading_ = false;
   int busy_ = 0;  // handlers of ours still on the stack: delete later
   QAbstractButton* cancelButton_ = nullptr;
+  QString windowHelpTopic_;
 };
 
 // Keeps a form's object alive while code of it waits (a modal show, a

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QToolTip>
+#include <QWindow>
 #include <optional>
 
 #include "Files.h"
@@ -63,6 +64,13 @@ HelpWindow* WindowFor(const QString& fileText) {
 }
 
 HWND Present(HelpWindow* w) {
+  // Asked for from a modal box, the window belongs to that box: it stands
+  // above it and takes input while the box waits for its answer.
+  QWidget* modal = QApplication::activeModalWidget();
+  w->winId();
+  QWindow* owner = modal && modal->window() != w ? modal->window()->windowHandle() : nullptr;
+  if (w->windowHandle()->transientParent() != owner) w->windowHandle()->setTransientParent(owner);
+  if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->show();
   winapi::BringWindowToFront(w);
   return winapi::HandleOf(w);

@@ -447,6 +447,7 @@ GuideLabel* GuidePage::AddHelpIcon(const char* name, int left, int top, const QS
   l->setProperty("helpFile", QStringLiteral("Help24x24-16M.ico"));
   screen::Place(l, left, top, 360, 360);
   HandOver(l);
+  if (WindowHelpTopic().isEmpty()) SetWindowHelpTopic(topic);  // the page's first help picture answers F1
   connect(l, &GuideLabel::clicked, this, [this, topic, resetsPointer] {
     if (resetsPointer) ResetPointer();
     ShowHelp(topic);

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/MsgBox.h"
 #include "platform/Screen.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -148,6 +151,36 @@ TEST_F(FormsTest, EscapePressesOnlyTheCancelButton) {
   f->SetCancelButton(cancel);
   QMetaObject::invokeMethod(f, "reject");
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormsTest, F1PressesTheHelpButtonOrOpensTheWindowsTopic) {
+  auto f1 = [](QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+  };
+  CountingForm* f = LoadCounting("frmConvert");
+  auto* box = new QLineEdit(f);
+  auto* help = new QPushButton(f);
+  help->setObjectName("cmdHelp");
+  int clicks = 0;
+  QObject::connect(help, &QPushButton::clicked, [&] { ++clicks; });
+  f->Show();
+  box->setFocus();
+  f1(box);  // from a control of the window
+  EXPECT_EQ(clicks, 1);
+  help->setEnabled(false);
+  f1(f);
+  EXPECT_EQ(clicks, 1);
+
+  // Without a usable Help button the window's own topic opens; the help
+  // file is missing here, which the help object says.
+  vbmsg::ScopedResponder answers;
+  f1(f);
+  EXPECT_TRUE(answers.calls().isEmpty());
+  f->SetWindowHelpTopic("Notes.htm");
+  f1(f);
+  ASSERT_FALSE(answers.prompts().isEmpty());
+  EXPECT_TRUE(answers.prompts()[0].contains("Plovix_Help.chm")) << answers.prompts()[0].toStdString();
 }
 
 TEST_F(FormsTest, HourglassNests) {

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include "ProgramFolder.h"
 #include "platform/HelpEngine.h"
@@ -12,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/WinApi.h"
 #include "forms/HTMLHelp.h"
+#include "forms/frmMessage.h"
 #include "storage/ModuleVars.h"
 
 namespace {
@@ -101,6 +106,41 @@ TEST_F(HTMLHelpTest, ContentsThenTopicUseTheOneWindow) {
   EXPECT_EQ(help.HHWndHandle(), 0);
   EXPECT_EQ(box.prompts(), QStringList({"The last HTML Help window opened has been closed.",
                                         "No HTML Help window handle to retrieve."}));
+}
+
+// Help asked for in a question box opens above it and takes input while
+// the question waits; a minimised help window comes back on every request.
+TEST_F(HTMLHelpTest, HelpFromAQuestionBoxIsUsableAndAMinimisedHelpComesBack) {
+  InstallHelp();
+  hh::HelpWindow* w = nullptr;
+  int tabAfterClick = -1;
+  QTimer::singleShot(0, [&] {
+    auto* box = forms::Find<frmMessage>();
+    ASSERT_NE(box, nullptr);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &f1);
+    w = Window(help.HHWndHandle());
+    if (w) {
+      QTabBar* bar = w->tabs->tabBar();
+      const QPoint at = bar->mapTo(w, bar->tabRect(1).center());
+      QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+      tabAfterClick = w->tabs->currentIndex();
+    }
+    box->cmdNo->click();
+  });
+  EXPECT_EQ(basCommon::MessageFormAsk("Go on?", 139, 140, "Notes.htm", nullptr), 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->CurrentTopic(), "Notes.htm");
+  EXPECT_EQ(tabAfterClick, 1);
+
+  for (int request = 0; request < 2; ++request) {
+    w->showMinimized();
+    ASSERT_TRUE(w->isMinimized());
+    basCommon::ShowHelpTopic(request ? "Handheld_Status.htm" : "Notes.htm");
+    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isVisible());
+  }
+  EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(HTMLHelpTest, WindowTypesIndexAndSearch) {
