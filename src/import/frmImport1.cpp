@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -111,7 +112,7 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   txtStartLine = forms::NewControl<QLineEdit>(this, "txtStartLine");
   txtStartLine->setAlignment(Qt::AlignCenter);
   UpDown1 = forms::NewControl<QSpinBox>(this, "UpDown1");
-  UpDown1->setRange(1, 9999);
+  UpDown1->setRange(1, 32767);
   UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   cmdDelSettings = forms::NewControl<QPushButton>(this, "cmdDelSettings", 14029);
   cmdSaveSettings = forms::NewControl<QPushButton>(this, "cmdSaveSettings", 14028);
@@ -181,6 +182,15 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   connect(cboSettings, &QComboBox::editTextChanged, this, [this] { CheckSaveSettings(); });
   connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this,
           [this](int v) { txtStartLine->setText(QString::number(v)); });
+  // The steps go on from the line the box shows, whoever set it (a
+  // template, the operator's typing).
+  connect(txtStartLine, &QLineEdit::textChanged, this, [this](const QString& text) {
+    bool ok = false;
+    const int line = text.trimmed().toInt(&ok);
+    if (!ok || line < UpDown1->minimum() || line > UpDown1->maximum() || line == UpDown1->value()) return;
+    const QSignalBlocker quiet(UpDown1);
+    UpDown1->setValue(line);
+  });
   connect(cmdDelSettings, &QPushButton::clicked, this, &frmImport1::cmdDelSettings_Click);
   connect(cmdSaveSettings, &QPushButton::clicked, this, &frmImport1::cmdSaveSettings_Click);
   connect(cmdAdd1, &QPushButton::clicked, this, &frmImport1::cmdAdd1_Click);

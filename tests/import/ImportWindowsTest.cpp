@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -203,6 +204,12 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   f->cboSettings_Click();
   EXPECT_TRUE(f->optCSV->isChecked());
   EXPECT_EQ(f->txtStartLine->text(), "2");
+  EXPECT_EQ(f->UpDown1->value(), 2);  // the steps go on from the template's line
+  f->UpDown1->stepUp();
+  EXPECT_EQ(f->txtStartLine->text(), "3");
+  f->txtStartLine->setText(QStringLiteral("7"));
+  EXPECT_EQ(f->UpDown1->value(), 7);
+  f->txtStartLine->setText(QStringLiteral("2"));
   EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
   EXPECT_EQ(f->DataFilePath, basCommon::DataInPath + "Cust.csv");
   EXPECT_EQ(f->lstAvailable->item(1)->text(), "C_SEARCH");
