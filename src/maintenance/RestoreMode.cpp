@@ -1,10 +1,12 @@
 #include "RestoreMode.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include "forms/FormUtils.h"
 #include "forms/frmCopyDBF.h"
@@ -130,9 +132,12 @@ void ReloadBUData(frmViewGrid& w, const QString& path) {
   w.LoadTagCaptions();
   w.setWindowTitle(LoadResString(34074));
   PaintHelpButton(&w, w.cmdHelp);
-  // Both would act on the live table of the previewed kind.
+  // Edit and View Records would act on the live table of the previewed
+  // kind; the second button leads back to the list of backups instead.
   w.cmdEdit->hide();
-  w.cmdDataView->hide();
+  w.cmdDataView->setText(LoadResString(34098));
+  w.cmdDataView->setEnabled(true);
+  w.cmdDataView->show();
   const struct {
     qint16* flag;
     int caption;
@@ -173,6 +178,26 @@ void Preview(frmViewGrid& w) {
   for (const auto& f : flags)
     if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) *f.flag = -1;
   ReloadBUData(w, file);
+}
+
+// From a preview back to the restore mode's list, as the window opened.
+void BackToList(frmViewGrid& w) {
+  Trace("BackToList");
+  ClearTableFlags();
+  TblRestore = -1;
+  w.setWindowTitle(LoadResString(34074));
+  w.cmdPrint->hide();
+  w.cmdEdit->setText(LoadResString(34075));
+  w.cmdDataView->setText(LoadResString(34076));
+  for (QPushButton* b : {w.cmdEdit, w.cmdDataView}) {
+    b->setEnabled(false);
+    b->show();
+  }
+  DisplayRestoreData(w);
+  // The buttons move over the place of the hidden Print button.
+  QResizeEvent again(w.size(), w.size());
+  QCoreApplication::sendEvent(&w, &again);
+  BringToFront(&w);
 }
 
 bool& Restoring() {
@@ -237,7 +262,7 @@ void Restore(frmViewGrid& w) {
 }  // namespace
 
 void InstallRestoreHooks() {
-  frmViewGrid::SetRestoreHooks({DisplayRestoreData, Preview, Restore});
+  frmViewGrid::SetRestoreHooks({DisplayRestoreData, Preview, Restore, BackToList});
 }
 
 void SetPreviewChooser(PreviewChooser chooser) { Chooser() = std::move(chooser); }

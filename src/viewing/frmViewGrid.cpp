@@ -230,6 +230,10 @@ void frmViewGrid::cmdDataView_Click() {
     if (Hooks().Preview) Hooks().Preview(*this);
     return;
   }
+  if (IsCaption(cmdDataView, 34098)) {
+    if (Hooks().BackToList) Hooks().BackToList(*this);
+    return;
+  }
   Trace("cmdDataView_Click");
   StartRecord = SelectedRecord();
   forms::Show(QStringLiteral("frmViewData"));

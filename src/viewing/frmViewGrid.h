@@ -96,6 +96,7 @@ class frmViewGrid : public Form {
     std::function<void(frmViewGrid&)> DisplayRestoreData;
     std::function<void(frmViewGrid&)> Preview;
     std::function<void(frmViewGrid&)> Restore;
+    std::function<void(frmViewGrid&)> BackToList;  // from a preview
   };
   static void SetRestoreHooks(RestoreHooks hooks);
 

@@ -137,6 +137,7 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
     return QString();
   });
   frmViewGrid* w = OpenRestore();
+  const int previewGap = w->cmdOK->x() - w->cmdDataView->x();
   Select(w, 3);
   w->cmdDataView->click();  // cancelled: still the list
   EXPECT_EQ(QDir(asked).canonicalPath(), QDir(folder).canonicalPath());
@@ -150,8 +151,28 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   EXPECT_EQ(w->windowTitle(), LoadResString(34009));
   EXPECT_FALSE(w->cmdPrint->isHidden());
   EXPECT_TRUE(w->cmdEdit->isHidden());
-  EXPECT_TRUE(w->cmdDataView->isHidden());
   EXPECT_EQ(w->FG1->Rows(), 0);  // the backup's audit table, not the live one
+
+  // The second button leads back to the list, as the window opened.
+  ASSERT_FALSE(w->cmdDataView->isHidden());
+  EXPECT_EQ(w->cmdDataView->text(), LoadResString(34098));
+  w->cmdDataView->click();
+  EXPECT_EQ(basCommon::TblRestore, -1);
+  EXPECT_EQ(basCommon::TblOrHdrAudt, 0);
+  EXPECT_EQ(w->windowTitle(), LoadResString(34074));
+  EXPECT_TRUE(w->cmdPrint->isHidden());
+  EXPECT_EQ(w->cmdEdit->text(), LoadResString(34075));
+  EXPECT_EQ(w->cmdDataView->text(), LoadResString(34076));
+  EXPECT_FALSE(w->cmdEdit->isHidden());
+  EXPECT_FALSE(w->cmdDataView->isEnabled());
+  EXPECT_EQ(w->cmdOK->x() - w->cmdDataView->x(), previewGap);  // where Print was not
+  ASSERT_EQ(w->FG1->Rows(), 3);
+  EXPECT_EQ(w->FG1->CellText(3, 2), QStringLiteral("EXPORT"));
+  Select(w, 3);
+  EXPECT_TRUE(w->cmdDataView->isEnabled());
+  w->cmdDataView->click();  // a second preview
+  EXPECT_EQ(basCommon::TblOrHdrAudt, -1);
+  EXPECT_EQ(w->windowTitle(), LoadResString(34009));
 }
 
 }  // namespace
