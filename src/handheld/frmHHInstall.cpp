@@ -55,6 +55,7 @@ constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
 constexpr int kResSecondHotSync = 26070;
 constexpr char kHelpTopic[] = "Initial_Installation_KEM_Plovix_on_Handheld_Unit_.htm";
+constexpr int kResOtherUsersHotSync = 26081;  // %1 the chosen user, %2 the one whose HotSync ran
 
 QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
 
@@ -574,10 +575,13 @@ void frmHHInstall::Withdraw() {
 
 bool frmHHInstall::WaitForHotSyncStart() {
   // A HotSync that came and went between two looks counts as well.
-  const int before = hotsync::Manager::Instance().SessionsStarted();
-  while (!hotsync::ProgressWindow() && hotsync::Manager::Instance().SessionsStarted() == before &&
-         InstallCancelled != -1)
-    Yield();
+  hotsync::Manager& m = hotsync::Manager::Instance();
+  const int before = m.SessionsStarted();
+  // HotSync Manager shows the wait as it shows a flush's: to the front,
+  // with the chosen user's HotSync button ready.
+  m.BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."), HSUserName);
+  while (!hotsync::ProgressWindow() && m.SessionsStarted() == before && InstallCancelled != -1) Yield();
+  m.EndWait(objectName());
   return InstallCancelled != -1;
 }
 
@@ -649,10 +653,27 @@ void frmHHInstall::InstallDemo() {
 // The install's HotSync has started: the window shows it running, waits
 // for its end and records what was installed.
 void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
-  picMatrix->hide();
-  FGTot->hide();
-  SetActiveSync();
-  WaitForHotSyncEnd();
+  using namespace basCommon;
+  for (;;) {
+    picMatrix->hide();
+    FGTot->hide();
+    SetActiveSync();
+    WaitForHotSyncEnd();
+    const QString user = hotsync::Manager::Instance().SessionUser();
+    if (user.compare(HSUserName, Qt::CaseInsensitive) == 0) break;
+    // Another user's HotSync installed nothing of this run: its files wait
+    // on for the chosen user's.
+    if (hold.Alive()) ShowMessage(LoadResString(kResOtherUsersHotSync).arg(HSUserName, user), MsgIcon::Exclamation);
+    if (!hold.Alive()) {
+      AbandonInstall(hold);
+      return;
+    }
+    SetActive();
+    if (!WaitForHotSyncStart()) {
+      AbandonInstall(hold);
+      return;
+    }
+  }
   --running_;
   placed_.clear();
   RecordInstall(kind);
@@ -689,6 +710,8 @@ void frmHHInstall::InstallProgram() {
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
   if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled == -1) {
+    if (refused_ && InstallCancelled != -1 && hold.Alive())
+      ShowMessage(LoadResString(kResWrongHotSync).arg(HSUserName), MsgIcon::Exclamation);
     Withdraw();
     --running_;
     if (hold.Alive()) {

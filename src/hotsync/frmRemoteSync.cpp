@@ -3,6 +3,7 @@
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
+#include "platform/hotsync/HotSyncManager.h"
 #include "shell/frmMain1.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -28,11 +29,14 @@ void frmRemoteSync::Form_Load() {
   basCommon::RemoteSyncActive = -1;
   hide();
   MainSyncDisplay::ApplyActiveLook();
+  // The mode waits for every HotSync; HotSync Manager shows that it does.
+  hotsync::Manager::Instance().BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."));
 }
 
 void frmRemoteSync::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   basCommon::TraceProc(QStringLiteral("frmRemoteSync:Form_Unload"));
+  hotsync::Manager::Instance().EndWait(objectName());
   basCommon::ChildFormOpen = 0;
 }
 

@@ -54,7 +54,7 @@ void InstallerEnded(QProcess* p, int code, QProcess::ExitStatus status) {
   p->deleteLater();
   if (status == QProcess::NormalExit && code == 0) return;
   const QString detail = why.isEmpty() ? QStringLiteral("exit code %1").arg(code) : why;
-  ShowMessage(LoadResString(26070).arg(detail), MsgIcon::Critical, LoadResString(101));
+  ShowMessage(LoadResString(26080).arg(detail), MsgIcon::Critical, LoadResString(101));
 }
 
 bool Start(const QString& dir) {

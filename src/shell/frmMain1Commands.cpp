@@ -100,6 +100,8 @@ void frmMain1::LoadInactiveRemoteSync() {
 void frmMain1::cmdStopRemoteSync_Click() {
   TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
   RemoteSyncActive = 0;
+  // The mode's window goes with the mode, and its wait for a HotSync.
+  forms::Unload(QStringLiteral("frmRemoteSync"));
   LoadInactiveRemoteSync();
 }
 
@@ -107,5 +109,6 @@ void frmMain1::RemoteSyncEnded() {
   // The engine refused a handheld and left the mode: nothing is served any
   // more, so the panel must not go on looking active with the menus locked.
   RemoteSyncActive = 0;
+  forms::Unload(QStringLiteral("frmRemoteSync"));
   LoadInactiveRemoteSync();
 }

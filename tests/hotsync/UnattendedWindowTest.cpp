@@ -7,6 +7,7 @@
 
 #include "UnattendedFixture.h"
 #include "hotsync/MainSyncDisplay.h"
+#include "hotsync/frmRemoteSync.h"
 #include "platform/Animation.h"
 #include "platform/ResStrings.h"
 #include "shell/frmMain1.h"
@@ -113,6 +114,31 @@ TEST_F(UnattendedMain, ARefusedHandheldEndsTheModeAndUnlocksTheWindow) {
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
   EXPECT_TRUE(Visible("imgQB"));
   EXPECT_FALSE(Visible("aniHSStatus"));
+}
+
+TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 1);
+  Templates("Orders=1\r\n", "", "");
+  hotsync::Manager& m = hotsync::Manager::Instance();
+  ASSERT_TRUE(m.Start());
+  QWidget* window = m.Window();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isMinimized());
+  auto waitLine = [&] { return window->findChild<QLabel*>(QStringLiteral("lblWait"))->text(); };
+  Start();
+  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_EQ(waitLine(), "Waiting for a HotSync: Synchronizing KEM Plovix data...");
+  ASSERT_NE(window->focusWidget(), nullptr);
+  EXPECT_TRUE(window->focusWidget()->objectName().startsWith("cmdHotSync"));
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(waitLine(), "Waiting for a HotSync: Synchronizing KEM Plovix data...");  // and waits on
+
+  qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")))->click();
+  EXPECT_FALSE(m.Waiting());
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_EQ(waitLine(), QString());
+  EXPECT_FALSE(UnattendedMode::Started());
 }
 
 TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {

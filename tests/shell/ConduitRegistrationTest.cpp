@@ -216,7 +216,7 @@ TEST_F(ConduitRegistrationTest, AnInstallerThatFailsIsReportedWithItsReason) {
   while (RegistrationInstallerRunning() && !t.hasExpired(20000))
     QApplication::processEvents(QEventLoop::AllEvents, 50);
   ASSERT_EQ(hooks.messages.size(), 1) << hooks.messages.join("; ").toStdString();
-  EXPECT_TRUE(hooks.messages[0].startsWith(LoadResString(101) + "|" + LoadResString(26070).arg("")))
+  EXPECT_TRUE(hooks.messages[0].startsWith(LoadResString(101) + "|" + LoadResString(26080).arg("")))
       << hooks.messages[0].toStdString();
   EXPECT_TRUE(hooks.messages[0].contains("SFrmCn40.dll")) << hooks.messages[0].toStdString();
 }

@@ -68,6 +68,7 @@ class ManagerWindow : public QWidget {
     v->addWidget(users_);
     auto* waitRow = new QHBoxLayout;
     wait_ = new QLabel(this);
+    wait_->setObjectName(QStringLiteral("lblWait"));
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancelWait"));
     waitRow->addWidget(wait_, 1);
@@ -81,8 +82,6 @@ class ManagerWindow : public QWidget {
     resize(420, 360);
     Refresh();
   }
-  void SetWaitText(const QString& t) { waitText_ = t; }
-
   // A flush waits: the window comes to the front, not minimised, with the
   // expected user's HotSync button ready for Enter. A window that is not
   // shown (the manager not started) stays as it is.
@@ -112,7 +111,7 @@ class ManagerWindow : public QWidget {
       delete item->widget();
       delete item;
     }
-    const bool waiting = m_->FlushWaiting() && !m_->SessionRunning();
+    const bool waiting = m_->Waiting() && !m_->SessionRunning();
     QPushButton* expected = nullptr;
     for (int i = 0; i < users.size(); ++i) {
       const HotSyncUser u = users[i];
@@ -138,8 +137,8 @@ class ManagerWindow : public QWidget {
       expected->show();  // a new child of a shown window is shown only later
       expected->setFocus(Qt::OtherFocusReason);
     }
-    wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + waitText_ : problem_);
-    cancel_->setEnabled(waiting);
+    wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + m_->WaitText() : problem_);
+    cancel_->setEnabled(waiting && m_->FlushWaiting());  // the other waits have a Cancel of their own
     log_->setPlainText(m_->LastLog().join(QLatin1Char('\n')));
   }
 
@@ -151,7 +150,7 @@ class ManagerWindow : public QWidget {
   QLabel* wait_;
   QPushButton* cancel_;
   QPlainTextEdit* log_;
-  QString waitText_, problem_;
+  QString problem_;
   bool restoreMinimised_ = false;
 };
 
@@ -394,7 +393,7 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
                      char(options.creatorId)};
   Log(QStringLiteral("HotSync of %1 started (application %2)").arg(user.name, QString::fromLatin1(c, 4)));
   emit Changed();
-  ShowProgress(waitText_.isEmpty() ? QStringLiteral("Connecting...") : waitText_);
+  ShowProgress(WaitText().isEmpty() ? QStringLiteral("Connecting...") : WaitText());
   Yield();
   InstallQueued(palm, user);
   const QString handheld = HandheldDir(palm, user);
@@ -465,24 +464,46 @@ qint32 Manager::Flush(const QString& text, const QString& expectedUser) {
   if (running_) return -1;
   QEventLoop loop;
   Waiter w{&loop, false};
-  const bool first = waiters_.isEmpty();
+  const bool first = !Waiting();
   waiters_.append(&w);
   waitText_ = text;
   // Without a caller's choice the user of the last HotSync is the likely
   // one (the window takes its first user when there was none).
   expectedUser_ = expectedUser.isEmpty() ? sessionUser_ : expectedUser;
   auto* window = static_cast<ManagerWindow*>(window_.data());
-  if (window) window->SetWaitText(text);
   emit Changed();
   if (window && first) window->BeginWaiting();
   loop.exec();
   waiters_.removeOne(&w);
   if (waiters_.isEmpty()) {
     waitText_.clear();
-    if (window_) static_cast<ManagerWindow*>(window_.data())->EndWaiting();
+    if (!waits_.isEmpty()) expectedUser_ = waits_.last().user.isEmpty() ? sessionUser_ : waits_.last().user;
+    if (window_ && !Waiting()) static_cast<ManagerWindow*>(window_.data())->EndWaiting();
   }
   emit Changed();
   return w.cancelled ? 1 : 0;
+}
+
+QString Manager::WaitText() const {
+  if (FlushWaiting() || waits_.isEmpty()) return waitText_;
+  return waits_.last().text;
+}
+
+void Manager::BeginWait(const QString& owner, const QString& text, const QString& expectedUser) {
+  const bool first = !Waiting();
+  waits_.removeIf([&](const Wait& w) { return w.owner == owner; });
+  waits_.append({owner, text, expectedUser});
+  if (!FlushWaiting()) expectedUser_ = expectedUser.isEmpty() ? sessionUser_ : expectedUser;
+  emit Changed();
+  if (window_ && first) static_cast<ManagerWindow*>(window_.data())->BeginWaiting();
+}
+
+void Manager::EndWait(const QString& owner) {
+  if (waits_.removeIf([&](const Wait& w) { return w.owner == owner; }) == 0) return;
+  if (!FlushWaiting() && !waits_.isEmpty())
+    expectedUser_ = waits_.last().user.isEmpty() ? sessionUser_ : waits_.last().user;
+  if (window_ && !Waiting()) static_cast<ManagerWindow*>(window_.data())->EndWaiting();
+  emit Changed();
 }
 
 }  // namespace hotsync

@@ -88,6 +88,18 @@ class Manager : public QObject {
   // still sees that one came.
   int SessionsStarted() const { return sessions_; }
   bool FlushWaiting() const { return !waiters_.isEmpty(); }
+  // A wait for a HotSync that runs no flush of its own (an install waiting
+  // for the HotSync that installs its files, the unattended mode) shows as
+  // a flush's wait does: the window comes to the front, not minimised, with
+  // the waiting text and the expected user's button focused. One EndWait
+  // with the same owner ends it; a second BeginWait replaces it.
+  void BeginWait(const QString& owner, const QString& text, const QString& expectedUser = QString());
+  void EndWait(const QString& owner);
+  // A flush or a wait of BeginWait waits for a HotSync.
+  bool Waiting() const { return FlushWaiting() || !waits_.isEmpty(); }
+  // What the window says the wait is for: the flush's text, else the
+  // latest wait's.
+  QString WaitText() const;
   void SetProgressLinger(int ms);
   // The log of the last (or running) session, one line an entry.
   QStringList LastLog() const { return log_; }
@@ -134,6 +146,10 @@ class Manager : public QObject {
   QList<QPointer<SFrmAX40>> controls_;
   QList<Transfer> queue_;
   QList<Waiter*> waiters_;
+  struct Wait {
+    QString owner, text, user;
+  };
+  QList<Wait> waits_;
   QStringList log_;
   QString waitText_;
   QString expectedUser_;
