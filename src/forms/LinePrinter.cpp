@@ -1,8 +1,10 @@
 #include "forms/LinePrinter.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -17,23 +19,34 @@ PrinterFactory& Factory() {
   return f;
 }
 
+PrintDialog& Dialog() {
+  static PrintDialog d;
+  return d;
+}
+
 void Say(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
-// The default printer of the desktop, through Qt's print system.
+// The default printer of the desktop, through Qt's print system; without
+// one the operator picks a printer or a PDF file in the print dialog.
 class DefaultPrinter : public PainterLinePrinter {
  public:
+  explicit DefaultPrinter(const QString& docName) : docName_(docName) {}
   bool Begin(QString* error) override {
+    if (printer_) return PainterLinePrinter::Begin(error);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-      Say(error, QStringLiteral("no printer is installed"));
+    auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution) : std::make_unique<QPrinter>(info);
+    if (!docName_.isEmpty()) printer->setDocName(docName_);
+    if (info.isNull() && !AskPrinter(printer.get(), QApplication::activeWindow())) {
+      cancelled_ = true;
+      Say(error, QStringLiteral("the printing was cancelled"));
       return false;
     }
-    printer_ = new QPrinter(info);
+    printer_ = printer.release();
     SetDevice(printer_, true);
     if (!PainterLinePrinter::Begin(nullptr)) {
-      Say(error, QStringLiteral("the printer %1 cannot start a document").arg(info.printerName()));
+      Say(error, QStringLiteral("the printer %1 cannot start a document").arg(printer_->printerName()));
       return false;
     }
     return true;
@@ -42,9 +55,12 @@ class DefaultPrinter : public PainterLinePrinter {
     if (printer_) printer_->abort();
     PainterLinePrinter::Abort();
   }
+  bool Cancelled() const override { return cancelled_; }
 
  private:
+  QString docName_;
   QPrinter* printer_ = nullptr;  // owned as the device
+  bool cancelled_ = false;
 };
 
 }  // namespace
@@ -136,9 +152,19 @@ void PainterLinePrinter::Abort() {
   painter_.reset();
 }
 
-std::unique_ptr<LinePrinter> MakePrinter() {
+std::unique_ptr<LinePrinter> MakePrinter(const QString& docName) {
   if (Factory()) return Factory()();
-  return std::make_unique<DefaultPrinter>();
+  return std::make_unique<DefaultPrinter>(docName);
+}
+
+void SetPrintDialog(PrintDialog dialog) { Dialog() = std::move(dialog); }
+
+bool AskPrinter(QPrinter* printer, QWidget* parent) {
+  if (Dialog()) return Dialog()(printer, parent);
+  QPrintDialog dialog(printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void SetPrinterFactory(PrinterFactory factory) { Factory() = std::move(factory); }

@@ -9,6 +9,8 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
+class QWidget;
 
 namespace lineprint {
 
@@ -26,6 +28,9 @@ class LinePrinter {
   virtual bool End(QString* error = nullptr) = 0;
   // Cancels the document begun, so nothing is left pending.
   virtual void Abort() = 0;
+  // Begin failed because the operator cancelled the print dialog: nothing
+  // is printed and nothing needs saying.
+  virtual bool Cancelled() const { return false; }
 };
 
 // Draws the lines on a paged device (a QPrinter or a QPdfWriter) from its
@@ -61,8 +66,16 @@ class PainterLinePrinter : public LinePrinter {
 };
 
 // The printer the next printout goes to: the desktop's default printer
-// (no dialog), or the test's.
-std::unique_ptr<LinePrinter> MakePrinter();
+// (no dialog), or the test's. Without a default printer the print dialog
+// asks at Begin (Print to File (PDF) is always among its printers);
+// docName names the document and the proposed PDF file.
+std::unique_ptr<LinePrinter> MakePrinter(const QString& docName = QString());
+// The print dialog without a choice of pages: true when the operator
+// chose a printer (or a file) for printer. Tests put an answer here; an
+// empty function restores the dialog.
+using PrintDialog = std::function<bool(QPrinter* printer, QWidget* parent)>;
+void SetPrintDialog(PrintDialog dialog);
+bool AskPrinter(QPrinter* printer, QWidget* parent);
 using PrinterFactory = std::function<std::unique_ptr<LinePrinter>()>;
 void SetPrinterFactory(PrinterFactory factory);
 

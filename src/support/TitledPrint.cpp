@@ -4,9 +4,11 @@
 
 namespace support {
 
-bool PrintTitledLines(const QString& title, const QStringList& lines, QString* error) {
-  std::unique_ptr<lineprint::LinePrinter> p = lineprint::MakePrinter();
+bool PrintTitledLines(const QString& title, const QStringList& lines, QString* error, bool* cancelled) {
+  std::unique_ptr<lineprint::LinePrinter> p = lineprint::MakePrinter(title);
+  if (cancelled) *cancelled = false;
   if (!p->Begin(error)) {
+    if (cancelled) *cancelled = p->Cancelled();
     p->Abort();
     return false;
   }

@@ -173,8 +173,11 @@ void frmAbout::cmdOK_Click() {
 void frmAbout::cmdPrint_Click() {
   TraceProc(QStringLiteral("frmAbout:cmdPrint_Click"));
   SetHourglass(11);
-  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC System Information"), SystemInfoLines());
+  bool cancelled = false;
+  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC System Information"), SystemInfoLines(),
+                                            nullptr, &cancelled);
   SetHourglass(0);
+  if (cancelled) return;
   ShowMessage(LoadResString(ok ? 1031 : 1030), MsgIcon::Information);
 }
 

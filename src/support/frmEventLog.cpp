@@ -63,8 +63,10 @@ void frmEventLog::Form_Unload(int&) { ChildFormOpen = 0; }
 void frmEventLog::cmdPrint_Click() {
   SetHourglass(11);
   QStringList lines = rtbEvents->toPlainText().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC Event Log"), lines);
+  bool cancelled = false;
+  const bool ok = support::PrintTitledLines(QStringLiteral("KEM Plovix PC Event Log"), lines, nullptr, &cancelled);
   SetHourglass(0);
+  if (cancelled) return;
   ShowMessage(LoadResString(ok ? 1209 : 1208), MsgIcon::Information);
 }
 

@@ -314,9 +314,11 @@ void frmNotes::cmdPrint_Click() {
   TraceProc(QStringLiteral("frmNotes:cmdPrint_Click"));
   SetHourglass(11);
   QStringList info;
+  bool cancelled = false;
   const bool ok = SystemInfoFromAbout(&info) &&
-                  support::PrintTitledLines(QStringLiteral("KEM Plovix PC Notes"), PrintLines(info));
+                  support::PrintTitledLines(QStringLiteral("KEM Plovix PC Notes"), PrintLines(info), nullptr, &cancelled);
   SetHourglass(0);
+  if (cancelled) return;
   ShowMessage(LoadResString(ok ? 56022 : 56014), MsgIcon::Information);
 }
 

@@ -30,21 +30,23 @@ const Layout& LayoutOf(Report kind) {
                          "SUMMARY OF TOTALS",
                          49,
                          115,
-                         {QStringLiteral("|-----                  LAST EVENT                  -----|-----  TOTAL PC   -----|  "
-                                         "              |MACH. |LAST ORD.|"),
-                          QStringLiteral("|EVENT          |DATE/TIME         |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ "
-                                         "TOTAL|HOTSYNC ID      |NUMBER|   NUMBER|")},
+                         // The date and time column holds a whole general date ("12/15/2026 12:04:51 PM");
+                         // the room comes from the HotSync id's, so that the line keeps its width.
+                         {QStringLiteral("|-----                    LAST EVENT                    -----|-----  TOTAL PC   -----|"
+                                         "            |MACH. |LAST ORD.|"),
+                          QStringLiteral("|EVENT          |DATE/TIME             |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ "
+                                         "TOTAL|HOTSYNC ID  |NUMBER|   NUMBER|")},
                          29,
                          3,
                          {{false, 1},
                           {false, 18},
-                          {true, 40},
-                          {true, 47},
-                          {true, 57},
-                          {true, 63},
-                          {true, 69},
-                          {true, 81},
-                          {false, 83},
+                          {true, 44},
+                          {true, 51},
+                          {true, 61},
+                          {true, 67},
+                          {true, 73},
+                          {true, 85},
+                          {false, 87},
                           {true, 105},
                           {true, 115}},
                          47};

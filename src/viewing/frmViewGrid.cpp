@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -46,10 +45,7 @@ frmViewGrid::RestoreHooks& Hooks() {
 // operator cancels.
 std::unique_ptr<lineprint::LinePrinter> ChoosePrinter(QWidget* parent) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer.get(), parent);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  if (dialog.exec() != QDialog::Accepted) return nullptr;
+  if (!lineprint::AskPrinter(printer.get(), parent)) return nullptr;
   return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
 }
 

@@ -70,6 +70,7 @@ class SupportFixture : public ::testing::Test {
   void TearDown() override {
     forms::UnloadAllExcept({});
     lineprint::SetPrinterFactory({});
+    lineprint::SetPrintDialog({});
     support::SetMailOpener({});
     pf.reset();
   }

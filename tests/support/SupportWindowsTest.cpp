@@ -2,6 +2,8 @@
 // operator uses them: mail, print, Program Log.
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrlQuery>
@@ -65,6 +67,56 @@ TEST_F(SupportWindows, SystemInformationPrintsElevenLines) {
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1030));
   EXPECT_TRUE(about->IsLoaded());
+}
+
+// A desktop without a default printer: each printout asks in the print
+// dialog and goes where the operator says, a PDF file included; a
+// cancelled dialog prints nothing and says nothing.
+TEST_F(SupportWindows, WithoutADefaultPrinterEachPrintoutAsksAndCanGoToAPdfFile) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+  lineprint::SetPrinterFactory({});
+  QStringList asked;
+  bool choose = true;
+  const QString pdf = pf->path() + "printout.pdf";
+  lineprint::SetPrintDialog([&](QPrinter* printer, QWidget*) {
+    asked << printer->docName();
+    if (!choose) return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    return true;
+  });
+  const struct {
+    const char* window;
+    const char* title;
+    int done;
+  } cases[] = {{"frmAbout", "KEM Plovix PC System Information", 1031},
+               {"frmEventLog", "KEM Plovix PC Event Log", 1209},
+               {"frmNotes", "KEM Plovix PC Notes", 56022}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    Form* w = forms::Load(QLatin1String(c.window));
+    ASSERT_NE(w, nullptr);
+    auto* print = w->findChild<QPushButton*>("cmdPrint");
+    ASSERT_NE(print, nullptr);
+    choose = true;
+    asked.clear();
+    hooks.messages.clear();
+    QFile::remove(pdf);
+    print->click();
+    EXPECT_EQ(asked, QStringList{c.title});
+    EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+    EXPECT_EQ(hooks.messages, QStringList{"KEM Plovix PC|" + LoadResString(c.done)});
+
+    choose = false;
+    hooks.messages.clear();
+    QFile::remove(pdf);
+    print->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
+    forms::Unload(QLatin1String(c.window));
+  }
+  lineprint::SetPrintDialog({});
 }
 
 TEST_F(SupportWindows, TheEventLogIsShownAndPrintedWithoutTouchingIt) {

@@ -40,18 +40,18 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   EXPECT_EQ(page1[5], QString(109, ' ') + "Page 1");
   EXPECT_EQ(page1[6], QString());
   EXPECT_EQ(page1[7], QString(116, '-'));
-  EXPECT_EQ(page1[8], QStringLiteral("|-----                  LAST EVENT                  -----|-----  TOTAL PC   -----|"
-                                     "                |MACH. |LAST ORD.|"));
-  EXPECT_EQ(page1[9], QStringLiteral("|EVENT          |DATE/TIME         |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ TOTAL|"
-                                     "HOTSYNC ID      |NUMBER|   NUMBER|"));
+  EXPECT_EQ(page1[8], QStringLiteral("|-----                    LAST EVENT                    -----|-----  TOTAL PC   -----|"
+                                     "            |MACH. |LAST ORD.|"));
+  EXPECT_EQ(page1[9], QStringLiteral("|EVENT          |DATE/TIME             |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ TOTAL|"
+                                     "HOTSYNC ID  |NUMBER|   NUMBER|"));
   EXPECT_EQ(page1[8].size(), 116);
   EXPECT_EQ(page1[9].size(), 116);
   EXPECT_EQ(page1[10], QString(116, '-'));
   EXPECT_EQ(p.boldLines.mid(1, 2), page1.mid(3, 2));
   // 11 header lines, 48 body lines, the continuation: 60 in all.
   EXPECT_EQ(page1.size(), 60);
-  EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM 5     12   1234.50     9    30     "
-                                      "2000.00 Sales 1              M7      A100"));
+  EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM     5     12   1234.50     9    30     "
+                                      "2000.00 Sales 1          M7      A100"));
   EXPECT_EQ(page1[11].size(), 115);
   EXPECT_EQ(page1[59], QString(29, ' ') + "-----------------  Continued on Page 2  ----------------");
   EXPECT_EQ(p.pages[1][5], QString(109, ' ') + "Page 2");
@@ -60,6 +60,32 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   EXPECT_EQ(p.pages[2].last(), QString(47, ' ') + "*** End of Report ***");
   EXPECT_TRUE(p.ended);
   EXPECT_EQ(PrintPageNo, 3);
+}
+
+// Every figure of a totals line ends where it ended before, under its
+// heading, whatever the time of day and however many orders.
+TEST(GridReports, APCTotalsDateOfAnyLengthKeepsTheFiguresUnderTheirHeadings) {
+  for (const char* when : {"12/15/2026 6:04:51 PM", "12/15/2026 12:04:51 PM", "1/1/2026 1:00:00 AM"}) {
+    SCOPED_TRACE(when);
+    QList<QStringList> rows = TotalsRows(0);
+    rows << QStringList{"1", "IMPORT-REPLACE", when, "123", "12345", "123456.78", "999", "99999", "1234567.89",
+                        "Sales 1", "M7", "A100"};
+    RecordingPrinter p;
+    gridreports::PrintReport(Report::PCTotals, Cells(rows), 60, p);
+    ASSERT_FALSE(p.pages.isEmpty());
+    const QString heading = p.pages[0][9], line = p.pages[0][11];
+    EXPECT_EQ(line.mid(17, int(strlen(when))), QLatin1String(when));
+    EXPECT_EQ(heading.mid(17, 9), "DATE/TIME");
+    // Each figure ends at its place, below its heading and under no bar.
+    for (const auto& [figure, end] : {std::pair{"123", 44}, {"12345", 51}, {"123456.78", 61}, {"999", 67},
+                                      {"99999", 73}, {"1234567.89", 85}, {"M7", 105}, {"A100", 115}}) {
+      const int size = int(strlen(figure));
+      EXPECT_EQ(line.mid(end - size, size), QLatin1String(figure)) << figure;
+      EXPECT_FALSE(heading.mid(end - size, size).contains(QLatin1Char('|'))) << figure;
+    }
+    EXPECT_FALSE(heading.mid(17, int(strlen(when))).contains(QLatin1Char('|')));
+    EXPECT_EQ(line.mid(86, 7), "Sales 1");
+  }
 }
 
 TEST(GridReports, EachReportLaysOutItsOwnColumns) {
