@@ -668,6 +668,8 @@ void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
       AbandonInstall(hold);
       return;
     }
+    lblSyncMsg->hide();  // waiting again, as before that HotSync
+    lblHSID->hide();
     SetActive();
     if (!WaitForHotSyncStart()) {
       AbandonInstall(hold);

@@ -63,6 +63,8 @@ TEST_F(InstallUser, ADemonstrationWaitsOnPastAnotherUsersHotSyncAndTheManagerSho
                {[&] {
                  if (!Waiting() || answers.calls().isEmpty()) return false;
                  queuedAfterOther = InstallQueue();
+                 EXPECT_FALSE(f->lblInstallMsg->isHidden());  // waiting, not synchronising
+                 EXPECT_TRUE(f->lblSyncMsg->isHidden());
                  looks << Manager();
                  return true;
                },
