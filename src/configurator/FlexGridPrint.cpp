@@ -1,5 +1,6 @@
 #include "configurator/FlexGridPrint.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <QTime>
 #include <cmath>
 
+#include "forms/LinePrinter.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "quality/ResultSink.h"
@@ -158,8 +160,24 @@ QString PrintedOnLine() {
 }
 
 bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRowsPerPage, int topBorder,
-                    int leftBorder, int rowsToRepeat, const PrintHeading& heading, QString* error) {
+                    int leftBorder, int rowsToRepeat, const PrintHeading& heading, QString* error, bool* cancelled) {
   const PrintDeviceFactory& make = Factory() ? Factory() : PrintDeviceFactory(DefaultPrinter);
+  if (cancelled) *cancelled = false;
+  // Without a default printer the operator picks a printer or a PDF file in
+  // the print dialog, once; that choice takes the pages as one document, so
+  // that a file holds them all.
+  std::unique_ptr<QPrinter> chosen;
+  if (!Factory() && QPrinterInfo::defaultPrinter().isNull()) {
+    chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    chosen->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    chosen->setDocName(LoadResString(50001));
+    if (!lineprint::AskPrinter(chosen.get(), QApplication::activeWindow())) {
+      if (cancelled) *cancelled = true;
+      error->clear();
+      return false;
+    }
+  }
+  QPainter document;  // the chosen printer's, across the pages
   QList<int> heights;
   for (int r = 0; r < grid.rows; ++r) heights.append(PrintRowHeight(grid, r));
   const int repeat = std::clamp(rowsToRepeat, 0, int(grid.rows));
@@ -170,18 +188,30 @@ bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRows
   bool first = true;
   for (int i = 0; first || i < plan.size(); ++i) {
     QString why;
-    std::unique_ptr<QPaintDevice> device = make(orientation, &why);
+    std::unique_ptr<QPaintDevice> own;
+    QPaintDevice* device = chosen.get();
     if (!device) {
-      *error = why.isEmpty() ? LoadResString(50245) : why;
-      return false;
+      own = make(orientation, &why);
+      if (!own) {
+        *error = why.isEmpty() ? LoadResString(50245) : why;
+        return false;
+      }
+      device = own.get();
     }
-    const Scale s(device.get());
+    const Scale s(device);
     const double pageWidth = device->width() / s.x;
     const double pageHeight = device->height() / s.y;
     if (first) plan = PlanPages(heights, int(pageHeight), maxRowsPerPage, topBorder, repeat);
     const PagePlan page = plan[i];
-    QPainter p;
-    if (!p.begin(device.get())) {
+    QPainter pagePainter;
+    QPainter& p = chosen ? document : pagePainter;
+    if (chosen && !first) {
+      if (!chosen->newPage()) {
+        document.end();
+        *error = LoadResString(50247);
+        return false;
+      }
+    } else if (!p.begin(device)) {
       *error = LoadResString(50246);
       return false;
     }
@@ -193,13 +223,21 @@ bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRows
       y += headingHeight;
     }
     PaintRows(p, s, grid, page.first, page.count, leftBorder, y, std::max(bottom, y + 1));
+    if (chosen) {
+      first = false;
+      continue;
+    }
     const bool ended = p.end();
-    const auto* printer = dynamic_cast<const QPrinter*>(device.get());
+    const auto* printer = dynamic_cast<const QPrinter*>(device);
     if (!ended || (printer && printer->printerState() == QPrinter::Error)) {
       *error = LoadResString(50247);
       return false;
     }
     first = false;
+  }
+  if (chosen && (!document.end() || chosen->printerState() == QPrinter::Error)) {
+    *error = LoadResString(50247);
+    return false;
   }
   return true;
 }

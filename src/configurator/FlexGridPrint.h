@@ -34,6 +34,7 @@ using PrintDeviceFactory = std::function<std::unique_ptr<QPaintDevice>(int orien
 // Installs the factory; an empty one restores the default printer.
 void SetPrintDeviceFactory(PrintDeviceFactory factory);
 // The default: the system's default printer, or "No printer is installed."
+// (PrintGridPages asks in the print dialog before it comes to that).
 std::unique_ptr<QPaintDevice> DefaultPrinter(int orientation, QString* error);
 
 // The rows one page takes: the grid rows first .. first + count - 1.
@@ -60,8 +61,12 @@ struct PrintHeading {
 // The date line for now: "Printed on", the short date, "at", the medium time.
 QString PrintedOnLine();
 
-// Prints the grid; true when every page was printed.
+// Prints the grid; true when every page was printed. Without a default
+// printer (and no factory set) the print dialog asks once, and the pages go
+// to the chosen printer or PDF file as one document; cancelled tells that
+// the operator cancelled it (nothing printed, nothing to say).
 bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRowsPerPage, int topBorder,
-                    int leftBorder, int rowsToRepeat, const PrintHeading& heading, QString* error);
+                    int leftBorder, int rowsToRepeat, const PrintHeading& heading, QString* error,
+                    bool* cancelled = nullptr);
 
 }  // namespace configurator

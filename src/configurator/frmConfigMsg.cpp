@@ -332,10 +332,12 @@ bool frmConfigMsg::FlexGridPrint(const quality::PrintGrid& fgPrn, int lOrientati
   const configurator::PrintHeading heading{LoadResString(50001), basCommon::CompanyName,
                                            configurator::PrintedOnLine()};
   QString error;
+  bool cancelled = false;
   basCommon::SetHourglass(11);
   const bool ok = configurator::PrintGridPages(fgPrn, lOrientation, lMaxRowsPerPage, lTopBorder, lLeftBorder,
-                                               lRowsToRepeat, heading, &error);
+                                               lRowsToRepeat, heading, &error, &cancelled);
   basCommon::SetHourglass(0);
+  if (cancelled) return false;
   if (ok) vbmsg::MsgBox(LoadResString(50243), vbmsg::vbOKOnly + vbmsg::vbInformation, LoadResString(101));
   else vbmsg::MsgBox(LoadResString(50244) + error, vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
   return ok;

@@ -1,7 +1,10 @@
 // Printing the results: pages laid out by height, the header row on every
 // page, the heading block on the first, and what the operator is told.
 #include <QFontMetricsF>
+#include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,6 +12,7 @@
 
 #include "ConfiguratorFixture.h"
 #include "RecordingDevice.h"
+#include "forms/LinePrinter.h"
 
 using configurator::PagePlan;
 using configurator::PlanPages;
@@ -181,4 +185,37 @@ TEST_F(PrintTest, EachPageIsADocumentOfItsOwnOnARealPaintDevice) {
   Print(Grid(8, 2000));
   ASSERT_EQ(n, 2);
   for (int i = 1; i <= 2; ++i) EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("page%1.pdf").arg(i))).startsWith("%PDF"));
+}
+
+// A desktop without a default printer: the print dialog asks once and the
+// pages go to the chosen file as one document; a cancelled dialog prints
+// nothing and says nothing.
+TEST_F(PrintTest, WithoutADefaultPrinterThePrintDialogAsksAndAPdfFileTakesEveryPage) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+  configurator::SetPrintDeviceFactory({});
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("check.pdf");
+  int asked = 0;
+  bool choose = true;
+  lineprint::SetPrintDialog([&](QPrinter* printer, QWidget*) {
+    ++asked;
+    if (!choose) return false;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(pdf);
+    return true;
+  });
+  Print(Grid(8, 2000));
+  EXPECT_EQ(asked, 1);
+  const QByteArray bytes = ReadAll(pdf);
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page[^s]")), 2);
+  EXPECT_EQ(boxes.prompts(), QStringList{"Printing complete!"});
+
+  choose = false;
+  QFile::remove(pdf);
+  Print(Grid(8, 2000));
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+  EXPECT_EQ(boxes.prompts(), QStringList{"Printing complete!"});  // nothing more said
+  lineprint::SetPrintDialog({});
 }
