@@ -1,0 +1,183 @@
+#include "platform/SafeRewrite.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace saferewrite {
+
+namespace {
+
+constexpr char kSuffix[] = ".kemnew";
+
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString RandomPart() {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString out;
+  for (int i = 0; i < 6; ++i) out += QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]);
+  return out;
+}
+
+// The file a link names, followed to its end; the path itself otherwise.
+QString Followed(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// Makes the rename inside the folder durable; the replace has happened
+// whether or not this succeeds.
+void SyncFolder(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// By path: a writer that wrote the work file by itself may have put a new
+// file there.
+bool SyncAndRename(const QString& work, const QString& target, QString* error) {
+  const int fd = ::open(QFile::encodeName(work).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = QStringLiteral("%1: %2").arg(work, SystemError());
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const QString syncError = SystemError();
+  ::close(fd);
+  if (!synced) {
+    *error = QStringLiteral("%1: %2").arg(work, syncError);
+    return false;
+  }
+  if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+    *error = QStringLiteral("%1 cannot be replaced: %2").arg(target, SystemError());
+    return false;
+  }
+  SyncFolder(QFileInfo(target).absolutePath());
+  return true;
+}
+
+}  // namespace
+
+Rewrite::Rewrite(const QString& target) : target_(Followed(target)) {}
+
+Rewrite::~Rewrite() { Discard(); }
+
+bool Rewrite::Open() {
+  if (open_) return true;
+  error_.clear();
+  const QFileInfo info(target_);
+  if (target_.isEmpty()) return Failed(QStringLiteral("no file name"));
+  if (info.exists() && !info.isWritable()) return Failed(QStringLiteral("%1 may not be written").arg(target_));
+  const QString stem = info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1Char('.');
+  struct stat old {};
+  const bool replacing = ::stat(QFile::encodeName(target_).constData(), &old) == 0;
+  int fd = -1;
+  QString work;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    work = stem + RandomPart() + QLatin1String(kSuffix);
+    fd = ::open(QFile::encodeName(work).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Failed(QStringLiteral("no work file can be made beside %1: %2").arg(target_, SystemError()));
+  workPath_ = work;
+  open_ = true;
+  if (replacing && !S_ISDIR(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    const QString why = QStringLiteral("%1: %2").arg(work, SystemError());
+    ::close(fd);
+    return Failed(why);
+  }
+  if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return Failed(QStringLiteral("%1: %2").arg(work, file_.errorString()));
+  }
+  return true;
+}
+
+void Rewrite::Fail(const QString& why) {
+  if (error_.isEmpty()) error_ = why;
+}
+
+bool Rewrite::Commit() {
+  if (!open_) return Failed(error_.isEmpty() ? QStringLiteral("%1 was not opened").arg(target_) : error_);
+  if (!error_.isEmpty()) return Failed(error_);
+  if (file_.error() != QFileDevice::NoError || !file_.flush())
+    return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
+  file_.close();
+  if (file_.error() != QFileDevice::NoError) return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
+  QString why;
+  if (!SyncAndRename(workPath_, target_, &why)) return Failed(why);
+  open_ = false;
+  workPath_.clear();
+  return true;
+}
+
+void Rewrite::Discard() {
+  if (!open_) return;
+  file_.close();
+  QFile::remove(workPath_);
+  open_ = false;
+  workPath_.clear();
+}
+
+bool Rewrite::Failed(const QString& why) {
+  error_ = why;
+  Discard();
+  return false;
+}
+
+bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error) {
+  Rewrite r(target);
+  if (r.Open() && r.File().write(bytes) != bytes.size()) r.Fail(r.File().errorString());
+  const bool ok = r.Commit();
+  if (!ok && error) *error = r.ErrorString();
+  return ok;
+}
+
+bool CopyOver(const QString& from, const QString& target, QString* error) {
+  QFile in(from);
+  if (!QFileInfo(from).isFile() || !in.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("%1: %2").arg(from, in.errorString());
+    return false;
+  }
+  Rewrite r(target);
+  if (r.Open()) {
+    while (!in.atEnd()) {
+      const QByteArray block = in.read(1 << 20);
+      if (in.error() != QFileDevice::NoError) {
+        r.Fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
+        break;
+      }
+      if (r.File().write(block) != block.size()) {
+        r.Fail(QStringLiteral("%1: %2").arg(r.WorkPath(), r.File().errorString()));
+        break;
+      }
+    }
+  }
+  const bool ok = r.Commit();
+  if (!ok && error) *error = r.ErrorString();
+  return ok;
+}
+
+bool Replace(const QString& work, const QString& target, QString* error) {
+  QString why;
+  if (SyncAndRename(work, Followed(target), &why)) return true;
+  if (error) *error = why;
+  return false;
+}
+
+bool IsWorkFileName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^.+\\.[A-Za-z0-9]{6}") +
+                                          QRegularExpression::escape(QLatin1String(kSuffix)) + QLatin1Char('$'));
+  return pattern.match(name).hasMatch();
+}
+
+}  // namespace saferewrite

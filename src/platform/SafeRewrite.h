@@ -1,0 +1,72 @@
+#pragma once
+// The one way a file is rewritten: the new content goes to a work file in
+// the target's folder, is flushed and synced to the disk, and then takes
+// the target's place in one rename. What it promises:
+// - Until the rename, the target is untouched; after it, the target is the
+//   whole new file. On any failure (open, write, flush, sync, rename) the
+//   target is as it was, the work file is removed, and the caller gets
+//   false with the reason in ErrorString().
+// - The work file is named <target name>.XXXXXX.kemnew (six letters or
+//   digits), so that a leftover of a killed process can be told by its name
+//   alone (IsWorkFileName); it is never the only copy of anything.
+// - A new file gets the permissions a plain new file would; a replaced one
+//   keeps its own. A link at the target is followed: the file it names is
+//   replaced. An existing target that may not be written is refused.
+// - A rewrite not committed (the object goes, or Discard) removes its work
+//   file and leaves the target alone.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace saferewrite {
+
+class Rewrite {
+ public:
+  explicit Rewrite(const QString& target);
+  ~Rewrite();
+  Rewrite(const Rewrite&) = delete;
+  Rewrite& operator=(const Rewrite&) = delete;
+
+  // Makes the empty work file and opens File() on it for writing.
+  bool Open();
+  // Where the new content is written. A writer that opens files by path
+  // (the table engine) may write WorkPath() instead; File() then stays
+  // unused but open.
+  QFile& File() { return file_; }
+  QString WorkPath() const { return workPath_; }
+  // Records a failure of the caller's own (a record it could not make):
+  // Commit then fails and removes the work file.
+  void Fail(const QString& why);
+  // Flushes, syncs and renames the work file over the target.
+  bool Commit();
+  // Removes the work file; the target stays as it was.
+  void Discard();
+  QString ErrorString() const { return error_; }
+  // The file that is replaced: the target with any link followed.
+  QString TargetPath() const { return target_; }
+
+ private:
+  bool Failed(const QString& why);
+  QString target_;
+  QString workPath_;
+  QFile file_;
+  QString error_;
+  bool open_ = false;
+};
+
+// The whole file in one call; error (when given) receives the reason.
+bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// Copies from over target through a work file; error as above.
+bool CopyOver(const QString& from, const QString& target, QString* error = nullptr);
+
+// Puts a complete file that another writer made in the target's folder
+// (work) in the target's place: synced, renamed over it (a link at the
+// target followed), the folder synced. On failure both stay as they were;
+// the work file is the caller's to keep or remove.
+bool Replace(const QString& work, const QString& target, QString* error = nullptr);
+
+// Whether a file name (no folder) is the name of a work file of Rewrite.
+bool IsWorkFileName(const QString& name);
+
+}  // namespace saferewrite
