@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/ReplaceSet.h"
@@ -134,20 +135,7 @@ const QStringList& EmptyTableTemplates() {
 }
 
 bool CopyReplacing(const QString& from, const QString& to) {
-  const QString source = files::Find(from);
-  const QString target = files::Find(to);
-  const QString temp = target + QStringLiteral(".kemcopy");
-  QFile::remove(temp);
-  if (!QFile::copy(source, temp)) {
-    QFile::remove(temp);
-    return false;
-  }
-  QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::WriteOwner);
-  if (!basCommon::ReplaceFile(temp, target)) {
-    QFile::remove(temp);
-    return false;
-  }
-  return true;
+  return saferewrite::CopyOver(files::Find(from), files::Find(to));
 }
 
 namespace {
@@ -192,31 +180,33 @@ bool DataFolderWorkFile(const QDir& dir, const QString& name) {
       "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp|"
       "KEMMERGE\\.REC\\.new|Notes\\.dat\\.[A-Za-z0-9]{6}|DBFCOPY\\.TXT\\.[A-Za-z0-9]{6}|SIGN\\.DBF\\.tmp|"
       ".+\\.kemcopy)$"));
-  return fixed.match(name).hasMatch() || TableWorkFile(dir, name);
+  return fixed.match(name).hasMatch() || saferewrite::IsWorkFileName(name) || TableWorkFile(dir, name);
 }
 
 // The work files of the program folder: the settings file's, the trace's,
-// the handheld status file's, a signature picture's and a start-up copy's.
+// the handheld status file's, a signature picture's, a start-up copy's and
+// the safe rewrite's.
 bool ProgramFolderWorkFile(const QDir&, const QString& name) {
   static const QRegularExpression fixed(QStringLiteral(
       "^(KEMPlovix\\.ini\\.[A-Za-z0-9]{6}|Events\\.log\\.tmp|HSStatus\\.dat\\.new|temp\\.bmp\\.[A-Za-z0-9]{6}|"
       ".+\\.kemcopy)$"));
-  return fixed.match(name).hasMatch();
+  return fixed.match(name).hasMatch() || saferewrite::IsWorkFileName(name);
 }
 
 // The empty copies' folder: a start-up copy and the pack that empties it.
 bool EmptyFolderWorkFile(const QDir& dir, const QString& name) {
   static const QRegularExpression copy(QStringLiteral("^.+\\.kemcopy$"));
-  return copy.match(name).hasMatch() || TableWorkFile(dir, name);
+  return copy.match(name).hasMatch() || saferewrite::IsWorkFileName(name) || TableWorkFile(dir, name);
 }
 
-// A template saved (Daily.ust.new, Daily.ust.AbCdEf) or copied in.
+// A template saved (Daily.ust.new, Daily.ust.AbCdEf, a safe rewrite's) or
+// copied in.
 bool TemplateWorkFile(const QDir&, const QString& name) {
   static const QRegularExpression saved(QStringLiteral(
       "^.+\\.(xah|xal|xhh|xic|xiq|xor|dst|ust|dct|cst|itm|orh|orl|stx|pct|xpm|ipm|dlm|ulm|uhs|ctm)\\.(new|[A-Za-z0-9]{6})$|"
       "^.+\\.kemcopy$"),
       QRegularExpression::CaseInsensitiveOption);
-  return saved.match(name).hasMatch();
+  return saved.match(name).hasMatch() || saferewrite::IsWorkFileName(name);
 }
 
 void RemoveWorkFiles(const QString& folder, Matcher ours) {
@@ -241,7 +231,7 @@ bool HalfMadeBackup(const QDir& root, const QString& name) {
   const QDir dir(root.filePath(name));
   if (!dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) return false;
   for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    bool table = copyTemp.match(f).hasMatch();
+    bool table = copyTemp.match(f).hasMatch() || saferewrite::IsWorkFileName(f);
     for (const auto& t : tableset::BackupTables) table = table || f.compare(t, Qt::CaseInsensitive) == 0;
     if (!table) return false;  // Backup.txt, or something not ours
   }

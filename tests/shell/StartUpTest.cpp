@@ -310,6 +310,22 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
   EXPECT_FALSE(QFile::exists(pf.file("Events.log.tmp")));
 }
 
+TEST_F(StartUp, TheSafeRewritesWorkFilesGoFromEveryFolderItRecovers) {
+  const QStringList work = {pf.file("DBFFiles/KEMCUST.DBF.aB3dE9.kemnew"), pf.file("DBFFiles/Notes.dat.x1Y2z3.kemnew"),
+                            pf.file("KEMPlovix.ini.Qw12Er.kemnew"), pf.file("DBFEmpty/KEMCUST.DBF.000000.kemnew"),
+                            pf.file("Templates/Upload/Daily.ust.AbCdEf.kemnew"),
+                            pf.file("Templates/Demo/Export/Orders.xor.AbCdEf.kemnew")};
+  const QStringList kept = {pf.file("DBFFiles/KEMCUST.DBF"), pf.file("DBFFiles/KEMCUST.DBF.aB3dE.kemnew"),
+                            pf.file("DataOut/Orders.csv.AbCdEf.kemnew")};
+  for (const QString& f : work + kept) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
+    ASSERT_TRUE(WriteAll(f, "x")) << f.toStdString();
+  }
+  ASSERT_TRUE(startup::RecoverInterruptedWork());
+  for (const QString& f : work) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+  for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
 TEST_F(StartUp, SavedPlacementIsApplied) {
   ASSERT_TRUE(WriteAll(pf.file("KEMPlovix.ini"), "WindowState=2\r\nMainTop=100\r\nMainLeft=100\r\n"));
   frmMain1* w = Start();
