@@ -2,14 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 
 namespace configurator {
@@ -37,20 +33,18 @@ bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QSt
   }
   const QByteArray bytes = original.readAll();
   original.close();
-  const QFileInfo info(real);
-  QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open() || tmp.write(bytes) != bytes.size() || !tmp.flush()) {
-    *error = QStringLiteral("no copy can be written beside it (%1)").arg(tmp.errorString());
+  saferewrite::Rewrite tmp(real);
+  if (!tmp.Open() || tmp.File().write(bytes) != bytes.size() || !tmp.File().flush()) {
+    *error = QStringLiteral("no copy can be written beside it (%1)")
+                 .arg(tmp.ErrorString().isEmpty() ? tmp.File().errorString() : tmp.ErrorString());
     return false;
   }
-  tmp.setPermissions(info.permissions());
-  tmp.close();
 
   QString source;
   for (const SearchChoice& c : master.choices)
     if (LoadResString(c.textId).compare(choice, Qt::CaseInsensitive) == 0) source = c.source;
   DBFEdit t;
-  if (!t.FileOpen(tmp.fileName())) {
+  if (!t.FileOpen(tmp.WorkPath())) {
     *error = t.LastError();
     return false;
   }
@@ -72,15 +66,10 @@ bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QSt
     *error = why;
     return false;
   }
-  if (tmp.open()) {
-    ::fsync(tmp.handle());
-    tmp.close();
-  }
-  if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
-    *error = QString::fromLocal8Bit(std::strerror(errno));
+  if (!tmp.Commit()) {
+    *error = tmp.ErrorString();
     return false;
   }
-  tmp.setAutoRemove(false);
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include "ExportEntry.h"
 #include "platform/Ansi.h"
@@ -11,6 +10,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -75,8 +75,8 @@ class Output {
  public:
   explicit Output(const QString& path) : file_(path) {}
   bool Open() {
-    if (QFileInfo(file_.fileName()).isDir()) return false;
-    return file_.open(QIODevice::WriteOnly);
+    if (QFileInfo(file_.TargetPath()).isDir()) return false;
+    return file_.Open();
   }
   QString Error() const { return error_; }
   bool Line(const QString& text) {
@@ -90,12 +90,11 @@ class Output {
   }
   bool Commit() {
     if (!Flush()) {
-      file_.cancelWriting();
-      file_.commit();
+      file_.Discard();
       return false;
     }
-    if (!file_.commit()) {
-      Fail(file_.errorString());
+    if (!file_.Commit()) {
+      Fail(file_.ErrorString());
       return false;
     }
     return true;
@@ -104,11 +103,11 @@ class Output {
  private:
   bool Flush() {
     if (!error_.isEmpty()) return false;
-    if (file_.write(buffer_) != buffer_.size()) Fail(file_.errorString());
+    if (file_.File().write(buffer_) != buffer_.size()) Fail(file_.File().errorString());
     buffer_.clear();
     return error_.isEmpty();
   }
-  QSaveFile file_;
+  saferewrite::Rewrite file_;
   QByteArray buffer_;
   QString error_;
 };

@@ -1,18 +1,13 @@
 #include "OrderTables.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <QVector>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "forms/FormUtils.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
@@ -120,15 +115,13 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
     return Fail(error, QStringLiteral("%1 is in use (%2)").arg(real, why));
   QByteArray header;
   if (!EmptyHeader(real, &header, &why)) return Fail(error, why);
-  const QFileInfo info(real);
-  QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open() || tmp.write(header) != header.size() || !tmp.flush())
-    return Fail(error, QStringLiteral("no temporary table can be written beside %1 (%2)").arg(real, tmp.errorString()));
-  tmp.setPermissions(info.permissions());
-  tmp.close();
+  saferewrite::Rewrite tmp(real);
+  if (!tmp.Open() || tmp.File().write(header) != header.size() || !tmp.File().flush())
+    return Fail(error, QStringLiteral("no temporary table can be written beside %1 (%2)")
+                           .arg(real, tmp.ErrorString().isEmpty() ? tmp.File().errorString() : tmp.ErrorString()));
 
   DBFEdit t;
-  if (!t.FileOpen(tmp.fileName())) return Fail(error, t.LastError());
+  if (!t.FileOpen(tmp.WorkPath())) return Fail(error, t.LastError());
   const int fields = std::min<int>(t.NoFields(), grid.Columns());
   qint32 wanted = 0;
   for (int r = 1; r <= grid.Rows() && t.LastError().isEmpty(); ++r) {
@@ -143,13 +136,7 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
     err = QStringLiteral("%1 of %2 records were written").arg(t.NoRecords).arg(wanted);
   t.FileClose();
   if (!err.isEmpty()) return Fail(error, QStringLiteral("%1: %2").arg(real, err));
-  if (tmp.open()) {
-    ::fsync(tmp.handle());
-    tmp.close();
-  }
-  if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0)
-    return Fail(error, QStringLiteral("%1: %2").arg(real, QString::fromLocal8Bit(std::strerror(errno))));
-  tmp.setAutoRemove(false);
+  if (!tmp.Commit()) return Fail(error, tmp.ErrorString());
   return true;
 }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QTemporaryFile>
 
 #include "FormUtils.h"
 #include "storage/Messages.h"
@@ -16,6 +15,7 @@
 #include "storage/Utilities.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/Screen.h"
 
 using namespace basCommon;
@@ -89,15 +89,7 @@ namespace {
 // Copies a table into the data folder under the live table's name, as a
 // copy beside it renamed over it when complete.
 bool Install(const QString& from, const QString& live) {
-  QTemporaryFile work(QFileInfo(live).absolutePath() + QStringLiteral("/DBFNEW.XXXXXX"));
-  QFile src(from);
-  if (!work.open() || !src.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = src.readAll();
-  if (work.write(bytes) != bytes.size() || !work.flush()) return false;
-  work.close();
-  if (!ReplaceFile(work.fileName(), live)) return false;
-  work.setAutoRemove(false);
-  return true;
+  return saferewrite::CopyOver(from, live);
 }
 }  // namespace
 

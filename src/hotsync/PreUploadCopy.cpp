@@ -2,15 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
-#include "storage/Utilities.h"
 
 namespace PreUploadCopy {
 
@@ -18,31 +17,9 @@ namespace {
 
 QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
 
-// Copies from over to through a temporary file in to's folder.
+// Copies from over to through a work file in to's folder.
 bool CopyReplacing(const QString& from, const QString& to, QString* error) {
-  QFile in(files::Find(from));
-  if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("%1: %2").arg(from, in.errorString());
-    return false;
-  }
-  const QString target = files::Find(to);
-  QTemporaryFile out(QFileInfo(target).absolutePath() + QStringLiteral("/copy-XXXXXX.tmp"));
-  if (!out.open()) {
-    *error = QStringLiteral("%1: %2").arg(target, out.errorString());
-    return false;
-  }
-  while (!in.atEnd()) {
-    const QByteArray block = in.read(1 << 20);
-    if (block.isEmpty() && in.error() != QFileDevice::NoError) break;
-    if (out.write(block) != block.size()) break;
-  }
-  const bool complete = in.atEnd() && in.error() == QFileDevice::NoError && out.flush();
-  if (!complete || !basCommon::ReplaceFile(out.fileName(), target)) {
-    *error = QStringLiteral("%1: %2").arg(target, complete ? QStringLiteral("cannot be replaced") : out.errorString());
-    return false;
-  }
-  out.setAutoRemove(false);
-  return true;
+  return saferewrite::CopyOver(files::Find(from), files::Find(to), error);
 }
 
 }  // namespace

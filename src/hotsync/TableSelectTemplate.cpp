@@ -1,12 +1,12 @@
 #include "TableSelectTemplate.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/Ansi.h"
 #include "storage/TextFile.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 
 namespace TableSelectTemplate {
 
@@ -47,13 +47,7 @@ QByteArray Format(const QStringList& captions, const QList<int>& values) {
 
 bool Write(const QString& path, const QStringList& captions, const QList<int>& values,
            QString* error) {
-  QSaveFile f(path);
-  const QByteArray bytes = Format(captions, values);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return saferewrite::WriteWhole(path, Format(captions, values), error);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "shell/HHButtons.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
@@ -323,7 +324,7 @@ void ImportEngine::ImportDataFile() {
     bool done = packNeeded ? table_->ReIndex(workPath_) : true;
     const QString why = table_->LastError();
     table_->FileClose();
-    done = done && basCommon::ReplaceFile(workPath_, live);
+    done = done && saferewrite::Replace(workPath_, live);
     if (!done) {
       CloseFiles();
       Refuse(LoadResString(kTableFailed), why.isEmpty() ? live : why);

@@ -5,10 +5,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "HHButtons.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "platform/WinApi.h"
@@ -114,7 +114,7 @@ bool RenameSignatures() {
     // arrived file in a single step; the picture is never half there.
     const QString from = dir.filePath(name);
     const QString to = files::Find(from + QStringLiteral(".bmp"));
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;
+    if (!saferewrite::Replace(from, to)) return false;
   }
   return true;
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "Clock.h"
@@ -18,6 +17,7 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 
 namespace basCommon {
@@ -157,10 +157,9 @@ qint16 MakeBackup(const QString& kind) {
                              LastHSUser,
                              machine,
                              SyncLastOrder};
-  QSaveFile txt(folder + QStringLiteral("Backup.txt"));
-  if (!txt.open(QIODevice::WriteOnly)) return 0;
-  for (const QString& l : lines) txt.write(ansi::Encode(l) + "\r\n");
-  if (!txt.commit()) return 0;
+  QByteArray txt;
+  for (const QString& l : lines) txt += ansi::Encode(l) + "\r\n";
+  if (!saferewrite::WriteWhole(folder + QStringLiteral("Backup.txt"), txt)) return 0;
   const QString made = work.path.chopped(1);
   const QString named = QFileInfo(made).absolutePath() + QLatin1Char('/') + stamp;
   if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(named).constData()) != 0) return 0;

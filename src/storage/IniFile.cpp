@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QPointer>
-#include <QSaveFile>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/NCMetrics.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
 
@@ -90,15 +90,16 @@ QString IniTarget() { return files::Find(IniFilePath); }
 // over the old one only when complete, so that a failure leaves the old file
 // as it was. build() runs only once the file could be opened.
 bool WriteIni(const std::function<QStringList()>& build) {
-  QSaveFile f(IniTarget());
-  if (IniFilePath.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+  if (IniFilePath.isEmpty()) return false;
+  saferewrite::Rewrite f(IniTarget());
+  if (!f.Open()) return false;
   QByteArray out;
   for (const QString& line : build()) {
     out += ansi::Encode(line);
     out += "\r\n";
   }
-  f.write(out);
-  return f.commit();
+  if (f.File().write(out) != out.size()) f.Fail(f.File().errorString());
+  return f.Commit();
 }
 
 void ShowFileError() { ShowMessage(LoadResString(126), MsgIcon::Critical, LoadResString(101)); }

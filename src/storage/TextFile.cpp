@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QStringDecoder>
-#include <cstdio>
 
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
+#include "platform/SafeRewrite.h"
 
 namespace textfile {
 
@@ -76,19 +76,7 @@ bool WriteLines(const QString& path, const QStringList& lines) {
     out += ansi::Encode(l);
     out += "\r\n";
   }
-  const QString work = path + QStringLiteral(".new");
-  const filenumbers::Handle h = filenumbers::Open(work, QIODevice::WriteOnly | QIODevice::Truncate);
-  QFile* f = filenumbers::File(h);
-  if (!f) return false;
-  const bool written = f->write(out) == out.size() && f->flush();
-  filenumbers::Close(h);
-  // rename() replaces the target in one step; QFile::rename would refuse an
-  // existing target.
-  if (!written || ::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0) {
-    QFile::remove(work);
-    return false;
-  }
-  return true;
+  return saferewrite::WriteWhole(path, out);
 }
 
 }  // namespace textfile

@@ -1,11 +1,11 @@
 #include "Trace.h"
 
 #include <QFile>
-#include <cstdio>
 
 #include "ModuleVars.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 
 namespace basCommon {
 
@@ -41,14 +41,7 @@ void TraceProc(const QString& name) {
   // the new file replaces the old one only once it is written, so a full
   // disk leaves the previous log. Every failure is swallowed: the trace
   // never stops the work it records.
-  const QString path = LogPath();
-  const QString work = path + QStringLiteral(".tmp");
-  QFile f(work);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-  const bool written = f.write(out) == out.size() && f.flush();
-  f.close();
-  if (!written || ::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) != 0)
-    QFile::remove(work);
+  saferewrite::WriteWhole(LogPath(), out);
 }
 
 void LoadTrace() {

@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <cstdio>
 
 #include "ModuleVars.h"
 #include "Trace.h"
 #include "modRegistry.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HotSyncManager.h"
 
@@ -154,9 +154,7 @@ QString UnquotePath(const QString& text) {
   return t;
 }
 
-bool ReplaceFile(const QString& from, const QString& to) {
-  return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+bool ReplaceFile(const QString& from, const QString& to) { return saferewrite::Replace(from, to); }
 
 void Pause(double seconds) {
   QElapsedTimer timer;

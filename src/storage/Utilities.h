@@ -31,7 +31,8 @@ QString QuotePath(const QString& text, qint16 force, qint16 trim);
 // Sets FieldComplete, and QuotesRemoved when it removes quotes.
 QString UnquotePath(const QString& text);
 
-// Puts from in place of to in one step (to may exist); false leaves both.
+// Puts from in place of to in one step (to may exist), synced to the disk
+// (saferewrite::Replace); false leaves both.
 bool ReplaceFile(const QString& from, const QString& to);
 
 // Waits the given time while the event loop runs, so that windows paint.

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
 
 #include "platform/Ansi.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 
 namespace support {
@@ -123,9 +123,9 @@ bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* e
   const qint64 at = qint64(n - 1) * kNoteRecordSize;
   if (n > records) bytes.append(EncodeNote(note));
   else bytes.replace(at, kNoteRecordSize, EncodeNote(note));
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    *error = QStringLiteral("%1 could not be written: %2").arg(path, f.errorString());
+  QString why;
+  if (!saferewrite::WriteWhole(path, bytes, &why)) {
+    *error = QStringLiteral("%1 could not be written: %2").arg(path, why);
     return false;
   }
   return true;

@@ -7,19 +7,14 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "platform/SafeRewrite.h"
 #include "quickstart/GuideArt.h"
 #include "shell/ImageFiles.h"
 #include "shell/MainArt.h"
 
 namespace {
 
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path + QStringLiteral(".tmp"));
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) return false;
-  f.close();
-  QFile::remove(path);
-  return QFile::rename(path + QStringLiteral(".tmp"), path);
-}
+bool Write(const QString& path, const QByteArray& bytes) { return saferewrite::WriteWhole(path, bytes); }
 
 QByteArray Png(const QImage& image) {
   QByteArray bytes;

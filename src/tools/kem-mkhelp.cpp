@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include "platform/HelpFile.h"
+#include "platform/SafeRewrite.h"
 
 namespace {
 int Fail(const QString& why) {
@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
       return Fail(QStringLiteral("topic %1 has no text").arg(n));
   for (const QString& out : args.mid(2)) {
     QDir().mkpath(QFileInfo(out).absolutePath());
-    QSaveFile f(out);  // written beside and renamed over the old file
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!saferewrite::WriteWhole(out, bytes))
       return Fail(QStringLiteral("cannot write %1").arg(out));
   }
   return 0;

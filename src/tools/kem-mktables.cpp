@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "platform/DbfStructure.h"
+#include "platform/SafeRewrite.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
   }
   QDir().mkpath(QString::fromLocal8Bit(argv[2]));
   for (const auto& d : defs) {
-    QSaveFile out(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + d.fileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(BuildEmptyTable(d.fields)) < 0 || !out.commit()) {
+    if (!saferewrite::WriteWhole(QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + d.fileName,
+                                 BuildEmptyTable(d.fields))) {
       std::fprintf(stderr, "kem-mktables: cannot write %s\n", qPrintable(d.fileName));
       return 1;
     }

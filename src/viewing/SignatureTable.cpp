@@ -5,6 +5,7 @@
 
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -32,20 +33,14 @@ bool MakeWorkTable(QString* error) {
     *error = QStringLiteral("%1: %2").arg(source, in.errorString());
     return false;
   }
-  const QString temp = target + QStringLiteral(".tmp");
-  QFile out(temp);
   const QByteArray bytes = in.readAll();
-  if (in.error() != QFile::NoError || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      out.write(bytes) != bytes.size() || !out.flush()) {
-    *error = QStringLiteral("%1: %2").arg(temp, out.errorString());
-    out.close();
-    QFile::remove(temp);
+  if (in.error() != QFile::NoError) {
+    *error = QStringLiteral("%1: %2").arg(source, in.errorString());
     return false;
   }
-  out.close();
-  if (!QFile::rename(temp, target)) {
-    *error = QStringLiteral("%1: %2").arg(target, QStringLiteral("cannot be written"));
-    QFile::remove(temp);
+  QString why;
+  if (!saferewrite::WriteWhole(target, bytes, &why)) {
+    *error = QStringLiteral("%1: %2").arg(target, why);
     return false;
   }
   return true;

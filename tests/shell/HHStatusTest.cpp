@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "ShellFixture.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
@@ -113,11 +114,12 @@ TEST_F(HHStatusFileTest, AnEmptyFileLeavesTheArraysAsTheyWere) {
 TEST_F(HHStatusFileTest, AFileThatCannotBeWrittenEndsTheProgramAndKeepsTheOldOne) {
   const QByteArray old = "HH01\r\n";
   ASSERT_TRUE(WriteAll(StatusFile(), old));
-  // The temporary file cannot be made where a folder of its name stands.
-  ASSERT_TRUE(QDir().mkpath(StatusFile() + ".new"));
   HHID = {"HH09"};
   HHCount = 1;
-  UpdateHHStatus();
+  {
+    const FileSizeLimit full(0);  // the disk takes not one byte more
+    UpdateHHStatus();
+  }
   EXPECT_EQ(ReadAll(StatusFile()), old);
   ASSERT_EQ(hooks.messages.size(), 1);
   EXPECT_EQ(hooks.messages[0], "KEM Plovix PC|" + LoadResString(126));

@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "platform/Ansi.h"
+#include "platform/SafeRewrite.h"
 
 namespace palmdb {
 
@@ -237,13 +237,8 @@ bool ReadFile(const QString& path, QByteArray* out, QString* error) {
 }
 
 bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return Fail(error, QStringLiteral("%1: %2").arg(path, f.errorString()));
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return Fail(error, QStringLiteral("%1: %2").arg(path, f.errorString()));
-  }
-  if (!f.commit()) return Fail(error, QStringLiteral("%1: %2").arg(path, f.errorString()));
+  QString why;
+  if (!saferewrite::WriteWhole(path, bytes, &why)) return Fail(error, QStringLiteral("%1: %2").arg(path, why));
   return true;
 }
 
