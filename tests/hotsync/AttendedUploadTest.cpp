@@ -1,4 +1,5 @@
 #include <QFile>
+#include <sys/stat.h>
 
 #include "UploadFixture.h"
 #include "hotsync/AttendedUpload.h"
@@ -141,6 +142,17 @@ TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
     // The copies stay for the operator.
     EXPECT_TRUE(QFileInfo::exists(Pc(QStringLiteral("KEMORHDR.DAP")))) << c.what;
   }
+}
+
+TEST_F(UploadTest, ATablePutBackFromItsCopyKeepsItsPermissions) {
+  const QString hdr = Pc(ts::KEMORHDR);
+  ASSERT_EQ(::chmod(QFile::encodeName(hdr).constData(), 0664), 0);
+  ASSERT_TRUE(PreUploadCopy::Make(AttendedUpload::CopiedTables()));
+  QString error;
+  ASSERT_TRUE(PreUploadCopy::Restore(ts::KEMORHDR, &error)) << error.toStdString();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(hdr).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
