@@ -1,5 +1,6 @@
 #include "Waits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -23,23 +24,30 @@ bool Until(const std::function<bool()>& done, int boundMs) {
 
 void WhenTrue(QObject* scope, std::function<bool()> holds, std::function<void()> act, int boundMs) {
   auto* poll = new QTimer(scope);
+  poll->setInterval(5);
   auto since = std::make_shared<QElapsedTimer>();
   since->start();
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, since, holds = std::move(holds), act = std::move(act), boundMs] {
-    poll->setInterval(5);
+  auto check = [poll, since, holds = std::move(holds), act = std::move(act), boundMs] {
+    if (!poll->isActive()) return;  // acted or gave up already
     if (holds()) {
-      // Stopped first: act may run a modal loop of its own.
+      // Stopped first: act may run a modal loop of its own. Run from a
+      // timer of its own: a check may come from inside the dispatcher.
       poll->stop();
-      poll->deleteLater();
-      const std::function<void()> run = act;
-      run();
+      QTimer::singleShot(0, poll, [poll, act] {
+        act();
+        poll->deleteLater();
+      });
     } else if (since->hasExpired(boundMs)) {
       poll->stop();
       poll->deleteLater();
       ADD_FAILURE() << "what the test waited for did not come within " << boundMs << " ms";
     }
-  });
-  poll->start(0);
+  };
+  QObject::connect(poll, &QTimer::timeout, poll, check);
+  // Every turn of the event loop looks too: a state that lasts a single
+  // turn (a window's short pause) is seen however slow the machine.
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, poll, check);
+  poll->start();
 }
 
 }  // namespace testwait

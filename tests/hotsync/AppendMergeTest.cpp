@@ -12,12 +12,14 @@
 
 #include "MergeFixture.h"
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "hotsync/AppendMerge.h"
 #include "hotsync/frmAppend.h"
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
+#include "storage/Trace.h"
 
 namespace ts = tableset;
 
@@ -166,10 +168,12 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
     EXPECT_EQ(w->windowTitle(), "Append Tables");
     EXPECT_EQ(w->lblProgress->text(), "Updating Tables, please wait....");
     // A second activation while the window pauses must not merge again.
-    QTimer::singleShot(50, w, [w] {
-      QEvent e(QEvent::WindowActivate);
-      QApplication::sendEvent(w, &e);
-    });
+    testwait::WhenTrue(
+        w, [] { return basCommon::TraceRing[0] == QStringLiteral("frmAppend:Form_GotFocus"); },
+        [w] {
+          QEvent e(QEvent::WindowActivate);
+          QApplication::sendEvent(w, &e);
+        });
     w->Show(Form::Modal);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->IsLoaded());

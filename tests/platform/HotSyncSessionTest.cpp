@@ -5,6 +5,7 @@
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/hotsync/Handheld.h"
 
 using hotsync::Manager;
@@ -232,7 +233,7 @@ TEST_F(HotSyncTest, InstallQueueAndProgressWindow) {
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
   // The window lingers after the HotSync, then goes.
   EXPECT_NE(hotsync::ProgressWindow(), nullptr);
-  for (int i = 0; i < 100 && hotsync::ProgressWindow(); ++i) QApplication::processEvents();
+  testwait::Until([] { return !hotsync::ProgressWindow(); });
   EXPECT_EQ(hotsync::ProgressWindow(), nullptr);
 }
 
