@@ -27,6 +27,7 @@ namespace {
 
 class ConduitRegistrationTest : public ShellTest {
  protected:
+  QObject waits;  // the test's waits end with it
   QString palm;
   QString before;
   struct Start {
@@ -59,9 +60,13 @@ class ConduitRegistrationTest : public ShellTest {
   }
   // Answers the question with Ok (or Cancel) once it shows.
   void Answer(bool ok) {
-    QTimer::singleShot(0, [ok] {
-      if (auto* box = forms::Find<frmMessage>()) (ok ? box->cmdYes : box->cmdNo)->click();
-    });
+    testwait::WhenThere<frmMessage>(
+        &waits,
+        [] {
+          frmMessage* box = forms::Find<frmMessage>();
+          return box && box->isVisible() ? box : nullptr;
+        },
+        [ok](frmMessage* box) { (ok ? box->cmdYes : box->cmdNo)->click(); });
   }
   void RecordStarts(bool result) {
     SetProgramStarter([this, result](const QString& program, const QStringList& args, const QString& dir) {
