@@ -172,7 +172,8 @@ TEST_F(MessageBoxTest, AHelpButtonWithAnotherCaptionKeepsItAndGetsNoIcon) {
   m->cmdHelp->setText("More");
   bool painted = true;
   QString text;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     painted = m->cmdHelp->property("kem_face").isValid();
     text = m->cmdHelp->text();
     m->cmdYes->click();

@@ -140,7 +140,8 @@ TEST_F(HotSyncTest, FailedTransfersAndAbortedSessions) {
 TEST_F(HotSyncTest, FlushWaitsForTheWholeHotSync) {
   Receiver r, off(false);
   bool waitingSeen = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     waitingSeen = Manager::Instance().FlushWaiting();
     Press();
   });
@@ -159,7 +160,8 @@ TEST_F(HotSyncTest, CancelledFlushReturnsWithoutEvents) {
   EXPECT_FALSE(cancel->isEnabled());
   Receiver r;
   bool enabledWhileWaiting = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     enabledWhileWaiting = cancel->isEnabled();
     cancel->click();
   });
@@ -181,7 +183,8 @@ TEST_F(HotSyncTest, AWaitingFlushBringsTheManagerForwardWithTheExpectedUsersButt
     SCOPED_TRACE(expected.toStdString());
     bool minimised = true;
     QString focused, text;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // a timer that did not fire dies with the test
+    QTimer::singleShot(0, &scope, [&] {
       minimised = window->isMinimized() || !window->isVisible();
       if (QWidget* f = window->focusWidget()) focused = f->objectName();
       for (QLabel* l : window->findChildren<QLabel*>())
