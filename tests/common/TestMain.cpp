@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QWidget>
@@ -23,9 +24,9 @@ QStringList Empty(const QString& folder) {
   return names;
 }
 
-// Runs between tests, after the fixture is gone. A window still shown or a
-// file left in the temporary folder fails the test that left it; either is
-// cleared away, and the per-user store and the simulated HotSync Manager
+// Runs between tests, after the fixture is gone. A window still shown, a
+// form of the program still there or a file left in the temporary folder
+// fails the test that left it; each is cleared away, and the per-user store and the simulated HotSync Manager
 // are put back as at the start, so that the next test starts as it would
 // in a process of its own.
 class LeftBehind : public ::testing::EmptyTestEventListener {
@@ -39,10 +40,23 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
     // Windows closed by the test may wait for their deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList windows;
+    auto name = [](QWidget* w) {
+      return QStringLiteral("%1 \"%2\" (%3)").arg(w->objectName(), w->windowTitle(),
+                                                 QLatin1String(w->metaObject()->className()));
+    };
+    // A form of the program still there, shown or not, would be found by
+    // the next test: it goes.
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("Form")) forms << w;
+    for (const QPointer<QWidget>& f : forms) {
+      if (!f) continue;
+      windows << name(f) + (f->isVisible() ? QString() : QStringLiteral(", loaded and hidden"));
+      delete f.data();
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible() || w->inherits("QTipLabel")) continue;
-      windows << QStringLiteral("%1 \"%2\" (%3)").arg(w->objectName(), w->windowTitle(),
-                                                        QLatin1String(w->metaObject()->className()));
+      windows << name(w);
       w->hide();
     }
     const QStringList files = Empty(temp_);
@@ -75,10 +89,8 @@ int main(int argc, char** argv) {
   qputenv("TMPDIR", temp.toLocal8Bit());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  // Before the printer: a failure found between tests shows with its test.
-  ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
-  ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
-  listeners.Append(new LeftBehind(temp, store));
-  if (printer) listeners.Append(printer);
+  // Test ends reach the listeners last appended first: this one runs before
+  // the printer, so that what it finds shows with its test.
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LeftBehind(temp, store));
   return RUN_ALL_TESTS();
 }
