@@ -2,9 +2,11 @@
 // check after every test that it left no window open and no file behind.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -24,11 +26,28 @@ QStringList Empty(const QString& folder) {
   return names;
 }
 
+// A test that ends the program (the main window's unload exits the event
+// loop) leaves the exit pending: every later modal window and wait of the
+// process would return at once. The application's own loop clears it as
+// it ends.
+bool ClearPendingExit() {
+  auto pending = [] {
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
+    return probe.exec() == -1;
+  };
+  if (!pending()) return true;
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  return !pending();
+}
+
 // Runs between tests, after the fixture is gone. A window still shown, a
 // form of the program still there or a file left in the temporary folder
-// fails the test that left it; each is cleared away, and the per-user store and the simulated HotSync Manager
-// are put back as at the start, so that the next test starts as it would
-// in a process of its own.
+// fails the test that left it; each is cleared away. The per-user store,
+// the simulated HotSync Manager and an exit the test asked for are put
+// back as at the start, so that the next test starts as it would in a
+// process of its own.
 class LeftBehind : public ::testing::EmptyTestEventListener {
  public:
   LeftBehind(QString temp, QString store) : temp_(std::move(temp)), store_(std::move(store)) {}
@@ -36,6 +55,7 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     // The manager plays another program, which a test may leave running.
     hotsync::Manager::Instance().Reset();
+    EXPECT_TRUE(ClearPendingExit()) << "the program's end, which the test asked for, could not be cleared";
     QToolTip::hideText();
     // Windows closed by the test may wait for their deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

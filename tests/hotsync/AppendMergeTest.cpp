@@ -71,6 +71,13 @@ class EngineForm : public Form {
   void Set(const char* label, const char* text) { findChild<QLabel*>(label)->setText(text); }
 };
 
+// The stand-ins take their names back from the windows that other suites
+// of this process register under them.
+void UseStandIns() {
+  forms::Register<UploadForm>();
+  forms::Register<EngineForm>();
+}
+
 }  // namespace
 
 TEST_F(Merge, DumpFormatAndAnEmptyCopy) {
@@ -159,6 +166,7 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   }
   auto count = [&](const char* t) { return Records(Get(QString(t) + ".DBF"), 1, 5).size(); };
   RegisterAppendWindows();
+  UseStandIns();
   UploadForm* upload = forms::Load<UploadForm>();
   upload->Set("chkOrHdr", Qt::Checked);
   upload->Set("chkAudtH", Qt::Checked);
@@ -252,6 +260,7 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QByteArray hdr = Get("KEMORHDR.DBF");
   const QByteArray lin = Get("KEMORLIN.DBF");
   const QByteArray saved = Get("KEMORHDR.DAP");
+  UseStandIns();
   forms::Load<UploadForm>()->Set("chkOrHdr", Qt::Checked);
 
   vbmsg::ScopedResponder boxes;
