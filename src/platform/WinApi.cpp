@@ -46,6 +46,7 @@ namespace {
 // the handle that stands for them.
 struct Foreign {
   QHash<QString, int> shown;
+  QHash<QString, int> showings;
   QHash<QString, HWND> handle;
 };
 Foreign& F() {
@@ -57,11 +58,14 @@ Foreign& F() {
 void AnnounceWindow(const QString& title, bool shown) {
   int& n = F().shown[title];
   n = qMax(0, n + (shown ? 1 : -1));
+  if (shown) ++F().showings[title];
   if (shown && !F().handle.contains(title)) {
     F().handle.insert(title, H().next);
     H().next += 4;
   }
 }
+
+int AnnouncedShowings(const QString& title) { return F().showings.value(title); }
 
 HWND FindWindow(const QString& title) {
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -28,6 +28,9 @@ HWND FindWindow(const QString& title);
 // Manager, and FindWindow finds a shown one by its title too. Its handle
 // names no widget of ours.
 void AnnounceWindow(const QString& title, bool shown);
+// How many times a helper's window of that title has been announced shown:
+// one that came and went while nobody looked still counts.
+int AnnouncedShowings(const QString& title);
 
 // Show commands of a placement.
 constexpr int SW_SHOWNORMAL = 1;

@@ -108,9 +108,15 @@ void SendEnter(winapi::HWND h) {
 // The installer's windows: "Setup" appears and goes; then either HotSync
 // Manager asks to exit (answered with Enter) or "Setup" comes back. The
 // polls all keep processing events: the simulated manager and the
-// installer's announcements live in this program's event loop.
+// installer's announcements live in this program's event loop. A "Setup"
+// that came and went between two looks still counts as seen, however
+// briefly the installer showed it.
 bool WaitPhase() {
-  if (!WaitUntil([] { return winapi::FindWindow(kSetup) != 0; })) return false;
+  const int before = winapi::AnnouncedShowings(kSetup);
+  auto setupShown = [before](int times) {
+    return winapi::FindWindow(kSetup) != 0 || winapi::AnnouncedShowings(kSetup) >= before + times;
+  };
+  if (!WaitUntil([&] { return setupShown(1); })) return false;
   if (!WaitUntil([] { return winapi::FindWindow(kSetup) == 0; })) return false;
   QString progress;
   return WaitUntil([&] {
@@ -118,7 +124,7 @@ bool WaitPhase() {
       SendEnter(h);
       progress = QStringLiteral("Exit");
     }
-    if (winapi::FindWindow(kSetup)) progress = kSetup;
+    if (setupShown(2)) progress = kSetup;
     return !progress.isEmpty();
   });
 }

@@ -185,7 +185,8 @@ TEST_F(CheckAllTest, TheOptionsButtonsLeaveNoPageAndNoFlagBehind) {
   QString seen;
   // The setup window closes itself at once; it sees its page while open.
   for (auto [b, mode] : {std::pair{f->cmdQB1, "QB"}, {f->cmdUA1, "UA"}, {f->cmdBackup1, "Backup"}}) {
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // a timer that did not fire dies with the test
+    QTimer::singleShot(0, &scope, [&] {
       seen = basCommon::OpenMode;
       EXPECT_EQ(basCommon::FromConfigurator, -1);
       forms::Unload(QStringLiteral("frmOptions"));

@@ -133,7 +133,8 @@ TEST_F(TableWindows, ARewriteThatFailsPartWayLeavesTheTableAsItWas) {
 TEST_F(TableWindows, ImportAndEditSetTheirFlagsOnlyWhileTheyNeedThem) {
   auto* f = Open<frmConfigItem>();
   QList<qint16> during;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     during = {basCommon::ImportItemOnly, basCommon::EditTemplateMode, basCommon::FromConfigurator,
               basCommon::ImportCustOnly};
     forms::Unload(QStringLiteral("frmImport1"));

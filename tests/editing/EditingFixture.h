@@ -27,7 +27,11 @@ class EditingTest : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(basCommon::InstallPath + t, basCommon::DBFPath + t)) << t;
     RegisterEditingWindows();
   }
-  void TearDown() override { forms::UnloadAllExcept({}); }
+  void TearDown() override {
+    // A window's unload may load the HotSync engine window again.
+    forms::UnloadAllExcept({});
+    forms::UnloadAllExcept({});
+  }
 
   QString Table(const char* name) const { return basCommon::DBFPath + name; }
 

@@ -249,11 +249,12 @@ TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
   QStringList seen;
   // While the child is open it shows and closes a message window: the
   // opener must go on waiting until the child itself unloads.
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     seen << QString::number(basCommon::ChildFormOpen);
     LoadCounting("frmMessage")->Show();
     forms::Unload("frmMessage");
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &scope, [&] {
       seen << (forms::IsLoaded("frmExport1") ? "child open" : "child gone");
       forms::Unload("frmExport1");
     });
@@ -269,9 +270,10 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
   CountingForm* middle = LoadCounting("frmUploadSelect");
   RegisterCounting("frmTableSelectDL");
   QStringList order;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     // The child's own wait, inside the outer one.
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &scope, [&] {
       order << QString::number(basCommon::ChildFormOpen);
       forms::Unload("frmTableSelectDL");
     });
@@ -296,7 +298,8 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
 TEST_F(FormsTest, AnOpenerUnloadedDuringItsWaitIsToldSo) {
   CountingForm* opener = LoadCounting("frmQuickStart5");
   RegisterCounting("frmExport1");
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     forms::UnloadAllExcept({});  // the form switch
     forms::EndAllWaits();
   });

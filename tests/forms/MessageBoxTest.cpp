@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/HelpEngine.h"
 #include "platform/HelpWindow.h"
 #include "platform/MsgBox.h"
@@ -50,7 +51,9 @@ class MessageBoxTest : public ::testing::Test {
 
   // Asks through the box and, once it is up, runs act on it.
   qint16 Ask(const QString& question, int yes, int no, const QString& topic, std::function<void(frmMessage*)> act) {
-    QTimer::singleShot(0, [act] { act(forms::Find<frmMessage>()); });
+    QObject scope;  // the wait ends with the question
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmMessage>() && forms::Find<frmMessage>()->isVisible(); },
+                       [act] { act(forms::Find<frmMessage>()); });
     return basCommon::MessageFormAsk(question, yes, no, topic);
   }
 
@@ -169,7 +172,8 @@ TEST_F(MessageBoxTest, AHelpButtonWithAnotherCaptionKeepsItAndGetsNoIcon) {
   m->cmdHelp->setText("More");
   bool painted = true;
   QString text;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     painted = m->cmdHelp->property("kem_face").isValid();
     text = m->cmdHelp->text();
     m->cmdYes->click();

@@ -12,12 +12,14 @@
 
 #include "MergeFixture.h"
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "hotsync/AppendMerge.h"
 #include "hotsync/frmAppend.h"
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
+#include "storage/Trace.h"
 
 namespace ts = tableset;
 
@@ -68,6 +70,13 @@ class EngineForm : public Form {
   }
   void Set(const char* label, const char* text) { findChild<QLabel*>(label)->setText(text); }
 };
+
+// The stand-ins take their names back from the windows that other suites
+// of this process register under them.
+void UseStandIns() {
+  forms::Register<UploadForm>();
+  forms::Register<EngineForm>();
+}
 
 }  // namespace
 
@@ -157,6 +166,7 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   }
   auto count = [&](const char* t) { return Records(Get(QString(t) + ".DBF"), 1, 5).size(); };
   RegisterAppendWindows();
+  UseStandIns();
   UploadForm* upload = forms::Load<UploadForm>();
   upload->Set("chkOrHdr", Qt::Checked);
   upload->Set("chkAudtH", Qt::Checked);
@@ -166,10 +176,12 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
     EXPECT_EQ(w->windowTitle(), "Append Tables");
     EXPECT_EQ(w->lblProgress->text(), "Updating Tables, please wait....");
     // A second activation while the window pauses must not merge again.
-    QTimer::singleShot(50, w, [w] {
-      QEvent e(QEvent::WindowActivate);
-      QApplication::sendEvent(w, &e);
-    });
+    testwait::WhenTrue(
+        w, [] { return basCommon::TraceRing[0] == QStringLiteral("frmAppend:Form_GotFocus"); },
+        [w] {
+          QEvent e(QEvent::WindowActivate);
+          QApplication::sendEvent(w, &e);
+        });
     w->Show(Form::Modal);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->IsLoaded());
@@ -248,6 +260,7 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QByteArray hdr = Get("KEMORHDR.DBF");
   const QByteArray lin = Get("KEMORLIN.DBF");
   const QByteArray saved = Get("KEMORHDR.DAP");
+  UseStandIns();
   forms::Load<UploadForm>()->Set("chkOrHdr", Qt::Checked);
 
   vbmsg::ScopedResponder boxes;

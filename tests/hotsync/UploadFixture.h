@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/Handheld.h"
@@ -97,11 +98,13 @@ class UploadTest : public ::testing::Test {
 
   // Bob presses the HotSync button once the flush waits.
   void PressLater(const hotsync::SessionOptions& options = {}) {
-    QTimer::singleShot(0, &timers, [options] {
-      QString error;
-      EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), options, &error))
-          << error.toStdString();
-    });
+    testwait::WhenTrue(
+        &timers, [] { return hotsync::Manager::Instance().FlushWaiting(); },
+        [options] {
+          QString error;
+          EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), options, &error))
+              << error.toStdString();
+        });
   }
 
   // Timers of one test die with it rather than fire in the next.

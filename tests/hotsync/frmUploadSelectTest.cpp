@@ -128,7 +128,7 @@ TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   // Closing the form while it waits for the HotSync is refused: the merge
   // windows still read its boxes.
   bool closed = true;
-  QTimer::singleShot(0, [&] { closed = f->Unload(); });
+  QTimer::singleShot(0, &timers, [&] { closed = f->Unload(); });
   PressLater();
   f->cmdOK->click();
   EXPECT_FALSE(closed);

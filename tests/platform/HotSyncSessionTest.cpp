@@ -5,6 +5,7 @@
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/hotsync/Handheld.h"
 
 using hotsync::Manager;
@@ -139,7 +140,8 @@ TEST_F(HotSyncTest, FailedTransfersAndAbortedSessions) {
 TEST_F(HotSyncTest, FlushWaitsForTheWholeHotSync) {
   Receiver r, off(false);
   bool waitingSeen = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     waitingSeen = Manager::Instance().FlushWaiting();
     Press();
   });
@@ -158,7 +160,8 @@ TEST_F(HotSyncTest, CancelledFlushReturnsWithoutEvents) {
   EXPECT_FALSE(cancel->isEnabled());
   Receiver r;
   bool enabledWhileWaiting = false;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // a timer that did not fire dies with the test
+  QTimer::singleShot(0, &scope, [&] {
     enabledWhileWaiting = cancel->isEnabled();
     cancel->click();
   });
@@ -180,7 +183,8 @@ TEST_F(HotSyncTest, AWaitingFlushBringsTheManagerForwardWithTheExpectedUsersButt
     SCOPED_TRACE(expected.toStdString());
     bool minimised = true;
     QString focused, text;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // a timer that did not fire dies with the test
+    QTimer::singleShot(0, &scope, [&] {
       minimised = window->isMinimized() || !window->isVisible();
       if (QWidget* f = window->focusWidget()) focused = f->objectName();
       for (QLabel* l : window->findChildren<QLabel*>())
@@ -232,7 +236,7 @@ TEST_F(HotSyncTest, InstallQueueAndProgressWindow) {
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
   // The window lingers after the HotSync, then goes.
   EXPECT_NE(hotsync::ProgressWindow(), nullptr);
-  for (int i = 0; i < 100 && hotsync::ProgressWindow(); ++i) QApplication::processEvents();
+  testwait::Until([] { return !hotsync::ProgressWindow(); });
   EXPECT_EQ(hotsync::ProgressWindow(), nullptr);
 }
 

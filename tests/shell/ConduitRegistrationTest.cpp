@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "Waits.h"
 #include "forms/frmMessage.h"
 #include "platform/Registry.h"
 #include "platform/ResStrings.h"
@@ -26,6 +27,7 @@ namespace {
 
 class ConduitRegistrationTest : public ShellTest {
  protected:
+  QObject waits;  // the test's waits end with it
   QString palm;
   QString before;
   struct Start {
@@ -38,7 +40,7 @@ class ConduitRegistrationTest : public ShellTest {
     ShellTest::SetUp();
     before = QDir::currentPath();
     palm = pf.path() + "Palm";
-    SetRegistrationWaitLimit(20000);
+    SetRegistrationWaitLimit(testwait::kGenerousMs);
   }
   void TearDown() override {
     SetProgramStarter({});
@@ -58,9 +60,13 @@ class ConduitRegistrationTest : public ShellTest {
   }
   // Answers the question with Ok (or Cancel) once it shows.
   void Answer(bool ok) {
-    QTimer::singleShot(0, [ok] {
-      if (auto* box = forms::Find<frmMessage>()) (ok ? box->cmdYes : box->cmdNo)->click();
-    });
+    testwait::WhenThere<frmMessage>(
+        &waits,
+        [] {
+          frmMessage* box = forms::Find<frmMessage>();
+          return box && box->isVisible() ? box : nullptr;
+        },
+        [ok](frmMessage* box) { (ok ? box->cmdYes : box->cmdNo)->click(); });
   }
   void RecordStarts(bool result) {
     SetProgramStarter([this, result](const QString& program, const QStringList& args, const QString& dir) {
@@ -92,9 +98,10 @@ TEST_F(ConduitRegistrationTest, CancelAtTheQuestionStartsNothing) {
 TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTheManagerIsAnswered) {
   PalmDesktopWithUsers({"Bob", "Ann"});
   std::vector<Start> seen;
+  qint64 installer = 0;
   SetProgramStarter([&](const QString& program, const QStringList& args, const QString& dir) {
     seen.push_back({program, dir, args});
-    return QProcess::startDetached(program, args, dir);
+    return QProcess::startDetached(program, args, dir, &installer);
   });
   Answer(true);
   UpdateHotSyncRegistration(nullptr);
@@ -117,10 +124,16 @@ TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTh
     }
     return hotsync::Manager::Instance().Running();
   };
-  QElapsedTimer t;
-  t.start();
-  while (!(registered() && winapi::FindWindow("Setup") == 0) && !t.hasExpired(20000))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  // Until the installer has ended: its last "Setup" goes after the restart,
+  // and nothing of it may outlive the test.
+  auto ended = [&] {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(installer));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray s = stat.readAll();
+    const int close = s.lastIndexOf(')');
+    return close < 0 || close + 2 >= s.size() || s[close + 2] == 'Z' || s[close + 2] == 'X';
+  };
+  testwait::Until([&] { return registered() && winapi::FindWindow("Setup") == 0 && ended(); });
   EXPECT_TRUE(registered());
   EXPECT_EQ(winapi::FindWindow("Setup"), 0);
 }
@@ -191,9 +204,7 @@ TEST_F(ConduitRegistrationTest, UnderAnX11DisplayTheInstallerRegistersEveryUser)
       if (hotsync::Conduits(palm, u).size() != 1) return false;
     return hotsync::Manager::Instance().Running();
   };
-  t.restart();
-  while (RegistrationInstallerRunning() && !t.hasExpired(30000))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  testwait::Until([] { return !RegistrationInstallerRunning(); });
   EXPECT_TRUE(registered());
   for (const auto& u : users) {
     const auto list = hotsync::Conduits(palm, u);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
@@ -83,11 +84,18 @@ TEST_F(MainCommandsTest, EveryMenuEntryClosesTheOpenWindowAndOpensOnlyItsTarget)
     if (m.control == "mnuMainExport") forms::Show(QStringLiteral("frmView"));
     const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
     QStringList seenModal;
+    QObject scope;  // the wait ends with this entry
     if (modal)
-      QTimer::singleShot(0, [&] {
-        seenModal = Others();
-        forms::Unload(m.target);
-      });
+      testwait::WhenTrue(
+          &scope,
+          [&] {
+            Form* f = forms::Find(m.target);
+            return f && f->isVisible();
+          },
+          [&] {
+            seenModal = Others();
+            forms::Unload(m.target);
+          });
     ASSERT_TRUE(maincmd::Run(m.control, env));
     EXPECT_EQ(modal ? seenModal : Others(), QStringList{m.target});
     EXPECT_EQ(TraceRing[0], "frmMain1:" + m.control + "_Click");
@@ -192,7 +200,8 @@ TEST_F(MainCommandsTest, QualityCheckAsksThroughTheQuestionBox) {
     QCOnLoad = 0;
     ResetTrace();
     QStringList seen;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // the wait ends with this case
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmMessage>() && forms::Find<frmMessage>()->isVisible(); }, [&] {
       auto* box = forms::Find<frmMessage>();
       ASSERT_NE(box, nullptr);
       seen << box->windowTitle() << box->lblMessage->text() << box->cmdYes->text() << box->cmdNo->text()

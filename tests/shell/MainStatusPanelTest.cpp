@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/HotSyncManager.h"
@@ -108,9 +108,7 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
   EXPECT_TRUE(placedDuringSession);
   // The progress window goes once the event loop has had its turn.
-  QElapsedTimer waited;
-  waited.start();
-  while (hotsync::ProgressWindow() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  testwait::Until([] { return !hotsync::ProgressWindow(); });
   ASSERT_FALSE(hotsync::ProgressWindow());
   main->Timer3_Timer();
   EXPECT_FALSE(main->FGTot->isHidden());

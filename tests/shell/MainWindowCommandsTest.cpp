@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/HelpEngine.h"
 #include "platform/HelpWindow.h"
 #include "platform/Keyboard.h"
@@ -64,11 +65,18 @@ TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
     forms::Show(QStringLiteral("frmConvert"));
     QStringList seen;
     const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
+    QObject scope;  // the wait ends with this entry
     if (modal)
-      QTimer::singleShot(0, [&] {
-        seen = Others();
-        forms::Unload(m.target);
-      });
+      testwait::WhenTrue(
+          &scope,
+          [&] {
+            Form* f = forms::Find(m.target);
+            return f && f->isVisible();
+          },
+          [&] {
+            seen = Others();
+            forms::Unload(m.target);
+          });
     a->trigger();
     if (!modal) seen = Others();
     EXPECT_EQ(seen, QStringList{m.target});

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "LinksEditorProbe.h"
@@ -44,7 +45,8 @@ class StatusDetailsTest : public ShellTest {
   // Clicks the upload-check button of id and reads the dialog while it is up.
   Shown Click(const QString& id) {
     Shown s;
-    QTimer::singleShot(0, [&] {
+    QObject scope;  // the wait ends with the click
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmHHStatus>() && forms::Find<frmHHStatus>()->isVisible(); }, [&] {
       auto* w = forms::Find<frmHHStatus>();
       if (!w || !w->isVisible()) return;
       s.shown = true;

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QWidget>
 #include <csignal>
 
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "storage/ModuleVars.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
@@ -203,7 +203,7 @@ TEST(HotSync, StartsOnlyAnAbsoluteExecutableAndOnlyOnce) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(IsHotSyncActive(), -1);
   EXPECT_EQ(HotSyncProcessId(), pid) << "not started again while it runs";
-  for (int i = 0; i < 500 && !QFileInfo::exists(script + QStringLiteral(".log")); ++i) QThread::msleep(10);
+  testwait::Until([&] { return !ReadAll(script + QStringLiteral(".log")).isEmpty(); });
   ::kill(pid_t(pid), SIGTERM);
   EXPECT_EQ(ReadAll(script + QStringLiteral(".log")), "started\n");
 }

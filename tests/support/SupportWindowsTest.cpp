@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include "SupportFixture.h"
+#include "Waits.h"
 #include "platform/ResStrings.h"
 #include "storage/Trace.h"
 #include "support/frmAbout.h"
@@ -125,7 +126,8 @@ TEST_F(SupportWindows, TheEventLogIsShownAndPrintedWithoutTouchingIt) {
   ASSERT_FALSE(before.isEmpty());
   auto* about = forms::Load<frmAbout>();
   frmEventLog* shown = nullptr;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // the wait ends with the test
+  testwait::WhenTrue(&scope, [] { return forms::Find<frmEventLog>() && forms::Find<frmEventLog>()->isVisible(); }, [&] {
     shown = forms::Find<frmEventLog>();
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->rtbEvents->toPlainText().startsWith("frmMain1:mnuMainAbout_Click") ||

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "ProgramFolder.h"
+#include "Waits.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
@@ -53,7 +54,9 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
 
   int depth = -1;
   QString modal, label;
-  QTimer::singleShot(50, [&] {
+  // Once the progress window is up, while the sort runs.
+  QObject scope;
+  testwait::WhenTrue(&scope, [] { return forms::Find<frmProgress>() && forms::Find<frmProgress>()->isVisible(); }, [&] {
     depth = basCommon::HourglassDepth;
     if (QWidget* w = QApplication::activeModalWidget()) {
       modal = w->objectName();

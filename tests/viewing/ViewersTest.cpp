@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ViewingFixture.h"
+#include "Waits.h"
 #include "forms/FormUtils.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
@@ -264,7 +265,8 @@ class SignatureViewer : public ViewingTest {
     original = ReadAll(Table("KEMORHDR.DBF"));
   }
   frmViewSign* Open() {
-    QTimer::singleShot(0, [this] {
+    QObject scope;  // the wait ends when the window has been shown
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmViewSign>() && forms::Find<frmViewSign>()->isVisible(); }, [this] {
       shown = forms::Find<frmViewSign>();
       if (shown) story();
       if (forms::Find<frmViewSign>()) forms::Find<frmViewSign>()->cmdOK->click();
@@ -337,7 +339,8 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   picture.fill(Qt::black);
   picture.save(ImagesPath + QStringLiteral("R1.bmp"), "BMP");
   QList<QImage> grabs;
-  QTimer::singleShot(0, [&] {
+  QObject scope;  // the wait ends with the test
+  testwait::WhenTrue(&scope, [] { return forms::Find<frmViewSign>() && forms::Find<frmViewSign>()->isVisible(); }, [&] {
     for (const char* name : {"frmView", "frmViewData", "frmViewSign"})
       if (Form* f = forms::Find(QLatin1String(name))) grabs << f->grab().toImage();
     forms::Unload(QStringLiteral("frmViewSign"));

@@ -270,6 +270,27 @@ void Manager::Command(QLocalSocket* socket, const QByteArray& line) {
 
 void Manager::SetProgressLinger(int ms) { lingerMs_ = qMax(0, ms); }
 
+void Manager::Reset() {
+  if (linger_) linger_->stop();
+  if (progress_) progress_->hide();
+  if (window_) {
+    // Its question to a helper is answered as a Cancel would answer it.
+    for (QDialog* ask : window_->findChildren<QDialog*>())
+      if (ask->isVisible()) ask->reject();
+    window_->hide();
+  }
+  delete server_;  // removes the line's socket file
+  server_ = nullptr;
+  serverPalm_.clear();
+  queue_.clear();
+  log_.clear();
+  waitText_.clear();
+  expectedUser_.clear();
+  sessionUser_.clear();
+  sessionCreator_ = 0;
+  lingerMs_ = kLingerMs;
+}
+
 void Manager::Register(SFrmAX40* control) { controls_.append(control); }
 
 void Manager::Unregister(SFrmAX40* control) {

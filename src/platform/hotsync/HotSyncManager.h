@@ -101,6 +101,10 @@ class Manager : public QObject {
   // latest wait's.
   QString WaitText() const;
   void SetProgressLinger(int ms);
+  // Back to a manager that was never started: its windows hidden, its line
+  // closed, nothing queued or logged, the usual linger. Run between tests,
+  // so that each starts as it would in a process of its own.
+  void Reset();
   // The log of the last (or running) session, one line an entry.
   QStringList LastLog() const { return log_; }
   QWidget* Window();
@@ -157,7 +161,8 @@ class Manager : public QObject {
   qint32 sessionCreator_ = 0;
   bool running_ = false;
   int sessions_ = 0;
-  int lingerMs_ = 1500;
+  static constexpr int kLingerMs = 1500;
+  int lingerMs_ = kLingerMs;
   QPointer<QWidget> window_;
   QPointer<QWidget> progress_;
   QTimer* linger_ = nullptr;

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -55,8 +54,9 @@ class Line {
   bool connected_ = false;
 };
 
-// The "Setup" window, shown for a moment at least so that a watcher that
-// looks now and then sees it.
+// The "Setup" window, shown while the installer works. The program that
+// follows the installer counts its showings, so that it needs no time on
+// screen to be seen.
 class Setup {
  public:
   Setup(Line& line, const QString& text) : line_(line) {
@@ -66,18 +66,11 @@ class Setup {
     window_.resize(320, 90);
     window_.show();
     line_.Send(QStringLiteral("SHOW Setup"));
-    Pause(600);
+    QCoreApplication::processEvents();
   }
   ~Setup() {
     window_.hide();
     line_.Send(QStringLiteral("HIDE Setup"));
-    Pause(300);
-  }
-  static void Pause(int ms) {
-    for (int i = 0; i < ms / 20; ++i) {
-      QCoreApplication::processEvents();
-      QThread::msleep(20);
-    }
   }
 
  private:
