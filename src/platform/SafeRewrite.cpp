@@ -44,7 +44,12 @@ void SyncFolder(const QString& folder) {
 
 // By path: a writer that wrote the work file by itself may have put a new
 // file there.
-bool SyncAndRename(const QString& work, const QString& target, QString* error) {
+bool SyncAndRename(const QString& work, const QString& target, QString* error, Sync sync = Sync::Durable) {
+  if (sync == Sync::AtomicOnly) {
+    if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0) return true;
+    *error = QStringLiteral("%1 cannot be replaced: %2").arg(target, SystemError());
+    return false;
+  }
   const int fd = ::open(QFile::encodeName(work).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *error = QStringLiteral("%1: %2").arg(work, SystemError());
@@ -67,7 +72,7 @@ bool SyncAndRename(const QString& work, const QString& target, QString* error) {
 
 }  // namespace
 
-Rewrite::Rewrite(const QString& target) : target_(Followed(target)) {}
+Rewrite::Rewrite(const QString& target, Sync sync) : target_(Followed(target)), sync_(sync) {}
 
 Rewrite::~Rewrite() { Discard(); }
 
@@ -114,7 +119,7 @@ bool Rewrite::Commit() {
   file_.close();
   if (file_.error() != QFileDevice::NoError) return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
   QString why;
-  if (!SyncAndRename(workPath_, target_, &why)) return Failed(why);
+  if (!SyncAndRename(workPath_, target_, &why, sync_)) return Failed(why);
   open_ = false;
   workPath_.clear();
   return true;
@@ -134,8 +139,8 @@ bool Rewrite::Failed(const QString& why) {
   return false;
 }
 
-bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error) {
-  Rewrite r(target);
+bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, Sync sync) {
+  Rewrite r(target, sync);
   if (r.Open() && r.File().write(bytes) != bytes.size()) r.Fail(r.File().errorString());
   const bool ok = r.Commit();
   if (!ok && error) *error = r.ErrorString();

@@ -14,15 +14,20 @@
 //   replaced. An existing target that may not be written is refused.
 // - A rewrite not committed (the object goes, or Discard) removes its work
 //   file and leaves the target alone.
+// - With Sync::AtomicOnly the disk sync is left out: the target is still
+//   old or whole new, but a power cut may lose the latest version. For a
+//   file written very often whose loss costs nothing (the trace).
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 namespace saferewrite {
 
+enum class Sync { Durable, AtomicOnly };
+
 class Rewrite {
  public:
-  explicit Rewrite(const QString& target);
+  explicit Rewrite(const QString& target, Sync sync = Sync::Durable);
   ~Rewrite();
   Rewrite(const Rewrite&) = delete;
   Rewrite& operator=(const Rewrite&) = delete;
@@ -52,10 +57,12 @@ class Rewrite {
   QFile file_;
   QString error_;
   bool open_ = false;
+  Sync sync_;
 };
 
 // The whole file in one call; error (when given) receives the reason.
-bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error = nullptr,
+                Sync sync = Sync::Durable);
 
 // Copies from over target through a work file; error as above.
 bool CopyOver(const QString& from, const QString& target, QString* error = nullptr);

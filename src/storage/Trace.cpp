@@ -39,9 +39,11 @@ void TraceProc(const QString& name) {
   }
   // Written whole each time so the file is complete between any two calls;
   // the new file replaces the old one only once it is written, so a full
-  // disk leaves the previous log. Every failure is swallowed: the trace
-  // never stops the work it records.
-  saferewrite::WriteWhole(LogPath(), out);
+  // disk leaves the previous log. No disk sync: this runs on every
+  // procedure entry, and a power cut costing the last entries costs
+  // nothing. Every failure is swallowed: the trace never stops the work it
+  // records.
+  saferewrite::WriteWhole(LogPath(), out, nullptr, saferewrite::Sync::AtomicOnly);
 }
 
 void LoadTrace() {

@@ -52,6 +52,9 @@ TEST_F(SafeRewrite, TheNewFileTakesThePlaceWholeAndNothingIsLeftBeside) {
   ASSERT_TRUE(saferewrite::WriteWhole(file("link.DBF"), "through the link"));
   EXPECT_TRUE(QFileInfo(file("link.DBF")).isSymLink());
   EXPECT_EQ(Read(target), "through the link");
+  // Without the disk sync (the trace's way), still whole and nothing beside.
+  ASSERT_TRUE(saferewrite::WriteWhole(target, "unsynced", nullptr, saferewrite::Sync::AtomicOnly));
+  EXPECT_EQ(Read(target), "unsynced");
 
   // A writer that opens the work file by its path.
   saferewrite::Rewrite r(file("copy.DBF"));
