@@ -17,6 +17,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
+#include "storage/Clock.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -171,7 +172,7 @@ void frmNotes::Form_Load() {
   if (NewNote) {
     cboProcess->setCurrentIndex(0);
     lblRecNo->setText(QString::number(NoteNumber));
-    lblDate1->setText(vb::ShortDate(QDate::currentDate()));
+    lblDate1->setText(vb::ShortDate(basCommon::Now().date()));
     lblVersion->setText(support::VersionComment());
   } else {
     support::NoteRecord note;

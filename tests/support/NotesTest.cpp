@@ -11,6 +11,7 @@
 #include "SupportFixture.h"
 #include "platform/ResStrings.h"
 #include "platform/vbalGrid.h"
+#include "storage/Clock.h"
 #include "support/NotesFile.h"
 #include "support/frmFindNotes.h"
 #include "support/frmNotes.h"
@@ -34,6 +35,12 @@ support::NoteRecord Note(qint32 n, const QString& issue, const QString& process 
 using Notes = SupportFixture;
 
 TEST_F(Notes, ANewNoteInAnEmptyFileIsRecordOne) {
+  // The program's clock, so that the note's date cannot change under the test at midnight.
+  const QDate today(2031, 3, 4);
+  basCommon::SetClock([&] { return QDateTime(today, QTime(23, 59, 59)); });
+  struct ClockBack {
+    ~ClockBack() { basCommon::SetClock({}); }
+  } clockBack;
   ASSERT_TRUE(WriteAll(NotesPath(), ""));
   forms::Show("frmFindNotes");
   auto* finder = forms::Find<frmFindNotes>();
@@ -63,7 +70,7 @@ TEST_F(Notes, ANewNoteInAnEmptyFileIsRecordOne) {
   double days;
   const quint64 bits = qFromLittleEndian<quint64>(file.constData() + 4);
   std::memcpy(&days, &bits, 8);
-  EXPECT_EQ(days, double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  EXPECT_EQ(days, double(QDate(1899, 12, 30).daysTo(today)));
   EXPECT_EQ(basCommon::NewNote, 0);
 
   // The finder is back with the note listed.
