@@ -36,7 +36,7 @@
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "shell/InstallStatus.h"
-#include "shell/MainWidgets.h"
+#include "forms/MainWidgets.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"

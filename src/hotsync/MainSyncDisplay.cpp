@@ -12,7 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/ModuleVars.h"
 
 namespace MainSyncDisplay {

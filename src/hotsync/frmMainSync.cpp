@@ -13,7 +13,7 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"

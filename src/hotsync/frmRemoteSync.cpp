@@ -4,7 +4,7 @@
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

@@ -4,7 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainterPath>
 
-#include "shell/MainArt.h"
+#include "platform/MainArt.h"
 
 namespace guideart {
 

@@ -20,8 +20,8 @@
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
 #include "quickstart/GuideArt.h"
-#include "shell/MainLayout.h"
-#include "shell/MainWidgets.h"
+#include "forms/MainLayout.h"
+#include "forms/MainWidgets.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

@@ -9,7 +9,7 @@
 #include "platform/Screen.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "quickstart/StartStep.h"
-#include "shell/MainWidgets.h"
+#include "forms/MainWidgets.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"

@@ -9,8 +9,8 @@
 
 #include "platform/SafeRewrite.h"
 #include "quickstart/GuideArt.h"
-#include "shell/ImageFiles.h"
-#include "shell/MainArt.h"
+#include "platform/ImageFiles.h"
+#include "platform/MainArt.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "forms/Forms.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "platform/MsgBox.h"
-#include "shell/StartUp.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 

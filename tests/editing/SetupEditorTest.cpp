@@ -6,8 +6,8 @@
 #include "EditingFixture.h"
 #include "editing/frmChSetup.h"
 #include "platform/MsgBox.h"
-#include "shell/StartUp.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

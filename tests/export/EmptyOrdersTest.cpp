@@ -6,7 +6,7 @@
 #include "KillRun.h"
 #include "OrderSets.h"
 #include "export/ExportRun.h"
-#include "shell/StartUp.h"
+#include "mainwindow/StartUp.h"
 
 using namespace exportrun;
 

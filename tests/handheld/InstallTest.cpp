@@ -20,7 +20,7 @@
 #include "platform/VB.h"
 #include "platform/hotsync/HandheldTool.h"
 #include "shell/InstallStatus.h"
-#include "shell/MainWidgets.h"
+#include "forms/MainWidgets.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "hotsync/frmRemoteSync.h"
 #include "platform/Animation.h"
 #include "platform/ResStrings.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "forms/Forms.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/MsgBox.h"
-#include "shell/ShellForms.h"
+#include "mainwindow/ShellForms.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"

@@ -9,7 +9,7 @@
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "maintenance/RestoreTables.h"
-#include "shell/StartUp.h"
+#include "mainwindow/StartUp.h"
 #include "storage/Backup.h"
 #include "storage/SetCommit.h"
 

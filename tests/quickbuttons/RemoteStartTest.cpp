@@ -12,7 +12,7 @@
 #include "hotsync/frmRemoteSync.h"
 #include "platform/ResStrings.h"
 #include "quickbuttons/frmQBRemote.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
-#include "shell/ShellForms.h"
+#include "mainwindow/ShellForms.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"

@@ -1,5 +1,5 @@
 #include "platform/FileNames.h"
-#include "shell/MainCommands.h"
+#include "mainwindow/MainCommands.h"
 
 #include <QDir>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
-#include "shell/MainHelp.h"
+#include "mainwindow/MainHelp.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/frmMessage.h"

@@ -2,8 +2,8 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
-#include "shell/ImageFiles.h"
-#include "shell/MainArt.h"
+#include "platform/ImageFiles.h"
+#include "platform/MainArt.h"
 
 namespace {
 

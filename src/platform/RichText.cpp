@@ -1,4 +1,4 @@
-#include "shell/RichText.h"
+#include "platform/RichText.h"
 
 #include <QList>
 

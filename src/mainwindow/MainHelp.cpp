@@ -1,4 +1,4 @@
-#include "shell/MainHelp.h"
+#include "mainwindow/MainHelp.h"
 
 #include "platform/WinApi.h"
 #include "forms/HTMLHelp.h"

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/ConduitRegistration.h"
+#include "mainwindow/ConduitRegistration.h"
 #include "platform/ResStrings.h"
-#include "shell/MainCommands.h"
-#include "shell/MainWidgets.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/MainCommands.h"
+#include "forms/MainWidgets.h"
+#include "mainwindow/frmMain1.h"
 #include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

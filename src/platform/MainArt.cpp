@@ -1,4 +1,4 @@
-#include "shell/MainArt.h"
+#include "platform/MainArt.h"
 
 #include <QFont>
 #include <QLinearGradient>

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "../shell/ShellFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
@@ -18,9 +18,9 @@
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
-#include "LinksEditorProbe.h"
-#include "shell/MainWidgets.h"
-#include "shell/frmMain1.h"
+#include "../shell/LinksEditorProbe.h"
+#include "forms/MainWidgets.h"
+#include "mainwindow/frmMain1.h"
 #include "forms/Forms.h"
 
 using namespace basCommon;

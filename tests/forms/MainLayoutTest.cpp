@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/MainLayout.h"
+#include "forms/MainLayout.h"
 
 using namespace mainlayout;
 

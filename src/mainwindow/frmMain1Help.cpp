@@ -5,8 +5,8 @@
 
 #include "platform/Keyboard.h"
 #include "platform/WinApi.h"
-#include "shell/MainCommands.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/frmMain1.h"
 #include "forms/Forms.h"
 #include "forms/HTMLHelp.h"
 #include "storage/Trace.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
-#include "shell/StartUp.h"
+#include "mainwindow/StartUp.h"
 #include "storage/ModuleVars.h"
 
 namespace {

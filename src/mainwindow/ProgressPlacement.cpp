@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "HHButtons.h"
+#include "shell/HHButtons.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "shell/ImageFiles.h"
+#include "platform/ImageFiles.h"
 
 #include <QHash>
 #include <QtEndian>

@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "shell/HHButtons.h"
-#include "shell/MainWidgets.h"
-#include "shell/ProgressPlacement.h"
+#include "forms/MainWidgets.h"
+#include "mainwindow/ProgressPlacement.h"
 #include "shell/RecentUploads.h"
 #include "shell/StatusDetails.h"
-#include "shell/frmMain1.h"
+#include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "storage/ModuleVars.h"

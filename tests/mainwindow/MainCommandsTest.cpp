@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "../shell/ShellFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
-#include "shell/MainCommands.h"
-#include "shell/MainHelp.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/MainHelp.h"
 #include "forms/Forms.h"
 #include "forms/frmMessage.h"
 #include "storage/Trace.h"

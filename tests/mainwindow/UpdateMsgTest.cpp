@@ -6,9 +6,9 @@
 
 #include "ProgramFolder.h"
 #include "platform/ResStrings.h"
-#include "shell/MainHelp.h"
-#include "shell/RichText.h"
-#include "shell/frmUpdateMsg.h"
+#include "mainwindow/MainHelp.h"
+#include "platform/RichText.h"
+#include "mainwindow/frmUpdateMsg.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 

@@ -1,4 +1,4 @@
-#include "shell/frmUpdateMsg.h"
+#include "mainwindow/frmUpdateMsg.h"
 
 #include <QFile>
 #include <QLabel>
@@ -8,8 +8,8 @@
 #include "platform/Files.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
-#include "shell/MainHelp.h"
-#include "shell/RichText.h"
+#include "mainwindow/MainHelp.h"
+#include "platform/RichText.h"
 #include "forms/FormUtils.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "../shell/ShellFixture.h"
 #include "Waits.h"
 #include "forms/frmMessage.h"
 #include "platform/Registry.h"
@@ -18,8 +18,8 @@
 #include "platform/WinApi.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/HotSyncUsers.h"
-#include "shell/ConduitRegistration.h"
-#include "shell/ShellForms.h"
+#include "mainwindow/ConduitRegistration.h"
+#include "mainwindow/ShellForms.h"
 
 using namespace basCommon;
 

@@ -16,7 +16,7 @@
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"
 #include "forms/frmMessage.h"
-#include "shell/ShellForms.h"
+#include "mainwindow/ShellForms.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

@@ -1,4 +1,4 @@
-#include "shell/StartUp.h"
+#include "mainwindow/StartUp.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,9 +8,9 @@
 
 #include "ProgramFolder.h"
 #include "platform/SysColors.h"
-#include "shell/MainLayout.h"
-#include "shell/MainWidgets.h"
-#include "shell/frmMain1.h"
+#include "forms/MainLayout.h"
+#include "forms/MainWidgets.h"
+#include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

@@ -1,4 +1,4 @@
-#include "shell/ShellForms.h"
+#include "mainwindow/ShellForms.h"
 
 #include <QComboBox>
 #include <QDir>

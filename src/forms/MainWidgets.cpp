@@ -1,10 +1,10 @@
-#include "shell/MainWidgets.h"
+#include "forms/MainWidgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/SysColors.h"
-#include "shell/MainLayout.h"
+#include "forms/MainLayout.h"
 
 Hotspot::Hotspot(QWidget* parent) : QLabel(parent) {
   setMouseTracking(true);

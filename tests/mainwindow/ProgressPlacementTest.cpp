@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "ShellFixture.h"
+#include "../shell/ShellFixture.h"
 #include "platform/WinApi.h"
 #include "shell/HHButtons.h"
-#include "shell/ProgressPlacement.h"
+#include "mainwindow/ProgressPlacement.h"
 #include "forms/Forms.h"
 
 using namespace basCommon;

@@ -1,4 +1,4 @@
-#include "shell/MainLayout.h"
+#include "forms/MainLayout.h"
 
 #include <cmath>
 
