@@ -1,65 +1,87 @@
 #pragma once
-// What the unattended HotSync shows on the main window: the phase marks of
-// the unattended panel, the synchronising and waiting animations over the
-// QuickButtons picture, and the looks of the panel while the mode is on
-// and off. Controls are found on the main window by their names; with no
-// main window, or a control missing, that step is skipped (the display
-// never stops a HotSync).
+// What a HotSync shows on the window that holds the unattended panel: the
+// panel's title and active or inactive state, the waiting and synchronising
+// animations, the message with the user id, the activity rows and their
+// marks, and the commands locked while the mode runs. That window (the main
+// window) implements Display and registers itself while it exists; with none
+// registered each step is skipped, so the display never stops a HotSync.
 #include <QString>
 
-class QLabel;
-class QObject;
 class QPixmap;
-class QTableWidget;
 class QWidget;
 
 namespace MainSyncDisplay {
 
-// The main window frmMain1, or nullptr.
-QWidget* MainWindow();
-// A named control of the main window (a label, button, action, menu).
-QObject* Control(const QString& name);
-QLabel* Label(const QString& name);
-QTableWidget* Grid(const QString& name);
-
 enum Phase { Upload, Clear, Download };
 enum Mark { Cross = 103, Tick = 102 };
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // The window the merge windows of a HotSync are shown over.
+  virtual QWidget* Window() = 0;
+
+  // The phase's mark shows the icon; visible makes it visible as well.
+  virtual void SetMark(Phase phase, Mark mark, bool visible) = 0;
+  // The three marks shown or hidden, their icons kept.
+  virtual void ShowMarks(bool shown) = 0;
+  // The icon a mark shows: 102, 103, or 0 when empty.
+  virtual int MarkOf(Phase phase) const = 0;
+
+  // A handheld's HotSync has started: marks hidden, the waiting animation
+  // stopped, the synchronising animation playing, the message and user shown.
+  virtual void ShowSynchronizing(const QString& user) = 0;
+  // Waiting for the next handheld: marks shown, the synchronising animation,
+  // the message and the user id gone, the waiting animation playing.
+  virtual void ShowWaiting() = 0;
+  // A HotSync that ended after the mode was stopped: the synchronising
+  // animation, the message and the user id go; the inactive look stays.
+  virtual void EndSynchronizing() = 0;
+
+  // What the unattended start hides before the panel is filled: the other
+  // pages of the panel the unattended one takes the place of.
+  virtual void HideToolsPages() = 0;
+  // The three activity rows from the present settings.
+  virtual void ShowRows() = 0;
+  // The mode running with the settings of templateName: its title, its rows,
+  // the stop button, the commands locked, the waiting animation.
+  virtual void ShowActive(const QString& templateName) = 0;
+  // The mode off: the panel's inactive look, the commands unlocked.
+  virtual void ShowInactive() = 0;
+  // The operator's stop: the mode ends and the panel turns inactive.
+  virtual void Stop() = 0;
+  // The HotSync engine ended the mode by itself.
+  virtual void ModeEnded() = 0;
+};
+
+// display shows from now on; Unregister(display) ends that if it still does.
+void Register(Display* display);
+void Unregister(Display* display);
+Display* Registered();
+
+// The registered display's window, or nullptr.
+QWidget* MainWindow();
 
 // The program's icons 102 (a tick) and 103 (a cross), drawn at size pixels.
 QPixmap MarkIcon(Mark mark, int size);
 
-// The phase's mark (imgUpload, imgClear, imgDownload) shows the icon;
-// visible makes it visible as well.
+// Each of these forwards to the registered display and does nothing without.
 void SetMark(Phase phase, Mark mark, bool visible);
 void HideMarks();
 void ShowMarks();
-// The icon a mark shows: 102, 103, or 0 when empty.
 int MarkOf(Phase phase);
-
-// A handheld's HotSync has started: marks hidden, the waiting animation
-// stopped, the synchronising animation "synckemwhite.avi" playing inside
-// lblAnim, and lblSyncMsg with lblHSID showing user.
 void ShowSynchronizing(const QString& user);
-// Waiting for the next handheld: marks shown, the synchronising animation
-// stopped and hidden, "WaitingforHotsync.avi" playing inside lblAnim, the
-// id labels hidden.
 void ShowWaiting();
-// A HotSync that ended after the mode was stopped: the synchronising
-// animation and the id labels go, and the inactive look stays.
 void EndSynchronizing();
-
-// What the unattended start hides before the panel is filled: the Tools
-// panel's picture, the hotspots and counts of its pages and its arrows.
 void HideToolsPages();
-
-// The unattended panel's row rule for the three rows from the settings
-// (the main window's ApplyRemoteRows).
+// The activity rows from the settings.
 void ApplyRows();
-// The active look that frmRemoteSync sets (the rows, the title, the stop
-// button, menus, hotspots and totals buttons locked, the waiting
-// animation), and the main window's inactive look (LoadInactiveRemoteSync).
-// Neither changes a setting.
+// The active look that frmRemoteSync sets for the mode's present settings,
+// and the inactive look. Neither changes a setting.
 void ApplyActiveLook();
 void ApplyInactiveLook();
+// The stop button's command; without a display the mode just ends.
+void Stop();
+void ModeEnded();
 
 }  // namespace MainSyncDisplay

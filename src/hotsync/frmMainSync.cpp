@@ -13,7 +13,6 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
-#include "mainwindow/frmMain1.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
@@ -72,7 +71,7 @@ void frmMainSync::SwitchOff() {
   // The mode ends as the stop button ends it, so that the operator gets the
   // menus and hotspots back.
   basCommon::RemoteSyncActive = 0;
-  if (auto* main = qobject_cast<frmMain1*>(MainSyncDisplay::MainWindow())) main->RemoteSyncEnded();
+  MainSyncDisplay::ModeEnded();
 }
 
 void frmMainSync::SetLabel(int i, const QString& text) {

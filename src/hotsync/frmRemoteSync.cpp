@@ -4,7 +4,6 @@
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
-#include "mainwindow/frmMain1.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -57,10 +56,7 @@ bool Started() {
 }
 
 void cmdStopRemoteSync_Click() {
-  if (auto* main = qobject_cast<frmMain1*>(MainSyncDisplay::MainWindow()))
-    main->cmdStopRemoteSync_Click();
-  else
-    basCommon::RemoteSyncActive = 0;
+  MainSyncDisplay::Stop();
 }
 
 }  // namespace UnattendedMode

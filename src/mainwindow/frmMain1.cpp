@@ -27,6 +27,7 @@
 #include "mainwindow/ShellForms.h"
 #include "mainwindow/StartUp.h"
 #include "shell/frmHHStatus.h"
+#include "mainwindow/MainSyncView.h"
 #include "shell/frmTotalsMsg.h"
 #include "mainwindow/frmUpdateMsg.h"
 #include "storage/Backup.h"
@@ -131,6 +132,8 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
   Timer3->setInterval(501);
   WireStatusPanels();
   WireCommands();
+  syncView_ = std::make_unique<MainSyncView>(*this);
+  MainSyncDisplay::Register(syncView_.get());
   // Design size: the client below the menu bar so that the outer window is
   // 11880 x 7860 twips where there is no frame to add.
   resize(Px(mainlayout::kDesignWidth), Px(mainlayout::kDesignHeight));
@@ -138,6 +141,7 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
 }
 
 frmMain1::~frmMain1() {
+  MainSyncDisplay::Unregister(syncView_.get());
   if (const basCommon::MainStatusControls* m = basCommon::MainControls(); m && m->mainWindow == this)
     basCommon::SetMainStatusControls(nullptr);
 }

@@ -22,6 +22,7 @@ class QTableWidget;
 class QTimer;
 class HHButtonArray;
 class Hotspot;
+class MainSyncView;
 class PictureBox;
 namespace maincmd {
 struct Env;
@@ -175,6 +176,8 @@ class frmMain1 : public Form {
 
   QMenuBar* menuBar_ = nullptr;
   std::unique_ptr<DBFEdit> table_;
+  // What a HotSync shows here; registered while the window exists.
+  std::unique_ptr<MainSyncView> syncView_;
   bool fitted_ = false;
   // The keyboard state OnHelp hands back: released keys, the lock toggles.
   std::array<std::uint8_t, 256> KeyState{};

@@ -27,17 +27,22 @@ class UnattendedMain : public Unattended {
     main.reset();
     Unattended::TearDown();
   }
+  // A control of the main window by its name (a label, button, menu).
+  QObject* Control(const QString& name) const {
+    if (auto* a = main->findChild<QAction*>(name)) return a;
+    return main->findChild<QObject*>(name);
+  }
   bool Visible(const char* name) const {
-    auto* w = qobject_cast<QWidget*>(MainSyncDisplay::Control(QLatin1String(name)));
+    auto* w = qobject_cast<QWidget*>(Control(QLatin1String(name)));
     return w && w->isVisibleTo(main.get());
   }
   bool Enabled(const char* name) const {
-    QObject* o = MainSyncDisplay::Control(QLatin1String(name));
+    QObject* o = Control(QLatin1String(name));
     if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
     auto* w = qobject_cast<QWidget*>(o);
     return w && w->isEnabled();
   }
-  QString Text(const char* name) const { return MainSyncDisplay::Label(QLatin1String(name))->text(); }
+  QString Text(const char* name) const { return qobject_cast<QLabel*>(Control(QLatin1String(name)))->text(); }
 
   std::unique_ptr<frmMain1> main;
 };
@@ -90,7 +95,7 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   EXPECT_FALSE(Visible("lblHSID"));
   EXPECT_EQ(basCommon::RemoteSyncActive, -1);
 
-  qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")))->click();
+  qobject_cast<QPushButton*>(Control(QStringLiteral("cmdStopRemoteSync")))->click();
   EXPECT_EQ(basCommon::RemoteSyncActive, 0);
   EXPECT_FALSE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
@@ -134,7 +139,7 @@ TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(waitLine(), "Waiting for a HotSync: Synchronizing KEM Plovix data...");  // and waits on
 
-  qobject_cast<QPushButton*>(MainSyncDisplay::Control(QStringLiteral("cmdStopRemoteSync")))->click();
+  qobject_cast<QPushButton*>(Control(QStringLiteral("cmdStopRemoteSync")))->click();
   EXPECT_FALSE(m.Waiting());
   EXPECT_TRUE(window->isMinimized());
   EXPECT_EQ(waitLine(), QString());

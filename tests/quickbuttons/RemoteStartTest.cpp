@@ -1,6 +1,7 @@
 // The start of the unattended HotSync mode from the Unattended QuickButton
 // window: the template, the quality check, the main window's panel and the
 // first handheld served.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -42,9 +43,14 @@ class RemoteStart : public Runners {
     main.reset();
     Runners::TearDown();
   }
-  QString Text(const char* name) const { return MainSyncDisplay::Label(QLatin1String(name))->text(); }
+  // A control of the main window by its name (a label, button, menu).
+  QObject* Control(const QString& name) const {
+    if (auto* a = main->findChild<QAction*>(name)) return a;
+    return main->findChild<QObject*>(name);
+  }
+  QString Text(const char* name) const { return qobject_cast<QLabel*>(Control(QLatin1String(name)))->text(); }
   bool Visible(const char* name) const {
-    auto* w = qobject_cast<QWidget*>(MainSyncDisplay::Control(QLatin1String(name)));
+    auto* w = qobject_cast<QWidget*>(Control(QLatin1String(name)));
     return w && w->isVisibleTo(main.get());
   }
   void Uhs(const char* name, const QByteArray& text) {

@@ -1,0 +1,130 @@
+// The main window as a HotSync's display: it registers itself while it
+// exists, and every step of the display reaches its panel.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ProgramFolder.h"
+#include "forms/MainWidgets.h"
+#include "hotsync/MainSyncDisplay.h"
+#include "mainwindow/frmMain1.h"
+#include "platform/ResStrings.h"
+#include "storage/ModuleVars.h"
+
+namespace {
+
+using namespace MainSyncDisplay;
+
+class MainSyncView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    basCommon::ResetModuleVariables();
+    basCommon::SetFolderPaths(pf.path());
+    w = std::make_unique<frmMain1>();
+    w->PreparePanels();
+    w->show();
+    QApplication::processEvents();
+    d = Registered();
+    ASSERT_NE(d, nullptr);
+  }
+  void TearDown() override { w.reset(); }
+  bool Shown(const QWidget* c) const { return c->isVisibleTo(w.get()); }
+
+  ProgramFolder pf;
+  std::unique_ptr<frmMain1> w;
+  MainSyncDisplay::Display* d = nullptr;
+};
+
+TEST_F(MainSyncView, TheWindowIsTheDisplayWhileItExists) {
+  EXPECT_EQ(d->Window(), w.get());
+  EXPECT_EQ(MainWindow(), w.get());
+  w.reset();
+  EXPECT_EQ(Registered(), nullptr);
+  EXPECT_EQ(MainWindow(), nullptr);
+}
+
+TEST_F(MainSyncView, TheActiveAndInactiveLooksLockAndFreeTheCommands) {
+  basCommon::UploadSelect = -1;
+  basCommon::UploadSelSettings = QStringLiteral("Orders");
+  d->ShowActive(QStringLiteral("Daily"));
+  EXPECT_EQ(w->lblRemote->text(), "Daily");
+  EXPECT_EQ(w->lblRemoteSync->text(), LoadResString(17038));
+  EXPECT_EQ(w->lblULActive->text(), LoadResString(36013));
+  EXPECT_EQ(w->lblULTemplate->text(), "Orders");
+  EXPECT_TRUE(Shown(w->cmdStopRemoteSync));
+  EXPECT_TRUE(Shown(w->aniHSWait));
+  EXPECT_FALSE(Shown(w->picQB));
+  for (QWidget* c : std::initializer_list<QWidget*>{w->lblImportBtn, w->lblUploadBtn, w->cmdPCTotals, w->cmdReset})
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+  EXPECT_FALSE(w->MenuEntry(QStringLiteral("mnuFile"))->isEnabled());
+
+  basCommon::UploadSelect = 0;
+  d->ShowRows();
+  EXPECT_EQ(w->lblULActive->text(), LoadResString(36014));
+  EXPECT_EQ(w->lblULTemplate->text(), "");
+
+  d->HideToolsPages();
+  for (QWidget* c : std::initializer_list<QWidget*>{w->imgTools, w->lblNext, w->lblSysCust, w->lblHelpCompany})
+    EXPECT_FALSE(Shown(c)) << c->objectName().toStdString();
+
+  d->ShowInactive();
+  EXPECT_NE(w->lblRemoteSync->text(), LoadResString(17038));
+  EXPECT_FALSE(Shown(w->cmdStopRemoteSync));
+  EXPECT_TRUE(w->lblImportBtn->isEnabled());
+  EXPECT_TRUE(w->cmdPCTotals->isEnabled());
+  EXPECT_TRUE(w->MenuEntry(QStringLiteral("mnuFile"))->isEnabled());
+}
+
+TEST_F(MainSyncView, AHotSyncShowsItsUserItsMarksAndTheWaitAfter) {
+  d->ShowActive(QStringLiteral("Daily"));
+  d->ShowSynchronizing(QStringLiteral("Bob"));
+  EXPECT_EQ(w->lblHSID->text(), "Bob");
+  EXPECT_TRUE(Shown(w->lblHSID));
+  EXPECT_TRUE(Shown(w->lblSyncMsg));
+  EXPECT_TRUE(Shown(w->aniHSStatus));
+  EXPECT_FALSE(Shown(w->aniHSWait));
+  EXPECT_FALSE(Shown(w->imgUpload));
+
+  d->SetMark(Upload, Cross, false);
+  EXPECT_EQ(d->MarkOf(Upload), Cross);
+  EXPECT_FALSE(Shown(w->imgUpload));
+  d->SetMark(Upload, Tick, true);
+  d->SetMark(Clear, Tick, true);
+  EXPECT_EQ(d->MarkOf(Upload), Tick);
+  EXPECT_EQ(d->MarkOf(Download), 0);
+  EXPECT_TRUE(Shown(w->imgUpload));
+  EXPECT_FALSE(w->imgUpload->pixmap().isNull());
+  d->ShowMarks(false);
+  EXPECT_FALSE(Shown(w->imgClear));
+  d->ShowMarks(true);
+  EXPECT_TRUE(Shown(w->imgClear));
+
+  d->ShowWaiting();
+  EXPECT_FALSE(Shown(w->lblHSID));
+  EXPECT_FALSE(Shown(w->aniHSStatus));
+  EXPECT_TRUE(Shown(w->aniHSWait));
+  EXPECT_TRUE(Shown(w->imgUpload));
+
+  d->ShowSynchronizing(QStringLiteral("Ann"));
+  d->EndSynchronizing();
+  EXPECT_FALSE(Shown(w->aniHSStatus));
+  EXPECT_FALSE(Shown(w->lblSyncMsg));
+  EXPECT_FALSE(Shown(w->lblHSID));
+}
+
+TEST_F(MainSyncView, TheStopAndTheEnginesEndBothEndTheMode) {
+  for (const bool byOperator : {true, false}) {
+    SCOPED_TRACE(byOperator);
+    d->ShowActive(QStringLiteral("Daily"));
+    basCommon::RemoteSyncActive = -1;
+    byOperator ? d->Stop() : d->ModeEnded();
+    EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+    EXPECT_FALSE(Shown(w->cmdStopRemoteSync));
+    EXPECT_TRUE(w->lblImportBtn->isEnabled());
+  }
+}
+
+}  // namespace
