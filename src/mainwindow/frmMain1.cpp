@@ -27,6 +27,7 @@
 #include "mainwindow/ShellForms.h"
 #include "mainwindow/StartUp.h"
 #include "shell/frmHHStatus.h"
+#include "hotsync/frmMainSync.h"
 #include "mainwindow/MainSyncView.h"
 #include "shell/frmTotalsMsg.h"
 #include "mainwindow/frmUpdateMsg.h"
@@ -848,7 +849,7 @@ bool frmMain1::LoadSteps() {
   FormLoading = -1;
   LoadInactiveRemoteSync();
   FormLoading = 0;
-  forms::Load(QStringLiteral("frmMainSync"));
+  forms::Load(QString::fromLatin1(frmMainSync::kName));
   RestorePlacement();
   UpdateIniFile();
   {
@@ -904,7 +905,7 @@ void frmMain1::Form_Unload(int&) {
     UpdateIniFile();
   }
   UnloadForms();
-  forms::Unload(QStringLiteral("frmMainSync"));
+  forms::Unload(QString::fromLatin1(frmMainSync::kName));
   EndProgram();
 }
 
@@ -929,7 +930,7 @@ void frmMain1::UnloadForms() {
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
-  if (MainSyncLoaded == 0) forms::Load(QStringLiteral("frmMainSync"));
+  if (MainSyncLoaded == 0) forms::Load(QString::fromLatin1(frmMainSync::kName));
 }
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "hotsync/frmRemoteSync.h"
 #include "mainwindow/ConduitRegistration.h"
 #include "platform/ResStrings.h"
 #include "mainwindow/MainCommands.h"
@@ -101,7 +102,7 @@ void frmMain1::cmdStopRemoteSync_Click() {
   TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
   RemoteSyncActive = 0;
   // The mode's window goes with the mode, and its wait for a HotSync.
-  forms::Unload(QStringLiteral("frmRemoteSync"));
+  forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   LoadInactiveRemoteSync();
 }
 
@@ -109,6 +110,6 @@ void frmMain1::RemoteSyncEnded() {
   // The engine refused a handheld and left the mode: nothing is served any
   // more, so the panel must not go on looking active with the menus locked.
   RemoteSyncActive = 0;
-  forms::Unload(QStringLiteral("frmRemoteSync"));
+  forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   LoadInactiveRemoteSync();
 }

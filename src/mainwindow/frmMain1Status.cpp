@@ -18,6 +18,7 @@
 #include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
+#include "viewing/frmViewGrid.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void frmMain1::cmdPCTotals_Click() {
   basCommon::ClearTableFlags();
   UnloadOtherWindows();
   basCommon::TblPCTotals = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  if (frmViewGrid* grid = forms::Load<frmViewGrid>()) grid->Show();
 }
 
 void frmMain1::FGTot_MouseMove(int button, int shift, int x, int y) {
