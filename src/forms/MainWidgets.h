@@ -1,5 +1,6 @@
 #pragma once
-// Small controls of the main window: the hotspot (a transparent label that
+// Small controls of the main window, reused by the windows drawn like it
+// (the handheld install, the Quick Start guide): the hotspot (a transparent label that
 // acts as the button drawn under it), a clickable picture, and the picture
 // box that keeps what was drawn on it.
 #include <QLabel>

@@ -2,7 +2,8 @@
 // The main window: four panels (QuickButtons, Tools, Handheld Status,
 // Recent Uploaded Orders) under the menu bar, the logo at the top right.
 // Controls carry the names the rest of the program knows them by; the
-// geometry rules live in MainLayout.h.
+// geometry rules live in forms/MainLayout.h; what a HotSync shows
+// here goes through MainSyncView.
 #include <array>
 #include <cstdint>
 #include <QString>
