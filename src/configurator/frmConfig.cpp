@@ -24,7 +24,7 @@ namespace {
 constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 43035, kHintCheck = 43042,
               kHintCheckAll = 43043, kHintCancel = 43037;
 
-void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmConfig:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmConfig"};
 
 QPushButton* Button(QWidget* parent, const char* name, int tag) {
   auto* b = new QPushButton(parent);

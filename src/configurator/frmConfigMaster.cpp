@@ -123,7 +123,7 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
 frmConfigMaster::~frmConfigMaster() = default;
 
 void frmConfigMaster::Trace(const char* procedure) const {
-  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(Name(), procedure);
 }
 
 int frmConfigMaster::HintOf(const QObject* w) const {

@@ -27,7 +27,7 @@ constexpr int kWordBreak = vbalGrid::DT_WORDBREAK;
 constexpr int kCellPadX = 8;
 constexpr int kCellPadY = 4;
 
-void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmConfigMsg:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmConfigMsg"};
 
 frmConfigMsg::ScreenOpener& Opener() {
   static frmConfigMsg::ScreenOpener opener;

@@ -97,7 +97,7 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
 frmConfigSmall::~frmConfigSmall() = default;
 
 void frmConfigSmall::Trace(const char* procedure) const {
-  basCommon::TraceProc(QLatin1String(layout_.traceName) + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(layout_.traceName, procedure);
 }
 
 int frmConfigSmall::HintOf(const QObject* w) const {

@@ -115,7 +115,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
 }
 
 void frmChgLink::Trace(const char* procedure) const {
-  TraceProc(QStringLiteral("frmChgLink:") + QLatin1String(procedure));
+  TraceProc(u"frmChgLink", procedure);
 }
 
 void frmChgLink::Report() { editing::ReportTableError(table_); }

@@ -50,7 +50,7 @@ frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name))
 QString frmOneRecord::TablePath() const { return DBFPath + QLatin1String(frame_.table); }
 
 void frmOneRecord::Trace(const char* procedure) const {
-  TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+  TraceProc(Name(), procedure);
 }
 
 void frmOneRecord::PlaceButtons(int top, int firstLeft) {

@@ -101,7 +101,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   connect(cmdView, &QPushButton::clicked, this, &frmPay::cmdView_Click);
 }
 
-void frmPay::Trace(const char* procedure) const { TraceProc(QStringLiteral("frmPay:") + QLatin1String(procedure)); }
+void frmPay::Trace(const char* procedure) const { TraceProc(u"frmPay", procedure); }
 
 void frmPay::Report() { editing::ReportTableError(table_); }
 

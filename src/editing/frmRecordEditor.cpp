@@ -135,7 +135,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
 }
 
 void frmRecordEditor::Trace(const char* procedure) const {
-  TraceProc(QLatin1String(params_.traceName) + QLatin1Char(':') + QLatin1String(procedure));
+  TraceProc(params_.traceName, procedure);
 }
 
 void frmRecordEditor::ReportTableError() { editing::ReportTableError(table_); }

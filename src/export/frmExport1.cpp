@@ -26,9 +26,7 @@
 
 namespace {
 
-void Trace(const char* procedure) {
-  basCommon::TraceProc(QStringLiteral("frmExport1:") + QLatin1String(procedure));
-}
+constexpr basCommon::FormTrace Trace{"frmExport1"};
 
 frmExport1::InputBox& InputHook() {
   static frmExport1::InputBox box;

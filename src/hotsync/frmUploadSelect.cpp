@@ -38,9 +38,7 @@ namespace {
 constexpr char kMainSync[] = "frmMainSync";
 constexpr char kConfig[] = "frmConfig";
 
-void Trace(const char* procedure) {
-  basCommon::TraceProc(QStringLiteral("frmUploadSelect:") + QLatin1String(procedure));
-}
+constexpr basCommon::FormTrace Trace{"frmUploadSelect"};
 
 void LoadMainSyncWhenGone() {
   if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))

@@ -24,9 +24,7 @@
 
 namespace {
 
-void Trace(const char* procedure) {
-  basCommon::TraceProc(QStringLiteral("frmConvert:") + QLatin1String(procedure));
-}
+constexpr basCommon::FormTrace Trace{"frmConvert"};
 
 const char* const kInstructions =
     "1. Select the Table to be loaded: for example, select \u2018Customers\u2019.    2.Select the input data file: Any "

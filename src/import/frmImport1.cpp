@@ -37,9 +37,7 @@ namespace {
 
 constexpr int kIgnore = 14019;
 
-void Trace(const char* procedure) {
-  basCommon::TraceProc(QStringLiteral("frmImport1:") + QLatin1String(procedure));
-}
+constexpr basCommon::FormTrace Trace{"frmImport1"};
 
 QStringList Entries(const QListWidget* l) {
   QStringList out;

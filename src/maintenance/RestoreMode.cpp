@@ -34,7 +34,7 @@ constexpr qint32 kButtonFace = qint32(0x8000000F);
 constexpr qint32 kButtonText = qint32(0x80000012);
 constexpr int kResNotRestored = 34095;  // %1: the tables that could not be carried
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 
 PreviewChooser& Chooser() {
   static PreviewChooser c;

@@ -42,7 +42,7 @@ void Tell(frmTableSelectPC::Outcome o) {
   basCommon::RunPCCleared = o == frmTableSelectPC::Outcome::Cleared ? -1 : 0;
 }
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmTableSelectPC:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmTableSelectPC"};
 
 int ValueOf(const QCheckBox* c) {
   return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;

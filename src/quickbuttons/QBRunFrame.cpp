@@ -129,7 +129,7 @@ QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::m
 QBRunFrame::~QBRunFrame() = default;
 
 void QBRunFrame::Trace(const char* procedure) const {
-  basCommon::TraceProc(layout_.name + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(layout_.name, procedure);
 }
 
 void QBRunFrame::Form_Load() {

@@ -31,7 +31,7 @@
 
 namespace {
 
-void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmOptions:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmOptions"};
 
 bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 

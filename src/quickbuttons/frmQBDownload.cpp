@@ -55,7 +55,7 @@ QBSettingRunner::QBSettingRunner(const QString& name) : Form(name) {
 }
 
 void QBSettingRunner::Trace(const char* procedure) const {
-  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(Name(), procedure);
 }
 
 void QBSettingRunner::Form_Load() {

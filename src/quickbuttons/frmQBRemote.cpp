@@ -19,7 +19,7 @@
 
 namespace {
 
-void Trace(const char* procedure) { basCommon::TraceProc(QStringLiteral("frmQBRemote:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmQBRemote"};
 
 }  // namespace
 

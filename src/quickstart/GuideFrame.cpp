@@ -235,7 +235,7 @@ GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
 }
 
 void GuidePage::Trace(const char* procedure) const {
-  basCommon::TraceProc(Name() + QLatin1Char(':') + QLatin1String(procedure));
+  basCommon::TraceProc(Name(), procedure);
 }
 
 void GuidePage::Form_Load() {

@@ -46,6 +46,10 @@ void TraceProc(const QString& name) {
   saferewrite::WriteWhole(LogPath(), out, nullptr, saferewrite::Sync::AtomicOnly);
 }
 
+void TraceProc(QAnyStringView object, const char* procedure) {
+  TraceProc(object.toString() + QLatin1Char(':') + QLatin1String(procedure));
+}
+
 void LoadTrace() {
   ResetTrace();
   QFile f(LogPath());

@@ -1,6 +1,7 @@
 #pragma once
 // The procedure trace: the last 301 procedures entered, newest first, kept
 // in memory and mirrored to Events.log in the program folder.
+#include <QAnyStringView>
 #include <QString>
 #include <array>
 
@@ -18,6 +19,15 @@ extern std::array<QString, kTraceSize> TraceRing;
 // A failure to write the file is swallowed: the trace never stops the work
 // it records.
 void TraceProc(const QString& name);
+// The same for "object:procedure".
+void TraceProc(QAnyStringView object, const char* procedure);
+
+// A form's trace, named once in its file: Trace("Form_Load") records
+// "frmConfig:Form_Load".
+struct FormTrace {
+  const char* object;
+  void operator()(const char* procedure) const { TraceProc(QLatin1String(object), procedure); }
+};
 
 // Fills TraceRing from Events.log; a missing or unreadable file leaves it
 // empty. Called once at start-up, before the first TraceProc.

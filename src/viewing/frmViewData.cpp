@@ -24,7 +24,7 @@ namespace {
 constexpr int kWindowHeight = 8175;
 constexpr int kDummyHeight = 1155;
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewData:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmViewData"};
 
 QPushButton* Button(QWidget* parent, const char* name, int tag, int left, int top, int width) {
   auto* b = new QPushButton(parent);

@@ -29,7 +29,7 @@ using namespace basCommon;
 
 namespace {
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 
 frmViewGrid::PrinterChooser& Chooser() {
   static frmViewGrid::PrinterChooser c;

@@ -22,7 +22,7 @@ namespace {
 constexpr qint32 kButtonFace = qint32(0x8000000F);
 constexpr qint32 kButtonText = qint32(0x80000012);
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewGrid:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 
 QProgressBar* Progress() {
   frmProgress* p = forms::Find<frmProgress>();

@@ -22,7 +22,7 @@ using namespace basCommon;
 
 namespace {
 
-void Trace(const char* procedure) { TraceProc(QStringLiteral("frmViewSign:") + QLatin1String(procedure)); }
+constexpr basCommon::FormTrace Trace{"frmViewSign"};
 
 QPushButton* Button(QWidget* parent, const char* name, int left, int top, int width) {
   auto* b = new QPushButton(parent);
