@@ -33,11 +33,6 @@ constexpr char kConfig[] = "frmConfig";
 constexpr char kQuickStart5[] = "frmQuickStart5";
 constexpr int kResNoTemplate = 28155;  // %1 the name
 
-void LoadMainSyncWhenGone() {
-  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(QLatin1String(kMainSync));
-}
-
 void ShowQuickStartPage() {
   if (basCommon::ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
   // A page that cannot be shown is no reason to stop.
@@ -47,30 +42,11 @@ void ShowQuickStartPage() {
 
 }  // namespace
 
-TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name), kind_(kind) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+TableSelectWindow::TableSelectWindow(const QString& name, Kind kind)
+    : TemplateWindow(name, {28046, 28047, 28048, 28049, 28056, 28058, 28062, 28063}), kind_(kind) {
   Tag = QString::number(IsDownload() ? 28045 : 28069);
-
-  frSettings = new QGroupBox(this);
-  frSettings->setObjectName(QStringLiteral("frSettings"));
-  forms::SetTag(frSettings, QStringLiteral("28046"));
-  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
-  cmdSave = forms::NewButton(frSettings, "cmdSave", 28047);
-  cmdSave->hide();
-  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 28048);
-
-  frTables = new QGroupBox(this);
-  frTables->setObjectName(QStringLiteral("frTables"));
-  forms::SetTag(frTables, QStringLiteral("28049"));
-  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 28056);
-  cmdClear = forms::NewButton(frTables, "cmdClear", 28058);
-
+  AddButtons();
   lblHelp = forms::NewHintLabel(this, "lblHelp");
-  cmdOK = forms::NewButton(this, "cmdOK", 28062);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewButton(this, "cmdCancel", 28063);
-  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
-
   SFDownload = new SFrmAX40(this);
   SFDownload->setObjectName(QStringLiteral("SFDownload"));
 
@@ -88,15 +64,7 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind) : Form(name
   screen::Place(cmdHelp, 4710, 3450, 1215, 375);
   setFixedSize(screen::ToPixels(IsDownload() ? 6045 : 6075), screen::ToPixels(3900));
 
-  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
-  connect(cmdDelete, &QPushButton::clicked, this, &TableSelectWindow::cmdDelete_Click);
-  connect(cmdSelectAll, &QPushButton::clicked, this, &TableSelectWindow::cmdSelectAll_Click);
-  connect(cmdClear, &QPushButton::clicked, this, &TableSelectWindow::cmdClear_Click);
-  connect(cmdOK, &QPushButton::clicked, this, &TableSelectWindow::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &TableSelectWindow::cmdCancel_Click);
-  connect(cmdHelp, &QPushButton::clicked, this, &TableSelectWindow::cmdHelp_Click);
   connect(SFDownload, &SFrmAX40::HotSyncStatus, this, &TableSelectWindow::SFDownload_HotSyncStatus);
-  SetCancelButton(cmdCancel);
 }
 
 TableSelectWindow::~TableSelectWindow() = default;
@@ -125,35 +93,13 @@ frmTableSelectCL::frmTableSelectCL() : TableSelectWindow(QString::fromLatin1(kNa
   boxes_ = {chkOrHdr, chkAudtH, chkAudHH};
 }
 
-QString TableSelectWindow::Proc(const char* name) const { return Name() + QLatin1Char(':') + QLatin1String(name); }
-
 QString TableSelectWindow::DownloadStep() const { return run_ ? run_->DownloadStep : QString(); }
-
-QList<int> TableSelectWindow::Boxes() const {
-  QList<int> out;
-  for (const QCheckBox* c : boxes_)
-    out << (c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0);
-  return out;
-}
-
-void TableSelectWindow::SetBoxes(const QList<int>& values) {
-  for (int i = 0; i < boxes_.size() && i < values.size(); ++i)
-    boxes_[i]->setCheckState(values[i] == 1 ? Qt::Checked : values[i] == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
 
 void TableSelectWindow::Form_Load() {
   using namespace basCommon;
-  TraceProc(Proc("Form_Load"));
-  int left = (screen::Width() - Width()) / 2;
-  int top = int((screen::Height() - Height()) * 0.8 / 2);
-  if (left + Width() > screen::Width()) left = screen::Width() - Width();
-  if (top + Height() > screen::Height() - 480) top = 0;
-  Move(left, top);
-
-  cboSettings->clear();
-  cboSettings->addItems(HandheldTemplate::List(kind_, DownloadTemplatePath));
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
+  TraceProc(Name(), "Form_Load");
+  MoveToOpeningPlace();
+  FillSettings(HandheldTemplate::List(kind_, DownloadTemplatePath));
 
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
@@ -184,7 +130,7 @@ void TableSelectWindow::Form_Load() {
 }
 
 void TableSelectWindow::cboSettings_Click() {
-  basCommon::TraceProc(Proc("cboSettings_Click"));
+  basCommon::TraceProc(Name(), "cboSettings_Click");
   QList<int> values = Boxes();
   // A missing or unreadable template leaves the boxes as far as it got.
   HandheldTemplate::Read(kind_, basCommon::DownloadTemplatePath, cboSettings->currentText(), &values);
@@ -192,7 +138,7 @@ void TableSelectWindow::cboSettings_Click() {
 }
 
 bool TableSelectWindow::cmdSave_Click() {
-  basCommon::TraceProc(Proc("cmdSave_Click"));
+  basCommon::TraceProc(Name(), "cmdSave_Click");
   const QString name = cboSettings->currentText();
   QString error;
   const HandheldTemplate::Result r =
@@ -202,40 +148,30 @@ bool TableSelectWindow::cmdSave_Click() {
     basCommon::ShowMessage(HandheldTemplate::SaveMessage(r, name, error), basCommon::MsgIcon::Exclamation);
     return false;
   }
-  QStringList entries;
-  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
-  if (HandheldTemplate::FindEntry(entries, name) < 0) {
-    cboSettings->addItem(name);
-    cboSettings->setCurrentIndex(cboSettings->count() - 1);
-  }
+  AddSettingsEntry(name, false);
   return true;
 }
 
 void TableSelectWindow::cmdDelete_Click() {
-  basCommon::TraceProc(Proc("cmdDelete_Click"));
+  basCommon::TraceProc(Name(), "cmdDelete_Click");
   const QString name = cboSettings->currentText();
   if (HandheldTemplate::Remove(kind_, basCommon::DownloadTemplatePath, name) != HandheldTemplate::Result::Done) return;
-  const int i = cboSettings->currentIndex();
-  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
-  cboSettings->removeItem(i);
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
-  SetBoxes({0, 0, 0});
+  if (DropChosenEntry(name)) SetAllBoxes(0);
 }
 
 void TableSelectWindow::cmdSelectAll_Click() {
-  basCommon::TraceProc(Proc("cmdSelectAll_Click"));
-  SetBoxes({1, 1, 1});
+  basCommon::TraceProc(Name(), "cmdSelectAll_Click");
+  SetAllBoxes(1);
 }
 
 void TableSelectWindow::cmdClear_Click() {
-  basCommon::TraceProc(Proc("cmdClear_Click"));
-  SetBoxes({0, 0, 0});
+  basCommon::TraceProc(Name(), "cmdClear_Click");
+  SetAllBoxes(0);
 }
 
 void TableSelectWindow::cmdCancel_Click() {
   using namespace basCommon;
-  TraceProc(Proc("cmdCancel_Click"));
+  TraceProc(Name(), "cmdCancel_Click");
   FromMainMenu = 0;
   if (IsDownload()) ShowQuickStartPage();
   Unload();
@@ -277,7 +213,7 @@ void TableSelectWindow::SendTables(const QStringList& tables) {
 
 void TableSelectWindow::cmdOK_Click() {
   using namespace basCommon;
-  TraceProc(Proc("cmdOK_Click"));
+  TraceProc(Name(), "cmdOK_Click");
   if (busy_) return;
   FormHold hold(this);
   // A template that could not be saved was reported; nothing runs under a
@@ -350,12 +286,12 @@ void TableSelectWindow::cmdOK_Click() {
 
 void TableSelectWindow::SFDownload_HotSyncStatus(int status, int arg) {
   if (run_) run_->HotSyncStatus(status, arg);
-  else basCommon::TraceProc(Proc("SFDownload_HotSyncStatus"));
+  else basCommon::TraceProc(Name(), "SFDownload_HotSyncStatus");
 }
 
 void TableSelectWindow::Form_Unload(int& Cancel) {
   using namespace basCommon;
-  if (IsDownload()) TraceProc(Proc("Form_Unload"));
+  if (IsDownload()) TraceProc(Name(), "Form_Unload");
   // The HotSync still runs inside OK.
   if (busy_) {
     Cancel = 1;

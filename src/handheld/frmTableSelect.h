@@ -17,66 +17,46 @@
 #include <QList>
 #include <memory>
 
-#include "forms/Forms.h"
+#include "forms/TemplateWindow.h"
 #include "handheld/HandheldTemplate.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class SFrmAX40;
 
 namespace HandheldDownload {
 class Run;
 }
 
-class TableSelectWindow : public Form {
+class TableSelectWindow : public TemplateWindow {
   Q_OBJECT
  public:
   TableSelectWindow(const QString& name, HandheldTemplate::Kind kind);
   ~TableSelectWindow() override;
 
-  QGroupBox* frSettings = nullptr;
-  QComboBox* cboSettings = nullptr;
-  QPushButton* cmdSave = nullptr;
-  QPushButton* cmdDelete = nullptr;
-  QGroupBox* frTables = nullptr;
-  QPushButton* cmdSelectAll = nullptr;
-  QPushButton* cmdClear = nullptr;
   QLabel* lblHelp = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  QPushButton* cmdHelp = nullptr;
   SFrmAX40* SFDownload = nullptr;
 
   // The handler's step of the last HotSync ("" before one).
   QString DownloadStep() const;
 
-  // The three boxes in template order (0 unchecked, 1 checked, 2 grayed).
-  QList<int> Boxes() const;
-  void SetBoxes(const QList<int>& values);
-
-  void cboSettings_Click();
+  void cboSettings_Click() override;
   // False when the template could not be saved (the operator was told).
   bool cmdSave_Click();
-  void cmdDelete_Click();
-  void cmdSelectAll_Click();
-  void cmdClear_Click();
-  void cmdCancel_Click();
-  void cmdHelp_Click();
-  void cmdOK_Click();
+  void cmdDelete_Click() override;
+  void cmdSelectAll_Click() override;
+  void cmdClear_Click() override;
+  void cmdCancel_Click() override;
+  void cmdHelp_Click() override;
+  void cmdOK_Click() override;
   void SFDownload_HotSyncStatus(int status, int arg);
 
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  // The group boxes in template order.
-  QList<QCheckBox*> boxes_;
 
  private:
   bool IsDownload() const { return kind_ == HandheldTemplate::Kind::Download; }
-  QString Proc(const char* name) const;
   void ErrorPath(const QString& detail);
   // Shows text and closes the window, as a failed transfer does.
   void StopWith(const QString& text);

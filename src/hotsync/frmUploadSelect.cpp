@@ -40,11 +40,6 @@ constexpr char kConfig[] = "frmConfig";
 
 constexpr basCommon::FormTrace Trace{"frmUploadSelect"};
 
-void LoadMainSyncWhenGone() {
-  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(QLatin1String(kMainSync));
-}
-
 QWidget* MainWindow() {
   const basCommon::MainStatusControls* m = basCommon::MainControls();
   return m ? m->mainWindow : nullptr;
@@ -52,35 +47,21 @@ QWidget* MainWindow() {
 
 }  // namespace
 
-frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+frmUploadSelect::frmUploadSelect()
+    : TemplateWindow(QString::fromLatin1(kName), {46002, 46003, 46004, 46005, 46014, 46016, 46020, 46021}) {
   Tag = QStringLiteral("46001");
   setMouseTracking(true);
 
-  frSettings = new QGroupBox(this);
-  frSettings->setObjectName(QStringLiteral("frSettings"));
-  forms::SetTag(frSettings, QStringLiteral("46002"));
-  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
-  cmdSave = forms::NewButton(frSettings, "cmdSave", 46003);
-  cmdSave->hide();
-  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 46004);
-
-  frTables = new QGroupBox(this);
-  frTables->setObjectName(QStringLiteral("frTables"));
-  forms::SetTag(frTables, QStringLiteral("46005"));
   chkOrHdr = forms::NewTemplateBox(frTables, "chkOrHdr", 46009);
   chkAudtH = forms::NewTemplateBox(frTables, "chkAudtH", 46011);
   chkAudHH = forms::NewTemplateBox(frTables, "chkAudHH", 46048);
   chkCust = forms::NewTemplateBox(frTables, "chkCust", 46052);
   chkItem = forms::NewTemplateBox(frTables, "chkItem", 46053);
   chkPrn = forms::NewTemplateBox(frTables, "chkPrn", 46050);
-  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 46014);
-  cmdClear = forms::NewButton(frTables, "cmdClear", 46016);
-
-  cmdOK = forms::NewButton(this, "cmdOK", 46020);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewButton(this, "cmdCancel", 46021);
-  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
+  // Template order: Orders, Audits, Handheld Totals, Print Spooler,
+  // Customers, Items.
+  boxes_ = {chkOrHdr, chkAudtH, chkAudHH, chkPrn, chkCust, chkItem};
+  AddButtons();
   lblInfo = forms::NewHintLabel(this, "lblInfo");
 
   SFUpload = new SFrmAX40(this);
@@ -105,16 +86,8 @@ frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdHelp, 4560, 4290, 1215, 375);
   setFixedSize(screen::ToPixels(5895), screen::ToPixels(4785));
 
-  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
   connect(cmdSave, &QPushButton::clicked, this, &frmUploadSelect::cmdSave_Click);
-  connect(cmdDelete, &QPushButton::clicked, this, &frmUploadSelect::cmdDelete_Click);
-  connect(cmdSelectAll, &QPushButton::clicked, this, &frmUploadSelect::cmdSelectAll_Click);
-  connect(cmdClear, &QPushButton::clicked, this, &frmUploadSelect::cmdClear_Click);
-  connect(cmdOK, &QPushButton::clicked, this, &frmUploadSelect::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmUploadSelect::cmdCancel_Click);
-  connect(cmdHelp, &QPushButton::clicked, this, &frmUploadSelect::cmdHelp_Click);
   connect(SFUpload, &SFrmAX40::HotSyncStatus, this, &frmUploadSelect::SFUpload_HotSyncStatus);
-  SetCancelButton(cmdCancel);
 
   for (QWidget* w : std::initializer_list<QWidget*>{frSettings, frTables, cmdDelete, cmdSelectAll, cmdClear, cmdOK,
                                                     cmdCancel}) {
@@ -125,46 +98,15 @@ frmUploadSelect::frmUploadSelect() : Form(QString::fromLatin1(kName)) {
 
 frmUploadSelect::~frmUploadSelect() = default;
 
-QList<QCheckBox*> frmUploadSelect::BoxControls() const {
-  // Template order: Orders, Audits, Handheld Totals, Print Spooler,
-  // Customers, Items.
-  return {chkOrHdr, chkAudtH, chkAudHH, chkPrn, chkCust, chkItem};
-}
-
-QList<int> frmUploadSelect::Boxes() const {
-  QList<int> out;
-  for (const QCheckBox* c : BoxControls())
-    out << (c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0);
-  return out;
-}
-
-void frmUploadSelect::SetBoxes(const QList<int>& values) {
-  const QList<QCheckBox*> boxes = BoxControls();
-  for (int i = 0; i < boxes.size() && i < values.size(); ++i)
-    boxes[i]->setCheckState(values[i] == 1 ? Qt::Checked : values[i] == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
 void frmUploadSelect::Form_Load() {
   Trace("Form_Load");
-  // Centred across, a little above the middle; kept on the screen.
-  int left = (screen::Width() - Width()) / 2;
-  int top = int((screen::Height() - Height()) * 0.8 / 2);
-  if (left + Width() > screen::Width()) left = screen::Width() - Width();
-  if (top + Height() > screen::Height() - 480) top = 0;
-  Move(left, top);
-
-  cboSettings->clear();
-  cboSettings->addItems(UploadTemplate::List(basCommon::UploadTemplatePath));
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
+  MoveToOpeningPlace();
+  FillSettings(UploadTemplate::List(basCommon::UploadTemplatePath));
 
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
   lblInfo->setText(LoadResString(46026));
-  cmdHelp->setText(QString());
-  basCommon::SetButtonBackgroundGenLeft(
-      this, cmdHelp, LoadResString(8041),
-      QPixmap(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico"))));
+  basCommon::PaintHelpButton(this, cmdHelp);
   basCommon::BringToFront(this);
 
   if (!basCommon::RunTemplate.isEmpty()) {
@@ -189,8 +131,7 @@ void frmUploadSelect::cboSettings_Click() {
 void frmUploadSelect::cmdSave_Click() {
   Trace("cmdSave_Click");
   const QString name = cboSettings->currentText();
-  QStringList entries;
-  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
+  QStringList entries = SettingsEntries();
   QString error;
   const UploadTemplate::Result r =
       UploadTemplate::Save(basCommon::UploadTemplatePath, name, Boxes(), &entries, &error);
@@ -208,22 +149,17 @@ void frmUploadSelect::cmdDelete_Click() {
   Trace("cmdDelete_Click");
   const QString name = cboSettings->currentText();
   if (UploadTemplate::Remove(basCommon::UploadTemplatePath, name, nullptr) != UploadTemplate::Result::Done) return;
-  const int i = cboSettings->currentIndex();
-  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
-  cboSettings->removeItem(i);
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
-  cmdClear_Click();
+  if (DropChosenEntry(name)) cmdClear_Click();
 }
 
 void frmUploadSelect::cmdSelectAll_Click() {
   Trace("cmdSelectAll_Click");
-  SetBoxes(QList<int>(UploadTemplate::GroupCount, 1));
+  SetAllBoxes(1);
 }
 
 void frmUploadSelect::cmdClear_Click() {
   Trace("cmdClear_Click");
-  SetBoxes(QList<int>(UploadTemplate::GroupCount, 0));
+  SetAllBoxes(0);
 }
 
 void frmUploadSelect::FailurePath(const QString& detail) {
@@ -322,8 +258,7 @@ bool frmUploadSelect::AddData(QString* why) {
   if (keepCopies && !run.RestoreNotReceived(&restoreProblem)) problems << restoreProblem;
   // The merge windows read the boxes: a group that did not arrive is not
   // merged.
-  const QList<QCheckBox*> boxes = BoxControls();
-  for (int g : missing) boxes[g]->setCheckState(Qt::Unchecked);
+  for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);
 
   if (run.LinkStepDone != -1) {
     if (run.UploadsQueued == -1) {

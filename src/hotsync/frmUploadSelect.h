@@ -14,60 +14,43 @@
 #include <QList>
 #include <memory>
 
-#include "forms/Forms.h"
+#include "forms/TemplateWindow.h"
 
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class SFrmAX40;
 
 namespace AttendedUpload {
 class Run;
 }
 
-class frmUploadSelect : public Form {
+class frmUploadSelect : public TemplateWindow {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmUploadSelect";
   frmUploadSelect();
   ~frmUploadSelect() override;
 
-  QGroupBox* frSettings = nullptr;
-  QComboBox* cboSettings = nullptr;
-  QPushButton* cmdSave = nullptr;
-  QPushButton* cmdDelete = nullptr;
-  QGroupBox* frTables = nullptr;
   QCheckBox* chkOrHdr = nullptr;
   QCheckBox* chkAudtH = nullptr;
   QCheckBox* chkAudHH = nullptr;
   QCheckBox* chkCust = nullptr;
   QCheckBox* chkItem = nullptr;
   QCheckBox* chkPrn = nullptr;
-  QPushButton* cmdSelectAll = nullptr;
-  QPushButton* cmdClear = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  QPushButton* cmdHelp = nullptr;
   QLabel* lblInfo = nullptr;
   SFrmAX40* SFUpload = nullptr;
 
   // -1 once OK's lock test found Orders chosen.
   qint16 OrdersChosen = 0;
 
-  // The six boxes in template order (0 unchecked, 1 checked, 2 grayed).
-  QList<int> Boxes() const;
-  void SetBoxes(const QList<int>& values);
-
-  void cboSettings_Click();
+  void cboSettings_Click() override;
   void cmdSave_Click();
-  void cmdDelete_Click();
-  void cmdSelectAll_Click();
-  void cmdClear_Click();
-  void cmdOK_Click();
-  void cmdCancel_Click();
-  void cmdHelp_Click();
+  void cmdDelete_Click() override;
+  void cmdSelectAll_Click() override;
+  void cmdClear_Click() override;
+  void cmdOK_Click() override;
+  void cmdCancel_Click() override;
+  void cmdHelp_Click() override;
   void SFUpload_HotSyncStatus(int status, int arg);
 
   // True while OK's upload runs: the form then stays open, since the merge
@@ -81,7 +64,6 @@ class frmUploadSelect : public Form {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  QList<QCheckBox*> BoxControls() const;
   // False on the failure path (a copy failed): the caller shows the message.
   bool AddData(QString* why);
   void FailurePath(const QString& detail);

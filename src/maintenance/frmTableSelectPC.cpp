@@ -44,27 +44,12 @@ void Tell(frmTableSelectPC::Outcome o) {
 
 constexpr basCommon::FormTrace Trace{"frmTableSelectPC"};
 
-int ValueOf(const QCheckBox* c) {
-  return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
-}
-
-void SetValue(QCheckBox* c, int v) {
-  c->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
 }  // namespace
 
-frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+frmTableSelectPC::frmTableSelectPC()
+    : TemplateWindow(QString::fromLatin1(kName), {28046, 28047, 28048, 28049, 28056, 28058, 28062, 28063}) {
   Tag = QStringLiteral("28078");
 
-  frSettings = forms::NewControl<QGroupBox>(this, "frSettings", 28046);
-  cboSettings = forms::NewSettingsList(frSettings, "cboSettings");
-  cmdDelete = forms::NewButton(frSettings, "cmdDelete", 28048);
-  cmdSave = forms::NewButton(frSettings, "cmdSave", 28047);
-  cmdSave->hide();
-
-  frTables = forms::NewControl<QGroupBox>(this, "frTables", 28049);
   frSetup = forms::NewControl<QGroupBox>(frTables, "frSetup", 28050);
   frMaster = forms::NewControl<QGroupBox>(frTables, "frMaster", 28051);
   frTransaction = forms::NewControl<QGroupBox>(frTables, "frTransaction", 28053);
@@ -93,15 +78,9 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   linMaster->setFrameShape(QFrame::HLine);
   linMaster->setFrameShadow(QFrame::Sunken);
 
-  cmdSelectAll = forms::NewButton(frTables, "cmdSelectAll", 28056);
-  cmdClear = forms::NewButton(frTables, "cmdClear", 28058);
+  AddButtons();
   lblHelp = forms::NewHintLabel(this, "lblHelp");
-  imgForm = new QLabel(this);
-  imgForm->setObjectName(QStringLiteral("imgForm"));
-  cmdOK = forms::NewButton(this, "cmdOK", 28062);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewButton(this, "cmdCancel", 28063);
-  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
+  imgForm = forms::NewLabel(this, "imgForm");
 
   // Places in twips.
   screen::Place(frSettings, 120, 120, 9075, 795);
@@ -139,17 +118,9 @@ frmTableSelectPC::frmTableSelectPC() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdHelp, 8220, 6240, 975, 375);
   setFixedSize(screen::ToPixels(9345), screen::ToPixels(6825));
 
-  connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
-  connect(cmdDelete, &QPushButton::clicked, this, &frmTableSelectPC::cmdDelete_Click);
-  connect(cmdSelectAll, &QPushButton::clicked, this, &frmTableSelectPC::cmdSelectAll_Click);
-  connect(cmdClear, &QPushButton::clicked, this, &frmTableSelectPC::cmdClear_Click);
   // Whatever changes Items (a click, Select All, a template) moves the
   // bar-code index along.
   connect(chkItem, &QCheckBox::stateChanged, this, [this] { chkItem_Click(); });
-  connect(cmdOK, &QPushButton::clicked, this, &frmTableSelectPC::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmTableSelectPC::cmdCancel_Click);
-  connect(cmdHelp, &QPushButton::clicked, this, &frmTableSelectPC::cmdHelp_Click);
-  SetCancelButton(cmdCancel);
 }
 
 frmTableSelectPC::Outcome frmTableSelectPC::LastOutcome() { return Last(); }
@@ -165,31 +136,14 @@ frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplateNow(const QString& file
   return Last();
 }
 
-QList<int> frmTableSelectPC::Boxes() const {
-  QList<int> out;
-  for (const QCheckBox* c : boxes_) out << ValueOf(c);
-  return out;
-}
-
-void frmTableSelectPC::SetBoxes(const QList<int>& values) {
-  for (int i = 0; i < boxes_.size() && i < values.size(); ++i) SetValue(boxes_[i], values[i]);
-}
-
 void frmTableSelectPC::Form_Load() {
   Trace("Form_Load");
-  int left = (screen::Width() - Width()) / 2;
-  int top = int((screen::Height() - Height()) * 0.8 / 2);
-  if (left + Width() > screen::Width()) left = screen::Width() - Width();
-  if (top + Height() > screen::Height() - 480) top = 0;
-  Move(left, top);
+  MoveToOpeningPlace();
 
   const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
   if (!picture.isNull())
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  cboSettings->clear();
-  cboSettings->addItems(tpl::List(ClearPCTemplatePath));
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
+  FillSettings(tpl::List(ClearPCTemplatePath));
   SetBoxes(QList<int>(tpl::GroupCount, 0));
 
   LoadTagCaptions();
@@ -202,9 +156,7 @@ void frmTableSelectPC::Form_Load() {
 
   if (RunPCTemplate.isEmpty()) return;
   const QString name = RunPCTemplate.left(qMax(0, int(RunPCTemplate.size()) - 4));
-  QStringList entries;
-  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
-  const int i = tpl::FindEntry(entries, name);
+  const int i = tpl::FindEntry(SettingsEntries(), name);
   runFailed_ = i < 0;
   if (i >= 0) {
     cboSettings->setCurrentIndex(i);
@@ -242,12 +194,7 @@ bool frmTableSelectPC::cmdSave_Click() {
     ShowMessage(tpl::SaveMessage(r, name, error), MsgIcon::Exclamation);
     return false;
   }
-  QStringList entries;
-  for (int k = 0; k < cboSettings->count(); ++k) entries << cboSettings->itemText(k);
-  if (tpl::FindEntry(entries, name) < 0) {
-    cboSettings->insertItem(0, name);
-    cboSettings->setCurrentIndex(0);
-  }
+  AddSettingsEntry(name, true);
   return true;
 }
 
@@ -256,29 +203,22 @@ void frmTableSelectPC::cmdDelete_Click() {
   const QString name = cboSettings->currentText();
   if (tpl::Remove(ClearPCTemplatePath, name) != tpl::Result::Done) return;
   // A typed name deletes its file; only a picked entry leaves the list.
-  const int i = cboSettings->currentIndex();
-  if (i < 0 || cboSettings->itemText(i).compare(name, Qt::CaseInsensitive) != 0) return;
-  cboSettings->removeItem(i);
-  cboSettings->setCurrentIndex(-1);
-  cboSettings->setEditText(QString());
-  cmdClear_Click();
+  if (DropChosenEntry(name)) cmdClear_Click();
 }
 
 void frmTableSelectPC::cmdSelectAll_Click() {
   Trace("cmdSelectAll_Click");
-  for (QCheckBox* c : boxes_)
-    if (c != chkBarIn) SetValue(c, 1);
+  SetAllBoxes(1, chkBarIn);
 }
 
 void frmTableSelectPC::cmdClear_Click() {
   Trace("cmdClear_Click");
-  for (QCheckBox* c : boxes_)
-    if (c != chkBarIn) SetValue(c, 0);
+  SetAllBoxes(0, chkBarIn);
 }
 
 void frmTableSelectPC::chkItem_Click() {
   Trace("chkItem_Click");
-  SetValue(chkBarIn, ValueOf(chkItem));
+  SetBoxValue(chkBarIn, BoxValue(chkItem));
 }
 
 void frmTableSelectPC::cmdCancel_Click() {
@@ -331,7 +271,7 @@ void frmTableSelectPC::Form_Unload(int& Cancel) {
   }
   if (EditTemplateMode == -1) EditTemplateMode = 0;
   ChildFormOpen = 0;
-  if (MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync))) forms::Load(QLatin1String(kMainSync));
+  LoadMainSyncWhenGone();
   SelectClearMode = 0;
   SelectPCMode = 0;
 }

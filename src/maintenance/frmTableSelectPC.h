@@ -30,16 +30,14 @@
 //            was cleared).
 #include <QList>
 
-#include "forms/Forms.h"
+#include "forms/TemplateWindow.h"
 
 class QCheckBox;
-class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QPushButton;
 
-class frmTableSelectPC : public Form {
+class frmTableSelectPC : public TemplateWindow {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmTableSelectPC";
@@ -53,11 +51,6 @@ class frmTableSelectPC : public Form {
   // RunPCTemplate and returns the outcome.
   static Outcome RunPCTemplateNow(const QString& fileName);
 
-  QGroupBox* frSettings = nullptr;
-  QComboBox* cboSettings = nullptr;
-  QPushButton* cmdDelete = nullptr;
-  QPushButton* cmdSave = nullptr;
-  QGroupBox* frTables = nullptr;
   QGroupBox* frSetup = nullptr;
   QGroupBox* frMaster = nullptr;
   QGroupBox* frTransaction = nullptr;
@@ -78,36 +71,27 @@ class frmTableSelectPC : public Form {
   QCheckBox* chkLinks = nullptr;
   QCheckBox* chkTotalPC = nullptr;
   QFrame* linMaster = nullptr;
-  QPushButton* cmdSelectAll = nullptr;
-  QPushButton* cmdClear = nullptr;
   QLabel* lblHelp = nullptr;
   QLabel* imgForm = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  QPushButton* cmdHelp = nullptr;
 
-  // The fourteen boxes in template order (ClearPCTemplate::Group): 0
-  // unticked, 1 ticked, 2 grey.
-  QList<int> Boxes() const;
-  void SetBoxes(const QList<int>& values);
-
-  void cboSettings_Click();
+  // Boxes() and SetBoxes() take the fourteen boxes in template order
+  // (ClearPCTemplate::Group).
+  void cboSettings_Click() override;
   // False when the template could not be saved (the operator was told).
   bool cmdSave_Click();
-  void cmdDelete_Click();
-  void cmdSelectAll_Click();
-  void cmdClear_Click();
+  void cmdDelete_Click() override;
+  void cmdSelectAll_Click() override;
+  void cmdClear_Click() override;
   void chkItem_Click();
-  void cmdOK_Click();
-  void cmdCancel_Click();
-  void cmdHelp_Click();
+  void cmdOK_Click() override;
+  void cmdCancel_Click() override;
+  void cmdHelp_Click() override;
 
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
 
  private:
-  QList<QCheckBox*> boxes_;  // template order
   int busy_ = 0;
   bool runFailed_ = false;  // the template to run at once could not be read
 };
