@@ -12,6 +12,7 @@
 
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
+#include "platform/Screen.h"
 #include "storage/ModuleVars.h"
 
 namespace forms {
@@ -27,6 +28,10 @@ class TemplateBox : public QCheckBox {
 
 }  // namespace
 
+void PlaceTwips(QWidget* control, const Twips& place) {
+  screen::Place(control, place.left, place.top, place.width, place.height);
+}
+
 void NameControl(QWidget* control, const char* name, int tag) {
   control->setObjectName(QLatin1String(name));
   if (tag) SetTag(control, QString::number(tag));
@@ -34,7 +39,27 @@ void NameControl(QWidget* control, const char* name, int tag) {
 
 QPushButton* NewButton(QWidget* parent, const char* name, int tag) { return NewControl<QPushButton>(parent, name, tag); }
 
+QPushButton* NewButton(QWidget* parent, const char* name, int tag, const Twips& place) {
+  return NewControl<QPushButton>(parent, name, tag, place);
+}
+
+QPushButton* NewNonDefaultButton(QWidget* parent, const char* name, int tag) {
+  QPushButton* b = NewButton(parent, name, tag);
+  b->setAutoDefault(false);
+  return b;
+}
+
 QLabel* NewLabel(QWidget* parent, const char* name, int tag) { return NewControl<QLabel>(parent, name, tag); }
+
+QLabel* NewLabel(QWidget* parent, const char* name, int tag, const Twips& place) {
+  return NewControl<QLabel>(parent, name, tag, place);
+}
+
+void SetBold(QWidget* control) {
+  QFont f = control->font();
+  f.setBold(true);
+  control->setFont(f);
+}
 
 QComboBox* NewSettingsList(QWidget* parent, const char* name) {
   QComboBox* c = NewControl<QComboBox>(parent, name);

@@ -15,6 +15,12 @@ class QWidget;
 
 namespace forms {
 
+// A place in twips, as a window's design gives it.
+struct Twips {
+  int left, top, width, height;
+};
+void PlaceTwips(QWidget* control, const Twips& place);
+
 // Names a control and gives it caption string tag (0: no caption tag).
 void NameControl(QWidget* control, const char* name, int tag);
 // A control of type T named name with caption string tag.
@@ -24,11 +30,25 @@ T* NewControl(QWidget* parent, const char* name, int tag = 0) {
   NameControl(control, name, tag);
   return control;
 }
+// The same, placed.
+template <class T>
+T* NewControl(QWidget* parent, const char* name, int tag, const Twips& place) {
+  T* control = NewControl<T>(parent, name, tag);
+  PlaceTwips(control, place);
+  return control;
+}
 
 // A button named name with caption string tag (0: no caption tag).
 QPushButton* NewButton(QWidget* parent, const char* name, int tag);
+QPushButton* NewButton(QWidget* parent, const char* name, int tag, const Twips& place);
+// A button that Enter does not press when it has the focus (the window's
+// default button keeps Enter).
+QPushButton* NewNonDefaultButton(QWidget* parent, const char* name, int tag);
 // A label named name with caption string tag (0: no caption tag).
 QLabel* NewLabel(QWidget* parent, const char* name, int tag = 0);
+QLabel* NewLabel(QWidget* parent, const char* name, int tag, const Twips& place);
+// Makes a control's font bold.
+void SetBold(QWidget* control);
 // The list of saved settings of a window: the operator picks one or types
 // a new name, which the list does not take in by itself.
 QComboBox* NewSettingsList(QWidget* parent, const char* name);

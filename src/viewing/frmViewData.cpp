@@ -26,14 +26,6 @@ constexpr int kDummyHeight = 1155;
 
 constexpr basCommon::FormTrace Trace{"frmViewData"};
 
-QPushButton* Button(QWidget* parent, const char* name, int tag, int left, int top, int width) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(b, QString::number(tag));
-  screen::Place(b, left, top, width, 375);
-  return b;
-}
-
 struct ViewedTable {
   qint16* flag;
   const char* file;
@@ -64,53 +56,25 @@ const ViewedTable kTables[] = {
 
 }  // namespace
 
-frmViewData::frmViewData() : Form(QString::fromLatin1(kName)) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+frmViewData::frmViewData()
+    : RecordViewFrame(QString::fromLatin1(kName), {60, 60, 11355, 555}, {60, 180, 3135, 255}, {3300, 120, 7935, 315}) {
   setFixedSize(screen::ToPixels(11910), screen::ToPixels(kWindowHeight));
-  picFields = new QWidget(this);
-  picFields->setObjectName(QStringLiteral("picFields"));
-  screen::Place(picFields, 60, 60, 11355, 555);
-  auto* label = new QLabel(picFields);
-  label->setObjectName(QStringLiteral("lblOrHdr"));
-  screen::Place(label, 60, 180, 3135, 255);
-  auto* text = new QLineEdit(picFields);
-  text->setObjectName(QStringLiteral("txtOrHdr"));
-  text->setReadOnly(true);
-  screen::Place(text, 3300, 120, 7935, 315);
-  lblOrHdr << label;
-  txtOrHdr << text;
   vsbVScroll = new QScrollBar(Qt::Vertical, this);
   vsbVScroll->setObjectName(QStringLiteral("vsbVScroll"));
   screen::Place(vsbVScroll, 11640, 0, 255, 6975);
 
-  picDummy = new QWidget(this);
-  picDummy->setObjectName(QStringLiteral("picDummy"));
+  AddBar({{0, 7020, 11895, kDummyHeight}, {3360, 4680, 6000, 7320}, 60, 1215, {4920, 600, 1995, 255}});
   picDummy->setAutoFillBackground(true);
-  screen::Place(picDummy, 0, 7020, 11895, kDummyHeight);
-  cmdFirst = Button(picDummy, "cmdFirst", 0, 3360, 60, 1215);
-  cmdPrevious = Button(picDummy, "cmdPrevious", 0, 4680, 60, 1215);
-  cmdNext = Button(picDummy, "cmdNext", 0, 6000, 60, 1215);
-  cmdLast = Button(picDummy, "cmdLast", 0, 7320, 60, 1215);
-  lblCount = new QLabel(picDummy);
-  lblCount->setObjectName(QStringLiteral("lblCount"));
-  lblCount->setAlignment(Qt::AlignCenter);
-  screen::Place(lblCount, 4920, 600, 1995, 255);
-  cmdEdit = Button(picDummy, "cmdEdit", 33034, 7020, 660, 1215);
+  cmdEdit = forms::NewButton(picDummy, "cmdEdit", 33034, {7020, 660, 1215, 375});
   cmdEdit->hide();
-  cmdGridView = Button(picDummy, "cmdGridView", 33001, 8340, 660, 1215);
-  cmdOK = Button(picDummy, "cmdOK", 33025, 9660, 660, 975);
+  cmdGridView = forms::NewButton(picDummy, "cmdGridView", 33001, {8340, 660, 1215, 375});
+  cmdOK = forms::NewButton(picDummy, "cmdOK", 33025, {9660, 660, 975, 375});
   cmdOK->setDefault(true);
-  cmdHelp = Button(picDummy, "cmdHelp", 8041, 10740, 660, 975);
-  imgForm = new QLabel(picDummy);
-  imgForm->setObjectName(QStringLiteral("imgForm"));
-  screen::Place(imgForm, 120, 540, 495, 495);
+  cmdHelp = forms::NewButton(picDummy, "cmdHelp", 8041, {10740, 660, 975, 375});
+  imgForm = forms::NewLabel(picDummy, "imgForm", 0, {120, 540, 495, 495});
   // The field area scrolls below the button bar.
   picDummy->raise();
 
-  connect(cmdFirst, &QPushButton::clicked, this, &frmViewData::cmdFirst_Click);
-  connect(cmdPrevious, &QPushButton::clicked, this, &frmViewData::cmdPrevious_Click);
-  connect(cmdNext, &QPushButton::clicked, this, &frmViewData::cmdNext_Click);
-  connect(cmdLast, &QPushButton::clicked, this, &frmViewData::cmdLast_Click);
   connect(cmdEdit, &QPushButton::clicked, this, &frmViewData::cmdEdit_Click);
   connect(cmdGridView, &QPushButton::clicked, this, &frmViewData::cmdGridView_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmViewData::cmdOK_Click);
@@ -120,19 +84,7 @@ frmViewData::frmViewData() : Form(QString::fromLatin1(kName)) {
 
 void frmViewData::Form_Load() {
   Trace("Form_Load");
-  viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
-  LoadTagCaptions();
-  for (QLineEdit* t : txtOrHdr) t->clear();
-  const struct {
-    QPushButton* b;
-    int id;
-  } pictures[] = {{cmdNext, 124}, {cmdFirst, 122}, {cmdLast, 125}, {cmdPrevious, 123}};
-  for (const auto& p : pictures) {
-    forms::SetNavPicture(p.b, p.id);
-    p.b->setEnabled(false);
-  }
-  PaintHelpButton(this, cmdHelp);
+  OpenFrame();
 
   const ViewedTable* table = nullptr;
   for (const ViewedTable& t : kTables)
@@ -190,17 +142,8 @@ bool frmViewData::DisplayFields(const QString& path) {
   const int shown = ShownFields();
   for (int i = 2; i <= shown; ++i) {
     screen::SetHeight(picFields, screen::HeightOf(picFields) + 360);
-    auto* label = new QLabel(picFields);
-    label->setObjectName(QStringLiteral("lblOrHdr"));
-    label->setGeometry(lblOrHdr.last()->geometry().translated(0, screen::ToPixels(360)));
-    auto* text = new QLineEdit(picFields);
-    text->setObjectName(QStringLiteral("txtOrHdr"));
-    text->setReadOnly(true);
-    text->setGeometry(txtOrHdr.last()->geometry().translated(0, screen::ToPixels(360)));
-    label->show();
-    text->show();
-    lblOrHdr << label;
-    txtOrHdr << text;
+    AddRowLabel();
+    AddRowText();
   }
   for (int i = 1; i <= shown; ++i) lblOrHdr[i - 1]->setText(viewing::CutFieldName(table_.FieldName(i)));
   if (shown == 0) {
@@ -223,9 +166,7 @@ void frmViewData::DisplayData() {
   if (n > 0)
     for (int i = 1; i <= ShownFields(); ++i) txtOrHdr[i - 1]->setText(table_.GetData(i).toString().trimmed());
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(n > 0);
-  lblCount->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(k).arg(LoadResString(33002)).arg(n)
-                          : LoadResString(33003));
-  forms::GrowLabelAboutAlignment(lblCount);
+  ShowCount(n, k);
   if (n > 0 && k == n) {
     cmdLast->setEnabled(false);
     cmdNext->setEnabled(false);
@@ -234,12 +175,6 @@ void frmViewData::DisplayData() {
     cmdFirst->setEnabled(false);
     cmdPrevious->setEnabled(false);
   }
-}
-
-void frmViewData::Move(const char* handler, qint32 code) {
-  Trace(handler);
-  table_.Go(code);
-  DisplayData();
 }
 
 void frmViewData::SetUpScrollBar() {
@@ -279,11 +214,6 @@ void frmViewData::cmdGridView_Click() {
   Trace("cmdGridView_Click");
   StartRecord = table_.RecordNumber();
   forms::Show(QStringLiteral("frmViewGrid"));
-  Unload();
-}
-
-void frmViewData::cmdOK_Click() {
-  Trace("cmdOK_Click");
   Unload();
 }
 

@@ -6,44 +6,19 @@
 // picture, made when it opens and deleted when it closes.
 //
 // Opened modally by the main window's View, Orders, Signatures.
-#include <QList>
+#include "viewing/RecordViewFrame.h"
 
-#include "forms/Forms.h"
-#include "storage/DBFEdit.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
-class frmViewSign : public Form {
+class frmViewSign : public RecordViewFrame {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmViewSign";
   frmViewSign();
 
-  QWidget* picFields = nullptr;
-  QList<QLabel*> lblOrHdr;
-  QList<QLineEdit*> txtOrHdr;
   QLabel* imgSign = nullptr;
-  QWidget* picDummy = nullptr;
-  QPushButton* cmdFirst = nullptr;
-  QPushButton* cmdPrevious = nullptr;
-  QPushButton* cmdNext = nullptr;
-  QPushButton* cmdLast = nullptr;
-  QLabel* lblCount = nullptr;
-  QPushButton* cmdHelp = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QLabel* imgForm = nullptr;
 
   void DisplayFields(const QString& path);
-  void DisplayData();
+  void DisplayData() override;
 
-  void cmdFirst_Click() { Move("cmdFirst_Click", -1); }
-  void cmdPrevious_Click() { Move("cmdPrevious_Click", -3); }
-  void cmdNext_Click() { Move("cmdNext_Click", -4); }
-  void cmdLast_Click() { Move("cmdLast_Click", -2); }
-  void cmdOK_Click();
   void cmdHelp_Click();
 
  protected:
@@ -51,9 +26,7 @@ class frmViewSign : public Form {
   void Form_Unload(int& Cancel) override;
 
  private:
-  void Move(const char* handler, qint32 code);
   qint32 Records() const;
-  DBFEdit table_;
 };
 
 void RegisterViewSignWindow();
