@@ -13,6 +13,7 @@
 #include "forms/Forms.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
+#include "shell/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 
@@ -36,6 +37,18 @@ void LeaveTableForView(RecordTable& table) {
     table.Close();
   }
   basCommon::StartRecord = record;
+}
+
+void CancelEditor(Form& editor, RecordTable& table, bool refreshSummary) {
+  LeaveTable(table);
+  if (refreshSummary) basCommon::ShowSystemSummary();
+  editor.Unload();
+}
+
+void ViewFromEditor(Form& editor, RecordTable& table) {
+  LeaveTableForView(table);
+  forms::Show(QStringLiteral("frmViewGrid"));
+  editor.Unload();
 }
 
 void PlaceEditor(Form* form, bool centre, int lowTop) {

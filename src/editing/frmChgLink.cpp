@@ -248,19 +248,14 @@ void frmChgLink::cmdOK_Click() {
   Unload();
 }
 
-void frmChgLink::Leave() { editing::LeaveTable(table_); }
-
 void frmChgLink::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  Leave();
-  Unload();
+  editing::CancelEditor(*this, table_);
 }
 
 void frmChgLink::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::LeaveTableForView(table_);
-  forms::Show(QStringLiteral("frmViewGrid"));
-  Unload();
+  editing::ViewFromEditor(*this, table_);
 }
 
 void frmChgLink::SFLink_HotSyncStatus(int status, int) {
@@ -279,6 +274,6 @@ void frmChgLink::Form_Unload(int&) {
   Trace("Form_Unload");
   ChildFormOpen = 0;
   SFLink->Enabled = false;
-  Leave();
+  editing::LeaveTable(table_);
   if (MainSyncLoaded == 0 && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
 }

@@ -67,7 +67,6 @@ class frmChgLink : public Form {
 
  private:
   void Move(qint32 to, const char* procedure);  // 0: Add
-  void Leave();
   void Trace(const char* procedure) const;
   void Report();
   QStringList Ids();

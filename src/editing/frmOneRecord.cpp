@@ -93,8 +93,7 @@ void frmOneRecord::Form_Load() {
 
 void frmOneRecord::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  table_.Close();
-  Unload();
+  editing::CancelEditor(*this, table_);
 }
 
 void frmOneRecord::cmdView_Click() {

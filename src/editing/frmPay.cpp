@@ -223,22 +223,17 @@ void frmPay::cmdOK_Click() {
   cmdCancel_Click();
 }
 
-void frmPay::Leave() { editing::LeaveTable(table_); }
-
 void frmPay::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  Leave();
-  Unload();
+  editing::CancelEditor(*this, table_);
 }
 
 void frmPay::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::LeaveTableForView(table_);
-  forms::Show(QStringLiteral("frmViewGrid"));
-  Unload();
+  editing::ViewFromEditor(*this, table_);
 }
 
 void frmPay::Form_Unload(int&) {
-  Leave();
+  editing::LeaveTable(table_);
   ChildFormOpen = 0;
 }

@@ -68,7 +68,6 @@ class frmPay : public Form {
   Shown Now() const;
   bool OptionOn();
   void Move(qint32 to, const char* procedure);  // 0: Add
-  void Leave();
   void Trace(const char* procedure) const;
   void Report();
   editing::RecordTable table_;

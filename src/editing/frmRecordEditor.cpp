@@ -333,24 +333,18 @@ void frmRecordEditor::cmdOK_Click() {
   }
 }
 
-void frmRecordEditor::Leave() { editing::LeaveTable(table_); }
-
 void frmRecordEditor::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  Leave();
-  if (params_.cancelRefreshesSummary) ShowSystemSummary();
-  Unload();
+  editing::CancelEditor(*this, table_, params_.cancelRefreshesSummary);
 }
 
 void frmRecordEditor::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::LeaveTableForView(table_);
-  forms::Show(QStringLiteral("frmViewGrid"));
-  Unload();
+  editing::ViewFromEditor(*this, table_);
 }
 
 void frmRecordEditor::Form_Unload(int&) {
-  Leave();
+  editing::LeaveTable(table_);
   ChildFormOpen = 0;
 }
 

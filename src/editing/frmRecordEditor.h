@@ -115,7 +115,6 @@ class frmRecordEditor : public Form {
   void Move(qint32 to, const char* procedure);
   void SetBoxesEnabled(bool on);
   void SizeBoxes();
-  void Leave();  // drops an untouched appended record, closes the table
   QList<QWidget*> Bound() const;
   qint16 FillingLookup = 0;
   bool changed_ = false;  // the operator changed the shown record
