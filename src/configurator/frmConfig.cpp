@@ -26,14 +26,6 @@ constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 
 
 constexpr basCommon::FormTrace Trace{"frmConfig"};
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
 QPixmap Picture(const char* file) {
   const QString path = files::Find(basCommon::GraphicsPath + QLatin1String(file));
   return path.isEmpty() ? QPixmap() : QPixmap(path);
@@ -93,8 +85,8 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
     label->setObjectName(QLatin1String(r.label));
     forms::SetTag(label, QString::number(r.labelTag));
     screen::Place(label, 180, top + 60, 2295, 255);
-    *r.one = Button(r.frame, r.configure, 43027);
-    *r.two = Button(r.frame, r.check, 43028);
+    *r.one = forms::NewNonDefaultButton(r.frame, r.configure, 43027);
+    *r.two = forms::NewNonDefaultButton(r.frame, r.check, 43028);
     screen::Place(*r.one, 2520, top, 1275, 375);
     screen::Place(*r.two, 3960, top, 1275, 375);
   }
@@ -104,11 +96,11 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   screen::Place(imgForm, 120, 7500, 495, 495);
-  cmdCheckAll = Button(this, "cmdCheckAll", 43029);
-  cmdCancel = Button(this, "cmdCancel", 43031);
+  cmdCheckAll = forms::NewNonDefaultButton(this, "cmdCheckAll", 43029);
+  cmdCancel = forms::NewNonDefaultButton(this, "cmdCancel", 43031);
   cmdCancel->setAutoDefault(true);
   cmdCancel->setDefault(true);
-  cmdHelp = Button(this, "cmdHelp", 0);
+  cmdHelp = forms::NewNonDefaultButton(this, "cmdHelp", 0);
   forms::SetTag(cmdHelp, QString());
   screen::Place(cmdCheckAll, 6780, 7620, 2835, 375);
   screen::Place(cmdCancel, 9720, 7620, 975, 375);

@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kHintWindow = 110;
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  if (tag) forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
 void SetPicture(QLabel* target, const char* file) {
   const QPixmap p(files::Find(basCommon::GraphicsPath + QLatin1String(file)));
   if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -63,7 +55,7 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   const bool c = IsCustomers();
   Tag = c ? QStringLiteral("58401") : QStringLiteral("58601");
 
-  cmdSetup = Button(this, "cmdSetup", c ? 58403 : 58603);
+  cmdSetup = forms::NewNonDefaultButton(this, "cmdSetup", c ? 58403 : 58603);
   lblSetup = forms::NewLabel(this, "lblSetup", c ? 58404 : 58604);
   cboSrch = new QComboBox(this);
   cboSrch->setObjectName(c ? QStringLiteral("cboSrchCus") : QStringLiteral("cboSrchItm"));
@@ -71,9 +63,9 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   frPC = forms::NewControl<QGroupBox>(frAdd, "frPC", 0);
   frPC->setTitle(QStringLiteral("PC"));
   lblMsg1 = forms::NewLabel(frPC, "lblMsg1", c ? 58414 : 58613);
-  cmdImport = Button(frPC, "cmdImport", c ? 58410 : 58610);
+  cmdImport = forms::NewNonDefaultButton(frPC, "cmdImport", c ? 58410 : 58610);
   lblImport = forms::NewLabel(frPC, "lblImport", c ? 58415 : 58614);
-  cmdEdit = Button(frPC, "cmdEdit", c ? 58406 : 58606);
+  cmdEdit = forms::NewNonDefaultButton(frPC, "cmdEdit", c ? 58406 : 58606);
   lblEdit = forms::NewLabel(frPC, "lblEdit", c ? 58416 : 58615);
   frHH = forms::NewControl<QGroupBox>(frAdd, "frHH", 0);
   frHH->setTitle(QStringLiteral("Handheld"));
@@ -81,9 +73,9 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   lblHH = forms::NewLabel(frHH, "lblHH", c ? 58417 : 58616);
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = forms::NewLabel(this, "imgForm", 0);
-  cmdQC = Button(this, "cmdQC", 58412);
-  cmdCancel = Button(this, "cmdCancel", c ? 58402 : 58602);
-  cmdHelp = Button(this, "cmdHelp", 0);
+  cmdQC = forms::NewNonDefaultButton(this, "cmdQC", 58412);
+  cmdCancel = forms::NewNonDefaultButton(this, "cmdCancel", c ? 58402 : 58602);
+  cmdHelp = forms::NewNonDefaultButton(this, "cmdHelp", 0);
 
   screen::Place(cmdSetup, 120, 360, 2295, 375);
   screen::Place(lblSetup, 2580, 420, 6975, 255);

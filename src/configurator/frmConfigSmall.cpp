@@ -41,14 +41,6 @@ const frmConfigSmall::Layout kSTax{
     {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, &basCommon::TblStax, "frmEditSTax"},
      {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, &basCommon::TblCust, "frmEditCust"}}};
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  if (tag) forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
 // A caption wider than its button widens the button; the label beside it
 // moves along and keeps its right edge.
 void FitCaption(QPushButton* b, QLabel* beside) {
@@ -66,7 +58,7 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
   Tag = QString::number(layout.tag);
   for (int i = 0; i < 2; ++i) {
     const EditorRow& r = layout.rows[i];
-    cmdEditor[i] = Button(this, r.button, r.buttonTag);
+    cmdEditor[i] = forms::NewNonDefaultButton(this, r.button, r.buttonTag);
     lblEditor[i] = forms::NewLabel(this, r.label, r.labelTag);
     screen::Place(cmdEditor[i], 240, 420 + 600 * i, 2295, 375);
     screen::Place(lblEditor[i], r.labelLeft, 480 + 600 * i, r.labelWidth, 255);
@@ -74,9 +66,9 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
   }
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   imgForm = forms::NewLabel(this, "imgForm", 0);
-  cmdQC = Button(this, "cmdQC", 58412);
-  cmdCancel = Button(this, "cmdCancel", layout.cancelTag);
-  cmdHelp = Button(this, "cmdHelp", 0);
+  cmdQC = forms::NewNonDefaultButton(this, "cmdQC", 58412);
+  cmdCancel = forms::NewNonDefaultButton(this, "cmdCancel", layout.cancelTag);
+  cmdHelp = forms::NewNonDefaultButton(this, "cmdHelp", 0);
   screen::Place(lblHelp, 120, 6180, 11595, 1155);
   screen::Place(imgForm, 120, 7440, 495, 495);
   screen::Place(cmdQC, 8460, 7560, 1095, 375);

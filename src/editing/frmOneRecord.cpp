@@ -16,25 +16,16 @@
 
 using namespace basCommon;
 
-namespace {
-QPushButton* FrameButton(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  forms::SetTag(b, QString::number(tag));
-  return b;
-}
-}  // namespace
-
 frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name)), frame_(frame) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QString::number(frame.captionTag);
   setFixedSize(screen::ToPixels(frame.width), screen::ToPixels(frame.height));
-  cmdView = FrameButton(this, "cmdView", 40081);
-  cmdOK = FrameButton(this, "cmdOK", 8029);
+  cmdView = forms::NewButton(this, "cmdView", 40081);
+  cmdOK = forms::NewButton(this, "cmdOK", 8029);
   cmdOK->setDefault(true);
   cmdOK->setAutoDefault(true);
-  cmdCancel = FrameButton(this, "cmdCancel", 8036);
-  cmdHelp = FrameButton(this, "cmdHelp", 8041);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 8036);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
   imgForm = new QLabel(this);
   imgForm->setObjectName(QStringLiteral("imgForm"));
   if (frame.hintBox) {

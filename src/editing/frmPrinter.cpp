@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editing/EditorCommon.h"
+#include "forms/Controls.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
@@ -19,22 +20,6 @@ const frmOneRecord::Frame kFrame{frmPrinter::kName, 23010, "KEMPRINT.DBF", 10200
                                  "Printers.htm"};
 enum { kPalmSerial = 0, kDatecs = 1, kBPM = 2 };
 
-QLabel* Label(QWidget* parent, const char* name, int tag) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QLatin1String(name));
-  forms::SetTag(l, QString::number(tag));
-  return l;
-}
-QComboBox* List(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QLatin1String(name));
-  return c;
-}
-QLineEdit* Box(QWidget* parent, const char* name) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(QLatin1String(name));
-  return e;
-}
 QString S(int id) { return LoadResString(id); }
 }  // namespace
 
@@ -48,22 +33,22 @@ frmPrinter::frmPrinter() : frmOneRecord(kFrame) {
   screen::Place(frGeneral, 120, 60, 5880, 4140);
   screen::Place(frOrders, 6120, 60, 3960, 1260);
 
-  lblPrinter = Label(frGeneral, "lblPrinter", 23022);
-  cboPrinter = List(frGeneral, "cboPrinter");
-  lblBaudRate = Label(frGeneral, "lblBaudRate", 23030);
-  cboBaudRate = List(frGeneral, "cboBaudRate");
-  lblLogo = Label(frGeneral, "lblLogo", 23046);
-  cboLogo = List(frGeneral, "cboLogo");
-  lblCompresChr = Label(frGeneral, "lblCompresChr", 23057);
-  txtCompresChr = Box(frGeneral, "txtCompresChr");
-  lblResetChr = Label(frGeneral, "lblResetChr", 23058);
-  txtResetChr = Box(frGeneral, "txtResetChr");
-  lblContForm = Label(frGeneral, "lblContForm", 23012);
-  cboContForm = List(frGeneral, "cboContForm");
-  lblLineMax = Label(frGeneral, "lblLineMax", 23013);
-  txtLineMax = Box(frGeneral, "txtLineMax");
-  lblLineFeed = Label(frGeneral, "lblLineFeed", 23014);
-  cboLineFeed = List(frGeneral, "cboLineFeed");
+  lblPrinter = forms::NewLabel(frGeneral, "lblPrinter", 23022);
+  cboPrinter = forms::NewControl<QComboBox>(frGeneral, "cboPrinter");
+  lblBaudRate = forms::NewLabel(frGeneral, "lblBaudRate", 23030);
+  cboBaudRate = forms::NewControl<QComboBox>(frGeneral, "cboBaudRate");
+  lblLogo = forms::NewLabel(frGeneral, "lblLogo", 23046);
+  cboLogo = forms::NewControl<QComboBox>(frGeneral, "cboLogo");
+  lblCompresChr = forms::NewLabel(frGeneral, "lblCompresChr", 23057);
+  txtCompresChr = forms::NewControl<QLineEdit>(frGeneral, "txtCompresChr");
+  lblResetChr = forms::NewLabel(frGeneral, "lblResetChr", 23058);
+  txtResetChr = forms::NewControl<QLineEdit>(frGeneral, "txtResetChr");
+  lblContForm = forms::NewLabel(frGeneral, "lblContForm", 23012);
+  cboContForm = forms::NewControl<QComboBox>(frGeneral, "cboContForm");
+  lblLineMax = forms::NewLabel(frGeneral, "lblLineMax", 23013);
+  txtLineMax = forms::NewControl<QLineEdit>(frGeneral, "txtLineMax");
+  lblLineFeed = forms::NewLabel(frGeneral, "lblLineFeed", 23014);
+  cboLineFeed = forms::NewControl<QComboBox>(frGeneral, "cboLineFeed");
   const QList<QPair<QLabel*, QWidget*>> general{{lblPrinter, cboPrinter},       {lblBaudRate, cboBaudRate},
                                                 {lblLogo, cboLogo},             {lblCompresChr, txtCompresChr},
                                                 {lblResetChr, txtResetChr},     {lblContForm, cboContForm},
@@ -74,10 +59,10 @@ frmPrinter::frmPrinter() : frmOneRecord(kFrame) {
     screen::Place(c, 3960, top, 1800, 315);
     top += 465;
   }
-  lblStdStyle = Label(frOrders, "lblStdStyle", 23051);
-  cboStdStyle = List(frOrders, "cboStdStyle");
-  lblStdLine2 = Label(frOrders, "lblStdLine2", 23043);
-  cboStdLine2 = List(frOrders, "cboStdLine2");
+  lblStdStyle = forms::NewLabel(frOrders, "lblStdStyle", 23051);
+  cboStdStyle = forms::NewControl<QComboBox>(frOrders, "cboStdStyle");
+  lblStdLine2 = forms::NewLabel(frOrders, "lblStdLine2", 23043);
+  cboStdLine2 = forms::NewControl<QComboBox>(frOrders, "cboStdLine2");
   screen::Place(lblStdStyle, 120, 345, 1860, 255);
   screen::Place(cboStdStyle, 2040, 300, 1800, 315);
   screen::Place(lblStdLine2, 120, 810, 1860, 255);

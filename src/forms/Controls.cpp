@@ -32,8 +32,10 @@ void PlaceTwips(QWidget* control, const Twips& place) {
   screen::Place(control, place.left, place.top, place.width, place.height);
 }
 
-void NameControl(QWidget* control, const char* name, int tag) {
-  control->setObjectName(QLatin1String(name));
+void NameControl(QWidget* control, const char* name, int tag) { NameControl(control, QString::fromLatin1(name), tag); }
+
+void NameControl(QWidget* control, const QString& name, int tag) {
+  control->setObjectName(name);
   if (tag) SetTag(control, QString::number(tag));
 }
 
@@ -53,6 +55,12 @@ QLabel* NewLabel(QWidget* parent, const char* name, int tag) { return NewControl
 
 QLabel* NewLabel(QWidget* parent, const char* name, int tag, const Twips& place) {
   return NewControl<QLabel>(parent, name, tag, place);
+}
+
+QLabel* NewLabel(QWidget* parent, const QString& name, int tag) {
+  auto* l = new QLabel(parent);
+  NameControl(l, name, tag);
+  return l;
 }
 
 void SetBold(QWidget* control) {

@@ -23,9 +23,17 @@ void PlaceTwips(QWidget* control, const Twips& place);
 
 // Names a control and gives it caption string tag (0: no caption tag).
 void NameControl(QWidget* control, const char* name, int tag);
+void NameControl(QWidget* control, const QString& name, int tag);
 // A control of type T named name with caption string tag.
 template <class T>
 T* NewControl(QWidget* parent, const char* name, int tag = 0) {
+  T* control = new T(parent);
+  NameControl(control, name, tag);
+  return control;
+}
+// The same for a built name ("lbl1SS1").
+template <class T>
+T* NewControl(QWidget* parent, const QString& name, int tag = 0) {
   T* control = new T(parent);
   NameControl(control, name, tag);
   return control;
@@ -47,6 +55,8 @@ QPushButton* NewNonDefaultButton(QWidget* parent, const char* name, int tag);
 // A label named name with caption string tag (0: no caption tag).
 QLabel* NewLabel(QWidget* parent, const char* name, int tag = 0);
 QLabel* NewLabel(QWidget* parent, const char* name, int tag, const Twips& place);
+// A label of a counted row ("lblSS(0)").
+QLabel* NewLabel(QWidget* parent, const QString& name, int tag = 0);
 // Makes a control's font bold.
 void SetBold(QWidget* control);
 // The list of saved settings of a window: the operator picks one or types

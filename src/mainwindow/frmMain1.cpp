@@ -53,8 +53,10 @@ constexpr double kTwipsPerPixel = 15.0;
 
 int Px(double twips) { return qRound(twips / kTwipsPerPixel); }
 
-void Place(QWidget* w, double left, double top, double width, double height) {
+template <class W>
+W* Place(W* w, double left, double top, double width, double height) {
   w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  return w;
 }
 
 QFont PointFont(const QString& family, double points, bool bold) {
@@ -87,15 +89,8 @@ Hotspot* MakeHotspot(QWidget* parent, const char* name, double l, double t, doub
   return s;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, double l, double t, double w, double h) {
-  auto* s = new QLabel(parent);
-  s->setObjectName(QLatin1String(name));
-  Place(s, l, t, w, h);
-  return s;
-}
-
 QLabel* BoxLabel(QWidget* parent, const char* name, double l, double t, double w, double h) {
-  QLabel* s = MakeLabel(parent, name, l, t, w, h);
+  QLabel* s = Place(forms::NewLabel(parent, name), l, t, w, h);
   s->setFrameStyle(QFrame::Box | QFrame::Plain);
   s->setAutoFillBackground(true);
   s->setIndent(4);
@@ -278,15 +273,15 @@ void frmMain1::BuildPanels() {
   lblAnim = BoxLabel(Frame1, "lblAnim", 480, 600, 4680, 2760);
   lblAnim->setBackgroundRole(QPalette::Base);
   lblAnim->hide();
-  aniHSWait = MakeLabel(Frame1, "aniHSWait", 480, 3540, 4635, 2715);
+  aniHSWait = Place(forms::NewLabel(Frame1, "aniHSWait"), 480, 3540, 4635, 2715);
   aniHSWait->hide();
-  aniHSStatus = MakeLabel(Frame1, "aniHSStatus", 360, 3720, 4575, 1095);
+  aniHSStatus = Place(forms::NewLabel(Frame1, "aniHSStatus"), 360, 3720, 4575, 1095);
   aniHSStatus->hide();
-  lblSyncMsg = MakeLabel(Frame1, "lblSyncMsg", 960, 1200, 2175, 435);
+  lblSyncMsg = Place(forms::NewLabel(Frame1, "lblSyncMsg"), 960, 1200, 2175, 435);
   lblSyncMsg->setFont(PointFont(QStringLiteral("Arial"), 14.25, false));
   lblSyncMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblSyncMsg->hide();
-  lblHSID = MakeLabel(Frame1, "lblHSID", 3240, 1140, 1365, 435);
+  lblHSID = Place(forms::NewLabel(Frame1, "lblHSID"), 3240, 1140, 1365, 435);
   lblHSID->setFont(PointFont(QStringLiteral("Arial"), 18, true));
   {
     QPalette pal = lblHSID->palette();
@@ -344,9 +339,9 @@ void frmMain1::BuildPanels() {
   // The unattended HotSync rows, shown only while that mode runs.
   lblRemote = BoxLabel(Frame2, "lblRemote", 480, 840, 4710, 315);
   lblRemote->setFont(PointFont(QStringLiteral("Arial"), 10, true));
-  lblActivity = MakeLabel(Frame2, "lblActivity", 480, 1260, 1215, 255);
-  lblActive = MakeLabel(Frame2, "lblActive", 1800, 1260, 855, 255);
-  lblTemplate = MakeLabel(Frame2, "lblTemplate", 2760, 1260, 2160, 255);
+  lblActivity = Place(forms::NewLabel(Frame2, "lblActivity"), 480, 1260, 1215, 255);
+  lblActive = Place(forms::NewLabel(Frame2, "lblActive"), 1800, 1260, 855, 255);
+  lblTemplate = Place(forms::NewLabel(Frame2, "lblTemplate"), 2760, 1260, 2160, 255);
   for (QLabel* l : {lblActivity, lblActive, lblTemplate}) l->setFont(PointFont(QStringLiteral("Arial"), 9, true));
   lblActivity->setProperty("Tag", 36007);
   lblActive->setProperty("Tag", 36008);
@@ -367,7 +362,7 @@ void frmMain1::BuildPanels() {
     *actives[i] = BoxLabel(Frame2, activeNames[i], 1800, rowTop[i], 855, 315);
     (*actives[i])->setAlignment(Qt::AlignCenter);
     *templates[i] = BoxLabel(Frame2, templateNames[i], 2760, rowTop[i], 2160, 315);
-    *images[i] = MakeLabel(Frame2, imageNames[i], 4980, rowTop[i] + 37, 240, 240);
+    *images[i] = Place(forms::NewLabel(Frame2, imageNames[i]), 4980, rowTop[i] + 37, 240, 240);
   }
   lblDivideBy = BoxLabel(Frame2, "lblDivideBy", 480, 2640, 2535, 315);
   lblDivideBy->setProperty("Tag", 36017);
@@ -402,7 +397,7 @@ void frmMain1::BuildPanels() {
   picButton->setObjectName(QStringLiteral("picButton"));
   picButton->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
   picButton->hide();
-  imgHHStatus = MakeLabel(Frame3, "imgHHStatus", 0, 0, 240, 240);
+  imgHHStatus = Place(forms::NewLabel(Frame3, "imgHHStatus"), 0, 0, 240, 240);
   imgHHStatus->hide();
   cmdReset = new QPushButton(Frame3);
   cmdReset->setObjectName(QStringLiteral("cmdReset"));
@@ -429,7 +424,7 @@ void frmMain1::BuildPanels() {
   FGTot->horizontalHeader()->setSectionsMovable(false);
   FGTot->horizontalHeader()->setHighlightSections(false);
 
-  imgLogo = MakeLabel(c, "imgLogo", 0, 0, mainlayout::kLogoWidth, mainlayout::kLogoHeight);
+  imgLogo = Place(forms::NewLabel(c, "imgLogo"), 0, 0, mainlayout::kLogoWidth, mainlayout::kLogoHeight);
   imgLogo->setScaledContents(true);
 
   // The labels' captions come from their Tag numbers at load.

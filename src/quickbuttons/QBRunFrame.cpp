@@ -23,17 +23,6 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const QString& name, bool bold = false) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  return l;
-}
-
 void Put(QWidget* w, const QBPlace& p) { screen::Place(w, p.left, p.top, p.width, p.height); }
 
 }  // namespace
@@ -76,7 +65,7 @@ QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::m
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QString::number(layout_.captionId);
 
-  lblMaster = Label(this, QStringLiteral("lblMaster"));
+  lblMaster = forms::NewLabel(this, "lblMaster");
   forms::SetTag(lblMaster, QString::number(layout_.selectId));
   cboMaster = new QComboBox(this);
   cboMaster->setObjectName(QStringLiteral("cboMaster"));
@@ -84,18 +73,20 @@ QBRunFrame::QBRunFrame(QBFrameLayout layout) : Form(layout.name), layout_(std::m
   cmdOK = forms::NewButton(this, "cmdOK", layout_.okId);
   cmdCancel = forms::NewButton(this, "cmdCancel", layout_.cancelId);
   cmdHelp = forms::NewButton(this, "cmdHelp", 8041);
-  lblSSHeading = Label(this, QStringLiteral("lblSSHeading"), true);
-  lblHead2 = Label(this, QStringLiteral("lblHead2"), true);
-  lblProgress = Label(this, QStringLiteral("lblProgress"));
+  lblSSHeading = forms::NewLabel(this, "lblSSHeading");
+  forms::SetBold(lblSSHeading);
+  lblHead2 = forms::NewLabel(this, "lblHead2");
+  forms::SetBold(lblHead2);
+  lblProgress = forms::NewLabel(this, "lblProgress");
   lblProgress->setWordWrap(true);
   forms::SetTag(lblProgress, QStringLiteral("14030"));
   pgbProgress = new QProgressBar(this);
   pgbProgress->setObjectName(QStringLiteral("pgbProgress"));
   pgbProgress->setTextVisible(false);
   for (int i = 0; i < 2; ++i) {
-    lblSS[i] = Label(this, QStringLiteral("lblSS(%1)").arg(i));
-    lblSST[i] = Label(this, QStringLiteral("lblSST(%1)").arg(i));
-    imgSuccess[i] = Label(this, QStringLiteral("imgSuccess(%1)").arg(i));
+    lblSS[i] = forms::NewLabel(this, QStringLiteral("lblSS(%1)").arg(i));
+    lblSST[i] = forms::NewLabel(this, QStringLiteral("lblSST(%1)").arg(i));
+    imgSuccess[i] = forms::NewLabel(this, QStringLiteral("imgSuccess(%1)").arg(i));
     imgSuccess[i]->setScaledContents(true);
   }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/FileNames.h"
@@ -22,15 +23,7 @@
 
 namespace {
 
-void Trace(const QString& procedure) { basCommon::TraceProc(QStringLiteral("frmOptions:") + procedure); }
-
-template <class W>
-W* Make(QWidget* parent, const QString& name, int tag = 0) {
-  auto* w = new W(parent);
-  w->setObjectName(name);
-  if (tag) forms::SetTag(w, QString::number(tag));
-  return w;
-}
+constexpr basCommon::FormTrace Trace{"frmOptions"};
 
 // The names less their extension of the folder's files of one pattern
 // ("*.ust"), in name order (case ignored).
@@ -68,12 +61,12 @@ int Entry(const QComboBox* list, const QString& name) {
 // ---- Tab 1: unattended HotSync templates ----
 
 void frmOptions::BuildTab1(QWidget* tab) {
-  frSettings = Make<QGroupBox>(tab, QStringLiteral("frSettings"), 21058);
+  frSettings = forms::NewControl<QGroupBox>(tab, QStringLiteral("frSettings"), 21058);
   screen::Place(frSettings, 240, 540, 9195, 795);
-  cboRemoteSettings = Make<QComboBox>(frSettings, QStringLiteral("cboRemoteSettings"));
+  cboRemoteSettings = forms::NewControl<QComboBox>(frSettings, QStringLiteral("cboRemoteSettings"));
   cboRemoteSettings->setEditable(true);
   cboRemoteSettings->setInsertPolicy(QComboBox::NoInsert);
-  cmdDelete = Make<QPushButton>(frSettings, QStringLiteral("cmdDelete"), 21112);
+  cmdDelete = forms::NewControl<QPushButton>(frSettings, QStringLiteral("cmdDelete"), 21112);
   screen::Place(cboRemoteSettings, 180, 300, 4215, 315);
   screen::Place(cmdDelete, 4560, 270, 1935, 375);
 
@@ -106,14 +99,14 @@ void frmOptions::BuildTab1(QWidget* tab) {
        &cmdSUDownload, "cmdSUDownload"},
   };
   for (const Group& g : groups) {
-    auto* frame = Make<QGroupBox>(tab, QLatin1String(g.frameName), g.caption);
+    auto* frame = forms::NewControl<QGroupBox>(tab, QLatin1String(g.frameName), g.caption);
     screen::Place(frame, 240, g.top, 9195, 735);
     *g.frame = frame;
-    *g.no = Make<QRadioButton>(frame, QLatin1String(g.noName), g.noCaption);
-    *g.select = Make<QRadioButton>(frame, QLatin1String(g.selectName), g.selectCaption);
-    *g.label = Make<QLabel>(frame, QLatin1String(g.labelName), 21058);
-    *g.list = Make<QComboBox>(frame, QLatin1String(g.listName));
-    *g.setup = Make<QPushButton>(frame, QLatin1String(g.setupName), 21327);
+    *g.no = forms::NewControl<QRadioButton>(frame, QLatin1String(g.noName), g.noCaption);
+    *g.select = forms::NewControl<QRadioButton>(frame, QLatin1String(g.selectName), g.selectCaption);
+    *g.label = forms::NewControl<QLabel>(frame, QLatin1String(g.labelName), 21058);
+    *g.list = forms::NewControl<QComboBox>(frame, QLatin1String(g.listName));
+    *g.setup = forms::NewControl<QPushButton>(frame, QLatin1String(g.setupName), 21327);
     screen::Place(*g.no, 180, 330, 3015, 255);
     screen::Place(*g.select, 3240, 330, 2295, 255);
     screen::Place(*g.label, 5580, 330, 1230, 255);
@@ -142,17 +135,17 @@ void frmOptions::GroupsEnabled() {
 }
 
 void frmOptions::PopUpload() {
-  Trace(QStringLiteral("PopUpload"));
+  Trace("PopUpload");
   Refill(cboULSettings, TemplateNames(basCommon::UploadTemplatePath, 21110));
 }
 
 void frmOptions::PopClear() {
-  Trace(QStringLiteral("PopClear"));
+  Trace("PopClear");
   Refill(cboClearSettings, TemplateNames(basCommon::DownloadTemplatePath, 21103));
 }
 
 void frmOptions::PopDownload() {
-  Trace(QStringLiteral("PopDownload"));
+  Trace("PopDownload");
   Refill(cboSettings, TemplateNames(basCommon::DownloadTemplatePath, 21029));
 }
 
@@ -179,7 +172,7 @@ void frmOptions::ShowUA(const UnattendedTemplate::Settings& s) {
 }
 
 void frmOptions::SaveUA() {
-  Trace(QStringLiteral("SaveUA"));
+  Trace("SaveUA");
   if (CurrentUATemplate.isEmpty()) return;
   // A switch writes the template shown without asking; OK checks its own
   // write.
@@ -187,7 +180,7 @@ void frmOptions::SaveUA() {
 }
 
 void frmOptions::cboRemoteSettings_Click() {
-  Trace(QStringLiteral("cboRemoteSettings_Click"));
+  Trace("cboRemoteSettings_Click");
   SaveUA();
   const QString name = cboRemoteSettings->currentText();
   UnattendedTemplate::Settings s;  // every group off, no template
@@ -203,7 +196,7 @@ void frmOptions::cboRemoteSettings_Click() {
 }
 
 void frmOptions::cmdDelete_Click() {
-  Trace(QStringLiteral("cmdDelete_Click"));
+  Trace("cmdDelete_Click");
   const QString name = cboRemoteSettings->currentText();
   if (name.isEmpty() || !UnattendedTemplate::Remove(name)) return;
   // The template shown is gone: nothing may write it back, neither the
@@ -224,17 +217,17 @@ bool frmOptions::EditTemplates(const QString& window) {
 }
 
 void frmOptions::cmdSUUpload_Click() {
-  Trace(QStringLiteral("cmdSUUpload_Click"));
+  Trace("cmdSUUpload_Click");
   if (EditTemplates(QStringLiteral("frmUploadSelect"))) PopUpload();
 }
 
 void frmOptions::cmdSUClear_Click() {
-  Trace(QStringLiteral("cmdSUClear_Click"));
+  Trace("cmdSUClear_Click");
   if (EditTemplates(QStringLiteral("frmTableSelectCL"))) PopClear();
 }
 
 void frmOptions::cmdSUDownload_Click() {
-  Trace(QStringLiteral("cmdSUDownload_Click"));
+  Trace("cmdSUDownload_Click");
   if (EditTemplates(QStringLiteral("frmTableSelectDL"))) PopDownload();
 }
 
@@ -252,18 +245,18 @@ void frmOptions::BuildTab2(QWidget* tab) {
 void frmOptions::BuildActivityFrame(QWidget* tab, ActivityFrame& f, const char* prefix, const char* letters,
                                     int captionId, int top, int height) {
   const QString l = QLatin1String(letters);
-  f.frame = Make<QGroupBox>(tab, QStringLiteral("fr") + QLatin1String(prefix), captionId);
+  f.frame = forms::NewControl<QGroupBox>(tab, QStringLiteral("fr") + QLatin1String(prefix), captionId);
   screen::Place(f.frame, 240, top, 9315, height);
-  f.lblAct = Make<QLabel>(f.frame, QStringLiteral("lbl%1Act").arg(l), 41006);
-  f.cboAct = Make<QComboBox>(f.frame, QStringLiteral("cbo%1Act").arg(l));
+  f.lblAct = forms::NewControl<QLabel>(f.frame, QStringLiteral("lbl%1Act").arg(l), 41006);
+  f.cboAct = forms::NewControl<QComboBox>(f.frame, QStringLiteral("cbo%1Act").arg(l));
   f.cboAct->setEditable(true);
   f.cboAct->setInsertPolicy(QComboBox::NoInsert);
-  f.lblSS1 = Make<QLabel>(f.frame, QStringLiteral("lbl%1SS1").arg(l), 41007);
-  f.cboSS1 = Make<QComboBox>(f.frame, QStringLiteral("cbo%1SS1").arg(l));
-  f.lblSS2 = Make<QLabel>(f.frame, QStringLiteral("lbl%1SS2").arg(l), 41007);
-  f.cboSS2 = Make<QComboBox>(f.frame, QStringLiteral("cbo%1SS2").arg(l));
-  f.cmdDel = Make<QPushButton>(f.frame, QStringLiteral("cmdDel%1Act").arg(l), 21320);
-  f.cmdEdt = Make<QPushButton>(f.frame, QStringLiteral("cmdEdt%1").arg(l), 21322);
+  f.lblSS1 = forms::NewControl<QLabel>(f.frame, QStringLiteral("lbl%1SS1").arg(l), 41007);
+  f.cboSS1 = forms::NewControl<QComboBox>(f.frame, QStringLiteral("cbo%1SS1").arg(l));
+  f.lblSS2 = forms::NewControl<QLabel>(f.frame, QStringLiteral("lbl%1SS2").arg(l), 41007);
+  f.cboSS2 = forms::NewControl<QComboBox>(f.frame, QStringLiteral("cbo%1SS2").arg(l));
+  f.cmdDel = forms::NewControl<QPushButton>(f.frame, QStringLiteral("cmdDel%1Act").arg(l), 21320);
+  f.cmdEdt = forms::NewControl<QPushButton>(f.frame, QStringLiteral("cmdEdt%1").arg(l), 21322);
   screen::Place(f.lblAct, 180, 345, 1455, 255);
   screen::Place(f.cboAct, 1680, 300, 3615, 315);
   screen::Place(f.lblSS1, 180, 765, 1455, 255);

@@ -22,32 +22,18 @@ constexpr char kDownloadScreen[] = "frmTableSelectDL";
 constexpr char kClearScreen[] = "frmTableSelectCL";
 constexpr char kUploadScreen[] = "frmUploadSelect";
 
-QPushButton* Button(QWidget* parent, const char* name, int tag) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QLatin1String(name));
-  if (tag) forms::SetTag(b, QString::number(tag));
-  return b;
-}
-
-QComboBox* List(QWidget* parent, const char* name) {
-  auto* c = new QComboBox(parent);
-  c->setObjectName(QLatin1String(name));
-  c->setEditable(false);
-  return c;
-}
-
 }  // namespace
 
 QBSettingRunner::QBSettingRunner(const QString& name) : Form(name) {
   lblMaster = forms::NewLabel(this, "lblMaster", 0);
   lblDownload = forms::NewLabel(this, "lblDownload", 0);
-  cboDownload = List(this, "cboDownload");
+  cboDownload = forms::NewControl<QComboBox>(this, "cboDownload");
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   lblHelp->setMargin(3);
-  cmdOK = Button(this, "cmdOK", 0);
+  cmdOK = forms::NewButton(this, "cmdOK", 0);
   cmdOK->setDefault(true);
-  cmdCancel = Button(this, "cmdCancel", 0);
-  cmdHelp = Button(this, "cmdHelp", 0);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 0);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 0);
   SetCancelButton(cmdCancel);
   connect(cboDownload, qOverload<int>(&QComboBox::activated), this, [this] { cboDownload_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -117,15 +103,15 @@ frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("45001");
   forms::SetTag(lblMaster, QStringLiteral("45002"));
   forms::SetTag(lblDownload, QStringLiteral("45007"));
-  cmdSetupDL = Button(this, "cmdSetupDL", 45012);
+  cmdSetupDL = forms::NewButton(this, "cmdSetupDL", 45012);
   lblOR = forms::NewLabel(this, "lblOR", 45009);
   QFont bold = lblOR->font();
   bold.setBold(true);
   lblOR->setFont(bold);
   lblOR->setAlignment(Qt::AlignCenter);
   lblClear = forms::NewLabel(this, "lblClear", 45008);
-  cboClear = List(this, "cboClear");
-  cmdSetupCL = Button(this, "cmdSetupCL", 45012);
+  cboClear = forms::NewControl<QComboBox>(this, "cboClear");
+  cmdSetupCL = forms::NewButton(this, "cmdSetupCL", 45012);
   forms::SetTag(cmdOK, QStringLiteral("45003"));
   forms::SetTag(cmdCancel, QStringLiteral("45004"));
   help_ = QString::fromUtf8(
@@ -219,7 +205,7 @@ frmQBUpload::frmQBUpload() : QBSettingRunner(QString::fromLatin1(kName)) {
   Tag = QStringLiteral("47001");
   forms::SetTag(lblMaster, QStringLiteral("47002"));
   forms::SetTag(lblDownload, QStringLiteral("47009"));
-  cmdSetup = Button(this, "cmdSetup", 47013);
+  cmdSetup = forms::NewButton(this, "cmdSetup", 47013);
   forms::SetTag(cmdOK, QStringLiteral("47003"));
   forms::SetTag(cmdCancel, QStringLiteral("47004"));
   help_ = QString::fromUtf8(

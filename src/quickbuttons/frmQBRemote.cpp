@@ -1,4 +1,5 @@
 #include "hotsync/UnattendedTemplate.h"
+#include "forms/Controls.h"
 #include "frmQBRemote.h"
 
 #include <QComboBox>
@@ -26,27 +27,15 @@ constexpr basCommon::FormTrace Trace{"frmQBRemote"};
 frmQBRemote::frmQBRemote() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("47012");
-  auto label = [this](const char* name, int tag) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QLatin1String(name));
-    forms::SetTag(l, QString::number(tag));
-    return l;
-  };
-  auto button = [this](const char* name, int tag) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QLatin1String(name));
-    if (tag) forms::SetTag(b, QString::number(tag));
-    return b;
-  };
-  lblMaster = label("lblMaster", 47002);
-  lblUnattended = label("lblUnattended", 47011);
+  lblMaster = forms::NewLabel(this, "lblMaster", 47002);
+  lblUnattended = forms::NewLabel(this, "lblUnattended", 47011);
   cboUnattended = new QComboBox(this);
   cboUnattended->setObjectName(QStringLiteral("cboUnattended"));
-  cmdOK = button("cmdOK", 47003);
+  cmdOK = forms::NewButton(this, "cmdOK", 47003);
   cmdOK->setDefault(true);
-  cmdCancel = button("cmdCancel", 47004);
-  cmdSetup = button("cmdSetup", 47013);
-  cmdHelp = button("cmdHelp", 0);
+  cmdCancel = forms::NewButton(this, "cmdCancel", 47004);
+  cmdSetup = forms::NewButton(this, "cmdSetup", 47013);
+  cmdHelp = forms::NewButton(this, "cmdHelp", 0);
   SetCancelButton(cmdCancel);
 
   screen::Place(lblMaster, 240, 240, 3015, 255);

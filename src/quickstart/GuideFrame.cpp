@@ -416,13 +416,10 @@ void GuidePage::GoToPage(int index) {
 
 QLabel* GuidePage::AddText(const char* name, int tag, int left, int top, int width, int height, bool bold,
                            bool wrap) {
-  auto* l = new QLabel(Frame1);
-  l->setObjectName(QString::fromLatin1(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
+  QLabel* l = forms::NewLabel(Frame1, name, tag, {left, top, width, height});
   l->setFont(SansSerif(8.25, bold));
   l->setWordWrap(wrap);
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  screen::Place(l, left, top, width, height);
   return l;
 }
 
@@ -434,11 +431,7 @@ QLabel* GuidePage::AddAutoText(const char* name, int tag, int left, int top, boo
 }
 
 QPushButton* GuidePage::AddButton(const char* name, int tag, int left, int top, int width, int height) {
-  auto* b = new QPushButton(Frame1);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::SetTag(b, QString::number(tag));
-  screen::Place(b, left, top, width, height);
-  return b;
+  return forms::NewButton(Frame1, name, tag, {left, top, width, height});
 }
 
 GuideLabel* GuidePage::AddHelpIcon(const char* name, int left, int top, const QString& topic, bool resetsPointer) {
@@ -456,10 +449,8 @@ GuideLabel* GuidePage::AddHelpIcon(const char* name, int left, int top, const QS
 }
 
 QLabel* GuidePage::AddPicture(const char* name, int left, int top, int width, int height) {
-  auto* l = new QLabel(Frame1);
-  l->setObjectName(QString::fromLatin1(name));
+  QLabel* l = forms::NewLabel(Frame1, name, 0, {left, top, width, height});
   l->setAlignment(Qt::AlignCenter);
-  screen::Place(l, left, top, width, height);
   return l;
 }
 

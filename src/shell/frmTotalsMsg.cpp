@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "forms/FormUtils.h"
@@ -11,50 +12,32 @@
 
 using namespace basCommon;
 
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int tag, bool bold = false,
-                  bool table = false) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  if (bold) {
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-  }
-  // The nine table labels are right-aligned in a column of their own.
-  if (table) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  screen::Place(l, left, top, table ? 1035 : 2400, 285);
-  return l;
-}
-
-}  // namespace
-
 frmTotalsMsg::frmTotalsMsg() : Form(QString::fromLatin1(kName)) {
   // Fixed border, no control box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QStringLiteral("29007");
-  lblHotSync = MakeLabel(this, "lblHotSync", 300, 240, 29008);
-  lblHHHotsync = MakeLabel(this, "lblHHHotsync", 2880, 240, 0, true);
-  lblLastONum = MakeLabel(this, "lblLastONum", 300, 660, 29009);
-  lblHHLastOnum = MakeLabel(this, "lblHHLastOnum", 2880, 660, 0, true);
-  lblOrders = MakeLabel(this, "lblOrders", 1680, 1080, 29003, false, true);
-  lblLines = MakeLabel(this, "lblLines", 2880, 1080, 29004, false, true);
-  lblDollars = MakeLabel(this, "lblDollars", 4080, 1080, 29005, false, true);
-  lblCur = MakeLabel(this, "lblCur", 300, 1500, 29001);
-  lblCurOrd = MakeLabel(this, "lblCurOrd", 1680, 1500, 0, false, true);
-  lblCurLin = MakeLabel(this, "lblCurLin", 2880, 1500, 0, false, true);
-  lblCurDol = MakeLabel(this, "lblCurDol", 4080, 1500, 0, false, true);
-  lblCum = MakeLabel(this, "lblCum", 300, 1920, 29002);
-  lblCumOrd = MakeLabel(this, "lblCumOrd", 1680, 1920, 0, false, true);
-  lblCumLin = MakeLabel(this, "lblCumLin", 2880, 1920, 0, false, true);
-  lblCumDol = MakeLabel(this, "lblCumDol", 4080, 1920, 0, false, true);
-  cmdOK = new QPushButton(this);
-  cmdOK->setObjectName(QStringLiteral("cmdOK"));
-  forms::SetTag(cmdOK, QStringLiteral("29006"));
+  lblHotSync = forms::NewLabel(this, "lblHotSync", 29008, {300, 240, 2400, 285});
+  lblHHHotsync = forms::NewLabel(this, "lblHHHotsync", 0, {2880, 240, 2400, 285});
+  lblLastONum = forms::NewLabel(this, "lblLastONum", 29009, {300, 660, 2400, 285});
+  lblHHLastOnum = forms::NewLabel(this, "lblHHLastOnum", 0, {2880, 660, 2400, 285});
+  lblOrders = forms::NewLabel(this, "lblOrders", 29003, {1680, 1080, 1035, 285});
+  lblLines = forms::NewLabel(this, "lblLines", 29004, {2880, 1080, 1035, 285});
+  lblDollars = forms::NewLabel(this, "lblDollars", 29005, {4080, 1080, 1035, 285});
+  lblCur = forms::NewLabel(this, "lblCur", 29001, {300, 1500, 2400, 285});
+  lblCurOrd = forms::NewLabel(this, "lblCurOrd", 0, {1680, 1500, 1035, 285});
+  lblCurLin = forms::NewLabel(this, "lblCurLin", 0, {2880, 1500, 1035, 285});
+  lblCurDol = forms::NewLabel(this, "lblCurDol", 0, {4080, 1500, 1035, 285});
+  lblCum = forms::NewLabel(this, "lblCum", 29002, {300, 1920, 2400, 285});
+  lblCumOrd = forms::NewLabel(this, "lblCumOrd", 0, {1680, 1920, 1035, 285});
+  lblCumLin = forms::NewLabel(this, "lblCumLin", 0, {2880, 1920, 1035, 285});
+  lblCumDol = forms::NewLabel(this, "lblCumDol", 0, {4080, 1920, 1035, 285});
+  for (QLabel* l : {lblHHHotsync, lblHHLastOnum}) forms::SetBold(l);
+  // The nine table labels are right-aligned in a column of their own.
+  for (QLabel* l :
+       {lblOrders, lblLines, lblDollars, lblCurOrd, lblCurLin, lblCurDol, lblCumOrd, lblCumLin, lblCumDol})
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cmdOK = forms::NewButton(this, "cmdOK", 29006, {3960, 2460, 1215, 375});
   cmdOK->setDefault(true);
-  screen::Place(cmdOK, 3960, 2460, 1215, 375);
   connect(cmdOK, &QPushButton::clicked, this, &frmTotalsMsg::cmdOK_Click);
   SetSize(5445, 3090);
   FitHeightToControls();

@@ -46,8 +46,8 @@ void TraceProc(const QString& name) {
   saferewrite::WriteWhole(LogPath(), out, nullptr, saferewrite::Sync::AtomicOnly);
 }
 
-void TraceProc(QAnyStringView object, const char* procedure) {
-  TraceProc(object.toString() + QLatin1Char(':') + QLatin1String(procedure));
+void TraceProc(QAnyStringView object, QAnyStringView procedure) {
+  TraceProc(object.toString() + QLatin1Char(':') + procedure.toString());
 }
 
 void LoadTrace() {

@@ -20,13 +20,13 @@ extern std::array<QString, kTraceSize> TraceRing;
 // it records.
 void TraceProc(const QString& name);
 // The same for "object:procedure".
-void TraceProc(QAnyStringView object, const char* procedure);
+void TraceProc(QAnyStringView object, QAnyStringView procedure);
 
 // A form's trace, named once in its file: Trace("Form_Load") records
 // "frmConfig:Form_Load".
 struct FormTrace {
   const char* object;
-  void operator()(const char* procedure) const { TraceProc(QLatin1String(object), procedure); }
+  void operator()(QAnyStringView procedure) const { TraceProc(QLatin1String(object), procedure); }
 };
 
 // Fills TraceRing from Events.log; a missing or unreadable file leaves it

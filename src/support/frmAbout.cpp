@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -25,22 +26,6 @@
 using namespace basCommon;
 
 namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, int tag, int left, int top, int width, int height) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  screen::Place(l, left, top, width, height);
-  return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int tag, int left, int top, int width = 1095) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  forms::SetTag(b, QString::number(tag));
-  screen::Place(b, left, top, width, 375);
-  return b;
-}
 
 QFont SansSerif(double points, bool bold = false) {
   QFont f(QStringLiteral("MS Sans Serif"));
@@ -65,9 +50,9 @@ void DefaultPointer() {
 frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("1018");
-  lblVersion = MakeLabel(this, "lblVersion", 0, 180, 180, 8610, 300);
-  lblAddress = MakeLabel(this, "lblAddress", 0, 180, 540, 8610, 1140);
-  lblWeb = MakeLabel(this, "lblWeb", 0, 180, 1740, 8610, 300);
+  lblVersion = forms::NewLabel(this, "lblVersion", 0, {180, 180, 8610, 300});
+  lblAddress = forms::NewLabel(this, "lblAddress", 0, {180, 540, 8610, 1140});
+  lblWeb = forms::NewLabel(this, "lblWeb", 0, {180, 1740, 8610, 300});
   for (QLabel* l : {lblVersion, lblAddress, lblWeb}) {
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setFont(SansSerif(9.75));
@@ -80,7 +65,7 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
   lblWeb->setFont(web);
   lblWeb->setMouseTracking(true);
   lblWeb->installEventFilter(this);
-  lblSysInfo = MakeLabel(this, "lblSysInfo", 53001, 180, 2280, 4000, 300);
+  lblSysInfo = forms::NewLabel(this, "lblSysInfo", 53001, {180, 2280, 4000, 300});
   lblSysInfo->setFont(SansSerif(8.25, true));
 
   const struct {
@@ -102,17 +87,17 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
   };
   int top = 2700;
   for (const auto& r : rows) {
-    *r.caption = MakeLabel(this, r.captionName, r.tag, 180, top, 2520, 255);
-    *r.value = MakeLabel(this, r.valueName, 0, 2820, top, 6075, 255);
+    *r.caption = forms::NewLabel(this, r.captionName, r.tag, {180, top, 2520, 255});
+    *r.value = forms::NewLabel(this, r.valueName, 0, {2820, top, 6075, 255});
     (*r.value)->setTextInteractionFlags(Qt::TextSelectableByMouse);
     top += 330;
   }
-  imgLogo = MakeLabel(this, "imgLogo", 0, 180, 7560, 1800, 495);
+  imgLogo = forms::NewLabel(this, "imgLogo", 0, {180, 7560, 1800, 495});
   // Wider than its neighbours, so that its caption is not cut.
-  cmdEventLog = MakeButton(this, "cmdEventLog", 1032, 3900, 7620, 1455);
-  cmdPrint = MakeButton(this, "cmdPrint", 1025, 5460, 7620);
-  cmdEMail = MakeButton(this, "cmdEMail", 1026, 6660, 7620);
-  cmdOK = MakeButton(this, "cmdOK", 53009, 7860, 7620);
+  cmdEventLog = forms::NewButton(this, "cmdEventLog", 1032, {3900, 7620, 1455, 375});
+  cmdPrint = forms::NewButton(this, "cmdPrint", 1025, {5460, 7620, 1095, 375});
+  cmdEMail = forms::NewButton(this, "cmdEMail", 1026, {6660, 7620, 1095, 375});
+  cmdOK = forms::NewButton(this, "cmdOK", 53009, {7860, 7620, 1095, 375});
   cmdOK->setDefault(true);
   SetCancelButton(cmdOK);
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Ansi.h"
 #include "platform/ResStrings.h"
@@ -29,17 +30,10 @@ frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
   screen::Place(imgLogo, 180, 7560, 1800, 495);
-  auto button = [this](const char* name, int tag, int left) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    forms::SetTag(b, QString::number(tag));
-    screen::Place(b, left, 7620, 975, 375);
-    return b;
-  };
-  cmdEMail = button("cmdEMail", 1026, 4620);
+  cmdEMail = forms::NewButton(this, "cmdEMail", 1026, {4620, 7620, 975, 375});
   cmdEMail->setVisible(false);  // the window offers no mailing
-  cmdPrint = button("cmdPrint", 1025, 6840);
-  cmdOK = button("cmdOK", 53009, 7920);
+  cmdPrint = forms::NewButton(this, "cmdPrint", 1025, {6840, 7620, 975, 375});
+  cmdOK = forms::NewButton(this, "cmdOK", 53009, {7920, 7620, 975, 375});
   cmdOK->setDefault(true);
   SetCancelButton(cmdOK);
   connect(cmdPrint, &QPushButton::clicked, this, &frmEventLog::cmdPrint_Click);

@@ -60,10 +60,7 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   imgForm->setObjectName(QStringLiteral("imgForm"));
   screen::Place(imgForm, 180, 7440, 435, 435);
   auto button = [this](const char* name, int tag, int left) {
-    auto* b = new QPushButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    if (tag) forms::SetTag(b, QString::number(tag));
-    screen::Place(b, left, 7620, 975, 375);
+    QPushButton* b = forms::NewButton(this, name, tag, {left, 7620, 975, 375});
     b->installEventFilter(this);
     return b;
   };

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Ansi.h"
 #include "platform/ResStrings.h"
@@ -68,69 +69,54 @@ void LimitTyping(QPlainTextEdit* box, int width) {
   });
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int tag, int left, int top, int width, int height,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(QString::fromLatin1(name));
-  if (tag) forms::SetTag(l, QString::number(tag));
-  l->setAlignment(align);
-  screen::Place(l, left, top, width, height);
-  return l;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, int tag, int left) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  if (tag) forms::SetTag(b, QString::number(tag));
-  screen::Place(b, left, 7620, 975, 375);
-  return b;
-}
-
 }  // namespace
 
 frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("59001");
-  lblNoteNo = MakeLabel(this, "lblNoteNo", 59004, 240, 300, 1215, 255);
-  lblRecNo = MakeLabel(this, "lblRecNo", 0, 1620, 300, 1275, 255);
-  lblDate = MakeLabel(this, "lblDate", 59005, 4560, 300, 1215, 255, Qt::AlignRight | Qt::AlignVCenter);
-  lblDate1 = MakeLabel(this, "lblDate1", 0, 5880, 300, 1695, 255);
-  lblVersion = MakeLabel(this, "lblVersion", 0, 9000, 300, 2595, 255, Qt::AlignRight | Qt::AlignVCenter);
-  lblPerson = MakeLabel(this, "lblPerson", 59007, 240, 720, 1215, 255);
+  lblNoteNo = forms::NewLabel(this, "lblNoteNo", 59004, {240, 300, 1215, 255});
+  lblRecNo = forms::NewLabel(this, "lblRecNo", 0, {1620, 300, 1275, 255});
+  lblDate = forms::NewLabel(this, "lblDate", 59005, {4560, 300, 1215, 255});
+  lblDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblDate1 = forms::NewLabel(this, "lblDate1", 0, {5880, 300, 1695, 255});
+  lblVersion = forms::NewLabel(this, "lblVersion", 0, {9000, 300, 2595, 255});
+  lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblPerson = forms::NewLabel(this, "lblPerson", 59007, {240, 720, 1215, 255});
   txtPerson = new QLineEdit(this);
   txtPerson->setObjectName(QStringLiteral("txtPerson"));
   txtPerson->setMaxLength(support::kPersonWidth);
   screen::Place(txtPerson, 1620, 660, 2955, 315);
-  lblProcess = MakeLabel(this, "lblProcess", 59011, 240, 1140, 1215, 255);
+  lblProcess = forms::NewLabel(this, "lblProcess", 59011, {240, 1140, 1215, 255});
   cboProcess = new QComboBox(this);
   cboProcess->setObjectName(QStringLiteral("cboProcess"));
   screen::Place(cboProcess, 1620, 1080, 2955, 345);
-  lblIssue = MakeLabel(this, "lblIssue", 59006, 240, 1620, 1215, 255);
+  lblIssue = forms::NewLabel(this, "lblIssue", 59006, {240, 1620, 1215, 255});
   txtIssue = new QPlainTextEdit(this);
   txtIssue->setObjectName(QStringLiteral("txtIssue"));
   screen::Place(txtIssue, 240, 1920, 11355, 675);
   LimitTyping(txtIssue, support::kIssueWidth);
-  lblNote = MakeLabel(this, "lblNote", 59012, 240, 2820, 1215, 255);
+  lblNote = forms::NewLabel(this, "lblNote", 59012, {240, 2820, 1215, 255});
   txtNote = new QPlainTextEdit(this);
   txtNote->setObjectName(QStringLiteral("txtNote"));
   screen::Place(txtNote, 240, 3120, 11355, 2595);
   LimitTyping(txtNote, support::kResolutionWidth);
-  lblResolved = MakeLabel(this, "lblResolved", 59008, 240, 5940, 1380, 255);
+  lblResolved = forms::NewLabel(this, "lblResolved", 59008, {240, 5940, 1380, 255});
   txtResolved = new QLineEdit(this);
   txtResolved->setObjectName(QStringLiteral("txtResolved"));
   txtResolved->setReadOnly(true);
   txtResolved->setMaxLength(support::kDateResolvedWidth);
   txtResolved->installEventFilter(this);
   screen::Place(txtResolved, 1620, 5880, 1815, 315);
-  lblHelp = MakeLabel(this, "lblHelp", 0, 240, 6360, 11355, 1035, Qt::AlignLeft | Qt::AlignTop);
+  lblHelp = forms::NewLabel(this, "lblHelp", 0, {240, 6360, 11355, 1035});
+  lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblHelp->setFrameShape(QFrame::Box);
   lblHelp->setWordWrap(true);
-  imgForm = MakeLabel(this, "imgForm", 0, 240, 7500, 435, 435);
-  cmdPrint = MakeButton(this, "cmdPrint", 59014, 6300);
-  cmdEMail = MakeButton(this, "cmdEMail", 59015, 7380);
-  cmdOK = MakeButton(this, "cmdOK", 21064, 8460);
-  cmdCancel = MakeButton(this, "cmdCancel", 21065, 9540);
-  cmdHelp = MakeButton(this, "cmdHelp", 0, 10620);
+  imgForm = forms::NewLabel(this, "imgForm", 0, {240, 7500, 435, 435});
+  cmdPrint = forms::NewButton(this, "cmdPrint", 59014, {6300, 7620, 975, 375});
+  cmdEMail = forms::NewButton(this, "cmdEMail", 59015, {7380, 7620, 975, 375});
+  cmdOK = forms::NewButton(this, "cmdOK", 21064, {8460, 7620, 975, 375});
+  cmdCancel = forms::NewButton(this, "cmdCancel", 21065, {9540, 7620, 975, 375});
+  cmdHelp = forms::NewButton(this, "cmdHelp", 0, {10620, 7620, 975, 375});
   cmdOK->setDefault(true);
   SetCancelButton(cmdCancel);
   MonthView1 = new QCalendarWidget(this);
