@@ -69,27 +69,23 @@ TableSelectWindow::TableSelectWindow(const QString& name, Kind kind)
 
 TableSelectWindow::~TableSelectWindow() = default;
 
+QCheckBox* TableSelectWindow::AddBox(const char* name, int tag, int row) {
+  QCheckBox* box = forms::NewTemplateBox(frTables, name, tag);
+  screen::Place(box, 240, 300 + 330 * row, 3255, 285);
+  return box;
+}
+
 frmTableSelectDL::frmTableSelectDL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Download) {
-  chkSetup = forms::NewTemplateBox(frTables, "chkSetup", 28022);
-  chkCust = forms::NewTemplateBox(frTables, "chkCust", 28016);
-  chkItem = forms::NewTemplateBox(frTables, "chkItem", 28018);
-  int y = 300;
-  for (QCheckBox* c : {chkSetup, chkCust, chkItem}) {
-    screen::Place(c, 240, y, 3255, 285);
-    y += 330;
-  }
+  chkSetup = AddBox("chkSetup", 28022, 0);
+  chkCust = AddBox("chkCust", 28016, 1);
+  chkItem = AddBox("chkItem", 28018, 2);
   boxes_ = {chkCust, chkItem, chkSetup};
 }
 
 frmTableSelectCL::frmTableSelectCL() : TableSelectWindow(QString::fromLatin1(kName), Kind::Clear) {
-  chkOrHdr = forms::NewTemplateBox(frTables, "chkOrHdr", 28009);
-  chkAudtH = forms::NewTemplateBox(frTables, "chkAudtH", 28010);
-  chkAudHH = forms::NewTemplateBox(frTables, "chkAudHH", 28081);
-  int y = 300;
-  for (QCheckBox* c : {chkOrHdr, chkAudtH, chkAudHH}) {
-    screen::Place(c, 240, y, 3255, 285);
-    y += 330;
-  }
+  chkOrHdr = AddBox("chkOrHdr", 28009, 0);
+  chkAudtH = AddBox("chkAudtH", 28010, 1);
+  chkAudHH = AddBox("chkAudHH", 28081, 2);
   boxes_ = {chkOrHdr, chkAudtH, chkAudHH};
 }
 

@@ -54,6 +54,8 @@ class TableSelectWindow : public TemplateWindow {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+  // A box of the tables group in its row (0 the top one).
+  QCheckBox* AddBox(const char* name, int tag, int row);
 
  private:
   bool IsDownload() const { return kind_ == HandheldTemplate::Kind::Download; }
