@@ -1,5 +1,6 @@
-// Headers almost every file of the program pulls in, compiled once per
-// target; a file still includes what it uses itself.
+// Headers almost every file of the program pulls in, compiled once in the
+// target kem_pch and shared by every target of the build (KEM_PCH=OFF builds
+// without it); a file still includes what it uses itself.
 #pragma once
 #ifdef __cplusplus
 #if __has_include(<QString>)

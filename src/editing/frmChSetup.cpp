@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
 #include "editing/EditorCommon.h"
 #include "platform/ResStrings.h"

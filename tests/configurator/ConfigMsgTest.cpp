@@ -2,6 +2,7 @@
 // View to the screens that mend them, OK and the close box ending a gate
 // run.
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 

@@ -1,6 +1,7 @@
 // Support notes: the file's records byte for byte, the finder and the note
 // editor driven as the operator uses them.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
