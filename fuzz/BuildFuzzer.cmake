@@ -1,5 +1,6 @@
 # Configures (once) and builds the clang build of the fuzz targets; reports a
 # failure without failing the caller's build.
+# Debug information makes a fault's report name the lines.
 if(NOT EXISTS ${BINARY}/build.ninja AND NOT EXISTS ${BINARY}/Makefile)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
@@ -16,7 +17,37 @@ set(targets)
 foreach(name IN LISTS TARGETS)
   list(APPEND targets kem-fuzz-${name})
 endforeach()
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} --target ${targets}
+# It runs as one step of the caller's build and takes that build's job count:
+# the -j of the ninja or make among this script's parent processes (none
+# given there: the build tool's own default, here as there).
+execute_process(COMMAND sh -c [=[
+p=$PPID
+while [ "${p:-0}" -gt 1 ]; do
+  case "$(cat /proc/$p/comm 2>/dev/null)" in
+    ninja|make|gmake)
+      next=
+      tr '\0' '\n' < /proc/$p/cmdline | while read -r a; do
+        if [ -n "$next" ]; then
+          case "$a" in ''|*[!0-9]*) ;; *) echo "$a" ;; esac
+          next=
+          continue
+        fi
+        case "$a" in
+          -j|--jobs) next=1 ;;
+          -j*) echo "${a#-j}" ;;
+          --jobs=*) echo "${a#--jobs=}" ;;
+        esac
+      done | tail -n 1
+      exit 0 ;;
+  esac
+  p=$(sed -n 's/^PPid:[[:space:]]*//p' /proc/$p/status 2>/dev/null)
+done
+]=] OUTPUT_VARIABLE jobs OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(parallel)
+if(jobs MATCHES "^[1-9][0-9]*$")
+  set(parallel -j ${jobs})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY} ${parallel} --target ${targets}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(WARNING "A fuzz target did not build; its test will fail:\n${out}")
