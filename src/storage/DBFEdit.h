@@ -38,7 +38,6 @@ class DBFEdit {
   ~DBFEdit();
 
   // Public variables of the table object.
-  QVariant AccessDate;    // kept for callers; never set or read here
   qint32 NoRecords = 0;   // record count
   qint16 Recordlength = 0;  // record length, deletion flag included
 

@@ -114,7 +114,7 @@ class FieldMover {
 // place on while the deletion flags (and any bytes after the last field)
 // stay in their places, and a new last record with a blank flag ends it.
 // False with *done unset when the file is not one this pass may take (the
-// record-by-record shift then does the work, as it always has).
+// record-by-record shift then does the work).
 bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
   *done = false;
   QFile src(live);
