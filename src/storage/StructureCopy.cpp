@@ -10,6 +10,7 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
+#include "platform/DbfHeader.h"
 #include "platform/DbfStructure.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
@@ -112,7 +113,7 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
 
   // The receiving structure with no records, filled beside the table.
   QByteArray empty = bytes.left(h.headerLength);
-  for (int i = 4; i < 8; ++i) empty[i] = 0;
+  dbf::PutCount(empty.data(), 0);
   QTemporaryFile work(QFileInfo(target).absolutePath() + QStringLiteral("/DBFCOPY.XXXXXX"));
   if (!work.open() || work.write(empty) != empty.size() || !work.flush())
     return Fail(QStringLiteral("no room to rewrite %1").arg(tablePath));
