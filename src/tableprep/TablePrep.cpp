@@ -94,10 +94,11 @@ struct TableBytes {
 };
 
 // Reads a table whole, in one read, into memory with room, when sortRoom,
-// for the records' order. The memory is zero bytes where nothing was put. The table object checks the header
-// first (its messages tell what is wrong) and, closing, writes whatever any
-// table object of this program still gathers for the file, so that the
-// bytes read are the table as the program sees it.
+// for the records' order. The memory is zero bytes where nothing was put.
+// The table object checks the header first (its messages tell what is
+// wrong) and, closing, writes whatever any table object of this program
+// still gathers for the file, so that the bytes read are the table as the
+// program sees it.
 bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
