@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -24,6 +23,7 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -64,15 +64,16 @@ bool SelectsByNumber(const QVariant& v) {
 }
 
 
-// Replaces to by from, whole; ::rename replaces an existing target in one step.
+// Replaces to by the complete work file from: synced to the disk and
+// renamed over it in one step (saferewrite::Replace).
 bool RenameOver(const QString& from, const QString& to, QString* error) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+  if (saferewrite::Replace(from, to)) return true;
   *error = QStringLiteral("cannot replace %1 by %2").arg(to, from);
   return false;
 }
 
-// A work file written in blocks of about 1 MB under a file number, synced
-// when finished; removed when anything fails.
+// A work file written in blocks of about 1 MB under a file number (synced
+// as it replaces the table); removed when anything fails.
 class WorkWriter {
  public:
   explicit WorkWriter(const QString& path) : path_(path) {
@@ -94,7 +95,7 @@ class WorkWriter {
   }
   dbf::BlockWriter& out() { return *out_; }
   bool Finish(QFile::Permissions perms) {
-    if (!ok() || !out_->Finish(true)) return false;
+    if (!ok() || !out_->Finish(false)) return false;
     filenumbers::Close(handle_);
     file_ = nullptr;
     QFile::setPermissions(path_, perms);

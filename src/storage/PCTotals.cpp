@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +16,7 @@
 #include "platform/DbfBlocks.h"
 #include "platform/DbfHeader.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 
 namespace basCommon {
@@ -203,32 +203,29 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   const QFileInfo info(live);
   // The whole table is worked on as a copy beside it, so that a failure
   // half-way through the shift leaves the table as it was.
-  QTemporaryFile work(info.absolutePath() + QStringLiteral("/KEMTOTALPC.XXXXXX"));
-  work.setAutoRemove(true);
-  if (!info.isFile() || !work.open()) {
+  saferewrite::Rewrite work(live);
+  if (!info.isFile() || !work.Open()) {
     if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
     return false;
   }
   bool streamed = false;
-  if (newRecord && !StreamShift(live, work, &streamed, error)) return false;
+  if (newRecord && !StreamShift(live, work.File(), &streamed, error)) return false;
   if (!streamed) {
     QFile src(live);
-    if (!src.open(QIODevice::ReadOnly) || !work.seek(0) || !work.resize(0)) {
+    if (!src.open(QIODevice::ReadOnly)) {
       if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
       return false;
     }
     const QByteArray bytes = src.readAll();
     src.close();
-    if (work.write(bytes) != bytes.size() || !work.flush()) {
+    if (work.File().write(bytes) != bytes.size() || !work.File().flush()) {
       if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
       return false;
     }
   }
-  work.close();
-  work.setPermissions(QFile(live).permissions());
 
   DBFEdit t;
-  if (!t.FileOpen(work.fileName())) return !Failed(t, error);
+  if (!t.FileOpen(work.WorkPath())) return !Failed(t, error);
   if (streamed) {
     t.Go(1);
   } else if (newRecord) {
@@ -247,11 +244,10 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   if (Failed(t, error)) return false;
   t.FileClose();
   if (Failed(t, error)) return false;
-  if (!ReplaceFile(work.fileName(), live)) {
+  if (!work.Commit()) {
     if (error) *error = QStringLiteral("%1 could not be replaced").arg(live);
     return false;
   }
-  work.setAutoRemove(false);
   return true;
 }
 

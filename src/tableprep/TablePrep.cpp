@@ -2,12 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "platform/DbfSort.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
@@ -239,17 +237,14 @@ void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data
 bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
                   const std::function<bool(qint64, char*, QString*)>& fill,
                   const PrepHost& host, PrepProgress* progress, QString* why) {
-  const QFileInfo info(real);
-  QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
-                     QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open()) {
-    *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.errorString());
+  saferewrite::Rewrite tmp(real);
+  if (!tmp.Open()) {
+    *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.ErrorString());
     return false;
   }
-  tmp.setPermissions(info.permissions());
-  dbf::BlockWriter out(tmp.handle());
+  dbf::BlockWriter out(tmp.File().handle());
   auto failed = [&] {
-    *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), out.error());
+    *why = QStringLiteral("cannot write %1: %2").arg(tmp.WorkPath(), out.error());
     return false;
   };
   QByteArray header = table.header;
@@ -274,14 +269,12 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
     out.Add(rec, rl);
   }
   if (count > 0) out.EndMark();
-  // On the disk before it replaces the table.
-  if (!out.Finish(true)) return failed();
-  tmp.close();
-  if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
-    *why = QString::fromLocal8Bit(std::strerror(errno));
+  // The rewrite syncs it to the disk before it replaces the table.
+  if (!out.Finish(false)) return failed();
+  if (!tmp.Commit()) {
+    *why = tmp.ErrorString();
     return false;
   }
-  tmp.setAutoRemove(false);
   return true;
 }
 
