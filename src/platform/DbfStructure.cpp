@@ -3,20 +3,7 @@
 #include <QStringList>
 
 #include "Ansi.h"
-
-namespace {
-
-void PutLE(QByteArray& b, int at, quint32 v, int width) {
-  for (int i = 0; i < width; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
-
-quint32 GetLE(const QByteArray& b, int at, int width) {
-  quint32 v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-}  // namespace
+#include "DbfHeader.h"
 
 bool ParseTableDefs(const QString& text, QList<DbfTableDef>* out, QString* error) {
   out->clear();
@@ -55,9 +42,9 @@ QByteArray BuildEmptyTable(const QList<DbfFieldDef>& fields) {
   b[1] = char(125);  // 2025
   b[2] = char(1);
   b[3] = char(1);
-  PutLE(b, 4, 0, 4);
-  PutLE(b, 8, quint32(headerLen), 2);
-  PutLE(b, 10, quint32(recLen), 2);
+  dbf::PutCount(b.data(), 0);
+  dbf::PutLE(b.data() + 8, quint32(headerLen), 2);
+  dbf::PutLE(b.data() + 10, quint32(recLen), 2);
   for (int k = 0; k < n; ++k) {
     const int at = 32 + 32 * k;
     QByteArray name = ansi::Encode(fields[k].name.toUpper()).left(10);
@@ -75,34 +62,39 @@ bool ReadDbfHeader(const QByteArray& bytes, DbfHeaderInfo* out, QString* error) 
     if (error) *error = QString::fromLatin1(why);
     return false;
   };
-  if (bytes.size() < 33) return fail("file shorter than a table header");
+  dbf::Header parsed;
+  switch (dbf::Parse(bytes.constData(), bytes.size(), &parsed)) {
+    case dbf::Damage::None:
+      break;
+    case dbf::Damage::Short:
+      return fail("file shorter than a table header");
+    case dbf::Damage::NoTerminator:
+      return fail("field list without terminator");
+    case dbf::Damage::CutOff:
+      return fail("truncated field descriptor");
+    case dbf::Damage::TooManyFields:
+      return fail(parsed.terminator + 32 > bytes.size() ? "truncated field descriptor" : "more than 255 fields");
+  }
   DbfHeaderInfo h;
-  h.version = static_cast<unsigned char>(bytes[0]);
-  h.recordCount = qint32(GetLE(bytes, 4, 4));
-  h.headerLength = int(GetLE(bytes, 8, 2));
-  h.recordLength = int(GetLE(bytes, 10, 2));
-  int at = 32;
-  int sum = 1;
-  while (true) {
-    if (at >= bytes.size()) return fail("field list without terminator");
-    if (static_cast<unsigned char>(bytes[at]) < 32) break;
-    if (at + 32 > bytes.size()) return fail("truncated field descriptor");
+  h.version = parsed.version;
+  h.recordCount = parsed.count;
+  h.headerLength = parsed.headerLength;
+  h.recordLength = quint16(parsed.recordLength);
+  for (const dbf::Field& d : parsed.fields) {
     DbfFieldDef f;
-    QByteArray nm = bytes.mid(at, 11);
-    int z = nm.indexOf('\0');
+    QByteArray nm = d.name;
+    const qsizetype z = nm.indexOf('\0');
     if (z >= 0) nm.truncate(z);
     f.name = ansi::Decode(nm).trimmed();
-    f.type = bytes[at + 11];
-    f.length = static_cast<unsigned char>(bytes[at + 16]);
-    f.decimals = static_cast<unsigned char>(bytes[at + 17]);
-    sum += f.length;
+    f.type = d.type;
+    f.length = d.length;
+    f.decimals = d.decimals;
     h.fields.append(f);
-    at += 32;
-    if (h.fields.size() > 255) return fail("more than 255 fields");
   }
+  const qint64 at = parsed.terminator;
   if (static_cast<unsigned char>(bytes[at]) != 0x0D) return fail("terminator is not 0x0D");
-  if (h.headerLength != at + 1) return fail("header length does not match the field list");
-  if (h.recordLength != sum) return fail("record length does not match the fields");
+  if (h.headerLength != parsed.PlainLength()) return fail("header length does not match the field list");
+  if (h.recordLength != parsed.fieldBytes + 1) return fail("record length does not match the fields");
   if (h.recordCount < 0) return fail("negative record count");
   if (qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength > bytes.size())
     return fail("file shorter than its records");

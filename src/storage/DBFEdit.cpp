@@ -5,27 +5,25 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <csetjmp>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <mutex>
-#include <numeric>
-#include <sys/mman.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/Ansi.h"
 #include "platform/Arena.h"
+#include "platform/DbfBlocks.h"
+#include "platform/DbfHeader.h"
+#include "platform/DbfSort.h"
+#include "platform/DbfTableIo.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -33,20 +31,8 @@
 
 namespace {
 
-constexpr int kMaxFields = 255;
-constexpr char kEndMark = '\x1a';  // dBase's end-of-file byte after the last record
-// Enough of a file to hold the fixed header and every possible descriptor.
-constexpr qint64 kMaxPlainHeader = 32 + 32 * (kMaxFields + 1) + 1;
-
-quint32 GetLE(const char* p, int width) {
-  quint32 v = 0;
-  for (int i = width - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-  return v;
-}
-
-void PutLE(char* p, quint32 v, int width) {
-  for (int i = 0; i < width; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
+using dbf::kEndMark;
+using dbf::PutLE;
 
 // Blanks only, as the old runtime trimmed; zero bytes stay.
 QByteArray TrimBlanks(const QByteArray& b) {
@@ -78,23 +64,24 @@ bool SelectsByNumber(const QVariant& v) {
 }
 
 
-// Replaces to by from, whole; ::rename replaces an existing target in one step.
+// Replaces to by the complete work file from: synced to the disk and
+// renamed over it in one step (saferewrite::Replace).
 bool RenameOver(const QString& from, const QString& to, QString* error) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+  if (saferewrite::Replace(from, to)) return true;
   *error = QStringLiteral("cannot replace %1 by %2").arg(to, from);
   return false;
 }
 
-// A work file written in blocks of about 1 MB under a file number, synced
-// when finished; removed when anything fails.
+// A work file written in blocks of about 1 MB under a file number (synced
+// as it replaces the table); removed when anything fails.
 class WorkWriter {
  public:
-  static constexpr qsizetype kBlock = 1 << 20;
   explicit WorkWriter(const QString& path) : path_(path) {
-    handle_ = filenumbers::Open(path, QIODevice::WriteOnly | QIODevice::Truncate, &error_);
+    QString why;
+    handle_ = filenumbers::Open(path, QIODevice::WriteOnly | QIODevice::Truncate, &why);
     file_ = filenumbers::File(handle_);
-    if (!file_) error_ = QStringLiteral("cannot write %1: %2").arg(path, error_);
-    block_.reserve(kBlock + 4096);
+    if (!file_) error_ = QStringLiteral("cannot write %1: %2").arg(path, why);
+    out_ = std::make_unique<dbf::BlockWriter>(file_ ? file_->handle() : -1);
   }
   ~WorkWriter() {
     if (file_) {
@@ -102,30 +89,13 @@ class WorkWriter {
       QFile::remove(path_);
     }
   }
-  bool ok() const { return file_ != nullptr && error_.isEmpty(); }
-  const QString& error() const { return error_; }
-  void Add(const char* p, qint64 n) {
-    while (n > 0 && ok()) {
-      const qint64 take = std::min<qint64>(n, kBlock - block_.size());
-      block_.append(p, take);
-      p += take;
-      n -= take;
-      if (block_.size() >= kBlock) Write();
-    }
+  bool ok() const { return file_ != nullptr && out_->ok(); }
+  QString error() const {
+    return error_.isEmpty() ? QStringLiteral("cannot write %1: %2").arg(path_, out_->error()) : error_;
   }
-  void Add(char c) { Add(&c, 1); }
-  // Bytes already written, changed in place (the record count of the header).
-  void Patch(qint64 at, const char* p, qint64 n) {
-    if (!ok()) return;
-    if (!Write()) return;
-    if (!file_->seek(at) || file_->write(p, n) != n) Failed();
-  }
+  dbf::BlockWriter& out() { return *out_; }
   bool Finish(QFile::Permissions perms) {
-    if (!ok() || !Write()) return false;
-    if (!file_->flush() || ::fsync(file_->handle()) != 0) {
-      Failed();
-      return false;
-    }
+    if (!ok() || !out_->Finish(false)) return false;
     filenumbers::Close(handle_);
     file_ = nullptr;
     QFile::setPermissions(path_, perms);
@@ -133,20 +103,11 @@ class WorkWriter {
   }
 
  private:
-  bool Write() {
-    if (!block_.isEmpty() && file_->write(block_) != block_.size()) return Failed();
-    block_.resize(0);
-    return true;
-  }
-  bool Failed() {
-    if (error_.isEmpty()) error_ = QStringLiteral("cannot write %1: %2").arg(path_, file_->errorString());
-    return false;
-  }
   QString path_;
   QString error_;
   filenumbers::Handle handle_;
   QFile* file_ = nullptr;
-  QByteArray block_;
+  std::unique_ptr<dbf::BlockWriter> out_;
 };
 
 // Case-folded Windows-1252 characters, so that raw field bytes compare as
@@ -174,15 +135,6 @@ const std::array<unsigned char, 256>& FoldedRanks() {
     return t;
   }();
   return table;
-}
-
-// Whole records beyond the count: reading by the count stays, but a
-// rewrite would drop them, so it refuses with this text.
-QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path) {
-  const qint64 whole = size > flagStart ? (size - flagStart) / recordLength : 0;
-  if (whole <= count) return QString();
-  return QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that none is lost")
-      .arg(path).arg(whole).arg(count);
 }
 
 // Windows-1252 text: the bytes below 0x80 and from 0xA0 are Latin-1.
@@ -233,369 +185,7 @@ double FieldNumber(const QVariant& v) {
   return r;
 }
 
-// A shared mapping turns a write past the file's end into SIGBUS: another
-// program may shorten a table this one holds open. The copy into the
-// mapping is guarded so that such a write falls back to a plain write
-// instead of ending the program. The jump buffer saves no signal mask (no
-// system call per copy); the handler runs with SIGBUS unblocked.
-thread_local sigjmp_buf* volatile tMapGuard = nullptr;
-struct sigaction gPreviousBus {};
-
-void OnBusError(int sig, siginfo_t* info, void* context) {
-  if (tMapGuard) siglongjmp(*tMapGuard, 1);
-  // Not ours: whoever handled it before, or the default action.
-  if (gPreviousBus.sa_flags & SA_SIGINFO) {
-    if (gPreviousBus.sa_sigaction) return gPreviousBus.sa_sigaction(sig, info, context);
-  } else if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
-    return gPreviousBus.sa_handler(sig);
-  }
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-// False when the bytes could not be put into the mapping.
-bool CopyIntoMapping(char* dst, const char* src, size_t n) {
-  static std::once_flag installed;
-  std::call_once(installed, [] {
-    struct sigaction sa {};
-    sa.sa_sigaction = OnBusError;
-    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&sa.sa_mask);
-    ::sigaction(SIGBUS, &sa, &gPreviousBus);
-  });
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) {
-    tMapGuard = nullptr;
-    return false;
-  }
-  // The fences keep the compiler from moving the copy out of the guard.
-  tMapGuard = &jump;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(dst, src, n);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  tMapGuard = nullptr;
-  return true;
-}
-
 }  // namespace
-
-namespace dbfedit_detail {
-
-// The bytes of one open table file as this process sees them: a window of
-// the file (read ahead, or gathered appends not yet written) and the record
-// count waiting to follow them. Every DBFEdit of the process that has the
-// file open shares the one object, so none reads past another's writes.
-//
-// Writes that stay inside what is on disk go straight to the file; writes
-// that make the file longer are gathered and written in blocks of about
-// 1 MB, the record count after the records it counts. The room for gathered
-// bytes is reserved on the disk when they are gathered, so that a full disk
-// fails the write that asked, as an unbuffered write would.
-class TableIo {
- public:
-  static constexpr qint64 kBlock = 1 << 20;
-  static constexpr qint64 kFirstRead = 32 << 10;
-  static constexpr qint64 kHead = 32;
-
-  TableIo(int fd, bool writable, dev_t dev, ino_t ino) : fd_(fd), writable_(writable), dev_(dev), ino_(ino) {
-    Refresh();
-  }
-  ~TableIo() {
-    QString ignored;
-    Flush(&ignored);
-    Release();
-    Unmap();
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TableIo(const TableIo&) = delete;
-  TableIo& operator=(const TableIo&) = delete;
-
-  int fd() const { return fd_; }
-  bool writable() const { return writable_; }
-  qint64 size() const { return size_; }
-  bool Pending() const { return dirtyHi_ > dirtyLo_ || headHi_ > headLo_; }
-
-  // A writable descriptor replaces a read-only one (the file's mode changed
-  // between two opens).
-  void Upgrade(int fd) {
-    QString ignored;
-    Flush(&ignored);
-    Unmap();
-    ::close(fd_);
-    fd_ = fd;
-    writable_ = true;
-  }
-
-  // Drops what was read ahead when another program changed the file since.
-  void Revalidate() {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return;
-    // After a write of ours the stamp cannot tell another program's apart.
-    if (!ownWrite_ && st.st_size == stampSize_ && st.st_mtim.tv_sec == stampTime_.tv_sec &&
-        st.st_mtim.tv_nsec == stampTime_.tv_nsec)
-      return;
-    QString ignored;
-    Flush(&ignored);
-    Refresh();
-  }
-
-  // Bytes at off, as many as the file holds up to n; -1 on a failed read.
-  qint64 Read(qint64 off, char* dst, qint64 n, QString* error) {
-    const qint64 avail = std::min(n, size_ - off);
-    if (avail <= 0) return 0;
-    const qint64 winEnd = winStart_ + win_.size();
-    if (hasWin_ && off >= winStart_ && off + avail <= winEnd) {
-      std::memcpy(dst, win_.constData() + (off - winStart_), size_t(avail));
-      return avail;
-    }
-    const bool onward = hasWin_ && off >= winStart_ && off <= winEnd;
-    if (!Flush(error)) return -1;
-    // A scan reads ahead in growing blocks; a jump reads a small one.
-    nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
-    const qint64 want = std::min(std::max(nextRead_, avail), size_ - off);
-    win_.resize(want);
-    qint64 got = 0;
-    while (got < want) {
-      const ssize_t r = ::pread(fd_, win_.data() + got, size_t(want - got), off + got);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        hasWin_ = false;
-        win_.clear();
-        return -1;
-      }
-      if (r == 0) break;
-      got += r;
-    }
-    win_.resize(got);
-    winStart_ = off;
-    hasWin_ = true;
-    const qint64 copied = std::min(avail, got);
-    std::memcpy(dst, win_.constData(), size_t(copied));
-    return copied;
-  }
-
-  // Writes n bytes at off. deferHead: the record count, which waits for
-  // gathered records.
-  bool Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error) {
-    if (n <= 0) return true;
-    if (off + n <= disk_ && !(deferHead && Pending())) return WriteThrough(off, p, n, error);
-    const qint64 winEnd = winStart_ + win_.size();
-    if (!(hasWin_ && off >= winStart_ && off <= winEnd && off + n - winStart_ <= kBlock + kHead)) {
-      if (off + n <= kHead && (!hasWin_ || winStart_ >= kHead)) return WriteHead(off, p, n, error);
-      if (!Flush(error)) return false;
-      win_.resize(0);
-      winStart_ = off;
-      hasWin_ = true;
-    }
-    if (!Reserve(off + n, error)) return false;
-    const qint64 rel = off - winStart_;
-    if (rel + n > win_.size()) win_.resize(rel + n);
-    std::memcpy(win_.data() + rel, p, size_t(n));
-    if (dirtyHi_ > dirtyLo_) {
-      dirtyLo_ = std::min(dirtyLo_, off);
-      dirtyHi_ = std::max(dirtyHi_, off + n);
-    } else {
-      dirtyLo_ = off;
-      dirtyHi_ = off + n;
-    }
-    size_ = std::max(size_, off + n);
-    return true;
-  }
-
-  // Everything gathered reaches the file: the records first, then the
-  // count. After a failure nothing more of what was gathered is written.
-  bool Flush(QString* error) {
-    bool ok = true;
-    if (dirtyHi_ > dirtyLo_) {
-      ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
-      dirtyLo_ = dirtyHi_ = 0;
-    }
-    if (headHi_ > headLo_) {
-      if (ok) ok = WriteAll(headLo_, head_ + headLo_, headHi_ - headLo_, error);
-      headLo_ = headHi_ = 0;
-    }
-    if (!ok) Refresh();
-    else Stamp();
-    return ok;
-  }
-
-  // Gives back the room reserved past the end of the file.
-  void Release() {
-    if (reserved_ > disk_ && fd_ >= 0)
-      ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, disk_, reserved_ - disk_);
-    reserved_ = 0;
-  }
-
-  // Written out and no longer usable (its descriptor closed): CloseAllFiles.
-  void Kill() {
-    QString ignored;
-    Flush(&ignored);
-    Release();
-    Unmap();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
-  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>>& Registry() {
-    static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>> r;
-    return r;
-  }
-
- private:
-  bool WriteAll(qint64 off, const char* p, qint64 n, QString* error) {
-    qint64 done = 0;
-    while (done < n) {
-      const ssize_t w = ::pwrite(fd_, p + done, size_t(n - done), off + done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        *error = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
-        return false;
-      }
-      done += w;
-    }
-    disk_ = std::max(disk_, off + n);
-    return true;
-  }
-
-  bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error) {
-    // A change to bytes the file holds goes into the file's shared mapping:
-    // the same page cache every reader of the file reads, so others see it
-    // at once, without a system call per record.
-    bool copied = Mapped(off + n) && CopyIntoMapping(map_ + off, p, size_t(n));
-    if (!copied && map_) {
-      // The file is shorter than mapped: written from now on.
-      Unmap();
-      canMap_ = false;
-    }
-    if (!copied && !WriteAll(off, p, n, error)) return false;
-    // What is read ahead or gathered over the same bytes stays the file's.
-    if (hasWin_) {
-      const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));
-      if (lo < hi) std::memcpy(win_.data() + (lo - winStart_), p + (lo - off), size_t(hi - lo));
-    }
-    if (headHi_ > headLo_) {
-      const qint64 lo = std::max<qint64>(off, 0), hi = std::min(off + n, kHead);
-      if (lo < hi) std::memcpy(head_ + lo, p + (lo - off), size_t(hi - lo));
-    }
-    size_ = std::max(size_, off + n);
-    ownWrite_ = true;
-    return true;
-  }
-
-  bool WriteHead(qint64 off, const char* p, qint64 n, QString* error) {
-    if (headHi_ <= headLo_) {
-      std::memset(head_, 0, sizeof head_);
-      qint64 got = 0;
-      while (got < kHead) {
-        const ssize_t r = ::pread(fd_, head_ + got, size_t(kHead - got), got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-          *error = QString::fromLocal8Bit(std::strerror(errno));
-          return false;
-        }
-        if (r == 0) break;
-        got += r;
-      }
-      headLo_ = off;
-      headHi_ = off + n;
-    } else {
-      headLo_ = std::min(headLo_, off);
-      headHi_ = std::max(headHi_, off + n);
-    }
-    std::memcpy(head_ + off, p, size_t(n));
-    size_ = std::max(size_, off + n);
-    return true;
-  }
-
-  // Room on the disk for the file up to end, taken a block at a time. A
-  // file system that cannot reserve is written without.
-  bool Reserve(qint64 end, QString* error) {
-    if (!canReserve_ || end <= std::max(disk_, reserved_)) return true;
-    const qint64 from = std::max(disk_, reserved_);
-    const qint64 to = (end / kBlock + 1) * kBlock;
-    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
-      reserved_ = to;
-      return true;
-    }
-    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
-      *error = QString::fromLocal8Bit(std::strerror(errno));
-      return false;
-    }
-    canReserve_ = false;
-    return true;
-  }
-
-  // Whether the mapping covers the file up to end, mapping what is on disk
-  // again when it has grown. A file that cannot be mapped is written.
-  bool Mapped(qint64 end) {
-    if (map_ && end <= mapLen_) return true;
-    if (!writable_ || !canMap_ || end > disk_) return false;
-    Unmap();
-    void* m = ::mmap(nullptr, size_t(disk_), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (m == MAP_FAILED) {
-      canMap_ = false;
-      return false;
-    }
-    map_ = static_cast<char*>(m);
-    mapLen_ = disk_;
-    return true;
-  }
-
-  void Unmap() {
-    if (map_) ::munmap(map_, size_t(mapLen_));
-    map_ = nullptr;
-    mapLen_ = 0;
-  }
-
-  void Stamp() {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) return;
-    stampSize_ = st.st_size;
-    stampTime_ = st.st_mtim;
-    ownWrite_ = false;
-  }
-
-  // Forgets what was read and takes the file's size from the disk.
-  void Refresh() {
-    Unmap();
-    hasWin_ = false;
-    win_.clear();
-    dirtyLo_ = dirtyHi_ = 0;
-    headLo_ = headHi_ = 0;
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0) {
-      disk_ = size_ = st.st_size;
-      stampSize_ = st.st_size;
-      stampTime_ = st.st_mtim;
-      ownWrite_ = false;
-    }
-  }
-
-  int fd_;
-  bool writable_;
-  dev_t dev_;
-  ino_t ino_;
-  qint64 size_ = 0;      // the file's size with what is gathered
-  qint64 disk_ = 0;      // what the file holds on disk
-  qint64 reserved_ = 0;  // room reserved past disk_ up to here
-  bool canReserve_ = true;
-  bool hasWin_ = false;
-  qint64 winStart_ = 0;
-  QByteArray win_;
-  qint64 dirtyLo_ = 0, dirtyHi_ = 0;  // gathered, within the window
-  qint64 nextRead_ = kFirstRead;
-  char head_[kHead] = {};
-  qint64 headLo_ = 0, headHi_ = 0;  // the waiting count (and its neighbours)
-  off_t stampSize_ = -1;  // the file as last read or written here
-  struct timespec stampTime_ {};
-  bool ownWrite_ = false;  // written straight through since the stamp
-  char* map_ = nullptr;    // the file's first mapLen_ bytes, shared and writable
-  qint64 mapLen_ = 0;
-  bool canMap_ = true;
-};
-
-}  // namespace dbfedit_detail
 
 using dbfedit_detail::TableIo;
 
@@ -688,70 +278,24 @@ bool DBFEdit::ReadHeader() {
   TableIo* io = Io();
   if (!io) return false;
   const qint64 size = io->size();
-  QByteArray head(std::min(size, kMaxPlainHeader), '\0');
+  QByteArray head(std::min(size, dbf::kMaxPlainHeader), '\0');
   QString why;
   const qint64 got = io->Read(0, head.data(), head.size(), &why);
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
-  head.resize(got);
-  auto bad = [&](const QString& why) {
+  dbf::Header h;
+  if (!dbf::ReadForEngine(head.constData(), got, size, &h, &why))
     return Fail(QStringLiteral("%1 is not a usable table: %2").arg(path_, why));
-  };
-  if (head.size() < 33) return bad(QStringLiteral("the file is shorter than a table header"));
-  const char* p = head.constData();
-  const qint32 count = qint32(GetLE(p + 4, 4));
-  const qint32 headerLength = qint32(GetLE(p + 8, 2));
-  const qint16 recordLength = qint16(GetLE(p + 10, 2));
 
+  const int n = int(h.fields.size());
   QList<QString> names{QString()}, types{QString()};
   QList<qint16> lengths{2}, offsets{0}, decimals{0};
-  qint64 at = 32;
-  int sum = 0;
-  while (true) {
-    if (at >= head.size()) {
-      if (names.size() - 1 > kMaxFields) return bad(QStringLiteral("more than 255 fields"));
-      return bad(QStringLiteral("the field list has no terminator"));
-    }
-    if (static_cast<unsigned char>(p[at]) < 32) break;
-    if (names.size() - 1 == kMaxFields) return bad(QStringLiteral("more than 255 fields"));
-    if (at + 32 > head.size()) return bad(QStringLiteral("a field descriptor is cut off"));
-    const char* d = p + at;
-    names.append(ansi::Decode(TrimBlanks(QByteArray(d, 11))));
-    types.append(ansi::Decode(TrimBlanks(QByteArray(d + 11, 1))));
-    const qint16 len = static_cast<unsigned char>(d[16]);
-    offsets.append(qint16(offsets.last() + lengths.last() - (names.size() == 2 ? 1 : 0)));
-    lengths.append(len);
-    decimals.append(static_cast<unsigned char>(d[17]));
-    sum += len;
-    at += 32;
+  for (const dbf::Field& f : h.fields) {
+    names.append(ansi::Decode(TrimBlanks(f.name)));
+    types.append(ansi::Decode(TrimBlanks(QByteArray(1, f.type))));
+    offsets.append(qint16(f.at));
+    lengths.append(qint16(f.length));
+    decimals.append(qint16(f.decimals));
   }
-  const int n = int(names.size() - 1);
-  if (recordLength <= 0) return bad(QStringLiteral("the record length is %1").arg(recordLength));
-  if (recordLength < sum + 1)
-    return bad(QStringLiteral("the record length %1 is smaller than its fields (%2)").arg(recordLength).arg(sum + 1));
-  if (count < 0) return bad(QStringLiteral("the record count is negative"));
-  // A stated header past the end would hide every record the file holds.
-  if (headerLength > size)
-    return bad(QStringLiteral("the header length %1 is beyond the end of the file (%2 bytes)").arg(headerLength).arg(size));
-
-  // Record 1 follows the terminator, or the stated header when another
-  // program left bytes after the terminator.
-  const qint64 plain = 32 + 32 * qint64(n) + 1;
-  flagStart_ = headerLength > plain ? headerLength : plain;
-  // Only the records the file holds are read; a last record cut short
-  // counts and reads as blanks where it is cut.
-  const qint64 past = size - flagStart_ - 1;  // bytes after record 1's flag
-  const qint64 held = past > 0 ? (past + recordLength - 1) / recordLength : 0;
-  // A count a little ahead of the records is what a crash between the header
-  // and the block of records it counts can leave: the records held are read.
-  // A count further out is no such thing, and a pack would make the loss
-  // final: the table is damaged and is left as it is.
-  const qint64 slack = std::max<qint64>(1, TableIo::kBlock / recordLength);
-  if (count > held + slack)
-    return bad(QStringLiteral("its header counts %1 records but the file holds only %2; the table is damaged "
-                              "and is left as it is")
-                   .arg(count)
-                   .arg(held));
-
   names_ = std::move(names);
   types_ = std::move(types);
   lengths_ = std::move(lengths);
@@ -762,9 +306,12 @@ bool DBFEdit::ReadHeader() {
     if (types_[k].size() == 1 && types_[k][0].toUpper().unicode() < 0x80)
       typeLetters_[k] = char(types_[k][0].toUpper().unicode());
   byName_.clear();
-  headerLength_ = headerLength;
-  NoRecords = qint32(std::min<qint64>(count, held));
-  Recordlength = recordLength;
+  headerLength_ = h.headerLength;
+  flagStart_ = h.FlagStart();
+  // Only the records the file holds are read; a last record cut short
+  // counts and reads as blanks where it is cut.
+  NoRecords = qint32(std::min<qint64>(h.count, h.Held(size)));
+  Recordlength = h.recordLength;
   return true;
 }
 
@@ -1097,7 +644,7 @@ qint32 DBFEdit::SkipRecords(qint32 step) {
 bool DBFEdit::WriteRecordCount() {
   char b[4];
   PutLE(b, quint32(NoRecords), 4);
-  return WriteAt(4, b, 4, true);
+  return WriteAt(dbf::kCountAt, b, 4, true);
 }
 
 bool DBFEdit::Go(qint32 nRec) {
@@ -1176,31 +723,32 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
   const QString work = tableset::WorkFileOf(table);
   if (work == table) return abandon(QStringLiteral("%1 cannot be packed under its own name").arg(table));
-  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+  if (const QString why = dbf::UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
     return abandon(why);
 
   // The header is copied as it stands, up to record 1's flag; the kept
   // records follow in blocks and the count is put in at the end.
-  if (!f->seek(0)) return abandon(QStringLiteral("cannot read %1").arg(path_));
-  const QByteArray head = f->read(flagStart_);
-  if (head.size() != flagStart_) return abandon(QStringLiteral("cannot read the header of %1").arg(path_));
+  const int fd = f->handle();
+  QString why;
+  QByteArray head(flagStart_, '\0');
+  if (dbf::ReadAt(fd, 0, head.data(), flagStart_, &why) != flagStart_)
+    return abandon(QStringLiteral("cannot read the header of %1").arg(path_));
   const QFile::Permissions perms = QFileInfo(table).permissions();
-  WorkWriter out(work);
-  if (!out.ok()) return abandon(out.error());
+  WorkWriter writer(work);
+  if (!writer.ok()) return abandon(writer.error());
+  dbf::BlockWriter& out = writer.out();
   out.Add(head.constData(), head.size());
   const qint64 rl = Recordlength;
   const qint64 total = NoRecords;
   qint32 kept = 0;
   // Records are read in large runs: one read per run, not per record.
-  const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / rl);
-  QByteArray run;
+  const qint64 perRun = std::max<qint64>(1, dbf::kBlock / rl);
+  QByteArray run(perRun * rl, ' ');
   for (qint64 r0 = 0; r0 < total && out.ok(); r0 += perRun) {
     const qint64 count = std::min(perRun, total - r0);
-    run = f->read(count * rl + 1);
-    if (run.size() < count * rl) {
-      if (f->error() != QFileDevice::NoError) return abandon(QStringLiteral("cannot read %1").arg(path_));
-      run.append(QByteArray(count * rl - run.size(), ' '));  // a last record cut short
-    }
+    const qint64 got = dbf::ReadAt(fd, flagStart_ + r0 * rl, run.data(), count * rl, &why);
+    if (got < 0) return abandon(QStringLiteral("cannot read %1").arg(path_));
+    std::fill(run.data() + got, run.data() + count * rl, ' ');  // a last record cut short
     for (qint64 i = 0; i < count; ++i) {
       const char* rec = run.constData() + i * rl;
       if (rec[0] == '*') continue;
@@ -1208,18 +756,13 @@ bool DBFEdit::ReIndex(const QString& TPath) {
       out.Add(rec + 1, rl - 1);
       ++kept;
     }
-    if (r0 + count < total && !f->seek(flagStart_ + (r0 + count) * rl))
-      return abandon(QStringLiteral("cannot read %1").arg(path_));
   }
-  out.Add(kEndMark);
-  char countBytes[4];
-  PutLE(countBytes, quint32(kept), 4);
-  out.Patch(4, countBytes, 4);
-  if (!out.Finish(perms)) return abandon(out.error());
+  out.EndMark();
+  out.PutCount(quint32(kept));
+  if (!writer.Finish(perms)) return abandon(writer.error());
   FileClose();
   // The work file replaces the table in one step; on failure the table is
   // as it was and the work file, a copy of it, goes.
-  QString why;
   if (!RenameOver(work, table, &why)) {
     QFile::remove(work);
     return Fail(why);
@@ -1235,7 +778,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
   if (!FlushIo()) return false;
-  if (const QString why = UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
+  if (const QString why = dbf::UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
     return Fail(why);
 
   const qint64 rl = Recordlength;
@@ -1243,75 +786,45 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 fileSize = f->size();
   const qint64 size = std::max(fileSize, end);  // a short last record reads as blanks
   const qint64 keyLength = lengths_[k];
-  // The whole file and the folded keys in one piece of memory.
-  Arena memory(size_t(size) + size_t(NoRecords) * size_t(keyLength) + 64);
+  // The whole file and the order in one piece of memory.
+  Arena memory(size_t(size) + size_t(NoRecords) * sizeof(quint32) + 64);
   char* all = memory.Take<char>(size_t(size));
-  unsigned char* keys = memory.Take<unsigned char>(size_t(NoRecords) * size_t(keyLength));
-  if (!all || !keys) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
-  for (qint64 got = 0; got < fileSize;) {
-    const ssize_t n = ::pread(f->handle(), all + got, size_t(fileSize - got), off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
-    got += n;
-  }
+  quint32* order = memory.Take<quint32>(size_t(NoRecords));
+  if (!all || !order) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
+  QString why;
+  if (dbf::ReadAt(f->handle(), 0, all, fileSize, &why) != fileSize)
+    return Fail(QStringLiteral("cannot read %1").arg(path_));
   std::memset(all + fileSize, ' ', size_t(size - fileSize));
-  // Keys compare by their case-folded characters, as their text would;
-  // they are ranked once into one block, so that the sort reads them close
-  // together.
+  // Keys compare by their case-folded characters, as their text would,
+  // the whole width of the field.
   const std::array<unsigned char, 256>& rank = FoldedRanks();
-  for (qint64 r = 0; r < NoRecords; ++r) {
-    const unsigned char* from = reinterpret_cast<const unsigned char*>(all + flagStart_ + r * rl + offsets_[k]);
-    unsigned char* to = keys + r * keyLength;
+  const qint64 keyAt = flagStart_ + offsets_[k];
+  const auto ranks = [&](qint64 r, unsigned char* to) {
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(all + keyAt + r * rl);
     for (qint64 i = 0; i < keyLength; ++i) to[i] = rank[from[i]];
-  }
-  // Each record's first eight key bytes as one number, so that most
-  // comparisons take one step; the rest of the key only on a tie there.
-  struct Item {
-    quint64 prefix;
-    qint32 record;
+    return qsizetype(keyLength);
   };
-  const qint64 head = std::min<qint64>(keyLength, 8);
-  std::vector<Item> items(static_cast<size_t>(NoRecords));
-  for (qint32 r = 0; r < NoRecords; ++r) {
-    const unsigned char* key = keys + qint64(r) * keyLength;
-    quint64 p = 0;
-    for (qint64 i = 0; i < 8; ++i) p = p << 8 | (i < head ? key[i] : 0);
-    items[size_t(r)] = {p, r};
-  }
-  auto compare = [&](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    if (keyLength <= 8) return 0;
-    return std::memcmp(keys + qint64(a.record) * keyLength + 8, keys + qint64(b.record) * keyLength + 8,
-                       size_t(keyLength - 8));
-  };
-  // A stable sort: records of equal keys keep their order, as the exchange
-  // of neighbours only when strictly out of order did.
-  const bool descending = SortDescending == -1;
-  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    const int c = compare(a, b);
-    return descending ? c > 0 : c < 0;
-  });
-  QList<qint32> order(NoRecords);
-  for (qint32 r = 0; r < NoRecords; ++r) order[r] = items[size_t(r)].record;
+  if (!dbf::SortRecords(NoRecords, keyLength, ranks, SortDescending == -1, order))
+    return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
   bool moved = false;
-  for (qint32 r = 0; r < NoRecords && !moved; ++r) moved = order[r] != r;
+  for (qint32 r = 0; r < NoRecords && !moved; ++r) moved = order[r] != quint32(r);
   if (!moved) return ReadRecord();
 
   const QString work = tableset::WorkFileOf(path_);
-  QString why;
   if (work == path_) return Fail(QStringLiteral("%1 cannot be sorted under its own name").arg(path_));
   {
     // Each record moves whole with its own deletion flag; what follows the
     // last record stays where it is.
-    WorkWriter out(work);
+    WorkWriter writer(work);
+    dbf::BlockWriter& out = writer.out();
     out.Add(all, flagStart_);
-    for (qint32 r : order) out.Add(all + flagStart_ + r * rl, rl);
+    for (qint32 i = 0; i < NoRecords; ++i) out.Add(all + flagStart_ + qint64(order[i]) * rl, rl);
     // The end mark follows the last record, in place of a blank or an old mark.
     qint64 rest = end;
     if (rest < size && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
-    out.Add(kEndMark);
+    out.EndMark();
     out.Add(all + rest, size - rest);
-    if (!out.Finish(QFileInfo(path_).permissions())) return Fail(out.error());
+    if (!writer.Finish(QFileInfo(path_).permissions())) return Fail(writer.error());
   }
   if (!RenameOver(work, path_, &why)) {
     QFile::remove(work);

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cstring>
 
@@ -14,7 +13,10 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
+#include "platform/DbfBlocks.h"
+#include "platform/DbfHeader.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 
 namespace basCommon {
@@ -119,65 +121,53 @@ bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
   *done = false;
   QFile src(live);
   if (!src.open(QIODevice::ReadOnly)) return true;
+  const int fd = src.handle();
   const qint64 size = src.size();
-  QByteArray header = src.read(32 + 32 * 256 + 1);
-  if (header.size() < 33) return true;
-  const auto le = [&](int at, int width) {
-    quint32 v = 0;
-    for (int i = width - 1; i >= 0; --i) v = v << 8 | quint8(header[at + i]);
-    return v;
-  };
-  const qint64 count = le(4, 4);
-  const qint64 stated = le(8, 2);
-  const qint64 rl = qint16(le(10, 2));
-  // The field list as the engine reads it: up to the first block that
-  // begins below 32.
+  QString why;
+  QByteArray header(dbf::kMaxPlainHeader, '\0');
+  const qint64 got = dbf::ReadAt(fd, 0, header.data(), header.size(), &why);
+  if (got < 0) return true;
+  dbf::Header h;
+  if (dbf::Parse(header.constData(), got, &h) != dbf::Damage::None) return true;
+  // The fields as the engine reads them.
   QList<FieldMover> movers;
   QList<int> offsets;
-  int sum = 0;
-  qint64 at = 32;
-  for (; at < header.size() && quint8(header[at]) >= 32; at += 32) {
-    if (at + 32 > header.size() || movers.size() == 255) return true;
-    const char type = header[at + 11] == ' ' ? ' ' : QChar::fromLatin1(header[at + 11]).toUpper().toLatin1();
-    const int length = quint8(header[at + 16]);
-    movers.append(FieldMover(type, length));
-    offsets.append(1 + sum);
-    sum += length;
+  for (const dbf::Field& f : h.fields) {
+    const char type = f.type == ' ' ? ' ' : QChar::fromLatin1(f.type).toUpper().toLatin1();
+    movers.append(FieldMover(type, f.length));
+    offsets.append(f.at);
   }
-  if (at >= header.size()) return true;
   const int fields = int(movers.size());
-  const qint64 plain = 32 + 32 * qint64(fields) + 1;
-  const qint64 flagStart = std::max(plain, stated);
-  const qint64 n = count;
+  const qint64 flagStart = h.FlagStart();
+  const qint64 rl = h.recordLength;
+  const qint64 n = quint32(h.count);
   // Only a table that holds exactly its counted records and at most an end
   // mark after them.
-  if (n < 1 || n >= 0x7FFFFFFF || rl < sum + 1 || stated > size ||
+  if (n < 1 || n >= 0x7FFFFFFF || rl < h.fieldBytes + 1 || h.headerLength > size ||
       (size != flagStart + n * rl && size != flagStart + n * rl + 1))
     return true;
-  if (!src.seek(0)) return true;
-  header = src.read(flagStart);
-  if (header.size() != flagStart) return true;
+  header.resize(flagStart);
+  if (dbf::ReadAt(fd, 0, header.data(), flagStart, &why) != flagStart) return true;
   *done = true;
-  const quint32 next = quint32(n + 1);
-  for (int i = 0; i < 4; ++i) header[4 + i] = char((next >> (8 * i)) & 0xFF);
+  dbf::PutCount(header.data(), quint32(n + 1));
 
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
+  auto fail = [&](const QString& text) {
+    if (error) *error = text;
     return false;
   };
-  if (work.write(header) != header.size()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
-  constexpr qint64 kRun = 1 << 20;
-  const qint64 perRun = std::max<qint64>(1, kRun / rl);
+  dbf::BlockWriter writer(work.handle());
+  writer.Add(header.constData(), header.size());
+  const qint64 perRun = std::max<qint64>(1, dbf::kBlock / rl);
   QByteArray prev;  // the record before the run, as read
-  QByteArray in, out;
-  out.reserve(perRun * rl + rl + 1);
+  QByteArray in(perRun * rl, '\0'), out;
+  out.reserve(perRun * rl + rl);
   auto moveInto = [&](const char* from, char* to) {
     for (int k = 0; k < fields; ++k) movers[k].Move(from + offsets[k], to + offsets[k]);
   };
-  for (qint64 r0 = 0; r0 < n; r0 += perRun) {
+  for (qint64 r0 = 0; r0 < n && writer.ok(); r0 += perRun) {
     const qint64 m = std::min(perRun, n - r0);
-    in = src.read(m * rl);
-    if (in.size() != m * rl) return fail(QStringLiteral("the table %1 cannot be read").arg(live));
+    if (dbf::ReadAt(fd, flagStart + r0 * rl, in.data(), m * rl, &why) != m * rl)
+      return fail(QStringLiteral("the table %1 cannot be read").arg(live));
     out.resize(0);
     for (qint64 i = 0; i < m; ++i) {
       const char* rec = in.constData() + i * rl;
@@ -188,11 +178,11 @@ bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
     if (r0 + m == n) {
       out.append(QByteArray(rl, ' '));
       moveInto(prev.constData(), out.data() + out.size() - rl);
-      out.append('\x1a');
     }
-    if (work.write(out) != out.size()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
+    writer.Add(out.constData(), out.size());
   }
-  if (!work.flush()) return fail(QStringLiteral("no room to rewrite %1").arg(live));
+  writer.EndMark();
+  if (!writer.Finish(false)) return fail(QStringLiteral("no room to rewrite %1").arg(live));
   return true;
 }
 
@@ -213,32 +203,29 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   const QFileInfo info(live);
   // The whole table is worked on as a copy beside it, so that a failure
   // half-way through the shift leaves the table as it was.
-  QTemporaryFile work(info.absolutePath() + QStringLiteral("/KEMTOTALPC.XXXXXX"));
-  work.setAutoRemove(true);
-  if (!info.isFile() || !work.open()) {
+  saferewrite::Rewrite work(live);
+  if (!info.isFile() || !work.Open()) {
     if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
     return false;
   }
   bool streamed = false;
-  if (newRecord && !StreamShift(live, work, &streamed, error)) return false;
+  if (newRecord && !StreamShift(live, work.File(), &streamed, error)) return false;
   if (!streamed) {
     QFile src(live);
-    if (!src.open(QIODevice::ReadOnly) || !work.seek(0) || !work.resize(0)) {
+    if (!src.open(QIODevice::ReadOnly)) {
       if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
       return false;
     }
     const QByteArray bytes = src.readAll();
     src.close();
-    if (work.write(bytes) != bytes.size() || !work.flush()) {
+    if (work.File().write(bytes) != bytes.size() || !work.File().flush()) {
       if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
       return false;
     }
   }
-  work.close();
-  work.setPermissions(QFile(live).permissions());
 
   DBFEdit t;
-  if (!t.FileOpen(work.fileName())) return !Failed(t, error);
+  if (!t.FileOpen(work.WorkPath())) return !Failed(t, error);
   if (streamed) {
     t.Go(1);
   } else if (newRecord) {
@@ -257,11 +244,10 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   if (Failed(t, error)) return false;
   t.FileClose();
   if (Failed(t, error)) return false;
-  if (!ReplaceFile(work.fileName(), live)) {
+  if (!work.Commit()) {
     if (error) *error = QStringLiteral("%1 could not be replaced").arg(live);
     return false;
   }
-  work.setAutoRemove(false);
   return true;
 }
 

@@ -3,15 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include "DBFEdit.h"
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
+#include "platform/DbfHeader.h"
 #include "platform/DbfStructure.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 
 namespace basCommon {
@@ -112,11 +113,10 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
 
   // The receiving structure with no records, filled beside the table.
   QByteArray empty = bytes.left(h.headerLength);
-  for (int i = 4; i < 8; ++i) empty[i] = 0;
-  QTemporaryFile work(QFileInfo(target).absolutePath() + QStringLiteral("/DBFCOPY.XXXXXX"));
-  if (!work.open() || work.write(empty) != empty.size() || !work.flush())
+  dbf::PutCount(empty.data(), 0);
+  saferewrite::Rewrite work(target);
+  if (!work.Open() || work.File().write(empty) != empty.size() || !work.File().flush())
     return Fail(QStringLiteral("no room to rewrite %1").arg(tablePath));
-  work.close();
 
   // Each receiving field takes the first source field of its name; fields
   // are written by number, so that a name that begins another cannot
@@ -130,7 +130,7 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
   }
 
   DBFEdit t;
-  if (!t.FileOpen(work.fileName())) return Fail(t.LastError());
+  if (!t.FileOpen(work.WorkPath())) return Fail(t.LastError());
   if (!records_.isEmpty()) {
     t.Go(-2);
     t.KillEOFFlag();  // the first record's flag byte is not yet in the file
@@ -146,9 +146,7 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
   t.FileClose();
   const QString failed = t.LastError();
   if (!failed.isEmpty()) return Fail(failed);
-  work.setPermissions(QFile(target).permissions());
-  if (!ReplaceFile(work.fileName(), target)) return Fail(QStringLiteral("%1 could not be replaced").arg(tablePath));
-  work.setAutoRemove(false);
+  if (!work.Commit()) return Fail(QStringLiteral("%1 could not be replaced").arg(tablePath));
   return true;
 }
 

@@ -1,25 +1,22 @@
 #include "tableprep/TablePrep.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/mman.h>
-#include <numeric>
 #include <vector>
-#include <unistd.h>
 
 #include "platform/Arena.h"
 #include "platform/Ansi.h"
+#include "platform/DbfBlocks.h"
+#include "platform/DbfHeader.h"
+#include "platform/DbfSort.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
@@ -74,12 +71,6 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
   return true;
 }
 
-quint32 LE16(const char* b) {
-  return quint32(static_cast<unsigned char>(b[0])) | quint32(static_cast<unsigned char>(b[1])) << 8;
-}
-
-constexpr qint64 kBlock = 1 << 20;  // written at a time
-
 // A table as the engine lays it out: the bytes before record 1 (with a
 // record count of 0), where each field sits in a record, and the records'
 // bytes as the file holds them.
@@ -100,13 +91,12 @@ struct TableBytes {
   const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
 };
 
-// Reads a table whole, in one read, into memory with room for one block of
-// records to write and, when sortRoom, for a sort on field 1: its key in whole words,
-// the key's length and the record's place in two orders. The memory is
-// zero bytes where nothing was put. The table object checks the header
-// first (its messages tell what is wrong) and, closing, writes whatever any
-// table object of this program still gathers for the file, so that the
-// bytes read are the table as the program sees it.
+// Reads a table whole, in one read, into memory with room, when sortRoom,
+// for the records' order. The memory is zero bytes where nothing was put.
+// The table object checks the header first (its messages tell what is
+// wrong) and, closing, writes whatever any table object of this program
+// still gathers for the file, so that the bytes read are the table as the
+// program sees it.
 bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
@@ -141,58 +131,40 @@ bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why
   }
   const qint64 size = f.size();
   const qint64 most = size / rl + 1;
-  const qint64 perRecord =
-      sortRoom ? (out->fields.isEmpty() ? 0 : (out->fields[0].length + 7) / 8 * 8) + 1 + 2 * qint64(sizeof(quint32))
-               : 0;
-  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + kBlock + rl + 64));
+  const qint64 perRecord = sortRoom ? qint64(sizeof(quint32)) : 0;
+  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + 64));
   char* file = out->memory->Take<char>(size_t(size + rl + 1));
   if (!file) {
     *why = QStringLiteral("there is not enough memory to read it");
     return false;
   }
-  qint64 got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(f.handle(), file + got, size_t(size - got), got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      *why = QString::fromLocal8Bit(std::strerror(errno));
-      return false;
-    }
-    if (r == 0) break;
-    got += r;
-  }
+  const qint64 got = dbf::ReadAt(f.handle(), 0, file, size, why);
+  if (got < 0) return false;
   // Another program may have changed the table since the table object read it.
-  if (got != size || size < 12 || LE16(file + 10) != rl) {
+  if (got != size || size < 12 || dbf::GetLE(file + 10, 2) != rl) {
     *why = QStringLiteral("the table changed while it was read");
     return false;
   }
   out->file = file;
-  // The field list ends at the first block that begins below 32; a stated
-  // header longer than that (another program's extra bytes) is kept whole,
-  // as the engine reads it.
-  qsizetype plain = 32;
-  while (plain < size && static_cast<unsigned char>(file[plain]) >= 32) plain += 32;
-  ++plain;
-  if (size < 33 || plain > size || LE16(file + 8) > size) {
+  // A stated header longer than the field list (another program's extra
+  // bytes) is kept whole, as the engine reads it.
+  dbf::Header h;
+  if (dbf::Parse(file, size, &h) != dbf::Damage::None || h.headerLength > size) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
-  out->header = QByteArray(file, std::max<qsizetype>(plain, LE16(file + 8)));
-  const quint32 count = LE16(file + 4) | LE16(file + 6) << 16;
+  out->header = QByteArray(file, h.FlagStart());
+  const quint32 count = quint32(h.count);
   const qint64 start = out->header.size();
   // Whole records past the count would be lost by the rewrite: refused.
-  if ((size - start) / rl > qint64(count)) {
-    *why = QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that "
-                          "none is lost")
-               .arg(real).arg((size - start) / rl).arg(count);
+  if (const QString refused = dbf::UncountedRecords(size, start, rl, count, real); !refused.isEmpty()) {
+    *why = refused;
     return false;
   }
-  for (int i = 4; i < 8; ++i) out->header[i] = '\0';
+  dbf::PutCount(out->header.data(), 0);
   // The records the file holds, a last one cut short reading as blanks
   // where it is cut.
-  const qint64 past = size - start - 1;
-  const qint64 held = past > 0 ? (past + rl - 1) / rl : 0;
-  out->records = std::min<qint64>(count, held);
+  out->records = std::min<qint64>(count, h.Held(size));
   const qint64 end = start + out->records * rl + 1;
   if (size < end) std::memset(file + size, ' ', size_t(end - size));
   return true;
@@ -258,20 +230,6 @@ void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data
   std::fill(at + n, at + f.length, ' ');
 }
 
-bool WriteAll(int fd, const char* p, qint64 n, QString* why) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, size_t(n));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      *why = QString::fromLocal8Bit(std::strerror(w < 0 ? errno : ENOSPC));
-      return false;
-    }
-    p += w;
-    n -= w;
-  }
-  return true;
-}
-
 // Writes records into a new table with the header of the table read and
 // puts it in its place. fill(j, data, why) makes the data bytes of record
 // j (from 0), which are blank when it is called; false (and *why) stops
@@ -279,33 +237,24 @@ bool WriteAll(int fd, const char* p, qint64 n, QString* why) {
 bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
                   const std::function<bool(qint64, char*, QString*)>& fill,
                   const PrepHost& host, PrepProgress* progress, QString* why) {
-  const QFileInfo info(real);
-  QTemporaryFile tmp(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() +
-                     QStringLiteral(".XXXXXX.tmp"));
-  if (!tmp.open()) {
-    *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.errorString());
+  saferewrite::Rewrite tmp(real);
+  if (!tmp.Open()) {
+    *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.ErrorString());
     return false;
   }
-  tmp.setPermissions(info.permissions());
-  const int fd = tmp.handle();
-  QString err;
+  dbf::BlockWriter out(tmp.File().handle());
   auto failed = [&] {
-    *why = QStringLiteral("cannot write %1: %2").arg(tmp.fileName(), err);
+    *why = QStringLiteral("cannot write %1: %2").arg(tmp.WorkPath(), out.error());
     return false;
   };
   QByteArray header = table.header;
-  for (int i = 0; i < 4; ++i) header[4 + i] = char((quint64(count) >> (8 * i)) & 0xFF);
-  if (!WriteAll(fd, header.constData(), header.size(), &err)) return failed();
+  dbf::PutCount(header.data(), quint32(count));
+  out.Add(header.constData(), header.size());
   // Every record is live; the end mark follows the last.
   const qint64 rl = table.recordLength;
-  char* block = table.memory->Take<char>(size_t(kBlock + rl + 1));
-  if (!block) {
-    *why = QStringLiteral("there is not enough memory to write it");
-    return false;
-  }
-  qint64 used = 0;
-  for (qint64 j = 0; j < count; ++j) {
-    char* rec = block + used;
+  QByteArray record(rl, ' ');
+  char* rec = record.data();
+  for (qint64 j = 0; j < count && out.ok(); ++j) {
     std::memset(rec, ' ', size_t(rl));
     QString refused;
     if (!fill(j, rec + 1, &refused)) {
@@ -317,25 +266,15 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
       return false;
     }
     progress->Step();
-    used += rl;
-    if (used >= kBlock) {
-      if (!WriteAll(fd, block, used, &err)) return failed();
-      used = 0;
-    }
+    out.Add(rec, rl);
   }
-  if (count > 0) block[used++] = '\x1a';
-  // On the disk before it replaces the table.
-  if (!WriteAll(fd, block, used, &err)) return failed();
-  if (::fsync(fd) != 0) {
-    err = QString::fromLocal8Bit(std::strerror(errno));
-    return failed();
-  }
-  tmp.close();
-  if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(real).constData()) != 0) {
-    *why = QString::fromLocal8Bit(std::strerror(errno));
+  if (count > 0) out.EndMark();
+  // The rewrite syncs it to the disk before it replaces the table.
+  if (!out.Finish(false)) return failed();
+  if (!tmp.Commit()) {
+    *why = tmp.ErrorString();
     return false;
   }
-  tmp.setAutoRemove(false);
   return true;
 }
 
@@ -373,35 +312,6 @@ const ByteRules& Rules() {
   return rules;
 }
 
-// A stable merge sort of order[0..n) by less, with room for n more.
-template <class Less>
-void StableSort(quint32* order, quint32* room, size_t n, const Less& less) {
-  constexpr size_t kRun = 16;
-  for (size_t lo = 0; lo < n; lo += kRun) {
-    const size_t hi = std::min(n, lo + kRun);
-    for (size_t i = lo + 1; i < hi; ++i) {
-      const quint32 v = order[i];
-      size_t j = i;
-      for (; j > lo && less(v, order[j - 1]); --j) order[j] = order[j - 1];
-      order[j] = v;
-    }
-  }
-  quint32* from = order;
-  quint32* to = room;
-  for (size_t width = kRun; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-      size_t a = lo, b = mid, o = lo;
-      // Equal keys take the left run first: that keeps their order.
-      while (a < mid && b < hi) to[o++] = less(from[b], from[a]) ? from[b++] : from[a++];
-      while (a < mid) to[o++] = from[a++];
-      while (b < hi) to[o++] = from[b++];
-    }
-    std::swap(from, to);
-  }
-  if (from != order) std::memcpy(order, from, n * sizeof(quint32));
-}
-
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
                      bool normalise) {
   basCommon::TraceProc(PrepTraceText(host.window, routine));
@@ -420,17 +330,8 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   const ByteRules& rules = Rules();
   const bool keyed = !table.fields.isEmpty();
   const qsizetype width = keyed ? table.fields[0].length : 0;
-  // Keys are padded with zero bytes to whole words, compared a word at a
-  // time, then by length: a key sorts before every longer key it begins.
-  const qsizetype words = (width + 7) / 8;
-  const qsizetype stride = words * 8;
-  auto* keys = table.memory->Take<unsigned char>(size_t(n * stride));
-  auto* sizes = table.memory->Take<unsigned char>(size_t(n));
   auto* order = table.memory->Take<quint32>(size_t(n));
-  auto* room = table.memory->Take<quint32>(size_t(n));
-  if (!keys || !sizes || !order || !room) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
-  for (qint64 r = 0; r < n; ++r) {
-    unsigned char* key = keys + r * stride;
+  const auto ranks = [&](qint64 r, unsigned char* key) {
     qsizetype m = 0;
     if (keyed) {
       const char* p = table.Record(r) + 1;
@@ -444,21 +345,11 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
         m = len;
       }
     }
-    sizes[r] = static_cast<unsigned char>(m);
-    order[r] = quint32(r);
     progress->Step();
-  }
-  // Stable: records with equal keys keep their order, so sorting sorted
-  // records changes nothing.
-  StableSort(order, room, size_t(n), [&](quint32 x, quint32 y) {
-    const unsigned char* a = keys + qint64(x) * stride;
-    const unsigned char* b = keys + qint64(y) * stride;
-    for (qsizetype w = 0; w < words; ++w) {
-      const quint64 u = qFromBigEndian<quint64>(a + 8 * w), v = qFromBigEndian<quint64>(b + 8 * w);
-      if (u != v) return u < v;
-    }
-    return sizes[x] < sizes[y];
-  });
+    return m;
+  };
+  if (!order || !dbf::SortRecords(n, width, ranks, false, order))
+    return Failed(path, QStringLiteral("there is not enough memory to sort it"));
 
   char cleaned[256];
   const auto fill = [&](qint64 j, char* data, QString*) {

@@ -84,7 +84,7 @@ class TablePrep : public ::testing::Test {
   }
 
   QStringList LeftOvers() const {
-    return QDir(basCommon::DBFPath).entryList({"*.tmp", "*.idx"}, QDir::Files);
+    return QDir(basCommon::DBFPath).entryList({"*.tmp", "*.idx", "*.kemnew"}, QDir::Files);
   }
 
   ProgramFolder pf_{false};  // the installed tables are read from the build

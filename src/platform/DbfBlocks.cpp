@@ -1,0 +1,86 @@
+#include "DbfBlocks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace dbf {
+
+namespace {
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+qint64 ReadAt(int fd, qint64 off, char* dst, qint64 n, QString* why) {
+  qint64 got = 0;
+  while (got < n) {
+    const ssize_t r = ::pread(fd, dst + got, size_t(n - got), off_t(off + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      *why = SystemText(errno);
+      return -1;
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
+}
+
+bool WriteAt(int fd, qint64 off, const char* p, qint64 n, QString* why) {
+  qint64 done = 0;
+  while (done < n) {
+    const ssize_t w = ::pwrite(fd, p + done, size_t(n - done), off_t(off + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      *why = SystemText(w < 0 ? errno : ENOSPC);
+      return false;
+    }
+    done += w;
+  }
+  return true;
+}
+
+BlockWriter::BlockWriter(int fd) : fd_(fd) {
+  if (fd_ < 0) error_ = SystemText(EBADF);
+  block_.reserve(kBlock + 4096);
+}
+
+void BlockWriter::Add(const char* p, qint64 n) {
+  while (n > 0 && ok()) {
+    const qint64 take = std::min<qint64>(n, kBlock - block_.size());
+    block_.append(p, take);
+    p += take;
+    n -= take;
+    if (block_.size() >= kBlock) Write();
+  }
+}
+
+void BlockWriter::PutCount(quint32 count) {
+  char b[4];
+  PutLE(b, count, 4);
+  if (!ok() || !Write()) return;
+  QString why;
+  if (!WriteAt(fd_, kCountAt, b, 4, &why)) error_ = why;
+}
+
+bool BlockWriter::Finish(bool sync) {
+  if (!ok() || !Write()) return false;
+  if (sync && ::fsync(fd_) != 0) error_ = SystemText(errno);
+  return ok();
+}
+
+bool BlockWriter::Write() {
+  if (block_.isEmpty()) return true;
+  QString why;
+  if (!WriteAt(fd_, written_, block_.constData(), block_.size(), &why)) {
+    error_ = why;
+    return false;
+  }
+  written_ += block_.size();
+  block_.resize(0);
+  return true;
+}
+
+}  // namespace dbf

@@ -1,0 +1,216 @@
+#include "DbfTableIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/DbfBlocks.h"
+
+namespace dbfedit_detail {
+
+TableIo::TableIo(int fd, bool writable, dev_t dev, ino_t ino) : fd_(fd), writable_(writable), dev_(dev), ino_(ino) {
+  Refresh();
+}
+
+TableIo::~TableIo() {
+  QString ignored;
+  Flush(&ignored);
+  Release();
+  map_.Unmap();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TableIo::Upgrade(int fd) {
+  QString ignored;
+  Flush(&ignored);
+  map_.Unmap();
+  ::close(fd_);
+  fd_ = fd;
+  writable_ = true;
+}
+
+void TableIo::Revalidate() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return;
+  // After a write of ours the stamp cannot tell another program's apart.
+  if (!ownWrite_ && st.st_size == stampSize_ && st.st_mtim.tv_sec == stampTime_.tv_sec &&
+      st.st_mtim.tv_nsec == stampTime_.tv_nsec)
+    return;
+  QString ignored;
+  Flush(&ignored);
+  Refresh();
+}
+
+qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
+  const qint64 avail = std::min(n, size_ - off);
+  if (avail <= 0) return 0;
+  const qint64 winEnd = winStart_ + win_.size();
+  if (hasWin_ && off >= winStart_ && off + avail <= winEnd) {
+    std::memcpy(dst, win_.constData() + (off - winStart_), size_t(avail));
+    return avail;
+  }
+  const bool onward = hasWin_ && off >= winStart_ && off <= winEnd;
+  if (!Flush(error)) return -1;
+  // A scan reads ahead in growing blocks; a jump reads a small one.
+  nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
+  const qint64 want = std::min(std::max(nextRead_, avail), size_ - off);
+  win_.resize(want);
+  const qint64 got = dbf::ReadAt(fd_, off, win_.data(), want, error);
+  if (got < 0) {
+    hasWin_ = false;
+    win_.clear();
+    return -1;
+  }
+  win_.resize(got);
+  winStart_ = off;
+  hasWin_ = true;
+  const qint64 copied = std::min(avail, got);
+  std::memcpy(dst, win_.constData(), size_t(copied));
+  return copied;
+}
+
+bool TableIo::Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error) {
+  if (n <= 0) return true;
+  if (off + n <= disk_ && !(deferHead && Pending())) return WriteThrough(off, p, n, error);
+  const qint64 winEnd = winStart_ + win_.size();
+  if (!(hasWin_ && off >= winStart_ && off <= winEnd && off + n - winStart_ <= kBlock + kHead)) {
+    if (off + n <= kHead && (!hasWin_ || winStart_ >= kHead)) return WriteHead(off, p, n, error);
+    if (!Flush(error)) return false;
+    win_.resize(0);
+    winStart_ = off;
+    hasWin_ = true;
+  }
+  if (!Reserve(off + n, error)) return false;
+  const qint64 rel = off - winStart_;
+  if (rel + n > win_.size()) win_.resize(rel + n);
+  std::memcpy(win_.data() + rel, p, size_t(n));
+  if (dirtyHi_ > dirtyLo_) {
+    dirtyLo_ = std::min(dirtyLo_, off);
+    dirtyHi_ = std::max(dirtyHi_, off + n);
+  } else {
+    dirtyLo_ = off;
+    dirtyHi_ = off + n;
+  }
+  size_ = std::max(size_, off + n);
+  return true;
+}
+
+bool TableIo::Flush(QString* error) {
+  bool ok = true;
+  if (dirtyHi_ > dirtyLo_) {
+    ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
+    dirtyLo_ = dirtyHi_ = 0;
+  }
+  if (headHi_ > headLo_) {
+    if (ok) ok = WriteAll(headLo_, head_ + headLo_, headHi_ - headLo_, error);
+    headLo_ = headHi_ = 0;
+  }
+  if (!ok) Refresh();
+  else Stamp();
+  return ok;
+}
+
+void TableIo::Release() {
+  if (reserved_ > disk_ && fd_ >= 0)
+    ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, disk_, reserved_ - disk_);
+  reserved_ = 0;
+}
+
+void TableIo::Kill() {
+  QString ignored;
+  Flush(&ignored);
+  Release();
+  map_.Unmap();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>>& TableIo::Registry() {
+  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>> r;
+  return r;
+}
+
+bool TableIo::WriteAll(qint64 off, const char* p, qint64 n, QString* error) {
+  if (!dbf::WriteAt(fd_, off, p, n, error)) return false;
+  disk_ = std::max(disk_, off + n);
+  return true;
+}
+
+bool TableIo::WriteThrough(qint64 off, const char* p, qint64 n, QString* error) {
+  // A change to bytes the file holds goes into the file's shared mapping:
+  // the same page cache every reader of the file reads, so others see it
+  // at once, without a system call per record.
+  const bool copied = writable_ && map_.Cover(fd_, off + n, disk_) && map_.Copy(off, p, n);
+  if (!copied && !WriteAll(off, p, n, error)) return false;
+  // What is read ahead or gathered over the same bytes stays the file's.
+  if (hasWin_) {
+    const qint64 lo = std::max(off, winStart_), hi = std::min(off + n, winStart_ + qint64(win_.size()));
+    if (lo < hi) std::memcpy(win_.data() + (lo - winStart_), p + (lo - off), size_t(hi - lo));
+  }
+  if (headHi_ > headLo_) {
+    const qint64 lo = std::max<qint64>(off, 0), hi = std::min(off + n, kHead);
+    if (lo < hi) std::memcpy(head_ + lo, p + (lo - off), size_t(hi - lo));
+  }
+  size_ = std::max(size_, off + n);
+  ownWrite_ = true;
+  return true;
+}
+
+bool TableIo::WriteHead(qint64 off, const char* p, qint64 n, QString* error) {
+  if (headHi_ <= headLo_) {
+    std::memset(head_, 0, sizeof head_);
+    if (dbf::ReadAt(fd_, 0, head_, kHead, error) < 0) return false;
+    headLo_ = off;
+    headHi_ = off + n;
+  } else {
+    headLo_ = std::min(headLo_, off);
+    headHi_ = std::max(headHi_, off + n);
+  }
+  std::memcpy(head_ + off, p, size_t(n));
+  size_ = std::max(size_, off + n);
+  return true;
+}
+
+bool TableIo::Reserve(qint64 end, QString* error) {
+  if (!canReserve_ || end <= std::max(disk_, reserved_)) return true;
+  const qint64 from = std::max(disk_, reserved_);
+  const qint64 to = (end / kBlock + 1) * kBlock;
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+    reserved_ = to;
+    return true;
+  }
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  canReserve_ = false;
+  return true;
+}
+
+void TableIo::Stamp() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return;
+  stampSize_ = st.st_size;
+  stampTime_ = st.st_mtim;
+  ownWrite_ = false;
+}
+
+void TableIo::Refresh() {
+  map_.Unmap();
+  hasWin_ = false;
+  win_.clear();
+  dirtyLo_ = dirtyHi_ = 0;
+  headLo_ = headHi_ = 0;
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0) {
+    disk_ = size_ = st.st_size;
+    stampSize_ = st.st_size;
+    stampTime_ = st.st_mtim;
+    ownWrite_ = false;
+  }
+}
+
+}  // namespace dbfedit_detail

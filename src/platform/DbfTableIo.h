@@ -1,0 +1,95 @@
+#pragma once
+// The bytes of one open table file as this process sees them: a window of
+// the file (read ahead, or gathered appends not yet written) and the record
+// count waiting to follow them. Every DBFEdit of the process that has the
+// file open shares the one object (Registry), so none reads past another's
+// writes.
+//
+// Writes that stay inside what is on disk go straight to the file, through
+// its shared mapping (SharedMapping.h) where it can be had; writes that
+// make the file longer are gathered and written in blocks of about 1 MB,
+// the record count after the records it counts. The room for gathered
+// bytes is reserved on the disk when they are gathered, so that a full disk
+// fails the write that asked, as an unbuffered write would.
+#include <QByteArray>
+#include <QString>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <sys/types.h>
+#include <utility>
+
+#include "platform/DbfHeader.h"
+#include "platform/SharedMapping.h"
+
+namespace dbfedit_detail {
+
+class TableIo {
+ public:
+  static constexpr qint64 kBlock = dbf::kBlock;
+  static constexpr qint64 kFirstRead = 32 << 10;
+  static constexpr qint64 kHead = 32;
+
+  TableIo(int fd, bool writable, dev_t dev, ino_t ino);
+  ~TableIo();
+  TableIo(const TableIo&) = delete;
+  TableIo& operator=(const TableIo&) = delete;
+
+  int fd() const { return fd_; }
+  bool writable() const { return writable_; }
+  qint64 size() const { return size_; }
+  bool Pending() const { return dirtyHi_ > dirtyLo_ || headHi_ > headLo_; }
+
+  // A writable descriptor replaces a read-only one (the file's mode changed
+  // between two opens).
+  void Upgrade(int fd);
+  // Drops what was read ahead when another program changed the file since.
+  void Revalidate();
+  // Bytes at off, as many as the file holds up to n; -1 on a failed read.
+  qint64 Read(qint64 off, char* dst, qint64 n, QString* error);
+  // Writes n bytes at off. deferHead: the record count, which waits for
+  // gathered records.
+  bool Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error);
+  // Everything gathered reaches the file: the records first, then the
+  // count. After a failure nothing more of what was gathered is written.
+  bool Flush(QString* error);
+  // Gives back the room reserved past the end of the file.
+  void Release();
+  // Written out and no longer usable (its descriptor closed): CloseAllFiles.
+  void Kill();
+
+  static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>>& Registry();
+
+ private:
+  bool WriteAll(qint64 off, const char* p, qint64 n, QString* error);
+  bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error);
+  bool WriteHead(qint64 off, const char* p, qint64 n, QString* error);
+  // Room on the disk for the file up to end, taken a block at a time. A
+  // file system that cannot reserve is written without.
+  bool Reserve(qint64 end, QString* error);
+  void Stamp();
+  // Forgets what was read and takes the file's size from the disk.
+  void Refresh();
+
+  int fd_;
+  bool writable_;
+  dev_t dev_;
+  ino_t ino_;
+  qint64 size_ = 0;      // the file's size with what is gathered
+  qint64 disk_ = 0;      // what the file holds on disk
+  qint64 reserved_ = 0;  // room reserved past disk_ up to here
+  bool canReserve_ = true;
+  bool hasWin_ = false;
+  qint64 winStart_ = 0;
+  QByteArray win_;
+  qint64 dirtyLo_ = 0, dirtyHi_ = 0;  // gathered, within the window
+  qint64 nextRead_ = kFirstRead;
+  char head_[kHead] = {};
+  qint64 headLo_ = 0, headHi_ = 0;  // the waiting count (and its neighbours)
+  off_t stampSize_ = -1;  // the file as last read or written here
+  struct timespec stampTime_ {};
+  bool ownWrite_ = false;  // written straight through since the stamp
+  dbf::SharedMapping map_;
+};
+
+}  // namespace dbfedit_detail

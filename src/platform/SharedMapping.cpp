@@ -1,0 +1,87 @@
+#include "SharedMapping.h"
+
+#include <atomic>
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <sys/mman.h>
+
+namespace dbf {
+
+namespace {
+
+// The jump buffer saves no signal mask (no system call per copy); the
+// handler runs with SIGBUS unblocked.
+thread_local sigjmp_buf* volatile tMapGuard = nullptr;
+struct sigaction gPreviousBus {};
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+  if (tMapGuard) siglongjmp(*tMapGuard, 1);
+  // Not ours: whoever handled it before, or the default action.
+  if (gPreviousBus.sa_flags & SA_SIGINFO) {
+    if (gPreviousBus.sa_sigaction) return gPreviousBus.sa_sigaction(sig, info, context);
+  } else if (gPreviousBus.sa_handler != SIG_DFL && gPreviousBus.sa_handler != SIG_IGN) {
+    return gPreviousBus.sa_handler(sig);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// False when the bytes could not be put into the mapping.
+bool GuardedCopy(char* dst, const char* src, size_t n) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBusError;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGBUS, &sa, &gPreviousBus);
+  });
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) {
+    tMapGuard = nullptr;
+    return false;
+  }
+  // The fences keep the compiler from moving the copy out of the guard.
+  tMapGuard = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(dst, src, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tMapGuard = nullptr;
+  return true;
+}
+
+}  // namespace
+
+bool SharedMapping::Cover(int fd, qint64 end, qint64 disk) {
+  if (map_ && end <= length_) return true;
+  if (!usable_ || end > disk) return false;
+  Unmap();
+  void* m = ::mmap(nullptr, size_t(disk), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (m == MAP_FAILED) {
+    usable_ = false;
+    return false;
+  }
+  map_ = static_cast<char*>(m);
+  length_ = disk;
+  return true;
+}
+
+bool SharedMapping::Copy(qint64 off, const char* src, qint64 n) {
+  if (map_ && off + n <= length_ && GuardedCopy(map_ + off, src, size_t(n))) return true;
+  // The file is shorter than mapped: written from now on.
+  if (map_) {
+    Unmap();
+    usable_ = false;
+  }
+  return false;
+}
+
+void SharedMapping::Unmap() {
+  if (map_) ::munmap(map_, size_t(length_));
+  map_ = nullptr;
+  length_ = 0;
+}
+
+}  // namespace dbf

@@ -1,0 +1,112 @@
+// The pieces every table rewrite shares, at the edges the table-level tests
+// do not reach: keys that begin one another or differ past the first
+// word, writes that cross a block, and the field list's limits.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/DbfBlocks.h"
+#include "platform/DbfHeader.h"
+#include "platform/DbfSort.h"
+#include "platform/DbfStructure.h"
+
+TEST(DbfSort, OrdersKeysRankByRankShorterFirstAndKeepsTiesInOrder) {
+  // Few ranks (zero among them) and lengths about one and two words, so
+  // that keys tie, begin one another and differ only past the first word.
+  std::mt19937 random(7);
+  std::vector<std::vector<unsigned char>> keys(3000);
+  for (auto& key : keys) {
+    key.resize(random() % 20);
+    for (unsigned char& c : key) c = static_cast<unsigned char>(random() % 3 == 0 ? 0 : 1 + random() % 2);
+  }
+  keys.push_back({});
+  for (bool descending : {false, true}) {
+    std::vector<quint32> expected(keys.size());
+    for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+    std::vector<quint32> order(keys.size());
+    qint64 asked = 0;
+    const auto ranks = [&](qint64 r, unsigned char* key) {
+      ++asked;
+      std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
+      return qsizetype(keys[size_t(r)].size());
+    };
+    ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), 20, ranks, descending, order.data()));
+    EXPECT_EQ(order, expected) << descending;
+    EXPECT_EQ(asked, qint64(keys.size())) << "each key is ranked once";
+  }
+}
+
+TEST(DbfBlocks, ATableWrittenAcrossBlocksHoldsEveryByteItsCountAndItsEndMark) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("KEMCUST.DBF"));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  QByteArray expected = BuildEmptyTable({{QStringLiteral("C_NAME"), 'C', 332, 0}});
+  dbf::BlockWriter out(fd);
+  out.Add(expected.constData(), expected.size());
+  // Records of an odd length, so that one of them straddles each block's end.
+  const qint64 rl = 333;
+  const qint64 records = 2 * dbf::kBlock / rl + 5;
+  QByteArray rec(rl, ' ');
+  for (qint64 r = 0; r < records; ++r) {
+    rec.replace(1, 8, QByteArray::number(r).rightJustified(8, '0'));
+    out.Add(rec.constData(), rl);
+    expected += rec;
+  }
+  out.EndMark();
+  out.PutCount(quint32(records));
+  ASSERT_TRUE(out.Finish(true)) << out.error().toStdString();
+  expected += dbf::kEndMark;
+  dbf::PutCount(expected.data(), quint32(records));
+  // Read back past the end: as many bytes as the file holds.
+  QByteArray back(expected.size() + 100, '\0');
+  QString why;
+  EXPECT_EQ(dbf::ReadAt(fd, 0, back.data(), back.size(), &why), expected.size());
+  back.resize(expected.size());
+  EXPECT_TRUE(back == expected);
+  ::close(fd);
+
+  dbf::BlockWriter closed(-1);
+  closed.Add("x", 1);
+  EXPECT_FALSE(closed.Finish(false));
+  EXPECT_FALSE(closed.error().isEmpty());
+}
+
+TEST(DbfHeader, FieldsFollowOneAnotherUpTo255AndRecordOneFollowsTheLongerHeader) {
+  QList<DbfFieldDef> fields;
+  for (int k = 0; k < 255; ++k) fields.append({QStringLiteral("F%1").arg(k), 'C', 1 + k % 3, 0});
+  QByteArray bytes = BuildEmptyTable(fields);
+  dbf::Header h;
+  ASSERT_EQ(dbf::Parse(bytes.constData(), bytes.size(), &h), dbf::Damage::None);
+  ASSERT_EQ(h.fields.size(), 255);
+  int at = 1;
+  for (const dbf::Field& f : h.fields) {
+    EXPECT_EQ(f.at, at);
+    at += f.length;
+  }
+  EXPECT_EQ(h.fieldBytes + 1, at);
+  EXPECT_EQ(h.PlainLength(), bytes.size());
+  // A 256th descriptor where the terminator belongs.
+  QByteArray more = bytes;
+  more.insert(bytes.size() - 1, QByteArray(32, 'G'));
+  EXPECT_EQ(dbf::Parse(more.constData(), more.size(), &h), dbf::Damage::TooManyFields);
+
+  // Another program's bytes after the terminator: record 1 starts after the
+  // stated header; a last record cut short counts, a whole one only whole.
+  QByteArray one = BuildEmptyTable({{QStringLiteral("C_NAME"), 'C', 9, 0}});
+  const int stated = int(one.size()) + 7;
+  dbf::PutLE(one.data() + 8, quint32(stated), 2);
+  one += QByteArray(7, '\0') + QByteArray(10, ' ') + QByteArray(4, ' ');
+  ASSERT_EQ(dbf::Parse(one.constData(), one.size(), &h), dbf::Damage::None);
+  EXPECT_EQ(h.FlagStart(), stated);
+  EXPECT_EQ(h.Held(one.size()), 2);
+  EXPECT_EQ(h.Whole(one.size()), 1);
+}
