@@ -11,7 +11,7 @@
 
 namespace dbfedit_detail {
 
-TableIo::TableIo(int fd, bool writable, dev_t dev, ino_t ino) : fd_(fd), writable_(writable), dev_(dev), ino_(ino) {
+TableIo::TableIo(int fd, bool writable) : fd_(fd), writable_(writable) {
   Refresh();
 }
 

@@ -30,7 +30,7 @@ class TableIo {
   static constexpr qint64 kFirstRead = 32 << 10;
   static constexpr qint64 kHead = 32;
 
-  TableIo(int fd, bool writable, dev_t dev, ino_t ino);
+  TableIo(int fd, bool writable);
   ~TableIo();
   TableIo(const TableIo&) = delete;
   TableIo& operator=(const TableIo&) = delete;
@@ -73,8 +73,6 @@ class TableIo {
 
   int fd_;
   bool writable_;
-  dev_t dev_;
-  ino_t ino_;
   qint64 size_ = 0;      // the file's size with what is gathered
   qint64 disk_ = 0;      // what the file holds on disk
   qint64 reserved_ = 0;  // room reserved past disk_ up to here

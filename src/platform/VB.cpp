@@ -19,25 +19,6 @@ QString StripBlanks(const QString& s) {
   return out;
 }
 
-bool IsNumberVariant(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsDateVariant(const QVariant& v) {
   return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ||
          v.typeId() == QMetaType::QTime;
@@ -160,6 +141,25 @@ QString RoundDecimalText(double x, int decimals) {
 }
 
 }  // namespace
+
+bool IsNumberVariant(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
+      return true;
+    default:
+      return false;
+  }
+}
 
 QDate ZeroDate() { return QDate(1899, 12, 30); }
 

@@ -13,6 +13,10 @@ namespace vb {
 double Val(const QString& text);
 double Val(const QVariant& v);
 
+// Whether a value is held as a number (an int, a double, a bool ...), not
+// as text that reads as one.
+bool IsNumberVariant(const QVariant& v);
+
 // Text that reads as a number as a whole (blanks around allowed). A number
 // variant is numeric; an absent value or an empty text is not.
 bool IsNumeric(const QVariant& v);

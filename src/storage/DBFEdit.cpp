@@ -224,7 +224,7 @@ bool DBFEdit::Attach(QFile* f) {
   }
   const int fd = ::fcntl(f->handle(), F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return Fail(QStringLiteral("cannot open %1").arg(path_));
-  io_ = std::make_shared<TableIo>(fd, !readOnly_, st.st_dev, st.st_ino);
+  io_ = std::make_shared<TableIo>(fd, !readOnly_);
   registry[key] = io_;
   return true;
 }
@@ -445,25 +445,6 @@ QVariant DBFEdit::GetDataAt(int k) {
 
 namespace {
 
-bool IsNumberValue(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 DBFEdit::NumberFit FitDouble(double x, int width, int decimals, QString* stored) {
@@ -541,7 +522,7 @@ DBFEdit::NumberFit DBFEdit::FitNumber(const QVariant& value, int width, int deci
   if (!value.isValid()) return NumberFit::Blank;
   if (value.typeId() == QMetaType::QString)
     return FitNumberText(*static_cast<const QString*>(value.constData()), width, decimals, stored);
-  if (IsNumberValue(value)) return FitDouble(value.toDouble(), width, decimals, stored);
+  if (vb::IsNumberVariant(value)) return FitDouble(value.toDouble(), width, decimals, stored);
   if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime ||
       value.typeId() == QMetaType::QTime)
     return NumberFit::NoNumber;

@@ -83,7 +83,7 @@ class DBFEdit {
   // The same for text put into a field given by its number as an int, the
   // record-by-record path: a text field's text goes straight into the
   // buffer, a number is taken or refused as above. Other argument types
-  // take the general form above, as they always did.
+  // take the general form above.
   template <typename F, typename T>
     requires std::same_as<F, int> && std::same_as<std::remove_cvref_t<T>, QString>
   bool WriteData(F field, T&& text) {
