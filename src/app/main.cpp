@@ -14,17 +14,15 @@
 #include "configurator/frmConfigMsg.h"
 #include "configurator/ConfiguratorWindows.h"
 #include "editing/EditingWindows.h"
-#include "mainwindow/MainCommands.h"
 #include "mainwindow/frmMain1.h"
 #include "support/frmAbout.h"
 #include "quickstart/GuidePages.h"
 #include "viewing/ViewingForms.h"
 
-// Every window of the program, registered by name. Each name keeps its most
-// capable registration (forms/Forms.h), so the order of these lines does not
-// matter; the whole-program tests call this too.
+// Every window of the program, registered by name, each once (a second
+// registration would replace the first); the whole-program tests call this
+// too.
 void RegisterProgramWindows() {
-  // The subsystems' windows first; stand-ins fill the names still open.
   RegisterAppendWindows();
   RegisterUnattendedWindows();
   RegisterUploadWindow();
@@ -40,7 +38,6 @@ void RegisterProgramWindows() {
   RegisterQuickButtonRunners();
   RegisterQuickStartWindows();
   RegisterConfiguratorWindows();
-  maincmd::RegisterTargetShells();
   RegisterShellForms();
 }
 

@@ -50,7 +50,7 @@ bool RunDouble(GateCaller caller) {
 bool RunConfigurator() {
   using namespace basCommon;
   const QString name = QStringLiteral("frmConfig");
-  if (forms::RegisteredKind(name) != forms::Kind::Window) return Refuse(kResGateUnavailable);
+  if (!forms::IsRegistered(name)) return Refuse(kResGateUnavailable);
   if (quality::CheckRunning()) {
     // The flags belong to the run under way: only this request is refused.
     vbmsg::MsgBox(LoadResString(kResCheckRunning), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));

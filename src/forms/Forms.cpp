@@ -23,11 +23,11 @@ namespace {
 struct Registration {
   QString name;  // as registered
   forms::Factory factory;
-  forms::Kind kind = forms::Kind::Window;
 };
 
 struct Registry {
   QHash<QString, Registration> factories;  // by lower-case name
+  QList<forms::RegistrationWatch*> watches;
   QList<QPointer<Form>> loaded;              // in load order
   QHash<int, QString> waits;                 // open waits: token -> child name
   int nextToken = 1;
@@ -68,23 +68,34 @@ Form* LoadFormInstance(const QString& name, const std::function<Form*()>& factor
 
 namespace forms {
 
-bool Register(const QString& name, Factory factory, Kind kind) {
-  auto it = R().factories.find(Key(name));
-  if (it != R().factories.end() && int(it->kind) > int(kind)) return false;
-  R().factories.insert(Key(name), Registration{name, std::move(factory), kind});
-  return true;
+bool Register(const QString& name, Factory factory) {
+  const QString key = Key(name);
+  for (RegistrationWatch* w : R().watches) {
+    ++w->counts_[key];
+    if (!w->names_.contains(key)) w->names_.insert(key, name);
+  }
+  const bool fresh = !R().factories.contains(key);
+  R().factories.insert(key, Registration{name, std::move(factory)});
+  return fresh;
 }
 
 bool IsRegistered(const QString& name) { return R().factories.contains(Key(name)); }
 
-Kind RegisteredKind(const QString& name) {
-  auto it = R().factories.constFind(Key(name));
-  return it == R().factories.constEnd() ? Kind::Shell : it->kind;
-}
-
 QStringList RegisteredNames() {
   QStringList out;
   for (const Registration& r : R().factories) out << r.name;
+  std::sort(out.begin(), out.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return out;
+}
+
+RegistrationWatch::RegistrationWatch() { R().watches.append(this); }
+RegistrationWatch::~RegistrationWatch() { R().watches.removeAll(this); }
+
+QStringList RegistrationWatch::Repeated() const {
+  QStringList out;
+  for (auto it = counts_.begin(); it != counts_.end(); ++it)
+    if (it.value() > 1) out << names_.value(it.key());
   std::sort(out.begin(), out.end(),
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   return out;

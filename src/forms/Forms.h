@@ -24,18 +24,14 @@
 // and register it once, in the subsystem's registration function:
 //   forms::Register<frmHHStatus>();
 //
-// Registration: one factory per window name, and the most capable one wins,
-// whatever order the registration calls come in. A window still being built
-// elsewhere may be registered as a bare Shell (a plain window that only
-// names its target) or as a StandIn (a stand-in that does what the start
-// and the hand-overs rely on); the real window is a Window. A registration
-// replaces the one before only when it is at least as capable (a later
-// Window replaces an earlier Window, so a test may put its own in); a Shell
-// or StandIn for a name that already has more is ignored.
+// Registration: one factory per window name. The program registers each of
+// its windows once; a test may register its own window under a name later,
+// which replaces the one before.
 // Then anyone opens it by type or by name:
 //   forms::Load<frmHHStatus>()->Show(Form::Modal, owner);
 //   forms::Show(QStringLiteral("frmHHStatus"));
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,18 +41,33 @@ class Form;
 
 namespace forms {
 using Factory = std::function<Form*()>;
-enum class Kind { Shell = 0, StandIn = 1, Window = 2 };
-// False when a more capable registration of the name was kept.
-bool Register(const QString& name, Factory factory, Kind kind = Kind::Window);
+// False when the name was registered already (the new factory replaces it).
+bool Register(const QString& name, Factory factory);
 template <class T>
-bool Register(Kind kind = Kind::Window) {
-  return Register(QString::fromLatin1(T::kName), [] { return new T; }, kind);
+bool Register() {
+  return Register(QString::fromLatin1(T::kName), [] { return new T; });
 }
 bool IsRegistered(const QString& name);
-// What the name is registered as; Shell also for an unknown name.
-Kind RegisteredKind(const QString& name);
 // Every registered window name, sorted (case ignored).
 QStringList RegisteredNames();
+
+// Notes the registrations made while it lives, so that a caller can see a
+// name registered twice (the second silently replacing the first).
+class RegistrationWatch {
+ public:
+  RegistrationWatch();
+  ~RegistrationWatch();
+  RegistrationWatch(const RegistrationWatch&) = delete;
+  RegistrationWatch& operator=(const RegistrationWatch&) = delete;
+  // The names registered more than once since the watch began, sorted
+  // (case ignored).
+  QStringList Repeated() const;
+
+ private:
+  friend bool Register(const QString&, Factory);
+  QHash<QString, int> counts_;  // by lower-case name
+  QHash<QString, QString> names_;  // as registered first
+};
 }  // namespace forms
 
 class Form : public QDialog {
@@ -161,9 +172,9 @@ Form* Load(const QString& name);
 template <class T>
 T* Load() {
   const QString name = QString::fromLatin1(T::kName);
-  // A type asked for by name is a window of its own: it takes the place of
-  // a shell or stand-in, never of another window.
-  if (RegisteredKind(name) != Kind::Window) Register<T>();
+  // A window asked for by its type needs no registration of its own; one
+  // registered under its name is used (a test's double of it too).
+  if (!IsRegistered(name)) Register<T>();
   return qobject_cast<T*>(Load(name));
 }
 template <class T>

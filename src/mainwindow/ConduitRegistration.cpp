@@ -16,7 +16,7 @@
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"
 #include "forms/frmMessage.h"
-#include "mainwindow/ShellForms.h"
+#include "mainwindow/TempSetup.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"

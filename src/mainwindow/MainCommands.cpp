@@ -155,11 +155,8 @@ void SetFlags(const Cmd& c) {
   for (qint16* f : c.flags) *f = -1;
 }
 
-void RegisterShell(const QString& name);
-
 void ShowTarget(const Cmd& c, const Env& env) {
   const QString name = QLatin1String(c.target);
-  RegisterShell(name);
   if (c.modal)
     forms::Show(name, Form::Modal, env.owner);
   else
@@ -178,7 +175,6 @@ void QualityCheck(const Cmd& c, const Env& env) {
   if (!AskQualityCheck(env)) return;
   QCOnLoad = -1;
   Unload(env);
-  RegisterShell(QStringLiteral("frmConfig"));
   forms::Load(QStringLiteral("frmConfig"));
   forms::Unload(QStringLiteral("frmConfig"));
   // The checks have run inside the load. Without a results window waiting
@@ -343,30 +339,13 @@ const QList<MenuTarget>& MenuTargets() {
   return list;
 }
 
-namespace {
-// An operation window that its subsystem has not built yet: the command
-// opens it so that the hand-over is complete, and it closes like any other.
-class TargetShell : public Form {
- public:
-  explicit TargetShell(const QString& name) : Form(name) {
-    setWindowTitle(LoadResString(101));
-    auto* l = new QLabel(name, this);
-    l->setObjectName(QStringLiteral("lblName"));
-    resize(320, 120);
-  }
-};
-void RegisterShell(const QString& name) {
-  forms::Register(name, [name] { return new TargetShell(name); }, forms::Kind::Shell);
-}
-}  // namespace
-
-void RegisterTargetShells() {
+QStringList TargetWindows() {
   QStringList names;
   for (const Cmd& c : Commands()) {
     const QString t = QLatin1String(c.target);
-    if (t.startsWith(QLatin1String("frm"))) names << t;
+    if (t.startsWith(QLatin1String("frm")) && !names.contains(t)) names << t;
   }
-  for (const QString& n : names) RegisterShell(n);
+  return names;
 }
 
 }  // namespace maincmd

@@ -40,9 +40,8 @@ struct MenuTarget {
 };
 const QList<MenuTarget>& MenuTargets();
 
-// Registers a bare shell window for every target, so that each command
-// already opens its window; any stand-in or real window of the name wins.
-void RegisterTargetShells();
+// The name of every window a command opens, in table order, each once.
+QStringList TargetWindows();
 
 // The help topic of the Tools panel's help icon for a page name.
 QString ToolsHelpTopic(const QString& page);

@@ -24,7 +24,7 @@
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "mainwindow/ProgressPlacement.h"
-#include "mainwindow/ShellForms.h"
+#include "mainwindow/TempSetup.h"
 #include "mainwindow/StartUp.h"
 #include "shell/frmHHStatus.h"
 #include "hotsync/frmMainSync.h"
@@ -936,5 +936,4 @@ void RegisterShellForms() {
   forms::Register<frmHHStatus>();
   forms::Register<frmUpdateMsg>();
   basCommon::RegisterSharedWindows();
-  RegisterStandInForms();
 }

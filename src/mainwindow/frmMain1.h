@@ -187,7 +187,6 @@ class frmMain1 : public Form {
   bool secondCopy_ = false;
 };
 
-// Registers the main window, and a stand-in under every window name of the
-// program still being built elsewhere; a real window of such a name wins,
-// whether it is registered before or after.
+// Registers the main window, the windows it shows itself (totals, handheld
+// status, update message) and the shared windows of forms/.
 void RegisterShellForms();

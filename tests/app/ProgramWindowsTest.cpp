@@ -1,5 +1,4 @@
-// The program's windows as the program registers them: whatever order the
-// registrations come in, and whichever windows later parts add.
+// The program's windows as the program registers them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +11,7 @@
 #include "forms/Forms.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "platform/MsgBox.h"
+#include "mainwindow/MainCommands.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
@@ -56,6 +56,17 @@ TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
 }
 
+// The program registers each window once (a second registration would
+// silently replace the first) and every window the main window's commands
+// open.
+TEST_F(ProgramWindows, EachWindowIsRegisteredOnceAndEveryCommandFindsItsWindow) {
+  forms::RegistrationWatch watch;
+  RegisterProgramWindows();
+  EXPECT_EQ(watch.Repeated().join(", ").toStdString(), "");
+  for (const QString& target : maincmd::TargetWindows())
+    EXPECT_TRUE(forms::IsRegistered(target)) << target.toStdString();
+}
+
 // Each registered window, loaded after a start as the operator would meet
 // it: every control it shows lies inside its client area and shows its
 // whole text.
@@ -74,6 +85,9 @@ TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
     Form* f = forms::Load(name);
     guard.stop();
     if (!f) continue;  // unloaded itself while loading
+    // The name's window is the class of that name, no stand-in.
+    EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()).section("::", -1).toStdString(),
+              name.toStdString());
     f->show();
     QCoreApplication::processEvents();
     const QRect client = f->rect();

@@ -41,7 +41,7 @@ class ConfigTest : public ::testing::Test {
                              "frmEditItem", "frmImport1", "frmOptions", "frmExport1", "frmEditSTax", "frmCompany",
                              "frmPrinter", "frmQuickStart3"}) {
       const QString n = QLatin1String(name);
-      if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new OtherWindow(n); }, forms::Kind::StandIn);
+      if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new OtherWindow(n); });
     }
     configurator::SetCheckProgress(&quiet);
     quality::SetResultsWindow([this] { return &results; });

@@ -87,44 +87,25 @@ TEST_F(FormsTest, LoadRunsOnceHiddenWindowKeepsStateUnloadDestroys) {
   EXPECT_EQ(g_counts["frmView"].loads, 2);
 }
 
-// Registrations of one name come from several subsystems in any order; the
-// most capable one is loaded, the name listed once.
-TEST_F(FormsTest, TheMostCapableRegistrationOfANameWinsInAnyOrder) {
-  using forms::Kind;
-  const struct {
-    const char* order;
-    QList<Kind> kinds;
-    const char* loaded;
-  } cases[] = {
-      {"shell, stand-in, window", {Kind::Shell, Kind::StandIn, Kind::Window}, "Window"},
-      {"window, stand-in, shell", {Kind::Window, Kind::StandIn, Kind::Shell}, "Window"},
-      {"stand-in, window, shell", {Kind::StandIn, Kind::Window, Kind::Shell}, "Window"},
-      {"stand-in, shell", {Kind::StandIn, Kind::Shell}, "StandIn"},
-      {"shell, stand-in", {Kind::Shell, Kind::StandIn}, "StandIn"},
-  };
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.order);
-    const QString name = QStringLiteral("frmRanked%1").arg(++n);
-    for (Kind k : c.kinds) {
-      const QString made = k == Kind::Window ? "Window" : k == Kind::StandIn ? "StandIn" : "Shell";
-      forms::Register(name, [name, made] {
-        auto* f = new CountingForm(name);
-        f->setWindowTitle(made);
-        return f;
-      }, k);
-    }
-    Form* f = forms::Load(name);
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->windowTitle(), QLatin1String(c.loaded));
-    EXPECT_EQ(forms::RegisteredNames().count(name), 1);
-    f->Unload();
-  }
-  // A later real window replaces an earlier one (a test's own double).
-  RegisterCounting("frmRankedTwice");
-  forms::Register("frmRankedTwice", [] { return new Form("frmRankedTwice"); });
-  Form* twice = forms::Load("frmRankedTwice");
+// One registration per name: a later one replaces the one before (a test's
+// own double), the name is listed once, and a watch sees the repeat.
+TEST_F(FormsTest, ALaterRegistrationOfANameReplacesTheOneBeforeAndAWatchSeesIt) {
+  forms::RegistrationWatch watch;
+  EXPECT_TRUE(forms::Register("frmOnce", [] { return new CountingForm("frmOnce"); }));
+  EXPECT_TRUE(forms::Register("frmTwice", [] { return new CountingForm("frmTwice"); }));
+  EXPECT_FALSE(forms::Register("FRMTWICE", [] { return new Form("frmTwice"); }));
+  Form* twice = forms::Load("frmTwice");
+  ASSERT_NE(twice, nullptr);
   EXPECT_EQ(dynamic_cast<CountingForm*>(twice), nullptr);
+  EXPECT_EQ(forms::RegisteredNames().filter("frmTwice", Qt::CaseInsensitive).size(), 1);
+  EXPECT_EQ(watch.Repeated(), QStringList{"frmTwice"});
+  {
+    // A watch begun later sees only what is registered while it lives.
+    forms::RegistrationWatch later;
+    forms::Register("frmOnce", [] { return new CountingForm("frmOnce"); });
+    EXPECT_EQ(later.Repeated(), QStringList{});
+  }
+  EXPECT_EQ(watch.Repeated(), (QStringList{"frmOnce", "frmTwice"}));
 }
 
 TEST_F(FormsTest, UnloadCanBeRefusedAndCloseBoxUnloads) {

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "EngineStandIn.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/MsgBox.h"
-#include "mainwindow/ShellForms.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -44,7 +44,7 @@ class MaintenanceTest : public ::testing::Test {
     for (const char* image : {"1001.bmp", "1002.bmp"}) WriteAll(basCommon::ImagesPath + image, "BM");
     RegisterViewingWindows();
     RegisterMaintenanceWindows();
-    RegisterStandInForms();
+    forms::Register<frmMainSyncStandIn>();
     forms::Load(QStringLiteral("frmMainSync"));
     answers_ = std::make_unique<vbmsg::ScopedResponder>([this](const vbmsg::Call& c) { return answer(c); });
   }

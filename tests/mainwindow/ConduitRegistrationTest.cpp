@@ -19,7 +19,7 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "mainwindow/ConduitRegistration.h"
-#include "mainwindow/ShellForms.h"
+#include "mainwindow/TempSetup.h"
 
 using namespace basCommon;
 

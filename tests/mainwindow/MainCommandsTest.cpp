@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "../shell/ShellFixture.h"
+#include "TargetStandIns.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -56,7 +57,7 @@ class MainCommandsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     ResetTrace();
-    maincmd::RegisterTargetShells();
+    RegisterTargetStandIns();
     if (!forms::IsRegistered(OpenWindow::kName)) forms::Register<OpenWindow>();
     env.resetHotspotBorders = [this] { ++borders; };
     env.updateReg = [this] { ++updateReg; };

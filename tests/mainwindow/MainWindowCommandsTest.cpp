@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ProgramFolder.h"
+#include "TargetStandIns.h"
 #include "Waits.h"
 #include "platform/HelpEngine.h"
 #include "platform/HelpWindow.h"
@@ -33,6 +34,7 @@ class MainWindowCommands : public ::testing::Test {
   ProgramFolder pf;
   frmMain1 w;
   void SetUp() override {
+    RegisterTargetStandIns();
     w.PreparePanels();
     w.show();
     QApplication::processEvents();
@@ -192,7 +194,6 @@ TEST_F(ContextHelp, ControlsShowTheirTopicInASmallPopup) {
   forms::SetTag(w.cmdPCTotals, "17043");
   forms::SetTag(w.cmdReset, "");
   auto* other = new QPushButton;  // a control of another loaded window
-  maincmd::RegisterTargetShells();
   forms::Show(QStringLiteral("frmConvert"));
   Form* f = forms::Find(QStringLiteral("frmConvert"));
   ASSERT_NE(f, nullptr);

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include "../storage/ServiceHooks.h"
+#include "EngineStandIn.h"
 #include "ProgramFolder.h"
+#include "handheld/frmHHInstall.h"
 #include "platform/ResStrings.h"
 #include "quickstart/GuidePages.h"
-#include "mainwindow/ShellForms.h"
 #include "mainwindow/StartUp.h"
+#include "mainwindow/TempSetup.h"
 #include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
@@ -45,10 +47,10 @@ class StartUp : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetTrace();
-    // Other suites of this process register empty shells under these names;
-    // the start needs the windows that do its work.
+    // Other suites of this process register their own windows under these
+    // names; the start needs the windows that do its work.
     forms::Register<frmMainSyncStandIn>();
-    forms::Register<frmHSIDStandIn>();
+    forms::Register<frmHSID>();
     RegisterQuickStartWindows();
     RegisterShellForms();
   }

@@ -69,8 +69,7 @@ class Runners : public Unattended {
 
   // Registers a double under a screen's name; its loads land in seen.
   void Double(const QString& name, std::function<void(ScreenDouble*)> onLoad = {}) {
-    forms::Register(name, [this, name, onLoad] { return new ScreenDouble(name, &seen, onLoad); },
-                    forms::Kind::Window);
+    forms::Register(name, [this, name, onLoad] { return new ScreenDouble(name, &seen, onLoad); });
   }
 
   template <class T>

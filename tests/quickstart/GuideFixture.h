@@ -57,7 +57,7 @@ class DoubleWindow : public Form {
 
 inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&)> onLoad = {},
                            std::function<void()> onUnload = {}) {
-  forms::Register(name, [=] { return new DoubleWindow(name, onLoad, onUnload); }, forms::Kind::Window);
+  forms::Register(name, [=] { return new DoubleWindow(name, onLoad, onUnload); });
 }
 
 // The configurators' hand-back: the named page again, ReturnForm emptied.

@@ -1,16 +1,16 @@
 #pragma once
 // A fresh program folder with the supplied empty tables copied into the
-// data folder, tables filled in code, the viewer windows and the stand-ins
-// of the windows they open registered, and messages recorded.
+// data folder, tables filled in code, the viewer windows and the HotSync
+// engine window's stand-in registered, and messages recorded.
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include "EngineStandIn.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
-#include "mainwindow/ShellForms.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -28,7 +28,7 @@ class ViewingTest : public ::testing::Test {
     for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
       QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f);
     RegisterViewingWindows();
-    RegisterStandInForms();
+    forms::Register<frmMainSyncStandIn>();
     basCommon::SetMessageHook([this](const QString& text, basCommon::MsgIcon, const QString&) { messages << text; });
   }
   void TearDown() override {
