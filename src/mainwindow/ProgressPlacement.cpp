@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "forms/MainWidgets.h"
+#include "handheld/frmHHInstall.h"
 #include "shell/HHButtons.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
@@ -62,10 +64,10 @@ void SetHSWindow() {
     panel = m->Frame4;
     titleBar = m->picMatrix;
   } else if (InstallWaiting == -1 && QSInstallWaiting == 0) {
-    target = forms::Find(QStringLiteral("frmHHInstall"));
-    if (target) {
-      panel = target->findChild<QWidget*>(QStringLiteral("fr4"));
-      if (panel) titleBar = panel->findChild<QWidget*>(QStringLiteral("picMatrix"));
+    if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
+      target = install;
+      panel = install->fr4;
+      titleBar = install->picMatrix;
     }
   }
   if (!target || !panel || !titleBar) return;

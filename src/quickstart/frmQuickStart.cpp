@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "handheld/frmHHInstall.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/hotsync/SFrmAX40.h"
@@ -120,16 +121,14 @@ bool frmQuickStart::StartStep() {
     table.FileClose();
   }
   if (records == 0) {
-    // Opened by name: the HotSync user chooser of the handheld windows.
-    Form* chooser = forms::Load(QStringLiteral("frmHSID"));
-    QComboBox* cboUser = chooser ? chooser->findChild<QComboBox*>(QStringLiteral("cboUser")) : nullptr;
+    frmHSID* chooser = forms::Load<frmHSID>();
     const QStringList users = ListHotSyncUsers(*SFInstall);
-    if (users.isEmpty() || !cboUser) {
+    if (users.isEmpty() || !chooser) {
       SelectedHSUser = QStringLiteral("100");
-      forms::Unload(QStringLiteral("frmHSID"));
+      forms::Unload(QString::fromLatin1(frmHSID::kName));
     } else {
-      cboUser->addItems(users);
-      cboUser->setCurrentIndex(0);
+      chooser->cboUser->addItems(users);
+      chooser->cboUser->setCurrentIndex(0);
       FormHold hold(this);
       chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
       if (!hold.Alive()) return true;

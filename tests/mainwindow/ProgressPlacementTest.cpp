@@ -6,6 +6,8 @@
 #include <QWindow>
 
 #include "../shell/ShellFixture.h"
+#include "forms/MainWidgets.h"
+#include "handheld/frmHHInstall.h"
 #include "platform/WinApi.h"
 #include "shell/HHButtons.h"
 #include "mainwindow/ProgressPlacement.h"
@@ -14,23 +16,6 @@
 using namespace basCommon;
 
 namespace {
-
-// The install window as far as the placement sees it.
-class frmHHInstallStandIn : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmHHInstall";
-  frmHHInstallStandIn() : Form(QString::fromLatin1(kName)) {
-    auto* fr4 = new QWidget(this);
-    fr4->setObjectName("fr4");
-    fr4->setGeometry(50, 60, 300, 200);
-    auto* bar = new QWidget(fr4);
-    bar->setObjectName("picMatrix");
-    bar->setGeometry(7, 8, 280, 20);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setGeometry(400, 300, 500, 400);
-  }
-};
 
 class ProgressPlacementTest : public ShellTest {
  protected:
@@ -128,14 +113,16 @@ TEST_F(ProgressPlacementTest, AMinimisedMainWindowIsRestoredFirst) {
 }
 
 TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel) {
-  auto* inst = forms::Load<frmHHInstallStandIn>();
+  auto* inst = forms::Load<frmHHInstall>();
   ASSERT_TRUE(inst);
+  // Without a frame, as the main window here: the spot is plain to compute.
+  inst->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  inst->move(400, 300);
   inst->show();
   InstallWaiting = -1;
   progress.show();
   Timer2_Timer();
-  const QWidget* fr4 = inst->findChild<QWidget*>("fr4");
-  EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, fr4, fr4->findChild<QWidget*>("picMatrix")));
+  EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, inst->fr4, inst->picMatrix));
   EXPECT_EQ(HSWindowPlaced, -1);
   EXPECT_FALSE(PanelShown());  // the main window's panel all the same
 }
@@ -185,5 +172,3 @@ TEST_F(ShellTest, ASignatureThatCannotBeRenamedWaitsWithThoseAfterIt) {
 }
 
 }  // namespace
-
-#include "ProgressPlacementTest.moc"
