@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "EditingFixture.h"
+#include "EngineStandIn.h"
 #include "editing/frmChSetup.h"
 #include "platform/MsgBox.h"
 #include "mainwindow/StartUp.h"
@@ -101,6 +102,7 @@ TEST(SetupAtStart, AFirstStartLeavesTheSetupRecordAndBothSearchFields) {
   ResetTrace();
   RegisterEditingWindows();
   RegisterShellForms();
+  forms::Register<frmMainSyncStandIn>();  // the engine window the start loads
   frmMain1* w = forms::Load<frmMain1>();
   ASSERT_TRUE(w && !w->Ended());
   EXPECT_EQ(CustSearchBy, "Code");
