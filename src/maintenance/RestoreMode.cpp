@@ -229,13 +229,8 @@ void Restore(frmViewGrid& w) {
     // live table; the copies go into place together.
     const restoretables::Outcome out =
         restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work) {
-          CopySourcePath = backupTable;
-          CopyTargetPath = work;
           ErrorCount = 0;
-          frmCopyDBF* copy = forms::Load<frmCopyDBF>();
-          const bool carried = copy && copy->Completed();
-          forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
-          return carried;
+          return frmCopyDBF::CopyTable(backupTable, work);
         });
     restored = out.restored;
     if (!out.restored) {

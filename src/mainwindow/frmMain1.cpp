@@ -821,8 +821,7 @@ bool frmMain1::LoadSteps() {
   UpdatesPath = AppPath + QStringLiteral("Updates");
   MakePath(UpdatesPath);
   AddBackslash(UpdatesPath);
-  forms::Load<frmCopyDBF>();
-  forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+  frmCopyDBF::UpgradeTables();
   if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
