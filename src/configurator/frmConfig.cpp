@@ -182,11 +182,14 @@ void frmConfig::Form_Load() {
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   lblInfo->setText(LoadResString(kHintWindow));
   SetHelpButton(cmdHelp, QStringLiteral("Configurator_.htm"));
-  if (QCOnLoad == -1) {
-    cmdCheckAll_Click();
-    return;
-  }
   BringToFront(this);
+}
+
+bool frmConfig::RunCheckAllUnseen() {
+  auto* w = qobject_cast<frmConfig*>(forms::Load(QString::fromLatin1(kName)));
+  if (!w) return false;
+  w->cmdCheckAll_Click();
+  return true;
 }
 
 void frmConfig::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "configurator/frmConfig.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
@@ -179,9 +180,9 @@ void QualityCheck(const Cmd& c, const Env& env) {
   QCOnLoad = -1;
   Unload(env);
   RegisterShell(QStringLiteral("frmConfig"));
-  forms::Load(QStringLiteral("frmConfig"));
+  frmConfig::RunCheckAllUnseen();
   forms::Unload(QStringLiteral("frmConfig"));
-  // The checks have run inside the load. Without a results window waiting
+  // The checks have run. Without a results window waiting
   // for its OK nothing is left to clear the flag, and a set flag would make
   // the next Configurator run every check again.
   if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
