@@ -74,7 +74,7 @@ bool RunConfigurator() {
   // now would wait forever.
   QCoreApplication::processEvents();
   const std::optional<Verdict> verdict = LastVerdict();
-  if (!verdict || *verdict == Verdict::NotRun || QCWaiting == -1) {
+  if (!verdict || *verdict == Verdict::NotRun || IsSet(QCWaiting)) {
     // A run that could not start has said why itself.
     forms::Unload(name);
     return Refuse(verdict ? 0 : kResGateUnavailable);

@@ -196,7 +196,7 @@ void frmConfig::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 void frmConfig::BeginConfigure(const char* handler) {
   Trace(handler);
-  if (basCommon::QCWaiting == 0) basCommon::UnloadOtherForms(this);
+  if (!basCommon::IsSet(basCommon::QCWaiting)) basCommon::UnloadOtherForms(this);
 }
 
 void frmConfig::cmdDownload1_Click() {

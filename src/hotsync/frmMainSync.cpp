@@ -170,7 +170,7 @@ void frmMainSync::HSStart() {
   basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
   MainSyncDisplay::ShowSynchronizing(basCommon::SyncUserName);
   PendingTransfers = 0;
-  if (basCommon::InstallWaiting == -1) return;
+  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
 
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
@@ -187,7 +187,7 @@ void frmMainSync::HSStart() {
 void frmMainSync::TransferDone(int arg) {
   --PendingTransfers;
   run_.log.Reported(arg == 0);
-  if (basCommon::InstallWaiting == -1) return;
+  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
   if (PendingTransfers > 0) return;
   if (SyncState.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
     basCommon::SyncUserName = SFMain->SFUserName();
@@ -363,7 +363,7 @@ void frmMainSync::HSEnd() {
   basCommon::InstallWaiting = 0;
   basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
   basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
-  if (basCommon::RemoteSyncActive == -1)
+  if (basCommon::IsSet(basCommon::RemoteSyncActive))
     MainSyncDisplay::ShowWaiting();
   else
     MainSyncDisplay::EndSynchronizing();

@@ -209,7 +209,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
   }
   std::function<void()> rebuild = env.rebuildBricks;
   QObject::connect(remote, &QObject::destroyed, [rebuild] {
-    if (RemoteSyncActive == -1) {
+    if (IsSet(RemoteSyncActive)) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();
       UpdateHHStatus();

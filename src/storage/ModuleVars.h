@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "storage/Flag.h"
+
 namespace basCommon {
 
 // ==== storage/: folders, settings, order totals, backups, table flags ====
