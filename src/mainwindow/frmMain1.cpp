@@ -785,7 +785,7 @@ namespace {
 // The unattended download check of the final template pass.
 void CheckUnattendedDownload() {
   using namespace basCommon;
-  if (RemoteSelect != -1) return;
+  if (!IsSet(RemoteSelect)) return;
   const QString ext = LoadResString(17005).mid(1);
   if (files::Exists(DownloadTemplatePath + RemoteSelSettings + ext)) return;
   ShowMessage(LoadResString(17006), MsgIcon::Exclamation);
@@ -829,7 +829,7 @@ bool frmMain1::LoadSteps() {
   forms::Load(QStringLiteral("frmChSetup"));
   SetupLoadSilent = 0;
   forms::Unload(QStringLiteral("frmChSetup"));
-  if (PurgeBackup == -1) DeleteBackupTables();
+  if (IsSet(PurgeBackup)) DeleteBackupTables();
   {
     const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
     const qreal dpr = devicePixelRatioF();

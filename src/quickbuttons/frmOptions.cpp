@@ -203,7 +203,7 @@ void frmOptions::Form_Load() {
   cboPurge->setCurrentIndex(6);
   const int days = cboPurge->findText(QString::number(PurgeDays));
   if (days >= 0) cboPurge->setCurrentIndex(days);
-  if (PurgeBackup == -1) {
+  if (IsSet(PurgeBackup)) {
     optPurge->setChecked(true);
     cboPurge->setEnabled(true);
   } else {
