@@ -188,6 +188,8 @@ void frmConfig::Form_Load() {
 bool frmConfig::RunCheckAllUnseen() {
   auto* w = qobject_cast<frmConfig*>(forms::Load(QString::fromLatin1(kName)));
   if (!w) return false;
+  // The checks may close windows; this one is kept until they return.
+  FormHold hold(w);
   w->cmdCheckAll_Click();
   return true;
 }

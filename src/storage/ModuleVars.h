@@ -40,7 +40,8 @@ extern QString UnattendedHotsyncPath;
 extern QString UpdatesPath;
 extern QString DBFNewPath;
 
-// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false.
+// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false, and
+// are tested through IsSet (storage/Flag.h), as the file is written.
 extern qint16 PurgeBackup;
 extern qint16 PurgeDays;
 extern QString RemoteSyncSettings;
