@@ -43,9 +43,9 @@ void CheckTemplates(TemplateCheck check, quality::CheckHost& host) {
 void NothingToCheck(quality::CheckHost& host, bool backupRow) {
   using namespace basCommon;
   TraceProc(host.TraceText(backupRow ? QStringLiteral("cmdBackup2_Click") : QStringLiteral("cmdPrinter2_Click")));
-  const bool unload = QCWaiting == 0 && !(backupRow && QCCheckAll == -1);
+  const bool unload = !IsSet(QCWaiting) && !(backupRow && IsSet(QCCheckAll));
   if (unload) host.UnloadOtherForms();
-  if (QCCheckAll == -1) return;
+  if (IsSet(QCCheckAll)) return;
   Box(50005, vbmsg::vbInformation);
 }
 
@@ -80,7 +80,7 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
       Box(142, vbmsg::vbExclamation);
       UAFromMain = 0;
     } else {
-      if (QCWaiting != -1) QCFatalFound = 0;
+      if (!IsSet(QCWaiting)) QCFatalFound = 0;
       Box(136, vbmsg::vbExclamation);
     }
     QCWaiting = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // Check All: thirteen checks of the Configurator written into one list,
 // then one verdict; and the guide page 4's check, its two-check variant.
-// The Configurator window's cmdCheckAll_Click and its unseen load (the
-// quality-check gate, QualityGate.h) call CheckAll with the window's host;
-// Quick Start page 4's cmdQC_Click calls QuickStartCheck with its own.
+// The Configurator window's cmdCheckAll_Click, run by hand or unseen by
+// frmConfig::RunCheckAllUnseen (the quality-check gate, QualityGate.h),
+// calls CheckAll with the window's host; Quick Start page 4's cmdQC_Click
+// calls QuickStartCheck with its own.
 //
 // Order of Check All: the six template checks (Download, Upload, Import,
 // Export, Quick Buttons, Unattended Hotsync, through the hook below), the

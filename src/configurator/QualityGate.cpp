@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "configurator/CheckAll.h"
+#include "configurator/frmConfig.h"
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -56,24 +57,24 @@ bool RunConfigurator() {
     vbmsg::MsgBox(LoadResString(kResCheckRunning), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
     return false;
   }
-  // Only a fresh load runs the checks.
+  // The run starts from a fresh window: one the operator has open goes.
   if (forms::IsLoaded(name) && (!forms::Unload(name) || forms::IsLoaded(name))) return Refuse(kResGateUnavailable);
 
   ForgetLastVerdict();
   QCWaiting = -1;
   QCOnLoad = -1;
   try {
-    forms::Load(name);
+    frmConfig::RunCheckAllUnseen();
   } catch (...) {
     // Whatever broke the run, the requester must not wait nor pass.
     forms::Unload(name);
     return Refuse(kResGateUnavailable);
   }
-  // The whole run happened inside the load: a requester that still waits
+  // The whole run happened inside the call: a requester that still waits
   // now would wait forever.
   QCoreApplication::processEvents();
   const std::optional<Verdict> verdict = LastVerdict();
-  if (!verdict || *verdict == Verdict::NotRun || QCWaiting == -1) {
+  if (!verdict || *verdict == Verdict::NotRun || IsSet(QCWaiting)) {
     // A run that could not start has said why itself.
     forms::Unload(name);
     return Refuse(verdict ? 0 : kResGateUnavailable);

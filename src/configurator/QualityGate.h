@@ -13,9 +13,10 @@
 //     (the gate or the checks have told the operator) and changes nothing.
 //
 // What QualityCheckGate does: with QCWaiting and QCOnLoad at -1 it loads the
-// Configurator frmConfig unseen (a Configurator already loaded is unloaded
-// first, since only a fresh load runs the checks); the load runs Check All
-// (CheckAll.h), which shows its messages (50017, or 136 / 142 and the
+// Configurator frmConfig unseen and runs Check All on it
+// (frmConfig::RunCheckAllUnseen; a Configurator already loaded is unloaded
+// first, so that the run starts from a fresh window). Check All
+// (CheckAll.h) shows its messages (50017, or 136 / 142 and the
 // results window) and gives its verdict in QCFatalFound. The gate reads it
 // and clears it:
 //  - fatal: QCFatalFound 0, QCWaiting 0, the results window open and the

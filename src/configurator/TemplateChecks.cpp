@@ -285,7 +285,7 @@ void QuickStart5Check(quality::CheckHost& page) {
     DownloadRows(page);
     run.End();
   }
-  if (basCommon::QCCheckAll == -1) return;
+  if (basCommon::IsSet(basCommon::QCCheckAll)) return;
   if (Form* f = forms::Find(page.Window())) basCommon::BringToFront(f);
 }
 

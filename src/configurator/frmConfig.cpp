@@ -182,18 +182,23 @@ void frmConfig::Form_Load() {
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   lblInfo->setText(LoadResString(kHintWindow));
   SetHelpButton(cmdHelp, QStringLiteral("Configurator_.htm"));
-  if (QCOnLoad == -1) {
-    cmdCheckAll_Click();
-    return;
-  }
   BringToFront(this);
+}
+
+bool frmConfig::RunCheckAllUnseen() {
+  auto* w = qobject_cast<frmConfig*>(forms::Load(QString::fromLatin1(kName)));
+  if (!w) return false;
+  // The checks may close windows; this one is kept until they return.
+  FormHold hold(w);
+  w->cmdCheckAll_Click();
+  return true;
 }
 
 void frmConfig::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 void frmConfig::BeginConfigure(const char* handler) {
   Trace(handler);
-  if (basCommon::QCWaiting == 0) basCommon::UnloadOtherForms(this);
+  if (!basCommon::IsSet(basCommon::QCWaiting)) basCommon::UnloadOtherForms(this);
 }
 
 void frmConfig::cmdDownload1_Click() {

@@ -9,10 +9,10 @@
 //
 // Opened from Tools, "Configurator" and the Tools panel's label (every
 // other window unloaded first), and shown again by the download window.
-// Loaded unseen while QCOnLoad is -1 (the quality-check gate, the main
-// window's Quality Check) its load runs Check All at once and does not
-// raise the window. While a requester of the gate waits (QCWaiting -1) no
-// button of it unloads other windows.
+// RunCheckAllUnseen loads it unseen and runs Check All on it (the
+// quality-check gate, the main window's Quality Check, both with QCOnLoad
+// -1); its load alone runs nothing. While a requester of the gate waits
+// (QCWaiting -1) no button of it unloads other windows.
 #include "configurator/WindowHost.h"
 #include "forms/Forms.h"
 
@@ -26,6 +26,11 @@ class frmConfig : public Form {
   static constexpr char kName[] = "frmConfig";
   frmConfig();
   ~frmConfig() override;
+
+  // Loads the window registered as frmConfig without showing it and runs
+  // Check All on it; the window stays loaded. False, with nothing run, when
+  // that name holds another window (or none).
+  static bool RunCheckAllUnseen();
 
   QGroupBox *frPC = nullptr, *frPCBasic = nullptr, *frPCSpecial = nullptr;
   QGroupBox *frHandheld = nullptr, *frBasic = nullptr, *frSpecial = nullptr;

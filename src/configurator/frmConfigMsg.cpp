@@ -283,7 +283,7 @@ void frmConfigMsg::EndGateRun() {
     QCOnLoad = 0;
     forms::Unload(QStringLiteral("frmConfig"));
   }
-  if (QCWaiting == -1) QCWaiting = 0;
+  if (IsSet(QCWaiting)) QCWaiting = 0;
 }
 
 void frmConfigMsg::cmdOK_Click() {

@@ -144,7 +144,7 @@ frmConfigPrint::frmConfigPrint() : frmConfigSmall(kPrint) {}
 
 void frmConfigPrint::cmdQC_Click() {
   Trace("cmdQC_Click");
-  if (basCommon::QCCheckAll == -1) return;
+  if (basCommon::IsSet(basCommon::QCCheckAll)) return;
   vbmsg::MsgBox(LoadResString(50005), vbmsg::vbOKOnly + vbmsg::vbInformation, LoadResString(101));
 }
 

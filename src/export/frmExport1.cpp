@@ -434,7 +434,7 @@ void frmExport1::cmdCancel_Click() {
 void frmExport1::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   Trace("Form_Unload");
-  if (basCommon::EditTemplateMode == -1) basCommon::EditTemplateMode = 0;
+  if (basCommon::IsSet(basCommon::EditTemplateMode)) basCommon::EditTemplateMode = 0;
   basCommon::ChildFormOpen = 0;
 }
 

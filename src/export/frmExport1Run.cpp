@@ -69,7 +69,7 @@ void frmExport1::cmdOK_Click() {
     return;
   }
   if (!cboSettings->currentText().isEmpty() && !cmdSaveSettings_Click()) return;
-  if (EditTemplateMode == -1 || FromConfigurator == -1 || FromQCResults == -1) {
+  if (IsSet(EditTemplateMode) || FromConfigurator == -1 || FromQCResults == -1) {
     if (MsgBox(LoadResString(11083), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
       cmdCancel_Click();
       return;

@@ -44,7 +44,7 @@ frmCopyDBF::frmCopyDBF() : Form(QString::fromLatin1(kName)) {
 }
 
 void frmCopyDBF::SetMessage() {
-  lblMessage->setText(LoadResString(38001) + QLatin1Char('\n') + CopySourcePath);
+  lblMessage->setText(LoadResString(38001) + QLatin1Char('\n') + source_);
   lblMessage->repaint();
 }
 
@@ -75,13 +75,13 @@ void frmCopyDBF::TextToNewDBF(const QString& path, const QString& text) {
 bool frmCopyDBF::Carry() {
   ok_ = true;
   const QString dump = DBFPath + tableset::DBFCOPY_TXT;
-  PrepareNewDBF(CopyTargetPath);
-  OldDBFtoText(CopySourcePath, dump);
-  TextToNewDBF(CopyTargetPath, dump);
+  PrepareNewDBF(target_);
+  OldDBFtoText(source_, dump);
+  TextToNewDBF(target_, dump);
   // The restore carries into a work copy: the table it stands for is the
   // live one of the same name.
-  const QString untouched = CopyOneTable == -1 ? files::Find(DBFPath + GetFileName(CopySourcePath)) : CopyTargetPath;
-  if (!ok_) Report(GetFileName(CopySourcePath), copy_.Error(), untouched);
+  const QString untouched = oneTable_ ? files::Find(DBFPath + GetFileName(source_)) : target_;
+  if (!ok_) Report(GetFileName(source_), copy_.Error(), untouched);
   return ok_;
 }
 
@@ -106,26 +106,26 @@ void frmCopyDBF::TableStructureUpgrade() {
     Show(Modeless);
     const QString live = files::Find(DBFPath + t);
     const bool exists = QFileInfo(live).isFile();
-    CopySourcePath = exists ? live : DBFPath + t;
-    CopyTargetPath = files::Join(inbox, t);
+    source_ = exists ? live : DBFPath + t;
+    target_ = files::Join(inbox, t);
     ErrorCount = 0;
     if (exists) {
       SetMessage();
       if (!Carry()) continue;
     } else {
       QString why;
-      if (!IsValidTable(CopyTargetPath, &why)) {
-        Report(t, why, CopySourcePath);
+      if (!IsValidTable(target_, &why)) {
+        Report(t, why, source_);
         continue;
       }
     }
     // The live table is replaced in one step; the new one leaves DBFNew
     // only afterwards, so an interruption never loses records.
-    if (!Install(CopyTargetPath, CopySourcePath)) {
-      Report(t, QStringLiteral("it could not be copied into %1").arg(DBFPath), CopySourcePath);
+    if (!Install(target_, source_)) {
+      Report(t, QStringLiteral("it could not be copied into %1").arg(DBFPath), source_);
       continue;
     }
-    QFile::remove(CopyTargetPath);
+    QFile::remove(target_);
   }
 }
 
@@ -133,13 +133,29 @@ void frmCopyDBF::Form_Load() {
   TraceProc(QStringLiteral("frmCopyDBF:Form_Load"));
   BringToFront(this);
   setWindowTitle(LoadResString(101));
-  SetMessage();
+}
+
+void frmCopyDBF::UpgradeTables() {
+  frmCopyDBF* w = forms::Load<frmCopyDBF>();
+  if (!w) return;
+  w->SetMessage();
   Pause(0.2);
-  if (CopyOneTable == -1) {
-    Show(Modeless);
-    Pause(0.2);
-    Carry();
-    return;
-  }
-  TableStructureUpgrade();
+  w->TableStructureUpgrade();
+  forms::Unload(QString::fromLatin1(kName));
+}
+
+bool frmCopyDBF::CopyTable(const QString& source, const QString& target) {
+  frmCopyDBF* w = forms::Load<frmCopyDBF>();
+  if (!w) return false;
+  w->source_ = source;
+  w->target_ = target;
+  w->oneTable_ = true;
+  w->SetMessage();
+  Pause(0.2);
+  w->Show(Modeless);
+  Pause(0.2);
+  w->Carry();
+  const bool carried = w->Completed();
+  forms::Unload(QString::fromLatin1(kName));
+  return carried;
 }

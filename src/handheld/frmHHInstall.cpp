@@ -214,7 +214,7 @@ QString frmHHInstall::HintOf(const QObject* control) const {
   if (control == cmdLive) return LoadResString(26017);
   if (control == cmdProgram) return LoadResString(26018);
   if (control == lblUser) return LoadResString(26022);
-  if (control == cmdCancel) return LoadResString(basCommon::InstallWaiting == -1 ? 26021 : 26020);
+  if (control == cmdCancel) return LoadResString(basCommon::IsSet(basCommon::InstallWaiting) ? 26021 : 26020);
   return QString();
 }
 
@@ -305,7 +305,7 @@ void frmHHInstall::Form_Load() {
 void frmHHInstall::Form_Activate() {
   using namespace basCommon;
   if (DemoInstallRequest == -1) ShowMessage(LoadResString(26034), MsgIcon::Information);
-  if (InstallWaiting != -1) cboHSUsers->setFocus();
+  if (!IsSet(InstallWaiting)) cboHSUsers->setFocus();
 }
 
 void frmHHInstall::Form_Unload(int& Cancel) {
@@ -527,7 +527,7 @@ void frmHHInstall::cmdCancel_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdCancel_Click"));
   InstallCancelled = -1;
-  if (InstallWaiting == -1) {
+  if (IsSet(InstallWaiting)) {
     InstallWaiting = 0;
     if (DemoInstallRequest == -1) DemoInstallRequest = 0;
     // The waiting run withdraws its files and closes the window.

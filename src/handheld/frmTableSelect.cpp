@@ -215,7 +215,7 @@ void TableSelectWindow::cmdOK_Click() {
   // A template that could not be saved was reported; nothing runs under a
   // name the operator has to change first.
   if (!cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
-  const bool ask = EditTemplateMode == -1 || FromQCResults == -1 || (IsDownload() && FromConfigurator == -1);
+  const bool ask = IsSet(EditTemplateMode) || FromQCResults == -1 || (IsDownload() && FromConfigurator == -1);
   if (ask && MsgBox(LoadResString(28094), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
     if (IsDownload()) {
       FromConfigurator = 0;
@@ -293,7 +293,7 @@ void TableSelectWindow::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (EditTemplateMode == -1) EditTemplateMode = 0;
+  if (IsSet(EditTemplateMode)) EditTemplateMode = 0;
   ChildFormOpen = 0;
   LoadMainSyncWhenGone();
 }

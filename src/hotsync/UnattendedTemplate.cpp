@@ -106,7 +106,7 @@ Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
 QStringList List() { return files::ListTypedNames(basCommon::UnattendedHotsyncPath, Extension()); }
 
 QStringList Lines(const Settings& s) {
-  auto flag = [](qint16 v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
+  auto flag = [](qint16 v) { return basCommon::IsSet(v) ? QStringLiteral("True") : QStringLiteral("False"); };
   return {LoadResString(21204) + flag(s.RemoteSelect),      LoadResString(21205) + s.RemoteSelSettings,
           LoadResString(21206) + flag(s.UploadSelect),      LoadResString(21207) + s.UploadSelSettings,
           LoadResString(21208) + flag(s.RemoteClearSelect), LoadResString(21209) + s.RemoteClearSettings};

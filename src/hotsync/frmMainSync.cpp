@@ -170,7 +170,7 @@ void frmMainSync::HSStart() {
   basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
   MainSyncDisplay::ShowSynchronizing(basCommon::SyncUserName);
   PendingTransfers = 0;
-  if (basCommon::InstallWaiting == -1) return;
+  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
 
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
@@ -187,7 +187,7 @@ void frmMainSync::HSStart() {
 void frmMainSync::TransferDone(int arg) {
   --PendingTransfers;
   run_.log.Reported(arg == 0);
-  if (basCommon::InstallWaiting == -1) return;
+  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
   if (PendingTransfers > 0) return;
   if (SyncState.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
     basCommon::SyncUserName = SFMain->SFUserName();
@@ -195,11 +195,11 @@ void frmMainSync::TransferDone(int arg) {
   }
   if (SyncState.compare(QLatin1String("B>C"), Qt::CaseInsensitive) != 0) return;
   if (!run_.uploadStage) {
-    if (basCommon::UploadSelect == -1 && !QueueUploadPhase()) return;
+    if (basCommon::IsSet(basCommon::UploadSelect) && !QueueUploadPhase()) return;
     run_.uploadStage = true;
     // The clearing must not run before the uploads it would wipe out have
     // arrived: the rest is queued when they are reported.
-    const bool more = basCommon::RemoteClearSelect == -1 || basCommon::RemoteSelect == -1;
+    const bool more = basCommon::IsSet(basCommon::RemoteClearSelect) || basCommon::IsSet(basCommon::RemoteSelect);
     if (PendingTransfers > 0 && more) return;
   }
   QueueClearAndDownload();
@@ -242,10 +242,10 @@ bool frmMainSync::QueueUploadPhase() {
 
 void frmMainSync::QueueClearAndDownload() {
   using namespace UnattendedQueue;
-  if (basCommon::RemoteClearSelect == -1) {
+  if (basCommon::IsSet(basCommon::RemoteClearSelect)) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
     QList<Transfer> clear;
-    if (basCommon::UploadSelect == -1 && (!run_.uploadQueued || !run_.log.AllDone())) {
+    if (basCommon::IsSet(basCommon::UploadSelect) && (!run_.uploadQueued || !run_.log.AllDone())) {
       // Whatever did not reach the PC stays on the handheld.
       run_.clearWithheld = true;
       if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
@@ -256,7 +256,7 @@ void frmMainSync::QueueClearAndDownload() {
       MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
     }
   }
-  if (basCommon::RemoteSelect == -1) {
+  if (basCommon::IsSet(basCommon::RemoteSelect)) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Cross, false);
     QList<Transfer> download;
     if (PlanDownload(DownloadTemplateFile(), &download) == Result::NoTemplate) {
@@ -344,7 +344,7 @@ void frmMainSync::HSEnd() {
   if (served) {
     WriteIdentification();
     basCommon::LastHSUser = basCommon::SyncUserName;
-    if (basCommon::UploadSelect == -1) {
+    if (basCommon::IsSet(basCommon::UploadSelect)) {
       const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
       if (!unfinished.isEmpty()) run_.problems.append(LoadResString(2105).arg(unfinished.join(QStringLiteral(", "))));
       if (run_.uploadQueued) {
@@ -363,13 +363,13 @@ void frmMainSync::HSEnd() {
   basCommon::InstallWaiting = 0;
   basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
   basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
-  if (basCommon::RemoteSyncActive == -1)
+  if (basCommon::IsSet(basCommon::RemoteSyncActive))
     MainSyncDisplay::ShowWaiting();
   else
     MainSyncDisplay::EndSynchronizing();
   basCommon::ShowSystemSummary();
   if (served) {
-    if (basCommon::UploadSelect != -1)
+    if (!basCommon::IsSet(basCommon::UploadSelect))
       SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("G"));
     else if (merged)
       GetSyncStatus();

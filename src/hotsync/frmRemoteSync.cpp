@@ -48,11 +48,11 @@ bool StartUnattended(const QString& name) {
   MainSyncDisplay::HideToolsPages();
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   forms::Load<frmRemoteSync>();
-  return basCommon::RemoteSyncActive == -1;
+  return basCommon::IsSet(basCommon::RemoteSyncActive);
 }
 
 bool Started() {
-  return basCommon::RemoteSyncActive != 0 && forms::IsLoaded(QString::fromLatin1(frmRemoteSync::kName));
+  return basCommon::IsSet(basCommon::RemoteSyncActive) && forms::IsLoaded(QString::fromLatin1(frmRemoteSync::kName));
 }
 
 void cmdStopRemoteSync_Click() {

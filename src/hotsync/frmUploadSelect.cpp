@@ -180,7 +180,7 @@ void frmUploadSelect::cmdOK_Click() {
     // under a name the operator has to change first.
     if (property("saveFailed").toBool()) return;
   }
-  if (EditTemplateMode != 0 || FromConfigurator == -1 || FromQCResults == -1) {
+  if (IsSet(EditTemplateMode) || FromConfigurator == -1 || FromQCResults == -1) {
     if (MsgBox(LoadResString(46054), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
       if (FromConfigurator == -1) {
         FromConfigurator = 0;

@@ -95,7 +95,7 @@ QString frmConvert::SelectedFile() const {
 void frmConvert::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  if (FromMainMenu == -1)
+  if (IsSet(FromMainMenu))
     Move((screen::Width() - Width()) / 2, int((screen::Height() - Height()) * 0.8 / 2));
   else
     CenterOnScreen();

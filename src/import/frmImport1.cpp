@@ -223,7 +223,7 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
 frmImport1::~frmImport1() = default;
 
 bool frmImport1::EditMode() const {
-  return basCommon::EditTemplateMode == -1 || basCommon::FromConfigurator == -1;
+  return basCommon::IsSet(basCommon::EditTemplateMode) || basCommon::FromConfigurator == -1;
 }
 
 bool frmImport1::CurrentKind(int* kind) const {

@@ -146,14 +146,14 @@ void ReloadBUData(frmViewGrid& w, const QString& path) {
                {&TblOrLinAudt, 34010, true}, {&TblHHTotals, 34049, true}, {&TblCust, 34011, false},
                {&TblItem, 34013, false}};
   for (const auto& k : kinds) {
-    if (*k.flag == 0) continue;
+    if (!IsSet(*k.flag)) continue;
     w.setWindowTitle(LoadResString(k.caption));
     w.cmdPrint->setVisible(k.print);
   }
   w.FG1->Clear(true);
   w.FG1->SetHeader(true);
-  if (TblCust != 0) w.DisplayCustData(path);
-  else if (TblItem != 0) w.DisplayItemData(path);
+  if (IsSet(TblCust)) w.DisplayCustData(path);
+  else if (IsSet(TblItem)) w.DisplayItemData(path);
   else w.DisplayData(path);
   w.resize(w.size());  // lays the buttons out again
   BringToFront(&w);
@@ -229,13 +229,8 @@ void Restore(frmViewGrid& w) {
     // live table; the copies go into place together.
     const restoretables::Outcome out =
         restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work) {
-          CopySourcePath = backupTable;
-          CopyTargetPath = work;
           ErrorCount = 0;
-          frmCopyDBF* copy = forms::Load<frmCopyDBF>();
-          const bool carried = copy && copy->Completed();
-          forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
-          return carried;
+          return frmCopyDBF::CopyTable(backupTable, work);
         });
     restored = out.restored;
     if (!out.restored) {

@@ -223,7 +223,7 @@ void frmTableSelectPC::chkItem_Click() {
 
 void frmTableSelectPC::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  if (FromMainMenu != 0) FromMainMenu = 0;
+  if (IsSet(FromMainMenu)) FromMainMenu = 0;
   Unload();
 }
 
@@ -238,7 +238,7 @@ void frmTableSelectPC::cmdOK_Click() {
   // The template is saved before any question. A run at once leaves the
   // template it runs as it is.
   if (!runAtOnce && !cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
-  if (EditTemplateMode != 0 && MsgBox(LoadResString(28095), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+  if (IsSet(EditTemplateMode) && MsgBox(LoadResString(28095), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
     Unload();
     return;
   }
@@ -269,7 +269,7 @@ void frmTableSelectPC::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (EditTemplateMode == -1) EditTemplateMode = 0;
+  if (IsSet(EditTemplateMode)) EditTemplateMode = 0;
   ChildFormOpen = 0;
   LoadMainSyncWhenGone();
   SelectClearMode = 0;

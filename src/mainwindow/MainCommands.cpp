@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <vector>
 
+#include "configurator/frmConfig.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
@@ -175,9 +176,9 @@ void QualityCheck(const Cmd& c, const Env& env) {
   if (!AskQualityCheck(env)) return;
   QCOnLoad = -1;
   Unload(env);
-  forms::Load(QStringLiteral("frmConfig"));
+  frmConfig::RunCheckAllUnseen();
   forms::Unload(QStringLiteral("frmConfig"));
-  // The checks have run inside the load. Without a results window waiting
+  // The checks have run. Without a results window waiting
   // for its OK nothing is left to clear the flag, and a set flag would make
   // the next Configurator run every check again.
   if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
@@ -204,7 +205,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
   }
   std::function<void()> rebuild = env.rebuildBricks;
   QObject::connect(remote, &QObject::destroyed, [rebuild] {
-    if (RemoteSyncActive == -1) {
+    if (IsSet(RemoteSyncActive)) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();
       UpdateHHStatus();

@@ -58,12 +58,12 @@ void SetHSWindow() {
   QWidget* target = nullptr;
   QWidget* panel = nullptr;
   QWidget* titleBar = nullptr;
-  if (InstallWaiting == 0) {
+  if (!IsSet(InstallWaiting)) {
     if (!m) return;
     target = m->mainWindow;
     panel = m->Frame4;
     titleBar = m->picMatrix;
-  } else if (InstallWaiting == -1 && QSInstallWaiting == 0) {
+  } else if (IsSet(InstallWaiting) && QSInstallWaiting == 0) {
     if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
       target = install;
       panel = install->fr4;

@@ -346,7 +346,7 @@ QList<TemplateKind> TemplateKinds() {
 bool SetUpTemplateFolders(void (*checkDownload)()) {
   using namespace basCommon;
   const QString root = AppPath + QStringLiteral("Templates/");
-  const bool demo = UpdateDemoTemplates != 0;
+  const bool demo = IsSet(UpdateDemoTemplates);
   for (int pass = demo ? 0 : 1; pass <= 1; ++pass) {
     const bool final = pass == 1;
     TemplatesPath = final ? root : root + QStringLiteral("Demo/");

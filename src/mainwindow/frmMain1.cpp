@@ -785,7 +785,7 @@ namespace {
 // The unattended download check of the final template pass.
 void CheckUnattendedDownload() {
   using namespace basCommon;
-  if (RemoteSelect != -1) return;
+  if (!IsSet(RemoteSelect)) return;
   const QString ext = LoadResString(17005).mid(1);
   if (files::Exists(DownloadTemplatePath + RemoteSelSettings + ext)) return;
   ShowMessage(LoadResString(17006), MsgIcon::Exclamation);
@@ -821,8 +821,7 @@ bool frmMain1::LoadSteps() {
   UpdatesPath = AppPath + QStringLiteral("Updates");
   MakePath(UpdatesPath);
   AddBackslash(UpdatesPath);
-  forms::Load<frmCopyDBF>();
-  forms::Unload(QString::fromLatin1(frmCopyDBF::kName));
+  frmCopyDBF::UpgradeTables();
   if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
@@ -830,7 +829,7 @@ bool frmMain1::LoadSteps() {
   forms::Load(QStringLiteral("frmChSetup"));
   SetupLoadSilent = 0;
   forms::Unload(QStringLiteral("frmChSetup"));
-  if (PurgeBackup == -1) DeleteBackupTables();
+  if (IsSet(PurgeBackup)) DeleteBackupTables();
   {
     const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
     const qreal dpr = devicePixelRatioF();

@@ -19,7 +19,7 @@ namespace {
 // One activity row of the panel: on shows "Yes" and its template on the
 // window colour, off shows "No", no template, disabled on the button face.
 void ApplyRow(qint16 flag, const QString& tmpl, QLabel* name, QLabel* active, QLabel* templ) {
-  const bool on = flag == -1;
+  const bool on = basCommon::IsSet(flag);
   active->setText(LoadResString(on ? 36013 : 36014));
   templ->setText(on ? tmpl : QString());
   for (QLabel* l : {name, active, templ}) {

@@ -111,9 +111,9 @@ CheckRun::CheckRun(CheckHost& host, const QString& procedure) : host_(host) {
   basCommon::TraceProc(host.TraceText(procedure));
   const bool others = host.UnloadsOthersAlways();
   if (others) host.TableObject = std::make_unique<DBFEdit>();
-  if (others || basCommon::QCWaiting == 0) host.UnloadOtherForms();
+  if (others || !basCommon::IsSet(basCommon::QCWaiting)) host.UnloadOtherForms();
   if (!others) host.TableObject = std::make_unique<DBFEdit>();
-  if (basCommon::QCCheckAll == 0) {
+  if (!basCommon::IsSet(basCommon::QCCheckAll)) {
     host.Results().Load();
     host.ProblemsFound = 0;
     host.ProblemCount = 0;
@@ -127,7 +127,7 @@ CheckRun::~CheckRun() {
 
 void CheckRun::End() {
   block_.reset();
-  if (!ok_ || basCommon::QCCheckAll == -1) return;
+  if (!ok_ || basCommon::IsSet(basCommon::QCCheckAll)) return;
   ResultSink& sink = host_.Results();
   FinishGrid(sink);
   if (host_.ProblemsFound == -1) {

@@ -27,7 +27,7 @@ void Configure(ConfigRow row) {
     case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &TblLinks, true, true}; break;
   }
   TraceProc(QStringLiteral("frmConfig:") + QLatin1String(s.handler));
-  if (QCWaiting == 0) UnloadOtherForms(QStringLiteral("frmConfig"));
+  if (!IsSet(QCWaiting)) UnloadOtherForms(QStringLiteral("frmConfig"));
   if (s.fromConfigurator) FromConfigurator = -1;
   if (s.tableFlag) {
     ClearTableFlags();

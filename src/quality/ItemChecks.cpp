@@ -133,7 +133,7 @@ void BarcodeCheck(CheckHost& host) {
   if (!PrepareItems(host, path, &why)) {
     // Only warnings are this check's to give: run alone it tells the
     // operator; in a series the item check has reported the table.
-    if (basCommon::QCCheckAll == 0) {
+    if (!basCommon::IsSet(basCommon::QCCheckAll)) {
       host.Results().Unload();
       run.Tell(why);
     }

@@ -203,7 +203,7 @@ void frmOptions::Form_Load() {
   cboPurge->setCurrentIndex(6);
   const int days = cboPurge->findText(QString::number(PurgeDays));
   if (days >= 0) cboPurge->setCurrentIndex(days);
-  if (PurgeBackup == -1) {
+  if (IsSet(PurgeBackup)) {
     optPurge->setChecked(true);
     cboPurge->setEnabled(true);
   } else {
@@ -212,13 +212,13 @@ void frmOptions::Form_Load() {
   }
   DTPicker3->hide();
   cmdDelBU->hide();
-  chkDemoTemplates->setChecked(UpdateDemoTemplates == -1);
+  chkDemoTemplates->setChecked(IsSet(UpdateDemoTemplates));
 
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) FillActivities(*f);
 
   SSTab1->setCurrentIndex(0);
-  if (Same(OpenMode, "QB") || (EditTemplateMode == -1 && RemoteSyncActive == 0)) SSTab1->setCurrentIndex(2);
-  else if (Same(OpenMode, "UA") || (EditTemplateMode == -1 && RemoteSyncActive == -1)) SSTab1->setCurrentIndex(1);
+  if (Same(OpenMode, "QB") || (IsSet(EditTemplateMode) && !IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(2);
+  else if (Same(OpenMode, "UA") || (IsSet(EditTemplateMode) && IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(1);
   else if (Same(OpenMode, "Backup")) SSTab1->setCurrentIndex(0);
   OpenFromQCResults();
 
@@ -290,7 +290,7 @@ void frmOptions::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 void frmOptions::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  if (basCommon::FromMainMenu != 0) basCommon::FromMainMenu = 0;
+  if (basCommon::IsSet(basCommon::FromMainMenu)) basCommon::FromMainMenu = 0;
   Unload();
 }
 

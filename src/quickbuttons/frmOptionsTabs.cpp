@@ -161,9 +161,9 @@ UnattendedTemplate::Settings frmOptions::ShownUA() const {
 }
 
 void frmOptions::ShowUA(const UnattendedTemplate::Settings& s) {
-  (s.RemoteSelect ? optRemoteSelect : optNoDownload)->setChecked(true);
-  (s.RemoteClearSelect ? optRemoteClearSelect : optRemoteNoClear)->setChecked(true);
-  (s.UploadSelect ? optUploadSelect : optNoUpload)->setChecked(true);
+  (basCommon::IsSet(s.RemoteSelect) ? optRemoteSelect : optNoDownload)->setChecked(true);
+  (basCommon::IsSet(s.RemoteClearSelect) ? optRemoteClearSelect : optRemoteNoClear)->setChecked(true);
+  (basCommon::IsSet(s.UploadSelect) ? optUploadSelect : optNoUpload)->setChecked(true);
   cboSettings->setCurrentIndex(s.RemoteSelSettings.isEmpty() ? -1 : Entry(cboSettings, s.RemoteSelSettings));
   cboClearSettings->setCurrentIndex(s.RemoteClearSettings.isEmpty() ? -1
                                                                     : Entry(cboClearSettings, s.RemoteClearSettings));

@@ -37,7 +37,7 @@ bool IsZeroDate(const QDateTime& d) {
   return !d.isValid() || d == QDateTime(vb::ZeroDate(), QTime(0, 0));
 }
 
-QString Flag(qint16 f) { return f ? QStringLiteral("True") : QStringLiteral("False"); }
+QString Flag(qint16 f) { return IsSet(f) ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // The window's place in twips, after the fixed clamp that brings a window
 // lost off the screen back (the clamp moves the window itself).

@@ -71,8 +71,6 @@ qint16 PCTotalsImport2Replace = 0;
 qint16 PCTotalsImport2Add = 0;
 qint16 PCTotalsRestore = 0;
 
-QString CopySourcePath;
-QString CopyTargetPath;
 qint16 CopyOneTable = 0;
 qint32 ErrorCount = 0;
 qint16 TblOrHdr = 0;
@@ -302,7 +300,7 @@ void ResetModuleVariables() {
                      &UnattendedHotsyncPath, &UpdatesPath, &DBFNewPath})
     s->clear();
   for (QString* s : {&RemoteSyncSettings, &RemoteSelSettings, &RemoteClearSettings, &UploadSelSettings,
-                     &LastHSUser, &SyncLastOrder, &CopySourcePath, &CopyTargetPath, &SyncUserName,
+                     &LastHSUser, &SyncLastOrder, &SyncUserName,
                      &SyncUserPath, &SyncMachineID, &SyncSerial, &SyncSFUser})
     s->clear();
   for (qint16* f : {&PurgeBackup, &PurgeDays, &RemoteSelect, &RemoteClearSelect, &UploadSelect,

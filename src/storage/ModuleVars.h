@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "storage/Flag.h"
+
 namespace basCommon {
 
 // ==== storage/: folders, settings, order totals, backups, table flags ====
@@ -38,7 +40,8 @@ extern QString UnattendedHotsyncPath;
 extern QString UpdatesPath;
 extern QString DBFNewPath;
 
-// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false.
+// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false, and
+// are tested through IsSet (storage/Flag.h), as the file is written.
 extern qint16 PurgeBackup;
 extern qint16 PurgeDays;
 extern QString RemoteSyncSettings;
@@ -85,9 +88,7 @@ extern qint16 PCTotalsImport2Replace;
 extern qint16 PCTotalsImport2Add;
 extern qint16 PCTotalsRestore;
 
-// The structure copy of frmCopyDBF.
-extern QString CopySourcePath;
-extern QString CopyTargetPath;
+// -1 while the restore carries its tables one by one (frmCopyDBF::CopyTable).
 extern qint16 CopyOneTable;
 extern qint32 ErrorCount;
 // Table flags (-1 = chosen): which table the next viewer or editor shows.
@@ -175,6 +176,8 @@ extern qint16 FromMainMenu;
 extern qint16 SelectClearMode;
 extern qint16 SelectPCMode;
 extern qint16 DemoInstallRequest;
+// -1 while a Check All run unseen (the gate, the main window's Quality
+// Check) keeps its unseen Configurator: the results window's OK unloads it.
 extern qint16 QCOnLoad;
 extern qint16 UAFromMain;
 // -1 while the unattended HotSync mode is active; the engine handles the

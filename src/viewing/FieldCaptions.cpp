@@ -216,7 +216,7 @@ const List* ForFlags() {
   const qint16 flags[] = {TblOrHdr, TblOrLin, TblOrHdrAudt, TblOrLinAudt, TblHHTotals, TblCust,     TblItem, TblBarIn,
                           TblStax,  TblSetup, TblPRN,       TblPrinter,   TblPayments, TblCompany, TblLinks};
   for (int i = 0; i < 15; ++i)
-    if (flags[i] != 0) return &lists[i];
+    if (IsSet(flags[i])) return &lists[i];
   return nullptr;
 }
 

@@ -48,7 +48,7 @@ QString ViewerHelpTopic(bool grid) {
   for (const auto& t : topics) {
     if (t.gridOnly && !grid) continue;
     for (qint16* f : t.flags)
-      if (*f != 0) return QLatin1String(t.topic);
+      if (IsSet(*f)) return QLatin1String(t.topic);
   }
   return QStringLiteral("INTRODUCTION.htm");
 }

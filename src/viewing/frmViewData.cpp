@@ -88,7 +88,7 @@ void frmViewData::Form_Load() {
 
   const ViewedTable* table = nullptr;
   for (const ViewedTable& t : kTables)
-    if (*t.flag != 0) {
+    if (IsSet(*t.flag)) {
       table = &t;
       break;
     }
@@ -134,7 +134,7 @@ void frmViewData::Form_Unload(int&) {
   table_.FileClose();
 }
 
-int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (TblCust == -1 ? 1 : 0)); }
+int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (IsSet(TblCust) ? 1 : 0)); }
 
 bool frmViewData::DisplayFields(const QString& path) {
   Trace("DisplayFields");
@@ -203,7 +203,7 @@ void frmViewData::cmdEdit_Click() {
                  {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"}, {&TblPayments, "frmPay"},
                  {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
   for (const auto& e : editors)
-    if (*e.flag != 0) {
+    if (IsSet(*e.flag)) {
       forms::Show(QLatin1String(e.editor));
       break;
     }

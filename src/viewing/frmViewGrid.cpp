@@ -84,7 +84,7 @@ const Mode kModes[] = {
 
 const Mode* ModeInForce() {
   for (const Mode& m : kModes)
-    if (*m.flag != 0) return &m;
+    if (IsSet(*m.flag)) return &m;
   return nullptr;
 }
 
@@ -181,8 +181,8 @@ void frmViewGrid::Form_Load() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   if (ok && mode && !loaded) {
-    if (TblPCTotals == -1) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
-    else if (TblRestore == -1) {
+    if (IsSet(TblPCTotals)) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
+    else if (IsSet(TblRestore)) {
       if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
     } else ok = DisplayData(path);
   }
@@ -190,7 +190,7 @@ void frmViewGrid::Form_Load() {
     Unload();
     return;
   }
-  if (TblPCTotals == 0 && FG1->Rows() > 0 && StartRecord > 0) FG1->SetSelectedRow(StartRecord);
+  if (!IsSet(TblPCTotals) && FG1->Rows() > 0 && StartRecord > 0) FG1->SetSelectedRow(StartRecord);
   if (FromQCResults == -1 && !QCViewTarget.isEmpty()) MarkQualityCheck();
   LayOut();
   BringToFront(this);
@@ -199,8 +199,8 @@ void frmViewGrid::Form_Load() {
 void frmViewGrid::Form_Unload(int&) {
   Trace("Form_Unload");
   table_.FileClose();
-  if (TblPCTotals != 0) TblPCTotals = 0;
-  if (FromMainMenu == -1) FromMainMenu = 0;
+  if (IsSet(TblPCTotals)) TblPCTotals = 0;
+  if (IsSet(FromMainMenu)) FromMainMenu = 0;
   ChildFormOpen = 0;
 }
 
@@ -219,7 +219,7 @@ int frmViewGrid::SelectedRecord() const {
   return FG1->CellText(row, 1).trimmed().toInt();
 }
 
-int frmViewGrid::FirstDataRow() const { return (TblPCTotals == -1 || TblRestore == -1) ? 3 : 1; }
+int frmViewGrid::FirstDataRow() const { return (IsSet(TblPCTotals) || IsSet(TblRestore)) ? 3 : 1; }
 
 void frmViewGrid::cmdDataView_Click() {
   if (IsCaption(cmdDataView, 34076)) {
@@ -250,7 +250,7 @@ void frmViewGrid::cmdEdit_Click() {
                  {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"},   {&TblPayments, "frmPay"},
                  {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
   for (const auto& e : editors) {
-    if (*e.flag != 0) {
+    if (IsSet(*e.flag)) {
       forms::Show(QLatin1String(e.editor));
       break;
     }
@@ -286,11 +286,11 @@ void frmViewGrid::FG1_ColumnClick(int column) {
 void frmViewGrid::FG1_SelectionChange(int row, int) {
   if (inSelection_) return;
   inSelection_ = true;
-  if ((TblPCTotals == -1 || TblRestore == -1) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
+  if ((IsSet(TblPCTotals) || IsSet(TblRestore)) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
     FG1->SetSelectedRow(3);
     row = 3;  // the buttons follow the row now selected
   }
-  if (TblRestore == -1) {
+  if (IsSet(TblRestore)) {
     cmdEdit->setEnabled(row > 2);
     cmdDataView->setEnabled(row > 2);
   }
@@ -309,7 +309,7 @@ void frmViewGrid::MarkQualityCheck() {
                  {&TblLinks, "LK_HOTSYNC", 2}};
   int column = 0;
   for (const auto& c : columns)
-    if (*c.flag == -1 && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+    if (IsSet(*c.flag) && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
       column = c.column;
       break;
     }
@@ -344,7 +344,7 @@ void frmViewGrid::LayOut() {
   const bool print = !cmdPrint->isHidden();
   at(cmdDataView, print ? W - 4695 : W - 3615, H - 900);
   at(cmdEdit, print ? W - 6015 : W - 4935, H - 900);
-  at(imgForm, 120, (TblItem != 0 || TblOrHdr != 0 || TblOrLin != 0) ? H - 1080 : H - 960);
+  at(imgForm, 120, (IsSet(TblItem) || IsSet(TblOrHdr) || IsSet(TblOrLin)) ? H - 1080 : H - 960);
 }
 
 // ---- printing ----
@@ -352,10 +352,10 @@ void frmViewGrid::LayOut() {
 void frmViewGrid::cmdPrint_Click() {
   Trace("cmdPrint_Click");
   int kind = -1;
-  if (TblPCTotals == -1) kind = int(gridreports::Report::PCTotals);
-  else if (TblOrHdrAudt == -1) kind = int(gridreports::Report::OrHdrAudt);
-  else if (TblOrLinAudt == -1) kind = int(gridreports::Report::OrLinAudt);
-  else if (TblHHTotals == -1) kind = int(gridreports::Report::AudtHH);
+  if (IsSet(TblPCTotals)) kind = int(gridreports::Report::PCTotals);
+  else if (IsSet(TblOrHdrAudt)) kind = int(gridreports::Report::OrHdrAudt);
+  else if (IsSet(TblOrLinAudt)) kind = int(gridreports::Report::OrLinAudt);
+  else if (IsSet(TblHHTotals)) kind = int(gridreports::Report::AudtHH);
   std::unique_ptr<lineprint::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
   if (!PrintDevice) return;  // cancelled: nothing printed, nothing said
   if (kind >= 0) RunReport(kind, *PrintDevice);

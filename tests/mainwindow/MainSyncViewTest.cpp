@@ -12,6 +12,7 @@
 #include "hotsync/MainSyncDisplay.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/ResStrings.h"
+#include "storage/IniFile.h"
 #include "storage/ModuleVars.h"
 
 namespace {
@@ -44,6 +45,19 @@ TEST_F(MainSyncView, TheWindowIsTheDisplayWhileItExists) {
   w.reset();
   EXPECT_EQ(Registered(), nullptr);
   EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// A selection flag holding neither -1 nor 0 is on for the row as it is for
+// the settings file, which writes it True.
+TEST_F(MainSyncView, ARowReadsItsFlagAsTheSettingsFileWritesIt) {
+  basCommon::UploadSelect = 1;
+  basCommon::UploadSelSettings = QStringLiteral("Orders");
+  d->ShowRows();
+  EXPECT_EQ(w->lblULActive->text(), LoadResString(36013));
+  EXPECT_EQ(w->lblULTemplate->text(), "Orders");
+  basCommon::UpdateIniFile();
+  EXPECT_TRUE(ReadAll(basCommon::IniFilePath).contains("UploadSelect=True"));
+  basCommon::UploadSelect = 0;
 }
 
 TEST_F(MainSyncView, TheActiveAndInactiveLooksLockAndFreeTheCommands) {

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -76,6 +77,19 @@ class PCSetup : public QBTest {
     Write(UploadTemplatePath + QStringLiteral("Orders.ust"), "x\r\n");
   }
 };
+
+// Start-up refreshes the demonstration templates for any value but 0, as
+// the settings file writes True for it: the box shows the same reading.
+TEST_F(PCSetup, TheDemoTemplatesBoxReadsTheFlagAsStartUpDoes) {
+  for (const qint16 flag : {qint16(0), qint16(-1), qint16(1)}) {
+    UpdateDemoTemplates = flag;
+    frmOptions* f = Open();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->chkDemoTemplates->isChecked(), flag != 0) << flag;
+    f->cmdCancel->click();
+  }
+  UpdateDemoTemplates = 0;
+}
 
 TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
   struct Case {

@@ -42,10 +42,7 @@ QList<QMap<QString, QString>> Contents(const QString& path) {
   return out;
 }
 
-void LoadAndUnload() {
-  forms::Load<frmCopyDBF>();
-  forms::Unload(QStringLiteral("frmCopyDBF"));
-}
+void LoadAndUnload() { frmCopyDBF::UpgradeTables(); }
 
 class StructureCopyTest : public ::testing::Test {
  protected:
@@ -131,14 +128,12 @@ TEST_F(StructureCopyTest, RestoredNumbersArriveWholeOrTheTableStaysAsItWas) {
   const QList<DbfFieldDef> now = {{"L_ORDCODE", 'C', 6, 0}, {"L_QTY", 'N', 10, 2}, {"L_STRATE", 'N', 8, 4}};
   const QString backup = pf.file(QStringLiteral("Backup/30805140709/KEMORLIN.DBF"));
   ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).path()));
-  CopyOneTable = -1;
-  CopySourcePath = backup;
-  CopyTargetPath = Live("KEMORLIN.DBF");
+  const QString target = Live("KEMORLIN.DBF");
   const QByteArray live = Table({Rec(' ', {"LIVE", "1", "0.05"}, now)}, "\x1a", now);
 
   ASSERT_TRUE(WriteAll(backup, Table({Rec(' ', {"A", "2.50", ""}, old)}, "\x1a", old)));
   ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), live));
-  LoadAndUnload();
+  frmCopyDBF::CopyTable(backup, target);
   auto recs = Contents(Live("KEMORLIN.DBF"));
   ASSERT_EQ(recs.size(), 1);
   EXPECT_EQ(recs[0]["L_QTY"], "2.50");
@@ -148,12 +143,11 @@ TEST_F(StructureCopyTest, RestoredNumbersArriveWholeOrTheTableStaysAsItWas) {
   ASSERT_TRUE(WriteAll(backup, Table({Rec(' ', {"A", "2.50", ""}, old), Rec(' ', {"B", "123456789.50", "0.0825"}, old)},
                                      "\x1a", old)));
   ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), live));
-  LoadAndUnload();
+  frmCopyDBF::CopyTable(backup, target);
   EXPECT_EQ(ReadAll(Live("KEMORLIN.DBF")), live);
   ASSERT_EQ(hooks.messages.size(), 1);
   EXPECT_TRUE(hooks.messages[0].contains("123456789.50") && hooks.messages[0].contains("L_QTY"))
       << hooks.messages[0].toStdString();
-  CopyOneTable = 0;
 }
 
 TEST_F(StructureCopyTest, OneTableModeKeepsTheLiveStructure) {
@@ -166,10 +160,7 @@ TEST_F(StructureCopyTest, OneTableModeKeepsTheLiveStructure) {
   ASSERT_TRUE(WriteAll(Live("KEMCUST.DBF"), structure));
   AddRecords(Live("KEMCUST.DBF"), {{{"c_code", "LIVE"}}});
 
-  CopyOneTable = -1;
-  CopySourcePath = backup + QStringLiteral("KEMCUST.DBF");
-  CopyTargetPath = Live("KEMCUST.DBF");
-  LoadAndUnload();
+  frmCopyDBF::CopyTable(backup + QStringLiteral("KEMCUST.DBF"), Live("KEMCUST.DBF"));
   const auto recs = Contents(Live("KEMCUST.DBF"));
   ASSERT_EQ(recs.size(), 2);
   EXPECT_EQ(recs[0]["c_code"], "A1");
@@ -177,8 +168,7 @@ TEST_F(StructureCopyTest, OneTableModeKeepsTheLiveStructure) {
   EXPECT_EQ(ReadAll(Live("KEMCUST.DBF")).mid(8, structure.size() - 8), structure.mid(8));
 
   // An empty source leaves the structure with no records.
-  CopySourcePath = pf.file(QStringLiteral("Install/KEMCUST.DBF"));
-  LoadAndUnload();
+  frmCopyDBF::CopyTable(pf.file(QStringLiteral("Install/KEMCUST.DBF")), Live("KEMCUST.DBF"));
   EXPECT_TRUE(Contents(Live("KEMCUST.DBF")).isEmpty());
   EXPECT_EQ(ReadAll(Live("KEMCUST.DBF")), structure);
 
@@ -186,9 +176,7 @@ TEST_F(StructureCopyTest, OneTableModeKeepsTheLiveStructure) {
   AddRecords(Live("KEMCUST.DBF"), {{{"c_code", "KEEP"}}});
   const QByteArray before = ReadAll(Live("KEMCUST.DBF"));
   ASSERT_TRUE(WriteAll(backup + QStringLiteral("KEMCUST.DBF"), QByteArray(40, '\x03')));
-  CopySourcePath = backup + QStringLiteral("KEMCUST.DBF");
-  LoadAndUnload();
+  frmCopyDBF::CopyTable(backup + QStringLiteral("KEMCUST.DBF"), Live("KEMCUST.DBF"));
   EXPECT_EQ(ReadAll(Live("KEMCUST.DBF")), before);
   EXPECT_EQ(hooks.messages.size(), 1);
-  CopyOneTable = 0;
 }
