@@ -1,13 +1,17 @@
-// The import of n customers from a CSV file into KEMCUST.DBF: the emptied
-// copy, one appended record per line and the
-// replacement of the table (from the second run on the table holds the last
-// run's n records). Reports records per second.
+// The import of n customers from a CSV file into KEMCUST.DBF as the import
+// window runs it: the count of lines for the progress, the emptied copy, one
+// appended record per line and the replacement of the table (from the second
+// run on the table holds the last run's n records). Beside it, a plain copy
+// of the same CSV file, the anchor the import's time is read against.
+// Reports records per second, the peak memory and the CSV's size.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "PeakMemory.h"
 #include "import/ImportEngine.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -26,6 +30,10 @@ QByteArray Customers(int n) {
     out += "\"C" + QByteArray::number(i) + "\",\"Customer " + QByteArray::number(i) + ", Ltd\",Springfield,555-" +
            QByteArray::number(1000 + i % 9000) + "\r\n";
   return out;
+}
+
+void SetCsvCounter(benchmark::State& state, const QString& csv) {
+  state.counters["csv_MB"] = double(QFileInfo(csv).size()) / (1024.0 * 1024.0);
 }
 
 void BM_ImportCustomersFromCsv(benchmark::State& state) {
@@ -48,15 +56,36 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
               QStringLiteral("C_PHONE")};
   s.literals = {QStringLiteral("C_PAYTERMS = COD")};
   s.endMessage = false;
-  import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+  benchmem::ResetPeak();
   for (auto _ : state) {
+    import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
     import::ImportEngine e(s);
     e.ImportDataFile();
     if (e.ImportMismatch != 0 || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
   }
+  benchmem::ReportPeak(state);
+  SetCsvCounter(state, s.dataFilePath);
   basCommon::SetMessageHook({});
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ImportCustomersFromCsv)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCustomersFromCsv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What cp of the CSV costs on this machine: the import's floor.
+void BM_CopyCsv(benchmark::State& state) {
+  QTemporaryDir dir;
+  const int n = int(state.range(0));
+  const QString csv = dir.path() + QStringLiteral("/Cust.csv");
+  const QString copy = dir.path() + QStringLiteral("/Copy.csv");
+  if (!Write(csv, Customers(n))) return state.SkipWithError("cannot write the file");
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    QFile::remove(copy);
+    if (!QFile::copy(csv, copy)) return state.SkipWithError("cannot copy");
+  }
+  benchmem::ReportPeak(state);
+  SetCsvCounter(state, csv);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CopyCsv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The import reads its data file a block at a time. These runs import
+// generated files many blocks long, whose line ends fall on every side of
+// the block ends, and compare everything the run leaves (the table's bytes,
+// the counts, the messages, the progress) with what the import made when it
+// read the whole file at once: the SHA-256 of those results.
+#include <QCryptographicHash>
+#include <QFile>
+
+#include "ImportFixture.h"
+#include "import/ImportEngine.h"
+#include "storage/ModuleVars.h"
+
+using import::Delimiter;
+using import::ImportEngine;
+using import::ImportSettings;
+
+namespace {
+
+constexpr qsizetype kBlock = qsizetype(1) << 18;  // the reader's block
+
+// A repeatable stream of numbers.
+struct Numbers {
+  quint32 x = 12345;
+  quint32 operator()(quint32 n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 8) % n;
+  }
+};
+
+// About size bytes of item lines: CR LF, LF and CR ends, blank lines,
+// quoted values with commas, and failing lines (a price that is no number
+// or too long for its field, a NUL byte, under UTF-8 a letter the tables
+// cannot hold). At each block end a line is cut to end just before it, so
+// that the block ends between CR and LF, after a lone CR or after an LF.
+QByteArray Generated(bool utf8, qsizetype size) {
+  Numbers pick;
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  const QByteArray accent = utf8 ? QByteArray("\xC3\xA9") : QByteArray("\xE9");
+  QByteArray out = "Code,Description,Price\r\n";
+  qsizetype blockEnd = kBlock;
+  for (int n = 0, cut = 0; out.size() < size; ++n) {
+    QByteArray line = "I" + QByteArray::number(n) + ",";
+    switch (pick(6)) {
+      case 0: line += "\"Box, " + QByteArray::number(pick(1000)) + " pcs\""; break;
+      case 1: line += "Caf" + accent + " au lait"; break;
+      default: line += "Item " + QByteArray::number(n);
+    }
+    line += ",";
+    switch (pick(40)) {
+      case 0: line += "abc"; break;
+      case 1: line += "99999999999999.99"; break;
+      case 2: line += "\"1,234.50\""; break;
+      default: line += QByteArray::number(pick(100000) / 100.0, 'f', 2);
+    }
+    if (pick(97) == 0) line.insert(2, '\0');
+    if (utf8 && pick(89) == 0) line += " \xC5\x81";
+    if (pick(50) == 0) line.clear();
+    if (utf8 && pick(300) == 0) line = "\xEF\xBB\xBF";
+    const char* end = ends[pick(3)];
+    if (out.size() + line.size() + qsizetype(strlen(end)) > blockEnd) {
+      const qsizetype room = blockEnd - 1 - out.size();
+      if (room >= 12) {
+        line = "S" + QByteArray::number(n) + ",Cut,";
+        line += QByteArray(room - line.size(), '1');
+        end = ends[cut++ % 3];
+      }
+      blockEnd += kBlock;
+    }
+    out += line + end;
+  }
+  return out;
+}
+
+class Streaming : public ImportTest {
+ protected:
+  // What an import of the file leaves, hashed.
+  std::string Run(const QByteArray& bytes, Delimiter d, const QString& startLine) {
+    DataFile(QStringLiteral("items.csv"), bytes);
+    ImportSettings s;
+    s.tablePath = Table("KEMITEM.DBF");
+    s.dataFilePath = basCommon::DataInPath + QStringLiteral("items.csv");
+    s.delimiter = d;
+    s.startLine = startLine;
+    s.fields = QStringList{"I_SEARCH; I_ITEMCODE", "I_DESC1", "I_PRICE"};
+    s.literals = QStringList{"I_UM = EA"};
+    qint64 progressSum = 0;
+    int progressCalls = 0;
+    s.progress = [&](int p) {
+      progressSum += p;
+      ++progressCalls;
+    };
+    messages.clear();
+    EXPECT_TRUE(ImportEngine::CountLines(s.dataFilePath, &s.lineTotal));
+    ImportEngine e(s);
+    e.ImportDataFile();
+    const QByteArray results = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                                   .arg(e.ImportMismatch)
+                                   .arg(e.LinesRead)
+                                   .arg(e.LinesFailed)
+                                   .arg(s.lineTotal)
+                                   .arg(progressSum)
+                                   .arg(progressCalls)
+                                   .toUtf8() +
+                               messages.join(QStringLiteral("\n")).toUtf8() + "\n" +
+                               e.UnstorableLines.join(QStringLiteral("\n")).toUtf8() + "\n";
+    EXPECT_TRUE(e.LinesFailed > 0 && e.LinesRead > 10000) << results.left(200).toStdString();
+    return QCryptographicHash::hash(results + ReadAll(Table("KEMITEM.DBF")), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+  }
+};
+
+TEST_F(Streaming, ImportsOfFilesManyBlocksLongEqualThoseOfTheWholeFileReadAtOnce) {
+  const QByteArray ansi = Generated(false, 5 * kBlock + 1000);
+  const QByteArray utf8 = Generated(true, 5 * kBlock + 1000);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    Delimiter d;
+    const char* startLine;
+    const char* sha256;
+  } cases[] = {
+      {"Windows-1252", ansi, Delimiter::CsvQuotes, "2",
+       "fc1f9be83e9119529cad76a2c8764691c7f5d96506358ef1145ab8534265c676"},
+      {"Windows-1252 CSV", ansi, Delimiter::Csv, "1",
+       "a3212f29469a759ac44ab0ef7750d766b2b3f2ccbeaccf76559f66013281368d"},
+      {"UTF-8", utf8, Delimiter::CsvQuotes, "2",
+       "d572852bfd2b434bb313b38882930a50abd78a9c5dae2b1054436b3dea2bc228"},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8, Delimiter::CsvQuotes, "3",
+       "7f5990fdf8982fa538adbb6d7296c5d61f05fe8373307a1d75f7f030f3e8cb86"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run(c.bytes, c.d, QLatin1String(c.startLine)), c.sha256);
+  }
+}
+
+}  // namespace
