@@ -128,11 +128,7 @@ bool ImportEngine::FieldNames(const QString& tablePath, QStringList* names) {
 
 bool ImportEngine::CountLines(const QString& path, qint32* total) {
   *total = 0;
-  QStringList lines;
-  if (path.isEmpty() || !textfile::ReadDataLines(files::Find(path), &lines)) return false;
-  for (const QString& l : lines)
-    if (!l.isEmpty()) ++*total;
-  return true;
+  return !path.isEmpty() && textfile::CountDataLines(files::Find(path), total);
 }
 
 bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringList* values) {
@@ -197,9 +193,10 @@ void ImportEngine::ImportDataFile() {
   LastError.clear();
   UnstorableLines.clear();
 
-  QStringList lines;
-  const QString dataPath = files::Find(s_.dataFilePath);
-  if (s_.dataFilePath.isEmpty() || !textfile::ReadDataLines(dataPath, &lines)) {
+  // The lines are read one at a time, after a first pass that chooses the
+  // encoding, so that memory does not grow with the file.
+  textfile::DataLineReader in(files::Find(s_.dataFilePath));
+  if (s_.dataFilePath.isEmpty() || !in.Open()) {
     Refuse(LoadResString(kUnreadable), s_.dataFilePath);
     return;
   }
@@ -236,9 +233,20 @@ void ImportEngine::ImportDataFile() {
   }
   const QChar separator = SeparatorOf(s_.delimiter);
   const qsizetype first = startLine - 1;
+  QString line;
+  qsizetype index = -1;  // the line's place in the file, from 0
+  auto next = [&] {
+    if (!in.Next(&line)) return false;
+    ++index;
+    return true;
+  };
+  auto unreadable = [this] { Refuse(LoadResString(kUnreadable), s_.dataFilePath); };
+  bool more = next();
+  while (more && index < first) more = next();
+  if (in.Failed()) return unreadable();
   qint32 firstLineColumns = 0;
-  if (first < lines.size()) {
-    firstLineColumns = qint32(lines[first].count(separator)) + 1;
+  if (more) {
+    firstLineColumns = qint32(line.count(separator)) + 1;
     if (firstLineColumns < s_.fields.size()) {
       ImportMismatch = -1;
       LastError = LoadResString(kMismatch);
@@ -246,10 +254,10 @@ void ImportEngine::ImportDataFile() {
       return;
     }
   }
-  bool anyData = false;
-  for (qsizetype i = first; i < lines.size() && !anyData; ++i) anyData = !lines[i].isEmpty();
+  while (more && line.isEmpty()) more = next();
+  if (in.Failed()) return unreadable();
 
-  if (anyData) {
+  if (more) {
     // The new records go into a copy that replaces the live table only when
     // every line has been handled.
     const QString live = files::Find(s_.tablePath);
@@ -281,8 +289,7 @@ void ImportEngine::ImportDataFile() {
       const double p = s_.lineTotal > 0 ? double(LinesRead) / s_.lineTotal * 100.0 : 0.0;
       s_.progress(int(std::nearbyint(qMin(p, 100.0))));
     };
-    for (qsizetype i = first; i < lines.size(); ++i) {
-      const QString& line = lines[i];
+    do {
       if (line.isEmpty()) continue;
       ++LinesRead;
       // A NUL byte is no text of the accounting system: the line fails.
@@ -296,7 +303,7 @@ void ImportEngine::ImportDataFile() {
         if (entryFields[k].isEmpty()) continue;
         const QString bad = Unstorable(values[k]);
         if (bad.isEmpty()) continue;
-        UnstorableLines << LoadResString(kUnstorableLine).arg(i + 1).arg(bad);
+        UnstorableLines << LoadResString(kUnstorableLine).arg(index + 1).arg(bad);
         ok = false;
       }
       if (ok) {
@@ -319,6 +326,10 @@ void ImportEngine::ImportDataFile() {
       }
       if (!ok) ++LinesFailed;
       progress();
+    } while (next());
+    if (in.Failed()) {
+      CloseFiles();
+      return unreadable();
     }
 
     bool done = packNeeded ? table_->ReIndex(workPath_) : true;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <cstring>
 
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
@@ -77,6 +78,150 @@ bool WriteLines(const QString& path, const QStringList& lines) {
     out += "\r\n";
   }
   return saferewrite::WriteWhole(path, out);
+}
+
+namespace {
+
+const QByteArrayView kBom("\xEF\xBB\xBF");
+
+bool HasHighByte(QByteArrayView bytes) {
+  for (const char c : bytes)
+    if (uchar(c) >= 0x80) return true;
+  return false;
+}
+
+// The first line's bytes without the file's byte order mark.
+QByteArrayView WithoutBom(QByteArrayView line) { return line.startsWith(kBom) ? line.sliced(kBom.size()) : line; }
+
+// Whether the file is read as UTF-8 (see ReadDataLines), from a pass over
+// its lines; the reader is left at the first line. Lines end at bytes below
+// 128, which no UTF-8 sequence holds, so the file is valid UTF-8 exactly
+// when each line is.
+bool ChooseUtf8(LineReader& in, bool* utf8, bool* bom) {
+  *utf8 = false;
+  *bom = false;
+  QByteArrayView line;
+  bool first = true;
+  bool high = false;
+  bool valid = true;
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString wide;
+  while (valid && in.Next(&line)) {
+    if (first && line.startsWith(kBom)) {
+      *bom = true;
+      break;
+    }
+    first = false;
+    if (!HasHighByte(line)) continue;
+    high = true;
+    const qsizetype need = decoder.requiredSpace(line.size());
+    if (wide.size() < need) wide.resize(need);
+    decoder.appendToBuffer(wide.data(), line);
+    valid = !decoder.hasError();
+  }
+  if (in.Failed()) return false;
+  *utf8 = *bom || (high && valid);
+  return in.Rewind();
+}
+
+}  // namespace
+
+LineReader::LineReader(const QString& path) : handle_(filenumbers::Open(path, QIODevice::ReadOnly)) {}
+
+LineReader::~LineReader() { filenumbers::Close(handle_); }
+
+bool LineReader::Rewind() {
+  QFile* f = filenumbers::File(handle_);
+  failed_ = !f || !f->seek(0);
+  pos_ = scan_ = end_ = 0;
+  eof_ = false;
+  return !failed_;
+}
+
+// Keeps the current line's bytes, moved to the front, and reads the next
+// block after them; the buffer grows only for a line longer than it.
+bool LineReader::Fill() {
+  QFile* f = filenumbers::File(handle_);
+  if (!f) {
+    failed_ = true;
+    return false;
+  }
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(end_ - pos_));
+    end_ -= pos_;
+    scan_ -= pos_;
+    pos_ = 0;
+  }
+  if (buffer_.size() < end_ + kBlock) buffer_.resize(qMax(buffer_.size() * 2, end_ + kBlock));
+  const qint64 got = f->read(buffer_.data() + end_, buffer_.size() - end_);
+  if (got < 0) {
+    failed_ = true;
+    return false;
+  }
+  if (got == 0) eof_ = true;
+  end_ += got;
+  return true;
+}
+
+bool LineReader::Next(QByteArrayView* line) {
+  if (failed_) return false;
+  for (;;) {
+    const char* d = buffer_.constData();
+    qsizetype i = scan_;
+    while (i < end_ && d[i] != '\r' && d[i] != '\n') ++i;
+    // A CR at the end of what is read yet may begin a CR LF.
+    if (i < end_ && !(d[i] == '\r' && i + 1 == end_ && !eof_)) {
+      *line = QByteArrayView(d + pos_, i - pos_);
+      i += (d[i] == '\r' && i + 1 < end_ && d[i + 1] == '\n') ? 2 : 1;
+      pos_ = scan_ = i;
+      return true;
+    }
+    scan_ = i < end_ ? i : end_;
+    if (eof_) {
+      if (pos_ >= end_) return false;
+      *line = QByteArrayView(d + pos_, end_ - pos_);
+      pos_ = scan_ = end_;
+      return true;
+    }
+    if (!Fill()) return false;
+  }
+}
+
+bool DataLineReader::Open() {
+  first_ = true;
+  return raw_.IsOpen() && ChooseUtf8(raw_, &utf8_, &bom_);
+}
+
+bool DataLineReader::Next(QString* line) {
+  QByteArrayView bytes;
+  if (!raw_.Next(&bytes)) return false;
+  if (first_ && bom_) bytes = WithoutBom(bytes);
+  first_ = false;
+  *line = utf8_ ? QString::fromUtf8(bytes) : ansi::Decode(bytes.data(), int(bytes.size()));
+  return true;
+}
+
+bool CountDataLines(const QString& path, qint32* total) {
+  *total = 0;
+  LineReader in(path);
+  if (!in.IsOpen()) return false;
+  // A line that is only a byte order mark reads as empty in a UTF-8 file:
+  // only then does the encoding matter to the count.
+  qint32 bomLines = 0;
+  QByteArrayView line;
+  for (bool first = true; in.Next(&line); first = false) {
+    if (first) line = WithoutBom(line);
+    if (line.isEmpty()) continue;
+    ++*total;
+    if (line == kBom) ++bomLines;
+  }
+  if (in.Failed() || !in.Rewind()) return false;
+  if (bomLines > 0) {
+    bool utf8 = false, bom = false;
+    if (!ChooseUtf8(in, &utf8, &bom)) return false;
+    if (utf8) *total -= bomLines;
+  }
+  return true;
 }
 
 }  // namespace textfile

@@ -2,10 +2,12 @@
 // Whole text files (templates, status files, data files): read as lines (CR LF, LF or CR) and written
 // to a temporary file beside the target that replaces it only when complete.
 // Both open their file under a number of the process-wide pool.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
-class QByteArray;
+#include "platform/FileNumbers.h"
 
 namespace textfile {
 
@@ -25,5 +27,60 @@ QStringList SplitLines(const QByteArray& bytes, bool utf8Bom = false);
 // Writes each line followed by CR LF, ANSI encoded. On any failure the
 // original file is left as it was and false is returned.
 bool WriteLines(const QString& path, const QStringList& lines);
+
+// A file's lines one at a time, as raw bytes, read in blocks: the lines
+// SplitLines makes (without decoding), in as little memory as the longest
+// line needs. The file stays open under a number of the pool until the
+// reader goes.
+class LineReader {
+ public:
+  static constexpr qsizetype kBlock = qsizetype(1) << 18;  // bytes read at a time
+
+  explicit LineReader(const QString& path);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  bool IsOpen() const { return filenumbers::File(handle_) != nullptr; }
+  // The next line's bytes, valid until the next call. False at the end of
+  // the file and on a read error, which Failed() then tells.
+  bool Next(QByteArrayView* line);
+  bool Failed() const { return failed_; }
+  // Back to the first line.
+  bool Rewind();
+
+ private:
+  bool Fill();
+  filenumbers::Handle handle_;
+  QByteArray buffer_;
+  qsizetype pos_ = 0;   // the current line's start in buffer_
+  qsizetype scan_ = 0;  // where the search for its end goes on
+  qsizetype end_ = 0;   // the bytes read so far end here
+  bool eof_ = false;
+  bool failed_ = false;
+};
+
+// A data file's lines one at a time, decoded as ReadDataLines decodes them.
+// Open() reads the file once to choose the encoding (see ReadDataLines).
+class DataLineReader {
+ public:
+  explicit DataLineReader(const QString& path) : raw_(path) {}
+  // False when the file cannot be opened or read.
+  bool Open();
+  bool Utf8() const { return utf8_; }
+  // The next line; false at the end or on a read error (Failed()).
+  bool Next(QString* line);
+  bool Failed() const { return raw_.Failed(); }
+
+ private:
+  LineReader raw_;
+  bool utf8_ = false;
+  bool bom_ = false;
+  bool first_ = true;
+};
+
+// The non-empty lines of a data file as ReadDataLines makes them, counted
+// from its bytes; false when it cannot be read.
+bool CountDataLines(const QString& path, qint32* total);
 
 }  // namespace textfile

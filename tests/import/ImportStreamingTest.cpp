@@ -9,6 +9,7 @@
 #include "ImportFixture.h"
 #include "import/ImportEngine.h"
 #include "storage/ModuleVars.h"
+#include "storage/TextFile.h"
 
 using import::Delimiter;
 using import::ImportEngine;
@@ -16,7 +17,7 @@ using import::ImportSettings;
 
 namespace {
 
-constexpr qsizetype kBlock = qsizetype(1) << 18;  // the reader's block
+constexpr qsizetype kBlock = textfile::LineReader::kBlock;
 
 // A repeatable stream of numbers.
 struct Numbers {
