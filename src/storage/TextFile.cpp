@@ -85,13 +85,24 @@ namespace {
 const QByteArrayView kBom("\xEF\xBB\xBF");
 
 bool HasHighByte(QByteArrayView bytes) {
-  for (const char c : bytes)
-    if (uchar(c) >= 0x80) return true;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  for (; end - p >= 8; p += 8) {
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    if (word & 0x8080808080808080ull) return true;
+  }
+  for (; p < end; ++p)
+    if (uchar(*p) >= 0x80) return true;
   return false;
 }
 
-// The first line's bytes without the file's byte order mark.
-QByteArrayView WithoutBom(QByteArrayView line) { return line.startsWith(kBom) ? line.sliced(kBom.size()) : line; }
+// Where c is in d[from, to), or to.
+qsizetype Find(const char* d, qsizetype from, qsizetype to, char c) {
+  const void* at = std::memchr(d + from, c, size_t(to - from));
+  return at ? static_cast<const char*>(at) - d : to;
+}
+
 
 // Whether the file is read as UTF-8 (see ReadDataLines), from a pass over
 // its lines; the reader is left at the first line. Lines end at bytes below
@@ -134,6 +145,7 @@ bool LineReader::Rewind() {
   QFile* f = filenumbers::File(handle_);
   failed_ = !f || !f->seek(0);
   pos_ = scan_ = end_ = 0;
+  cr_ = lf_ = -1;
   eof_ = false;
   return !failed_;
 }
@@ -152,6 +164,7 @@ bool LineReader::Fill() {
     scan_ -= pos_;
     pos_ = 0;
   }
+  cr_ = lf_ = -1;
   if (buffer_.size() < end_ + kBlock) buffer_.resize(qMax(buffer_.size() * 2, end_ + kBlock));
   const qint64 got = f->read(buffer_.data() + end_, buffer_.size() - end_);
   if (got < 0) {
@@ -163,12 +176,22 @@ bool LineReader::Fill() {
   return true;
 }
 
+bool LineReader::Skip(qsizetype n) {
+  while (end_ - pos_ < n && !eof_)
+    if (!Fill()) return false;
+  pos_ = scan_ = qMin(pos_ + n, end_);
+  return true;
+}
+
 bool LineReader::Next(QByteArrayView* line) {
   if (failed_) return false;
   for (;;) {
     const char* d = buffer_.constData();
-    qsizetype i = scan_;
-    while (i < end_ && d[i] != '\r' && d[i] != '\n') ++i;
+    // The next CR and the next LF are looked for apart (memchr is fast) and
+    // each kept until the lines pass it.
+    if (cr_ < scan_) cr_ = Find(d, scan_, end_, '\r');
+    if (lf_ < scan_) lf_ = Find(d, scan_, end_, '\n');
+    qsizetype i = qMin(cr_, lf_);
     // A CR at the end of what is read yet may begin a CR LF.
     if (i < end_ && !(d[i] == '\r' && i + 1 == end_ && !eof_)) {
       *line = QByteArrayView(d + pos_, i - pos_);
@@ -188,15 +211,13 @@ bool LineReader::Next(QByteArrayView* line) {
 }
 
 bool DataLineReader::Open() {
-  first_ = true;
-  return raw_.IsOpen() && ChooseUtf8(raw_, &utf8_, &bom_);
+  bool bom = false;
+  return raw_.IsOpen() && ChooseUtf8(raw_, &utf8_, &bom) && (!bom || raw_.Skip(kBom.size()));
 }
 
 bool DataLineReader::Next(QString* line) {
   QByteArrayView bytes;
   if (!raw_.Next(&bytes)) return false;
-  if (first_ && bom_) bytes = WithoutBom(bytes);
-  first_ = false;
   *line = utf8_ ? QString::fromUtf8(bytes) : ansi::Decode(bytes.data(), int(bytes.size()));
   return true;
 }
@@ -209,16 +230,18 @@ bool CountDataLines(const QString& path, qint32* total) {
   // only then does the encoding matter to the count.
   qint32 bomLines = 0;
   QByteArrayView line;
-  for (bool first = true; in.Next(&line); first = false) {
-    if (first) line = WithoutBom(line);
+  bool bom = false;
+  if (in.Next(&line)) bom = line.startsWith(kBom);
+  if (!in.Rewind() || (bom && !in.Skip(kBom.size()))) return false;
+  while (in.Next(&line)) {
     if (line.isEmpty()) continue;
     ++*total;
     if (line == kBom) ++bomLines;
   }
   if (in.Failed() || !in.Rewind()) return false;
   if (bomLines > 0) {
-    bool utf8 = false, bom = false;
-    if (!ChooseUtf8(in, &utf8, &bom)) return false;
+    bool utf8 = false, marked = false;
+    if (!ChooseUtf8(in, &utf8, &marked)) return false;
     if (utf8) *total -= bomLines;
   }
   return true;

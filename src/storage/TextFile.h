@@ -48,6 +48,8 @@ class LineReader {
   bool Failed() const { return failed_; }
   // Back to the first line.
   bool Rewind();
+  // Passes over the next n bytes (a byte order mark), from the first line.
+  bool Skip(qsizetype n);
 
  private:
   bool Fill();
@@ -56,6 +58,8 @@ class LineReader {
   qsizetype pos_ = 0;   // the current line's start in buffer_
   qsizetype scan_ = 0;  // where the search for its end goes on
   qsizetype end_ = 0;   // the bytes read so far end here
+  qsizetype cr_ = -1;   // the next CR at or after scan_, end_ for none; -1 unknown
+  qsizetype lf_ = -1;   // the same for LF
   bool eof_ = false;
   bool failed_ = false;
 };
@@ -75,8 +79,6 @@ class DataLineReader {
  private:
   LineReader raw_;
   bool utf8_ = false;
-  bool bom_ = false;
-  bool first_ = true;
 };
 
 // The non-empty lines of a data file as ReadDataLines makes them, counted

@@ -136,4 +136,34 @@ TEST_F(Streaming, ImportsOfFilesManyBlocksLongEqualThoseOfTheWholeFileReadAtOnce
   }
 }
 
+// The reader's lines and count against the whole file split at once, on
+// files whose ends, byte order marks and encodings are the edge cases.
+TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
+  const QByteArray longLine = QByteArray(kBlock - 1, 'a') + "\r\n" + QByteArray(2 * kBlock, '\xE9') + "\r";
+  const QByteArray longUtf8 = QByteArray(kBlock - 2, 'b') + "\xC5\x81\xC5\x81" + QByteArray(kBlock, 'c') + "\n";
+  const QByteArray files[] = {
+      "", "a", "a\r", "a\r\n", "a\r\r\n", "\n\r", "\r\n\r\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\r\nx",
+      "\xEF\xBB\xBF\xEF\xBB\xBF\nx\n\xEF\xBB\xBF\n",  // byte order marks alone on a line of a UTF-8 file
+      "x\n\xEF\xBB\xBF\n\xC3\xA9\n",                  // the same without a leading one
+      "x\n\xEF\xBB\xBF\n\xE9\n",                      // and in a Windows-1252 file
+      "\xC3\xA9\r\xC3",                                // cut in the last letter: Windows-1252
+      "a\0b\nc", longLine, longUtf8, longUtf8 + "\xC5", longLine + longUtf8,
+  };
+  for (const QByteArray& bytes : files) {
+    SCOPED_TRACE(bytes.left(20).toHex().toStdString() + " " + std::to_string(bytes.size()));
+    const QString path = basCommon::DataInPath + QStringLiteral("lines.txt");
+    DataFile(QStringLiteral("lines.txt"), bytes);
+    const QStringList whole = textfile::SplitLines(bytes, true);
+    textfile::DataLineReader in(path);
+    ASSERT_TRUE(in.Open());
+    QStringList read;
+    for (QString line; in.Next(&line);) read << line;
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(read, whole);
+    qint32 count = -1;
+    ASSERT_TRUE(textfile::CountDataLines(path, &count));
+    EXPECT_EQ(count, whole.size() - whole.count(QString()));
+  }
+}
+
 }  // namespace
