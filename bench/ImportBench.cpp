@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <malloc.h>
 
 #include "PeakMemory.h"
 #include "import/ImportEngine.h"
@@ -56,6 +57,8 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
               QStringLiteral("C_PHONE")};
   s.literals = {QStringLiteral("C_PAYTERMS = COD")};
   s.endMessage = false;
+  // The generator's freed memory goes back first, so the peak is the import's.
+  malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {
     import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
@@ -77,6 +80,7 @@ void BM_CopyCsv(benchmark::State& state) {
   const QString csv = dir.path() + QStringLiteral("/Cust.csv");
   const QString copy = dir.path() + QStringLiteral("/Copy.csv");
   if (!Write(csv, Customers(n))) return state.SkipWithError("cannot write the file");
+  malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {
     QFile::remove(copy);
