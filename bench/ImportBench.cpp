@@ -1,7 +1,7 @@
 // The import of n customers from a CSV file into KEMCUST.DBF as the import
 // window runs it: the count of lines for the progress, the emptied copy, one
-// appended record per line and the replacement of the table (from the second
-// run on the table holds the last run's n records). Beside it, a plain copy
+// appended record per line and the replacement of the table, which already
+// holds n records from an import before the measured runs. Beside it, a plain copy
 // of the same CSV file, the anchor the import's time is read against.
 // Reports records per second, the peak memory and the CSV's size.
 #include <benchmark/benchmark.h>
@@ -57,6 +57,11 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
               QStringLiteral("C_PHONE")};
   s.literals = {QStringLiteral("C_PAYTERMS = COD")};
   s.endMessage = false;
+  {
+    import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+    import::ImportEngine e(s);
+    e.ImportDataFile();
+  }
   // The generator's freed memory goes back first, so the peak is the import's.
   malloc_trim(0);
   benchmem::ResetPeak();
