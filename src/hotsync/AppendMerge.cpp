@@ -28,12 +28,6 @@ QString TrimBlanks(const QString& s) {
   return s.mid(from, to - from);
 }
 
-bool NeedsCarrying(const QString& v) {
-  for (QChar c : v)
-    if (c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return true;
-  return false;
-}
-
 // A field name as the header's name area holds it, up to its first zero
 // byte: the same name matches whatever filler follows it.
 QString FieldNameOf(const QString& area) {
@@ -112,22 +106,37 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   QStringList values;
   QByteArray block;
   for (qint32 r = 0; r < count; ++r) {
-    values.clear();
+    // Each value goes into the block as it is read; a record with a value
+    // to carry is written again from its kept values.
+    const qsizetype lineStart = block.size();
     bool carry = false;
-    for (int k = 1; k <= n; ++k) {
-      const QString v = TrimBlanks(table.GetData(k).toString());
-      carry = carry || NeedsCarrying(v);
-      values.append(v);
+    for (int k = 1; k <= n && !carry; ++k) {
+      const QString v = table.GetData(k).toString();
+      qsizetype from = 0, to = v.size();
+      while (from < to && v[from] == QLatin1Char(' ')) ++from;
+      while (to > from && v[to - 1] == QLatin1Char(' ')) --to;
+      const qsizetype at = block.size();
+      block.resize(at + (to - from) + 1);
+      char* d = block.data() + at;
+      for (qsizetype i = from; i < to; ++i) {
+        const QChar c = v[i];
+        carry = carry || c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        *d++ = ansi::EncodeChar(c);
+      }
+      *d = kSep;
     }
     if (carry) {
+      block.truncate(lineStart);
+      values.clear();
+      for (int k = 1; k <= n; ++k) values.append(TrimBlanks(table.GetData(k).toString()));
       dump->carried.insert(r, values);
       for (QString& v : values) {
         v.replace(QChar(0xA5), QLatin1Char(' '));
         v.replace(QLatin1Char('\r'), QLatin1Char(' '));
         v.replace(QLatin1Char('\n'), QLatin1Char(' '));
       }
+      block += DumpLine(values);
     }
-    block += DumpLine(values);
     block += "\r\n";
     if (block.size() >= (1 << 16)) {
       if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
