@@ -45,8 +45,15 @@ QStringList SplitLine(const QByteArray& line, int n) {
   for (int k = 0; k < n; ++k) {
     qsizetype sep = line.indexOf(kSep, at);
     if (sep < 0) sep = line.size();
-    if (at < line.size()) values.append(TrimBlanks(ansi::Decode(line.constData() + at, int(sep - at))));
-    else values.append(QString());
+    if (at < line.size()) {
+      // A blank byte is the blank character: the bytes are trimmed first.
+      qsizetype from = at, to = sep;
+      while (from < to && line[from] == ' ') ++from;
+      while (to > from && line[to - 1] == ' ') --to;
+      values.append(ansi::Decode(line.constData() + from, int(to - from)));
+    } else {
+      values.append(QString());
+    }
     at = sep + 1;
   }
   return values;
