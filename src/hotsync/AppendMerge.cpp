@@ -38,25 +38,28 @@ QString FieldNameOf(const QString& area) {
 // Splits a dump line into n values: each the text before the next
 // separator, blanks trimmed; text after the last needed separator is
 // ignored, and a line with too few separators gives empty values.
-QStringList SplitLine(const QByteArray& line, int n) {
-  QStringList values;
-  values.reserve(n);
+// The values go into *values, n of them, each reusing the room its
+// string had for the line before.
+void SplitLine(const QByteArray& line, int n, QStringList* values) {
+  values->resize(n);
   qsizetype at = 0;
   for (int k = 0; k < n; ++k) {
     qsizetype sep = line.indexOf(kSep, at);
     if (sep < 0) sep = line.size();
+    QString& v = (*values)[k];
     if (at < line.size()) {
       // A blank byte is the blank character: the bytes are trimmed first.
       qsizetype from = at, to = sep;
       while (from < to && line[from] == ' ') ++from;
       while (to > from && line[to - 1] == ' ') --to;
-      values.append(ansi::Decode(line.constData() + from, int(to - from)));
+      v.resize(to - from);
+      QChar* d = v.data();
+      for (qsizetype i = from; i < to; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(line[i]));
     } else {
-      values.append(QString());
+      v.clear();
     }
     at = sep + 1;
   }
-  return values;
 }
 
 QByteArray ChopLineEnd(QByteArray line) {
@@ -235,10 +238,12 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   table.Go(-2);
   table.KillEOFFlag();
   if (!in->seek(0)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
+  QStringList scratch;
   for (qint64 r = 0; r < lines; ++r) {
     const QByteArray line = ChopLineEnd(in->readLine());
     const auto kept = dump.carried.constFind(r);
-    const QStringList values = kept != dump.carried.constEnd() ? *kept : SplitLine(line, n);
+    if (kept == dump.carried.constEnd()) SplitLine(line, n, &scratch);
+    const QStringList& values = kept != dump.carried.constEnd() ? *kept : scratch;
     table.Go(-5);
     for (int k = 0; k < n && k < values.size(); ++k)
       if (target[k] > 0) table.WriteData(target[k], values[k]);
