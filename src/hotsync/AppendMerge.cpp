@@ -37,9 +37,8 @@ QString FieldNameOf(const QString& area) {
 
 // Splits a dump line into n values: each the text before the next
 // separator, blanks trimmed; text after the last needed separator is
-// ignored, and a line with too few separators gives empty values.
-// The values go into *values, n of them, each reusing the room its
-// string had for the line before.
+// ignored, and a line with too few separators gives empty values. They
+// go into *values, each string reusing its room from the line before.
 void SplitLine(const QByteArray& line, int n, QStringList* values) {
   values->resize(n);
   qsizetype at = 0;
