@@ -2,10 +2,15 @@
 // appended after 100 uploaded lines of KEMORLIN.DBF. Reports records per second.
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
+#include "PeakMemory.h"
 #include "hotsync/AppendMerge.h"
+#include "platform/hotsync/Handheld.h"
+#include "platform/hotsync/PalmDb.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
 
@@ -64,5 +69,101 @@ void BM_MergeSavedOrderLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_MergeSavedOrderLines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// An upload as a HotSync leaves it: 10 000 order lines on the handheld
+// converted into KEMORLIN.DBF, and n saved lines of KEMORLIN.DAP merged
+// after them and committed. The anchor copies the same two files with a
+// block copy; the ratio of the two is the merge's cost over reading and
+// writing its bytes once.
+constexpr int kUploadedLines = 10000;
+
+palmdb::Table OrderLines(int n, int salt) {
+  palmdb::Table t;
+  t.fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  auto set = [&t](int r, const char* name, const QString& v) {
+    const int k = t.FieldIndex(QLatin1String(name));
+    if (k >= 0) t.SetValue(r, k, v);
+  };
+  t.records.reserve(n);
+  for (int r = 0; r < n; ++r) {
+    t.AppendBlank();
+    const QString code = QStringLiteral("%1%2").arg(salt).arg(r / 4 + 1);
+    set(r, "L_ORDCODE", code);
+    set(r, "L_CUSTCODE", QStringLiteral("C%1").arg(r % 5000, 5, 10, QLatin1Char('0')));
+    set(r, "L_ITEMCODE", QStringLiteral("ITEM%1").arg(r % 3000));
+    set(r, "L_NUMBER", QString::number(r % 4 + 1));
+    set(r, "L_KEY", code + QStringLiteral("-") + QString::number(r % 4 + 1));
+    set(r, "L_ITEMDES1", QStringLiteral("Item description %1").arg(r % 3000));
+    set(r, "L_QTY", QStringLiteral("%1.00").arg(r % 12 + 1));
+    set(r, "L_QTY_UM", QStringLiteral("EA"));
+    set(r, "L_PRICE", QStringLiteral("%1.25").arg(r % 90));
+    set(r, "L_TOTPRICE", QStringLiteral("%1.50").arg(r % 900));
+    set(r, "L_STRATE", QStringLiteral("0.0000"));
+    set(r, "L_DATE", QStringLiteral("2026%1%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0')));
+    set(r, "L_TIME", QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')));
+    set(r, "L_SOURCE", QStringLiteral("H"));
+  }
+  return t;
+}
+
+struct UploadFiles {
+  QTemporaryDir dir;
+  QString handheld, saved, live, dump;
+  bool ok = false;
+  explicit UploadFiles(int savedLines) {
+    basCommon::SetFolderPaths(dir.path());  // the trace writes into this folder
+    handheld = dir.path() + QStringLiteral("/KEMORLIN.PDB");
+    saved = dir.path() + QStringLiteral("/KEMORLIN.DAP");
+    live = dir.path() + QStringLiteral("/KEMORLIN.DBF");
+    dump = dir.path() + QStringLiteral("/OLDLIN.TXT");
+    QByteArray pdb;
+    QString error;
+    ok = palmdb::WritePdb(OrderLines(kUploadedLines, 7), QStringLiteral("EKEM20000_KEMORLIN"), "KEM2",
+                          QDateTime(QDate(2026, 12, 15), QTime(9, 0)), &pdb, &error) &&
+         Write(handheld, pdb) && Write(saved, palmdb::DbfFromTable(OrderLines(savedLines, 3), QDate(2026, 12, 1)));
+  }
+};
+
+void BM_UploadMerge(benchmark::State& state) {
+  UploadFiles f(int(state.range(0)));
+  if (!f.ok) return state.SkipWithError("cannot write the files");
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    QByteArray bytes;
+    palmdb::Table uploaded;
+    QString error;
+    if (!palmdb::ReadFile(f.handheld, &bytes, &error) || !palmdb::ReadPdb(bytes, &uploaded, &error) ||
+        !palmdb::WriteFileReplacing(f.live, palmdb::DbfFromTable(uploaded, QDate(2026, 12, 15)), &error))
+      return state.SkipWithError(error.toStdString().c_str());
+    bytes.clear();
+    uploaded = {};
+    DBFEdit table;
+    AppendMerge::TextDump text;
+    AppendMerge::PendingAppend pending;
+    if (!AppendMerge::DBFtoText(QStringLiteral("frmAppend"), table, f.saved, f.dump, &text, &error) ||
+        !AppendMerge::TextToDBF(QStringLiteral("frmAppend"), table, f.live, f.dump, text, {}, &pending, &error))
+      return state.SkipWithError(error.toStdString().c_str());
+    QList<AppendMerge::PendingAppend> all{pending};
+    if (!AppendMerge::Commit(&all, &error)) return state.SkipWithError(error.toStdString().c_str());
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * (kUploadedLines + state.range(0)));
+}
+BENCHMARK(BM_UploadMerge)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_UploadMergeCpAnchor(benchmark::State& state) {
+  UploadFiles f(int(state.range(0)));
+  if (!f.ok) return state.SkipWithError("cannot write the files");
+  namespace fs = std::filesystem;
+  const auto over = fs::copy_options::overwrite_existing;
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    fs::copy_file(f.handheld.toStdString(), f.live.toStdString(), over);
+    fs::copy_file(f.saved.toStdString(), (f.live + QStringLiteral(".2")).toStdString(), over);
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * (kUploadedLines + state.range(0)));
+}
+BENCHMARK(BM_UploadMergeCpAnchor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

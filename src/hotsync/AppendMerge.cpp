@@ -28,12 +28,6 @@ QString TrimBlanks(const QString& s) {
   return s.mid(from, to - from);
 }
 
-bool NeedsCarrying(const QString& v) {
-  for (QChar c : v)
-    if (c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n')) return true;
-  return false;
-}
-
 // A field name as the header's name area holds it, up to its first zero
 // byte: the same name matches whatever filler follows it.
 QString FieldNameOf(const QString& area) {
@@ -43,19 +37,28 @@ QString FieldNameOf(const QString& area) {
 
 // Splits a dump line into n values: each the text before the next
 // separator, blanks trimmed; text after the last needed separator is
-// ignored, and a line with too few separators gives empty values.
-QStringList SplitLine(const QByteArray& line, int n) {
-  QStringList values;
-  values.reserve(n);
+// ignored, and a line with too few separators gives empty values. They
+// go into *values, each string reusing its room from the line before.
+void SplitLine(const QByteArray& line, int n, QStringList* values) {
+  values->resize(n);
   qsizetype at = 0;
   for (int k = 0; k < n; ++k) {
     qsizetype sep = line.indexOf(kSep, at);
     if (sep < 0) sep = line.size();
-    if (at < line.size()) values.append(TrimBlanks(ansi::Decode(line.constData() + at, int(sep - at))));
-    else values.append(QString());
+    QString& v = (*values)[k];
+    if (at < line.size()) {
+      // A blank byte is the blank character: the bytes are trimmed first.
+      qsizetype from = at, to = sep;
+      while (from < to && line[from] == ' ') ++from;
+      while (to > from && line[to - 1] == ' ') --to;
+      v.resize(to - from);
+      QChar* d = v.data();
+      for (qsizetype i = from; i < to; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(line[i]));
+    } else {
+      v.clear();
+    }
     at = sep + 1;
   }
-  return values;
 }
 
 QByteArray ChopLineEnd(QByteArray line) {
@@ -112,22 +115,37 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   QStringList values;
   QByteArray block;
   for (qint32 r = 0; r < count; ++r) {
-    values.clear();
+    // Each value goes into the block as it is read; a record with a value
+    // to carry is written again from its kept values.
+    const qsizetype lineStart = block.size();
     bool carry = false;
-    for (int k = 1; k <= n; ++k) {
-      const QString v = TrimBlanks(table.GetData(k).toString());
-      carry = carry || NeedsCarrying(v);
-      values.append(v);
+    for (int k = 1; k <= n && !carry; ++k) {
+      const QString v = table.GetData(k).toString();
+      qsizetype from = 0, to = v.size();
+      while (from < to && v[from] == QLatin1Char(' ')) ++from;
+      while (to > from && v[to - 1] == QLatin1Char(' ')) --to;
+      const qsizetype at = block.size();
+      block.resize(at + (to - from) + 1);
+      char* d = block.data() + at;
+      for (qsizetype i = from; i < to; ++i) {
+        const QChar c = v[i];
+        carry = carry || c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        *d++ = ansi::EncodeChar(c);
+      }
+      *d = kSep;
     }
     if (carry) {
+      block.truncate(lineStart);
+      values.clear();
+      for (int k = 1; k <= n; ++k) values.append(TrimBlanks(table.GetData(k).toString()));
       dump->carried.insert(r, values);
       for (QString& v : values) {
         v.replace(QChar(0xA5), QLatin1Char(' '));
         v.replace(QLatin1Char('\r'), QLatin1Char(' '));
         v.replace(QLatin1Char('\n'), QLatin1Char(' '));
       }
+      block += DumpLine(values);
     }
-    block += DumpLine(values);
     block += "\r\n";
     if (block.size() >= (1 << 16)) {
       if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
@@ -219,10 +237,12 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   table.Go(-2);
   table.KillEOFFlag();
   if (!in->seek(0)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
+  QStringList scratch;
   for (qint64 r = 0; r < lines; ++r) {
     const QByteArray line = ChopLineEnd(in->readLine());
     const auto kept = dump.carried.constFind(r);
-    const QStringList values = kept != dump.carried.constEnd() ? *kept : SplitLine(line, n);
+    if (kept == dump.carried.constEnd()) SplitLine(line, n, &scratch);
+    const QStringList& values = kept != dump.carried.constEnd() ? *kept : scratch;
     table.Go(-5);
     for (int k = 0; k < n && k < values.size(); ++k)
       if (target[k] > 0) table.WriteData(target[k], values[k]);

@@ -30,6 +30,23 @@ const QRegularExpression& NumberPattern() {
   return re;
 }
 
+bool AllAsciiDigits(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() < '0' || c.unicode() > '9') return false;
+  return true;
+}
+
+// Digits and separators alone spell no month name, so the named-month
+// forms cannot read such a text and are not tried.
+bool SpellsNoMonth(const QString& s) {
+  for (QChar c : s) {
+    const char16_t u = c.unicode();
+    if ((u < '0' || u > '9') && u != '/' && u != '-' && u != '.' && u != ',' && u != ' ' && u != ':')
+      return false;
+  }
+  return true;
+}
+
 QDate ParseDatePart(const QString& s) {
   static const QRegularExpression mdy(QStringLiteral("^(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2,4})$"));
   static const QRegularExpression ymd(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})$"));
@@ -41,10 +58,14 @@ QDate ParseDatePart(const QString& s) {
     if (m.captured(3).size() <= 2) y += (y < 30) ? 2000 : 1900;
     return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
   }
-  QLocale c(QLocale::English, QLocale::UnitedStates);
-  for (const char* f : {"d MMMM yyyy", "MMMM d, yyyy", "MMMM d yyyy", "d MMM yyyy", "MMM d, yyyy",
-                        "MMM d yyyy", "d-MMM-yyyy"}) {
-    QDate d = c.toDate(s, QString::fromLatin1(f));
+  if (SpellsNoMonth(s)) return {};
+  static const QLocale c(QLocale::English, QLocale::UnitedStates);
+  static const QString forms[] = {QStringLiteral("d MMMM yyyy"), QStringLiteral("MMMM d, yyyy"),
+                                  QStringLiteral("MMMM d yyyy"),  QStringLiteral("d MMM yyyy"),
+                                  QStringLiteral("MMM d, yyyy"),  QStringLiteral("MMM d yyyy"),
+                                  QStringLiteral("d-MMM-yyyy")};
+  for (const QString& f : forms) {
+    QDate d = c.toDate(s, f);
     if (d.isValid()) return d;
   }
   return {};
@@ -69,9 +90,13 @@ QTime ParseTimePart(const QString& s) {
 
 QDateTime ParseDateText(const QString& raw) {
   QString s = raw.trimmed();
-  if (s.isEmpty()) return {};
+  // Digits alone (the stored yyyymmdd among them) are no date in any form:
+  // each form needs a separator, a month name or a colon.
+  if (s.isEmpty() || AllAsciiDigits(s)) return {};
   QDate d = ParseDatePart(s);
   if (d.isValid()) return QDateTime(d, QTime(0, 0));
+  // Every time form has its colon.
+  if (!s.contains(QLatin1Char(':'))) return {};
   QTime t = ParseTimePart(s);
   if (t.isValid()) return QDateTime(ZeroDate(), t);
   // date, blank, time
