@@ -93,13 +93,21 @@ bool Install(const QString& from, const QString& live) {
 }
 }  // namespace
 
-void frmCopyDBF::TableStructureUpgrade() {
+namespace {
+// The tables waiting in DBFNew (set here to the program folder's).
+QStringList NewTables() {
   DBFNewPath = AppPath + QStringLiteral("DBFNew");
   AddBackslash(DBFNewPath);
-  const QString inbox = files::Find(DBFNewPath);
   QStringList tables;
-  for (const QString& f : QDir(inbox).entryList(QDir::Files, QDir::Name))
+  for (const QString& f : QDir(files::Find(DBFNewPath)).entryList(QDir::Files, QDir::Name))
     if (f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) tables << f;
+  return tables;
+}
+}  // namespace
+
+void frmCopyDBF::TableStructureUpgrade() {
+  const QStringList tables = NewTables();
+  const QString inbox = files::Find(DBFNewPath);
   // Each table is looked at once: one left behind with a message is not
   // found again.
   for (const QString& t : tables) {
@@ -136,6 +144,8 @@ void frmCopyDBF::Form_Load() {
 }
 
 void frmCopyDBF::UpgradeTables() {
+  // With nothing waiting there is no message to show or pause for.
+  if (NewTables().isEmpty()) return;
   frmCopyDBF* w = forms::Load<frmCopyDBF>();
   if (!w) return;
   w->SetMessage();

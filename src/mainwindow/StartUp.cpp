@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/DbfHeader.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
@@ -27,13 +28,14 @@ int& LockFd() {
   return fd;
 }
 
-// Plain files of a folder whose extension is ext (no dot), case ignored.
+// Plain files of a folder whose extension is ext (no dot), case ignored;
+// every plain file when ext is empty.
 QStringList FilesWithExtension(const QString& folder, const QString& ext) {
   QStringList out;
   QDir dir(files::Find(folder));
   if (!dir.exists()) return out;
   for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-    if (fi.fileName().endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) out << fi.fileName();
+    if (ext.isEmpty() || fi.fileName().endsWith(QLatin1Char('.') + ext, Qt::CaseInsensitive)) out << fi.fileName();
   out.removeDuplicates();
   return out;
 }
@@ -308,11 +310,44 @@ bool EmptyTable(DBFEdit& table, const QString& path) {
   return ok && packed;
 }
 
+namespace {
+
+QByteArray ReadWhole(const QString& path) {
+  QFile f(files::Find(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes emptying a copy of the table installed leaves: its header as
+// it stands up to record 1, a count of 0 and the end mark. Empty when the
+// installed table cannot be read as one.
+QByteArray EmptiedBytes(const QByteArray& installed) {
+  dbf::Header h;
+  QString why;
+  if (!dbf::ReadForEngine(installed.constData(), installed.size(), installed.size(), &h, &why)) return {};
+  QByteArray out = installed.left(h.FlagStart());
+  dbf::PutCount(out.data(), 0);
+  out += dbf::kEndMark;
+  return out;
+}
+
+// Whether the copy at path holds exactly want: the size first, then the bytes.
+bool HoldsExactly(const QString& path, const QByteArray& want) {
+  if (want.isEmpty() || QFileInfo(path).size() != want.size()) return false;
+  return ReadWhole(path) == want;
+}
+
+}  // namespace
+
 bool RebuildEmptyTables(DBFEdit& table) {
+  const QStringList& templates = EmptyTableTemplates();
+  // Any other table there goes; ours stay to be checked.
   for (const QString& name : FilesWithExtension(basCommon::DBFEmptyPath, QStringLiteral("dbf")))
-    if (!QFile::remove(basCommon::DBFEmptyPath + name)) return false;
-  for (const QString& name : EmptyTableTemplates()) {
+    if (!templates.contains(name) && !QFile::remove(basCommon::DBFEmptyPath + name)) return false;
+  for (const QString& name : templates) {
     const QString target = basCommon::DBFEmptyPath + name;
+    // A copy that is already what emptying the installed table gives is
+    // left as it is: no write, no sync.
+    if (HoldsExactly(target, EmptiedBytes(ReadWhole(basCommon::InstallPath + name)))) continue;
     if (!CopyReplacing(basCommon::InstallPath + name, target)) return false;
     if (!EmptyTable(table, target)) return false;
   }
@@ -363,9 +398,14 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
       MakePath(*f.var);
     }
     if (final && checkDownload) checkDownload();
+    // One listing serves every kind: each file has one extension, and
+    // taking one in touches no other.
+    const QStringList loose = FilesWithExtension(root, QString());
     for (const TemplateKind& kind : TemplateKinds()) {
       for (const QString& ext : kind.extensions) {
-        for (const QString& name : FilesWithExtension(root, ext)) {
+        const QString suffix = QLatin1Char('.') + ext;
+        for (const QString& name : loose) {
+          if (!name.endsWith(suffix, Qt::CaseInsensitive)) continue;
           const QString source = root + name;
           const QString target = *kind.folder + name;
           if (!final) {

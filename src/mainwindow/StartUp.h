@@ -54,7 +54,8 @@ void CopyMissingHelpFiles();
 // Removes every record of the table and packs it with the given object.
 bool EmptyTable(DBFEdit& table, const QString& path);
 
-// DBFEmpty: every "*.dbf" deleted, then an empty copy of each template.
+// DBFEmpty: every "*.dbf" other than the templates' copies deleted, then
+// each copy that is not exactly the emptied installed table made again.
 bool RebuildEmptyTables(DBFEdit& table);
 
 // Loose ".csv" files of the program folder are moved into DataIn,

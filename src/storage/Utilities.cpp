@@ -63,6 +63,9 @@ QString StripNull(QString& text) {
 qint16 MakePath(const QString& path) {
   QString p = path;
   AddBackslash(p);
+  // A folder that is there already needs no walk up its parents, each of
+  // which lists its own parent.
+  if (QFileInfo(p).isDir()) return -1;
   QString root;
   qsizetype n = GetPathRoot(p, root) ? root.size() : 0;
   if (p.startsWith(QLatin1Char('/'))) n = 1;

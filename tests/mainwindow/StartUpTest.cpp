@@ -152,6 +152,48 @@ TEST_F(StartUp, FirstStartOpensCentredAtTheDesignSizeAndRecordsIt) {
   EXPECT_NEAR(w->frameGeometry().center().x(), screen.center().x(), 8);
 }
 
+TEST_F(StartUp, OnlyEmptyCopiesThatAreWrongAreMadeAgain) {
+  ASSERT_NE(Start(), nullptr);
+  forms::Find<frmMain1>()->Unload();
+  startup::ReleaseProgramLock();
+  const QString empty = pf.file("DBFEmpty/");
+  // Every copy dated long ago, so a rewrite shows in its time.
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(981173106);
+  QMap<QString, QByteArray> made;
+  for (const QString& t : startup::EmptyTableTemplates()) {
+    made[t] = ReadAll(empty + t);
+    QFile f(empty + t);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
+  }
+  // A copy holding a record, one cut short, one missing, one whose
+  // installed table took another structure, and a stray table.
+  {
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(empty + "KEMCUST.DBF"));
+    ASSERT_TRUE(t.Go(-5));
+    t.FileClose();
+  }
+  ASSERT_EQ(Records(empty + "KEMCUST.DBF"), 1);
+  ASSERT_TRUE(WriteAll(empty + "KEMITEM.DBF", made["KEMITEM.DBF"].chopped(1)));
+  ASSERT_TRUE(QFile::remove(empty + "KEMPAY.DBF"));
+  ASSERT_TRUE(QFile::remove(pf.file("Install/KEMVER.DBF")));
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMLINK.DBF"), pf.file("Install/KEMVER.DBF")));
+  ASSERT_TRUE(WriteAll(empty + "kemcust.dbf", "stray"));
+  const QStringList rebuilt = {"KEMCUST.DBF", "KEMITEM.DBF", "KEMPAY.DBF", "KEMVER.DBF"};
+
+  ASSERT_NE(Start(), nullptr);
+  EXPECT_FALSE(QFile::exists(empty + "kemcust.dbf"));
+  for (const QString& t : startup::EmptyTableTemplates()) {
+    const QFileInfo fi(empty + t);
+    if (t == "KEMVER.DBF") {
+      EXPECT_EQ(ReadAll(empty + t), made["KEMLINK.DBF"]);
+    } else {
+      EXPECT_EQ(ReadAll(empty + t), made[t]) << t.toStdString();
+    }
+    EXPECT_EQ(fi.lastModified() == old, !rebuilt.contains(t)) << t.toStdString();
+  }
+}
+
 TEST_F(StartUp, MissingInstalledTablesEndTheProgram) {
   ASSERT_TRUE(QFile::remove(pf.file("Install/KEMORHDR.DBF")));
   EXPECT_EQ(Start(), nullptr);
