@@ -312,9 +312,11 @@ bool EmptyTable(DBFEdit& table, const QString& path) {
 
 namespace {
 
+// The name as given first: the case-blind look-up lists the folder.
 QByteArray ReadWhole(const QString& path) {
-  QFile f(files::Find(path));
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) f.setFileName(files::Find(path));
+  return f.isOpen() || f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The bytes emptying a copy of the table installed leaves: its header as
@@ -345,9 +347,19 @@ bool RebuildEmptyTables(DBFEdit& table) {
     if (!templates.contains(name) && !QFile::remove(basCommon::DBFEmptyPath + name)) return false;
   for (const QString& name : templates) {
     const QString target = basCommon::DBFEmptyPath + name;
+    const QByteArray want = EmptiedBytes(ReadWhole(basCommon::InstallPath + name));
     // A copy that is already what emptying the installed table gives is
     // left as it is: no write, no sync.
-    if (HoldsExactly(target, EmptiedBytes(ReadWhole(basCommon::InstallPath + name)))) continue;
+    if (HoldsExactly(target, want)) continue;
+    if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
+    if (!want.isEmpty()) {
+      // Written in one piece without a disk sync: every start checks the
+      // copies and makes a lost one again before anything reads it.
+      if (!saferewrite::WriteWhole(target, want, nullptr, saferewrite::Sync::AtomicOnly)) return false;
+      continue;
+    }
+    // An installed table that cannot be read as one fails here with the
+    // table engine's reason.
     if (!CopyReplacing(basCommon::InstallPath + name, target)) return false;
     if (!EmptyTable(table, target)) return false;
   }

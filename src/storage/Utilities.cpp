@@ -63,9 +63,6 @@ QString StripNull(QString& text) {
 qint16 MakePath(const QString& path) {
   QString p = path;
   AddBackslash(p);
-  // A folder that is there already needs no walk up its parents, each of
-  // which lists its own parent.
-  if (QFileInfo(p).isDir()) return -1;
   QString root;
   qsizetype n = GetPathRoot(p, root) ? root.size() : 0;
   if (p.startsWith(QLatin1Char('/'))) n = 1;
@@ -73,7 +70,9 @@ qint16 MakePath(const QString& path) {
   // failures are left to show at the next, deeper folder.
   for (qsizetype i = p.indexOf(QLatin1Char('/'), n); i >= 0; i = p.indexOf(QLatin1Char('/'), i + 1)) {
     const QString folder = p.left(i);
-    if (folder.isEmpty() || FolderExists(folder)) continue;
+    // A folder there under this very name needs no case-blind look-up,
+    // which lists its parent.
+    if (folder.isEmpty() || QFileInfo(folder).isDir() || FolderExists(folder)) continue;
     const qsizetype cut = folder.lastIndexOf(QLatin1Char('/'));
     const QString parent = cut <= 0 ? (cut == 0 ? QStringLiteral("/") : QStringLiteral(".")) : folder.left(cut);
     QDir(files::Find(parent)).mkdir(folder.mid(cut + 1));

@@ -162,6 +162,13 @@ TEST_F(StartUp, OnlyEmptyCopiesThatAreWrongAreMadeAgain) {
   QMap<QString, QByteArray> made;
   for (const QString& t : startup::EmptyTableTemplates()) {
     made[t] = ReadAll(empty + t);
+    // What the table engine's emptying of the installed table leaves.
+    const QString packed = pf.file("packed.DBF");
+    ASSERT_TRUE(QFile::copy(pf.file("Install/") + t, packed));
+    DBFEdit engine;
+    ASSERT_TRUE(startup::EmptyTable(engine, packed));
+    EXPECT_EQ(ReadAll(packed), made[t]) << t.toStdString();
+    ASSERT_TRUE(QFile::remove(packed));
     QFile f(empty + t);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(old, QFileDevice::FileModificationTime));
   }
