@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -276,13 +277,22 @@ bool RecoverInterruptedWork() {
 
 bool CopyMissingLiveTables() {
   bool ok = true;
+  // DBFFiles is listed once; a table is there when exactly one entry has
+  // its name, case ignored (two that differ only in case make the name
+  // ambiguous, as for every look-up).
+  QHash<QString, int> there;
+  const QDir data(files::Find(basCommon::DBFPath));
+  for (const QString& e : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    ++there[e.toCaseFolded()];
   for (const QString& name : FilesWithExtension(basCommon::InstallPath, QStringLiteral("dbf"))) {
-    const QString live = basCommon::DBFPath + name.toUpper();
-    if (files::Exists(live)) continue;
-    if (CopyReplacing(basCommon::InstallPath + name, live))
+    const QString table = name.toUpper();
+    if (there.value(table.toCaseFolded()) == 1) continue;
+    if (CopyReplacing(basCommon::InstallPath + name, basCommon::DBFPath + table)) {
+      ++there[table.toCaseFolded()];
       TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + name, QStringLiteral("DBFFiles"));
-    else
+    } else {
       ok = false;
+    }
   }
   return ok;
 }
