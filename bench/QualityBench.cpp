@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include "PeakMemory.h"
 
 #include "platform/DbfStructure.h"
 #include "quality/CheckFrame.h"
@@ -12,6 +15,7 @@
 #include "quality/TableChecks.h"
 #include "storage/ModuleVars.h"
 #include "tableprep/PrepProgress.h"
+#include "tableprep/TablePrep.h"
 
 namespace {
 
@@ -72,18 +76,29 @@ void Put(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-void BM_CustomerCheck(benchmark::State& state) {
+// The table as the check leaves it (sorted, every record live) when
+// sorted, else scrambled as the import may leave it.
+void RunCustomerCheck(benchmark::State& state, bool sorted) {
   QTemporaryDir dir;
   basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
   QDir().mkpath(basCommon::DBFPath);
-  const QByteArray customers = Customers(int(state.range(0)));
+  const QString custPath = basCommon::DBFPath + "KEMCUST.DBF";
+  QByteArray customers = Customers(int(state.range(0)));
   const QByteArray stax = SalesTax();
   quality::ResultModel model;
   BenchHost host(&model);
+  if (sorted) {
+    Put(custPath, customers);
+    tableprep::SortCustFile(custPath, host.Preparation());
+    QFile f(custPath);
+    f.open(QIODevice::ReadOnly);
+    customers = f.readAll();
+  }
   basCommon::QCCheckAll = -1;  // in a series: no message box at the end
+  benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    Put(basCommon::DBFPath + "KEMCUST.DBF", customers);
+    Put(custPath, customers);
     Put(basCommon::DBFPath + "KEMSTAX.DBF", stax);
     model.Unload();
     model.Load();
@@ -92,10 +107,38 @@ void BM_CustomerCheck(benchmark::State& state) {
     quality::CustomerCheck(host);
     if (model.Rows() != 1) state.SkipWithError("expected the one lookup row");
   }
+  benchmem::ReportPeak(state);
   basCommon::QCCheckAll = 0;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_CustomerCheck(benchmark::State& state) { RunCustomerCheck(state, false); }
+void BM_CustomerCheckSorted(benchmark::State& state) { RunCustomerCheck(state, true); }
+
+// The anchor: LC_ALL=C sort | uniq -d over the same table's code column.
+void BM_CustomerCheckAnchor(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString keys = dir.path() + "/keys.txt";
+  const int n = int(state.range(0));
+  const QByteArray table = Customers(n);
+  const auto word = [&](int at) { return qsizetype(uchar(table[at])) | qsizetype(uchar(table[at + 1])) << 8; };
+  const qsizetype start = word(8), rl = word(10);
+  QByteArray column;
+  for (int r = 0; r < n; ++r) column += QByteArray(table.constData() + start + r * rl + 1 + 20, 15).trimmed() + '\n';
+  Put(keys, column);
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    QProcess p;
+    p.start("/bin/sh", {"-c", "LC_ALL=C /usr/bin/sort \"$0\" | /usr/bin/uniq -d", keys});
+    p.waitForFinished(-1);
+    if (p.exitCode() != 0) state.SkipWithError("sort | uniq -d failed");
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
-BENCHMARK(BM_CustomerCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerCheck)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerCheckSorted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerCheckAnchor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
