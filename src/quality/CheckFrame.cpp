@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSet>
 
 #include "forms/FormUtils.h"
 #include "platform/MsgBox.h"
@@ -145,6 +146,10 @@ void CheckRun::Tell(const QString& text) {
 }
 
 bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QString* error) {
+  return LoadCheckGrid(host, grid, path, error, {});
+}
+
+bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QString* error, const QList<int>& wanted) {
   if (!host.TableObject) host.TableObject = std::make_unique<DBFEdit>();
   DBFEdit& t = *host.TableObject;
   grid.Clear(true);
@@ -159,9 +164,16 @@ bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QStrin
   t.Go(-1);
   for (qint32 i = 1; i <= n && t.LastError().isEmpty(); ++i) {
     QStringList row;
-    row.reserve(fields + 1);
-    row.append(QString::number(t.RecordNumber()));
-    for (int k = 1; k <= fields; ++k) row.append(tableprep::TrimBlanks(t.GetData(k).toString()));
+    if (wanted.isEmpty()) {
+      row.reserve(fields + 1);
+      row.append(QString::number(t.RecordNumber()));
+      for (int k = 1; k <= fields; ++k) row.append(tableprep::TrimBlanks(t.GetData(k).toString()));
+    } else {
+      row.resize(fields + 1);
+      row[0] = QString::number(t.RecordNumber());
+      for (int k : wanted)
+        if (k >= 1 && k <= fields) row[k] = tableprep::TrimBlanks(t.GetData(k).toString());
+    }
     grid.SetRow(i, std::move(row));
     t.Go(-4);
   }
@@ -208,14 +220,14 @@ QString ListInvalidCharacterRecords(CheckGrid& grid, int column) {
 }
 
 QString ListMissingReferences(const CheckGrid& grid, int column, const CheckGrid& reference, int referenceColumn) {
+  // CompareText finds two texts equal exactly when their folds are.
+  QSet<QString> known;
+  for (int j = 1; j <= reference.Rows(); ++j) known.insert(tableprep::FoldText(reference.Cell(j, referenceColumn)));
   QString list;
   for (int r = 1; r <= grid.Rows(); ++r) {
     const QString v = grid.Cell(r, column);
     if (v.isEmpty()) continue;
-    bool found = false;
-    for (int j = 1; j <= reference.Rows() && !found; ++j)
-      found = tableprep::CompareText(v, reference.Cell(j, referenceColumn)) == 0;
-    if (!found) list += grid.Cell(r, 1) + QStringLiteral(", ");
+    if (!known.contains(tableprep::FoldText(v))) list += grid.Cell(r, 1) + QStringLiteral(", ");
   }
   return CutList(list);
 }

@@ -113,6 +113,9 @@ class CheckRun {
 // False with the reason when the table cannot be opened or read (the grid
 // is then empty).
 bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QString* error);
+// The same with only the given fields read (numbers from 1); the cells of
+// the others stay empty.
+bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QString* error, const QList<int>& fields);
 
 // The record lists of the tests: record numbers (column 1) joined by ", ".
 QString ListBlankRecords(CheckGrid& grid, int column);

@@ -30,12 +30,13 @@ void CustomerCheck(CheckHost& host) {
   // still run, all but the lookup.
   bool staxRead = true;
   const tableprep::PrepResult stax = tableprep::SortSTaxFile(staxPath, prep);
-  if (!stax.ok || !LoadCheckGrid(host, host.FGIndex2, staxPath, &why)) {
+  if (!stax.ok || !LoadCheckGrid(host, host.FGIndex2, staxPath, &why, {1})) {
     AddUnreadableRow(host, group, staxPath, stax.ok ? why : stax.message);
     staxRead = false;
   }
   const tableprep::PrepResult cust = tableprep::SortCustFile(path, prep);
-  if (!cust.ok || !LoadCheckGrid(host, host.FGIndex, path, &why)) {
+  // The tests read the search key, the code and the sales tax code.
+  if (!cust.ok || !LoadCheckGrid(host, host.FGIndex, path, &why, {1, 2, 13})) {
     AddUnreadableRow(host, group, path, cust.ok ? why : cust.message);
     run.End();
     return;
