@@ -9,59 +9,70 @@
 namespace quality {
 
 void CheckGrid::Clear(bool removeColumns) {
-  rows_.clear();
-  if (removeColumns) columns_ = 0;
+  rows_ = 0;
+  if (removeColumns) cols_.clear();
+  else
+    for (QStringList& c : cols_) c.clear();
 }
 
 int CheckGrid::AddColumn() {
-  ++columns_;
-  for (QStringList& r : rows_) r.append(QString());
-  return columns_;
+  cols_.append(QStringList());
+  return int(cols_.size());
 }
 
 void CheckGrid::SetRows(int n) {
-  n = std::max(n, 0);
-  if (n < rows_.size()) rows_.resize(n);
-  while (rows_.size() < n) {
-    QStringList r;
-    r.reserve(columns_);
-    for (int c = 0; c < columns_; ++c) r.append(QString());
-    rows_.append(std::move(r));
-  }
+  rows_ = std::max(n, 0);
+  for (QStringList& c : cols_)
+    if (!c.isEmpty()) c.resize(rows_);
+}
+
+QStringList& CheckGrid::Written(int column) {
+  QStringList& c = cols_[column - 1];
+  if (c.isEmpty()) c.resize(rows_);
+  return c;
 }
 
 QString CheckGrid::Cell(int row, int column) const {
-  if (row < 1 || row > rows_.size() || column < 1 || column > columns_) return {};
-  return rows_[row - 1][column - 1];
+  if (row < 1 || row > rows_ || column < 1 || column > cols_.size()) return {};
+  const QStringList& c = cols_[column - 1];
+  return c.isEmpty() ? QString() : c[row - 1];
 }
 
 void CheckGrid::SetCell(int row, int column, const QString& text) {
-  if (row < 1 || row > rows_.size() || column < 1 || column > columns_) return;
-  rows_[row - 1][column - 1] = text;
+  if (row < 1 || row > rows_ || column < 1 || column > cols_.size()) return;
+  if (text.isEmpty() && cols_[column - 1].isEmpty()) return;
+  Written(column)[row - 1] = text;
 }
 
 void CheckGrid::SetRow(int row, QStringList cells) {
-  if (row < 1 || row > rows_.size()) return;
-  while (cells.size() < columns_) cells.append(QString());
-  if (cells.size() > columns_) cells.resize(columns_);
-  rows_[row - 1] = std::move(cells);
+  if (row < 1 || row > rows_) return;
+  for (int c = 1; c <= cols_.size(); ++c) {
+    QString cell = c <= cells.size() ? std::move(cells[c - 1]) : QString();
+    if (cell.isEmpty() && cols_[c - 1].isEmpty()) continue;
+    Written(c)[row - 1] = std::move(cell);
+  }
 }
 
 void CheckGrid::SortOn(int column) {
-  if (column < 1 || column > columns_) return;
-  const qsizetype n = rows_.size();
+  if (column < 1 || column > cols_.size() || cols_[column - 1].isEmpty()) return;
+  const QStringList& on = cols_[column - 1];
+  const qsizetype n = rows_;
   std::vector<QString> keys;
   keys.reserve(size_t(n));
-  for (const QStringList& r : rows_) keys.push_back(tableprep::FoldText(r[column - 1]));
+  for (const QString& v : on) keys.push_back(tableprep::FoldText(v));
+  // FoldText keys compared by code unit: the preparation's CompareText.
+  if (std::is_sorted(keys.begin(), keys.end())) return;
   std::vector<qsizetype> order(static_cast<size_t>(n));
   std::iota(order.begin(), order.end(), qsizetype(0));
-  // FoldText keys compared by code unit: the preparation's CompareText.
   std::stable_sort(order.begin(), order.end(),
                    [&keys](qsizetype x, qsizetype y) { return keys[size_t(x)] < keys[size_t(y)]; });
-  QList<QStringList> sorted;
-  sorted.reserve(n);
-  for (qsizetype i : order) sorted.append(std::move(rows_[i]));
-  rows_ = std::move(sorted);
+  for (QStringList& c : cols_) {
+    if (c.isEmpty()) continue;
+    QStringList sorted;
+    sorted.reserve(n);
+    for (qsizetype i : order) sorted.append(std::move(c[i]));
+    c = std::move(sorted);
+  }
 }
 
 }  // namespace quality

@@ -1,7 +1,9 @@
 #pragma once
 // A check's work grid: a table held in memory as text, one row per record,
 // rows and columns counted from 1. Its sort is the text order of the table
-// preparation (tableprep/TextOrder.h): case ignored, stable.
+// preparation (tableprep/TextOrder.h): case ignored, stable. The cells are
+// held column by column, and a column no cell was written to holds
+// nothing, so a grid of the few fields a check reads costs only those.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,8 @@ class CheckGrid {
   void Clear(bool removeColumns = false);
   // Adds one column at the end; returns its number.
   int AddColumn();
-  int Columns() const { return columns_; }
-  int Rows() const { return int(rows_.size()); }
+  int Columns() const { return int(cols_.size()); }
+  int Rows() const { return rows_; }
   // Rows beyond n are dropped; new rows are empty.
   void SetRows(int n);
 
@@ -30,8 +32,11 @@ class CheckGrid {
   void SortOn(int column);
 
  private:
-  int columns_ = 0;
-  QList<QStringList> rows_;
+  // The column's cells, made Rows() long on its first written cell.
+  QStringList& Written(int column);
+  int rows_ = 0;
+  // Per column: empty while every cell of it is empty, else Rows() long.
+  QList<QStringList> cols_;
 };
 
 }  // namespace quality
