@@ -163,18 +163,17 @@ bool LoadCheckGrid(CheckHost& host, CheckGrid& grid, const QString& path, QStrin
   if (n > 0) grid.SetRows(n);
   t.Go(-1);
   for (qint32 i = 1; i <= n && t.LastError().isEmpty(); ++i) {
-    QStringList row;
     if (wanted.isEmpty()) {
+      QStringList row;
       row.reserve(fields + 1);
       row.append(QString::number(t.RecordNumber()));
       for (int k = 1; k <= fields; ++k) row.append(tableprep::TrimBlanks(t.GetData(k).toString()));
+      grid.SetRow(i, std::move(row));
     } else {
-      row.resize(fields + 1);
-      row[0] = QString::number(t.RecordNumber());
+      grid.SetCell(i, 1, QString::number(t.RecordNumber()));
       for (int k : wanted)
-        if (k >= 1 && k <= fields) row[k] = tableprep::TrimBlanks(t.GetData(k).toString());
+        if (k >= 1 && k <= fields) grid.SetCell(i, k + 1, tableprep::TrimBlanks(t.GetData(k).toString()));
     }
-    grid.SetRow(i, std::move(row));
     t.Go(-4);
   }
   const QString why = t.LastError();

@@ -25,6 +25,16 @@ QString NormaliseKey(const QString& text) {
 }
 
 QString FoldText(const QString& text) {
+  // Plain ASCII without a small letter, the usual key, is its own fold.
+  bool same = true;
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || (u >= u'a' && u <= u'z')) {
+      same = false;
+      break;
+    }
+  }
+  if (same) return text;
   QString out = text;
   for (QChar& c : out) c = c.toUpper();
   return out;
