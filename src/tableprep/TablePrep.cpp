@@ -88,6 +88,7 @@ struct TableBytes {
   qint64 records = 0;       // as the engine counts them
   std::unique_ptr<Arena> memory;
   const char* file = nullptr;  // from the start; a last record cut short is padded with blanks
+  qint64 fileSize = 0;         // as read
   const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
 };
 
@@ -146,6 +147,7 @@ bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why
     return false;
   }
   out->file = file;
+  out->fileSize = size;
   // A stated header longer than the field list (another program's extra
   // bytes) is kept whole, as the engine reads it.
   dbf::Header h;
@@ -312,6 +314,33 @@ const ByteRules& Rules() {
   return rules;
 }
 
+// True when the table's bytes are already those the rewrite would write:
+// the records in order, each as fill makes it, the count and the end mark
+// where the rewrite puts them. Such a table is left as it is. A store check
+// stands for writes that fail, so with one the rewrite is always made.
+bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
+               const std::function<bool(qint64, char*, QString*)>& fill, const PrepHost& host,
+               PrepProgress* progress) {
+  if (host.storeCheck) return false;
+  const qint64 rl = table.recordLength;
+  const qint64 start = table.header.size();
+  const qint64 size = start + count * rl + (count > 0 ? 1 : 0);
+  if (table.memory == nullptr || qint64(table.fileSize) != size) return false;
+  if (qint64(dbf::GetLE(table.file + dbf::kCountAt, 4)) != count) return false;
+  if (count > 0 && table.file[size - 1] != dbf::kEndMark) return false;
+  for (qint64 j = 0; j < count; ++j)
+    if (order[j] != quint32(j)) return false;
+  QByteArray record(rl, ' ');
+  char* rec = record.data();
+  for (qint64 j = 0; j < count; ++j) {
+    std::memset(rec, ' ', size_t(rl));
+    QString refused;
+    if (!fill(j, rec + 1, &refused) || std::memcmp(rec, table.Record(j), size_t(rl)) != 0) return false;
+  }
+  for (qint64 j = 0; j < count; ++j) progress->Step();
+  return true;
+}
+
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
                      bool normalise) {
   basCommon::TraceProc(PrepTraceText(host.window, routine));
@@ -367,6 +396,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
+  if (AsWritten(table, n, order, fill, host, progress.operator->())) return {};
   if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
   return {};
 }

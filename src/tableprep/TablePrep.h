@@ -10,7 +10,8 @@
 // text as it stands, blank or not a number alike), the records in
 // ascending text order of field 1 (TextOrder.h). The work is done on the
 // records' bytes: the table is read in one piece and written in blocks of
-// about 1 MB. The rewrite goes to a temporary table in the same folder,
+// about 1 MB. A table whose bytes are already those the rewrite would
+// write is left as it is. The rewrite goes to a temporary table in the same folder,
 // which replaces the table by rename only when complete: on any failure the
 // table stays exactly as it was and the result says why. A check must not
 // go on with its tests then.

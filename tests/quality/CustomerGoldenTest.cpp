@@ -3,6 +3,7 @@
 // problem, held as digests of what the check gave before its grid and the
 // preparation were made to work on the records' bytes.
 #include <QCryptographicHash>
+#include <sys/stat.h>
 
 #include "QualityFixture.h"
 #include "quality/TableChecks.h"
@@ -56,11 +57,15 @@ TEST_F(QualityTest, CustomerCheckGivesTheRowsAndTableItAlwaysGave) {
   // A search key is cleaned before the tests: it never holds an invalid character.
   EXPECT_EQ(model.Rows(), 5);
   EXPECT_EQ(Digest(model, Path("KEMCUST.DBF")), "5d02c932ca8ad0b1");
-  // Again on the table as the check left it.
+  struct stat before{}, after{};
+  ASSERT_EQ(stat(Path("KEMCUST.DBF").toLocal8Bit().constData(), &before), 0);
+  // Again on the table as the check left it, which it leaves in place.
   model.Unload();
   model.Load();
   host.ProblemCount = 0;
   CustomerCheck(host);
   basCommon::QCCheckAll = 0;
+  ASSERT_EQ(stat(Path("KEMCUST.DBF").toLocal8Bit().constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(Digest(model, Path("KEMCUST.DBF")), "5d02c932ca8ad0b1");
 }
