@@ -1,12 +1,21 @@
 // The sales-order export at line level: n order lines (three per order)
-// held in the order grids written to a CSV Quotes file with dates,
-// literals and a calculation. Reports lines per second.
+// written to a CSV Quotes file with dates, literals and a calculation.
+// BM_ExportOrderLines starts from filled grids; BM_ExportOrderTables from
+// the two tables on disk, as the export window and the QuickButton do (load
+// both tables, then export), beside BM_CopyOrderTables, a copy of the same
+// two tables, the anchor its time is read against. Reports lines per second
+// and the peak memory of the run.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 
+#include "PeakMemory.h"
 #include "export/ExportEntry.h"
 #include "export/ExportRun.h"
+#include "platform/DbfStructure.h"
 #include "storage/ModuleVars.h"
 
 namespace {
@@ -34,18 +43,23 @@ void Fill(exportrun::OrderGrids& g, int lines) {
   }
 }
 
+exportrun::Settings LineLevel(const QString& folder) {
+  exportrun::Settings s;
+  s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "L_ITEMCODE", "L_QTY",
+                          "L_PRICE",   "L_QTY * L_PRICE",            "Literal = NET30"};
+  s.heading = true;
+  s.blankLines = true;
+  s.filePath = folder + QStringLiteral("/ORDERS.csv");
+  return s;
+}
+
 void BM_ExportOrderLines(benchmark::State& state) {
   QTemporaryDir dir;
   basCommon::SetFolderPaths(dir.path());  // the trace writes into this folder
   const int lines = int(state.range(0));
   exportrun::OrderGrids g;
   Fill(g, lines);
-  exportrun::Settings s;
-  s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "L_ITEMCODE", "L_QTY",
-                          "L_PRICE",   "L_QTY * L_PRICE",            "Literal = NET30"};
-  s.heading = true;
-  s.blankLines = true;
-  s.filePath = dir.path() + QStringLiteral("/ORDERS.csv");
+  const exportrun::Settings s = LineLevel(dir.path());
   exportrun::Hooks h;
   h.pauseSeconds = 0;
   for (auto _ : state) {
@@ -55,6 +69,110 @@ void BM_ExportOrderLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 
+// The supplied empty table with n records, every field filled from
+// value(field name, record index).
+template <typename Value>
+QByteArray Table(const char* name, int n, Value value) {
+  QFile f(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + QLatin1String(name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray empty = f.readAll();
+  DbfHeaderInfo info;
+  QString error;
+  if (!ReadDbfHeader(empty, &info, &error)) return {};
+  QByteArray t = empty.left(info.headerLength);
+  for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
+  t.reserve(t.size() + qsizetype(n) * info.recordLength + 1);
+  QByteArray rec;
+  for (int r = 0; r < n; ++r) {
+    rec = " ";
+    for (const DbfFieldDef& d : info.fields) {
+      const QByteArray v = value(d.name, r).left(d.length);
+      rec += d.type == 'N' ? v.rightJustified(d.length) : v.leftJustified(d.length);
+    }
+    t += rec.leftJustified(info.recordLength);
+  }
+  return t + '\x1a';
+}
+
+QByteArray Code(int order) { return "ORD" + QByteArray::number(order).rightJustified(7, '0'); }
+
+// n order lines, three per order, every field of both tables filled.
+bool WriteOrderTables(const QString& folder, int lines) {
+  const int orders = (lines + 2) / 3;
+  const QByteArray hdr = Table("KEMORHDR.DBF", orders, [](const QString& f, int r) -> QByteArray {
+    if (f == QLatin1String("H_ORDCODE")) return Code(r + 1);
+    if (f == QLatin1String("H_CUSTCODE")) return "CUST" + QByteArray::number(r % 500);
+    if (f == QLatin1String("H_ORDDATE") || f == QLatin1String("H_DATE") || f == QLatin1String("H_SHIPDATE") ||
+        f == QLatin1String("H_DATE2"))
+      return "20240131";
+    if (f.endsWith(QLatin1String("TYP")) || f == QLatin1String("H_DISCTYPE") || f == QLatin1String("H_PRT_STAT") ||
+        f == QLatin1String("H_STTYPE"))
+      return "A";
+    if (f.contains(QLatin1String("AMT")) || f.startsWith(QLatin1String("H_TOT")) || f == QLatin1String("H_DISCOUNT"))
+      return QByteArray::number(r % 1000) + ".50";
+    if (f == QLatin1String("H_LASTLINE") || f == QLatin1String("H_NUMLINES")) return "3";
+    if (f == QLatin1String("H_STRATE")) return "0.0625";
+    return f.mid(2).toLatin1().toLower() + ' ' + QByteArray::number(r);
+  });
+  const QByteArray lin = Table("KEMORLIN.DBF", lines, [](const QString& f, int r) -> QByteArray {
+    if (f == QLatin1String("L_ORDCODE")) return Code(r / 3 + 1);
+    if (f == QLatin1String("L_CUSTCODE")) return "CUST" + QByteArray::number((r / 3) % 500);
+    if (f == QLatin1String("L_ITEMCODE")) return "ITEM" + QByteArray::number(r % 900);
+    if (f == QLatin1String("L_KEY")) return QByteArray::number(r + 1);
+    if (f == QLatin1String("L_NUMBER")) return QByteArray::number(r % 3 + 1);
+    if (f == QLatin1String("L_QTY")) return QByteArray::number(r % 12 + 1) + ".00";
+    if (f == QLatin1String("L_PRICE") || f == QLatin1String("L_TOTPRICE")) return "4.25";
+    if (f == QLatin1String("L_STRATE")) return "0.0625";
+    if (f == QLatin1String("L_DATE")) return "20240131";
+    if (f == QLatin1String("L_PRIC_SRC") || f == QLatin1String("L_SOURCE")) return "H";
+    return f.mid(2).toLatin1().toLower() + ' ' + QByteArray::number(r);
+  });
+  if (hdr.isEmpty() || lin.isEmpty() || !QDir().mkpath(folder)) return false;
+  for (const auto& [name, bytes] : {std::pair{"/KEMORHDR.DBF", &hdr}, std::pair{"/KEMORLIN.DBF", &lin}}) {
+    QFile out(folder + QLatin1String(name));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*bytes) != bytes->size()) return false;
+  }
+  return true;
+}
+
+void BM_ExportOrderTables(benchmark::State& state) {
+  QTemporaryDir dir;
+  basCommon::SetFolderPaths(dir.path());
+  const int lines = int(state.range(0));
+  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  const exportrun::Settings s = LineLevel(dir.path());
+  exportrun::Hooks h;
+  h.pauseSeconds = 0;
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    exportrun::OrderGrids g;
+    QString error;
+    if (!exportrun::LoadOrderTables(g, &error)) return state.SkipWithError(error.toStdString().c_str());
+    const exportrun::Result r = exportrun::ExportOrders(g, s, h);
+    if (!r.ok() || r.written != lines) return state.SkipWithError("the export failed");
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_CopyOrderTables(benchmark::State& state) {
+  QTemporaryDir dir;
+  basCommon::SetFolderPaths(dir.path());
+  const int lines = int(state.range(0));
+  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  namespace fs = std::filesystem;
+  const fs::path from = basCommon::DBFPath.toStdString(), to = dir.path().toStdString();
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    for (const char* t : {"KEMORHDR.DBF", "KEMORLIN.DBF"})
+      fs::copy_file(from / t, to / t, fs::copy_options::overwrite_existing);
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ExportOrderLines)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportOrderTables)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOrderTables)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
