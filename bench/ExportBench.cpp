@@ -147,7 +147,7 @@ void BM_ExportOrderTables(benchmark::State& state) {
   for (auto _ : state) {
     exportrun::OrderGrids g;
     QString error;
-    if (!exportrun::LoadOrderTables(g, &error)) return state.SkipWithError(error.toStdString().c_str());
+    if (!exportrun::OpenOrderTables(g, &error)) return state.SkipWithError(error.toStdString().c_str());
     const exportrun::Result r = exportrun::ExportOrders(g, s, h);
     if (!r.ok() || r.written != lines) return state.SkipWithError("the export failed");
   }

@@ -120,10 +120,29 @@ CompiledEntry::Operand CompiledEntry::Resolve(const QString& text, bool lineLeve
   return o;  // neither: the empty text
 }
 
+namespace {
+
+QString Cell(const RowContext& row, bool line, int column) {
+  if (const QStringList* cells = line ? row.linCells : row.hdrCells) return cells->value(column - 1);
+  const HiddenGrid* g = line ? row.lin : row.hdr;
+  return g ? g->CellText(line ? row.l : row.h, column) : QString();
+}
+
+}  // namespace
+
+void CompiledEntry::AddColumns(QList<int>* header, QList<int>* line) const {
+  for (const Operand* o : {&a_, &b_}) {
+    if (form_ != Calculation) break;
+    if (o->kind == Operand::Header) header->append(o->column);
+    if (o->kind == Operand::Line) line->append(o->column);
+  }
+  if (form_ == Date || form_ == Field) (lineField_ ? line : header)->append(column_);
+}
+
 QString CompiledEntry::OperandValue(const Operand& o, const RowContext& row) {
   switch (o.kind) {
-    case Operand::Header: return row.hdr ? row.hdr->CellText(row.h, o.column) : QString();
-    case Operand::Line: return row.lin ? row.lin->CellText(row.l, o.column) : QString();
+    case Operand::Header: return Cell(row, false, o.column);
+    case Operand::Line: return Cell(row, true, o.column);
     case Operand::Text: break;
   }
   return o.text;
@@ -188,14 +207,12 @@ QVariant CompiledEntry::Evaluate(const RowContext& row) const {
       break;
     }
     case Date: {
-      const QString v = row.hdr ? row.hdr->CellText(row.h, column_).trimmed() : QString();
+      const QString v = Cell(row, false, column_).trimmed();
       value = v.isEmpty() ? QString() : FormatDate(v, pattern_).trimmed();
       break;
     }
     case Field: {
-      const HiddenGrid* g = lineField_ ? row.lin : row.hdr;
-      const int r = lineField_ ? row.l : row.h;
-      value = g ? g->CellText(r, column_).trimmed() : QString();
+      value = Cell(row, lineField_, column_).trimmed();
       break;
     }
   }

@@ -46,12 +46,16 @@ QString ValueText(const QVariant& value);
 QString FormatDate(const QString& stored, const QString& pattern);
 
 // The rows one output row is built from: header row h and, at line level,
-// line row l of the two grids (rows from 1).
+// line row l of the two grids (rows from 1). A row read straight from its
+// table comes as its cells instead (hdrCells, linCells: field k at k - 1),
+// which then stand for the grid's row.
 struct RowContext {
   const HiddenGrid* hdr = nullptr;
   const HiddenGrid* lin = nullptr;
   int h = 0;
   int l = 0;
+  const QStringList* hdrCells = nullptr;
+  const QStringList* linCells = nullptr;
 };
 
 // An entry taken apart once, so that a run does not parse its text again
@@ -64,6 +68,8 @@ class CompiledEntry {
   // True for a literal that stays one: its value is the operator's own
   // text, never a table's.
   bool IsLiteral() const { return hasLiteral_ && form_ == None; }
+  // Adds the header and line fields (columns) the entry reads.
+  void AddColumns(QList<int>* header, QList<int>* line) const;
 
  private:
   struct Operand {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <optional>
 
 #include "ExportEntry.h"
 #include "platform/Ansi.h"
@@ -11,7 +13,9 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
+#include "platform/VB.h"
 #include "storage/Backup.h"
+#include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/SetCommit.h"
@@ -61,12 +65,53 @@ struct RowFilter {
     for (const auto& f : kFilters)
       if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) letter = QLatin1String(f.letter);
   }
+  static constexpr int kColumns[] = {33, 36, 39, 47};
   bool Passes(const HiddenGrid& hdr, int h) const {
     if (letter.isEmpty()) return true;
-    for (int c : {33, 36, 39, 47})
+    for (int c : kColumns)
       if (hdr.CellText(h, c).compare(letter, Qt::CaseInsensitive) == 0) return true;
     return false;
   }
+  bool Passes(const QStringList& cells) const {
+    if (letter.isEmpty()) return true;
+    for (int c : kColumns)
+      if (cells.value(c - 1).compare(letter, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+};
+
+// One order table read record by record: the cells of the wanted columns
+// as the grid would hold them (trimmed text), the others empty.
+class TableRows {
+ public:
+  TableRows(const QString& path, QList<int> columns) : columns_(std::move(columns)) {
+    if (!t_.FileOpen(files::Find(path))) return;
+    open_ = true;
+    cells_.resize(t_.NoFields());
+    std::sort(columns_.begin(), columns_.end());
+    columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
+    while (!columns_.isEmpty() && columns_.back() > cells_.size()) columns_.removeLast();
+    while (!columns_.isEmpty() && columns_.front() < 1) columns_.removeFirst();
+  }
+  ~TableRows() {
+    if (open_) t_.FileClose();
+  }
+  qint32 Records() const { return open_ ? t_.NoRecords : 0; }
+  // Record r (from 1, in order).
+  const QStringList& Read(qint32 r) {
+    t_.Go(r == 1 ? -1 : -4);
+    for (int c : columns_) cells_[c - 1] = vb::CStr(t_.GetData(c)).trimmed();
+    return cells_;
+  }
+  QString Error() { return t_.LastError(); }
+  const QList<int>& Columns() const { return columns_; }
+  int Fields() const { return int(cells_.size()); }
+
+ private:
+  DBFEdit t_;
+  bool open_ = false;
+  QList<int> columns_;
+  QStringList cells_;
 };
 
 // The file being written: lines gathered and handed to the temporary file
@@ -149,7 +194,22 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   const QString separator = s.delimiter == Delimiter::Tab ? QStringLiteral("\t") : QStringLiteral(",");
   const HiddenGrid& hdr = g.FGHdr;
   const HiddenGrid& lin = g.FGLin;
-  result.rows = result.lineLevel ? lin.Rows() : hdr.Rows();
+  const RowFilter filter(s.filterName);
+  // Deferred grids: the rows come from the tables, reading only the fields
+  // the entries, the filter and the join name.
+  std::optional<TableRows> hdrTable, linTable;
+  QList<int> hdrColumns{1}, linColumns{1};
+  if (g.deferred) {
+    for (const exportentry::CompiledEntry& e : entries) e.AddColumns(&hdrColumns, &linColumns);
+    if (!filter.letter.isEmpty()) hdrColumns << 33 << 36 << 39 << 47;
+    hdrTable.emplace(basCommon::DBFPath + tableset::KEMORHDR, hdrColumns);
+    if (result.lineLevel) linTable.emplace(basCommon::DBFPath + tableset::KEMORLIN, linColumns);
+    for (std::optional<TableRows>* t : {&hdrTable, &linTable})
+      if (*t && !(*t)->Error().isEmpty()) out.Fail((*t)->Error());
+    result.rows = result.lineLevel ? linTable->Records() : hdrTable->Records();
+  } else {
+    result.rows = result.lineLevel ? lin.Rows() : hdr.Rows();
+  }
 
   if (hooks.progressStart)
     hooks.progressStart(LoadResString(11001) + (result.lineLevel ? QStringLiteral(" KEMORLIN.DBF")
@@ -164,7 +224,6 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     out.Line(heads.join(separator));
   }
 
-  const RowFilter filter(s.filterName);
   exportentry::RowContext row{&hdr, &lin, 0, 0};
   QStringList fields;
   fields.reserve(n);
@@ -180,13 +239,80 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     return true;
   };
 
-  if (result.lineLevel) {
+  // A line's order code, trimmed, against the last one written: a new
+  // order starts its group (and its blank line).
+  QString lastOrder;
+  bool anyGroup = false;
+  auto group = [&](const QString& code) {
+    const QString trimmed = code.trimmed();
+    if (!anyGroup || trimmed.compare(lastOrder, Qt::CaseInsensitive) != 0) {
+      anyGroup = true;
+      lastOrder = trimmed;
+      if (s.blankLines) out.Line(QString());
+    }
+  };
+  auto readFailed = [&](TableRows& t) {
+    const QString why = t.Error();
+    if (why.isEmpty()) return false;
+    out.Fail(why);
+    return true;
+  };
+
+  if (g.deferred && result.lineLevel) {
+    // The wanted fields of every header, and the first header of each
+    // order code, as a scan from the top finds it.
+    TableRows& ht = *hdrTable;
+    const QList<int>& hc = ht.Columns();
+    const int k = int(hc.size());
+    QList<QString> stored;
+    stored.reserve(qsizetype(ht.Records()) * k);
+    QHash<QString, int> firstHeader;
+    firstHeader.reserve(ht.Records());
+    for (qint32 h = 1; h <= ht.Records(); ++h) {
+      const QStringList& cells = ht.Read(h);
+      if (readFailed(ht)) break;
+      for (int c : hc) stored.append(cells[c - 1]);
+      const QString key = cells[0].toCaseFolded();
+      if (!firstHeader.contains(key)) firstHeader.insert(key, h);
+    }
+    QStringList hdrCells(ht.Fields());
+    row.hdrCells = &hdrCells;
+    TableRows& lt = *linTable;
+    for (qint32 l = 1; l <= lt.Records() && out.Error().isEmpty(); ++l) {
+      const QStringList& cells = lt.Read(l);
+      if (readFailed(lt)) break;
+      const QString& code = cells[0];
+      const int h = firstHeader.value(code.toCaseFolded(), 0);
+      if (h == 0) {
+        ++result.orphans;
+      } else {
+        for (int i = 0; i < k; ++i) hdrCells[hc[i] - 1] = stored[qsizetype(h - 1) * k + i];
+        if (filter.Passes(hdrCells)) {
+          row.linCells = &cells;
+          const QString line = build();
+          group(code);
+          if (!writeData(line)) break;
+        }
+      }
+      if (hooks.progressStep) hooks.progressStep();
+    }
+  } else if (g.deferred) {
+    TableRows& ht = *hdrTable;
+    for (qint32 h = 1; h <= ht.Records() && out.Error().isEmpty(); ++h) {
+      const QStringList& cells = ht.Read(h);
+      if (readFailed(ht)) break;
+      if (filter.Passes(cells)) {
+        row.hdrCells = &cells;
+        if (!writeData(build())) break;
+        if (s.blankLines) out.Line(QString());
+      }
+      if (hooks.progressStep) hooks.progressStep();
+    }
+  } else if (result.lineLevel) {
     // The first header of each order code, as a scan from the top finds it.
     QHash<QString, int> firstHeader;
     firstHeader.reserve(hdr.Rows());
     for (int h = hdr.Rows(); h >= 1; --h) firstHeader.insert(hdr.CellText(h, 1).toCaseFolded(), h);
-    QString lastOrder;
-    bool anyGroup = false;
     for (int l = 1; l <= lin.Rows(); ++l) {
       const QString code = lin.CellText(l, 1);
       const int h = firstHeader.value(code.toCaseFolded(), 0);
@@ -196,12 +322,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
         row.h = h;
         row.l = l;
         const QString line = build();
-        const QString trimmed = code.trimmed();
-        if (!anyGroup || trimmed.compare(lastOrder, Qt::CaseInsensitive) != 0) {
-          anyGroup = true;
-          lastOrder = trimmed;
-          if (s.blankLines) out.Line(QString());
-        }
+        group(code);
         if (!writeData(line)) break;
       }
       if (hooks.progressStep) hooks.progressStep();

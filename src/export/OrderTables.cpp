@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QVector>
+#include <utility>
 
 #include "forms/FormUtils.h"
 #include "platform/FileLock.h"
@@ -140,7 +141,9 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
   return true;
 }
 
-bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* error) {
+namespace {
+
+bool Fill(OrderGrids& g, const QString& path, HiddenGrid& grid, bool cells, QString* error) {
   Trace(g, "DisplayData");
   grid.Clear(true);
   DBFEdit t;
@@ -157,8 +160,8 @@ bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* 
   const qint32 n = t.NoRecords;
   grid.SetRows(n);
   if (g.addProgressMax) g.addProgressMax(n);
-  if (n > 0) t.Go(-1);
-  for (qint32 r = 1; r <= n; ++r) {
+  if (n > 0 && cells) t.Go(-1);
+  for (qint32 r = 1; cells && r <= n; ++r) {
     for (int c = 1; c <= fields; ++c) grid.SetCellText(r, c, vb::CStr(t.GetData(c)).trimmed());
     t.Go(-4);
   }
@@ -171,24 +174,52 @@ bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* 
   return true;
 }
 
-bool LoadOrderTables(OrderGrids& g, QString* error) {
-  return DisplayData(g, basCommon::DBFPath + tableset::KEMORHDR, g.FGHdr, error) &&
-         DisplayData(g, basCommon::DBFPath + tableset::KEMORLIN, g.FGLin, error);
+bool Load(OrderGrids& g, bool cells, QString* error) {
+  g.deferred = false;
+  if (!Fill(g, basCommon::DBFPath + tableset::KEMORHDR, g.FGHdr, cells, error) ||
+      !Fill(g, basCommon::DBFPath + tableset::KEMORLIN, g.FGLin, cells, error))
+    return false;
+  g.deferred = !cells;
+  return true;
+}
+
+}  // namespace
+
+bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* error) {
+  return Fill(g, path, grid, true, error);
+}
+
+bool LoadOrderTables(OrderGrids& g, QString* error) { return Load(g, true, error); }
+
+bool OpenOrderTables(OrderGrids& g, QString* error) { return Load(g, false, error); }
+
+bool Cells(OrderGrids& g, QString* error) {
+  if (!g.deferred) return true;
+  // The field list and the progress were given when the tables were opened.
+  QStringList* available = std::exchange(g.available, nullptr);
+  std::function<void(int)> progress = std::exchange(g.addProgressMax, {});
+  const bool ok = Load(g, true, error);
+  g.available = available;
+  g.addProgressMax = std::move(progress);
+  return ok;
 }
 
 bool SortOrHdrFile(OrderGrids& g, QString* error) {
   Trace(g, "SortOrHdrFile", true);
+  if (!Cells(g, error)) return false;
   return SortTable(g, g.FGHdr, tableset::KEMORHDR, 1, error);
 }
 
 bool SortOrLinFile(OrderGrids& g, QString* error) {
   Trace(g, "SortOrLinFile", true);
+  if (!Cells(g, error)) return false;
   return SortTable(g, g.FGLin, tableset::KEMORLIN, 6, error);
 }
 
 CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error) {
   Trace(g, "QualityCheckOrders", true);
   Hourglass wait;
+  if (!Cells(g, error)) return CheckOutcome::Failed;
   if (g.OrdersSorted) {
     g.OrdersSorted = false;
   } else if (!SortOrHdrFile(g, error) || !SortOrLinFile(g, error)) {

@@ -30,7 +30,7 @@ bool OpenTemplate(State& s, const QString& path, bool* firstLine) {
   return ok;
 }
 
-bool DisplayData(State& s, QString* error) { return exportrun::LoadOrderTables(s.Grids, error); }
+bool DisplayData(State& s, QString* error) { return exportrun::OpenOrderTables(s.Grids, error); }
 
 exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks) {
   exportrun::Settings settings;

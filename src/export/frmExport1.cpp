@@ -191,7 +191,7 @@ void frmExport1::Form_Load() {
   Grids.available = &available;
   Grids.addProgressMax = [this](int n) { pgbProgress->setMaximum(pgbProgress->maximum() + n); };
   QString error;
-  if (!exportrun::LoadOrderTables(Grids, &error)) ShowMessage(error, MsgIcon::Exclamation);
+  if (!exportrun::OpenOrderTables(Grids, &error)) ShowMessage(error, MsgIcon::Exclamation);
   Grids.available = nullptr;
   lstAvailable->addItems(available);
 

@@ -100,26 +100,30 @@ TEST_F(ExportGoldenTest, FileIsByteForByteTheSame) {
        "3ddb5844f4af75e466be79d86afc67522e5712fd", 325470, 20,
        "%22ORD34%22,01072024,34,%22IT11%22,%22two  rows101%22,6,21.5,129,%22NET, 30%22,%22x%22%22y%22,22.5,101%0D"},
   };
+  // Grids loaded whole, as the duplicate check leaves them, and tables
+  // opened only, as the export window and the QuickButton open them.
   for (const Golden& c : cases) {
-    SCOPED_TRACE(c.name);
-    Settings s;
-    s.entries = c.lineLevel ? lineEntries : headerEntries;
-    s.delimiter = c.delimiter;
-    s.heading = true;
-    s.blankLines = true;
-    s.sort = c.sort;
-    s.filePath = basCommon::DataOutPath + QStringLiteral("OUT.csv");
-    OrderGrids g;
-    ASSERT_TRUE(LoadOrderTables(g));
-    Hooks h;
-    h.pauseSeconds = 0;
-    ASSERT_TRUE(ExportOrders(g, s, h).ok());
-    const QByteArray out = ReadAll(s.filePath);
-    const QList<QByteArray> rows = out.split('\n');
-    const int at = c.lineNo;
-    EXPECT_EQ(QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex(), QByteArray(c.sha1));
-    EXPECT_EQ(out.size(), c.size);
-    EXPECT_EQ(rows.value(at - 1).toPercentEncoding(" ,:/.()=-"), QByteArray(c.line));
+    for (bool open : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (open ? " (opened)" : " (loaded)"));
+      Settings s;
+      s.entries = c.lineLevel ? lineEntries : headerEntries;
+      s.delimiter = c.delimiter;
+      s.heading = true;
+      s.blankLines = true;
+      s.sort = c.sort;
+      s.filePath = basCommon::DataOutPath + QStringLiteral("OUT.csv");
+      OrderGrids g;
+      ASSERT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
+      Hooks h;
+      h.pauseSeconds = 0;
+      ASSERT_TRUE(ExportOrders(g, s, h).ok());
+      const QByteArray out = ReadAll(s.filePath);
+      const QList<QByteArray> rows = out.split('\n');
+      const int at = c.lineNo;
+      EXPECT_EQ(QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex(), QByteArray(c.sha1));
+      EXPECT_EQ(out.size(), c.size);
+      EXPECT_EQ(rows.value(at - 1).toPercentEncoding(" ,:/.()=-"), QByteArray(c.line));
+    }
   }
 }
 
