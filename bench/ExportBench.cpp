@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <malloc.h>
 
 #include "PeakMemory.h"
 #include "export/ExportEntry.h"
@@ -143,6 +144,7 @@ void BM_ExportOrderTables(benchmark::State& state) {
   const exportrun::Settings s = LineLevel(dir.path());
   exportrun::Hooks h;
   h.pauseSeconds = 0;
+  malloc_trim(0);  // the peak is the run's, not the building of the tables
   benchmem::ResetPeak();
   for (auto _ : state) {
     exportrun::OrderGrids g;
@@ -162,6 +164,7 @@ void BM_CopyOrderTables(benchmark::State& state) {
   if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
   namespace fs = std::filesystem;
   const fs::path from = basCommon::DBFPath.toStdString(), to = dir.path().toStdString();
+  malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {
     for (const char* t : {"KEMORHDR.DBF", "KEMORLIN.DBF"})

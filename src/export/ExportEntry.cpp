@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 #include "platform/HiddenGrid.h"
@@ -58,9 +57,33 @@ bool IsLineLevelExport(const QStringList& entries) {
 bool IsNumericValue(const QVariant& value) {
   if (!value.isValid()) return false;
   if (value.typeId() == QMetaType::Double) return true;
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  // ^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$ with ASCII digits, where "$"
+  // also matches before one final line feed.
   const QString t = TrimBlanks(value.toString());
-  return !t.isEmpty() && number.match(t).hasMatch();
+  qsizetype n = t.size();
+  if (n > 0 && t[n - 1] == QLatin1Char('\n')) --n;
+  const QChar* c = t.constData();
+  auto digit = [&](qsizetype i) { return i < n && c[i].unicode() >= u'0' && c[i].unicode() <= u'9'; };
+  qsizetype i = 0;
+  if (i < n && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-'))) ++i;
+  if (digit(i)) {
+    while (digit(i)) ++i;
+    if (i < n && c[i] == QLatin1Char('.')) ++i;
+    while (digit(i)) ++i;
+  } else if (i < n && c[i] == QLatin1Char('.') && digit(i + 1)) {
+    for (++i; digit(i); ++i) {}
+  } else {
+    return false;
+  }
+  if (i < n && (c[i] == QLatin1Char('e') || c[i] == QLatin1Char('E'))) {
+    qsizetype j = i + 1;
+    if (j < n && (c[j] == QLatin1Char('+') || c[j] == QLatin1Char('-'))) ++j;
+    if (digit(j)) {
+      while (digit(j)) ++j;
+      i = j;
+    }
+  }
+  return i == n;
 }
 
 double NumericValue(const QVariant& value) {

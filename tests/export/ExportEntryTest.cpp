@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "export/ExportEntry.h"
@@ -88,6 +89,28 @@ TEST(ExportEntry, AnyLineFieldNameAnywhereMakesTheExportLineLevel) {
   EXPECT_TRUE(IsLineLevelExport({"H_ORDCODE", "l_qty"}));
   EXPECT_TRUE(IsLineLevelExport({"H_ORDCODE", "Literal = see L_PRICE"}));
   EXPECT_FALSE(IsLineLevelExport({}));
+}
+
+// Every text of up to four characters from the ones that matter, against
+// the pattern the test stands for (ASCII digits; "$" also before a final
+// line feed).
+TEST(ExportEntry, TheNumberTestIsItsPatternOnEveryShortText) {
+  const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  const QString alphabet = QStringLiteral("1+-.eE \nx") + QChar(0x0663);
+  QStringList texts{QString()};
+  for (int len = 1; len <= 4; ++len) {
+    const QStringList shorter = texts.filter(QRegularExpression(QStringLiteral("^.{%1}$").arg(len - 1),
+                                                                QRegularExpression::DotMatchesEverythingOption));
+    for (const QString& t : shorter)
+      for (QChar c : alphabet) texts << t + c;
+  }
+  for (const QString& t : texts) {
+    QString trimmed = t;
+    while (trimmed.startsWith(QLatin1Char(' '))) trimmed.remove(0, 1);
+    while (trimmed.endsWith(QLatin1Char(' '))) trimmed.chop(1);
+    const bool expected = !trimmed.isEmpty() && pattern.match(trimmed).hasMatch();
+    ASSERT_EQ(IsNumericValue(t), expected) << t.toStdString();
+  }
 }
 
 TEST(ExportEntry, NumbersAreReadAndWrittenWithAPoint) {
