@@ -158,7 +158,8 @@ bool Fill(OrderGrids& g, const QString& path, HiddenGrid& grid, bool cells, QStr
     if (!g.QCRunning && g.available) g.available->append(name);
   }
   const qint32 n = t.NoRecords;
-  grid.SetRows(n);
+  g.records += n;
+  if (cells) grid.SetRows(n);
   if (g.addProgressMax) g.addProgressMax(n);
   if (n > 0 && cells) t.Go(-1);
   for (qint32 r = 1; cells && r <= n; ++r) {
@@ -176,6 +177,7 @@ bool Fill(OrderGrids& g, const QString& path, HiddenGrid& grid, bool cells, QStr
 
 bool Load(OrderGrids& g, bool cells, QString* error) {
   g.deferred = false;
+  g.records = 0;
   if (!Fill(g, basCommon::DBFPath + tableset::KEMORHDR, g.FGHdr, cells, error) ||
       !Fill(g, basCommon::DBFPath + tableset::KEMORLIN, g.FGLin, cells, error))
     return false;

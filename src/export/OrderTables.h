@@ -35,18 +35,20 @@ struct OrderGrids {
   QStringList* available = nullptr;
   // Raised by each table's record count (the progress bar's maximum).
   std::function<void(int)> addProgressMax;
-  // Set by OpenOrderTables: the grids have their columns and row counts
-  // but no cells yet; whatever needs the cells loads them first (Cells),
-  // and an export that neither sorts nor checks reads the tables instead.
+  // Set by OpenOrderTables: the grids have their columns but no rows yet;
+  // whatever needs the cells loads them first (Cells), and an export that
+  // neither sorts nor checks reads the tables instead.
   bool deferred = false;
+  // The records of both tables when they were last opened or loaded.
+  int records = 0;
 };
 
 // Empties grid, columns included, and fills it from the table at path.
 bool DisplayData(OrderGrids& g, const QString& path, HiddenGrid& grid, QString* error = nullptr);
 // Both tables of DBFPath into the two grids, headers first.
 bool LoadOrderTables(OrderGrids& g, QString* error = nullptr);
-// As LoadOrderTables (trace, field names, progress, columns, row counts)
-// but without the cells, which stay in the tables (deferred).
+// As LoadOrderTables (trace, field names, progress, columns, records) but
+// without the rows, which stay in the tables (deferred).
 bool OpenOrderTables(OrderGrids& g, QString* error = nullptr);
 // Loads the cells of deferred grids; true at once for loaded ones.
 bool Cells(OrderGrids& g, QString* error = nullptr);

@@ -99,8 +99,7 @@ void frmQBExport::cmdOK_Click() {
       case RowOutcome::ExportFailed: {
         // Nothing was written, so nothing is offered for deletion.
         state_.ExportFailed = false;
-        const int maximum = state_.ProgressMax > 0 ? state_.ProgressMax
-                                                   : state_.Grids.FGHdr.Rows() + state_.Grids.FGLin.Rows();
+        const int maximum = state_.ProgressMax > 0 ? state_.ProgressMax : state_.Grids.records;
         lblSST[row]->setText(QStringLiteral("0 %1 %2").arg(LoadResString(44031)).arg(maximum));
         ++errors_;
         SetRowIcon(row, kCross);
