@@ -86,17 +86,7 @@ TEST_F(MainCommandsTest, EveryMenuEntryClosesTheOpenWindowAndOpensOnlyItsTarget)
     const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
     QStringList seenModal;
     QObject scope;  // the wait ends with this entry
-    if (modal)
-      testwait::WhenTrue(
-          &scope,
-          [&] {
-            Form* f = forms::Find(m.target);
-            return f && f->isVisible();
-          },
-          [&] {
-            seenModal = Others();
-            forms::Unload(m.target);
-          });
+    if (modal) UnloadModalTargetWhenShown(&scope, m.target, &seenModal, Others);
     ASSERT_TRUE(maincmd::Run(m.control, env));
     EXPECT_EQ(modal ? seenModal : Others(), QStringList{m.target});
     EXPECT_EQ(TraceRing[0], "frmMain1:" + m.control + "_Click");

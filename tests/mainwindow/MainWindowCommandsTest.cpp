@@ -68,17 +68,7 @@ TEST_F(MainWindowCommands, EveryMenuEntryOpensItsWindowAndNothingElse) {
     QStringList seen;
     const bool modal = m.control == "mnuMainAbout" || m.control == "mnuViewSign";
     QObject scope;  // the wait ends with this entry
-    if (modal)
-      testwait::WhenTrue(
-          &scope,
-          [&] {
-            Form* f = forms::Find(m.target);
-            return f && f->isVisible();
-          },
-          [&] {
-            seen = Others();
-            forms::Unload(m.target);
-          });
+    if (modal) UnloadModalTargetWhenShown(&scope, m.target, &seen, Others);
     a->trigger();
     if (!modal) seen = Others();
     EXPECT_EQ(seen, QStringList{m.target});
