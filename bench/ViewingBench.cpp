@@ -1,12 +1,20 @@
 // The grid viewer on a large customer table: opening the window (the whole
 // table read into the grid, columns sized) and one header click sorting a
-// column as text. Each reports records per second.
+// column as text. Each reports records per second, its peak memory
+// (peak_MB, the process's high-water mark; base_MB what it held before the
+// work) and the table's size (table_MB). Run one size at a time.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <fstream>
+#include <string>
+
+#include "PeakMemory.h"
 
 #include "forms/FormUtils.h"
 #include "platform/DbfStructure.h"
@@ -53,6 +61,30 @@ bool WriteCustomers(const QString& path, int n) {
   return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(t) == t.size();
 }
 
+// What the process holds now, in MB.
+double ResidentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// The peak is the work's, not the building of the table.
+void StartMeasure(benchmark::State& state) {
+  malloc_trim(0);
+  benchmem::ResetPeak();
+  state.counters["base_MB"] = ResidentMB();
+  state.counters["table_MB"] =
+      double(QFileInfo(basCommon::DBFPath + QStringLiteral("KEMCUST.DBF")).size()) / (1024.0 * 1024.0);
+}
+
 struct Folder {
   QTemporaryDir dir;
   explicit Folder(int n) {
@@ -74,6 +106,7 @@ void BM_GridViewerOpenCustomers(benchmark::State& state) {
   EnsureApplication();
   const int n = int(state.range(0));
   Folder folder(n);
+  StartMeasure(state);
   for (auto _ : state) {
     frmViewGrid* f = OpenCustomers();
     benchmark::DoNotOptimize(f ? f->FG1->Rows() : 0);
@@ -82,6 +115,7 @@ void BM_GridViewerOpenCustomers(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
+  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -89,8 +123,10 @@ void BM_GridViewerSortCustomers(benchmark::State& state) {
   EnsureApplication();
   const int n = int(state.range(0));
   Folder folder(n);
+  StartMeasure(state);
   frmViewGrid* f = OpenCustomers();
   for (auto _ : state) f->FG1_ColumnClick(2);  // ascending, descending, ...
+  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
   if (f) f->Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -98,5 +134,5 @@ void BM_GridViewerSortCustomers(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GridViewerOpenCustomers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GridViewerSortCustomers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridViewerOpenCustomers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridViewerSortCustomers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
