@@ -1,16 +1,24 @@
 #pragma once
-// The grid control of the windows, over QTableWidget: columns with keys,
-// cells with text, colours, fonts and alignment, sorting by a list of keys
-// with the sort rules of GridSort.h, drawing switched off and on, and the
-// cell under a point. Rows and columns count from 1; sizes are pixels.
-// Colours are old colour values: RGB with red in the low byte, or a system
-// colour 0x800000nn (SysColors.h).
+// The grid control of the windows, a QTableView over a model of its own:
+// columns with keys, cells with text, colours, fonts and alignment, sorting
+// by a list of keys with the sort rules of GridSort.h, drawing switched off
+// and on, and the cell under a point. Rows and columns count from 1; sizes
+// are pixels. Colours are old colour values: RGB with red in the low byte,
+// or a system colour 0x800000nn (SysColors.h).
+//
+// Cells are held by column, their attributes only where one is set, so a
+// large grid costs little more than its texts. A grid can instead read its
+// rows from a row source as they are shown (a table's records), keeping
+// only what is set on it afterwards; a sort then only reorders the rows.
 #include <QFont>
-#include <QTableWidget>
+#include <QTableView>
+#include <memory>
 
 #include "GridSort.h"
 
-class vbalGrid : public QTableWidget {
+class vbalGridModel;
+
+class vbalGrid : public QTableView {
   Q_OBJECT
  public:
   // Cell text alignment: the old text-drawing flags.
@@ -26,10 +34,35 @@ class vbalGrid : public QTableWidget {
   static constexpr int AlignRight = 1;
   static constexpr int AlignCenter = 2;
 
-  explicit vbalGrid(QWidget* parent = nullptr);
+  // The cells of rows read when they are needed. Rows count from 1 in the
+  // source's own order, whatever order the grid shows them in.
+  class RowSource {
+   public:
+    virtual ~RowSource() = default;
+    virtual QString Text(int row, int column) = 0;
+    // What every cell of a column carries (colour -1: the grid's own).
+    virtual int TextAlign(int column) const {
+      Q_UNUSED(column);
+      return DT_LEFT;
+    }
+    virtual qint32 BackColor(int column) const {
+      Q_UNUSED(column);
+      return -1;
+    }
+    virtual qint32 ForeColor(int column) const {
+      Q_UNUSED(column);
+      return -1;
+    }
+  };
 
-  // Empties the rows; with removeColumns the columns as well.
+  explicit vbalGrid(QWidget* parent = nullptr);
+  ~vbalGrid() override;
+
+  // Empties the rows (and drops a row source); with removeColumns the
+  // columns as well.
   void Clear(bool removeColumns = false);
+  // The rows become rows 1..rows of source, in its order; the columns stay.
+  void SetRowSource(std::shared_ptr<RowSource> source, int rows);
 
   // Drawing off while a grid is filled, on once at the end.
   void SetRedraw(bool on);
@@ -64,10 +97,10 @@ class vbalGrid : public QTableWidget {
 
   int Rows() const { return rowCount(); }
   void SetRows(int n);  // rows beyond n are dropped
-  bool RowVisible(int row) const { return !isRowHidden(row - 1); }
-  void SetRowVisible(int row, bool visible) { setRowHidden(row - 1, !visible); }
-  void AutoHeightRow(int row) { resizeRowToContents(row - 1); }
-  int RowHeight(int row) const { return rowHeight(row - 1); }
+  bool RowVisible(int row) const;
+  void SetRowVisible(int row, bool visible);
+  void AutoHeightRow(int row);
+  int RowHeight(int row) const;
   int SelectedRow() const;  // 0 when none
   void SetSelectedRow(int row);
   int SelectedCol() const;
@@ -102,6 +135,17 @@ class vbalGrid : public QTableWidget {
   // Sorts the rows (cells with all they carry, and hidden rows); false when
   // a cell does not read as its key's type, the rows then unchanged.
   bool Sort();
+  // The same for the rows from firstRow down under the given keys (the rows
+  // above stay); the selected row is selected again where it went.
+  bool SortFrom(int firstRow, const QList<gridsort::SortKey>& keys);
+
+  // Counts and the current cell, 0-based, in the grid's rows (hidden ones
+  // included, which the view itself is not given).
+  int rowCount() const;
+  int columnCount() const;
+  int currentRow() const;
+  int currentColumn() const;
+  void setCurrentCell(int row, int column);
 
  signals:
   void ColumnClick(int column);
@@ -115,9 +159,17 @@ class vbalGrid : public QTableWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  QTableWidgetItem* Item(int row, int column, bool create);
-  QTableWidgetItem* Header(int column) const { return horizontalHeaderItem(column - 1); }
+  bool Reorder(int first, bool selectRow, const QList<gridsort::SortKey>& keys);
+  void SetCurrent(int row, int column, bool select);
+  // Hands the hidden rows changed since to the view, the current cell kept.
+  void Publish();
+  void QueuePublish();
 
+  vbalGridModel* model_ = nullptr;
+  bool quiet_ = false;           // no SelectionChange while the rows are handed over
+  bool publishQueued_ = false;
+  int heldData_ = -1;            // the current row while it is hidden (its data row)
+  int heldColumn_ = 0;
   bool redraw_ = true;
   QList<gridsort::SortKey> sortKeys_;
 };

@@ -49,6 +49,48 @@ QString Formatted(const QString& text, int decimals) {
   return vb::FormatFixed(vb::Val(text), decimals);
 }
 
+// The rows of the open table, read as the grid shows them: column 1 the
+// record number on the button colours, then one field per column, trimmed
+// (and formatted to a fixed count of decimals where a column asks).
+class TableRows : public vbalGrid::RowSource {
+ public:
+  struct Field {
+    QVariant field;     // its number or name
+    int decimals = -1;  // -1: the trimmed text as it stands
+    bool right = false;
+  };
+  TableRows(DBFEdit& table, QList<Field> fields) : table_(table), fields_(std::move(fields)) {}
+
+  QString Text(int row, int column) override {
+    if (column == 1) return QString::number(row);
+    if (column < 2 || column - 2 >= fields_.size()) return QString();
+    const Field& f = fields_[column - 2];
+    if (table_.RecordNumber() != row) table_.Go(row);
+    const QString text = (f.field.typeId() == QMetaType::Int ? table_.GetData(f.field.toInt()) : table_.GetData(f.field))
+                             .toString()
+                             .trimmed();
+    return f.decimals >= 0 ? Formatted(text, f.decimals) : text;
+  }
+  int TextAlign(int column) const override {
+    return column >= 2 && column - 2 < fields_.size() && fields_[column - 2].right ? vbalGrid::DT_RIGHT
+                                                                                  : vbalGrid::DT_LEFT;
+  }
+  qint32 BackColor(int column) const override { return column == 1 ? kButtonFace : -1; }
+  qint32 ForeColor(int column) const override { return column == 1 ? kButtonText : -1; }
+
+ private:
+  DBFEdit& table_;
+  QList<Field> fields_;
+};
+
+// The grid reads the open table's records as it shows them.
+void ShowRows(vbalGrid* g, DBFEdit& table, QList<TableRows::Field> fields) {
+  const int records = table.NoRecords;
+  SetProgressMax(records + 1);
+  table.Go(-1);
+  g->SetRowSource(std::make_shared<TableRows>(table, std::move(fields)), std::max(0, records));
+}
+
 void RowNumber(vbalGrid* g, int row, int number) {
   g->SetCellText(row, 1, number);
   g->SetCellBackColor(row, 1, kButtonFace);
@@ -117,21 +159,9 @@ bool frmViewGrid::DisplayData(const QString& sPath) {
     FG1->AddColumn(QString::number(k + 1), header, numeric ? vbalGrid::AlignRight : vbalGrid::AlignLeft);
     FG1->SetColumnTag(k + 1, type);
   }
-  const int records = table_.NoRecords;
-  if (records > 0) FG1->SetRows(records);
-  SetProgressMax(records + 1);
-  QVector<bool> right(fields + 2);
-  for (int k = 1; k <= fields; ++k) right[k] = FG1->ColumnAlign(k + 1) == vbalGrid::AlignRight;
-  table_.Go(-1);
-  for (int r = 1; r <= records; ++r) {
-    RowNumber(FG1, r, r);
-    for (int k = 1; k <= fields; ++k) {
-      FG1->SetCellText(r, k + 1, table_.GetData(k).toString().trimmed());
-      if (right[k]) FG1->SetCellTextAlign(r, k + 1, vbalGrid::DT_RIGHT);
-    }
-    table_.Go(-4);
-    StepProgress();
-  }
+  QList<TableRows::Field> shown;
+  for (int k = 1; k <= fields; ++k) shown.append({k, -1, FG1->ColumnAlign(k + 1) == vbalGrid::AlignRight});
+  ShowRows(FG1, table_, std::move(shown));
   FitColumns();
   EndLoad();
   return true;
@@ -146,24 +176,10 @@ bool frmViewGrid::DisplayFixed(const char* procedure, const QString& sPath, cons
   for (int i = 0; i < count; ++i)
     FG1->AddColumn(QString::number(FG1->Columns() + 1), QLatin1String(columns[i].header),
                    columns[i].decimals >= 0 ? vbalGrid::AlignRight : vbalGrid::AlignLeft);
-  const int records = table_.NoRecords;
-  if (records > 0) FG1->SetRows(records);
-  SetProgressMax(records + 1);
-  table_.Go(-1);
-  for (int r = 1; r <= records; ++r) {
-    RowNumber(FG1, r, r);
-    for (int i = 0; i < count; ++i) {
-      const QString text = table_.GetData(QLatin1String(columns[i].field)).toString().trimmed();
-      if (columns[i].decimals >= 0) {
-        FG1->SetCellText(r, i + 2, Formatted(text, columns[i].decimals));
-        FG1->SetCellTextAlign(r, i + 2, vbalGrid::DT_RIGHT);
-      } else {
-        FG1->SetCellText(r, i + 2, text);
-      }
-    }
-    table_.Go(-4);
-    StepProgress();
-  }
+  QList<TableRows::Field> shown;
+  for (int i = 0; i < count; ++i)
+    shown.append({QString::fromLatin1(columns[i].field), columns[i].decimals, columns[i].decimals >= 0});
+  ShowRows(FG1, table_, std::move(shown));
   FitColumns();
   EndLoad();
   return true;

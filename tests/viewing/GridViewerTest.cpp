@@ -3,6 +3,7 @@
 
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
+#include "platform/DbfStructure.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/PCTotals.h"
@@ -265,6 +266,126 @@ TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
   ASSERT_NE(f, nullptr);
   f->cmdDataView->click();
   EXPECT_EQ(StartRecord, 0);
+}
+
+namespace {
+// The code of customer record r of the large table: scattered, mixed case.
+QString LargeCode(int r, int n) {
+  const int k = int((qint64(r) * 7919) % n);
+  return QLatin1String(k % 3 == 0 ? "c" : "C") + QString::number(k);
+}
+
+// KEMCUST.DBF with n customers written straight into the file.
+bool WriteLargeCustomers(const QString& path, int n) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  QByteArray t = in.readAll();
+  in.close();
+  DbfHeaderInfo h;
+  if (!ReadDbfHeader(t, &h, nullptr)) return false;
+  t.truncate(h.headerLength);
+  for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
+  QHash<QString, int> at;
+  int offset = 1;
+  for (const DbfFieldDef& f : h.fields) {
+    at.insert(f.name, offset);
+    offset += f.length;
+  }
+  t.reserve(t.size() + qsizetype(n) * h.recordLength + 1);
+  for (int r = 1; r <= n; ++r) {
+    QByteArray rec(h.recordLength, ' ');
+    auto put = [&](const char* field, const QString& v) { rec.replace(at.value(QLatin1String(field)), v.size(), v.toLatin1()); };
+    put("C_CODE", LargeCode(r, n));
+    put("C_SEARCH", QStringLiteral("S") + QString::number(r));
+    put("C_NAME", QStringLiteral("Customer ") + QString::number(r));
+    t += rec;
+  }
+  t += '\x1A';
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(t) == t.size();
+}
+}  // namespace
+
+TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWork) {
+  RegisterEditorProbes();
+  constexpr int n = 100000;
+  ASSERT_TRUE(WriteLargeCustomers(Table("KEMCUST.DBF"), n));
+  frmViewGrid* f = Open(&TblCust, 54321);
+  ASSERT_NE(f, nullptr);
+  vbalGrid* g = f->FG1;
+  ASSERT_EQ(g->Rows(), n);
+  EXPECT_EQ(g->SelectedRow(), 54321);
+  EXPECT_EQ(f->SelectedRecord(), 54321);
+  EXPECT_EQ(g->CellText(n, 2), LargeCode(n, n));
+  EXPECT_EQ(g->CellText(n, 14), QStringLiteral("S100000"));
+
+  // Text ascending, case ignored; each row keeps its record's cells and the
+  // selected record stays selected.
+  f->FG1_ColumnClick(2);
+  for (int r = 1; r <= n; ++r) {
+    const int record = g->CellText(r, 1).toInt();
+    ASSERT_EQ(g->CellText(r, 2), LargeCode(record, n)) << r;
+    ASSERT_EQ(g->CellText(r, 4), QStringLiteral("Customer ") + QString::number(record)) << r;
+    if (r > 1) ASSERT_LE(QString::compare(g->CellText(r - 1, 2).toCaseFolded(), g->CellText(r, 2).toCaseFolded()), 0) << r;
+  }
+  EXPECT_EQ(f->SelectedRecord(), 54321);
+  EXPECT_EQ(g->CellText(g->SelectedRow(), 2), LargeCode(54321, n));
+  // The record numbers as numbers, descending.
+  f->FG1_ColumnClick(1);
+  f->FG1_ColumnClick(1);
+  EXPECT_EQ(g->CellText(1, 1), QStringLiteral("100000"));
+  EXPECT_EQ(g->CellText(n, 1), QStringLiteral("1"));
+  EXPECT_EQ(g->CellText(1, 2), LargeCode(n, n));
+
+  // The View Records button, Edit and a double-click hand the record of
+  // the selected row on.
+  g->SetSelectedRow(10);
+  f->cmdDataView->click();
+  EXPECT_EQ(StartRecord, n - 9);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmViewData")));
+  forms::UnloadAllExcept({});
+  f = Open(&TblCust, 77777);
+  ASSERT_NE(f, nullptr);
+  f->cmdEdit->click();
+  EXPECT_EQ(StartRecord, 77777);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditCust")));
+  forms::UnloadAllExcept({});
+  f = Open(&TblCust, 0);
+  ASSERT_NE(f, nullptr);
+  f->FG1->SetSelectedRow(99999);
+  f->FG1_DblClick();
+  EXPECT_EQ(StartRecord, 99999);
+  forms::UnloadAllExcept({});
+
+  // A quality-check result: only its records shown, the problem cell red,
+  // and both travel with their rows through a sort.
+  QStringList target;
+  QSet<int> marked;
+  for (int r = 17; r <= n; r += 997) {
+    target << QString::number(r);
+    marked.insert(r);
+  }
+  FromQCResults = -1;
+  QCViewTarget = target.join(QStringLiteral(", "));
+  QCViewField = QStringLiteral("C_SEARCH");
+  QCViewLevel = QStringLiteral("Fatal");
+  f = Open(&TblCust, 0);
+  ASSERT_NE(f, nullptr);
+  g = f->FG1;
+  for (int pass = 0; pass < 2; ++pass) {
+    int shown = 0;
+    for (int r = 1; r <= n; ++r) {
+      const bool mark = marked.contains(g->CellText(r, 1).toInt());
+      ASSERT_EQ(g->RowVisible(r), mark) << pass << " row " << r;
+      ASSERT_EQ(g->CellBackColor(r, 14), mark ? 0xFF : -1) << pass << " row " << r;
+      ASSERT_EQ(g->CellBackColor(r, 2), -1) << pass << " row " << r;
+      shown += mark;
+    }
+    EXPECT_EQ(shown, marked.size());
+    f->FG1_ColumnClick(2);
+  }
+  FromQCResults = 0;
+  QCViewTarget.clear();
 }
 
 TEST_F(GridViewer, HelpFollowsTheFlagOrder) {
