@@ -659,10 +659,16 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
       if (position[size_t(d)] >= 0) cells[size_t(position[size_t(d)])] = model_->Text(d, k.column - 1);
   }
   std::vector<int>().swap(position);
+  // Each cell is asked for once a key; a column sorted on once hands its
+  // texts over instead of sharing them.
+  QHash<int, int> uses;
+  for (const gridsort::SortKey& k : keys)
+    if (k.order == gridsort::OrderAscending || k.order == gridsort::OrderDescending) ++uses[k.column];
   QVector<int> perm;
   const auto cell = [&](int r, int c) {
-    const auto it = keyCells.constFind(c);
-    return it == keyCells.constEnd() ? QString() : (*it)[size_t(r)];
+    const auto it = keyCells.find(c);
+    if (it == keyCells.end()) return QString();
+    return uses.value(c) == 1 ? std::move((*it)[size_t(r)]) : (*it)[size_t(r)];
   };
   if (!gridsort::Order(n, keys, cell, &perm)) return false;
   keyCells.clear();
