@@ -128,7 +128,10 @@ frmViewGrid::frmViewGrid() : Form(QString::fromLatin1(kName)) {
   connect(FG1, &vbalGrid::DblClick, this, [this] { FG1_DblClick(); });
 }
 
-frmViewGrid::~frmViewGrid() = default;
+frmViewGrid::~frmViewGrid() {
+  // The grid reads its rows from table_, which goes before the grid does.
+  FG1->Clear();
+}
 
 void frmViewGrid::SetPrinterChooser(PrinterChooser chooser) { Chooser() = std::move(chooser); }
 void frmViewGrid::SetRestoreHooks(RestoreHooks hooks) { Hooks() = std::move(hooks); }
