@@ -1,10 +1,12 @@
 # Configures (once) and builds the clang build of the fuzz targets; reports a
 # failure without failing the caller's build.
-# Debug information makes a fault's report name the lines.
+# Line tables make a fault's report name the lines; -O1 keeps the sanitizers'
+# reports exact and compiles far quicker than -O2 with full debug information.
 if(NOT EXISTS ${BINARY}/build.ninja AND NOT EXISTS ${BINARY}/Makefile)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
-            -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQt6_DIR=${QT_DIR}
+            -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
+            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DQt6_DIR=${QT_DIR}
             -DKEM_FUZZ=ON -DKEM_BUILD_TESTS=OFF -DKEM_BUILD_BENCH=OFF
     RESULT_VARIABLE rc OUTPUT_QUIET)
   if(NOT rc EQUAL 0)
