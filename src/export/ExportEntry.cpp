@@ -54,36 +54,54 @@ bool IsLineLevelExport(const QStringList& entries) {
   return false;
 }
 
-bool IsNumericValue(const QVariant& value) {
-  if (!value.isValid()) return false;
-  if (value.typeId() == QMetaType::Double) return true;
-  // ^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$ with ASCII digits, where "$"
-  // also matches before one final line feed.
-  const QString t = TrimBlanks(value.toString());
-  qsizetype n = t.size();
-  if (n > 0 && t[n - 1] == QLatin1Char('\n')) --n;
-  const QChar* c = t.constData();
-  auto digit = [&](qsizetype i) { return i < n && c[i].unicode() >= u'0' && c[i].unicode() <= u'9'; };
+namespace {
+
+// ^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$ with ASCII digits, where "$"
+// also matches before one final line feed.
+char16_t Code(QChar c) { return c.unicode(); }
+char16_t Code(unsigned char c) { return c; }
+
+template <typename Char>
+bool NumberPattern(const Char* c, qsizetype n) {
+  auto code = [&](qsizetype i) { return Code(c[i]); };
+  if (n > 0 && code(n - 1) == u'\n') --n;
+  auto digit = [&](qsizetype i) { return i < n && code(i) >= u'0' && code(i) <= u'9'; };
   qsizetype i = 0;
-  if (i < n && (c[i] == QLatin1Char('+') || c[i] == QLatin1Char('-'))) ++i;
+  if (i < n && (code(i) == u'+' || code(i) == u'-')) ++i;
   if (digit(i)) {
     while (digit(i)) ++i;
-    if (i < n && c[i] == QLatin1Char('.')) ++i;
+    if (i < n && code(i) == u'.') ++i;
     while (digit(i)) ++i;
-  } else if (i < n && c[i] == QLatin1Char('.') && digit(i + 1)) {
+  } else if (i < n && code(i) == u'.' && digit(i + 1)) {
     for (++i; digit(i); ++i) {}
   } else {
     return false;
   }
-  if (i < n && (c[i] == QLatin1Char('e') || c[i] == QLatin1Char('E'))) {
+  if (i < n && (code(i) == u'e' || code(i) == u'E')) {
     qsizetype j = i + 1;
-    if (j < n && (c[j] == QLatin1Char('+') || c[j] == QLatin1Char('-'))) ++j;
+    if (j < n && (code(j) == u'+' || code(j) == u'-')) ++j;
     if (digit(j)) {
       while (digit(j)) ++j;
       i = j;
     }
   }
   return i == n;
+}
+
+}  // namespace
+
+bool IsNumericValue(const QVariant& value) {
+  if (!value.isValid()) return false;
+  if (value.typeId() == QMetaType::Double) return true;
+  const QString t = TrimBlanks(value.toString());
+  return NumberPattern(t.constData(), t.size());
+}
+
+bool IsNumericText(QByteArrayView text) {
+  while (!text.isEmpty() && text.front() == ' ') text = text.sliced(1);
+  while (!text.isEmpty() && text.back() == ' ') text.chop(1);
+  // The bytes below 0x80 are the characters the pattern tests.
+  return NumberPattern(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 double NumericValue(const QVariant& value) {

@@ -14,6 +14,7 @@
 // "[5]", a division by zero) the row writes an empty field; it never
 // repeats another row's value. A calculation operand that is neither
 // bracketed nor a field name counts as the empty text.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +35,8 @@ bool IsLineLevelExport(const QStringList& entries);
 // Numeric test of a value: a number, or a text that is (between blanks) a
 // sign, digits with at most one ".", and an optional exponent.
 bool IsNumericValue(const QVariant& value);
+// The same test of a text given as its Windows-1252 bytes.
+bool IsNumericText(QByteArrayView text);
 // The number a numeric text reads as (0 otherwise).
 double NumericValue(const QVariant& value);
 // Text of a value: texts unchanged, numbers with up to 15 significant
@@ -68,6 +71,13 @@ class CompiledEntry {
   // True for a literal that stays one: its value is the operator's own
   // text, never a table's.
   bool IsLiteral() const { return hasLiteral_ && form_ == None; }
+  // The column of a plain field entry (its value the field's text) and in
+  // *line whether it is a line field; 0 for every other entry.
+  int PlainField(bool* line) const {
+    if (form_ != Field) return 0;
+    *line = lineField_;
+    return column_;
+  }
   // Adds the header and line fields (columns) the entry reads.
   void AddColumns(QList<int>* header, QList<int>* line) const;
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "ExportEntry.h"
+#include "ExportLine.h"
 #include "platform/Ansi.h"
 #include "platform/FileLock.h"
 #include "platform/FileNames.h"
@@ -72,46 +73,77 @@ struct RowFilter {
       if (hdr.CellText(h, c).compare(letter, Qt::CaseInsensitive) == 0) return true;
     return false;
   }
-  bool Passes(const QStringList& cells) const {
+  bool Passes(const DBFEdit& hdr) const {
     if (letter.isEmpty()) return true;
-    for (int c : kColumns)
-      if (cells.value(c - 1).compare(letter, Qt::CaseInsensitive) == 0) return true;
+    const unsigned char folded = FoldedByte(uchar(letter[0].toLatin1()));
+    for (int c : kColumns) {
+      const QByteArrayView v = TrimmedBytes(hdr.FieldBytes(c));
+      if (v.size() == 1 && FoldedByte(uchar(v[0])) == folded) return true;
+    }
     return false;
   }
 };
 
-// One order table read record by record: the cells of the wanted columns
-// as the grid would hold them (trimmed text), the others empty.
-class TableRows {
+// One order table read record by record, its fields as their bytes.
+class TableCursor {
  public:
-  TableRows(const QString& path, QList<int> columns) : columns_(std::move(columns)) {
-    if (!t_.FileOpen(files::Find(path))) return;
-    open_ = true;
-    cells_.resize(t_.NoFields());
-    std::sort(columns_.begin(), columns_.end());
-    columns_.erase(std::unique(columns_.begin(), columns_.end()), columns_.end());
-    while (!columns_.isEmpty() && columns_.back() > cells_.size()) columns_.removeLast();
-    while (!columns_.isEmpty() && columns_.front() < 1) columns_.removeFirst();
-  }
-  ~TableRows() {
+  explicit TableCursor(const QString& path) { open_ = t_.FileOpen(files::Find(path)); }
+  ~TableCursor() {
     if (open_) t_.FileClose();
   }
+  TableCursor(const TableCursor&) = delete;
+  TableCursor& operator=(const TableCursor&) = delete;
   qint32 Records() const { return open_ ? t_.NoRecords : 0; }
-  // Record r (from 1, in order).
-  const QStringList& Read(qint32 r) {
-    t_.Go(r == 1 ? -1 : -4);
-    for (int c : columns_) cells_[c - 1] = vb::CStr(t_.GetData(c)).trimmed();
-    return cells_;
-  }
-  QString Error() { return t_.LastError(); }
-  const QList<int>& Columns() const { return columns_; }
-  int Fields() const { return int(cells_.size()); }
+  // Record r (from 1) becomes the current one; false when it cannot be read.
+  bool Go(qint32 r) { return t_.RecordNumber() == r || (t_.Go(r) && t_.LastError().isEmpty()); }
+  const DBFEdit& Table() const { return t_; }
+  QByteArrayView Field(int k) const { return t_.FieldBytes(k); }
+  QString Error() const { return t_.LastError(); }
 
  private:
   DBFEdit t_;
   bool open_ = false;
-  QList<int> columns_;
-  QStringList cells_;
+};
+
+// The first header of each order code, as a scan from the top finds it:
+// the codes' hashes with their record numbers, in order, so that the
+// index holds no text; a lookup reads the header it names to make sure.
+class HeaderIndex {
+ public:
+  // False when a header cannot be read.
+  bool Build(TableCursor& hdr) {
+    slots_.reserve(size_t(hdr.Records()));
+    for (qint32 h = 1; h <= hdr.Records(); ++h) {
+      if (!hdr.Go(h)) return false;
+      FoldTrimmed(hdr.Field(1), &probe_);
+      slots_.push_back(Slot{Hash(probe_), quint32(h)});
+    }
+    std::sort(slots_.begin(), slots_.end(),
+              [](const Slot& a, const Slot& b) { return a.hash != b.hash ? a.hash < b.hash : a.record < b.record; });
+    return true;
+  }
+  // The header of a folded code (FoldTrimmed), 0 for none, -1 when a
+  // header cannot be read; hdr is left on the header found.
+  qint32 Find(TableCursor& hdr, const QByteArray& code) {
+    const quint64 hash = Hash(code);
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), hash,
+                               [](const Slot& s, quint64 h) { return s.hash < h; });
+    for (; it != slots_.end() && it->hash == hash; ++it) {
+      if (!hdr.Go(qint32(it->record))) return -1;
+      FoldTrimmed(hdr.Field(1), &probe_);
+      if (probe_ == code) return qint32(it->record);
+    }
+    return 0;
+  }
+
+ private:
+  static quint64 Hash(const QByteArray& b) { return qHashBits(b.constData(), size_t(b.size())); }
+  struct Slot {
+    quint64 hash;
+    quint32 record;
+  };
+  std::vector<Slot> slots_;
+  QByteArray probe_;
 };
 
 // The file being written: lines gathered and handed to the temporary file
@@ -124,9 +156,10 @@ class Output {
     return file_.Open();
   }
   QString Error() const { return error_; }
-  bool Line(const QString& text) {
+  bool Line(const QString& text) { return Line(ansi::Encode(text)); }
+  bool Line(const QByteArray& bytes) {
     if (!error_.isEmpty()) return false;
-    buffer_ += ansi::Encode(text);
+    buffer_ += bytes;
     buffer_ += kCrLf;
     return buffer_.size() < (1 << 16) || Flush();
   }
@@ -195,16 +228,12 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   const HiddenGrid& hdr = g.FGHdr;
   const HiddenGrid& lin = g.FGLin;
   const RowFilter filter(s.filterName);
-  // Deferred grids: the rows come from the tables, reading only the fields
-  // the entries, the filter and the join name.
-  std::optional<TableRows> hdrTable, linTable;
-  QList<int> hdrColumns{1}, linColumns{1};
+  // Deferred grids: the rows come from the tables, record by record.
+  std::optional<TableCursor> hdrTable, linTable;
   if (g.deferred) {
-    for (const exportentry::CompiledEntry& e : entries) e.AddColumns(&hdrColumns, &linColumns);
-    if (!filter.letter.isEmpty()) hdrColumns << 33 << 36 << 39 << 47;
-    hdrTable.emplace(basCommon::DBFPath + tableset::KEMORHDR, hdrColumns);
-    if (result.lineLevel) linTable.emplace(basCommon::DBFPath + tableset::KEMORLIN, linColumns);
-    for (std::optional<TableRows>* t : {&hdrTable, &linTable})
+    hdrTable.emplace(basCommon::DBFPath + tableset::KEMORHDR);
+    if (result.lineLevel) linTable.emplace(basCommon::DBFPath + tableset::KEMORLIN);
+    for (std::optional<TableCursor>* t : {&hdrTable, &linTable})
       if (*t && !(*t)->Error().isEmpty()) out.Fail((*t)->Error());
     result.rows = result.lineLevel ? linTable->Records() : hdrTable->Records();
   } else {
@@ -232,7 +261,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     for (const exportentry::CompiledEntry& e : entries) fields << FieldText(e.Evaluate(row), s.delimiter, e.IsLiteral());
     return fields.join(separator);
   };
-  auto writeData = [&](const QString& line) {
+  auto writeData = [&](const auto& line) {
     if (hooks.writeCheck && !hooks.writeCheck(result.written + 1)) out.Fail(QStringLiteral("the disk refused a write"));
     if (!out.Line(line)) return false;
     ++result.written;
@@ -251,60 +280,68 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
       if (s.blankLines) out.Line(QString());
     }
   };
-  auto readFailed = [&](TableRows& t) {
+  // A record that cannot be read stops the run with the reason.
+  auto readFailed = [&](const TableCursor& t) {
     const QString why = t.Error();
-    if (why.isEmpty()) return false;
-    out.Fail(why);
-    return true;
+    out.Fail(why.isEmpty() ? QStringLiteral("a record of the order tables cannot be read") : why);
   };
 
+  LineBuilder builder(entries, s.delimiter);
+  QByteArray line;
   if (g.deferred && result.lineLevel) {
-    // The wanted fields of every header, and the first header of each
-    // order code, as a scan from the top finds it.
-    TableRows& ht = *hdrTable;
-    const QList<int>& hc = ht.Columns();
-    const int k = int(hc.size());
-    QList<QString> stored;
-    stored.reserve(qsizetype(ht.Records()) * k);
-    QHash<QString, int> firstHeader;
-    firstHeader.reserve(ht.Records());
-    for (qint32 h = 1; h <= ht.Records(); ++h) {
-      const QStringList& cells = ht.Read(h);
-      if (readFailed(ht)) break;
-      for (int c : hc) stored.append(cells[c - 1]);
-      const QString key = cells[0].toCaseFolded();
-      if (!firstHeader.contains(key)) firstHeader.insert(key, h);
-    }
-    QStringList hdrCells(ht.Fields());
-    row.hdrCells = &hdrCells;
-    TableRows& lt = *linTable;
+    TableCursor& ht = *hdrTable;
+    TableCursor& lt = *linTable;
+    HeaderIndex index;
+    if (out.Error().isEmpty() && !index.Build(ht)) readFailed(ht);
+    // Lines come in runs of one order: its header is looked up once.
+    QByteArray code, lookedUp, grouped;
+    qint32 h = -1;
+    bool anyLine = false;
     for (qint32 l = 1; l <= lt.Records() && out.Error().isEmpty(); ++l) {
-      const QStringList& cells = lt.Read(l);
-      if (readFailed(lt)) break;
-      const QString& code = cells[0];
-      const int h = firstHeader.value(code.toCaseFolded(), 0);
+      if (!lt.Go(l)) {
+        readFailed(lt);
+        break;
+      }
+      FoldTrimmed(lt.Field(1), &code);
+      if (h < 0 || code != lookedUp) {
+        h = index.Find(ht, code);
+        lookedUp = code;
+        if (h < 0) {
+          readFailed(ht);
+          break;
+        }
+      }
       if (h == 0) {
         ++result.orphans;
       } else {
-        for (int i = 0; i < k; ++i) hdrCells[hc[i] - 1] = stored[qsizetype(h - 1) * k + i];
-        if (filter.Passes(hdrCells)) {
-          row.linCells = &cells;
-          const QString line = build();
-          group(code);
+        if (!ht.Go(h)) {
+          readFailed(ht);
+          break;
+        }
+        if (filter.Passes(ht.Table())) {
+          builder.Build(ht.Table(), &lt.Table(), &line);
+          // A new order code starts its group (and its blank line).
+          if (!anyLine || code != grouped) {
+            anyLine = true;
+            grouped = code;
+            if (s.blankLines) out.Line(QByteArray());
+          }
           if (!writeData(line)) break;
         }
       }
       if (hooks.progressStep) hooks.progressStep();
     }
   } else if (g.deferred) {
-    TableRows& ht = *hdrTable;
+    TableCursor& ht = *hdrTable;
     for (qint32 h = 1; h <= ht.Records() && out.Error().isEmpty(); ++h) {
-      const QStringList& cells = ht.Read(h);
-      if (readFailed(ht)) break;
-      if (filter.Passes(cells)) {
-        row.hdrCells = &cells;
-        if (!writeData(build())) break;
-        if (s.blankLines) out.Line(QString());
+      if (!ht.Go(h)) {
+        readFailed(ht);
+        break;
+      }
+      if (filter.Passes(ht.Table())) {
+        builder.Build(ht.Table(), nullptr, &line);
+        if (!writeData(line)) break;
+        if (s.blankLines) out.Line(QByteArray());
       }
       if (hooks.progressStep) hooks.progressStep();
     }

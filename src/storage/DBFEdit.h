@@ -14,6 +14,7 @@
 // LastError() holds the first failure since the last FileOpen or
 // ClearError(), so a caller may run a whole loop and test once at its end.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QHash>
@@ -73,6 +74,13 @@ class DBFEdit {
     requires std::same_as<F, int>
   QVariant GetData(F field) {
     return GetDataAt(field);
+  }
+  // Field k of the current record as its bytes, its full width, without
+  // decoding them: what GetData decodes. Empty beyond the fields. Valid
+  // until the record changes.
+  QByteArrayView FieldBytes(int k) const {
+    if (k < 1 || k > NoFields()) return {};
+    return QByteArrayView(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
   }
   // Puts a value into the buffer: dates as yyyymmdd in D fields, every value
   // left-aligned, text cut or padded to the width. An N field takes a
