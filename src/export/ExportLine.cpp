@@ -38,6 +38,7 @@ const std::array<unsigned char, 256>& FoldTable() {
 // The slots of a computing entry's memo: enough for the repeats within an
 // order and the few values a column such as a date keeps coming back to.
 constexpr int kMemoSlots = 64;
+constexpr int kMemoWays = 4;
 
 }  // namespace
 
@@ -99,30 +100,37 @@ void LineBuilder::Plain(QByteArrayView v, QByteArray* line) const {
 }
 
 void LineBuilder::Computed(Entry& e, const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line) {
-  key_.clear();
+  key_.resize(0);  // keeps its room, as the line does
   for (const Read& r : e.reads) {
     const QByteArrayView v = TrimmedBytes(r.line ? (lin ? lin->FieldBytes(r.column) : QByteArrayView())
                                                  : hdr.FieldBytes(r.column));
     const qsizetype n = v.size();
     key_.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(v.data(), n);
   }
-  Memo& m = e.memo[qHashBits(key_.constData(), size_t(key_.size())) % kMemoSlots];
-  if (!m.used || m.key != key_) {
+  // A few slots a key may take, the oldest of them making room.
+  const size_t at = qHashBits(key_.constData(), size_t(key_.size())) % kMemoSlots;
+  Memo* m = nullptr;
+  for (int i = 0; i < kMemoWays && !m; ++i) {
+    Memo& slot = e.memo[(at + i) % kMemoSlots];
+    if (slot.used && slot.key == key_) m = &slot;
+  }
+  if (!m) {
+    m = &e.memo[(at + e.victim++ % kMemoWays) % kMemoSlots];
     for (const Read& r : e.reads) {
       const QByteArrayView v = TrimmedBytes(r.line ? (lin ? lin->FieldBytes(r.column) : QByteArrayView())
                                                    : hdr.FieldBytes(r.column));
       (r.line ? linCells_ : hdrCells_)[r.column - 1] = ansi::Decode(v.data(), int(v.size()));
     }
     const exportentry::RowContext row{nullptr, nullptr, 0, 0, &hdrCells_, &linCells_};
-    m.text = ansi::Encode(FieldText(e.entry->Evaluate(row), delimiter_, e.entry->IsLiteral()));
-    m.key = key_;
-    m.used = true;
+    m->text = ansi::Encode(FieldText(e.entry->Evaluate(row), delimiter_, e.entry->IsLiteral()));
+    m->key = key_;
+    m->used = true;
   }
-  line->append(m.text);
+  line->append(m->text);
 }
 
 void LineBuilder::Build(const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line) {
-  line->clear();
+  line->resize(0);
   bool first = true;
   for (Entry& e : entries_) {
     if (!first) line->append(separator_);

@@ -52,6 +52,7 @@ class LineBuilder {
     bool line = false;
     QList<Read> reads;       // the fields a computing entry reads
     std::vector<Memo> memo;  // its last texts, by their fields' bytes
+    unsigned victim = 0;
   };
   void Plain(QByteArrayView value, QByteArray* line) const;
   void Computed(Entry& e, const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line);

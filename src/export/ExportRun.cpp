@@ -182,7 +182,7 @@ class Output {
   bool Flush() {
     if (!error_.isEmpty()) return false;
     if (file_.File().write(buffer_) != buffer_.size()) Fail(file_.File().errorString());
-    buffer_.clear();
+    buffer_.resize(0);
     return error_.isEmpty();
   }
   saferewrite::Rewrite file_;
