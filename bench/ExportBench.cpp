@@ -1,10 +1,11 @@
 // The sales-order export at line level: n order lines (three per order)
 // written to a CSV Quotes file with dates, literals and a calculation.
 // BM_ExportOrderLines starts from filled grids; BM_ExportOrderTables from
-// the two tables on disk, as the export window and the QuickButton do (load
+// the two tables on disk, as the export window and the QuickButton do (open
 // both tables, then export), beside BM_CopyOrderTables, a copy of the same
 // two tables, the anchor its time is read against. Reports lines per second
-// and the peak memory of the run.
+// and the peak memory of the run; run one size a process, so that each
+// peak is its own.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
