@@ -280,40 +280,6 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
   return true;
 }
 
-// Per byte of a field: the character the search key keeps (upper case,
-// "0"-"9" and "A"-"Z" only) or 0, and the rank of the character's upper-case
-// code among those of every byte, by which keys sort: ranks compare as the
-// codes do, in one byte.
-struct ByteRules {
-  std::array<char, 256> key{};
-  std::array<unsigned char, 256> rank{};
-  ByteRules() {
-    std::array<char16_t, 256> upper{};
-    for (int b = 0; b < 256; ++b) {
-      const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
-      upper[size_t(b)] = u;
-      if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
-    }
-    std::array<char16_t, 256> codes = upper;
-    std::sort(codes.begin(), codes.end());
-    const auto last = std::unique(codes.begin(), codes.end());
-    for (int b = 0; b < 256; ++b)
-      rank[size_t(b)] = static_cast<unsigned char>(std::lower_bound(codes.begin(), last, upper[size_t(b)]) - codes.begin());
-  }
-  // The cleaned search key of n bytes at p, into out; its length.
-  qsizetype Clean(const char* p, qsizetype n, char* out) const {
-    qsizetype m = 0;
-    for (qsizetype i = 0; i < n; ++i)
-      if (const char c = key[static_cast<unsigned char>(p[i])]) out[m++] = c;
-    return m;
-  }
-};
-
-const ByteRules& Rules() {
-  static const ByteRules rules;
-  return rules;
-}
-
 // True when the table's bytes are already those the rewrite would write:
 // the records in order, each as fill makes it, the count and the end mark
 // where the rewrite puts them. Such a table is left as it is. A store check
@@ -342,7 +308,7 @@ bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
 }
 
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
-                     bool normalise) {
+                     bool normalise, const QList<int>& wanted = {}, FieldColumns* out = nullptr) {
   basCommon::TraceProc(PrepTraceText(host.window, routine));
   ProgressScope progress(host.progress, LoadResString(textId));
   QString real, why;
@@ -356,7 +322,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   // Field 1 of each record, trimmed (and cleaned when it is a search key),
   // is the text it is written back with and sorts by the ranks of its
   // characters' upper-case codes.
-  const ByteRules& rules = Rules();
+  const ByteRules& rules = ByteRulesOf();
   const bool keyed = !table.fields.isEmpty();
   const qsizetype width = keyed ? table.fields[0].length : 0;
   auto* order = table.memory->Take<quint32>(size_t(n));
@@ -396,8 +362,39 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
-  if (AsWritten(table, n, order, fill, host, progress.operator->())) return {};
-  if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
+  if (!out) {
+    if (AsWritten(table, n, order, fill, host, progress.operator->())) return {};
+    if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
+    return {};
+  }
+
+  // The fields asked for are kept from each record as it is made; a record
+  // made again (found changed, then written) overwrites its first copy.
+  FieldColumns columns;
+  columns.records = n;
+  QList<const TableBytes::Field*> from;
+  for (int k : wanted) {
+    FieldColumn c;
+    const TableBytes::Field* f = k >= 1 && k <= table.fields.size() ? &table.fields[k - 1] : nullptr;
+    if (f) {
+      c.width = f->length;
+      c.bytes.resize(qsizetype(n) * c.width);
+    }
+    columns.columns.append(std::move(c));
+    from.append(f);
+  }
+  QList<char*> into;
+  for (FieldColumn& c : columns.columns) into.append(c.bytes.data());
+  const auto keep = [&](qint64 j, char* data, QString* refused) {
+    if (!fill(j, data, refused)) return false;
+    for (qsizetype c = 0; c < from.size(); ++c)
+      if (from[c]) std::memcpy(into[c] + j * from[c]->length, data + from[c]->at, size_t(from[c]->length));
+    return true;
+  };
+  if (!AsWritten(table, n, order, keep, host, progress.operator->()) &&
+      !ReplaceTable(real, table, n, keep, host, progress.operator->(), &why))
+    return Failed(path, why);
+  *out = std::move(columns);
   return {};
 }
 
@@ -419,6 +416,14 @@ PrepResult SortItemFile(const QString& path, const PrepHost& host) {
 
 PrepResult SortSTaxFile(const QString& path, const PrepHost& host) {
   return SortTable(path, host, QStringLiteral("SortSTaxFile"), kResSortSTax, false);
+}
+
+PrepResult SortCustFile(const QString& path, const PrepHost& host, const QList<int>& fields, FieldColumns* out) {
+  return SortTable(path, host, QStringLiteral("SortCustFile"), kResSortCust, true, fields, out);
+}
+
+PrepResult SortSTaxFile(const QString& path, const PrepHost& host, const QList<int>& fields, FieldColumns* out) {
+  return SortTable(path, host, QStringLiteral("SortSTaxFile"), kResSortSTax, false, fields, out);
 }
 
 PrepResult RebuildItemIndex(const PrepHost& host) {

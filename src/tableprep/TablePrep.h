@@ -15,6 +15,8 @@
 // which replaces the table by rename only when complete: on any failure the
 // table stays exactly as it was and the result says why. A check must not
 // go on with its tests then.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -39,10 +41,34 @@ struct PrepHost {
   std::function<bool(qint32 row)> storeCheck;
 };
 
+// Fields of the table as the rewrite left it, for a caller that reads them
+// right after it and so need not read the table again: per field, its
+// bytes in every record, in table order, as the table holds them.
+struct FieldColumn {
+  qsizetype width = 0;  // 0 for a field the table does not have
+  QByteArray bytes;     // records times width
+  // Record r's field (from 0) with the blanks at both ends cut off.
+  QByteArrayView Trimmed(qint64 r) const {
+    const char* p = bytes.constData() + r * width;
+    qsizetype n = width;
+    while (n > 0 && *p == ' ') ++p, --n;
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return QByteArrayView(p, n);
+  }
+};
+struct FieldColumns {
+  qint64 records = 0;
+  QList<FieldColumn> columns;  // one per field asked for, in that order
+};
+
 // path: the table's full path (DBFPath and the file name).
 PrepResult SortCustFile(const QString& path, const PrepHost& host = {});
 PrepResult SortItemFile(const QString& path, const PrepHost& host = {});
 PrepResult SortSTaxFile(const QString& path, const PrepHost& host = {});
+// The same, giving also fields (numbers from 1) of the table left; out is
+// filled only when the result is ok.
+PrepResult SortCustFile(const QString& path, const PrepHost& host, const QList<int>& fields, FieldColumns* out);
+PrepResult SortSTaxFile(const QString& path, const PrepHost& host, const QList<int>& fields, FieldColumns* out);
 
 // Rebuilds KEMBARIN.DBF of DBFPath from KEMITEM.DBF as it stands: one record
 // per item (bar code trimmed, item position from 0), in bar-code order.

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/Ansi.h"
+
 namespace tableprep {
 
 QString TrimBlanks(const QString& text) {
@@ -42,6 +44,25 @@ QString FoldText(const QString& text) {
 
 int CompareText(const QString& a, const QString& b) {
   return QString::compare(FoldText(a), FoldText(b), Qt::CaseSensitive);
+}
+
+ByteRules::ByteRules() {
+  std::array<char16_t, 256> upper{};
+  for (int b = 0; b < 256; ++b) {
+    const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
+    upper[size_t(b)] = u;
+    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
+  }
+  std::array<char16_t, 256> codes = upper;
+  std::sort(codes.begin(), codes.end());
+  const auto last = std::unique(codes.begin(), codes.end());
+  for (int b = 0; b < 256; ++b)
+    rank[size_t(b)] = static_cast<unsigned char>(std::lower_bound(codes.begin(), last, upper[size_t(b)]) - codes.begin());
+}
+
+const ByteRules& ByteRulesOf() {
+  static const ByteRules rules;
+  return rules;
 }
 
 void SortRowsOnFirstCell(QList<QStringList>& rows) {

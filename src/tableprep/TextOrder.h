@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace tableprep {
 
@@ -24,6 +25,26 @@ QString FoldText(const QString& text);
 // longer text that begins with it, and digits compare as characters
 // ("10" before "9"). Negative, 0 or positive.
 int CompareText(const QString& a, const QString& b);
+
+// The same rules for a table's bytes (Windows-1252, one character a byte).
+// Per byte: the character a search key keeps of it (upper case, "0"-"9"
+// and "A"-"Z" only) or 0, and the rank of its character's upper-case code
+// among those of every byte. Ranks compare as the codes do, so texts
+// compared rank by rank (a text before every longer text it begins) are in
+// CompareText's order, and equal exactly when CompareText finds them so.
+struct ByteRules {
+  std::array<char, 256> key{};
+  std::array<unsigned char, 256> rank{};
+  ByteRules();
+  // The cleaned search key of n bytes at p, into out; its length.
+  qsizetype Clean(const char* p, qsizetype n, char* out) const {
+    qsizetype m = 0;
+    for (qsizetype i = 0; i < n; ++i)
+      if (const char c = key[static_cast<unsigned char>(p[i])]) out[m++] = c;
+    return m;
+  }
+};
+const ByteRules& ByteRulesOf();
 
 // Sorts rows ascending on their first cell by CompareText. Stable: rows
 // with equal keys keep their order, so sorting sorted rows changes nothing.
