@@ -1,6 +1,7 @@
 // The customer check (cmdCust2_Click and its copies) and the sales tax
 // check (cmdSTax2_Click and its copy).
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,8 +33,10 @@ QString Procedure(const CheckHost& host) {
 class RecordList {
  public:
   void Add(qint64 r) {
-    if (!text_.isEmpty()) text_ += ", ";
-    text_ += QByteArray::number(r + 1);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, r + 1).ptr;
+    if (!text_.isEmpty()) text_.append(", ", 2);
+    text_.append(digits, end - digits);
   }
   QString Text() const { return QString::fromLatin1(text_); }
 
@@ -89,62 +92,65 @@ bool CodeOrder(const tableprep::FieldColumn& keys, const tableprep::FieldColumn&
   return true;
 }
 
-// In table order, or in the order given.
-QString BlankRecords(const tableprep::FieldColumn& c, qint64 n) {
-  RecordList list;
-  for (qint64 r = 0; r < n; ++r)
-    if (Value(c, r).isEmpty()) list.Add(r);
-  return list.Text();
-}
+// The record lists of the six tests.
+struct Lists {
+  QString blankKeys, blankCodes, duplicates, invalidKeys, invalidCodes, missing;
+};
 
-QString BlankRecords(const tableprep::FieldColumn& c, const std::vector<quint32>& order) {
-  RecordList list;
-  for (quint32 r : order)
-    if (Value(c, r).isEmpty()) list.Add(r);
-  return list.Text();
-}
-
-// Each two neighbours in order of one value, not blank.
-QString DuplicateRecords(const tableprep::FieldColumn& c, const std::vector<quint32>& order) {
-  RecordList list;
-  for (size_t i = 0; i + 1 < order.size(); ++i) {
-    const QByteArrayView v = Value(c, order[i]);
-    if (!v.isEmpty() && Compare(v, Value(c, order[i + 1])) == 0) {
-      list.Add(order[i]);
-      list.Add(order[i + 1]);
-    }
-  }
-  return list.Text();
-}
-
-// Values holding a character that is, in upper case, no "0"-"9" or "A"-"Z".
-QString InvalidCharacterRecords(const tableprep::FieldColumn& c, const std::vector<quint32>& order) {
-  RecordList list;
+// Blank search keys in table order; the rest in code order: blank codes
+// (which come first there), each two neighbours of one code not blank,
+// values holding a character that is, in upper case, no "0"-"9" or "A"-"Z",
+// and sales tax codes, not blank, that no code of the sales tax table
+// equals (only with reference). What each record is found to be is worked
+// out first in table order, which reads the fields one after the other.
+Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn& codes,
+                const tableprep::FieldColumn& staxCodes, const std::vector<quint32>& order,
+                const tableprep::FieldColumns* reference) {
+  enum : unsigned char { kBlankKey = 1, kBlankCode = 2, kInvalidKey = 4, kInvalidCode = 8, kMissing = 16 };
   const tableprep::ByteRules& rules = Rules();
-  for (quint32 r : order)
-    for (char b : Value(c, r))
-      if (!rules.key[static_cast<unsigned char>(b)]) {
-        list.Add(r);
-        break;
-      }
-  return list.Text();
-}
-
-// Values, not blank, that no value of the reference column equals.
-QString MissingReferences(const tableprep::FieldColumn& c, const std::vector<quint32>& order,
-                          const tableprep::FieldColumns& reference) {
+  const auto invalid = [&rules](QByteArrayView v) {
+    for (char b : v)
+      if (!rules.key[static_cast<unsigned char>(b)]) return true;
+    return false;
+  };
   unsigned char key[256];
   const auto ranked = [&key](QByteArrayView v) {
     return std::string(reinterpret_cast<const char*>(key), size_t(Ranks(v, key)));
   };
   std::unordered_set<std::string> known;
-  for (qint64 j = 0; j < reference.records; ++j) known.insert(ranked(Value(reference.columns[0], j)));
-  RecordList list;
-  for (quint32 r : order) {
-    const QByteArrayView v = Value(c, r);
-    if (!v.isEmpty() && !known.count(ranked(v))) list.Add(r);
+  if (reference)
+    for (qint64 j = 0; j < reference->records; ++j) known.insert(ranked(Value(reference->columns[0], j)));
+
+  const qint64 n = qint64(order.size());
+  std::vector<unsigned char> found(static_cast<size_t>(n));
+  RecordList blankKeys;
+  for (qint64 r = 0; r < n; ++r) {
+    const QByteArrayView k = Value(keys, r), c = Value(codes, r), t = Value(staxCodes, r);
+    unsigned char f = 0;
+    if (k.isEmpty()) f |= kBlankKey;
+    if (c.isEmpty()) f |= kBlankCode;
+    if (invalid(k)) f |= kInvalidKey;
+    if (invalid(c)) f |= kInvalidCode;
+    if (reference && !t.isEmpty() && !known.count(ranked(t))) f |= kMissing;
+    found[size_t(r)] = f;
+    if (f & kBlankKey) blankKeys.Add(r);
   }
-  return list.Text();
+  RecordList blankCodes, duplicates, invalidKeys, invalidCodes, missing;
+  for (qint64 i = 0; i < n; ++i) {
+    const quint32 r = order[size_t(i)];
+    const unsigned char f = found[r];
+    if (f & kBlankCode) {
+      blankCodes.Add(r);
+    } else if (i + 1 < n && Compare(Value(codes, r), Value(codes, order[size_t(i + 1)])) == 0) {
+      duplicates.Add(r);
+      duplicates.Add(order[size_t(i + 1)]);
+    }
+    if (f & kInvalidKey) invalidKeys.Add(r);
+    if (f & kInvalidCode) invalidCodes.Add(r);
+    if (f & kMissing) missing.Add(r);
+  }
+  return {blankKeys.Text(), blankCodes.Text(), duplicates.Text(), invalidKeys.Text(), invalidCodes.Text(),
+          missing.Text()};
 }
 
 }  // namespace
@@ -196,28 +202,29 @@ void CustomerCheck(CheckHost& host) {
                  QLatin1String(field));
   };
 
-  QString list = BlankRecords(searchKeys, n);
+  const Lists lists = TestLists(searchKeys, codes, staxCodes, byCode, staxRead ? &staxFields : nullptr);
+  QString list = lists.blankKeys;
   if (!list.isEmpty())
     row(Res(50050), Words({50060, 50032, 50071, 50075}) + search + inTable + QLatin1Char('.'),
         Words({50078, 50031, 50070, 50075}) + search + Words({50079, 50032}) + QLatin1Char('.'), list, "C_SEARCH");
-  list = BlankRecords(codes, byCode);
+  list = lists.blankCodes;
   if (!list.isEmpty())
     row(Res(50050), Words({50060, 50032, 50073}) + code + inTable + QLatin1Char('.'), codeFix, list, "C_CODE");
-  list = DuplicateRecords(codes, byCode);
+  list = lists.duplicates;
   if (!list.isEmpty())
     row(Res(50051), Words({50061, 50032, 50073}) + code + inTable + QLatin1Char('.'), codeFix, list, "C_CODE");
-  list = InvalidCharacterRecords(searchKeys, byCode);
+  list = lists.invalidKeys;
   if (!list.isEmpty())
     row(Res(50052), Words({50031, 50071, 50075}) + search + inTable + QLatin1Char(' ') + Words({50081, 50064}) + QLatin1Char('.'),
         removeFix + QLatin1Char(' ') + Words({50070, 50075}) + search + Words({50079, 50032}) + QLatin1Char('.'), list,
         "C_SEARCH");
-  list = InvalidCharacterRecords(codes, byCode);
+  list = lists.invalidCodes;
   if (!list.isEmpty())
     row(Res(50052), Words({50031, 50072}) + code + inTable + QLatin1Char(' ') + Words({50081, 50064}) + QLatin1Char('.'),
         removeFix + QLatin1Char(' ') + Words({50072, 50075}) + code + Words({50079, 50032}) + QLatin1Char('.'), list,
         "C_CODE");
   if (staxRead) {
-    list = MissingReferences(staxCodes, byCode, staxFields);
+    list = lists.missing;
     if (!list.isEmpty())
       row(Res(50053),
           Words({50031, 50037, 50073}) + FieldTag("C_STCODE") + Words({50090, 50076, 50037, 50077}) + QLatin1Char('.'),

@@ -282,11 +282,13 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
 
 // True when the table's bytes are already those the rewrite would write:
 // the records in order, each as fill makes it, the count and the end mark
-// where the rewrite puts them. Such a table is left as it is. A store check
-// stands for writes that fail, so with one the rewrite is always made.
+// where the rewrite puts them. Such a table is left as it is. kept, when
+// given, tells of a record's bytes whether fill would make them again, in
+// fewer steps. A store check stands for writes that fail, so with one the
+// rewrite is always made.
 bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
                const std::function<bool(qint64, char*, QString*)>& fill, const PrepHost& host,
-               PrepProgress* progress) {
+               PrepProgress* progress, const std::function<bool(const char*)>& kept = {}) {
   if (host.storeCheck) return false;
   const qint64 rl = table.recordLength;
   const qint64 start = table.header.size();
@@ -299,6 +301,10 @@ bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
   QByteArray record(rl, ' ');
   char* rec = record.data();
   for (qint64 j = 0; j < count; ++j) {
+    if (kept) {
+      if (!kept(table.Record(j))) return false;
+      continue;
+    }
     std::memset(rec, ' ', size_t(rl));
     QString refused;
     if (!fill(j, rec + 1, &refused) || std::memcmp(rec, table.Record(j), size_t(rl)) != 0) return false;
@@ -326,7 +332,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   const bool keyed = !table.fields.isEmpty();
   const qsizetype width = keyed ? table.fields[0].length : 0;
   auto* order = table.memory->Take<quint32>(size_t(n));
-  const auto ranks = [&](qint64 r, unsigned char* key) {
+  const auto rankOf = [&](qint64 r, unsigned char* key) {
     qsizetype m = 0;
     if (keyed) {
       const char* p = table.Record(r) + 1;
@@ -340,11 +346,38 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
         m = len;
       }
     }
-    progress->Step();
     return m;
   };
-  if (!order || !dbf::SortRecords(n, width, ranks, false, order))
+  const auto ranks = [&](qint64 r, unsigned char* key) {
+    progress->Step();
+    return rankOf(r, key);
+  };
+  if (!order) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  // A table found in order (the usual case after its first check) needs
+  // no sort.
+  bool inOrder = true;
+  {
+    std::vector<unsigned char> keys(size_t(2 * width + 2));
+    unsigned char* prev = keys.data();
+    unsigned char* next = prev + width + 1;
+    qsizetype had = 0;
+    for (qint64 r = 0; r < n && inOrder; ++r) {
+      std::memset(next, 0, size_t(width + 1));
+      const qsizetype m = rankOf(r, next);
+      const int c = std::memcmp(prev, next, size_t(std::min(had, m)));
+      inOrder = r == 0 || c < 0 || (c == 0 && had <= m);
+      std::swap(prev, next);
+      had = m;
+    }
+  }
+  if (inOrder) {
+    for (qint64 r = 0; r < n; ++r) {
+      order[r] = quint32(r);
+      progress->Step();
+    }
+  } else if (!dbf::SortRecords(n, width, ranks, false, order)) {
     return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  }
 
   char cleaned[256];
   const auto fill = [&](qint64 j, char* data, QString*) {
@@ -362,14 +395,48 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
+  // Without a date field a record is as the rewrite writes it when every
+  // field is blank or starts with no blank (a search key then holds only
+  // what cleaning keeps), and the bytes after the fields are blank.
+  qsizetype fieldsEnd = 1;
+  bool dated = false;
+  for (const TableBytes::Field& f : table.fields) {
+    fieldsEnd += f.length;
+    dated = dated || f.type == 'D';
+  }
+  const auto blank = [](const char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i)
+      if (p[i] != ' ') return false;
+    return true;
+  };
+  const auto same = [&](const char* rec) {
+    if (rec[0] != ' ' || !blank(rec + fieldsEnd, table.recordLength - fieldsEnd)) return false;
+    for (qsizetype c = 0; c < table.fields.size(); ++c) {
+      const TableBytes::Field& f = table.fields[c];
+      const char* p = rec + 1 + f.at;
+      if (f.length == 0) continue;
+      if (p[0] == ' ') {
+        if (!blank(p, f.length)) return false;
+      } else if (c == 0 && normalise) {
+        qsizetype e = f.length;
+        while (e > 0 && p[e - 1] == ' ') --e;
+        for (qsizetype i = 0; i < e; ++i)
+          if (rules.key[static_cast<unsigned char>(p[i])] != p[i]) return false;
+      }
+    }
+    return true;
+  };
+  std::function<bool(const char*)> kept;
+  if (!dated && fieldsEnd <= table.recordLength) kept = same;
+
   if (!out) {
-    if (AsWritten(table, n, order, fill, host, progress.operator->())) return {};
+    if (AsWritten(table, n, order, fill, host, progress.operator->(), kept)) return {};
     if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
     return {};
   }
 
-  // The fields asked for are kept from each record as it is made; a record
-  // made again (found changed, then written) overwrites its first copy.
+  // The fields asked for are kept from each record as it is written, or as
+  // it stands in a table left as it is.
   FieldColumns columns;
   columns.records = n;
   QList<const TableBytes::Field*> from;
@@ -385,15 +452,21 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   }
   QList<char*> into;
   for (FieldColumn& c : columns.columns) into.append(c.bytes.data());
-  const auto keep = [&](qint64 j, char* data, QString* refused) {
-    if (!fill(j, data, refused)) return false;
+  const auto copy = [&](qint64 j, const char* data) {
     for (qsizetype c = 0; c < from.size(); ++c)
       if (from[c]) std::memcpy(into[c] + j * from[c]->length, data + from[c]->at, size_t(from[c]->length));
+  };
+  const auto keep = [&](qint64 j, char* data, QString* refused) {
+    if (!fill(j, data, refused)) return false;
+    copy(j, data);
     return true;
   };
-  if (!AsWritten(table, n, order, keep, host, progress.operator->()) &&
-      !ReplaceTable(real, table, n, keep, host, progress.operator->(), &why))
+  const bool aw = AsWritten(table, n, order, fill, host, progress.operator->(), kept);
+  if (aw) {
+    for (qint64 j = 0; j < n; ++j) copy(j, table.Record(j) + 1);
+  } else if (!ReplaceTable(real, table, n, keep, host, progress.operator->(), &why)) {
     return Failed(path, why);
+  }
   *out = std::move(columns);
   return {};
 }

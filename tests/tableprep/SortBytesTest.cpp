@@ -141,4 +141,52 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
     }
 }
 
+// A table already in key order is left as it is only when every record is
+// as the rewrite writes it; each of these differs in one place.
+TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
+  const QList<DbfFieldDef> text = {{"C_SEARCH", 'C', 8, 0}, {"C_CODE", 'C', 6, 0}, {"C_NOTE", 'C', 5, 0}};
+  const QList<DbfFieldDef> mixed = {{"ST_CODE", 'C', 6, 0}, {"ST_RATE", 'N', 6, 2}, {"ST_FROM", 'D', 8, 0}};
+  const auto rec = [](const QList<DbfFieldDef>& fields, char flag, const QList<QByteArray>& values) {
+    QByteArray r(1, flag);
+    for (int k = 0; k < fields.size(); ++k) r += values.value(k).leftJustified(fields[k].length, ' ', true);
+    return r;
+  };
+  const auto t = [&](char flag, const QList<QByteArray>& v) { return rec(text, flag, v); };
+  const auto three = [&](const QByteArray& second) {
+    return Table(text, {t(' ', {"A", "c1"}), second, t(' ', {"C", "c3"})});
+  };
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"as written", three(t(' ', {"B", "c2", "n"}))},
+      {"a deleted record", three(t('*', {"B", "c2"}))},
+      {"a blank before a value", three(t(' ', {"B", " c2"}))},
+      {"a blank before the key", three(t(' ', {" B", "c2"}))},
+      {"a key in small letters", three(t(' ', {"b", "c2"}))},
+      {"a blank inside the key", three(t(' ', {"B C", "c2"}))},
+      {"a key with punctuation", three(t(' ', {"B-", "c2"}))},
+      {"a key of Latin-1 letters", three(t(' ', {"B\xe9", "c2"}))},
+      {"a key of nothing but punctuation", Table(text, {t(' ', {"#", "c1"}), t(' ', {"A", "c2"})})},
+      {"bytes after the fields", Table(text, {t(' ', {"A", "c1"}) + "  ", t(' ', {"B", "c2"}) + " X"}, 2)},
+      {"a number with a blank before it",
+       Table(mixed, {rec(mixed, ' ', {"A", "1.5"}), rec(mixed, ' ', {"B", " -3"})})},
+      {"a date field", Table(mixed, {rec(mixed, ' ', {"A", "1", "20240115"}), rec(mixed, ' ', {"B", "2", "1/2/2024"})})},
+  };
+  ProgramFolder pf(false);
+  QDir().mkpath(basCommon::DBFPath);
+  QuietProgress quiet;
+  PrepHost host;
+  host.progress = &quiet;
+  for (const auto& c : cases)
+    for (const bool normalise : {true, false}) {
+      const QString ours = basCommon::DBFPath + "OURS.DBF", ref = basCommon::DBFPath + "REF.DBF";
+      ASSERT_TRUE(WriteAll(ours, c.bytes) && WriteAll(ref, c.bytes));
+      const PrepResult r = normalise ? SortCustFile(ours, host) : SortSTaxFile(ours, host);
+      ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
+      ASSERT_TRUE(FieldByField(ref, normalise)) << c.what;
+      EXPECT_EQ(ReadAll(ours), ReadAll(ref)) << c.what << (normalise ? " (keys cleaned)" : " (trimmed only)");
+    }
+}
+
 }  // namespace
