@@ -136,8 +136,13 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
     if (f & kBlankKey) blankKeys.Add(r);
   }
   RecordList blankCodes, duplicates, invalidKeys, invalidCodes, missing;
+  // The codes are read in code order, far apart: the one needed some steps
+  // on is fetched ahead.
+  constexpr qint64 kAhead = 16;
   for (qint64 i = 0; i < n; ++i) {
     const quint32 r = order[size_t(i)];
+    if (i + kAhead < n && codes.width > 0)
+      __builtin_prefetch(codes.bytes.constData() + qint64(order[size_t(i + kAhead)]) * codes.width);
     const unsigned char f = found[r];
     if (f & kBlankCode) {
       blankCodes.Add(r);

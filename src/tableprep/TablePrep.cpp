@@ -283,12 +283,12 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
 // True when the table's bytes are already those the rewrite would write:
 // the records in order, each as fill makes it, the count and the end mark
 // where the rewrite puts them. Such a table is left as it is. kept, when
-// given, tells of a record's bytes whether fill would make them again, in
+// given, tells of record j's bytes whether fill would make them again, in
 // fewer steps. A store check stands for writes that fail, so with one the
 // rewrite is always made.
 bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
                const std::function<bool(qint64, char*, QString*)>& fill, const PrepHost& host,
-               PrepProgress* progress, const std::function<bool(const char*)>& kept = {}) {
+               PrepProgress* progress, const std::function<bool(qint64, const char*)>& kept = {}) {
   if (host.storeCheck) return false;
   const qint64 rl = table.recordLength;
   const qint64 start = table.header.size();
@@ -302,7 +302,7 @@ bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
   char* rec = record.data();
   for (qint64 j = 0; j < count; ++j) {
     if (kept) {
-      if (!kept(table.Record(j))) return false;
+      if (!kept(j, table.Record(j))) return false;
       continue;
     }
     std::memset(rec, ' ', size_t(rl));
@@ -426,8 +426,9 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
-  std::function<bool(const char*)> kept;
-  if (!dated && fieldsEnd <= table.recordLength) kept = same;
+  const bool quick = !dated && fieldsEnd <= table.recordLength;
+  std::function<bool(qint64, const char*)> kept;
+  if (quick) kept = [&same](qint64, const char* rec) { return same(rec); };
 
   if (!out) {
     if (AsWritten(table, n, order, fill, host, progress.operator->(), kept)) return {};
@@ -461,10 +462,18 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     copy(j, data);
     return true;
   };
-  const bool aw = AsWritten(table, n, order, fill, host, progress.operator->(), kept);
-  if (aw) {
+  // A record found as written is kept while it is at hand.
+  std::function<bool(qint64, const char*)> keptAndCopied;
+  if (quick)
+    keptAndCopied = [&](qint64 j, const char* rec) {
+      if (!same(rec)) return false;
+      copy(j, rec + 1);
+      return true;
+    };
+  const bool aw = AsWritten(table, n, order, fill, host, progress.operator->(), keptAndCopied);
+  if (aw && !quick) {
     for (qint64 j = 0; j < n; ++j) copy(j, table.Record(j) + 1);
-  } else if (!ReplaceTable(real, table, n, keep, host, progress.operator->(), &why)) {
+  } else if (!aw && !ReplaceTable(real, table, n, keep, host, progress.operator->(), &why)) {
     return Failed(path, why);
   }
   *out = std::move(columns);
