@@ -46,7 +46,20 @@ void SyncFolder(const QString& folder) {
 // file there.
 bool SyncAndRename(const QString& work, const QString& target, QString* error, Sync sync = Sync::Durable) {
   if (sync == Sync::AtomicOnly) {
-    if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) == 0) return true;
+    const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(target);
+    // Swapping the two names is as atomic as a rename over the target, but
+    // the file system does not push the new file's data to the disk first
+    // as it does when a rename replaces a file: that push made every trace
+    // wait for the disk. The work name then holds the old file, which goes.
+#ifdef RENAME_EXCHANGE
+    struct stat old {};
+    if (::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode) &&
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+      ::unlink(from.constData());
+      return true;
+    }
+#endif
+    if (::rename(from.constData(), to.constData()) == 0) return true;
     *error = QStringLiteral("%1 cannot be replaced: %2").arg(target, SystemError());
     return false;
   }

@@ -14,9 +14,10 @@
 //   replaced. An existing target that may not be written is refused.
 // - A rewrite not committed (the object goes, or Discard) removes its work
 //   file and leaves the target alone.
-// - With Sync::AtomicOnly the disk sync is left out: the target is still
-//   old or whole new, but a power cut may lose the latest version. For a
-//   file written very often whose loss costs nothing (the trace).
+// - With Sync::AtomicOnly the disk sync is left out and nothing waits for
+//   the disk: a crash or a kill of the program leaves the target old or
+//   whole new, but a power cut may lose it. For a file written very often
+//   whose loss costs nothing (the trace), or one every start makes again.
 #include <QByteArray>
 #include <QFile>
 #include <QString>

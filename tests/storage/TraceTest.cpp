@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "KillRun.h"
 #include "ProgramFolder.h"
+#include "platform/SafeRewrite.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -87,4 +89,43 @@ TEST(Trace, KeepsItsLinesWhateverTheEntryAndTheNameOnDisk) {
   EXPECT_EQ(all.count('\n'), 301) << "a line break inside an entry does not shift the file";
   EXPECT_TRUE(all.startsWith("DBFEdit:FileOpen /a b .DBF\r\nold1\r\n"));
   EXPECT_EQ(QDir(pf.path()).entryList(QDir::Files), QStringList({"events.LOG"}));
+}
+
+// Killed anywhere in a run of traces, the log is the ring after some whole
+// number of them: 301 lines, newest first, nothing torn, and only work
+// files of the rewrite beside it.
+TEST(Trace, AKillLeavesTheLogOfSomeWholeNumberOfTraces) {
+  ProgramFolder pf(false);
+  const QString log = pf.file(QStringLiteral("Events.log"));
+  basCommon::LoadTrace();
+  for (int i = 0; i < 400; ++i) basCommon::TraceProc(QStringLiteral("frmOld:Step%1").arg(i));
+  constexpr int kBurst = 60;
+  const auto burst = [] {
+    for (int i = 0; i < kBurst; ++i) basCommon::TraceProc(QStringLiteral("frmKilled:Step_%1").arg(i));
+  };
+  KillRun kill;
+  {
+    const QByteArray before = ReadAll(log);
+    kill.Measure(burst);
+    ASSERT_TRUE(WriteAll(log, before));
+  }
+  for (int run = 0; run < 20; ++run) {
+    basCommon::LoadTrace();
+    const QStringList was(basCommon::TraceRing.begin(), basCommon::TraceRing.end());
+    kill.Run(burst);
+    const QByteArray got = ReadAll(log);
+    int done = -1;
+    for (int j = 0; j <= kBurst && done < 0; ++j) {
+      QByteArray want;
+      for (int i = j - 1; i >= 0 && want.count("\r\n") < 301; --i) want += "frmKilled:Step_" + QByteArray::number(i) + "\r\n";
+      for (int i = 0; want.count("\r\n") < 301; ++i) want += was[i].toLatin1() + "\r\n";
+      if (got == want) done = j;
+    }
+    EXPECT_GE(done, 0) << "run " << run << ": " << got.left(120).toStdString();
+    for (const QString& name : QDir(pf.path()).entryList(QDir::Files)) {
+      if (name == QLatin1String("Events.log")) continue;
+      EXPECT_TRUE(saferewrite::IsWorkFileName(name)) << name.toStdString();
+      QFile::remove(pf.file(name));
+    }
+  }
 }
