@@ -160,6 +160,27 @@ bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, 
   return ok;
 }
 
+bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error) {
+  Rewrite r(target);
+  if (r.Open()) {
+    if (HoldsExactly(r.TargetPath(), bytes)) {
+      r.Discard();
+      return true;
+    }
+    if (r.File().write(bytes) != bytes.size()) r.Fail(r.File().errorString());
+  }
+  const bool ok = r.Commit();
+  if (!ok && error) *error = r.ErrorString();
+  return ok;
+}
+
+bool HoldsExactly(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() != bytes.size() || !f.open(QIODevice::ReadOnly)) return false;
+  return f.readAll() == bytes && f.error() == QFileDevice::NoError;
+}
+
 bool CopyOver(const QString& from, const QString& target, QString* error) {
   QFile in(from);
   if (!QFileInfo(from).isFile() || !in.open(QIODevice::ReadOnly)) {

@@ -65,6 +65,14 @@ class Rewrite {
 bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error = nullptr,
                 Sync sync = Sync::Durable);
 
+// WriteWhole for a file rewritten with what it mostly holds already: when
+// the target holds exactly bytes, it is left as it is (no write, no disk
+// sync), once it is known that it could have been replaced.
+bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether the file at path holds exactly bytes (a missing one holds none).
+bool HoldsExactly(const QString& path, const QByteArray& bytes);
+
 // Copies from over target through a work file; error as above.
 bool CopyOver(const QString& from, const QString& target, QString* error = nullptr);
 

@@ -58,7 +58,7 @@ void MakeHHStatusFile() {
     }
     links.FileClose();
   }
-  if (!textfile::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!textfile::WriteLinesIfChanged(HHStatusFilePath(), lines)) StatusFileFatal();
 }
 
 void GetHHStatus() {
@@ -84,7 +84,7 @@ void UpdateHHStatus() {
   QStringList lines;
   for (int i = 1; i <= HHCount; ++i)
     lines << FormatHHStatusLine(HHEntry(HHID, i), HHEntry(HHUploadCheck, i), HHEntry(HHSentMark, i));
-  if (!textfile::WriteLines(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!textfile::WriteLinesIfChanged(HHStatusFilePath(), lines)) StatusFileFatal();
 }
 
 QString HHEntry(const QStringList& array, int i) {

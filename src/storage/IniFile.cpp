@@ -98,6 +98,12 @@ bool WriteIni(const std::function<QStringList()>& build) {
     out += ansi::Encode(line);
     out += "\r\n";
   }
+  // Most writes put back what the file holds (every start and end): those
+  // leave it alone rather than wait for the disk.
+  if (saferewrite::HoldsExactly(f.TargetPath(), out)) {
+    f.Discard();
+    return true;
+  }
   if (f.File().write(out) != out.size()) f.Fail(f.File().errorString());
   return f.Commit();
 }

@@ -71,13 +71,23 @@ bool ReadLines(const QString& path, QStringList* lines) { return ReadAllLines(pa
 
 bool ReadDataLines(const QString& path, QStringList* lines) { return ReadAllLines(path, lines, true); }
 
-bool WriteLines(const QString& path, const QStringList& lines) {
+namespace {
+QByteArray LinesBytes(const QStringList& lines) {
   QByteArray out;
   for (const QString& l : lines) {
     out += ansi::Encode(l);
     out += "\r\n";
   }
-  return saferewrite::WriteWhole(path, out);
+  return out;
+}
+}  // namespace
+
+bool WriteLines(const QString& path, const QStringList& lines) {
+  return saferewrite::WriteWhole(path, LinesBytes(lines));
+}
+
+bool WriteLinesIfChanged(const QString& path, const QStringList& lines) {
+  return saferewrite::WriteWholeIfChanged(path, LinesBytes(lines));
 }
 
 namespace {

@@ -27,6 +27,9 @@ QStringList SplitLines(const QByteArray& bytes, bool utf8Bom = false);
 // Writes each line followed by CR LF, ANSI encoded. On any failure the
 // original file is left as it was and false is returned.
 bool WriteLines(const QString& path, const QStringList& lines);
+// The same for a file that is mostly written back as it stands: one that
+// holds those lines already is not rewritten.
+bool WriteLinesIfChanged(const QString& path, const QStringList& lines);
 
 // A file's lines one at a time, as raw bytes, read in blocks: the lines
 // SplitLines makes (without decoding), in as little memory as the longest

@@ -147,6 +147,29 @@ TEST_F(SafeRewrite, AFileMadeByAnotherWriterReplacesTheTargetOrBothStay) {
   EXPECT_EQ(Read(file("KEMCUST.DBF")), "imported");
 }
 
+TEST_F(SafeRewrite, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
+  const QString target = file("HSStatus.dat");
+  ASSERT_TRUE(Write(target, "HH01\r\n"));
+  struct stat was {}, is {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &was), 0);
+  ASSERT_TRUE(saferewrite::WriteWholeIfChanged(target, "HH01\r\n"));
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &is), 0);
+  EXPECT_EQ(is.st_ino, was.st_ino) << "the same file, not a copy put in its place";
+  EXPECT_EQ(Names(dir.path()), QStringList{"HSStatus.dat"});
+  // Other bytes, a longer or a shorter file: replaced as by WriteWhole.
+  for (const QByteArray bytes : {QByteArray("HH02\r\n"), QByteArray("HH01\r\nHH02\r\n"), QByteArray()}) {
+    ASSERT_TRUE(saferewrite::WriteWholeIfChanged(target, bytes));
+    EXPECT_EQ(Read(target), bytes);
+  }
+  ASSERT_TRUE(saferewrite::WriteWholeIfChanged(file("new.dat"), QByteArray()));
+  EXPECT_TRUE(QFileInfo(file("new.dat")).isFile()) << "a missing file is made, empty or not";
+  // What could not be replaced fails, whatever it holds.
+  EXPECT_FALSE(saferewrite::WriteWholeIfChanged(file("none/HSStatus.dat"), QByteArray()));
+  ASSERT_TRUE(QDir().mkpath(file("Folder.dat")));
+  EXPECT_FALSE(saferewrite::WriteWholeIfChanged(file("Folder.dat"), QByteArray()));
+  EXPECT_EQ(Names(dir.path()), QStringList({"Folder.dat", "HSStatus.dat", "new.dat"}));
+}
+
 TEST_F(SafeRewrite, OnlyTheWorkFileNamesOfTheHelperAreItsOwn) {
   for (const char* name : {"KEMCUST.DBF.aB3dE9.kemnew", "Daily.ust.000000.kemnew", ".x.AAAAAA.kemnew"})
     EXPECT_TRUE(saferewrite::IsWorkFileName(QLatin1String(name))) << name;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QWidget>
+#include <sys/stat.h>
 
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
@@ -239,4 +240,26 @@ TEST_F(IniFileTest, RewriteGoesToTheExistingNameAndLeavesNoTemporaryFile) {
   left.removeAll(QStringLiteral("Events.log"));
   EXPECT_EQ(left, QStringList({"kemplovix.INI"}));
   EXPECT_TRUE(ReadAll(pf.file(QStringLiteral("kemplovix.INI"))).startsWith("[Backup]\r\nPurgeBackup=False\r\nPurgeDays=12\r\n"));
+}
+
+TEST_F(IniFileTest, AWriteOfWhatTheFileHoldsLeavesItAlone) {
+  LastReset = QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5));
+  UpdateIniFile();
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(QFile::encodeName(ini()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+  };
+  const QByteArray first = ReadAll(ini());
+  const ino_t was = inode();
+  ASSERT_NE(was, ino_t(0));
+  UpdateIniFile();
+  EXPECT_EQ(inode(), was) << "the same file, not a copy put in its place";
+  EXPECT_EQ(ReadAll(ini()), first);
+  PurgeDays = 21;
+  UpdateIniFile();
+  EXPECT_TRUE(ReadAll(ini()).contains("\r\nPurgeDays=21\r\n"));
+  QStringList left = QDir(pf.path()).entryList(QDir::Files);
+  left.removeAll(QStringLiteral("Events.log"));
+  EXPECT_EQ(left, QStringList({"KEMPlovix.ini"}));
+  EXPECT_TRUE(hooks.messages.isEmpty());
 }
