@@ -31,11 +31,16 @@ void TraceProc(const QString& name) {
   // every later line of the file.
   TraceRing[0].replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   if (AppPath.isEmpty()) return;  // no program folder yet: memory only
-  QByteArray out;
-  out.reserve(kTraceSize * 24);
+  // Encoded straight into one buffer: a piece per entry would cost 301
+  // allocations on every procedure entry.
+  qsizetype size = 0;
+  for (const QString& e : TraceRing) size += e.size() + 2;
+  QByteArray out(size, Qt::Uninitialized);
+  char* p = out.data();
   for (const QString& e : TraceRing) {
-    out += ansi::Encode(e);
-    out += "\r\n";
+    for (const QChar c : e) *p++ = ansi::EncodeChar(c);
+    *p++ = '\r';
+    *p++ = '\n';
   }
   // Written whole each time so the file is complete between any two calls;
   // the new file replaces the old one only once it is written, so a full

@@ -5,6 +5,7 @@
 
 #include "KillRun.h"
 #include "ProgramFolder.h"
+#include "platform/Ansi.h"
 #include "platform/SafeRewrite.h"
 #include "storage/Trace.h"
 
@@ -98,7 +99,7 @@ TEST(Trace, AKillLeavesTheLogOfSomeWholeNumberOfTraces) {
   ProgramFolder pf(false);
   const QString log = pf.file(QStringLiteral("Events.log"));
   basCommon::LoadTrace();
-  for (int i = 0; i < 400; ++i) basCommon::TraceProc(QStringLiteral("frmOld:Step%1").arg(i));
+  for (int i = 0; i < 400; ++i) basCommon::TraceProc(QStringLiteral("frmOld:Step%1 \u00e9\u20ac").arg(i));
   constexpr int kBurst = 60;
   const auto burst = [] {
     for (int i = 0; i < kBurst; ++i) basCommon::TraceProc(QStringLiteral("frmKilled:Step_%1").arg(i));
@@ -118,7 +119,7 @@ TEST(Trace, AKillLeavesTheLogOfSomeWholeNumberOfTraces) {
     for (int j = 0; j <= kBurst && done < 0; ++j) {
       QByteArray want;
       for (int i = j - 1; i >= 0 && want.count("\r\n") < 301; --i) want += "frmKilled:Step_" + QByteArray::number(i) + "\r\n";
-      for (int i = 0; want.count("\r\n") < 301; ++i) want += was[i].toLatin1() + "\r\n";
+      for (int i = 0; want.count("\r\n") < 301; ++i) want += ansi::Encode(was[i]) + "\r\n";
       if (got == want) done = j;
     }
     EXPECT_GE(done, 0) << "run " << run << ": " << got.left(120).toStdString();
