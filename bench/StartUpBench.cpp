@@ -1,7 +1,8 @@
 // The start to the main window against a bare Qt window's, each a process
 // started afresh that quits on its first paint. Arg 0: the data folder is
 // there already (the usual start); 1: the first start, which makes it.
-// Reports the median of each and their ratio.
+// Reports the median of each, their ratio, and the median peak memory of
+// each process (its own high-water mark, from the kernel's account of it).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -17,9 +19,13 @@ extern char** environ;
 
 namespace {
 
-// Starts program with the extra environment and waits for it; its time in
-// milliseconds, or -1 when it did not end well.
-double TimedRun(const char* program, const std::vector<std::string>& extra) {
+struct Run {
+  double ms = -1;  // -1 when it did not end well
+  double peakMB = 0;
+};
+
+// Starts program with the extra environment and waits for it.
+Run TimedRun(const char* program, const std::vector<std::string>& extra) {
   std::vector<std::string> env(extra);
   for (char** e = environ; *e; ++e) {
     const std::string v(*e);
@@ -33,10 +39,12 @@ double TimedRun(const char* program, const std::vector<std::string>& extra) {
   char* argv[] = {const_cast<char*>(program), nullptr};
   const auto t0 = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0) return {};
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+          usage.ru_maxrss / 1024.0};
 }
 
 double Median(std::vector<double> v) {
@@ -50,8 +58,8 @@ void BM_StartUpAgainstHelloWindow(benchmark::State& state) {
   const std::vector<std::string> env = {
       "QT_QPA_PLATFORM=offscreen", "KEM_CONFIG_DIR=" + config.path().toStdString(),
       "KEM_APP_PATH=" + data.path().toStdString() + "/", "KEM_INSTALL_PATH=" KEM_BENCH_INSTALL_DIR "/"};
-  if (!first && TimedRun(KEM_BENCH_PROBE, env) < 0) return state.SkipWithError("the program did not start");
-  std::vector<double> hello, program;
+  if (!first && TimedRun(KEM_BENCH_PROBE, env).ms < 0) return state.SkipWithError("the program did not start");
+  std::vector<double> hello, program, helloPeak, programPeak;
   for (auto _ : state) {
     if (first) {
       state.PauseTiming();
@@ -59,15 +67,19 @@ void BM_StartUpAgainstHelloWindow(benchmark::State& state) {
       QDir().mkpath(data.path());
       state.ResumeTiming();
     }
-    const double h = TimedRun(KEM_BENCH_HELLO, env);
-    const double p = TimedRun(KEM_BENCH_PROBE, env);
-    if (h < 0 || p < 0) return state.SkipWithError("a start failed");
-    hello.push_back(h);
-    program.push_back(p);
+    const Run h = TimedRun(KEM_BENCH_HELLO, env);
+    const Run p = TimedRun(KEM_BENCH_PROBE, env);
+    if (h.ms < 0 || p.ms < 0) return state.SkipWithError("a start failed");
+    hello.push_back(h.ms);
+    program.push_back(p.ms);
+    helloPeak.push_back(h.peakMB);
+    programPeak.push_back(p.peakMB);
   }
   state.counters["hello_ms"] = Median(hello);
   state.counters["program_ms"] = Median(program);
   state.counters["ratio"] = Median(program) / Median(hello);
+  state.counters["hello_peak_MB"] = Median(helloPeak);
+  state.counters["program_peak_MB"] = Median(programPeak);
 }
 BENCHMARK(BM_StartUpAgainstHelloWindow)->Arg(0)->Arg(1)->Iterations(15)->Unit(benchmark::kMillisecond);
 
