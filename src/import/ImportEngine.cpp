@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Ansi.h"
+#include "platform/DbfHeader.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
@@ -167,21 +169,73 @@ bool ImportEngine::Refuse(const QString& message, const QString& why) {
   return false;
 }
 
-bool ImportEngine::PrepareDBF(const QString& path) {
+namespace {
+
+// Writes work as the live table emptied: its header up to record 1 with a
+// count of 0, and the end mark. Only the header is read, so the old
+// records cost nothing. A table without records is copied as it stands.
+// A table whose file holds records beyond its count is refused, as a pack
+// of it would lose them.
+bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
+  QFile in(live);
+  if (!in.open(QIODevice::ReadOnly)) {
+    *why = QStringLiteral("cannot read %1").arg(live);
+    return false;
+  }
+  const qint64 size = in.size();
+  const QByteArray head = in.read(std::min(size, dbf::kMaxPlainHeader));
+  dbf::Header h;
+  if (!dbf::ReadForEngine(head.constData(), head.size(), size, &h, why)) {
+    *why = QStringLiteral("%1 is not a usable table: %2").arg(work, *why);
+    return false;
+  }
+  const qint64 records = std::min<qint64>(h.count, h.Held(size));
+  in.close();
+  if (records == 0) {
+    if (QFile::copy(live, work)) return true;
+    *why = QStringLiteral("cannot copy %1 to %2").arg(live, work);
+    return false;
+  }
+  if (const QString uncounted = dbf::UncountedRecords(size, h.FlagStart(), h.recordLength, records, work);
+      !uncounted.isEmpty()) {
+    *why = uncounted;
+    return false;
+  }
+  QByteArray out = head.left(h.FlagStart());
+  if (out.size() < h.FlagStart()) {
+    *why = QStringLiteral("cannot read the header of %1").arg(live);
+    return false;
+  }
+  dbf::PutCount(out.data(), 0);
+  out += dbf::kEndMark;
+  QFile f(work);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
+    *why = QStringLiteral("cannot write %1: %2").arg(work, f.errorString());
+    f.close();
+    QFile::remove(work);
+    return false;
+  }
+  f.close();
+  QFile::setPermissions(work, QFileInfo(live).permissions());
+  if (!QFileInfo(work).isWritable()) {
+    *why = QStringLiteral("the table %1 is read-only").arg(work);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ImportEngine::PrepareDBF(const QString& live, const QString& work) {
   basCommon::TraceProc(s_.traceName + QStringLiteral(":PrepareDBF"));
   delete table_;
   table_ = new DBFEdit;
-  if (!table_->FileOpen(path)) return false;
-  if (table_->NoRecords > 0) {
-    table_->Go(-1);
-    const qint32 n = table_->NoRecords;
-    for (qint32 i = 0; i < n; ++i) {
-      table_->DeleteRecord();
-      table_->Go(-4);
-    }
-    if (!table_->LastError().isEmpty() || !table_->ReIndex(path)) return false;
-    if (!table_->FileOpen(path)) return false;
+  QString why;
+  if (!WriteEmptiedCopy(live, work, &why)) {
+    prepareError_ = why;
+    return false;
   }
+  if (!table_->FileOpen(work)) return false;
   return table_->NoRecords == 0 && table_->LastError().isEmpty();
 }
 
@@ -263,8 +317,11 @@ void ImportEngine::ImportDataFile() {
     const QString live = files::Find(s_.tablePath);
     workPath_ = tableset::ImportWorkOf(live);
     QFile::remove(workPath_);
-    if (!QFileInfo::exists(live) || !QFile::copy(live, workPath_) || !PrepareDBF(workPath_)) {
-      const QString why = table_ && !table_->LastError().isEmpty() ? table_->LastError() : live;
+    prepareError_.clear();
+    if (!QFileInfo::exists(live) || !PrepareDBF(live, workPath_)) {
+      const QString why = !prepareError_.isEmpty()                         ? prepareError_
+                          : table_ && !table_->LastError().isEmpty() ? table_->LastError()
+                                                                     : live;
       CloseFiles();
       Refuse(LoadResString(kTableFailed), why);
       return;

@@ -75,9 +75,10 @@ class ImportEngine {
   // "Line 7: Ł" (line numbers of the file, from 1).
   QStringList UnstorableLines;
 
-  // Empties the table at path (the engine's own copy of the live table) and
-  // opens it for appending through the engine's table object.
-  bool PrepareDBF(const QString& path);
+  // Makes work (the engine's own copy of the live table) the live table
+  // emptied, from its header alone, and opens it for appending through the
+  // engine's table object.
+  bool PrepareDBF(const QString& live, const QString& work);
 
   // Closes whatever the engine holds open (its work table and copy are
   // removed): the window's Cancel.
@@ -97,6 +98,7 @@ class ImportEngine {
   ImportSettings s_;
   DBFEdit* table_ = nullptr;
   QString workPath_;
+  QString prepareError_;  // why PrepareDBF could not make the copy
 };
 
 }  // namespace import
