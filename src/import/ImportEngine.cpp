@@ -71,11 +71,7 @@ QChar SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? QLatin1Char('\t') 
 
 // The first character of value that Windows-1252 cannot hold (a letter
 // beyond the basic plane whole), or none.
-QString Unstorable(const QString& value) {
-  const qsizetype at = ansi::FirstUnencodable(value);
-  if (at < 0) return QString();
-  return value.mid(at, value[at].isHighSurrogate() ? 2 : 1);
-}
+QString Unstorable(QStringView value);
 
 // The field a literal "FIELD = value" fills; -1 for none.
 int LiteralField(const QStringList& names, const QString& literal) {
@@ -133,32 +129,99 @@ bool ImportEngine::CountLines(const QString& path, qint32* total) {
   return !path.isEmpty() && textfile::CountDataLines(files::Find(path), total);
 }
 
-bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringList* values) {
-  values->clear();
-  if (delimiter == Delimiter::Tab) {
-    for (const QString& piece : line.split(QLatin1Char('\t'))) values->append(TrimBlanks(piece));
+namespace {
+
+QStringView TrimBlanksView(QStringView s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b] == QLatin1Char(' ')) ++b;
+  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+  return s.mid(b, e - b);
+}
+
+// One value as basCommon::UnquotePath reads it: blanks trimmed, and the
+// quotes around it gone; false while a quote opened is not closed. The
+// value is given trimmed again, as the import stores it.
+bool Unquote(QStringView piece, QStringView* value) {
+  const QStringView t = TrimBlanksView(piece);
+  if (!t.startsWith(QLatin1Char('"'))) {
+    *value = t;
     return true;
   }
+  if (t.size() > 1 && t.endsWith(QLatin1Char('"'))) {
+    basCommon::QuotesRemoved = -1;
+    *value = TrimBlanksView(t.mid(1, t.size() - 2));
+    return true;
+  }
+  return false;
+}
+
+// SplitLine on views into the line, so that no value is copied.
+bool SplitViews(QStringView line, Delimiter delimiter, QList<QStringView>* values) {
+  values->resize(0);
   const qsizetype n = line.size();
+  if (delimiter == Delimiter::Tab) {
+    for (qsizetype pos = 0;;) {
+      qsizetype end = line.indexOf(QLatin1Char('\t'), pos);
+      if (end < 0) end = n;
+      values->append(TrimBlanksView(line.mid(pos, end - pos)));
+      if (end >= n) return true;
+      pos = end + 1;
+    }
+  }
   qsizetype pos = 0;
   for (;;) {
     qsizetype end = line.indexOf(QLatin1Char(','), pos);
     if (end < 0) end = n;
-    QString text = basCommon::UnquotePath(line.mid(pos, end - pos));
+    QStringView value;
+    bool complete = Unquote(line.mid(pos, end - pos), &value);
     // A value opened by a quote takes in the following commas until it is
     // closed.
-    while (basCommon::FieldComplete == 0 && end < n) {
+    while (!complete && end < n) {
       qsizetype next = line.indexOf(QLatin1Char(','), end + 1);
       if (next < 0) next = n;
       end = next;
-      text = basCommon::UnquotePath(line.mid(pos, end - pos));
+      complete = Unquote(line.mid(pos, end - pos), &value);
     }
-    if (basCommon::FieldComplete == 0) return false;
-    values->append(TrimBlanks(text));
+    basCommon::FieldComplete = complete ? -1 : 0;
+    if (!complete) return false;
+    values->append(value);
     if (end >= n) return true;
     pos = end + 1;
     while (pos < n && line[pos] == QLatin1Char(' ')) ++pos;
   }
+}
+
+// ansi::FirstUnencodable on a view; plain ASCII passes at once.
+qsizetype FirstUnencodable(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i].unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) continue;
+    if (ansi::EncodeChar(text[i]) == '?') return i;
+  }
+  return -1;
+}
+
+QString Unstorable(QStringView value) {
+  const qsizetype at = FirstUnencodable(value);
+  if (at < 0) return QString();
+  return value.mid(at, value[at].isHighSurrogate() ? 2 : 1).toString();
+}
+
+// Puts a view's text into a string kept for it, reusing the string's room.
+void Assign(QString* to, QStringView from) {
+  to->resize(from.size());
+  std::copy(from.begin(), from.end(), to->data());
+}
+
+}  // namespace
+
+bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringList* values) {
+  values->clear();
+  QList<QStringView> views;
+  const bool ok = SplitViews(line, delimiter, &views);
+  if (ok)
+    for (QStringView v : views) values->append(v.toString());
+  return ok;
 }
 
 bool ImportEngine::Refuse(const QString& message, const QString& why) {
@@ -328,19 +391,26 @@ void ImportEngine::ImportDataFile() {
     }
     const QStringList names = FieldNames(*table_);
 
-    QList<QString> fieldValues(names.size(), QString());
+    QList<QString> literalValues(names.size(), QString());
     for (const QString& literal : s_.literals) {
       const QString eq = QStringLiteral(" = ");
       const qsizetype at = literal.indexOf(eq);
       if (at < 0) continue;
       const int f = FieldIndex(names, literal.left(at).trimmed());
-      if (f >= 0) fieldValues[f] = literal.mid(at + eq.size()).trimmed();
+      if (f >= 0) literalValues[f] = literal.mid(at + eq.size()).trimmed();
     }
     QList<QList<int>> entryFields;
     for (const QString& entry : s_.fields) entryFields << EntryFields(names, entry);
+    // Every accepted line fills each field a column entry names (the last
+    // entry naming it wins, a column the line lacks gives blank); the
+    // literals fill the others.
+    QList<int> source(names.size(), -1);
+    for (qsizetype k = 0; k < entryFields.size(); ++k)
+      for (int f : entryFields[k]) source[f] = int(k);
 
     bool packNeeded = false;
-    QStringList values;
+    QList<QStringView> values;
+    QList<QString> texts(names.size());  // each field's value, its room kept from line to line
     auto progress = [this] {
       if (!s_.progress) return;
       const double p = s_.lineTotal > 0 ? double(LinesRead) / s_.lineTotal * 100.0 : 0.0;
@@ -352,7 +422,7 @@ void ImportEngine::ImportDataFile() {
       // A NUL byte is no text of the accounting system: the line fails.
       bool ok = !line.contains(QChar(0));
       if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
-      if (ok) ok = SplitLine(line, s_.delimiter, &values);
+      if (ok) ok = SplitViews(line, s_.delimiter, &values);
       if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;
       // A letter the table cannot hold would be stored as "?": the line is
       // left out and named instead.
@@ -364,15 +434,19 @@ void ImportEngine::ImportDataFile() {
         ok = false;
       }
       if (ok) {
-        for (qsizetype k = 0; k < entryFields.size(); ++k) {
-          const QString v = k < values.size() ? values[k] : QString();
-          for (int f : entryFields[k]) fieldValues[f] = v;
-        }
         table_->ClearError();
         ok = table_->Go(-5);
         if (ok) {
-          for (qsizetype f = 0; f < fieldValues.size(); ++f)
-            if (!fieldValues[f].isEmpty()) ok = table_->WriteData(int(f + 1), fieldValues[f]) && ok;
+          for (qsizetype f = 0; f < source.size(); ++f) {
+            const int k = source[f];
+            if (k < 0) {
+              if (!literalValues[f].isEmpty()) ok = table_->WriteData(int(f + 1), literalValues[f]) && ok;
+              continue;
+            }
+            if (k >= values.size() || values[k].isEmpty()) continue;
+            Assign(&texts[f], values[k]);
+            ok = table_->WriteData(int(f + 1), texts[f]) && ok;
+          }
           ok = ok && table_->UpDate();
           // A record begun and not written whole goes at the end.
           if (!ok && table_->RecordNumber() > 0) {
