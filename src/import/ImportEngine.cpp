@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Ansi.h"
 #include "platform/DbfHeader.h"
@@ -427,8 +428,8 @@ void ImportEngine::ImportDataFile() {
       // A letter the table cannot hold would be stored as "?": the line is
       // left out and named instead.
       for (qsizetype k = 0; ok && k < entryFields.size() && k < values.size(); ++k) {
-        if (entryFields[k].isEmpty()) continue;
-        const QString bad = Unstorable(values[k]);
+        if (std::as_const(entryFields)[k].isEmpty()) continue;
+        const QString bad = Unstorable(std::as_const(values)[k]);
         if (bad.isEmpty()) continue;
         UnstorableLines << LoadResString(kUnstorableLine).arg(index + 1).arg(bad);
         ok = false;
@@ -438,14 +439,18 @@ void ImportEngine::ImportDataFile() {
         ok = table_->Go(-5);
         if (ok) {
           for (qsizetype f = 0; f < source.size(); ++f) {
-            const int k = source[f];
+            const int k = std::as_const(source)[f];
             if (k < 0) {
-              if (!literalValues[f].isEmpty()) ok = table_->WriteData(int(f + 1), literalValues[f]) && ok;
+              const QString& literal = std::as_const(literalValues)[f];
+              if (!literal.isEmpty()) ok = table_->WriteData(int(f + 1), literal) && ok;
               continue;
             }
-            if (k >= values.size() || values[k].isEmpty()) continue;
-            Assign(&texts[f], values[k]);
-            ok = table_->WriteData(int(f + 1), texts[f]) && ok;
+            if (k >= values.size()) continue;
+            const QStringView value = std::as_const(values)[k];
+            if (value.isEmpty()) continue;
+            QString& text = texts[f];
+            Assign(&text, value);
+            ok = table_->WriteData(int(f + 1), text) && ok;
           }
           ok = ok && table_->UpDate();
           // A record begun and not written whole goes at the end.
