@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <utility>
 #include <cstdio>
 #include <unistd.h>
 
@@ -35,33 +38,96 @@ QString FieldNameOf(const QString& area) {
   return TrimBlanks(nul < 0 ? area : area.left(nul));
 }
 
-// Splits a dump line into n values: each the text before the next
-// separator, blanks trimmed; text after the last needed separator is
-// ignored, and a line with too few separators gives empty values. They
-// go into *values, each string reusing its room from the line before.
-void SplitLine(const QByteArray& line, int n, QStringList* values) {
-  values->resize(n);
-  qsizetype at = 0;
-  for (int k = 0; k < n; ++k) {
-    qsizetype sep = line.indexOf(kSep, at);
-    if (sep < 0) sep = line.size();
-    QString& v = (*values)[k];
-    if (at < line.size()) {
-      // A blank byte is the blank character: the bytes are trimmed first.
-      qsizetype from = at, to = sep;
-      while (from < to && line[from] == ' ') ++from;
-      while (to > from && line[to - 1] == ' ') --to;
-      v.resize(to - from);
-      QChar* d = v.data();
-      for (qsizetype i = from; i < to; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(line[i]));
-    } else {
-      v.clear();
+// What a byte of a table becomes after it is read as text and written back
+// (a round trip through Windows-1252), and whether its character is one a
+// dump line cannot carry.
+struct ByteTables {
+  char again[256];
+  bool carry[256];
+};
+const ByteTables& Bytes() {
+  static const ByteTables t = [] {
+    ByteTables b{};
+    for (int i = 0; i < 256; ++i) {
+      const QChar c = ansi::DecodeChar(static_cast<unsigned char>(i));
+      b.again[i] = ansi::EncodeChar(c);
+      b.carry[i] = c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     }
-    at = sep + 1;
-  }
+    return b;
+  }();
+  return t;
 }
 
-QByteArray ChopLineEnd(QByteArray line) {
+// The bytes from..to without the blanks at either end.
+void TrimBytes(const char* p, qsizetype* from, qsizetype* to) {
+  while (*from < *to && p[*from] == ' ') ++*from;
+  while (*to > *from && p[*to - 1] == ' ') --*to;
+}
+
+// A plain number that an N field of that width and decimal count stores as
+// it stands (DBFEdit::FitNumberText gives it back unchanged): a sign, digits
+// and a decimal point, no zero at the end beyond the decimals, no wider
+// than the field.
+bool StoresAsItStands(const char* p, qsizetype n, int width, int decimals) {
+  if (n == 0 || n > width) return false;
+  qsizetype i = (p[0] == '+' || p[0] == '-') ? 1 : 0;
+  qsizetype digits = 0, frac = 0;
+  while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++digits;
+  if (i < n && p[i] == '.') {
+    ++i;
+    while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++frac;
+  }
+  if (i < n || digits + frac == 0) return false;
+  return frac <= decimals || p[n - 1] != '0';
+}
+
+// A dump file's lines, each up to its LF (left out), read a block at a
+// time: the lines QFile::readLine gives, in as little memory as the
+// longest line needs.
+class DumpLines {
+ public:
+  explicit DumpLines(QFile* f) : f_(f) {}
+  bool Failed() const { return failed_; }
+  bool Next(QByteArrayView* line) {
+    for (;;) {
+      const char* d = buffer_.constData();
+      if (const void* lf = std::memchr(d + pos_, '\n', size_t(end_ - pos_))) {
+        const qsizetype at = static_cast<const char*>(lf) - d;
+        *line = QByteArrayView(d + pos_, at - pos_);
+        pos_ = at + 1;
+        return true;
+      }
+      if (eof_) {
+        if (pos_ >= end_) return false;
+        *line = QByteArrayView(d + pos_, end_ - pos_);
+        pos_ = end_;
+        return true;
+      }
+      if (pos_ > 0) {
+        std::memmove(buffer_.data(), d + pos_, size_t(end_ - pos_));
+        end_ -= pos_;
+        pos_ = 0;
+      }
+      if (buffer_.size() < end_ + kBlock) buffer_.resize(std::max(buffer_.size() * 2, end_ + kBlock));
+      const qint64 got = f_->read(buffer_.data() + end_, buffer_.size() - end_);
+      if (got < 0) {
+        failed_ = true;
+        return false;
+      }
+      eof_ = got == 0;
+      end_ += got;
+    }
+  }
+
+ private:
+  static constexpr qsizetype kBlock = qsizetype(1) << 18;
+  QFile* f_;
+  QByteArray buffer_;
+  qsizetype pos_ = 0, end_ = 0;
+  bool eof_ = false, failed_ = false;
+};
+
+QByteArrayView ChopLineEnd(QByteArrayView line) {
   while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
   return line;
 }
@@ -112,25 +178,26 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   for (int k = 1; k <= n; ++k) dump->fields.append(FieldNameOf(table.FieldName(k)));
   table.Go(-1);
   const qint32 count = table.NoRecords;
+  const ByteTables& bytes = Bytes();
   QStringList values;
   QByteArray block;
   for (qint32 r = 0; r < count; ++r) {
-    // Each value goes into the block as it is read; a record with a value
-    // to carry is written again from its kept values.
+    // Each value goes into the block from the record's bytes; a record with
+    // a value to carry is written again from its kept values.
     const qsizetype lineStart = block.size();
     bool carry = false;
+    const char* rec = table.RecordBytes();
     for (int k = 1; k <= n && !carry; ++k) {
-      const QString v = table.GetData(k).toString();
-      qsizetype from = 0, to = v.size();
-      while (from < to && v[from] == QLatin1Char(' ')) ++from;
-      while (to > from && v[to - 1] == QLatin1Char(' ')) --to;
+      const char* field = rec + table.FieldOffset(k);
+      qsizetype from = 0, to = table.FieldWidth(k);
+      TrimBytes(field, &from, &to);
       const qsizetype at = block.size();
       block.resize(at + (to - from) + 1);
       char* d = block.data() + at;
       for (qsizetype i = from; i < to; ++i) {
-        const QChar c = v[i];
-        carry = carry || c.unicode() == 0xA5 || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-        *d++ = ansi::EncodeChar(c);
+        const unsigned char c = static_cast<unsigned char>(field[i]);
+        carry = carry || bytes.carry[c];
+        *d++ = bytes.again[c];
       }
       *d = kSep;
     }
@@ -183,9 +250,14 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   }
   // The lines are counted first, as the bar needs its maximum.
   qint64 lines = 0;
-  while (!in->atEnd()) {
-    if (in->readLine().isEmpty() && !in->atEnd()) break;
-    ++lines;
+  {
+    DumpLines count(in);
+    for (QByteArrayView line; count.Next(&line);) ++lines;
+    if (count.Failed()) {
+      filenumbers::Close(h);
+      *error = QStringLiteral("cannot read %1").arg(dumpFile);
+      return false;
+    }
   }
   if (lines != dump.lines) {
     filenumbers::Close(h);
@@ -237,15 +309,84 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   table.Go(-2);
   table.KillEOFFlag();
   if (!in->seek(0)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
-  QStringList scratch;
+  const ByteTables& bytes = Bytes();
+  // Dates are few and take the long way once each: what each date text
+  // became, by live field.
+  constexpr qsizetype kDatesKept = 1 << 16;
+  QHash<int, QHash<QByteArray, QByteArray>> dates;
+  QString text;
+  // A value the long way, as its text: WriteData decides.
+  auto write = [&](int f, const char* p, qsizetype size) {
+    text.resize(size);
+    QChar* d = text.data();
+    for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
+    table.WriteData(f, std::as_const(text));
+  };
+  // A value from its bytes: a text field takes them (cut or padded to its
+  // width), an N field a number that stores as it stands, a date field
+  // what the same date text became before; anything else goes through
+  // WriteData.
+  auto put = [&](int f, const char* p, qsizetype size) {
+    char* at = table.RecordBytes() + table.FieldOffset(f);
+    const int width = table.FieldWidth(f);
+    switch (table.FieldTypeLetter(f)) {
+      case 'N':
+        if (size == 0) {
+          std::fill(at, at + width, ' ');
+        } else if (StoresAsItStands(p, size, width, table.FieldDecimals(f))) {
+          std::copy(p, p + size, at);
+          std::fill(at + size, at + width, ' ');
+        } else {
+          write(f, p, size);
+        }
+        return;
+      case 'D': {
+        QHash<QByteArray, QByteArray>& known = dates[f];
+        const QByteArray key(p, size);
+        if (const auto it = known.constFind(key); it != known.constEnd()) {
+          std::copy(it->begin(), it->end(), at);
+          return;
+        }
+        write(f, p, size);
+        if (known.size() < kDatesKept && table.LastError().isEmpty())
+          known.insert(key, QByteArray(table.RecordBytes() + table.FieldOffset(f), width));
+        return;
+      }
+      default: {
+        const qsizetype n = std::min<qsizetype>(size, width);
+        for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
+        std::fill(at + n, at + width, ' ');
+        return;
+      }
+    }
+  };
+  DumpLines dumpLines(in);
   for (qint64 r = 0; r < lines; ++r) {
-    const QByteArray line = ChopLineEnd(in->readLine());
-    const auto kept = dump.carried.constFind(r);
-    if (kept == dump.carried.constEnd()) SplitLine(line, n, &scratch);
-    const QStringList& values = kept != dump.carried.constEnd() ? *kept : scratch;
+    QByteArrayView read;
+    if (!dumpLines.Next(&read)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
+    const QByteArrayView line = ChopLineEnd(read);
     table.Go(-5);
-    for (int k = 0; k < n && k < values.size(); ++k)
-      if (target[k] > 0) table.WriteData(target[k], values[k]);
+    const auto kept = dump.carried.constFind(r);
+    if (kept != dump.carried.constEnd()) {
+      const QStringList& values = *kept;
+      for (int k = 0; k < n && k < values.size(); ++k)
+        if (target[k] > 0) table.WriteData(target[k], values[k]);
+    } else {
+      // Each value is the text before the next separator, blanks trimmed;
+      // a line with too few separators gives blank values.
+      const char* d = line.data();
+      const qsizetype size = line.size();
+      qsizetype at = 0;
+      for (int k = 0; k < n; ++k) {
+        const void* found = at < size ? std::memchr(d + at, kSep, size_t(size - at)) : nullptr;
+        const qsizetype sep = found ? static_cast<const char*>(found) - d : size;
+        qsizetype from = at, to = sep;
+        if (at < size) TrimBytes(d, &from, &to);
+        else from = to = 0;
+        if (target[k] > 0) put(target[k], d + from, to - from);
+        at = sep + 1;
+      }
+    }
     table.UpDate();
     if (!table.LastError().isEmpty()) return fail(table.LastError());
     if (maximum - 1 > value) {

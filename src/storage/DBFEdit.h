@@ -136,6 +136,18 @@ class DBFEdit {
   // mark that would otherwise become the next appended record's flag).
   bool KillEOFFlag();
 
+  // The current record's bytes in the buffer as stored, the deletion flag
+  // left out: field k's FieldWidth(k) bytes start at FieldOffset(k). A
+  // change to them changes the buffer only, as WriteData does; UpDate
+  // writes it back. For the bulk copies that move bytes unchanged.
+  const char* RecordBytes() const { return buffer_.constData(); }
+  char* RecordBytes() { return buffer_.data(); }
+  int FieldOffset(int k) const { return k >= 1 && k <= NoFields() ? offsets_[k] - 1 : -1; }
+  int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? lengths_[k] : 0; }
+  // Field k's type letter in upper case; ' ' beyond the fields or when the
+  // type is not one letter.
+  char FieldTypeLetter(int k) const { return k >= 1 && k <= NoFields() ? typeLetters_[k] : ' '; }
+
   QString LastError() const { return error_; }
   void ClearError() { error_.clear(); }
   // The file number held (lowered by one after FileClose, 0 after
