@@ -5,11 +5,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "PeakMemory.h"
 #include "hotsync/AppendMerge.h"
 #include "platform/hotsync/Handheld.h"
+#include "platform/SafeRewrite.h"
 #include "platform/hotsync/PalmDb.h"
 #include "storage/DBFEdit.h"
 #include "storage/ModuleVars.h"
@@ -127,6 +131,8 @@ struct UploadFiles {
 void BM_UploadMerge(benchmark::State& state) {
   UploadFiles f(int(state.range(0)));
   if (!f.ok) return state.SkipWithError("cannot write the files");
+  // The generator's freed memory goes back first, so the peak is the merge's.
+  malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {
     QByteArray bytes;
@@ -156,6 +162,7 @@ void BM_UploadMergeCpAnchor(benchmark::State& state) {
   if (!f.ok) return state.SkipWithError("cannot write the files");
   namespace fs = std::filesystem;
   const auto over = fs::copy_options::overwrite_existing;
+  malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {
     fs::copy_file(f.handheld.toStdString(), f.live.toStdString(), over);
@@ -165,5 +172,46 @@ void BM_UploadMergeCpAnchor(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kUploadedLines + state.range(0)));
 }
 BENCHMARK(BM_UploadMergeCpAnchor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The part of the upload's time that is the disk's: the syncs that make
+// the result safe, on files of the same sizes. The converted handheld
+// table written through a synced work file; the merged table's bytes
+// written and synced; the commit record written, synced and removed with
+// the folder synced around it, as a set commit does.
+void BM_UploadMergeSyncFloor(benchmark::State& state) {
+  UploadFiles f(int(state.range(0)));
+  if (!f.ok) return state.SkipWithError("cannot write the files");
+  QFile saved(f.saved);
+  if (!saved.open(QIODevice::ReadOnly)) return state.SkipWithError("cannot read the saved table");
+  const QByteArray merged = saved.readAll();
+  saved.close();
+  QFile handheld(f.handheld);
+  if (!handheld.open(QIODevice::ReadOnly)) return state.SkipWithError("cannot read the handheld file");
+  const QByteArray uploaded = handheld.readAll();
+  handheld.close();
+  const QString work = f.live + QStringLiteral(".mrg");
+  const QString record = f.dir.path() + QStringLiteral("/KEMMERGE.REC");
+  auto syncFolder = [&f] {
+    const int fd = ::open(f.dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) ::fsync(fd), ::close(fd);
+  };
+  malloc_trim(0);
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    QFile out(work);
+    if (!saferewrite::WriteWhole(f.live, uploaded) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(uploaded) != uploaded.size() || out.write(merged) != merged.size() || !out.flush() ||
+        !saferewrite::WriteWhole(record, "x"))
+      return state.SkipWithError("cannot write");
+    out.close();
+    if (!saferewrite::Replace(work, f.live)) return state.SkipWithError("cannot replace");
+    syncFolder();
+    QFile::remove(record);
+    syncFolder();
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * (kUploadedLines + state.range(0)));
+}
+BENCHMARK(BM_UploadMergeSyncFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

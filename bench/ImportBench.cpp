@@ -3,7 +3,8 @@
 // appended record per line and the replacement of the table, which already
 // holds n records from an import before the measured runs. Beside it, a plain copy
 // of the same CSV file, the anchor the import's time is read against.
-// Reports records per second, the peak memory and the CSV's size.
+// Reports records per second, the peak memory and the CSV's size; the sync
+// floor tells the disk's part of the time apart.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include "PeakMemory.h"
 #include "import/ImportEngine.h"
+#include "platform/SafeRewrite.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 
@@ -96,5 +98,26 @@ void BM_CopyCsv(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CopyCsv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The part of the import's time that is the disk's: the imported table's
+// bytes written to a new file, synced and renamed over the table, as the
+// import puts its copy in place. The import's time less this is its own.
+void BM_ImportSyncFloor(benchmark::State& state) {
+  QTemporaryDir dir;
+  const int n = int(state.range(0));
+  QFile model(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMCUST.DBF"));
+  if (!model.open(QIODevice::ReadOnly)) return state.SkipWithError("cannot read the table");
+  const QByteArray head = model.readAll();
+  const int rl = quint8(head[10]) | (quint8(head[11]) << 8);
+  const QByteArray table = head + QByteArray(qsizetype(n) * rl, 'x');
+  const QString live = dir.path() + QStringLiteral("/KEMCUST.DBF");
+  const QString work = live + QStringLiteral(".imp");
+  if (!Write(live, head)) return state.SkipWithError("cannot write the table");
+  for (auto _ : state) {
+    if (!Write(work, table) || !saferewrite::Replace(work, live)) return state.SkipWithError("cannot replace");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ImportSyncFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -358,3 +358,65 @@ TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
 }
 
 }  // namespace
+
+// The import empties its copy from the table's header alone; the result is
+// the one of an import into the same table emptied record by record and
+// packed, whatever the header or the file holds beyond the records.
+TEST_F(Engine, AnImportOverRecordsWritesWhatAnImportIntoThePackedEmptyTableWrites) {
+  TwoCustomers();
+  const QByteArray two = ReadAll(Table("KEMCUST.DBF"));
+  const qsizetype flagStart = quint8(two[8]) | (quint8(two[9]) << 8);
+  const qsizetype rl = quint8(two[10]) | (quint8(two[11]) << 8);
+  QByteArray longHeader = two;  // bytes another program left after the field list
+  longHeader.insert(flagStart, "abc");
+  longHeader[8] = char((flagStart + 3) & 0xFF);
+  longHeader[9] = char((flagStart + 3) >> 8);
+  QByteArray deleted = two;
+  deleted[flagStart + rl] = '*';
+  const struct {
+    const char* name;
+    QByteArray table;
+  } cases[] = {
+      {"as imported", two},
+      {"bytes after the field list", longHeader},
+      {"bytes after the end mark", two + "left over"},
+      {"a deleted record", deleted},
+  };
+  DataFile(QStringLiteral("n.csv"), "N1,New\r\nN2,Ned\r\n");
+  const QString packed = basCommon::DBFPath + QStringLiteral("packed.dbf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteAll(packed, c.table));
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(packed));
+    ASSERT_EQ(t.NoRecords, 2);
+    for (qint32 r = 1; r <= t.NoRecords; ++r) t.Go(r), t.DeleteRecord();
+    ASSERT_TRUE(t.ReIndex(packed)) << t.LastError().toStdString();
+    QByteArray results[2];
+    for (int run = 0; run < 2; ++run) {
+      ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), run == 0 ? c.table : ReadAll(packed)));
+      ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+      e.ImportDataFile();
+      EXPECT_EQ(e.ImportMismatch, 0);
+      results[run] = ReadAll(Table("KEMCUST.DBF"));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"N1", "N2"}));
+  }
+  QFile::remove(packed);
+}
+
+TEST_F(Engine, ATableHoldingRecordsBeyondItsCountIsReportedAndKept) {
+  TwoCustomers();
+  QByteArray damaged = ReadAll(Table("KEMCUST.DBF"));
+  damaged[4] = 1;  // counts one of its two records
+  ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
+  DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
+  ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+  e.ImportDataFile();
+  EXPECT_EQ(e.ImportMismatch, -1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("whole records"))) << messages[0].toStdString();
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
+  EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
+}
