@@ -247,10 +247,21 @@ void frmImport1::FillAvailable() {
 }
 
 bool frmImport1::ShowDataFile() {
-  QStringList lines;
   const QString name = basCommon::GetFileName(DataFilePath);
-  const bool ok = !name.isEmpty() && textfile::ReadDataLines(files::Find(DataFilePath), &lines);
-  rtbText->setPlainText(ok ? lines.join(QLatin1Char('\n')) : QString());
+  // The lines go straight into the text shown, one at a time.
+  QString text;
+  bool ok = !name.isEmpty();
+  if (ok) {
+    textfile::DataLineReader in(files::Find(DataFilePath));
+    ok = in.Open();
+    QString line;
+    for (bool first = true; ok && in.Next(&line); first = false) {
+      if (!first) text += QLatin1Char('\n');
+      text += line;
+    }
+    ok = ok && !in.Failed();
+  }
+  rtbText->setPlainText(ok ? text : QString());
   lblPreview->setText(LoadResString(14031) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name));
   if (!ok) {
     DataFileUnreadable = -1;
@@ -260,18 +271,21 @@ bool frmImport1::ShowDataFile() {
 }
 
 bool frmImport1::GuessDelimiter() {
-  QStringList lines;
-  textfile::ReadDataLines(files::Find(DataFilePath), &lines);
-  for (const QString& l : lines) {
-    if (l.contains(QLatin1String("\","))) {
+  // The separators are plain ASCII, which reads alike in every encoding a
+  // data file may have: the raw lines decide, and only up to the first
+  // line that does.
+  textfile::LineReader in(files::Find(DataFilePath));
+  QByteArrayView l;
+  while (in.IsOpen() && in.Next(&l)) {
+    if (l.contains(QByteArrayView("\","))) {
       optCSVQ->setChecked(true);
       return true;
     }
-    if (l.contains(QLatin1Char(','))) {
+    if (l.contains(',')) {
       optCSV->setChecked(true);
       return true;
     }
-    if (l.contains(QLatin1Char('\t'))) {
+    if (l.contains('\t')) {
       optTAB->setChecked(true);
       return true;
     }

@@ -11,6 +11,7 @@
 #include "ImportFixture.h"
 #include "import/frmConvert.h"
 #include "import/frmImport1.h"
+#include "storage/TextFile.h"
 
 namespace {
 
@@ -131,6 +132,32 @@ TEST_F(Windows, TheDelimiterIsGuessedFromTheFirstLineThatDecides) {
       EXPECT_EQ(messages, QStringList({LoadResString(14023)}));
       EXPECT_EQ(icons.value(0), basCommon::MsgIcon::Critical);
     }
+    forms::UnloadAllExcept({});
+  }
+}
+
+// The preview reads the file a block at a time and the guess stops at the
+// line that decides: both as from the whole file split at once, on files
+// longer than a block whose deciding line comes late.
+TEST_F(Windows, ThePreviewAndTheGuessOfAFileManyBlocksLongAreThoseOfTheWholeFile) {
+  const qsizetype block = textfile::LineReader::kBlock;
+  const QByteArray late = QByteArray(block + 5, 'h') + "\r\ncaf\xE9\rnext\nx\ty\r\n\r\n";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* option;
+  } cases[] = {
+      {"Windows-1252", late, "optTAB"},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + QByteArray(2 * block, 'u') + "\n\xC5\x81\n\"a\",b", "optCSVQ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataFile(QStringLiteral("big.txt"), c.bytes);
+    frmImport1* f = OpenFromChooser(QStringLiteral("big.txt"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->rtbText->toPlainText(), textfile::SplitLines(c.bytes, true).join(QLatin1Char('\n')));
+    EXPECT_TRUE(f->findChild<QRadioButton*>(QLatin1String(c.option))->isChecked());
+    EXPECT_TRUE(messages.isEmpty());
     forms::UnloadAllExcept({});
   }
 }
