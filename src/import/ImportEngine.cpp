@@ -448,6 +448,20 @@ void ImportEngine::ImportDataFile() {
             if (k >= values.size()) continue;
             const QStringView value = std::as_const(values)[k];
             if (value.isEmpty()) continue;
+            const char type = table_->FieldTypeLetter(int(f + 1));
+            if (type != 'N' && type != 'D') {
+              // Text goes into the record as WriteData puts it: cut or
+              // padded to the width.
+              char* at = table_->RecordBytes() + table_->FieldOffset(int(f + 1));
+              const int width = table_->FieldWidth(int(f + 1));
+              const qsizetype n = std::min<qsizetype>(value.size(), width);
+              for (qsizetype i = 0; i < n; ++i) {
+                const char16_t u = value[i].unicode();
+                at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(value[i]);
+              }
+              std::fill(at + n, at + width, ' ');
+              continue;
+            }
             QString& text = texts[f];
             Assign(&text, value);
             ok = table_->WriteData(int(f + 1), text) && ok;

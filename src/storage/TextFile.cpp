@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <array>
 #include <cstring>
 
 #include "platform/Ansi.h"
@@ -228,7 +229,19 @@ bool DataLineReader::Open() {
 bool DataLineReader::Next(QString* line) {
   QByteArrayView bytes;
   if (!raw_.Next(&bytes)) return false;
-  *line = utf8_ ? QString::fromUtf8(bytes) : ansi::Decode(bytes.data(), int(bytes.size()));
+  if (utf8_) {
+    *line = QString::fromUtf8(bytes);
+    return true;
+  }
+  // Windows-1252 by a table, into the room the line had.
+  static const std::array<char16_t, 256> wide = [] {
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b) t[b] = ansi::DecodeChar(static_cast<unsigned char>(b)).unicode();
+    return t;
+  }();
+  line->resize(bytes.size());
+  char16_t* d = reinterpret_cast<char16_t*>(line->data());
+  for (const char c : bytes) *d++ = wide[static_cast<unsigned char>(c)];
   return true;
 }
 
