@@ -1,5 +1,7 @@
 // The record merge after an upload: a saved copy of n order lines dumped and
-// appended after 100 uploaded lines of KEMORLIN.DBF. Reports records per second.
+// appended after 100 uploaded lines of KEMORLIN.DBF. Reports records per
+// second, the peak memory, and beside them the cp anchor and the syncs'
+// floor.
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
@@ -195,8 +197,6 @@ void BM_UploadMergeSyncFloor(benchmark::State& state) {
     const int fd = ::open(f.dir.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) ::fsync(fd), ::close(fd);
   };
-  malloc_trim(0);
-  benchmem::ResetPeak();
   for (auto _ : state) {
     QFile out(work);
     if (!saferewrite::WriteWhole(f.live, uploaded) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -209,7 +209,6 @@ void BM_UploadMergeSyncFloor(benchmark::State& state) {
     QFile::remove(record);
     syncFolder();
   }
-  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * (kUploadedLines + state.range(0)));
 }
 BENCHMARK(BM_UploadMergeSyncFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
