@@ -6,11 +6,21 @@
 // BM_Anchor_* rows time the plain file work the engine is measured against
 // (one write of the same bytes, one copy of the totals table); the outside
 // anchors (dbfread, cat, GNU sort, cp) come from anchors.sh in the same run.
+// The scan, the pack and the sort run at 10 000, 100 000 and 1 000 000
+// records with their peak memory; when KEM_BENCH_TABLE names a table of
+// that many records (the one anchors.sh made), they work on its bytes.
+// BM_Engine_SyncAlone times the durable replace of a table's size by
+// itself: the part of a pack or sort that the disk, not the engine, sets.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+
+#include "PeakMemory.h"
+#include "platform/SafeRewrite.h"
 
 #include "platform/DbfStructure.h"
 #include "storage/DBFEdit.h"
@@ -76,12 +86,47 @@ struct Folder {
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond); }
 
+void EngineSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+// The table a scan, pack or sort starts from, on disk beside the table the
+// work is done on, so that no copy of it is held in memory: the table
+// KEM_BENCH_TABLE names when it holds n records, the big table otherwise;
+// every tenth record flagged "*" when asked (the pack's).
+struct Source {
+  QString path;
+  QString error;
+  Source(const Folder& folder, int n, bool someDeleted) : path(folder.Path("SOURCE.DBF")) {
+    QByteArray bytes;
+    if (const char* named = std::getenv("KEM_BENCH_TABLE"); named && *named) {
+      QFile f(QString::fromLocal8Bit(named));
+      if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+      DbfHeaderInfo h;
+      if (!ReadDbfHeader(bytes, &h, nullptr) || h.recordCount != n) bytes.clear();
+      if (!bytes.isEmpty() && someDeleted)
+        for (qint64 r = 9; r < n; r += 10) bytes[h.headerLength + r * h.recordLength] = '*';
+    }
+    if (bytes.isEmpty()) bytes = BigTable(n, someDeleted);
+    if (!Write(path, bytes)) error = QStringLiteral("cannot write the table");
+  }
+  // The table to work on, a fresh copy (as cp makes it).
+  bool CopyTo(const QString& to) const {
+    std::error_code ec;
+    std::filesystem::copy_file(QFile::encodeName(path).toStdString(), QFile::encodeName(to).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+  }
+};
+
 // Open, then every field of every record by number.
 void BM_Engine_Scan(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
   const QString path = folder.Path("BIGCUST.DBF");
-  if (!Write(path, BigTable(n))) return state.SkipWithError("cannot write the table");
+  const Source source(folder, n, false);
+  if (!source.error.isEmpty() || !source.CopyTo(path)) return state.SkipWithError("cannot write the table");
+  benchmem::ResetPeak();
   for (auto _ : state) {
     DBFEdit db;
     if (!db.FileOpen(path)) return state.SkipWithError("cannot open the table");
@@ -92,9 +137,33 @@ void BM_Engine_Scan(benchmark::State& state) {
     }
     db.FileClose();
   }
+  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_Engine_Scan)->Apply(Sizes);
+BENCHMARK(BM_Engine_Scan)->Apply(EngineSizes);
+
+// The same scan taking each field's stored bytes, no text made of them.
+void BM_Engine_ScanBytes(benchmark::State& state) {
+  Folder folder;
+  const int n = int(state.range(0));
+  const QString path = folder.Path("BIGCUST.DBF");
+  const Source source(folder, n, false);
+  if (!source.error.isEmpty() || !source.CopyTo(path)) return state.SkipWithError("cannot write the table");
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    DBFEdit db;
+    if (!db.FileOpen(path)) return state.SkipWithError("cannot open the table");
+    db.Go(-1);
+    for (qint32 r = 0; r < db.NoRecords; ++r) {
+      for (int k = 1; k <= db.NoFields(); ++k) benchmark::DoNotOptimize(db.FieldBytes(k));
+      db.Go(-4);
+    }
+    db.FileClose();
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Engine_ScanBytes)->Apply(EngineSizes);
 
 void BM_Engine_SortCustFile(benchmark::State& state) {
   Folder folder;
@@ -114,39 +183,84 @@ void BM_Engine_SortCustFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Engine_SortCustFile)->Apply(Sizes);
 
-// The pack of a table with every tenth record flagged.
+// The pack of a table with every tenth record flagged, its durable
+// replace included.
 void BM_Engine_ReIndex(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
-  const QByteArray table = BigTable(n, true);
   const QString path = folder.Path("BIGCUST.DBF");
+  const Source source(folder, n, true);
+  if (!source.error.isEmpty()) return state.SkipWithError("cannot write the table");
+  benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    Write(path, table);
+    if (!source.CopyTo(path)) return state.SkipWithError("cannot copy the table");
     state.ResumeTiming();
     DBFEdit db;
     if (!db.FileOpen(path) || !db.ReIndex(path)) return state.SkipWithError("the pack failed");
   }
+  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_Engine_ReIndex)->Apply(Sizes);
+BENCHMARK(BM_Engine_ReIndex)->Apply(EngineSizes);
 
+// The sort on the first field, its durable replace included.
 void BM_Engine_SortFile(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
-  const QByteArray table = BigTable(n);
   const QString path = folder.Path("BIGCUST.DBF");
+  const Source source(folder, n, false);
+  if (!source.error.isEmpty()) return state.SkipWithError("cannot write the table");
+  benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    Write(path, table);
+    if (!source.CopyTo(path)) return state.SkipWithError("cannot copy the table");
     state.ResumeTiming();
     DBFEdit db;
     if (!db.FileOpen(path) || !db.SortFile(QStringLiteral("C_SEARCH"), 0)) return state.SkipWithError("the sort failed");
     db.FileClose();
   }
+  benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_Engine_SortFile)->Apply(Sizes);
+BENCHMARK(BM_Engine_SortFile)->Apply(EngineSizes);
+
+// The durable replace alone: a just written work file of the table's size
+// synced and renamed over the table, as a pack or sort ends.
+void BM_Engine_SyncAlone(benchmark::State& state) {
+  Folder folder;
+  const int n = int(state.range(0));
+  const QString path = folder.Path("BIGCUST.DBF");
+  const QString work = folder.Path("BIGCUST.DBF.sync00.kemnew");
+  const Source source(folder, n, false);
+  if (!source.error.isEmpty() || !source.CopyTo(path)) return state.SkipWithError("cannot write the table");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(work);
+    if (!source.CopyTo(work)) return state.SkipWithError("cannot copy the table");
+    state.ResumeTiming();
+    if (!saferewrite::Replace(work, path)) return state.SkipWithError("the replace failed");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Engine_SyncAlone)->Apply(EngineSizes);
+
+// A copy of the table as cp makes it (the kernel copies), not synced.
+void BM_Anchor_CopyTable(benchmark::State& state) {
+  Folder folder;
+  const int n = int(state.range(0));
+  const QString copy = folder.Path("COPY.DBF");
+  const Source source(folder, n, false);
+  if (!source.error.isEmpty()) return state.SkipWithError("cannot write the table");
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(copy);
+    state.ResumeTiming();
+    if (!source.CopyTo(copy)) return state.SkipWithError("cannot copy");
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_Anchor_CopyTable)->Apply(EngineSizes);
 
 // The values of n records as text, ready before the clock runs.
 QList<QStringList> BigRows(int n) {

@@ -44,16 +44,26 @@ bool WriteAt(int fd, qint64 off, const char* p, qint64 n, QString* why) {
 
 BlockWriter::BlockWriter(int fd) : fd_(fd) {
   if (fd_ < 0) error_ = SystemText(EBADF);
-  block_.reserve(kBlock + 4096);
+  block_ = QByteArray(kBlock, Qt::Uninitialized);
 }
 
 void BlockWriter::Add(const char* p, qint64 n) {
+  // Half a block or more, with nothing gathered before it, is written as
+  // it lies, without a copy.
+  if (used_ == 0 && n >= kBlock / 2) {
+    if (!ok()) return;
+    QString why;
+    if (!WriteAt(fd_, written_, p, n, &why)) error_ = why;
+    else written_ += n;
+    return;
+  }
   while (n > 0 && ok()) {
-    const qint64 take = std::min<qint64>(n, kBlock - block_.size());
-    block_.append(p, take);
+    const qint64 take = std::min<qint64>(n, kBlock - used_);
+    std::memcpy(block_.data() + used_, p, size_t(take));
+    used_ += take;
     p += take;
     n -= take;
-    if (block_.size() >= kBlock) Write();
+    if (used_ >= kBlock) Write();
   }
 }
 
@@ -72,14 +82,14 @@ bool BlockWriter::Finish(bool sync) {
 }
 
 bool BlockWriter::Write() {
-  if (block_.isEmpty()) return true;
+  if (used_ == 0) return true;
   QString why;
-  if (!WriteAt(fd_, written_, block_.constData(), block_.size(), &why)) {
+  if (!WriteAt(fd_, written_, block_.constData(), used_, &why)) {
     error_ = why;
     return false;
   }
-  written_ += block_.size();
-  block_.resize(0);
+  written_ += used_;
+  used_ = 0;
   return true;
 }
 

@@ -43,7 +43,8 @@ class BlockWriter {
   bool Write();
   int fd_;
   qint64 written_ = 0;
-  QByteArray block_;
+  QByteArray block_;  // a block's room; the first used_ bytes are gathered
+  qint64 used_ = 0;
   QString error_;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/Ansi.h"
@@ -435,12 +436,12 @@ int DBFEdit::FindField(const QVariant& vField) {
 QVariant DBFEdit::GetData(const QVariant& vField) {
   const int k = FindField(vField);
   if (k <= 0) return QVariant();
-  return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+  return DecodeField(buffer_.constData() + std::as_const(offsets_)[k] - 1, std::as_const(lengths_)[k]);
 }
 
 QVariant DBFEdit::GetDataAt(int k) {
-  if (FieldAt(k) <= 0) return QVariant();
-  return DecodeField(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+  if ((k <= 0 || k > NoFields()) && FieldAt(k) <= 0) return QVariant();
+  return DecodeField(buffer_.constData() + std::as_const(offsets_)[k] - 1, std::as_const(lengths_)[k]);
 }
 
 namespace {
@@ -730,13 +731,18 @@ bool DBFEdit::ReIndex(const QString& TPath) {
     const qint64 got = dbf::ReadAt(fd, flagStart_ + r0 * rl, run.data(), count * rl, &why);
     if (got < 0) return abandon(QStringLiteral("cannot read %1").arg(path_));
     std::fill(run.data() + got, run.data() + count * rl, ' ');  // a last record cut short
+    // The kept records close up within the run, each with a live flag, and
+    // the run goes out in one piece.
+    char* to = run.data();
     for (qint64 i = 0; i < count; ++i) {
       const char* rec = run.constData() + i * rl;
       if (rec[0] == '*') continue;
-      out.Add(' ');
-      out.Add(rec + 1, rl - 1);
+      if (to != rec) std::memmove(to, rec, size_t(rl));
+      to[0] = ' ';
+      to += rl;
       ++kept;
     }
+    out.Add(run.constData(), to - run.constData());
   }
   out.EndMark();
   out.PutCount(quint32(kept));

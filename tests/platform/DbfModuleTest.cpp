@@ -44,6 +44,59 @@ TEST(DbfSort, OrdersKeysRankByRankShorterFirstAndKeepsTiesInOrder) {
   }
 }
 
+TEST(DbfSort, KeysSharingTheirFirstRanksOrderAsWhole) {
+  // Every key begins with the same ranks, up to past the first word and up
+  // to the whole width, so that the order rests on the ranks after them.
+  std::mt19937 random(11);
+  for (const int shared : {3, 8, 11, 17, 20}) {
+    std::vector<std::vector<unsigned char>> keys(2000);
+    for (auto& key : keys) {
+      key.assign(size_t(shared), 'S');
+      while (key.size() < 20 && random() % 4 != 0) key.push_back(static_cast<unsigned char>('0' + random() % 3));
+    }
+    for (bool descending : {false, true}) {
+      std::vector<quint32> expected(keys.size());
+      for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+      std::vector<quint32> order(keys.size());
+      const auto ranks = [&](qint64 r, unsigned char* key) {
+        std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
+        return qsizetype(keys[size_t(r)].size());
+      };
+      ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), 20, ranks, descending, order.data()));
+      EXPECT_EQ(order, expected) << shared << " " << descending;
+    }
+  }
+}
+
+TEST(DbfBlocks, PiecesOfAnySizeReachTheFileInTheirOrder) {
+  // Pieces of half a block and more are written as they lie when nothing is
+  // gathered before them and gathered otherwise: mixed with small ones, the
+  // file holds them all in the order added.
+  const qint64 sizes[] = {dbf::kBlock / 2 + 13, 333, dbf::kBlock / 2, 1, dbf::kBlock - 7, 2 * dbf::kBlock + 5, 333};
+  std::mt19937 random(3);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("T.DBF"));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  dbf::BlockWriter out(fd);
+  QByteArray expected;
+  for (const qint64 n : sizes) {
+    QByteArray piece(n, Qt::Uninitialized);
+    for (char& c : piece) c = char('A' + random() % 26);
+    out.Add(piece.constData(), n);
+    expected += piece;
+  }
+  out.EndMark();
+  ASSERT_TRUE(out.Finish(false)) << out.error().toStdString();
+  ::close(fd);
+  expected += dbf::kEndMark;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == expected);
+}
+
 TEST(DbfBlocks, ATableWrittenAcrossBlocksHoldsEveryByteItsCountAndItsEndMark) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("KEMCUST.DBF"));

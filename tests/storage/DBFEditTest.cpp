@@ -292,6 +292,36 @@ TEST(DBFEdit, PackKeepsAllButStarFlags) {
   }
 }
 
+TEST(DBFEdit, PackOfATableOfManyBlocksKeepsEveryKeptRecordInOrder) {
+  // Enough records of 33 bytes to fill several read runs, flags of every
+  // kind, and runs that begin and end with deleted records.
+  const char flags[] = {' ', '*', '\0', '\x1a', ' ', ' ', '*', ' ', '*', '*', ' '};
+  QList<QByteArray> records, kept;
+  for (int r = 0; r < 100000; ++r) {
+    const char flag = flags[r % 11];
+    const QByteArray code = QByteArray::number(r);
+    records << Rec(flag, {"S" + code, code});
+    if (flag != '*') kept << Rec(' ', {"S" + code, code});
+  }
+  TableFile t(Table(records, "\x1a"));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  ASSERT_TRUE(db.ReIndex(t.path)) << db.LastError().toStdString();
+  EXPECT_TRUE(t.bytes() == Table(kept, "\x1a"));
+}
+
+TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
+  TableFile t(Table({Rec(' ', {"ALPHA", "A1"}), Rec(' ', {"\x80\xe9T\x9f", "B2"})}));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  ASSERT_TRUE(db.Go(2));
+  EXPECT_EQ(db.FieldBytes(1), QByteArrayView("\x80\xe9T\x9f      "));
+  EXPECT_EQ(db.FieldBytes(2), QByteArrayView("B2    "));
+  EXPECT_EQ(ansi::Decode(db.FieldBytes(1).toByteArray()), db.GetData(1).toString());
+  EXPECT_TRUE(db.FieldBytes(0).isEmpty());
+  EXPECT_TRUE(db.FieldBytes(5).isEmpty());
+}
+
 TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndTheEndMark) {
   TableFile t(Table(kThree, "\x1a"));
   DBFEdit db;
