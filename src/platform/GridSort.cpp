@@ -1,20 +1,95 @@
 #include "GridSort.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <numeric>
 
 #include "VB.h"
 
 namespace gridsort {
 
 namespace {
-// One cell made comparable: empty first, then numbers, dates (as
-// milliseconds) or folded text.
-struct Value {
-  bool empty = true;
-  double number = 0;
-  QString text;
+// The cells of one key made comparable. Texts are folded and laid end to
+// end in one buffer, so a large sort holds no string a row; numbers and
+// dates (as milliseconds) hold a value a row. An empty cell sorts first.
+struct KeyCells {
+  int type = SortString;
+  std::vector<char16_t> chars;
+  std::vector<qsizetype> start;
+  std::vector<int> length;
+  std::vector<double> number;
+  std::vector<char> empty;
+
+  QStringView Text(int row) const {
+    return QStringView(chars.data() + start[size_t(row)], length[size_t(row)]);
+  }
+  int Compare(int a, int b) const {
+    if (type == SortString) return QStringView(Text(a)).compare(Text(b), Qt::CaseSensitive);
+    const bool ea = empty[size_t(a)], eb = empty[size_t(b)];
+    if (ea || eb) return ea == eb ? 0 : (ea ? -1 : 1);
+    const double x = number[size_t(a)], y = number[size_t(b)];
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
 };
+
+// Appends the folded text; plain ASCII folds to its lower case without a
+// new string.
+void AppendFolded(QString text, std::vector<char16_t>* chars) {
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype n = text.size();
+  bool ascii = true;
+  for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+  if (ascii) {
+    for (qsizetype i = 0; i < n; ++i) chars->push_back(p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + 32) : p[i]);
+    return;
+  }
+  const QString folded = std::move(text).toCaseFolded();
+  const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
+  chars->insert(chars->end(), f, f + folded.size());
+}
+
+// False when a cell does not read as the key's type.
+bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int)>& cell,
+          const std::vector<int>* readOrder, KeyCells* out) {
+  out->type = key.type;
+  const bool text = key.type == SortString, value = key.type == SortNumeric || key.type == SortDate;
+  if (text) {
+    out->start.resize(size_t(rowCount));
+    out->length.resize(size_t(rowCount));
+    out->chars.reserve(size_t(rowCount) * 8);
+  } else {
+    out->number.assign(size_t(rowCount), 0);
+    out->empty.assign(size_t(rowCount), 1);
+  }
+  for (int i = 0; i < rowCount; ++i) {
+    const int r = readOrder ? (*readOrder)[size_t(i)] : i;
+    QString t = cell(r, key.column);
+    if (text) {
+      const qsizetype at = qsizetype(out->chars.size());
+      AppendFolded(std::move(t), &out->chars);
+      out->start[size_t(r)] = at;
+      out->length[size_t(r)] = int(qsizetype(out->chars.size()) - at);
+      continue;
+    }
+    if (!value) {
+      // Any other type tells only empty cells from the rest.
+      out->empty[size_t(r)] = t.isEmpty() ? 1 : 0;
+      continue;
+    }
+    const QString trimmed = t.trimmed();
+    if (trimmed.isEmpty()) continue;
+    out->empty[size_t(r)] = 0;
+    if (key.type == SortNumeric) {
+      if (!vb::IsNumeric(trimmed)) return false;
+      out->number[size_t(r)] = vb::Val(trimmed);
+    } else {
+      const QDateTime d = vb::CDate(trimmed);
+      if (!d.isValid()) return false;
+      out->number[size_t(r)] = static_cast<double>(d.toMSecsSinceEpoch());
+    }
+  }
+  return true;
+}
 
 // A row under sorting and the first eight UTF-16 units of its first text
 // key, packed high unit first and padded with zeros. Prefixes that differ
@@ -25,7 +100,7 @@ struct Entry {
   int row = 0;
 };
 
-void Prefix(const QString& text, Entry* e) {
+void Prefix(QStringView text, Entry* e) {
   const qsizetype n = std::min<qsizetype>(text.size(), 8);
   for (qsizetype i = 0; i < n; ++i) {
     const quint64 unit = text.at(i).unicode();
@@ -34,62 +109,72 @@ void Prefix(const QString& text, Entry* e) {
   }
 }
 
-int Compare(const Value& a, const Value& b, int type) {
-  if (a.empty || b.empty) return a.empty == b.empty ? 0 : (a.empty ? -1 : 1);
-  if (type == SortString) return QString::compare(a.text, b.text, Qt::CaseSensitive);
-  return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+// Orders the entries by their prefixes, a byte at a time from the lowest
+// (a byte the same in every entry is passed over); stable, and linear in
+// the rows.
+void RadixByPrefix(std::vector<Entry>* entries) {
+  const size_t n = entries->size();
+  const auto byte = [](const Entry& e, int b) {
+    return unsigned((b < 8 ? e.low >> (8 * b) : e.high >> (8 * (b - 8))) & 0xFF);
+  };
+  std::vector<std::array<size_t, 256>> counts(16);
+  for (auto& c : counts) c.fill(0);
+  for (const Entry& e : *entries)
+    for (int b = 0; b < 16; ++b) ++counts[size_t(b)][byte(e, b)];
+  std::vector<Entry> next;
+  for (int b = 0; b < 16; ++b) {
+    std::array<size_t, 256>& c = counts[size_t(b)];
+    if (std::find(c.begin(), c.end(), n) != c.end()) continue;
+    size_t at = 0;
+    for (size_t& k : c) at += std::exchange(k, at);
+    next.resize(n);
+    for (const Entry& e : *entries) next[c[byte(e, b)]++] = e;
+    entries->swap(next);
+  }
 }
 }  // namespace
 
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int, int)>& cell,
-           QVector<int>* order) {
+           QVector<int>* order, const std::vector<int>* readOrder) {
   QList<SortKey> active;
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
-  QVector<QVector<Value>> values(active.size(), QVector<Value>(rowCount));
-  for (int k = 0; k < active.size(); ++k) {
-    const SortKey& key = active[k];
-    for (int r = 0; r < rowCount; ++r) {
-      QString t = cell(r, key.column);
-      Value& v = values[k][r];
-      if (key.type == SortNumeric || key.type == SortDate) {
-        const QString trimmed = t.trimmed();
-        if (trimmed.isEmpty()) continue;
-        v.empty = false;
-        if (key.type == SortNumeric) {
-          if (!vb::IsNumeric(trimmed)) return false;
-          v.number = vb::Val(trimmed);
-        } else {
-          const QDateTime d = vb::CDate(trimmed);
-          if (!d.isValid()) return false;
-          v.number = static_cast<double>(d.toMSecsSinceEpoch());
-        }
-      } else {
-        v.empty = t.isEmpty();
-        v.text = std::move(t).toCaseFolded();  // in place when the text is not shared
-      }
-    }
-  }
-  // The first text key's first eight characters travel with each row, so
-  // that most comparisons of a large sort need not reach the texts.
-  const bool prefixed = !active.isEmpty() && active[0].type == SortString;
-  std::vector<Entry> entries(static_cast<size_t>(rowCount));
-  for (int i = 0; i < rowCount; ++i) {
-    entries[size_t(i)].row = i;
-    if (prefixed) Prefix(values[0][i].text, &entries[size_t(i)]);
-  }
-  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-    for (int k = 0; k < active.size(); ++k) {
-      int c;
-      if (k == 0 && prefixed && (x.high != y.high || x.low != y.low))
-        c = x.high != y.high ? (x.high < y.high ? -1 : 1) : (x.low < y.low ? -1 : 1);
-      else
-        c = Compare(values[k][x.row], values[k][y.row], active[k].type);
+  rowCount = std::max(0, rowCount);
+  std::vector<KeyCells> values(size_t(active.size()));
+  for (qsizetype k = 0; k < active.size(); ++k)
+    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)])) return false;
+
+  const auto compare = [&](int x, int y) {
+    for (qsizetype k = 0; k < active.size(); ++k) {
+      int c = values[size_t(k)].Compare(x, y);
       if (active[k].order == OrderDescending) c = -c;
       if (c != 0) return c < 0;
     }
     return false;
-  });
+  };
+  std::vector<Entry> entries(static_cast<size_t>(rowCount));
+  for (int i = 0; i < rowCount; ++i) entries[size_t(i)].row = i;
+  if (!active.isEmpty() && active[0].type == SortString) {
+    // The first text key's first eight characters order the rows at once
+    // (their complement when descending); only rows whose prefixes are the
+    // same are compared further, each such run in its own order.
+    const bool descending = active[0].order == OrderDescending;
+    for (Entry& e : entries) {
+      Prefix(values[0].Text(e.row), &e);
+      if (descending) e = {~e.high, ~e.low, e.row};
+    }
+    RadixByPrefix(&entries);
+    for (size_t i = 0; i < entries.size();) {
+      size_t j = i + 1;
+      while (j < entries.size() && entries[j].high == entries[i].high && entries[j].low == entries[i].low) ++j;
+      if (j - i > 1)
+        std::stable_sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j),
+                         [&](const Entry& x, const Entry& y) { return compare(x.row, y.row); });
+      i = j;
+    }
+  } else if (!active.isEmpty()) {
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) { return compare(x.row, y.row); });
+  }
   QVector<int> perm(rowCount);
   for (int i = 0; i < rowCount; ++i) perm[i] = entries[size_t(i)].row;
   *order = std::move(perm);

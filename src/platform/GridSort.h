@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 namespace gridsort {
 
@@ -30,8 +31,10 @@ struct SortKey {
 // longer texts it begins). Numbers and dates put empty cells first; a
 // non-empty cell that does not read as a number (or a date) makes the sort
 // fail: false, and *order is left alone, so the caller can sort again as
-// text.
+// text. Each cell is asked for once a key, the rows in readOrder when it is
+// given (every row once, in the order the caller reads them fastest), else
+// from row 0 down.
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int row, int column)>& cell,
-           QVector<int>* order);
+           QVector<int>* order, const std::vector<int>* readOrder = nullptr);
 
 }  // namespace gridsort

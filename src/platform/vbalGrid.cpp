@@ -643,35 +643,23 @@ bool vbalGrid::SortFrom(int firstRow, const QList<gridsort::SortKey>& keys) {
 bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& keys) {
   const int n = rowCount() - first, cols = columnCount();
   if (n <= 0) return true;
-  // The key cells are read once, in the order of their data rows: a row
-  // source then reads its records front to back.
+  // The key cells are read in the order of their data rows: a row source
+  // then reads its records front to back.
   const std::vector<int>& order = model_->Order();
-  std::vector<int> position(size_t(model_->DataRows()), -1);
-  for (int r = 0; r < n; ++r) position[size_t(order[size_t(first + r)])] = r;
-  QHash<int, std::vector<QString>> keyCells;
-  for (const gridsort::SortKey& k : keys) {
-    if ((k.order != gridsort::OrderAscending && k.order != gridsort::OrderDescending) || k.column < 1 ||
-        k.column > cols || keyCells.contains(k.column))
-      continue;
-    std::vector<QString>& cells = keyCells[k.column];
-    cells.resize(size_t(n));
-    for (int d = 0; d < int(position.size()); ++d)
-      if (position[size_t(d)] >= 0) cells[size_t(position[size_t(d)])] = model_->Text(d, k.column - 1);
+  std::vector<int> visit;
+  {
+    std::vector<int> position(size_t(model_->DataRows()), -1);
+    for (int r = 0; r < n; ++r) position[size_t(order[size_t(first + r)])] = r;
+    visit.reserve(size_t(n));
+    for (int p : position)
+      if (p >= 0) visit.push_back(p);
   }
-  std::vector<int>().swap(position);
-  // Each cell is asked for once a key; a column sorted on once hands its
-  // texts over instead of sharing them.
-  QHash<int, int> uses;
-  for (const gridsort::SortKey& k : keys)
-    if (k.order == gridsort::OrderAscending || k.order == gridsort::OrderDescending) ++uses[k.column];
-  QVector<int> perm;
   const auto cell = [&](int r, int c) {
-    const auto it = keyCells.find(c);
-    if (it == keyCells.end()) return QString();
-    return uses.value(c) == 1 ? std::move((*it)[size_t(r)]) : (*it)[size_t(r)];
+    return c >= 1 && c <= cols ? model_->Text(order[size_t(first + r)], c - 1) : QString();
   };
-  if (!gridsort::Order(n, keys, cell, &perm)) return false;
-  keyCells.clear();
+  QVector<int> perm;
+  if (!gridsort::Order(n, keys, cell, &perm, &visit)) return false;
+  std::vector<int>().swap(visit);
 
   const int current = currentRow();
   const int selected = current - first;
