@@ -2,13 +2,31 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
+#include <utility>
 
 #include "VB.h"
 
 namespace gridsort {
 
 namespace {
+// A row under sorting and the first eight UTF-16 units of its first text
+// key, packed high unit first and padded with zeros. Prefixes that differ
+// order as the texts do (an empty text, or one that ends sooner, has the
+// zeros); equal prefixes leave it to the texts.
+struct Entry {
+  quint64 high = 0, low = 0;
+  int row = 0;
+};
+
+void Prefix(QStringView text, Entry* e) {
+  const qsizetype n = std::min<qsizetype>(text.size(), 8);
+  for (qsizetype i = 0; i < n; ++i) {
+    const quint64 unit = text.at(i).unicode();
+    if (i < 4) e->high |= unit << (16 * (3 - i));
+    else e->low |= unit << (16 * (7 - i));
+  }
+}
+
 // The cells of one key made comparable. Texts are folded and laid end to
 // end in one buffer, so a large sort holds no string a row; numbers and
 // dates (as milliseconds) hold a value a row. An empty cell sorts first.
@@ -48,9 +66,10 @@ void AppendFolded(QString text, std::vector<char16_t>* chars) {
   chars->insert(chars->end(), f, f + folded.size());
 }
 
-// False when a cell does not read as the key's type.
+// False when a cell does not read as the key's type. With entries, each
+// row's text prefix goes there as it is read.
 bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int)>& cell,
-          const std::vector<int>* readOrder, KeyCells* out) {
+          const std::vector<int>* readOrder, KeyCells* out, std::vector<Entry>* entries) {
   out->type = key.type;
   const bool text = key.type == SortString, value = key.type == SortNumeric || key.type == SortDate;
   if (text) {
@@ -69,6 +88,7 @@ bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int
       AppendFolded(std::move(t), &out->chars);
       out->start[size_t(r)] = at;
       out->length[size_t(r)] = int(qsizetype(out->chars.size()) - at);
+      if (entries) Prefix(out->Text(r), &(*entries)[size_t(r)]);
       continue;
     }
     if (!value) {
@@ -89,24 +109,6 @@ bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int
     }
   }
   return true;
-}
-
-// A row under sorting and the first eight UTF-16 units of its first text
-// key, packed high unit first and padded with zeros. Prefixes that differ
-// order as the texts do (an empty text, or one that ends sooner, has the
-// zeros); equal prefixes leave it to the texts.
-struct Entry {
-  quint64 high = 0, low = 0;
-  int row = 0;
-};
-
-void Prefix(QStringView text, Entry* e) {
-  const qsizetype n = std::min<qsizetype>(text.size(), 8);
-  for (qsizetype i = 0; i < n; ++i) {
-    const quint64 unit = text.at(i).unicode();
-    if (i < 4) e->high |= unit << (16 * (3 - i));
-    else e->low |= unit << (16 * (7 - i));
-  }
 }
 
 // Orders the entries by their prefixes, a byte at a time from the lowest
@@ -140,9 +142,12 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
   rowCount = std::max(0, rowCount);
+  const bool prefixed = !active.isEmpty() && active[0].type == SortString;
+  std::vector<Entry> entries(static_cast<size_t>(rowCount));
   std::vector<KeyCells> values(size_t(active.size()));
   for (qsizetype k = 0; k < active.size(); ++k)
-    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)])) return false;
+    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)], k == 0 && prefixed ? &entries : nullptr))
+      return false;
 
   const auto compare = [&](int x, int y) {
     for (qsizetype k = 0; k < active.size(); ++k) {
@@ -152,17 +157,14 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
     }
     return false;
   };
-  std::vector<Entry> entries(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; ++i) entries[size_t(i)].row = i;
-  if (!active.isEmpty() && active[0].type == SortString) {
+  if (prefixed) {
     // The first text key's first eight characters order the rows at once
     // (their complement when descending); only rows whose prefixes are the
     // same are compared further, each such run in its own order.
     const bool descending = active[0].order == OrderDescending;
-    for (Entry& e : entries) {
-      Prefix(values[0].Text(e.row), &e);
-      if (descending) e = {~e.high, ~e.low, e.row};
-    }
+    if (descending)
+      for (Entry& e : entries) e = {~e.high, ~e.low, e.row};
     RadixByPrefix(&entries);
     for (size_t i = 0; i < entries.size();) {
       size_t j = i + 1;

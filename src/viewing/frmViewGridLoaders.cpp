@@ -66,9 +66,11 @@ class TableRows : public vbalGrid::RowSource {
     if (column < 2 || column - 2 >= fields_.size()) return QString();
     const Field& f = fields_[column - 2];
     if (table_.RecordNumber() != row) table_.Go(row);
-    const QString text = (f.field.typeId() == QMetaType::Int ? table_.GetData(f.field.toInt()) : table_.GetData(f.field))
-                             .toString()
-                             .trimmed();
+    // The value read goes first, so that the text it leaves is trimmed in
+    // place.
+    QString text = (f.field.typeId() == QMetaType::Int ? table_.GetData(f.field.toInt()) : table_.GetData(f.field))
+                       .toString();
+    text = std::move(text).trimmed();
     return f.decimals >= 0 ? Formatted(text, f.decimals) : text;
   }
   int TextAlign(int column) const override {
