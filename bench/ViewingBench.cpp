@@ -97,9 +97,7 @@ struct Folder {
 };
 
 frmViewGrid* OpenCustomers() {
-  basCommon::ClearTableFlags();
-  basCommon::TblCust = -1;
-  return forms::Load<frmViewGrid>();
+  return forms::Load<frmViewGrid>(forms::RequestFor(&forms::TableRequest::TblCust));
 }
 
 void BM_GridViewerOpenCustomers(benchmark::State& state) {

@@ -253,8 +253,6 @@ void frmConfig::cmdBackup1_Click() { ShowOptions("cmdBackup1_Click", "Backup"); 
 void frmConfig::cmdPrinter1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdPrinter1_Click");
-  ClearTableFlags();
-  TblPrinter = -1;
   forms::Show(QStringLiteral("frmConfigPrint"));
 }
 

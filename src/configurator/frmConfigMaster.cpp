@@ -11,6 +11,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -214,9 +215,8 @@ void frmConfigMaster::cmdEdit_Click() {
   using namespace basCommon;
   Trace("cmdEdit_Click");
   FromConfigurator = -1;
-  ClearTableFlags();
-  (IsCustomers() ? TblCust : TblItem) = -1;
-  forms::Show(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"));
+  forms::Open(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"),
+              forms::RequestFor(IsCustomers() ? &forms::TableRequest::TblCust : &forms::TableRequest::TblItem));
   FromConfigurator = 0;
 }
 

@@ -34,25 +34,24 @@ frmConfigMsg::ScreenOpener& Opener() {
   return opener;
 }
 
-void OpenScreen(const QString& name, Form::ShowMode mode) {
+void OpenScreen(const QString& name, Form::ShowMode mode, const forms::TableRequest& request = {}) {
   if (Opener()) {
-    Opener()(name, mode);
+    Opener()(name, mode, request);
     return;
   }
-  Form* f = forms::Load(name);
-  if (!f) return;
-  f->Show(mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
+  forms::Open(name, request, mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
 }
 
 // The five tables a row can name, with their flags, in View's order.
 struct TableRow {
   const char* file;
-  qint16* flag;
+  forms::TableFlag flag;
 };
 QList<TableRow> TableRows() {
-  using namespace basCommon;
-  return {{"KEMCUST.DBF", &TblCust}, {"KEMITEM.DBF", &TblItem}, {"KEMSTAX.DBF", &TblStax},
-          {"KEMPAY.DBF", &TblPayments}, {"KEMLINK.DBF", &TblLinks}};
+  using forms::TableRequest;
+  return {{"KEMCUST.DBF", &TableRequest::TblCust}, {"KEMITEM.DBF", &TableRequest::TblItem},
+          {"KEMSTAX.DBF", &TableRequest::TblStax}, {"KEMPAY.DBF", &TableRequest::TblPayments},
+          {"KEMLINK.DBF", &TableRequest::TblLinks}};
 }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -223,7 +222,6 @@ void frmConfigMsg::cmdView_Click() {
   using namespace basCommon;
   Trace("cmdView_Click");
   FromQCResults = -1;
-  ClearTableFlags();
   if (FG1->SelectedRow() == 0 && FG1->Rows() > 0) FG1->SetSelectedRow(1);
   const int row = FG1->SelectedRow();
   if (row == 0) {
@@ -232,8 +230,9 @@ void frmConfigMsg::cmdView_Click() {
   }
   const QString source = FG1->CellText(row, 6);
   const QString targets = FG1->CellText(row, 7);
+  forms::TableRequest request;
   for (const TableRow& t : TableRows())
-    if (Same(source, DBFPath + QLatin1String(t.file))) *t.flag = -1;
+    if (Same(source, DBFPath + QLatin1String(t.file))) request.*t.flag = true;
 
   FormHold hold(this);
   auto walk = [&](const std::function<QString(const QString&)>& screenOf) {
@@ -265,7 +264,7 @@ void frmConfigMsg::cmdView_Click() {
     QCViewTarget = targets;
     QCViewField = FG1->CellText(row, 8);
     QCViewLevel = FG1->CellText(row, 1);
-    OpenScreen(QStringLiteral("frmViewGrid"), Form::Modeless);
+    OpenScreen(QStringLiteral("frmViewGrid"), Form::Modeless, request);
   }
   // The screens of this View have loaded (the viewer) or closed (the modal
   // ones): a screen opened later from elsewhere is no repair of a result.
@@ -299,7 +298,6 @@ void frmConfigMsg::Form_Unload(int&) {
   using namespace basCommon;
   Trace("Form_Unload");
   if (!ReturnForm.isEmpty()) BringFormToFrontByName(ReturnForm);
-  ClearTableFlags();
   FromQCResults = 0;
   ChildFormOpen = 0;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "quality/ResultSink.h"
 
 class QLabel;
@@ -61,8 +62,10 @@ class frmConfigMsg : public Form {
   void FitRowHeight(int row);
 
   // How View opens a screen by name; modal screens are owned by the main
-  // window. An empty opener restores forms::Load + Show.
-  using ScreenOpener = std::function<void(const QString& name, Form::ShowMode mode)>;
+  // window; the grid viewer opens on the row's table. An empty opener
+  // restores forms::Open.
+  using ScreenOpener =
+      std::function<void(const QString& name, Form::ShowMode mode, const forms::TableRequest& request)>;
   static void SetScreenOpener(ScreenOpener opener);
 
  protected:

@@ -28,8 +28,8 @@ const frmConfigSmall::Layout kPrint{
     58002,
     58009,
     "Printers.htm",
-    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, &basCommon::TblCompany, "frmCompany"},
-     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, &basCommon::TblPrinter, "frmPrinter"}}};
+    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, &forms::TableRequest::TblCompany, "frmCompany"},
+     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, &forms::TableRequest::TblPrinter, "frmPrinter"}}};
 
 const frmConfigSmall::Layout kSTax{
     "frmConfigSTax",
@@ -38,8 +38,8 @@ const frmConfigSmall::Layout kSTax{
     58202,
     58209,
     "Sales_Tax.htm",
-    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, &basCommon::TblStax, "frmEditSTax"},
-     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, &basCommon::TblCust, "frmEditCust"}}};
+    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, &forms::TableRequest::TblStax, "frmEditSTax"},
+     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, &forms::TableRequest::TblCust, "frmEditCust"}}};
 
 // A caption wider than its button widens the button; the label beside it
 // moves along and keeps its right edge.
@@ -118,9 +118,7 @@ void frmConfigSmall::OpenEditor(int row) {
   const EditorRow& r = layout_.rows[row];
   basCommon::TraceProc(QLatin1String(layout_.traceName) + QLatin1Char(':') + QLatin1String(r.button) +
                        QStringLiteral("_Click"));
-  basCommon::ClearTableFlags();
-  *r.flag = -1;
-  forms::Show(QLatin1String(r.editor));
+  forms::Open(QLatin1String(r.editor), forms::RequestFor(r.flag));
 }
 
 void frmConfigSmall::ReturnToPage3() {

@@ -12,6 +12,7 @@
 // printing window only through its Cancel.
 #include "configurator/WindowHost.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QLabel;
 class QPushButton;
@@ -27,7 +28,7 @@ class frmConfigSmall : public Form {
     int labelTag;
     int labelLeft, labelWidth;
     int hint;
-    qint16* flag;
+    forms::TableFlag flag;
     const char* editor;
   };
   struct Layout {

@@ -29,14 +29,14 @@ void LeaveTable(RecordTable& table) {
   table.Close();
 }
 
-void LeaveTableForView(RecordTable& table) {
+qint32 LeaveTableForView(RecordTable& table) {
   qint32 record = table.Current();
   if (table.IsOpen()) {
     if (!table.DropUntouchedAppend()) ReportTableError(table);
     record = std::min(record, table.Count());
     table.Close();
   }
-  basCommon::StartRecord = record;
+  return record;
 }
 
 void CancelEditor(Form& editor, RecordTable& table, bool refreshSummary) {
@@ -45,9 +45,9 @@ void CancelEditor(Form& editor, RecordTable& table, bool refreshSummary) {
   editor.Unload();
 }
 
-void ViewFromEditor(Form& editor, RecordTable& table) {
-  LeaveTableForView(table);
-  forms::Show(QStringLiteral("frmViewGrid"));
+void ViewFromEditor(Form& editor, RecordTable& table, forms::TableRequest request) {
+  request.StartRecord = LeaveTableForView(table);
+  forms::Open(QStringLiteral("frmViewGrid"), request);
   editor.Unload();
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "forms/TableRequest.h"
+
 class Form;
 class QAbstractButton;
 class QLabel;
@@ -24,15 +26,15 @@ void ReportTableError(const RecordTable& table);
 // Leaves an editor's table: an Add never written is dropped (a failure of
 // that is told), then the table is closed.
 void LeaveTable(RecordTable& table);
-// The same on the way to the grid viewer: StartRecord becomes the record
-// the viewer opens at, the current one within what is left of the table.
-void LeaveTableForView(RecordTable& table);
+// The same on the way to the grid viewer: the record the viewer opens at,
+// the current one within what is left of the table.
+qint32 LeaveTableForView(RecordTable& table);
 // An editor's Cancel: leaves the table (the main window's summary then
 // refreshed when refreshSummary) and closes the editor.
 void CancelEditor(Form& editor, RecordTable& table, bool refreshSummary = false);
 // An editor's View: leaves the table for the grid viewer, opens the viewer
-// and closes the editor.
-void ViewFromEditor(Form& editor, RecordTable& table);
+// on the editor's table at that record and closes the editor.
+void ViewFromEditor(Form& editor, RecordTable& table, forms::TableRequest request);
 
 // Centred across, its top at (screen - height) * 0.8 / 2 when centre is
 // true (else left where it is), then kept on the screen: the right edge

@@ -122,6 +122,7 @@ void frmChgLink::Report() { editing::ReportTableError(table_); }
 
 void frmChgLink::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   CenterOnScreen();
   editing::PlaceEditor(this, false, 0);
   LoadTagCaptions();
@@ -137,7 +138,7 @@ void frmChgLink::Form_Load() {
   SFLink->Enabled = true;
   bool ok = table_.Open(DBFPath + QStringLiteral("KEMLINK.DBF"));
   if (ok && table_.Count() == 0) ok = table_.Append();
-  if (ok) ok = table_.Go(StartRecord >= 1 && StartRecord <= table_.Count() ? StartRecord : -1);
+  if (ok) ok = table_.Go(request_.StartRecord >= 1 && request_.StartRecord <= table_.Count() ? request_.StartRecord : -1);
   if (!ok) Report();
   DisplayData();
   BringToFront(this);
@@ -255,7 +256,7 @@ void frmChgLink::cmdCancel_Click() {
 
 void frmChgLink::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::ViewFromEditor(*this, table_);
+  editing::ViewFromEditor(*this, table_, request_);
 }
 
 void frmChgLink::SFLink_HotSyncStatus(int status, int) {

@@ -14,9 +14,10 @@
 //
 // Opened modeless from the main window's Links menu and handheld buttons
 // (StartRecord at the button's index), the Configurator, the install
-// window, the Quick Start guide and the viewers, with TblLinks set.
+// window, the Quick Start guide and the viewers, on a table request of TblLinks.
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -71,5 +72,6 @@ class frmChgLink : public Form {
   void Report();
   QStringList Ids();
   editing::RecordTable table_;
+  forms::TableRequest request_;  // what the editor was opened on
   editing::HintBox* hints_ = nullptr;
 };

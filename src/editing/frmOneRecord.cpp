@@ -62,6 +62,7 @@ void frmOneRecord::ReportTableError() {
 
 void frmOneRecord::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   CenterOnScreen();
   editing::PlaceEditor(this, false, frame_.lowTop);
   LoadTagCaptions();
@@ -90,7 +91,7 @@ void frmOneRecord::cmdCancel_Click() {
 void frmOneRecord::cmdView_Click() {
   Trace("cmdView_Click");
   table_.Close();
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), request_);
   Unload();
 }
 

@@ -10,6 +10,7 @@
 
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QLabel;
 class QPushButton;
@@ -63,6 +64,7 @@ class frmOneRecord : public Form {
   void PlaceButtons(int top, int firstLeft);
 
   editing::RecordTable table_;
+  forms::TableRequest request_;  // what the editor was opened on
   editing::HintBox* hints_ = nullptr;
   const Frame frame_;
 };

@@ -107,6 +107,7 @@ void frmPay::Report() { editing::ReportTableError(table_); }
 
 void frmPay::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   FitWidthToControls();
   FitHeightToControls();
   CenterOnScreen();
@@ -125,7 +126,7 @@ void frmPay::Form_Load() {
   SetHelpButton(cmdHelp, QStringLiteral("Payments.htm"));
   bool ok = table_.Open(DBFPath + QStringLiteral("KEMPAY.DBF"));
   if (ok && table_.Count() == 0) ok = table_.Append();
-  if (ok) ok = table_.Go(StartRecord >= 1 && StartRecord <= table_.Count() ? StartRecord : 1);
+  if (ok) ok = table_.Go(request_.StartRecord >= 1 && request_.StartRecord <= table_.Count() ? request_.StartRecord : 1);
   if (!ok) Report();
   DisplayData();
   BringToFront(this);
@@ -230,7 +231,7 @@ void frmPay::cmdCancel_Click() {
 
 void frmPay::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::ViewFromEditor(*this, table_);
+  editing::ViewFromEditor(*this, table_, request_);
 }
 
 void frmPay::Form_Unload(int&) {

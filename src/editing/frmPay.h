@@ -8,9 +8,10 @@
 // blank record, which goes again, like a record that Add appended, when the
 // window closes without writing it. Opened modeless from the main window's
 // Edit menu, the Configurator, the Quick Start guide and the viewers, with
-// TblPayments set and StartRecord at the record to show.
+// a table request of TblPayments and StartRecord at the record to show.
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -71,6 +72,7 @@ class frmPay : public Form {
   void Trace(const char* procedure) const;
   void Report();
   editing::RecordTable table_;
+  forms::TableRequest request_;  // what the editor was opened on
   QButtonGroup* options_ = nullptr;
   editing::HintBox* hints_ = nullptr;
   Shown shown_;

@@ -183,6 +183,7 @@ void frmRecordEditor::SizeBoxes() {
 
 void frmRecordEditor::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   FillingLookup = -1;
   editing::PlaceEditor(this, true);
   LoadTagCaptions();
@@ -204,8 +205,8 @@ void frmRecordEditor::Form_Load() {
   SizeBoxes();
   FillingLookup = 0;
   if (table_.IsOpen() && table_.Count() > 0) {
-    const bool known = StartRecord >= 1 && StartRecord <= table_.Count();
-    if (!table_.Go(known ? StartRecord : -1)) ReportTableError();
+    const bool known = request_.StartRecord >= 1 && request_.StartRecord <= table_.Count();
+    if (!table_.Go(known ? request_.StartRecord : -1)) ReportTableError();
   }
   DisplayData();
   BringToFront(this);
@@ -327,8 +328,6 @@ void frmRecordEditor::cmdDelete_Click() {
 void frmRecordEditor::cmdOK_Click() {
   Trace("cmdOK_Click");
   if (table_.Count() < 1 || UpdateData() == -1) {
-    TblCust = 0;
-    TblItem = 0;
     cmdCancel_Click();
   }
 }
@@ -340,7 +339,7 @@ void frmRecordEditor::cmdCancel_Click() {
 
 void frmRecordEditor::cmdView_Click() {
   Trace("cmdView_Click");
-  editing::ViewFromEditor(*this, table_);
+  editing::ViewFromEditor(*this, table_, request_);
 }
 
 void frmRecordEditor::Form_Unload(int&) {

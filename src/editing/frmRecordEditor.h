@@ -10,13 +10,14 @@
 // Add reaches the table only when it is written with its values; closing
 // the window without writing it leaves the table as it was. While the table is empty the boxes are disabled until Add.
 // A table failure is reported with the table's name; the window stays
-// usable. Opened modeless with the table's flag set and StartRecord at the
+// usable. Opened modeless on a table request with its flag set and StartRecord at the
 // record to open at (0: the first).
 #include <QList>
 #include <QString>
 
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QComboBox;
 class QGroupBox;
@@ -108,6 +109,7 @@ class frmRecordEditor : public Form {
   void ReportTableError();
 
   editing::RecordTable table_;
+  forms::TableRequest request_;  // what the editor was opened on
   const Params params_;
 
  private:

@@ -36,14 +36,6 @@ void SetHourglass(int pointer) {
   screen::SetMousePointer(HourglassDepth > 0 ? 11 : 0);
 }
 
-void ClearTableFlags() {
-  for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
-                    &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
-                    &TblPayments, &TblLinks, &TblPRN, &TblRestore})
-    *f = 0;
-  StartRecord = 0;
-}
-
 void BringToFront(QWidget* form) { winapi::BringWindowToFront(form); }
 
 const QStringList& UnloadOtherFormsList() {
@@ -95,10 +87,10 @@ bool WaitOn(Form* opener, int token, const std::function<void()>& showChild) {
 }
 }  // namespace
 
-bool ModalWait(Form* opener, const QString& childName) {
+bool ModalWait(Form* opener, const QString& childName, std::any request) {
   const int token = forms::BeginWait(childName);
   return WaitOn(opener, token, [&] {
-    if (Form* child = forms::Load(childName)) child->Show();
+    if (Form* child = forms::Load(childName, std::move(request))) child->Show();
     else forms::EndWait(token);
   });
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Routines every window uses: the nesting wait cursor, the table flags, the
+// Routines every window uses: the nesting wait cursor, the
 // form lists, raising a window, the wait for a child window and keeping a
 // window on the screen.
 #include <QString>
 #include <QStringList>
+#include <any>
 
 class Form;
 class QAbstractButton;
@@ -19,9 +20,6 @@ namespace basCommon {
 // screen shows the hourglass while a push is outstanding. Any other value
 // is set as the screen's pointer at once and leaves the depth alone.
 void SetHourglass(int pointer);
-
-// Every table flag and StartRecord back to 0.
-void ClearTableFlags();
 
 // Raises the window once, activating it, without keeping it on top.
 void BringToFront(QWidget* form);
@@ -47,8 +45,9 @@ void BringFormToFrontByName(const QString& name);
 // ends it at once; other windows' unloads (a message box inside the child)
 // do not end it. ChildFormOpen is -1 while any wait is open. Returns false
 // when the opener itself was unloaded during the wait: the caller must then
-// return at once without touching its window.
-bool ModalWait(Form* opener, const QString& childName);
+// return at once without touching its window. The child by name loads on
+// request (forms::Open).
+bool ModalWait(Form* opener, const QString& childName, std::any request = {});
 bool ModalWait(Form* opener, Form* child);
 
 // The load step's keep-on-screen rule: the right edge moves in to the

@@ -120,6 +120,38 @@ void Show(const QString& name, Form::ShowMode mode, QWidget* owner) {
   if (Form* f = Load(name)) f->Show(mode, owner);
 }
 
+namespace {
+QHash<QString, std::any>& Pending() {
+  static QHash<QString, std::any> pending;
+  return pending;
+}
+// The request waits only while its window loads: one not taken then is
+// dropped, so that no later load reads it.
+struct PendingRequest {
+  PendingRequest(const QString& name, std::any request) : key(Key(name)) { Pending().insert(key, std::move(request)); }
+  ~PendingRequest() { Pending().remove(key); }
+  QString key;
+};
+}  // namespace
+
+Form* Load(const QString& name, std::any request) {
+  PendingRequest pending(name, std::move(request));
+  return Load(name);
+}
+
+void Open(const QString& name, std::any request, Form::ShowMode mode, QWidget* owner) {
+  Form* f = Load(name, std::move(request));
+  if (f) f->Show(mode, owner);
+}
+
+std::any TakeRequestAny(const QString& name) {
+  auto it = Pending().find(Key(name));
+  if (it == Pending().end()) return {};
+  std::any out = std::move(*it);
+  Pending().erase(it);
+  return out;
+}
+
 void Hide(const QString& name) {
   if (Form* f = Find(name)) f->Hide();
 }

@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <any>
 #include <functional>
 
 class QAbstractButton;
@@ -182,6 +183,28 @@ T* Find() {
   return qobject_cast<T*>(Find(QString::fromLatin1(T::kName)));
 }
 void Show(const QString& name, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
+// Open requests: what a window is opened on (a table and its record, ...),
+// handed to it by name so that an opener need not know its type. The
+// window takes it in its Form_Load (TakeRequest); a window loaded already
+// keeps what it was opened on. A request not taken while the window loads
+// is dropped.
+Form* Load(const QString& name, std::any request);
+void Open(const QString& name, std::any request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
+std::any TakeRequestAny(const QString& name);
+template <class T>
+T* Load(std::any request) {
+  const QString name = QString::fromLatin1(T::kName);
+  if (!IsRegistered(name)) Register<T>();
+  return qobject_cast<T*>(Load(name, std::move(request)));
+}
+// The request handed to the window of that name, or R's default when there
+// is none of that type.
+template <class R>
+R TakeRequest(const QString& name) {
+  const std::any a = TakeRequestAny(name);
+  if (const R* r = std::any_cast<R>(&a)) return *r;
+  return R{};
+}
 void Hide(const QString& name);
 // Unloading a window that is not loaded does nothing (true).
 bool Unload(const QString& name);

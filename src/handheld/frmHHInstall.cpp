@@ -19,6 +19,7 @@
 #include "configurator/QualityGate.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "forms/HTMLHelp.h"
 #include "forms/cNCMetrics.h"
 #include "handheld/InstallFiles.h"
@@ -445,9 +446,7 @@ void frmHHInstall::cmdReset_Click() {
 void frmHHInstall::cmdLinks_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdLinks_Click"));
-  ClearTableFlags();
-  TblLinks = -1;
-  if (!ModalWait(this, QStringLiteral("frmChgLink"))) return;
+  if (!ModalWait(this, QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks))) return;
   LoadUsers();
   GetList();
   GetHHBricksInst(cmdHHHSID, imgHHStatus);

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "forms/frmCopyDBF.h"
 #include "forms/frmProgress.h"
 #include "maintenance/BackupList.h"
@@ -25,6 +26,7 @@
 #include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
+using forms::TableRequest;
 
 namespace restoremode {
 
@@ -139,21 +141,21 @@ void ReloadBUData(frmViewGrid& w, const QString& path) {
   w.cmdDataView->setEnabled(true);
   w.cmdDataView->show();
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     int caption;
     bool print;
-  } kinds[] = {{&TblOrHdr, 34007, false},    {&TblOrLin, 34008, false}, {&TblOrHdrAudt, 34009, true},
-               {&TblOrLinAudt, 34010, true}, {&TblHHTotals, 34049, true}, {&TblCust, 34011, false},
-               {&TblItem, 34013, false}};
+  } kinds[] = {{&TableRequest::TblOrHdr, 34007, false},    {&TableRequest::TblOrLin, 34008, false}, {&TableRequest::TblOrHdrAudt, 34009, true},
+               {&TableRequest::TblOrLinAudt, 34010, true}, {&TableRequest::TblHHTotals, 34049, true}, {&TableRequest::TblCust, 34011, false},
+               {&TableRequest::TblItem, 34013, false}};
   for (const auto& k : kinds) {
-    if (!IsSet(*k.flag)) continue;
+    if (!(w.Request().*k.flag)) continue;
     w.setWindowTitle(LoadResString(k.caption));
     w.cmdPrint->setVisible(k.print);
   }
   w.FG1->Clear(true);
   w.FG1->SetHeader(true);
-  if (IsSet(TblCust)) w.DisplayCustData(path);
-  else if (IsSet(TblItem)) w.DisplayItemData(path);
+  if (w.Request().TblCust) w.DisplayCustData(path);
+  else if (w.Request().TblItem) w.DisplayItemData(path);
   else w.DisplayData(path);
   w.resize(w.size());  // lays the buttons out again
   BringToFront(&w);
@@ -167,24 +169,23 @@ void Preview(frmViewGrid& w) {
   }
   const QString file = Chooser() ? Chooser()(&w, folder) : ChooseFile(&w, folder);
   if (file.isEmpty()) return;
-  ClearTableFlags();
+  w.Request() = forms::TableRequest{};
   const QString name = QFileInfo(file).fileName();
   const struct {
     const char* file;
-    qint16* flag;
-  } flags[] = {{"KEMORHDR.DBF", &TblOrHdr},     {"KEMORLIN.DBF", &TblOrLin}, {"KEMAUDTH.DBF", &TblOrHdrAudt},
-               {"KEMAUDTL.DBF", &TblOrLinAudt}, {"KEMAUDHH.DBF", &TblHHTotals}, {"KEMCUST.DBF", &TblCust},
-               {"KEMITEM.DBF", &TblItem}};
+    forms::TableFlag flag;
+  } flags[] = {{"KEMORHDR.DBF", &TableRequest::TblOrHdr},     {"KEMORLIN.DBF", &TableRequest::TblOrLin}, {"KEMAUDTH.DBF", &TableRequest::TblOrHdrAudt},
+               {"KEMAUDTL.DBF", &TableRequest::TblOrLinAudt}, {"KEMAUDHH.DBF", &TableRequest::TblHHTotals}, {"KEMCUST.DBF", &TableRequest::TblCust},
+               {"KEMITEM.DBF", &TableRequest::TblItem}};
   for (const auto& f : flags)
-    if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) *f.flag = -1;
+    if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) w.Request().*f.flag = true;
   ReloadBUData(w, file);
 }
 
 // From a preview back to the restore mode's list, as the window opened.
 void BackToList(frmViewGrid& w) {
   Trace("BackToList");
-  ClearTableFlags();
-  TblRestore = -1;
+  w.Request() = forms::RequestFor(&TableRequest::TblRestore);
   w.setWindowTitle(LoadResString(34074));
   w.cmdPrint->hide();
   w.cmdEdit->setText(LoadResString(34075));

@@ -13,22 +13,24 @@
 #include "mainwindow/MainHelp.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "forms/frmMessage.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;
+using forms::TableRequest;
 
 namespace maincmd {
 namespace {
 
 enum class Kind {
   Menu,          // trace, unload, flags, show
-  Edit,          // trace, clear table flags, flag, unload, show
-  View,          // trace, clear table flags, unload, flags, show
+  Edit,          // trace, flags, unload, open on its table
+  View,          // trace, unload, flags, open on its table
   Hotspot,       // trace, borders, unload, flags, show
-  TableHotspot,  // trace, borders, clear table flags, unload, flags, show
+  TableHotspot,  // trace, borders, unload, flags, open on its table
   Delegate,      // trace, borders, then the menu entry in target
   DelegateQuiet, // borders, then the menu entry in target
   HelpCompany,   // trace, unload, borders, show
@@ -46,6 +48,7 @@ struct Cmd {
   std::vector<qint16*> flags;
   const char* target;
   bool modal = false;
+  forms::TableFlag table = nullptr;  // the table a viewer or editor opens on
 };
 
 const std::vector<Cmd>& Commands() {
@@ -57,36 +60,36 @@ const std::vector<Cmd>& Commands() {
       {"mnuMainUpload", Kind::Menu, {}, "frmUploadSelect"},
       {"mnuMainExport", Kind::Menu, {}, "frmExport1"},
       // Edit
-      {"mnuChgComp", Kind::Edit, {&TblCompany}, "frmCompany"},
-      {"mnuChgLinks", Kind::Edit, {&TblLinks}, "frmChgLink"},
-      {"mnuChgPayments", Kind::Edit, {&TblPayments}, "frmPay"},
-      {"mnuChgPrinter", Kind::Edit, {&TblPrinter}, "frmPrinter"},
-      {"mnuChgSTax", Kind::Edit, {&TblStax}, "frmEditSTax"},
-      {"mnuChgSetup", Kind::Edit, {&TblSetup}, "frmChSetup"},
-      {"mnuChgCust", Kind::Edit, {&TblCust}, "frmEditCust"},
-      {"mnuChgItems", Kind::Edit, {&TblItem}, "frmEditItem"},
+      {"mnuChgComp", Kind::Edit, {}, "frmCompany", false, &TableRequest::TblCompany},
+      {"mnuChgLinks", Kind::Edit, {}, "frmChgLink", false, &TableRequest::TblLinks},
+      {"mnuChgPayments", Kind::Edit, {}, "frmPay", false, &TableRequest::TblPayments},
+      {"mnuChgPrinter", Kind::Edit, {}, "frmPrinter", false, &TableRequest::TblPrinter},
+      {"mnuChgSTax", Kind::Edit, {}, "frmEditSTax", false, &TableRequest::TblStax},
+      {"mnuChgSetup", Kind::Edit, {}, "frmChSetup", false, &TableRequest::TblSetup},
+      {"mnuChgCust", Kind::Edit, {}, "frmEditCust", false, &TableRequest::TblCust},
+      {"mnuChgItems", Kind::Edit, {}, "frmEditItem", false, &TableRequest::TblItem},
       // View
-      {"mnuTblCompany", Kind::View, {&TblCompany, &FromMainMenu}, "frmViewData"},
-      {"mnuTblLinks", Kind::View, {&TblLinks, &FromMainMenu}, "frmViewData"},
-      {"mnuTblPayments", Kind::View, {&TblPayments, &FromMainMenu}, "frmViewData"},
-      {"mnuTblPrinter", Kind::View, {&TblPrinter, &FromMainMenu}, "frmViewData"},
-      {"mnuTblStax", Kind::View, {&TblStax, &FromMainMenu}, "frmViewData"},
-      {"mnuTblSetup", Kind::View, {&TblSetup, &FromMainMenu}, "frmViewData"},
-      {"mnuTblCust", Kind::View, {&TblCust, &FromMainMenu}, "frmViewData"},
-      {"mnuTblItem", Kind::View, {&TblItem, &FromMainMenu}, "frmViewData"},
-      {"mnuTblOrHdr", Kind::View, {&TblOrHdr, &FromMainMenu}, "frmViewData"},
-      {"mnuTblOrLin", Kind::View, {&TblOrLin, &FromMainMenu}, "frmViewData"},
-      {"mnuViewSign", Kind::View, {&TblOrHdr}, "frmViewSign", true},
-      {"mnuTblOrHdrAudt", Kind::View, {&TblOrHdrAudt, &FromMainMenu}, "frmViewData"},
-      {"mnuTblOrLinAudt", Kind::View, {&TblOrLinAudt, &FromMainMenu}, "frmViewData"},
-      {"mnuTblHHTotals", Kind::View, {&TblHHTotals, &FromMainMenu}, "frmViewData"},
-      {"mnuTblBarIn", Kind::View, {&TblBarIn, &FromMainMenu}, "frmViewData"},
-      {"mnuTblPRN", Kind::View, {&TblPRN, &FromMainMenu}, "frmViewData"},
-      {"mnuViewTotals", Kind::View, {&TblPCTotals, &FromMainMenu}, "frmViewGrid"},
+      {"mnuTblCompany", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblCompany},
+      {"mnuTblLinks", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblLinks},
+      {"mnuTblPayments", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPayments},
+      {"mnuTblPrinter", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPrinter},
+      {"mnuTblStax", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblStax},
+      {"mnuTblSetup", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblSetup},
+      {"mnuTblCust", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblCust},
+      {"mnuTblItem", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblItem},
+      {"mnuTblOrHdr", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdr},
+      {"mnuTblOrLin", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLin},
+      {"mnuViewSign", Kind::View, {}, "frmViewSign", true, &TableRequest::TblOrHdr},
+      {"mnuTblOrHdrAudt", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdrAudt},
+      {"mnuTblOrLinAudt", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLinAudt},
+      {"mnuTblHHTotals", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblHHTotals},
+      {"mnuTblBarIn", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblBarIn},
+      {"mnuTblPRN", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPRN},
+      {"mnuViewTotals", Kind::View, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblPCTotals},
       // Tools
       {"mnuPCSetup", Kind::Menu, {&FromMainMenu}, "frmOptions"},
       {"mnuClearPCTables", Kind::Menu, {&FromMainMenu, &SelectClearMode, &SelectPCMode}, "frmTableSelectPC"},
-      {"mnuRestore", Kind::View, {&TblRestore, &FromMainMenu}, "frmViewGrid"},
+      {"mnuRestore", Kind::View, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
       {"mnuUpdateReg", Kind::UpdateReg, {}, ""},
       {"mnuConfig", Kind::Menu, {}, "frmConfig"},
       {"mnuQC", Kind::QualityCheck, {}, "frmConfig"},
@@ -110,14 +113,14 @@ const std::vector<Cmd>& Commands() {
       {"lblConfigurator", Kind::Delegate, {}, "mnuConfig"},
       {"lblInstallHH", Kind::DelegateQuiet, {}, "mnuSetupInitial"},
       {"lblNotes", Kind::Delegate, {}, "mnuNotes"},
-      {"lblRestore", Kind::TableHotspot, {&TblRestore, &FromMainMenu}, "frmViewGrid"},
+      {"lblRestore", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
       {"lblPurgeBU", Kind::Delegate, {}, "mnuClearPCTables"},
       {"lblSetupPC", Kind::Delegate, {}, "mnuPCSetup"},
       {"lblQC", Kind::Delegate, {}, "mnuQC"},
       // System Summary page
-      {"lblSysCust", Kind::TableHotspot, {&TblCust, &FromMainMenu}, "frmViewGrid"},
-      {"lblSysItems", Kind::TableHotspot, {&TblItem, &FromMainMenu}, "frmViewGrid"},
-      {"lblSysOrders", Kind::TableHotspot, {&TblOrHdr, &FromMainMenu}, "frmViewGrid"},
+      {"lblSysCust", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblCust},
+      {"lblSysItems", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblItem},
+      {"lblSysOrders", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblOrHdr},
       // QuickStart page
       {"lblDemoInstall", Kind::Hotspot, {&DemoInstallRequest}, "frmHHInstall"},
       {"lblHelpCompany", Kind::HelpCompany, {}, "frmQuickStart2"},
@@ -158,10 +161,12 @@ void SetFlags(const Cmd& c) {
 
 void ShowTarget(const Cmd& c, const Env& env) {
   const QString name = QLatin1String(c.target);
-  if (c.modal)
-    forms::Show(name, Form::Modal, env.owner);
+  const Form::ShowMode mode = c.modal ? Form::Modal : Form::Modeless;
+  QWidget* const owner = c.modal ? env.owner : nullptr;
+  if (c.table)
+    forms::Open(name, forms::RequestFor(c.table), mode, owner);
   else
-    forms::Show(name, Form::Modeless, nullptr);
+    forms::Show(name, mode, owner);
 }
 
 // The question of the quality check of all processes; true for Yes.
@@ -246,14 +251,12 @@ bool Run(const QString& control, const Env& env) {
       break;
     case Kind::Edit:
       Trace(c);
-      ClearTableFlags();
       SetFlags(c);
       Unload(env);
       ShowTarget(c, env);
       break;
     case Kind::View:
       Trace(c);
-      ClearTableFlags();
       Unload(env);
       SetFlags(c);
       ShowTarget(c, env);
@@ -268,7 +271,6 @@ bool Run(const QString& control, const Env& env) {
     case Kind::TableHotspot:
       Trace(c);
       Borders(env);
-      ClearTableFlags();
       Unload(env);
       SetFlags(c);
       ShowTarget(c, env);

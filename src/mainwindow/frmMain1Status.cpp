@@ -15,6 +15,7 @@
 #include "shell/StatusDetails.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "forms/Forms.h"
 #include "storage/ModuleVars.h"
 #include "storage/Trace.h"
@@ -103,10 +104,9 @@ void frmMain1::cmdReset_Click() { basCommon::cmdReset_Click(); }
 
 void frmMain1::cmdPCTotals_Click() {
   basCommon::TraceProc(QStringLiteral("frmMain1:cmdPCTotals_Click"));
-  basCommon::ClearTableFlags();
   UnloadOtherWindows();
-  basCommon::TblPCTotals = -1;
-  if (frmViewGrid* grid = forms::Load<frmViewGrid>()) grid->Show();
+  if (!forms::IsRegistered(QString::fromLatin1(frmViewGrid::kName))) forms::Register<frmViewGrid>();
+  forms::Open(QString::fromLatin1(frmViewGrid::kName), forms::RequestFor(&forms::TableRequest::TblPCTotals));
 }
 
 void frmMain1::FGTot_MouseMove(int button, int shift, int x, int y) {

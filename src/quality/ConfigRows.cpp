@@ -1,6 +1,7 @@
 #include "quality/ConfigRows.h"
 
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "forms/Forms.h"
 #include "quality/CheckTexts.h"
 #include "storage/ModuleVars.h"
@@ -13,7 +14,7 @@ void Configure(ConfigRow row) {
   struct Step {
     const char* handler;
     const char* window;
-    qint16* tableFlag;    // set after the flags are cleared; none: flags kept
+    forms::TableFlag tableFlag;  // the table the window opens on; none: no request
     bool fromConfigurator;
     bool onlyWhileShowing;  // FromConfigurator back to 0 once shown
   };
@@ -21,19 +22,16 @@ void Configure(ConfigRow row) {
   switch (row) {
     case ConfigRow::Customers: s = {"cmdCust1_Click", "frmConfigCust", nullptr, true, false}; break;
     case ConfigRow::Items: s = {"cmdItems1_Click", "frmConfigItem", nullptr, true, false}; break;
-    case ConfigRow::SalesTax: s = {"cmdSTax1_Click", "frmConfigSTax", &TblStax, false, false}; break;
-    case ConfigRow::Payments: s = {"cmdPay1_Click", "frmPay", &TblPayments, true, true}; break;
-    case ConfigRow::BarCodes: s = {"cmdBarcode1_Click", "frmEditItem", &TblItem, false, false}; break;
-    case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &TblLinks, true, true}; break;
+    case ConfigRow::SalesTax: s = {"cmdSTax1_Click", "frmConfigSTax", &forms::TableRequest::TblStax, false, false}; break;
+    case ConfigRow::Payments: s = {"cmdPay1_Click", "frmPay", &forms::TableRequest::TblPayments, true, true}; break;
+    case ConfigRow::BarCodes: s = {"cmdBarcode1_Click", "frmEditItem", &forms::TableRequest::TblItem, false, false}; break;
+    case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &forms::TableRequest::TblLinks, true, true}; break;
   }
   TraceProc(QStringLiteral("frmConfig:") + QLatin1String(s.handler));
   if (!IsSet(QCWaiting)) UnloadOtherForms(QStringLiteral("frmConfig"));
   if (s.fromConfigurator) FromConfigurator = -1;
-  if (s.tableFlag) {
-    ClearTableFlags();
-    *s.tableFlag = -1;
-  }
-  forms::Show(QLatin1String(s.window));
+  if (s.tableFlag) forms::Open(QLatin1String(s.window), forms::RequestFor(s.tableFlag));
+  else forms::Show(QLatin1String(s.window));
   if (s.onlyWhileShowing) FromConfigurator = 0;
 }
 

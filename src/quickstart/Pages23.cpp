@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
 #include "storage/ModuleVars.h"
@@ -120,34 +121,26 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
 void frmQuickStart3::cmdCompany_Click() {
   Trace("cmdCompany_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ClearTableFlags();
-  basCommon::TblCompany = -1;
-  forms::Show(QStringLiteral("frmCompany"));
+  forms::Open(QStringLiteral("frmCompany"), forms::RequestFor(&forms::TableRequest::TblCompany));
 }
 
 void frmQuickStart3::cmdLinks_Click() {
   Trace("cmdLinks_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ClearTableFlags();
-  basCommon::TblLinks = -1;
-  forms::Show(QStringLiteral("frmChgLink"));
+  forms::Open(QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks));
 }
 
 void frmQuickStart3::cmdPayments_Click() {
   Trace("cmdPayments_Click");
   basCommon::UnloadOtherForms(this);
   basCommon::FromConfigurator = -1;
-  basCommon::ClearTableFlags();
-  basCommon::TblPayments = -1;
-  forms::Show(QStringLiteral("frmPay"));
+  forms::Open(QStringLiteral("frmPay"), forms::RequestFor(&forms::TableRequest::TblPayments));
   basCommon::FromConfigurator = 0;
 }
 
 void frmQuickStart3::cmdPrinters_Click() {
   Trace("cmdPrinters_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ClearTableFlags();
-  basCommon::TblPrinter = -1;
   basCommon::ReturnForm = Name();
   forms::Show(QStringLiteral("frmConfigPrint"));
 }
@@ -155,8 +148,6 @@ void frmQuickStart3::cmdPrinters_Click() {
 void frmQuickStart3::cmdSTax_Click() {
   Trace("cmdSTax_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ClearTableFlags();
-  basCommon::TblStax = -1;
   basCommon::ReturnForm = Name();
   forms::Show(QStringLiteral("frmConfigSTax"));
 }

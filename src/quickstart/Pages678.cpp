@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
 #include "storage/ModuleVars.h"
@@ -128,10 +129,8 @@ void frmQuickStart8::cmdUA_Click() { OpenOptions("cmdUA_Click", QStringLiteral("
 void frmQuickStart8::cmdRestore_Click() {
   using namespace basCommon;
   Trace("cmdRestore_Click");
-  ClearTableFlags();
-  TblRestore = -1;
   FromMainMenu = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&forms::TableRequest::TblRestore));
 }
 
 }  // namespace quickstart

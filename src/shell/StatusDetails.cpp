@@ -13,6 +13,7 @@
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
@@ -140,12 +141,8 @@ void cmdHHHSID_Click(int Index, const QString& tag, bool hotSyncShown, QWidget* 
 void cmdHHHSIDStd_Click(int Index, const std::function<void()>& unloadForms) {
   TraceProc(QStringLiteral("frmMain1:cmdHHHSIDStd_Click"));
   if (HHEntry(HHSentMark, Index).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) return;
-  ClearTableFlags();
-  TblLinks = -1;
   if (unloadForms) unloadForms();
-  // After the clearing and the unloading, which would both reset it.
-  StartRecord = Index;
-  forms::Show(QStringLiteral("frmChgLink"));
+  forms::Open(QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks, Index));
 }
 
 }  // namespace basCommon

@@ -73,24 +73,6 @@ qint16 PCTotalsRestore = 0;
 
 qint16 CopyOneTable = 0;
 qint32 ErrorCount = 0;
-qint16 TblOrHdr = 0;
-qint16 TblOrLin = 0;
-qint16 TblOrHdrAudt = 0;
-qint16 TblOrLinAudt = 0;
-qint16 TblHHTotals = 0;
-qint16 TblCompany = 0;
-qint16 TblPrinter = 0;
-qint16 TblSetup = 0;
-qint16 TblCust = 0;
-qint16 TblItem = 0;
-qint16 TblBarIn = 0;
-qint16 TblPCTotals = 0;
-qint16 TblStax = 0;
-qint16 TblPayments = 0;
-qint16 TblLinks = 0;
-qint16 TblPRN = 0;
-qint16 TblRestore = 0;
-qint32 StartRecord = 0;
 qint16 ChildFormOpen = 0;
 qint16 AppendMergeFailed = 0;
 qint16 HourglassDepth = 0;
@@ -315,12 +297,7 @@ void ResetModuleVariables() {
   CurLinTotal = PrevLinTotal = 0;
   LastReset = QDateTime();
   BackupTime = QDateTime();
-  for (qint16* f : {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
-                    &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals, &TblStax,
-                    &TblPayments, &TblLinks, &TblPRN, &TblRestore, &ChildFormOpen, &HourglassDepth,
-                    &MsgAnswerYes, &AppendMergeFailed})
-    *f = 0;
-  StartRecord = 0;
+  for (qint16* f : {&ChildFormOpen, &HourglassDepth, &MsgAnswerYes, &AppendMergeFailed}) *f = 0;
   ReturnForm.clear();
   HHCount = 0;
   HHInstCount = 0;

@@ -15,7 +15,7 @@
 
 namespace basCommon {
 
-// ==== storage/: folders, settings, order totals, backups, table flags ====
+// ==== storage/: folders, settings, order totals, backups ====
 
 // Folders under the program folder (set at start-up).
 extern QString AppPath;
@@ -91,26 +91,6 @@ extern qint16 PCTotalsRestore;
 // -1 while the restore carries its tables one by one (frmCopyDBF::CopyTable).
 extern qint16 CopyOneTable;
 extern qint32 ErrorCount;
-// Table flags (-1 = chosen): which table the next viewer or editor shows.
-extern qint16 TblOrHdr;
-extern qint16 TblOrLin;
-extern qint16 TblOrHdrAudt;
-extern qint16 TblOrLinAudt;
-extern qint16 TblHHTotals;
-extern qint16 TblCompany;
-extern qint16 TblPrinter;
-extern qint16 TblSetup;
-extern qint16 TblCust;
-extern qint16 TblItem;
-extern qint16 TblBarIn;
-extern qint16 TblPCTotals;
-extern qint16 TblStax;
-extern qint16 TblPayments;
-extern qint16 TblLinks;
-extern qint16 TblPRN;
-extern qint16 TblRestore;
-// The record at which the next viewer or editor opens (0 = the first).
-extern qint32 StartRecord;
 
 // -1 while an opener waits for a child window.
 extern qint16 ChildFormOpen;

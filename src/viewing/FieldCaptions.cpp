@@ -1,6 +1,5 @@
 #include "FieldCaptions.h"
 
-#include "storage/ModuleVars.h"
 
 namespace captions {
 namespace {
@@ -198,8 +197,8 @@ constexpr List Of(const Entry (&e)[N]) {
   return {e, N};
 }
 
-const Entry* Find(const QString& name) {
-  const List* list = ForFlags();
+const Entry* Find(const forms::TableRequest& request, const QString& name) {
+  const List* list = ForFlags(request);
   if (!list) return nullptr;
   for (int i = 0; i < list->count; ++i)
     if (name.compare(QLatin1String(list->entries[i].field), Qt::CaseInsensitive) == 0) return &list->entries[i];
@@ -208,27 +207,30 @@ const Entry* Find(const QString& name) {
 
 }  // namespace
 
-const List* ForFlags() {
-  using namespace basCommon;
+const List* ForFlags(const forms::TableRequest& request) {
+  using forms::TableRequest;
   static const List lists[] = {Of(kOrHdr),  Of(kOrLin), Of(kOrHdrAudt), Of(kOrLinAudt), Of(kHHTotals),
                                Of(kCust),   Of(kItem),  Of(kBarIn),     Of(kStax),      Of(kSetup),
                                Of(kPRN),    Of(kPrinter), Of(kPayments), Of(kCompany),  Of(kLinks)};
-  const qint16 flags[] = {TblOrHdr, TblOrLin, TblOrHdrAudt, TblOrLinAudt, TblHHTotals, TblCust,     TblItem, TblBarIn,
-                          TblStax,  TblSetup, TblPRN,       TblPrinter,   TblPayments, TblCompany, TblLinks};
+  const forms::TableFlag flags[] = {
+      &TableRequest::TblOrHdr, &TableRequest::TblOrLin,   &TableRequest::TblOrHdrAudt, &TableRequest::TblOrLinAudt,
+      &TableRequest::TblHHTotals, &TableRequest::TblCust, &TableRequest::TblItem,      &TableRequest::TblBarIn,
+      &TableRequest::TblStax,  &TableRequest::TblSetup,   &TableRequest::TblPRN,       &TableRequest::TblPrinter,
+      &TableRequest::TblPayments, &TableRequest::TblCompany, &TableRequest::TblLinks};
   for (int i = 0; i < 15; ++i)
-    if (IsSet(flags[i])) return &lists[i];
+    if (request.*flags[i]) return &lists[i];
   return nullptr;
 }
 
 // One lookup is enough: no caption of a list equals a later field name of
 // the same list, so a walk through the list would change a name at most once.
-QString GridHeader(const QString& name) {
-  const Entry* e = Find(name);
+QString GridHeader(const forms::TableRequest& request, const QString& name) {
+  const Entry* e = Find(request, name);
   return e ? QString::fromLatin1(e->header) : name;
 }
 
-QString RecordLabel(const QString& name) {
-  const Entry* e = Find(name);
+QString RecordLabel(const forms::TableRequest& request, const QString& name) {
+  const Entry* e = Find(request, name);
   if (!e) return name;
   return e->label ? QString::fromLatin1(e->label) : QString::fromLatin1(e->header) + QLatin1Char(':');
 }

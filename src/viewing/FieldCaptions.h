@@ -1,10 +1,12 @@
 #pragma once
 // Readable captions of the table fields for the two viewers: the grid
 // header of a column and the label of a record row (ending in ":"). The
-// list is chosen by the table flag in force, tried in a fixed order; a name
+// list is chosen by the table flag of the viewer's request, tried in a fixed order; a name
 // is matched whole, without regard to case, and a name the list does not
 // know comes back unchanged.
 #include <QString>
+
+#include "forms/TableRequest.h"
 
 namespace captions {
 
@@ -23,11 +25,11 @@ struct List {
 // order lines, header audit, line audit, handheld totals, customers, items,
 // bar-code index, sales tax, setup, print spooler, print settings,
 // payments, company, links; nullptr when none of these is set.
-const List* ForFlags();
+const List* ForFlags(const forms::TableRequest& request);
 
-// The grid header of a field name under the flags in force.
-QString GridHeader(const QString& name);
+// The grid header of a field name under the request's flags.
+QString GridHeader(const forms::TableRequest& request, const QString& name);
 // The record label of a field name; a name without an entry stays as it is.
-QString RecordLabel(const QString& name);
+QString RecordLabel(const forms::TableRequest& request, const QString& name);
 
 }  // namespace captions

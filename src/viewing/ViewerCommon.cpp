@@ -25,30 +25,30 @@ QString CutFieldName(const QString& name) {
   return (nul < 0 ? name : name.left(nul)).trimmed();
 }
 
-QString ViewerHelpTopic(bool grid) {
-  using namespace basCommon;
+QString ViewerHelpTopic(const forms::TableRequest& request, bool grid) {
+  using R = forms::TableRequest;
   const struct {
-    std::initializer_list<qint16*> flags;
+    std::initializer_list<forms::TableFlag> flags;
     const char* topic;
     bool gridOnly;
   } topics[] = {
-      {{&TblPayments}, "Payments.htm", false},
-      {{&TblPrinter}, "Printers.htm", false},
-      {{&TblStax}, "Sales_Tax.htm", false},
-      {{&TblCust, &TblItem}, "Master_Tables.htm", false},
-      {{&TblOrHdrAudt, &TblOrLinAudt}, "Auditing_Sales_Orders.htm", false},
-      {{&TblHHTotals}, "VIEW_TOTALS_Screen.htm", false},
-      {{&TblBarIn}, "Scanning_Bar_Codes.htm", false},
-      {{&TblPRN}, "Printing_Sales_Orders.htm", false},
-      {{&TblPCTotals}, "Processing_Upload.htm", true},
-      {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm", true},
-      {{&TblCompany, &TblLinks, &TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm", false},
-      {{&TblOrHdr, &TblOrLin}, "Transaction_Tables.htm", false},
+      {{&R::TblPayments}, "Payments.htm", false},
+      {{&R::TblPrinter}, "Printers.htm", false},
+      {{&R::TblStax}, "Sales_Tax.htm", false},
+      {{&R::TblCust, &R::TblItem}, "Master_Tables.htm", false},
+      {{&R::TblOrHdrAudt, &R::TblOrLinAudt}, "Auditing_Sales_Orders.htm", false},
+      {{&R::TblHHTotals}, "VIEW_TOTALS_Screen.htm", false},
+      {{&R::TblBarIn}, "Scanning_Bar_Codes.htm", false},
+      {{&R::TblPRN}, "Printing_Sales_Orders.htm", false},
+      {{&R::TblPCTotals}, "Processing_Upload.htm", true},
+      {{&R::TblRestore}, "Restoring_PC_Tables_from_Backup_.htm", true},
+      {{&R::TblCompany, &R::TblLinks, &R::TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm", false},
+      {{&R::TblOrHdr, &R::TblOrLin}, "Transaction_Tables.htm", false},
   };
   for (const auto& t : topics) {
     if (t.gridOnly && !grid) continue;
-    for (qint16* f : t.flags)
-      if (IsSet(*f)) return QLatin1String(t.topic);
+    for (forms::TableFlag f : t.flags)
+      if (request.*f) return QLatin1String(t.topic);
   }
   return QStringLiteral("INTRODUCTION.htm");
 }

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "forms/TableRequest.h"
+
 class Form;
 
 namespace viewing {
@@ -17,9 +19,9 @@ void PlaceViewer(Form* form);
 // and trimmed.
 QString CutFieldName(const QString& name);
 
-// The help topic of the table a viewer shows, chosen by the table flags;
+// The help topic of the table a viewer shows, chosen by its request's flags;
 // the PC totals and a backup's tables open only in the grid viewer.
-QString ViewerHelpTopic(bool grid);
+QString ViewerHelpTopic(const forms::TableRequest& request, bool grid);
 
 // Tells the operator that a table could not be opened (the window then
 // closes; no table is changed).

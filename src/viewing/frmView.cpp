@@ -12,6 +12,7 @@
 #include "storage/Trace.h"
 
 using namespace basCommon;
+using forms::TableRequest;
 
 frmView::frmView() : Form(QString::fromLatin1(kName)) {
   // No close box and no system menu: only Cancel closes the chooser.
@@ -23,7 +24,7 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
     QPushButton** button;
     const char* name;
     int tag;
-    qint16* flag;
+    forms::TableFlag flag;
     bool grid;
   };
   const struct {
@@ -32,23 +33,23 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
     QList<B> buttons;
   } frames[] = {
       {"frSetup", 32045, 180, 120, 3375,
-       {{&cmdCompany, "cmdCompany", 32002, &TblCompany, false},
-        {&cmdLinks, "cmdLinks", 32031, &TblLinks, false},
-        {&cmdPay, "cmdPay", 32029, &TblPayments, false},
-        {&cmdPrinter, "cmdPrinter", 32005, &TblPrinter, false},
-        {&cmdSTax, "cmdSTax", 32014, &TblStax, false},
-        {&cmdSetup, "cmdSetup", 32006, &TblSetup, false}}},
+       {{&cmdCompany, "cmdCompany", 32002, &TableRequest::TblCompany, false},
+        {&cmdLinks, "cmdLinks", 32031, &TableRequest::TblLinks, false},
+        {&cmdPay, "cmdPay", 32029, &TableRequest::TblPayments, false},
+        {&cmdPrinter, "cmdPrinter", 32005, &TableRequest::TblPrinter, false},
+        {&cmdSTax, "cmdSTax", 32014, &TableRequest::TblStax, false},
+        {&cmdSetup, "cmdSetup", 32006, &TableRequest::TblSetup, false}}},
       {"frMaster", 32046, 180, 3600, 1455,
-       {{&cmdCust, "cmdCust", 32008, &TblCust, false}, {&cmdItems, "cmdItems", 32011, &TblItem, false}}},
-      {"frIndex", 32047, 180, 5160, 975, {{&cmdBCIndex, "cmdBCIndex", 32016, &TblBarIn, false}}},
+       {{&cmdCust, "cmdCust", 32008, &TableRequest::TblCust, false}, {&cmdItems, "cmdItems", 32011, &TableRequest::TblItem, false}}},
+      {"frIndex", 32047, 180, 5160, 975, {{&cmdBCIndex, "cmdBCIndex", 32016, &TableRequest::TblBarIn, false}}},
       {"frOrders", 32048, 3360, 120, 1455,
-       {{&cmdOrHdr, "cmdOrHdr", 32022, &TblOrHdr, false}, {&cmdOrLin, "cmdOrLin", 32023, &TblOrLin, false}}},
+       {{&cmdOrHdr, "cmdOrHdr", 32022, &TableRequest::TblOrHdr, false}, {&cmdOrLin, "cmdOrLin", 32023, &TableRequest::TblOrLin, false}}},
       {"frAudit", 32049, 3360, 1680, 2415,
-       {{&cmdTotals, "cmdTotals", 32028, &TblPCTotals, true},
-        {&cmdOrHdrAudt, "cmdOrHdrAudt", 32024, &TblOrHdrAudt, false},
-        {&cmdOrLinAudt, "cmdOrLinAudt", 32025, &TblOrLinAudt, false},
-        {&cmdAudHH, "cmdAudHH", 32035, &TblHHTotals, false}}},
-      {"frOther", 32050, 3420, 4200, 975, {{&cmdPRN, "cmdPRN", 32044, &TblPRN, false}}},
+       {{&cmdTotals, "cmdTotals", 32028, &TableRequest::TblPCTotals, true},
+        {&cmdOrHdrAudt, "cmdOrHdrAudt", 32024, &TableRequest::TblOrHdrAudt, false},
+        {&cmdOrLinAudt, "cmdOrLinAudt", 32025, &TableRequest::TblOrLinAudt, false},
+        {&cmdAudHH, "cmdAudHH", 32035, &TableRequest::TblHHTotals, false}}},
+      {"frOther", 32050, 3420, 4200, 975, {{&cmdPRN, "cmdPRN", 32044, &TableRequest::TblPRN, false}}},
   };
   for (const auto& f : frames) {
     auto* frame = new QGroupBox(this);
@@ -64,7 +65,7 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
       top += 480;
       *b.button = button;
       tables_ << button;
-      qint16* flag = b.flag;
+      forms::TableFlag flag = b.flag;
       const bool grid = b.grid;
       connect(button, &QPushButton::clicked, this, [this, button, flag, grid] { TableButton_Click(button, flag, grid); });
     }
@@ -95,16 +96,15 @@ void frmView::Form_Load() {
 
 void frmView::Form_Unload(int&) { ChildFormOpen = 0; }
 
-void frmView::TableButton_Click(QPushButton* button, qint16* flag, bool grid) {
+void frmView::TableButton_Click(QPushButton* button, forms::TableFlag flag, bool grid) {
   TraceProc(QStringLiteral("frmView:") + button->objectName() + QStringLiteral("_Click"));
-  // A viewer reads its flag only when it opens: one still open from an
+  // A viewer takes its request only when it opens: one still open from an
   // earlier choice closes, so that each choice opens its viewer afresh.
   forms::Unload(QStringLiteral("frmViewData"));
   forms::Unload(QStringLiteral("frmViewGrid"));
-  ClearTableFlags();
-  *flag = -1;
-  if (grid) forms::Show(QStringLiteral("frmViewGrid"), Form::Modal, forms::Find(QStringLiteral("frmMain1")));
-  else forms::Show(QStringLiteral("frmViewData"));
+  const forms::TableRequest request = forms::RequestFor(flag);
+  if (grid) forms::Open(QStringLiteral("frmViewGrid"), request, Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+  else forms::Open(QStringLiteral("frmViewData"), request);
 }
 
 void frmView::cmdCancel_Click() {

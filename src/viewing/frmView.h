@@ -1,6 +1,6 @@
 #pragma once
-// "View PC Tables": sixteen buttons, one per PC table. Each clears the
-// table flags, sets its own and opens the record viewer without blocking,
+// "View PC Tables": sixteen buttons, one per PC table. Each opens the
+// record viewer on its table without blocking,
 // or, for the PC totals, the grid viewer modally over the main window. The
 // chooser stays open beside the record viewer until Cancel.
 //
@@ -8,6 +8,7 @@
 #include <QList>
 
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 class QGroupBox;
 class QPushButton;
@@ -48,7 +49,7 @@ class frmView : public Form {
   void Form_Unload(int& Cancel) override;
 
  private:
-  void TableButton_Click(QPushButton* button, qint16* flag, bool grid);
+  void TableButton_Click(QPushButton* button, forms::TableFlag flag, bool grid);
   QList<QPushButton*> tables_;
 };
 

@@ -19,6 +19,8 @@
 
 using namespace basCommon;
 
+using forms::TableRequest;
+
 namespace {
 
 constexpr int kWindowHeight = 8175;
@@ -27,7 +29,7 @@ constexpr int kDummyHeight = 1155;
 constexpr basCommon::FormTrace Trace{"frmViewData"};
 
 struct ViewedTable {
-  qint16* flag;
+  forms::TableFlag flag;
   const char* file;
   int caption;
   bool edit;
@@ -37,21 +39,21 @@ struct ViewedTable {
 
 // In the order the flags are tested.
 const ViewedTable kTables[] = {
-    {&TblOrHdr, "KEMORHDR.DBF", 33004, false, "Orders48x48-16M.ico", true},
-    {&TblOrLin, "KEMORLIN.DBF", 33005, false, "Orders48x48-16M.ico", true},
-    {&TblOrHdrAudt, "KEMAUDTH.DBF", 33006, false, nullptr, false},
-    {&TblOrLinAudt, "KEMAUDTL.DBF", 33007, false, nullptr, false},
-    {&TblHHTotals, "KEMAUDHH.DBF", 33026, false, nullptr, false},
-    {&TblCust, "KEMCUST.DBF", 33008, true, "Customers32x32-16M.ico", false},
-    {&TblItem, "KEMITEM.DBF", 33010, true, "Items48x48-16M.ico", true},
-    {&TblBarIn, "KEMBARIN.DBF", 33011, false, nullptr, false},
-    {&TblStax, "KEMSTAX.DBF", 33019, true, nullptr, false},
-    {&TblCompany, "KEMCOMP.DBF", 33028, true, "SetupCompanyData32x32-16M.ico", false},
-    {&TblLinks, "KEMLINK.DBF", 33029, true, "UpDtHSUsers32x32-16M.ico", false},
-    {&TblPayments, "KEMPAY.DBF", 33030, true, nullptr, false},
-    {&TblPrinter, "KEMPRINT.DBF", 33031, true, nullptr, false},
-    {&TblSetup, "KEMSETUP.DBF", 33032, true, nullptr, false},
-    {&TblPRN, "KEMPRN.DBF", 33033, false, nullptr, false},
+    {&TableRequest::TblOrHdr, "KEMORHDR.DBF", 33004, false, "Orders48x48-16M.ico", true},
+    {&TableRequest::TblOrLin, "KEMORLIN.DBF", 33005, false, "Orders48x48-16M.ico", true},
+    {&TableRequest::TblOrHdrAudt, "KEMAUDTH.DBF", 33006, false, nullptr, false},
+    {&TableRequest::TblOrLinAudt, "KEMAUDTL.DBF", 33007, false, nullptr, false},
+    {&TableRequest::TblHHTotals, "KEMAUDHH.DBF", 33026, false, nullptr, false},
+    {&TableRequest::TblCust, "KEMCUST.DBF", 33008, true, "Customers32x32-16M.ico", false},
+    {&TableRequest::TblItem, "KEMITEM.DBF", 33010, true, "Items48x48-16M.ico", true},
+    {&TableRequest::TblBarIn, "KEMBARIN.DBF", 33011, false, nullptr, false},
+    {&TableRequest::TblStax, "KEMSTAX.DBF", 33019, true, nullptr, false},
+    {&TableRequest::TblCompany, "KEMCOMP.DBF", 33028, true, "SetupCompanyData32x32-16M.ico", false},
+    {&TableRequest::TblLinks, "KEMLINK.DBF", 33029, true, "UpDtHSUsers32x32-16M.ico", false},
+    {&TableRequest::TblPayments, "KEMPAY.DBF", 33030, true, nullptr, false},
+    {&TableRequest::TblPrinter, "KEMPRINT.DBF", 33031, true, nullptr, false},
+    {&TableRequest::TblSetup, "KEMSETUP.DBF", 33032, true, nullptr, false},
+    {&TableRequest::TblPRN, "KEMPRN.DBF", 33033, false, nullptr, false},
 };
 
 }  // namespace
@@ -84,11 +86,12 @@ frmViewData::frmViewData()
 
 void frmViewData::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   OpenFrame();
 
   const ViewedTable* table = nullptr;
   for (const ViewedTable& t : kTables)
-    if (IsSet(*t.flag)) {
+    if (request_.*t.flag) {
       table = &t;
       break;
     }
@@ -122,7 +125,7 @@ void frmViewData::Form_Load() {
   DisplayFriendlyFieldNames();
   // A record number the table does not hold (the table shrank since the
   // opener counted it) opens record 1, as the editors do.
-  table_.Go(StartRecord >= 1 && StartRecord <= table_.NoRecords ? StartRecord : -1);
+  table_.Go(request_.StartRecord >= 1 && request_.StartRecord <= table_.NoRecords ? request_.StartRecord : -1);
   DisplayData();
   SetUpScrollBar();
   BringToFront(this);
@@ -134,7 +137,7 @@ void frmViewData::Form_Unload(int&) {
   table_.FileClose();
 }
 
-int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (IsSet(TblCust) ? 1 : 0)); }
+int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (request_.TblCust ? 1 : 0)); }
 
 bool frmViewData::DisplayFields(const QString& path) {
   Trace("DisplayFields");
@@ -155,8 +158,8 @@ bool frmViewData::DisplayFields(const QString& path) {
 
 void frmViewData::DisplayFriendlyFieldNames() {
   Trace("DisplayFriendlyFieldNames");
-  if (!captions::ForFlags()) return;
-  for (QLabel* l : lblOrHdr) l->setText(captions::RecordLabel(l->text()));
+  if (!captions::ForFlags(request_)) return;
+  for (QLabel* l : lblOrHdr) l->setText(captions::RecordLabel(request_, l->text()));
 }
 
 void frmViewData::DisplayData() {
@@ -195,16 +198,17 @@ void frmViewData::vsbVScroll_Change(int v) { screen::SetTop(picFields, -(v - v %
 
 void frmViewData::cmdEdit_Click() {
   Trace("cmdEdit_Click");
-  StartRecord = table_.RecordNumber();
+  forms::TableRequest next = request_;
+  next.StartRecord = table_.RecordNumber();
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     const char* editor;
-  } editors[] = {{&TblCust, "frmEditCust"},   {&TblItem, "frmEditItem"}, {&TblStax, "frmEditSTax"},
-                 {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"}, {&TblPayments, "frmPay"},
-                 {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
+  } editors[] = {{&TableRequest::TblCust, "frmEditCust"},   {&TableRequest::TblItem, "frmEditItem"}, {&TableRequest::TblStax, "frmEditSTax"},
+                 {&TableRequest::TblCompany, "frmCompany"}, {&TableRequest::TblLinks, "frmChgLink"}, {&TableRequest::TblPayments, "frmPay"},
+                 {&TableRequest::TblPrinter, "frmPrinter"}, {&TableRequest::TblSetup, "frmChSetup"}};
   for (const auto& e : editors)
-    if (IsSet(*e.flag)) {
-      forms::Show(QLatin1String(e.editor));
+    if (request_.*e.flag) {
+      forms::Open(QLatin1String(e.editor), next);
       break;
     }
   Unload();
@@ -212,12 +216,13 @@ void frmViewData::cmdEdit_Click() {
 
 void frmViewData::cmdGridView_Click() {
   Trace("cmdGridView_Click");
-  StartRecord = table_.RecordNumber();
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::TableRequest next = request_;
+  next.StartRecord = table_.RecordNumber();
+  forms::Open(QStringLiteral("frmViewGrid"), next);
   Unload();
 }
 
-QString frmViewData::HelpTopic() { return viewing::ViewerHelpTopic(false); }
+QString frmViewData::HelpTopic() const { return viewing::ViewerHelpTopic(request_, false); }
 
 void frmViewData::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
 

@@ -3,11 +3,12 @@
 // read-only box per field, a counter, first / previous / next / last, View
 // Table (the grid viewer at this record) and, for the eight master and
 // setup tables, Edit (the table's editor at this record). It never writes
-// to the table. The table flag in force when it loads chooses the table;
-// StartRecord the record it opens at.
+// to the table. Its open request (forms/TableRequest.h) chooses the table
+// by its flag and the record by StartRecord.
 //
 // Opened without blocking by the table chooser, the main window's table
 // menu entries and the grid viewer's View Records.
+#include "forms/TableRequest.h"
 #include "viewing/RecordViewFrame.h"
 
 class QScrollBar;
@@ -23,6 +24,7 @@ class frmViewData : public RecordViewFrame {
   QPushButton* cmdGridView = nullptr;
 
   DBFEdit& Table() { return table_; }
+  const forms::TableRequest& Request() const { return request_; }
 
   bool DisplayFields(const QString& path);
   void DisplayFriendlyFieldNames();
@@ -33,7 +35,7 @@ class frmViewData : public RecordViewFrame {
   void cmdHelp_Click();
   void vsbVScroll_Change(int value);
 
-  static QString HelpTopic();
+  QString HelpTopic() const;
 
  protected:
   void Form_Load() override;
@@ -42,6 +44,8 @@ class frmViewData : public RecordViewFrame {
  private:
   int ShownFields() const;
   void SetUpScrollBar();
+
+  forms::TableRequest request_;
 };
 
 void RegisterViewDataWindow();

@@ -27,6 +27,8 @@
 
 using namespace basCommon;
 
+using forms::TableRequest;
+
 namespace {
 
 constexpr basCommon::FormTrace Trace{"frmViewGrid"};
@@ -52,7 +54,7 @@ std::unique_ptr<lineprint::LinePrinter> ChoosePrinter(QWidget* parent) {
 enum Loader { Generic, Cust, Item, STax, Totals, RestoreList };
 
 struct Mode {
-  qint16* flag;
+  forms::TableFlag flag;
   int caption;
   const char* file;
   Loader loader;
@@ -63,28 +65,28 @@ struct Mode {
 
 // In the order the flags are tested.
 const Mode kModes[] = {
-    {&TblCompany, 34001, "KEMCOMP.DBF", Generic, true, false, "SetupCompanyData32x32-16M.ico"},
-    {&TblPrinter, 34004, "KEMPRINT.DBF", Generic, true, false, nullptr},
-    {&TblSetup, 34005, "KEMSETUP.DBF", Generic, true, false, nullptr},
-    {&TblOrHdr, 34007, "KEMORHDR.DBF", Generic, false, false, "Orders48x48-16M.ico"},
-    {&TblOrLin, 34008, "KEMORLIN.DBF", Generic, false, false, "Orders48x48-16M.ico"},
-    {&TblOrHdrAudt, 34009, "KEMAUDTH.DBF", Generic, false, true, nullptr},
-    {&TblOrLinAudt, 34010, "KEMAUDTL.DBF", Generic, false, true, nullptr},
-    {&TblHHTotals, 34049, "KEMAUDHH.DBF", Generic, false, true, nullptr},
-    {&TblCust, 34011, "KEMCUST.DBF", Cust, true, false, "Customers32x32-16M.ico"},
-    {&TblItem, 34013, "KEMITEM.DBF", Item, true, false, "Items48x48-16M.ico"},
-    {&TblBarIn, 34014, "KEMBARIN.DBF", Generic, false, false, nullptr},
-    {&TblStax, 34022, "KEMSTAX.DBF", STax, true, false, nullptr},
-    {&TblPCTotals, 34026, "KEMTOTALPC.DBF", Totals, false, true, nullptr},
-    {&TblPayments, 34029, "KEMPAY.DBF", Generic, true, false, nullptr},
-    {&TblLinks, 34034, "KEMLINK.DBF", Generic, true, false, "UpDtHSUsers32x32-16M.ico"},
-    {&TblPRN, 34068, "KEMPRN.DBF", Generic, false, false, nullptr},
-    {&TblRestore, 34074, nullptr, RestoreList, true, false, "Restore.ico"},
+    {&TableRequest::TblCompany, 34001, "KEMCOMP.DBF", Generic, true, false, "SetupCompanyData32x32-16M.ico"},
+    {&TableRequest::TblPrinter, 34004, "KEMPRINT.DBF", Generic, true, false, nullptr},
+    {&TableRequest::TblSetup, 34005, "KEMSETUP.DBF", Generic, true, false, nullptr},
+    {&TableRequest::TblOrHdr, 34007, "KEMORHDR.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {&TableRequest::TblOrLin, 34008, "KEMORLIN.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {&TableRequest::TblOrHdrAudt, 34009, "KEMAUDTH.DBF", Generic, false, true, nullptr},
+    {&TableRequest::TblOrLinAudt, 34010, "KEMAUDTL.DBF", Generic, false, true, nullptr},
+    {&TableRequest::TblHHTotals, 34049, "KEMAUDHH.DBF", Generic, false, true, nullptr},
+    {&TableRequest::TblCust, 34011, "KEMCUST.DBF", Cust, true, false, "Customers32x32-16M.ico"},
+    {&TableRequest::TblItem, 34013, "KEMITEM.DBF", Item, true, false, "Items48x48-16M.ico"},
+    {&TableRequest::TblBarIn, 34014, "KEMBARIN.DBF", Generic, false, false, nullptr},
+    {&TableRequest::TblStax, 34022, "KEMSTAX.DBF", STax, true, false, nullptr},
+    {&TableRequest::TblPCTotals, 34026, "KEMTOTALPC.DBF", Totals, false, true, nullptr},
+    {&TableRequest::TblPayments, 34029, "KEMPAY.DBF", Generic, true, false, nullptr},
+    {&TableRequest::TblLinks, 34034, "KEMLINK.DBF", Generic, true, false, "UpDtHSUsers32x32-16M.ico"},
+    {&TableRequest::TblPRN, 34068, "KEMPRN.DBF", Generic, false, false, nullptr},
+    {&TableRequest::TblRestore, 34074, nullptr, RestoreList, true, false, "Restore.ico"},
 };
 
-const Mode* ModeInForce() {
+const Mode* ModeInForce(const forms::TableRequest& request) {
   for (const Mode& m : kModes)
-    if (IsSet(*m.flag)) return &m;
+    if (request.*m.flag) return &m;
   return nullptr;
 }
 
@@ -138,19 +140,20 @@ void frmViewGrid::SetRestoreHooks(RestoreHooks hooks) { Hooks() = std::move(hook
 
 QString frmViewGrid::GetFriendlyFieldName(QString& name) {
   Trace("GetFriendlyFieldName");
-  name = captions::GridHeader(name);
+  name = captions::GridHeader(request_, name);
   return name;
 }
 
 void frmViewGrid::Form_Load() {
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::TableRequest>(Name());
   viewing::PlaceViewer(this);
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
   PaintHelpButton(this, cmdHelp);
   DisplayPrint(DBFPath + QLatin1String(tableset::KEMPRINT), FGPrint);
 
-  const Mode* mode = ModeInForce();
+  const Mode* mode = ModeInForce(request_);
   QString path;
   bool loaded = false, ok = true;
   if (mode) {
@@ -184,8 +187,8 @@ void frmViewGrid::Form_Load() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   if (ok && mode && !loaded) {
-    if (IsSet(TblPCTotals)) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
-    else if (IsSet(TblRestore)) {
+    if (request_.TblPCTotals) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
+    else if (request_.TblRestore) {
       if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
     } else ok = DisplayData(path);
   }
@@ -193,7 +196,7 @@ void frmViewGrid::Form_Load() {
     Unload();
     return;
   }
-  if (!IsSet(TblPCTotals) && FG1->Rows() > 0 && StartRecord > 0) FG1->SetSelectedRow(StartRecord);
+  if (!request_.TblPCTotals && FG1->Rows() > 0 && request_.StartRecord > 0) FG1->SetSelectedRow(request_.StartRecord);
   if (FromQCResults == -1 && !QCViewTarget.isEmpty()) MarkQualityCheck();
   LayOut();
   BringToFront(this);
@@ -202,7 +205,6 @@ void frmViewGrid::Form_Load() {
 void frmViewGrid::Form_Unload(int&) {
   Trace("Form_Unload");
   table_.FileClose();
-  if (IsSet(TblPCTotals)) TblPCTotals = 0;
   if (IsSet(FromMainMenu)) FromMainMenu = 0;
   ChildFormOpen = 0;
 }
@@ -212,7 +214,7 @@ void frmViewGrid::cmdOK_Click() {
   Unload();
 }
 
-QString frmViewGrid::HelpTopic() { return viewing::ViewerHelpTopic(true); }
+QString frmViewGrid::HelpTopic() const { return viewing::ViewerHelpTopic(request_, true); }
 
 void frmViewGrid::cmdHelp_Click() { ShowHelpTopic(HelpTopic()); }
 
@@ -222,7 +224,7 @@ int frmViewGrid::SelectedRecord() const {
   return FG1->CellText(row, 1).trimmed().toInt();
 }
 
-int frmViewGrid::FirstDataRow() const { return (IsSet(TblPCTotals) || IsSet(TblRestore)) ? 3 : 1; }
+int frmViewGrid::FirstDataRow() const { return (request_.TblPCTotals || request_.TblRestore) ? 3 : 1; }
 
 void frmViewGrid::cmdDataView_Click() {
   if (IsCaption(cmdDataView, 34076)) {
@@ -234,8 +236,9 @@ void frmViewGrid::cmdDataView_Click() {
     return;
   }
   Trace("cmdDataView_Click");
-  StartRecord = SelectedRecord();
-  forms::Show(QStringLiteral("frmViewData"));
+  forms::TableRequest next = request_;
+  next.StartRecord = SelectedRecord();
+  forms::Open(QStringLiteral("frmViewData"), next);
   Unload();
 }
 
@@ -245,16 +248,17 @@ void frmViewGrid::cmdEdit_Click() {
     return;
   }
   Trace("cmdEdit_Click");
-  StartRecord = SelectedRecord();
+  forms::TableRequest next = request_;
+  next.StartRecord = SelectedRecord();
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     const char* editor;
-  } editors[] = {{&TblCust, "frmEditCust"},   {&TblItem, "frmEditItem"},   {&TblStax, "frmEditSTax"},
-                 {&TblCompany, "frmCompany"}, {&TblLinks, "frmChgLink"},   {&TblPayments, "frmPay"},
-                 {&TblPrinter, "frmPrinter"}, {&TblSetup, "frmChSetup"}};
+  } editors[] = {{&TableRequest::TblCust, "frmEditCust"},   {&TableRequest::TblItem, "frmEditItem"},   {&TableRequest::TblStax, "frmEditSTax"},
+                 {&TableRequest::TblCompany, "frmCompany"}, {&TableRequest::TblLinks, "frmChgLink"},   {&TableRequest::TblPayments, "frmPay"},
+                 {&TableRequest::TblPrinter, "frmPrinter"}, {&TableRequest::TblSetup, "frmChSetup"}};
   for (const auto& e : editors) {
-    if (IsSet(*e.flag)) {
-      forms::Show(QLatin1String(e.editor));
+    if (request_.*e.flag) {
+      forms::Open(QLatin1String(e.editor), next);
       break;
     }
   }
@@ -289,11 +293,11 @@ void frmViewGrid::FG1_ColumnClick(int column) {
 void frmViewGrid::FG1_SelectionChange(int row, int) {
   if (inSelection_) return;
   inSelection_ = true;
-  if ((IsSet(TblPCTotals) || IsSet(TblRestore)) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
+  if ((request_.TblPCTotals || request_.TblRestore) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
     FG1->SetSelectedRow(3);
     row = 3;  // the buttons follow the row now selected
   }
-  if (IsSet(TblRestore)) {
+  if (request_.TblRestore) {
     cmdEdit->setEnabled(row > 2);
     cmdDataView->setEnabled(row > 2);
   }
@@ -303,16 +307,16 @@ void frmViewGrid::FG1_SelectionChange(int row, int) {
 void frmViewGrid::MarkQualityCheck() {
   for (int r = 1; r <= FG1->Rows(); ++r) FG1->SetRowVisible(r, false);
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     const char* field;
     int column;
-  } columns[] = {{&TblCust, "C_CODE", 2},      {&TblCust, "C_STCODE", 13},   {&TblCust, "C_SEARCH", 14},
-                 {&TblItem, "I_ITEMCODE", 2},  {&TblItem, "I_BARCODE", 3},   {&TblItem, "I_PRICE", 5},
-                 {&TblItem, "I_SEARCH", 7},    {&TblStax, "ST_CODE", 2},     {&TblPayments, "PAY_CODE", 2},
-                 {&TblLinks, "LK_HOTSYNC", 2}};
+  } columns[] = {{&TableRequest::TblCust, "C_CODE", 2},      {&TableRequest::TblCust, "C_STCODE", 13},   {&TableRequest::TblCust, "C_SEARCH", 14},
+                 {&TableRequest::TblItem, "I_ITEMCODE", 2},  {&TableRequest::TblItem, "I_BARCODE", 3},   {&TableRequest::TblItem, "I_PRICE", 5},
+                 {&TableRequest::TblItem, "I_SEARCH", 7},    {&TableRequest::TblStax, "ST_CODE", 2},     {&TableRequest::TblPayments, "PAY_CODE", 2},
+                 {&TableRequest::TblLinks, "LK_HOTSYNC", 2}};
   int column = 0;
   for (const auto& c : columns)
-    if (IsSet(*c.flag) && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+    if (request_.*c.flag && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
       column = c.column;
       break;
     }
@@ -347,7 +351,7 @@ void frmViewGrid::LayOut() {
   const bool print = !cmdPrint->isHidden();
   at(cmdDataView, print ? W - 4695 : W - 3615, H - 900);
   at(cmdEdit, print ? W - 6015 : W - 4935, H - 900);
-  at(imgForm, 120, (IsSet(TblItem) || IsSet(TblOrHdr) || IsSet(TblOrLin)) ? H - 1080 : H - 960);
+  at(imgForm, 120, (request_.TblItem || request_.TblOrHdr || request_.TblOrLin) ? H - 1080 : H - 960);
 }
 
 // ---- printing ----
@@ -355,10 +359,10 @@ void frmViewGrid::LayOut() {
 void frmViewGrid::cmdPrint_Click() {
   Trace("cmdPrint_Click");
   int kind = -1;
-  if (IsSet(TblPCTotals)) kind = int(gridreports::Report::PCTotals);
-  else if (IsSet(TblOrHdrAudt)) kind = int(gridreports::Report::OrHdrAudt);
-  else if (IsSet(TblOrLinAudt)) kind = int(gridreports::Report::OrLinAudt);
-  else if (IsSet(TblHHTotals)) kind = int(gridreports::Report::AudtHH);
+  if (request_.TblPCTotals) kind = int(gridreports::Report::PCTotals);
+  else if (request_.TblOrHdrAudt) kind = int(gridreports::Report::OrHdrAudt);
+  else if (request_.TblOrLinAudt) kind = int(gridreports::Report::OrLinAudt);
+  else if (request_.TblHHTotals) kind = int(gridreports::Report::AudtHH);
   std::unique_ptr<lineprint::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
   if (!PrintDevice) return;  // cancelled: nothing printed, nothing said
   if (kind >= 0) RunReport(kind, *PrintDevice);

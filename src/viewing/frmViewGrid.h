@@ -1,14 +1,14 @@
 #pragma once
 // "View <table>": one table of the data folder as a grid, one row per
 // record (row r is record r until the operator sorts by a header click),
-// opened maximized. The table flag in force when it loads chooses the mode:
+// opened maximized. The table flag of its open request chooses the mode:
 // the caption, the table, the loader (the generic one, one column per
 // field; the fixed column sets of customers, items and sales tax; the PC
 // totals under two heading rows; the restore list), the buttons and the
 // picture. A quality-check result opens it with only the records of one
 // problem visible and the problem cell red or yellow.
 //
-// Opened, with one flag set, by the table chooser (PC totals, modal), the
+// Opened, on a request with one flag set (forms/TableRequest.h), by the table chooser (PC totals, modal), the
 // record viewer's View Table, the editors' view buttons, the main window
 // and the quality-check results. View Records hands the selected record to
 // the record viewer and Edit (or a double-click) to the table's editor, both
@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "platform/HiddenGrid.h"
 #include "storage/DBFEdit.h"
 
@@ -49,6 +50,10 @@ class frmViewGrid : public Form {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdHelp = nullptr;
   QLabel* imgForm = nullptr;
+
+  // What the window was opened on; restore mode changes the table it shows.
+  const forms::TableRequest& Request() const { return request_; }
+  forms::TableRequest& Request() { return request_; }
 
   // The window's table object: the loaders leave the shown table open on it.
   DBFEdit& Table() { return table_; }
@@ -81,8 +86,8 @@ class frmViewGrid : public Form {
   void FG1_SelectionChange(int row, int column);
   void FG1_DblClick();
 
-  // The help topic of the flags in force.
-  static QString HelpTopic();
+  // The help topic of the request's table.
+  QString HelpTopic() const;
   // The record number shown in the selected row (column 1), 0 without one.
   int SelectedRecord() const;
 
@@ -118,6 +123,7 @@ class frmViewGrid : public Form {
   int FirstDataRow() const;
   void RunReport(int kind, lineprint::LinePrinter& device);
 
+  forms::TableRequest request_;
   DBFEdit table_;
   bool inSelection_ = false;
 };

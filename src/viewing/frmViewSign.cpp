@@ -66,7 +66,6 @@ void frmViewSign::Form_Load() {
 
 void frmViewSign::Form_Unload(int&) {
   Trace("Form_Unload");
-  TblOrHdr = 0;
   table_.FileClose();
   signatures::RemoveWorkTable();
   ChildFormOpen = 0;

@@ -173,7 +173,7 @@ TEST_F(CheckAllTest, AConfigureButtonWhileARequesterWaitsUnloadsNothing) {
   basCommon::QCWaiting = -1;
   f->cmdPrinter1->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmAbout")));
-  EXPECT_EQ(basCommon::TblPrinter, -1);
+  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigPrint")));
   basCommon::QCWaiting = 0;
   f->cmdPrinter1->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmAbout")));

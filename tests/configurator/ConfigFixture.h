@@ -12,6 +12,7 @@
 #include "configurator/ConfiguratorWindows.h"
 #include "configurator/WindowHost.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "platform/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -21,11 +22,20 @@
 #include "tableprep/PrepProgress.h"
 
 // A window of the program that the others unload or keep (any name of the
-// unload list will do).
+// unload list will do). It keeps the table request it was opened on.
 class OtherWindow : public Form {
  public:
   explicit OtherWindow(const QString& name) : Form(name) {}
+  forms::TableRequest request;
+
+ protected:
+  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
 };
+// The request of the loaded window of that name (none loaded: the default).
+inline forms::TableRequest RequestOf(const char* name) {
+  auto* w = dynamic_cast<OtherWindow*>(forms::Find(QLatin1String(name)));
+  return w ? w->request : forms::TableRequest{};
+}
 
 class ConfigTest : public ::testing::Test {
  protected:

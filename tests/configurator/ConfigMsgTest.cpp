@@ -139,7 +139,7 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   EXPECT_EQ(opened[0].name, "frmViewGrid");
   EXPECT_EQ(opened[0].mode, Form::Modeless);
   EXPECT_EQ(opened[0].fromResults, -1);
-  EXPECT_EQ(basCommon::TblCust, -1);
+  EXPECT_TRUE(opened[0].request.TblCust);
   EXPECT_EQ(basCommon::QCViewTarget, "3, 7");
   EXPECT_EQ(basCommon::QCViewField, "C_CODE");
   EXPECT_EQ(basCommon::QCViewLevel, "Fatal");
@@ -149,8 +149,8 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   w->FG1->SetSelectedRow(2);
   emit w->FG1->DblClick(2, 3);
   ASSERT_EQ(opened.size(), 2);
-  EXPECT_EQ(basCommon::TblCust, 0);
-  EXPECT_EQ(basCommon::TblLinks, -1);
+  EXPECT_FALSE(opened[1].request.TblCust);
+  EXPECT_TRUE(opened[1].request.TblLinks);
   EXPECT_EQ(basCommon::QCViewTarget, "");
   EXPECT_EQ(basCommon::QCViewLevel, "Warn");
   EXPECT_EQ(w->FG1->CellText(2, 3), "problem");
@@ -167,7 +167,6 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
     basCommon::QCOnLoad = -1;
     basCommon::QCWaiting = -1;
     basCommon::ReturnForm = "frmQuickStart4";
-    basCommon::TblItem = -1;
     quality::ResultsWindow().Show();
     frmConfigMsg* w = Window();
     ASSERT_NE(w, nullptr);
@@ -175,7 +174,6 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
     else if (how == 1) w->close();
     else quality::ResultsWindow().Unload();
     EXPECT_EQ(Window(), nullptr) << how;
-    EXPECT_EQ(basCommon::TblItem, 0);
     EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
     if (how < 2) {
       EXPECT_EQ(basCommon::QCOnLoad, 0) << how;

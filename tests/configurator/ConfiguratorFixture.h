@@ -59,6 +59,7 @@ struct OpenedScreen {
   Form::ShowMode mode;
   QString target;
   qint16 fromResults;
+  forms::TableRequest request;
 };
 
 class ResultsWindowTest : public ConfiguratorTest {
@@ -66,8 +67,8 @@ class ResultsWindowTest : public ConfiguratorTest {
   void SetUp() override {
     ConfiguratorTest::SetUp();
     RegisterConfigMsgWindows();
-    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode) {
-      opened.append({name, mode, basCommon::QCViewTarget, basCommon::FromQCResults});
+    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode, const forms::TableRequest& r) {
+      opened.append({name, mode, basCommon::QCViewTarget, basCommon::FromQCResults, r});
     });
   }
   void TearDown() override {

@@ -145,13 +145,11 @@ TEST_F(TableWindows, ImportAndEditSetTheirFlagsOnlyWhileTheyNeedThem) {
   EXPECT_EQ(basCommon::EditTemplateMode, 0);
   EXPECT_EQ(basCommon::FromConfigurator, 0);
 
-  basCommon::TblCust = -1;
-  basCommon::StartRecord = 4;
   f->cmdEdit->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditItem")));
-  EXPECT_EQ(basCommon::TblItem, -1);
-  EXPECT_EQ(basCommon::TblCust, 0);
-  EXPECT_EQ(basCommon::StartRecord, 0);
+  EXPECT_TRUE(RequestOf("frmEditItem").TblItem);
+  EXPECT_FALSE(RequestOf("frmEditItem").TblCust);
+  EXPECT_EQ(RequestOf("frmEditItem").StartRecord, 0);
   EXPECT_EQ(basCommon::FromConfigurator, 0);
   EXPECT_TRUE(f->IsLoaded());
 }
@@ -216,8 +214,9 @@ TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
   f->cmdPrinter()->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmCompany")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmPrinter")));
-  EXPECT_EQ(basCommon::TblPrinter, -1);
-  EXPECT_EQ(basCommon::TblCompany, 0);
+  EXPECT_TRUE(RequestOf("frmCompany").TblCompany);
+  EXPECT_TRUE(RequestOf("frmPrinter").TblPrinter);
+  EXPECT_FALSE(RequestOf("frmPrinter").TblCompany);
 }
 
 TEST_F(TableWindows, ThePrintingWindowGivesPage3BackOnlyThroughCancel) {
@@ -237,8 +236,8 @@ TEST_F(TableWindows, TheSalesTaxWindowChecksAndGivesPage3BackHoweverItCloses) {
   auto* f = Open<frmConfigSTax>();
   f->cmdSTax()->click();
   f->cmdCust()->click();
-  EXPECT_EQ(basCommon::TblCust, -1);
-  EXPECT_EQ(basCommon::TblStax, 0);
+  EXPECT_TRUE(RequestOf("frmEditCust").TblCust);
+  EXPECT_FALSE(RequestOf("frmEditCust").TblStax);
   f->cmdQC->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmEditCust")));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "forms/TableRequest.h"
 #include "EditingFixture.h"
 #include "editing/MasterEditors.h"
 #include "editing/frmChgLink.h"
@@ -24,10 +25,8 @@ class EditorKeysTest : public EditingTest {
  protected:
   template <class T>
   T* Open(qint32 start = 0) {
-    StartRecord = start;
-    T* w = forms::Load<T>();
+    T* w = forms::Load<T>(forms::RequestFor(nullptr, start));
     if (w) w->Show();
-    StartRecord = 0;
     return w;
   }
   static void Press(QWidget* w, int key) {

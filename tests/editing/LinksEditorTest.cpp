@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/TableRequest.h"
 #include "EditingFixture.h"
 #include "Typing.h"
 #include "editing/frmChgLink.h"
@@ -58,8 +59,7 @@ TEST_F(LinksEditorTest, OkSortsTheTableWholeAndRewritesTheStatusFile) {
 TEST_F(LinksEditorTest, DeletingAHandheldKeepsTheOthersStatuses) {
   Links({"H1", "H2", "H3"});
   Statuses({"H1", "H2", "H3"}, {"G", "B", "G"});
-  StartRecord = 2;
-  auto* w = forms::Load<frmChgLink>();
+  auto* w = forms::Load<frmChgLink>(forms::RequestFor(&forms::TableRequest::TblLinks, 2));
   EXPECT_EQ(w->txtHotSync->text(), "H2");
   vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
   w->cmdDelete_Click();
@@ -93,8 +93,7 @@ TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
 
 TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
   Links({"Sales 1", "Sales 2"});
-  StartRecord = 2;
-  auto* w = forms::Load<frmChgLink>();
+  auto* w = forms::Load<frmChgLink>(forms::RequestFor(&forms::TableRequest::TblLinks, 2));
   const QString refused = LoadResString(40097).arg(1).arg("Sales 1");
   EXPECT_TRUE(refused.startsWith("Record 1 already has the Hotsync ID \"Sales 1\"."));
   for (QPushButton* b : {w->cmdOK, w->cmdAdd, w->cmdFirst}) {

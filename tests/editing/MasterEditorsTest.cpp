@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "RequestProbe.h"
+#include "forms/TableRequest.h"
 #include "EditingFixture.h"
 #include "Typing.h"
 #include "editing/MasterEditors.h"
@@ -19,8 +21,7 @@ class MasterEditorsTest : public EditingTest {
  protected:
   template <class T>
   T* Open(qint32 start = 0) {
-    StartRecord = start;
-    T* w = forms::Load<T>();
+    T* w = forms::Load<T>(forms::RequestFor(nullptr, start));
     if (w) w->Show();
     return w;
   }
@@ -75,8 +76,12 @@ TEST_F(MasterEditorsTest, AnAddedRecordReachesTheFileOnlyWithItsValues) {
   // Add, then View or Cancel: the table is as it was.
   const QByteArray three = disk();
   w->cmdAdd->click();
+  RequestProbe<forms::TableRequest>::RegisterAs(QStringLiteral("frmViewGrid"));
   w->cmdView->click();
-  EXPECT_EQ(StartRecord, 401);
+  auto* viewer = RequestProbe<forms::TableRequest>::Find(QStringLiteral("frmViewGrid"));
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->request.StartRecord, 401);
+  viewer->Unload();
   EXPECT_TRUE(disk() == three);
   w = Open<frmEditCust>();
   w->cmdAdd->click();

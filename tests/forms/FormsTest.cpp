@@ -15,6 +15,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "storage/ModuleVars.h"
 
 namespace {
@@ -85,6 +86,47 @@ TEST_F(FormsTest, LoadRunsOnceHiddenWindowKeepsStateUnloadDestroys) {
   CountingForm* again = LoadCounting("frmView");
   EXPECT_EQ(again->state, 0);
   EXPECT_EQ(g_counts["frmView"].loads, 2);
+}
+
+// A window that keeps the table request it took while loading.
+class RequestForm : public Form {
+ public:
+  explicit RequestForm(const QString& name) : Form(name) {}
+  forms::TableRequest request;
+
+ protected:
+  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
+};
+
+// A request goes to the window of its name, found without regard to case,
+// only while it loads: a loaded window keeps what it was opened on, and a
+// request that no load took is gone before the next load.
+TEST_F(FormsTest, AnOpenRequestReachesOnlyTheLoadOfItsWindow) {
+  forms::Register("frmViewData", [] { return new RequestForm("frmViewData"); });
+  forms::Open("FRMVIEWDATA", forms::RequestFor(&forms::TableRequest::TblCust, 4));
+  auto* f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(f->request.TblCust);
+  EXPECT_EQ(f->request.StartRecord, 4);
+
+  forms::Open("frmViewData", forms::RequestFor(&forms::TableRequest::TblItem));
+  EXPECT_EQ(forms::Find("frmViewData"), f);
+  EXPECT_TRUE(f->request.TblCust);
+  EXPECT_FALSE(f->request.TblItem);
+  EXPECT_TRUE(forms::Unload("frmViewData"));
+
+  forms::Open("frmNoSuchWindow", forms::RequestFor(&forms::TableRequest::TblItem));
+  forms::Load("frmViewData", QString("not a table request"));
+  f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
+  ASSERT_NE(f, nullptr);
+  for (forms::TableFlag t : forms::kTables) EXPECT_FALSE(f->request.*t);
+  EXPECT_EQ(f->request.StartRecord, 0);
+  EXPECT_TRUE(forms::Unload("frmViewData"));
+  forms::Load("frmViewData");
+  f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->request.TblItem);
 }
 
 // One registration per name: a later one replaces the one before (a test's

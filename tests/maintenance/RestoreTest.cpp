@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include "forms/TableRequest.h"
 #include "MaintenanceFixture.h"
 #include "forms/FormUtils.h"
 #include "maintenance/RestoreMode.h"
@@ -27,9 +28,7 @@ class Restore : public MaintenanceTest {
     return {kind, basCommon::BackupTimeText(t), "2", "3", amount, "Sales 1", "M1", "M1 1002"};
   }
   frmViewGrid* OpenRestore() {
-    basCommon::ClearTableFlags();
-    basCommon::TblRestore = -1;
-    return forms::Load<frmViewGrid>();
+    return forms::Load<frmViewGrid>(forms::RequestFor(&forms::TableRequest::TblRestore));
   }
   static void Select(frmViewGrid* w, int row) {
     w->FG1->SetSelectedRow(row);
@@ -141,13 +140,13 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   Select(w, 3);
   w->cmdDataView->click();  // cancelled: still the list
   EXPECT_EQ(QDir(asked).canonicalPath(), QDir(folder).canonicalPath());
-  EXPECT_EQ(basCommon::TblRestore, -1);
+  EXPECT_TRUE(w->Request().TblRestore);
   EXPECT_EQ(w->FG1->Rows(), 3);
 
   restoremode::SetPreviewChooser([&](QWidget*, const QString&) { return folder + "kemaudth.dbf"; });
   w->cmdDataView->click();
-  EXPECT_EQ(basCommon::TblRestore, 0);
-  EXPECT_EQ(basCommon::TblOrHdrAudt, -1);
+  EXPECT_FALSE(w->Request().TblRestore);
+  EXPECT_TRUE(w->Request().TblOrHdrAudt);
   EXPECT_EQ(w->windowTitle(), LoadResString(34009));
   EXPECT_FALSE(w->cmdPrint->isHidden());
   EXPECT_TRUE(w->cmdEdit->isHidden());
@@ -157,8 +156,8 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   ASSERT_FALSE(w->cmdDataView->isHidden());
   EXPECT_EQ(w->cmdDataView->text(), LoadResString(34098));
   w->cmdDataView->click();
-  EXPECT_EQ(basCommon::TblRestore, -1);
-  EXPECT_EQ(basCommon::TblOrHdrAudt, 0);
+  EXPECT_TRUE(w->Request().TblRestore);
+  EXPECT_FALSE(w->Request().TblOrHdrAudt);
   EXPECT_EQ(w->windowTitle(), LoadResString(34074));
   EXPECT_TRUE(w->cmdPrint->isHidden());
   EXPECT_EQ(w->cmdEdit->text(), LoadResString(34075));
@@ -171,7 +170,7 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   Select(w, 3);
   EXPECT_TRUE(w->cmdDataView->isEnabled());
   w->cmdDataView->click();  // a second preview
-  EXPECT_EQ(basCommon::TblOrHdrAudt, -1);
+  EXPECT_TRUE(w->Request().TblOrHdrAudt);
   EXPECT_EQ(w->windowTitle(), LoadResString(34009));
 }
 

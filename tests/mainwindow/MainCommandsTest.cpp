@@ -23,17 +23,15 @@ using namespace basCommon;
 
 namespace {
 
-// An open operation window that notes the table flags its unload sees.
+// An open operation window that notes the hand-over flags its unload sees.
 class OpenWindow : public Form {
  public:
   static constexpr char kName[] = "frmOpenOperation";
   OpenWindow() : Form(QString::fromLatin1(kName)) {}
-  static inline qint16 custAtUnload = 99;
   static inline qint16 fromMenuAtUnload = 99;
 
  protected:
   void Form_Unload(int&) override {
-    custAtUnload = TblCust;
     fromMenuAtUnload = FromMainMenu;
   }
 };
@@ -101,6 +99,7 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     QStringList traces;
     const char* target;
     qint16* flag;
+    forms::TableFlag table = nullptr;
   };
   const QList<Case> cases = {
       {"lblConfigurator", {"frmMain1:lblConfigurator_Click", "frmMain1:mnuConfig_Click"}, "frmConfig", nullptr},
@@ -108,8 +107,8 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
       {"lblPurgeBU", {"frmMain1:lblPurgeBU_Click", "frmMain1:mnuClearPCTables_Click"}, "frmTableSelectPC", &SelectPCMode},
       {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", &FromMainMenu},
       {"lblNotes", {"frmMain1:lblNotes_Click", "frmMain1:mnuNotes_Click"}, "frmFindNotes", nullptr},
-      {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", &TblRestore},
-      {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", &TblOrHdr},
+      {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblRestore},
+      {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblOrHdr},
       {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", &DemoInstallRequest},
       {"lblHelpCompany", {"frmMain1:lblHelpCompany_Click"}, "frmQuickStart2", nullptr},
       {"lblPCTables", {"frmMain1:lblPCTables_Click"}, "frmView", nullptr},
@@ -129,6 +128,10 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     if (c.flag) {
       EXPECT_EQ(*c.flag, -1);
     }
+    if (c.table) {
+      ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
+      EXPECT_TRUE(FindStandIn(QLatin1String(c.target))->request.*c.table);
+    }
     forms::UnloadAllExcept({});
   }
   EXPECT_EQ(updateReg, 1);
@@ -138,18 +141,18 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
 TEST_F(MainCommandsTest, EditSetsItsFlagBeforeTheFormSwitchAndViewAfter) {
   forms::Show(QStringLiteral("frmOpenOperation"));
   maincmd::Run("mnuChgCust", env);
-  EXPECT_EQ(OpenWindow::custAtUnload, -1);
   EXPECT_EQ(FromMainMenu, 0);
   EXPECT_EQ(Others(), QStringList{"frmEditCust"});
-  EXPECT_EQ(TblCust, -1);
+  ASSERT_NE(FindStandIn("frmEditCust"), nullptr);
+  EXPECT_TRUE(FindStandIn("frmEditCust")->request.TblCust);
 
   forms::Show(QStringLiteral("frmOpenOperation"));
   maincmd::Run("mnuTblCust", env);
-  EXPECT_EQ(OpenWindow::custAtUnload, 0);
   EXPECT_EQ(OpenWindow::fromMenuAtUnload, 0);
-  EXPECT_EQ(TblCust, -1);
   EXPECT_EQ(FromMainMenu, -1);
   EXPECT_EQ(Others(), QStringList{"frmViewData"});
+  ASSERT_NE(FindStandIn("frmViewData"), nullptr);
+  EXPECT_TRUE(FindStandIn("frmViewData")->request.TblCust);
 }
 
 TEST_F(MainCommandsTest, HelpEntriesAndIconsOpenTheirTopicsWithoutTraceOrUnload) {

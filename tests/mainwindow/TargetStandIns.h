@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/ResStrings.h"
 #include "Waits.h"
@@ -19,7 +20,14 @@ class TargetStandIn : public Form {
     l->setObjectName(QStringLiteral("lblName"));
     resize(320, 120);
   }
+  // The table request it was opened on (none: the default).
+  forms::TableRequest request;
+
+ protected:
+  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
 };
+
+inline TargetStandIn* FindStandIn(const QString& name) { return dynamic_cast<TargetStandIn*>(forms::Find(name)); }
 
 inline void RegisterTargetStandIns() {
   for (const QString& n : maincmd::TargetWindows())

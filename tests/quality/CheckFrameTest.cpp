@@ -2,6 +2,7 @@
 // Configure buttons of the table rows.
 #include "QualityFixture.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "quality/CheckTexts.h"
 #include "quality/ConfigRows.h"
 #include "storage/Trace.h"
@@ -95,7 +96,15 @@ namespace {
 class Plain : public Form {
  public:
   explicit Plain(const QString& name) : Form(name) {}
+  forms::TableRequest request;  // what it was opened on
+
+ protected:
+  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
 };
+const forms::TableRequest* RequestOf(const char* name) {
+  auto* p = dynamic_cast<Plain*>(forms::Find(QLatin1String(name)));
+  return p ? &p->request : nullptr;
+}
 void RegisterPlain(const QString& name) {
   forms::Register(name, [name] { return new Plain(name); });
 }
@@ -105,8 +114,6 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   for (const char* n : {"frmConfig", "frmConfigCust", "frmPay", "frmViewGrid"}) RegisterPlain(n);
   forms::Load("frmConfig");
   forms::Load("frmViewGrid");
-  basCommon::TblCust = -1;
-  basCommon::StartRecord = 4;
 
   // While the gate waits nothing is unloaded.
   basCommon::QCWaiting = -1;
@@ -114,7 +121,8 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_TRUE(forms::IsLoaded("frmViewGrid"));
   EXPECT_TRUE(forms::IsLoaded("frmConfigCust"));
   EXPECT_EQ(basCommon::FromConfigurator, -1);
-  EXPECT_EQ(basCommon::TblCust, -1);  // the customer row clears no flag
+  ASSERT_NE(RequestOf("frmConfigCust"), nullptr);
+  EXPECT_FALSE(RequestOf("frmConfigCust")->TblCust);  // the customer row opens on no table
 
   basCommon::QCWaiting = 0;
   Configure(ConfigRow::Payments);
@@ -124,9 +132,10 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_FALSE(forms::IsLoaded("frmConfigCust"));
   EXPECT_TRUE(forms::IsLoaded("frmConfig"));
   EXPECT_TRUE(forms::IsLoaded("frmPay"));
-  EXPECT_EQ(basCommon::TblPayments, -1);
-  EXPECT_EQ(basCommon::TblCust, 0);
-  EXPECT_EQ(basCommon::StartRecord, 0);
+  ASSERT_NE(RequestOf("frmPay"), nullptr);
+  EXPECT_TRUE(RequestOf("frmPay")->TblPayments);
+  EXPECT_FALSE(RequestOf("frmPay")->TblCust);
+  EXPECT_EQ(RequestOf("frmPay")->StartRecord, 0);
   EXPECT_EQ(basCommon::FromConfigurator, 0);
 
   EXPECT_EQ(RowHint(ConfigRow::Payments, RowButton::Configure),

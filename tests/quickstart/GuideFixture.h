@@ -13,6 +13,7 @@
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "quickstart/GuidePages.h"
@@ -40,9 +41,11 @@ class DoubleWindow : public Form {
                std::function<void()> onUnload)
       : Form(name), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
   int tab = -1;  // frmOptions: the tab it opened on
+  forms::TableRequest request;  // the table it was opened on
 
  protected:
   void Form_Load() override {
+    request = forms::TakeRequest<forms::TableRequest>(Name());
     if (onLoad_) onLoad_(*this);
   }
   void Form_Unload(int&) override {

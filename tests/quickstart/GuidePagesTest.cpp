@@ -116,13 +116,13 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
   const struct {
     const char* button;
     const char* window;
-    qint16* flag;
+    forms::TableFlag flag;  // none: a window that chooses its editor itself
     bool returns;
-  } cases[] = {{"cmdCompany", "frmCompany", &basCommon::TblCompany, false},
-               {"cmdLinks", "frmChgLink", &basCommon::TblLinks, false},
-               {"cmdPayments", "frmPay", &basCommon::TblPayments, false},
-               {"cmdPrinters", "frmConfigPrint", &basCommon::TblPrinter, true},
-               {"cmdSTax", "frmConfigSTax", &basCommon::TblStax, true}};
+  } cases[] = {{"cmdCompany", "frmCompany", &forms::TableRequest::TblCompany, false},
+               {"cmdLinks", "frmChgLink", &forms::TableRequest::TblLinks, false},
+               {"cmdPayments", "frmPay", &forms::TableRequest::TblPayments, false},
+               {"cmdPrinters", "frmConfigPrint", nullptr, true},
+               {"cmdSTax", "frmConfigSTax", nullptr, true}};
   qint16 fromConfiguratorWhileShown = 0;
   for (const auto& c : cases) {
     RegisterDouble(QLatin1String(c.window),
@@ -132,12 +132,14 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     GuidePage* p = Open(3);
-    basCommon::TblCust = -1;  // a flag of another opener
     basCommon::ReturnForm.clear();
     Button(p, c.button)->click();
-    EXPECT_TRUE(forms::IsLoaded(QLatin1String(c.window)));
-    EXPECT_EQ(*c.flag, -1);
-    EXPECT_EQ(basCommon::TblCust, 0);
+    auto* w = dynamic_cast<DoubleWindow*>(forms::Find(QLatin1String(c.window)));
+    ASSERT_NE(w, nullptr);
+    int set = 0;
+    for (forms::TableFlag f : forms::kTables) set += w->request.*f;
+    EXPECT_EQ(set, c.flag ? 1 : 0);
+    if (c.flag) EXPECT_TRUE(w->request.*c.flag);
     EXPECT_EQ(basCommon::ReturnForm, c.returns ? "frmQuickStart3" : "");
     EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
     EXPECT_EQ(basCommon::FromConfigurator, 0);

@@ -2,6 +2,7 @@
 // the hand-over flags those windows read.
 #include <QPushButton>
 
+#include "viewing/frmViewGrid.h"
 #include "GuideFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -196,13 +197,14 @@ TEST_F(GuideButtons, RestoreOpensTheRestoreScreenBesideTheOpenWindows) {
   RegisterViewingWindows();
   RegisterDouble(QStringLiteral("frmExport1"));
   forms::Show(QStringLiteral("frmExport1"));
-  basCommon::TblCust = -1;
   Form* p = Open(8);
   Click(p, "cmdRestore");
   Form* grid = forms::Find(QStringLiteral("frmViewGrid"));
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->windowTitle(), "Restore Orders");
-  EXPECT_EQ(basCommon::TblCust, 0);
+  ASSERT_NE(qobject_cast<frmViewGrid*>(grid), nullptr);
+  EXPECT_TRUE(qobject_cast<frmViewGrid*>(grid)->Request().TblRestore);
+  EXPECT_FALSE(qobject_cast<frmViewGrid*>(grid)->Request().TblCust);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmExport1")));
 }
 

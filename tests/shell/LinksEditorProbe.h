@@ -2,6 +2,7 @@
 // A window under the links editor's name that notes the record it was
 // asked to open at: the handheld buttons' hand-over, without the editor.
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "storage/ModuleVars.h"
 
 class LinksEditorProbe : public Form {
@@ -10,11 +11,13 @@ class LinksEditorProbe : public Form {
   LinksEditorProbe() : Form(QString::fromLatin1(kName)) {}
   int ShownRecord() const { return shown_; }
   bool tablesFlagged = false;
+  forms::TableRequest request;  // what it was opened on
 
  protected:
   void Form_Load() override {
-    shown_ = basCommon::StartRecord;
-    tablesFlagged = basCommon::TblLinks == -1;
+    request = forms::TakeRequest<forms::TableRequest>(Name());
+    shown_ = request.StartRecord;
+    tablesFlagged = request.TblLinks;
   }
   void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
 

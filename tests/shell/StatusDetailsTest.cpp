@@ -182,17 +182,16 @@ TEST_F(StatusDetailsTest, TheStandardButtonOpensTheLinksRecordByPosition) {
   HHSentMark = {"", "", "s"};
   HHCount = 3;
   int unloads = 0;
-  TblCust = -1;
   cmdHHHSIDStd_Click(3, [&] { ++unloads; });  // sent: nothing
   EXPECT_EQ(unloads, 0);
   EXPECT_FALSE(forms::IsLoaded("frmChgLink"));
   cmdHHHSIDStd_Click(2, [&] { ++unloads; });
   EXPECT_EQ(unloads, 1);
-  EXPECT_EQ(TblLinks, -1);
-  EXPECT_EQ(TblCust, 0);
-  EXPECT_EQ(StartRecord, 2);
   auto* editor = dynamic_cast<LinksEditorProbe*>(forms::Find("frmChgLink"));
   ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->request.TblLinks);
+  EXPECT_FALSE(editor->request.TblCust);
+  EXPECT_EQ(editor->request.StartRecord, 2);
   EXPECT_EQ(editor->ShownRecord(), 2);
   EXPECT_TRUE(editor->tablesFlagged);
 }

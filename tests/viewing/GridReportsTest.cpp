@@ -206,9 +206,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
     if (cancel) return nullptr;
     return std::make_unique<Forwarder>(&printed);
   });
-  ClearTableFlags();
-  TblOrLinAudt = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblOrLinAudt));
   frmViewGrid* f = forms::Find<frmViewGrid>();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->cmdPrint->isHidden());
@@ -232,9 +230,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   // A table without a report prints nothing.
   printed.pages.clear();
   f->Unload();
-  ClearTableFlags();
-  TblOrHdr = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblOrHdr));
   forms::Find<frmViewGrid>()->cmdPrint_Click();
   EXPECT_TRUE(printed.pages.isEmpty());
   frmViewGrid::SetPrinterChooser({});

@@ -7,6 +7,8 @@
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/PCTotals.h"
+#include "viewing/ViewerCommon.h"
+#include "viewing/frmViewData.h"
 #include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
@@ -15,11 +17,8 @@ namespace {
 
 class GridViewer : public ViewingTest {
  protected:
-  frmViewGrid* Open(qint16* flag, qint32 start = 0) {
-    ClearTableFlags();
-    *flag = -1;
-    StartRecord = start;
-    forms::Show(QStringLiteral("frmViewGrid"));
+  frmViewGrid* Open(forms::TableFlag flag, qint32 start = 0) {
+    forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
     return forms::Find<frmViewGrid>();
   }
   static QStringList Column(vbalGrid* g, int c, int from = 1) {
@@ -32,7 +31,7 @@ class GridViewer : public ViewingTest {
 
 TEST_F(GridViewer, OrderHeadersShowOneColumnPerFieldWithRowNumbersAndCaptions) {
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3, "A");
-  frmViewGrid* f = Open(&TblOrHdr, 2);
+  frmViewGrid* f = Open(&TableRequest::TblOrHdr, 2);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   EXPECT_EQ(f->windowTitle(), QStringLiteral("View Order Headers"));
@@ -59,7 +58,7 @@ TEST_F(GridViewer, OrderHeadersShowOneColumnPerFieldWithRowNumbersAndCaptions) {
 }
 
 TEST_F(GridViewer, AnEmptyTableGivesHeadersWithoutRowsAndIgnoresHeaderClicks) {
-  frmViewGrid* f = Open(&TblOrLin, 5);
+  frmViewGrid* f = Open(&TableRequest::TblOrLin, 5);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 18);
   EXPECT_EQ(f->FG1->Rows(), 0);
@@ -70,7 +69,7 @@ TEST_F(GridViewer, AnEmptyTableGivesHeadersWithoutRowsAndIgnoresHeaderClicks) {
 
 TEST_F(GridViewer, HeaderClicksAlternateTheOrderAndNumbersFallBackToTextWhenTheyMust) {
   FillNumbered("KEMBARIN.DBF", "BARCODE", 12, "B");
-  frmViewGrid* f = Open(&TblBarIn);
+  frmViewGrid* f = Open(&TableRequest::TblBarIn);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   ClickHeader(f, 2);  // text: B1, B10, B11, B12, B2 ...
@@ -110,7 +109,7 @@ TEST_F(GridViewer, AQualityCheckResultShowsOnlyItsRecordsWithTheProblemCellColou
     QCViewTarget = QLatin1String(c.target);
     QCViewField = QStringLiteral("c_search");
     QCViewLevel = QLatin1String(c.level);
-    frmViewGrid* f = Open(&TblCust);
+    frmViewGrid* f = Open(&TableRequest::TblCust);
     ASSERT_NE(f, nullptr);
     for (int r = 1; r <= 14; ++r) {
       EXPECT_EQ(f->FG1->RowVisible(r), c.visible.contains(r)) << c.target << " row " << r;
@@ -123,7 +122,7 @@ TEST_F(GridViewer, AQualityCheckResultShowsOnlyItsRecordsWithTheProblemCellColou
 
 TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
   Fill("KEMCUST.DBF", {{{"C_CODE", "C1"}, {"C_NAME", "Acme"}, {"C_CONTACT", "Ann"}, {"C_ALTSRCH", "hidden"}}});
-  frmViewGrid* f = Open(&TblCust);
+  frmViewGrid* f = Open(&TableRequest::TblCust);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 14);
   EXPECT_EQ(f->FG1->ColumnHeader(3), QStringLiteral("Contact Name"));
@@ -137,7 +136,7 @@ TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
                        {{"I_ITEMCODE", "I2"}, {"I_PRICE", "10"}},
                        {{"I_ITEMCODE", "I3"}, {"I_PRICE", "9.5"}},
                        {{"I_ITEMCODE", "I4"}}});
-  f = Open(&TblItem);
+  f = Open(&TableRequest::TblItem);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 7);
   EXPECT_EQ(f->FG1->ColumnHeader(5), QStringLiteral("Price per UM"));
@@ -149,7 +148,7 @@ TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
   f->Unload();
 
   Fill("KEMSTAX.DBF", {{{"ST_CODE", "TX"}, {"ST_TYPE", "P"}, {"ST_DESC", "Texas"}, {"ST_RATE", "0.0825"}}});
-  f = Open(&TblStax);
+  f = Open(&TableRequest::TblStax);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 4);
   EXPECT_EQ(f->FG1->CellText(1, 4), QStringLiteral("0.08250"));
@@ -166,8 +165,7 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
   };
   record("EXPORT", "1234.5", "");
   record("UPLOAD-ADD", "", "M7");
-  StartRecord = 2;
-  frmViewGrid* f = Open(&TblPCTotals, 2);
+  frmViewGrid* f = Open(&TableRequest::TblPCTotals, 2);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   EXPECT_FALSE(g->Header());
@@ -200,72 +198,63 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
   EXPECT_EQ(g->SelectedRow(), 3);
 
   f->Unload();
-  EXPECT_EQ(TblPCTotals, 0);
 }
 
-namespace {
-// The editors live in another folder; a plain window under each name shows
-// which one was opened.
-void RegisterEditorProbes() {
-  for (const char* name : {"frmEditCust", "frmEditItem", "frmEditSTax", "frmCompany", "frmChgLink", "frmPay",
-                           "frmPrinter", "frmChSetup"}) {
-    const QString n = QLatin1String(name);
-    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new Form(n); });
-  }
-}
-}  // namespace
 
 TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
   RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 7);
-  frmViewGrid* f = Open(&TblCust);
+  frmViewGrid* f = Open(&TableRequest::TblCust);
   ASSERT_NE(f, nullptr);
   f->FG1_ColumnClick(1);
   f->FG1_ColumnClick(1);  // descending: row 1 shows record 7
   f->FG1->SetSelectedRow(1);
   f->cmdEdit->click();
-  EXPECT_EQ(StartRecord, 7);
-  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditCust")));
+  ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
+  EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 7);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
-  EXPECT_EQ(TblCust, -1);  // the flag stays for the editor
+  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.TblCust);  // the table goes on to the editor
   forms::UnloadAllExcept({});
 
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     const char* editor;
-  } editors[] = {{&TblItem, "frmEditItem"}, {&TblStax, "frmEditSTax"},   {&TblCompany, "frmCompany"},
-                 {&TblLinks, "frmChgLink"}, {&TblPayments, "frmPay"},    {&TblPrinter, "frmPrinter"},
-                 {&TblSetup, "frmChSetup"}};
+  } editors[] = {{&TableRequest::TblItem, "frmEditItem"}, {&TableRequest::TblStax, "frmEditSTax"},   {&TableRequest::TblCompany, "frmCompany"},
+                 {&TableRequest::TblLinks, "frmChgLink"}, {&TableRequest::TblPayments, "frmPay"},    {&TableRequest::TblPrinter, "frmPrinter"},
+                 {&TableRequest::TblSetup, "frmChSetup"}};
   for (const auto& e : editors) {
     f = Open(e.flag);
     ASSERT_NE(f, nullptr) << e.editor;
     EXPECT_FALSE(f->cmdEdit->isHidden()) << e.editor;
     f->FG1_DblClick();
-    EXPECT_TRUE(forms::IsLoaded(QLatin1String(e.editor))) << e.editor;
+    ASSERT_NE(FindEditorProbe(e.editor), nullptr) << e.editor;
+    EXPECT_TRUE(FindEditorProbe(e.editor)->request.*e.flag) << e.editor;
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
     forms::UnloadAllExcept({});
   }
 
   // Order headers have no editor: a double-click closes the grid only.
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3);
-  f = Open(&TblOrHdr);
+  f = Open(&TableRequest::TblOrHdr);
   ASSERT_NE(f, nullptr);
   f->FG1_DblClick();
   EXPECT_EQ(forms::LoadedNames(), QStringList());
 
-  f = Open(&TblOrHdr, 3);
+  f = Open(&TableRequest::TblOrHdr, 3);
   ASSERT_NE(f, nullptr);
   f->cmdDataView->click();
-  EXPECT_EQ(StartRecord, 3);
-  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmViewData")));
+  ASSERT_NE(forms::Find<frmViewData>(), nullptr);
+  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, 3);
+  EXPECT_TRUE(forms::Find<frmViewData>()->Request().TblOrHdr);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   forms::UnloadAllExcept({});
 
   // No selected row: the record viewer opens at the first record.
-  f = Open(&TblOrHdr, 0);
+  f = Open(&TableRequest::TblOrHdr, 0);
   ASSERT_NE(f, nullptr);
   f->cmdDataView->click();
-  EXPECT_EQ(StartRecord, 0);
+  ASSERT_NE(forms::Find<frmViewData>(), nullptr);
+  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, 0);
 }
 
 namespace {
@@ -390,23 +379,23 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
 
 TEST_F(GridViewer, HelpFollowsTheFlagOrder) {
   const struct {
-    std::initializer_list<qint16*> flags;
+    std::initializer_list<forms::TableFlag> flags;
     const char* topic;
-  } cases[] = {{{&TblPCTotals}, "Processing_Upload.htm"},
-               {{&TblLinks}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-               {{&TblCust, &TblPayments}, "Payments.htm"},
-               {{&TblOrLin}, "Transaction_Tables.htm"},
-               {{&TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
+  } cases[] = {{{&TableRequest::TblPCTotals}, "Processing_Upload.htm"},
+               {{&TableRequest::TblLinks}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+               {{&TableRequest::TblCust, &TableRequest::TblPayments}, "Payments.htm"},
+               {{&TableRequest::TblOrLin}, "Transaction_Tables.htm"},
+               {{&TableRequest::TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
                {{}, "INTRODUCTION.htm"}};
   for (const auto& c : cases) {
-    ClearTableFlags();
-    for (qint16* flag : c.flags) *flag = -1;
-    EXPECT_EQ(frmViewGrid::HelpTopic(), QLatin1String(c.topic));
+    TableRequest request;
+    for (forms::TableFlag flag : c.flags) request.*flag = true;
+    EXPECT_EQ(viewing::ViewerHelpTopic(request, true), QLatin1String(c.topic));
   }
 }
 
 TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
-  frmViewGrid* f = Open(&TblOrHdrAudt);
+  frmViewGrid* f = Open(&TableRequest::TblOrHdrAudt);
   ASSERT_NE(f, nullptr);
   f->showNormal();
   f->SetSize(12000, 9000);
@@ -417,7 +406,7 @@ TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
   EXPECT_NEAR(left(f->cmdDataView), W - 4695, 15);
   EXPECT_NEAR(screen::ToTwips(f->cmdOK->y()), H - 900, 15);
   f->Unload();
-  f = Open(&TblCust);
+  f = Open(&TableRequest::TblCust);
   ASSERT_NE(f, nullptr);
   f->showNormal();
   f->SetSize(12000, 9000);
@@ -428,9 +417,7 @@ TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
 
 TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   QFile::remove(Table("KEMAUDHH.DBF"));
-  ClearTableFlags();
-  TblHHTotals = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblHHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
@@ -441,9 +428,7 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
   ASSERT_GE(bytes.size(), 32);
   bytes.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
   ASSERT_TRUE(WriteAll(Table("KEMAUDHH.DBF"), bytes));
-  ClearTableFlags();
-  TblHHTotals = -1;
-  forms::Show(QStringLiteral("frmViewGrid"));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblHHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();

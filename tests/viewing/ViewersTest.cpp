@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/Trace.h"
+#include "viewing/ViewerCommon.h"
 #include "viewing/frmView.h"
 #include "viewing/frmViewData.h"
 #include "viewing/frmViewGrid.h"
@@ -24,11 +25,8 @@ namespace {
 
 class RecordViewer : public ViewingTest {
  protected:
-  frmViewData* Open(qint16* flag, qint32 start = 0) {
-    ClearTableFlags();
-    *flag = -1;
-    StartRecord = start;
-    forms::Show(QStringLiteral("frmViewData"));
+  frmViewData* Open(forms::TableFlag flag, qint32 start = 0) {
+    forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(flag, start));
     return forms::Find<frmViewData>();
   }
   static QList<bool> Buttons(frmViewData* f) {
@@ -38,7 +36,7 @@ class RecordViewer : public ViewingTest {
 
 TEST_F(RecordViewer, CustomersShowThirteenLabelledRowsWithoutTheSystemField) {
   Fill("KEMCUST.DBF", {{{"C_SEARCH", "ACME"}, {"C_CODE", "C1"}, {"C_NAME", "Acme Ltd"}, {"C_ALTSRCH", "secret"}}});
-  frmViewData* f = Open(&TblCust);
+  frmViewData* f = Open(&TableRequest::TblCust);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("View Customers"));
   ASSERT_EQ(f->lblOrHdr.size(), 13);
@@ -59,7 +57,7 @@ TEST_F(RecordViewer, CustomersShowThirteenLabelledRowsWithoutTheSystemField) {
 
 TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar) {
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 1);
-  frmViewData* f = Open(&TblOrHdr);
+  frmViewData* f = Open(&TableRequest::TblOrHdr);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->lblOrHdr.size(), 56);
   EXPECT_EQ(screen::HeightOf(f->picFields), 555 + 55 * 360);
@@ -71,7 +69,7 @@ TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar)
     EXPECT_EQ(screen::TopOf(f->picFields), top) << value;
   }
   f->Unload();
-  f = Open(&TblOrLin);
+  f = Open(&TableRequest::TblOrLin);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblOrHdr.size(), 17);
   EXPECT_TRUE(f->vsbVScroll->isHidden());
@@ -79,7 +77,7 @@ TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar)
 
 TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   FillNumbered("KEMCUST.DBF", "C_CODE", 120);
-  frmViewData* f = Open(&TblCust, 5);
+  frmViewData* f = Open(&TableRequest::TblCust, 5);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("5 of 120"));
   EXPECT_EQ(f->txtOrHdr[1]->text(), QStringLiteral("R5"));
@@ -92,20 +90,20 @@ TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   EXPECT_EQ(TraceRing[0], QStringLiteral("frmViewData:DisplayData"));
   f->Unload();
 
-  f = Open(&TblCust, 0);
+  f = Open(&TableRequest::TblCust, 0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 120"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, true, true}));
   f->Unload();
 
   FillNumbered("KEMSTAX.DBF", "ST_CODE", 1);
-  f = Open(&TblStax);
+  f = Open(&TableRequest::TblStax);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 1"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
   f->Unload();
 
-  f = Open(&TblPRN);
+  f = Open(&TableRequest::TblPRN);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("No records to display!"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
@@ -116,48 +114,39 @@ TEST_F(RecordViewer, ARecordBeyondTheTableOpensRecordOne) {
   // The table may have shrunk since the opener counted its records.
   FillNumbered("KEMCUST.DBF", "C_CODE", 3);
   for (qint32 start : {4, 500, -2}) {
-    frmViewData* f = Open(&TblCust, start);
+    frmViewData* f = Open(&TableRequest::TblCust, start);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 3")) << start;
     EXPECT_EQ(f->txtOrHdr[1]->text(), QStringLiteral("R1")) << start;
     EXPECT_EQ(Buttons(f), (QList<bool>{false, false, true, true})) << start;
     f->Unload();
   }
-  frmViewData* f = Open(&TblPRN, 4);
+  frmViewData* f = Open(&TableRequest::TblPRN, 4);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("No records to display!"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
 }
 
-namespace {
-// The editors live in another folder; a plain window under each name shows
-// which one was opened.
-void RegisterEditorProbes() {
-  for (const char* name : {"frmEditCust", "frmEditItem", "frmEditSTax", "frmCompany", "frmChgLink", "frmPay",
-                           "frmPrinter", "frmChSetup"}) {
-    const QString n = QLatin1String(name);
-    if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new Form(n); });
-  }
-}
-}  // namespace
 
 TEST_F(RecordViewer, EditAndViewTableHandTheShownRecordOn) {
   RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 9);
-  frmViewData* f = Open(&TblCust, 7);
+  frmViewData* f = Open(&TableRequest::TblCust, 7);
   ASSERT_NE(f, nullptr);
   f->cmdEdit->click();
-  EXPECT_EQ(StartRecord, 7);
   EXPECT_EQ(forms::LoadedNames(), QStringList{"frmEditCust"});
+  ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
+  EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 7);
+  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.TblCust);
   forms::UnloadAllExcept({});
 
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     bool edit;
-  } tables[] = {{&TblOrHdr, false},    {&TblOrLin, false},   {&TblOrHdrAudt, false}, {&TblOrLinAudt, false},
-                {&TblHHTotals, false}, {&TblCust, true},     {&TblItem, true},       {&TblBarIn, false},
-                {&TblStax, true},      {&TblCompany, true},  {&TblLinks, true},      {&TblPayments, true},
-                {&TblPrinter, true},   {&TblSetup, true},    {&TblPRN, false}};
+  } tables[] = {{&TableRequest::TblOrHdr, false},    {&TableRequest::TblOrLin, false},   {&TableRequest::TblOrHdrAudt, false}, {&TableRequest::TblOrLinAudt, false},
+                {&TableRequest::TblHHTotals, false}, {&TableRequest::TblCust, true},     {&TableRequest::TblItem, true},       {&TableRequest::TblBarIn, false},
+                {&TableRequest::TblStax, true},      {&TableRequest::TblCompany, true},  {&TableRequest::TblLinks, true},      {&TableRequest::TblPayments, true},
+                {&TableRequest::TblPrinter, true},   {&TableRequest::TblSetup, true},    {&TableRequest::TblPRN, false}};
   for (const auto& t : tables) {
     f = Open(t.flag);
     ASSERT_NE(f, nullptr);
@@ -165,28 +154,26 @@ TEST_F(RecordViewer, EditAndViewTableHandTheShownRecordOn) {
     f->Unload();
   }
 
-  f = Open(&TblCust, 3);
+  f = Open(&TableRequest::TblCust, 3);
   ASSERT_NE(f, nullptr);
   f->cmdGridView->click();
-  EXPECT_EQ(StartRecord, 3);
-  EXPECT_EQ(TblCust, -1);
   frmViewGrid* g = forms::Find<frmViewGrid>();
   ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Request().StartRecord, 3);
+  EXPECT_TRUE(g->Request().TblCust);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
   EXPECT_EQ(g->FG1->SelectedRow(), 3);
 }
 
 TEST_F(RecordViewer, HelpTopicsFollowTheFlagOrder) {
   const struct {
-    qint16* flag;
+    forms::TableFlag flag;
     const char* topic;
-  } cases[] = {{&TblPayments, "Payments.htm"},     {&TblHHTotals, "VIEW_TOTALS_Screen.htm"},
-               {&TblSetup, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-               {&TblOrLin, "Transaction_Tables.htm"}, {&TblPCTotals, "INTRODUCTION.htm"}};
+  } cases[] = {{&TableRequest::TblPayments, "Payments.htm"},     {&TableRequest::TblHHTotals, "VIEW_TOTALS_Screen.htm"},
+               {&TableRequest::TblSetup, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+               {&TableRequest::TblOrLin, "Transaction_Tables.htm"}, {&TableRequest::TblPCTotals, "INTRODUCTION.htm"}};
   for (const auto& c : cases) {
-    ClearTableFlags();
-    *c.flag = -1;
-    EXPECT_EQ(frmViewData::HelpTopic(), QLatin1String(c.topic));
+    EXPECT_EQ(viewing::ViewerHelpTopic(forms::RequestFor(c.flag), false), QLatin1String(c.topic));
   }
 }
 
@@ -200,40 +187,38 @@ TEST_F(TableChooser, EachButtonLeavesExactlyItsFlagAndOpensItsViewer) {
   EXPECT_FALSE(v->windowFlags() & Qt::WindowCloseButtonHint);
   const QList<QPushButton*> buttons = v->TableButtons();
   ASSERT_EQ(buttons.size(), 16);
-  qint16* const flags[] = {&TblCompany, &TblLinks,  &TblPayments, &TblPrinter,  &TblStax,     &TblSetup,
-                           &TblCust,    &TblItem,   &TblBarIn,    &TblOrHdr,    &TblOrLin,    &TblPCTotals,
-                           &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblPRN};
-  qint16* const all[] = {&TblOrHdr, &TblOrLin, &TblOrHdrAudt, &TblOrLinAudt, &TblHHTotals, &TblCompany,
-                         &TblPrinter, &TblSetup, &TblCust, &TblItem, &TblBarIn, &TblPCTotals,
-                         &TblStax, &TblPayments, &TblLinks, &TblPRN, &TblRestore};
+  const forms::TableFlag flags[] = {&TableRequest::TblCompany, &TableRequest::TblLinks,  &TableRequest::TblPayments, &TableRequest::TblPrinter,  &TableRequest::TblStax,     &TableRequest::TblSetup,
+                           &TableRequest::TblCust,    &TableRequest::TblItem,   &TableRequest::TblBarIn,    &TableRequest::TblOrHdr,    &TableRequest::TblOrLin,    &TableRequest::TblPCTotals,
+                           &TableRequest::TblOrHdrAudt, &TableRequest::TblOrLinAudt, &TableRequest::TblHHTotals, &TableRequest::TblPRN};
   for (int i = 0; i < 16; ++i) {
-    TblRestore = -1;
-    StartRecord = 9;
     bool gridWasModal = false;
+    TableRequest gridRequest;
     QTimer poll;
-    if (flags[i] == &TblPCTotals) {
+    if (flags[i] == &TableRequest::TblPCTotals) {
       // Once the grid is up it blocks the chooser; OK closes it.
       poll.setInterval(20);
       QObject::connect(&poll, &QTimer::timeout, [&] {
         frmViewGrid* g = forms::Find<frmViewGrid>();
         if (!g || !g->isVisible()) return;
         gridWasModal = QApplication::activeModalWidget() == g;
+        gridRequest = g->Request();
         g->cmdOK->click();
       });
       poll.start();
     }
     buttons[i]->click();
     poll.stop();
-    EXPECT_EQ(StartRecord, 0) << i;
+    frmViewData* data = forms::Find<frmViewData>();
+    const TableRequest request = data ? data->Request() : gridRequest;
+    EXPECT_EQ(request.StartRecord, 0) << i;
     int set = 0;
-    for (qint16* f : all) set += *f != 0;
-    if (flags[i] == &TblPCTotals) {
+    for (forms::TableFlag f : forms::kTables) set += request.*f;
+    EXPECT_TRUE(request.*flags[i]) << i;
+    EXPECT_EQ(set, 1) << i;
+    if (flags[i] == &TableRequest::TblPCTotals) {
       EXPECT_TRUE(gridWasModal);
       EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
-      EXPECT_EQ(set, 0);  // the grid's unload clears the PC totals flag
     } else {
-      EXPECT_EQ(*flags[i], -1) << i;
-      EXPECT_EQ(set, 1) << i;
       EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmViewData"))) << i;
     }
   }
@@ -271,8 +256,6 @@ class SignatureViewer : public ViewingTest {
       if (shown) story();
       if (forms::Find<frmViewSign>()) forms::Find<frmViewSign>()->cmdOK->click();
     });
-    ClearTableFlags();
-    TblOrHdr = -1;
     forms::Show(QStringLiteral("frmViewSign"), Form::Modal);
     return shown;
   }
@@ -305,7 +288,6 @@ TEST_F(SignatureViewer, OnlyOrdersWithTheirPictureAreShownAndTheCopyGoesAtClose)
   EXPECT_EQ(seen, (QStringList{"A1|1 of 2|0011|1", "A3|2 of 2|1100|1", "A1|1 of 2|0011|0"}));
   EXPECT_FALSE(QFile::exists(Table("SIGN.DBF")));
   EXPECT_EQ(ReadAll(Table("KEMORHDR.DBF")), original);
-  EXPECT_EQ(TblOrHdr, 0);
   EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -332,9 +314,7 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   });
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 2);
   forms::Show(QStringLiteral("frmView"));
-  ClearTableFlags();
-  TblOrHdr = -1;
-  forms::Show(QStringLiteral("frmViewData"));
+  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(&TableRequest::TblOrHdr));
   QImage picture(30, 10, QImage::Format_RGB32);
   picture.fill(Qt::black);
   picture.save(ImagesPath + QStringLiteral("R1.bmp"), "BMP");

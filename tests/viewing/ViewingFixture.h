@@ -11,6 +11,7 @@
 #include "EngineStandIn.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -18,6 +19,28 @@
 #include "viewing/ViewingForms.h"
 
 using Record = QMap<QString, QString>;
+using forms::TableRequest;
+
+// The editors live in another folder; a plain window under each name shows
+// which one was opened and on what.
+class EditorProbe : public Form {
+ public:
+  explicit EditorProbe(const QString& name) : Form(name) {}
+  TableRequest request;
+
+ protected:
+  void Form_Load() override { request = forms::TakeRequest<TableRequest>(Name()); }
+};
+inline void RegisterEditorProbes() {
+  for (const char* name : {"frmEditCust", "frmEditItem", "frmEditSTax", "frmCompany", "frmChgLink", "frmPay",
+                           "frmPrinter", "frmChSetup"}) {
+    const QString n = QLatin1String(name);
+    forms::Register(n, [n] { return new EditorProbe(n); });
+  }
+}
+inline EditorProbe* FindEditorProbe(const char* name) {
+  return dynamic_cast<EditorProbe*>(forms::Find(QLatin1String(name)));
+}
 
 class ViewingTest : public ::testing::Test {
  protected:
