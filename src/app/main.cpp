@@ -43,7 +43,7 @@ void RegisterProgramWindows() {
   RegisterQuickButtonRunners();
   RegisterQuickStartWindows();
   RegisterConfiguratorWindows();
-  RegisterShellForms();
+  RegisterMainWindows();
 }
 
 #ifndef KEM_WINDOWS_ONLY

@@ -213,14 +213,12 @@ void Restore(frmViewGrid& w) {
   if (MsgBox(LoadResString(34077), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
   Restoring() = true;
   FormHold hold(&w);
-  CopyOneTable = -1;
   QString folder;
   const QStringList tables = SelectedFolder(w, &folder) ? BackupList::OrderTables(folder) : QStringList();
   bool restored = false;
   QString failure;
   if (!tables.isEmpty()) {
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {
-      CopyOneTable = 0;
       Restoring() = false;
       ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
       if (hold.Alive()) w.Unload();
@@ -241,7 +239,6 @@ void Restore(frmViewGrid& w) {
                                          .arg(out.failed.join(QStringLiteral(", ")));
     }
   }
-  CopyOneTable = 0;
   // Nothing restored from a folder that is gone: no totals to record.
   if (restored) RecordPCTotalsEvent(PCTotalsRestore);
   ShowSystemSummary();

@@ -929,7 +929,7 @@ void frmMain1::UnloadForms() {
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }
 
-void RegisterShellForms() {
+void RegisterMainWindows() {
   forms::Register<frmMain1>();
   forms::Register<frmTotalsMsg>();
   forms::Register<frmHHStatus>();

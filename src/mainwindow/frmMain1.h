@@ -189,4 +189,4 @@ class frmMain1 : public Form {
 
 // Registers the main window, the windows it shows itself (totals, handheld
 // status, update message) and the shared windows of forms/.
-void RegisterShellForms();
+void RegisterMainWindows();

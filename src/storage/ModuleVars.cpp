@@ -71,7 +71,6 @@ qint16 PCTotalsImport2Replace = 0;
 qint16 PCTotalsImport2Add = 0;
 qint16 PCTotalsRestore = 0;
 
-qint16 CopyOneTable = 0;
 qint32 ErrorCount = 0;
 qint16 ChildFormOpen = 0;
 qint16 AppendMergeFailed = 0;
@@ -289,7 +288,7 @@ void ResetModuleVariables() {
                     &UpdateDemoTemplates, &WindowState, &FieldComplete, &QuotesRemoved,
                     &PCTotalsExport, &PCTotalsQualCheck, &PCTotalsUploadAdd, &PCTotalsUploadReplace,
                     &PCTotalsClear, &PCTotalsClear2, &PCTotalsImportReplace, &PCTotalsImportAdd,
-                    &PCTotalsImport2Replace, &PCTotalsImport2Add, &PCTotalsRestore, &CopyOneTable})
+                    &PCTotalsImport2Replace, &PCTotalsImport2Add, &PCTotalsRestore})
     *f = 0;
   for (qint32* n : {&MainTop, &MainLeft, &MainHeight, &MainWidth, &CurHdrCount, &CurLinCount,
                     &PrevHdrCount, &PrevLinCount, &ErrorCount})

@@ -88,8 +88,6 @@ extern qint16 PCTotalsImport2Replace;
 extern qint16 PCTotalsImport2Add;
 extern qint16 PCTotalsRestore;
 
-// -1 while the restore carries its tables one by one (frmCopyDBF::CopyTable).
-extern qint16 CopyOneTable;
 extern qint32 ErrorCount;
 
 // -1 while an opener waits for a child window.

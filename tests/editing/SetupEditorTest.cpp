@@ -101,7 +101,7 @@ TEST(SetupAtStart, AFirstStartLeavesTheSetupRecordAndBothSearchFields) {
   ServiceHooks hooks;
   ResetTrace();
   RegisterEditingWindows();
-  RegisterShellForms();
+  RegisterMainWindows();
   forms::Register<frmMainSyncStandIn>();  // the engine window the start loads
   frmMain1* w = forms::Load<frmMain1>();
   ASSERT_TRUE(w && !w->Ended());

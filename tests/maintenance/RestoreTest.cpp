@@ -89,7 +89,6 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
   EXPECT_EQ(Column(Table("KEMTOTALPC.DBF"), "TP_EVENT").value(0), QStringLiteral("RESTORE"));
   EXPECT_EQ(Column(Table("KEMTOTALPC.DBF"), "TP_CURHEAD").value(0), QStringLiteral("2"));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
-  EXPECT_EQ(basCommon::CopyOneTable, 0);
 }
 
 TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {

@@ -52,7 +52,7 @@ class StartUp : public ::testing::Test {
     forms::Register<frmMainSyncStandIn>();
     forms::Register<frmHSID>();
     RegisterQuickStartWindows();
-    RegisterShellForms();
+    RegisterMainWindows();
   }
   void TearDown() override {
     if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
