@@ -299,7 +299,7 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   RegisterEditorProbes();
   constexpr int n = 100000;
   ASSERT_TRUE(WriteLargeCustomers(Table("KEMCUST.DBF"), n));
-  frmViewGrid* f = Open(&TblCust, 54321);
+  frmViewGrid* f = Open(&TableRequest::TblCust, 54321);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   ASSERT_EQ(g->Rows(), n);
@@ -330,20 +330,21 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   // the selected row on.
   g->SetSelectedRow(10);
   f->cmdDataView->click();
-  EXPECT_EQ(StartRecord, n - 9);
-  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmViewData")));
+  ASSERT_NE(forms::Find<frmViewData>(), nullptr);
+  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, n - 9);
   forms::UnloadAllExcept({});
-  f = Open(&TblCust, 77777);
+  f = Open(&TableRequest::TblCust, 77777);
   ASSERT_NE(f, nullptr);
   f->cmdEdit->click();
-  EXPECT_EQ(StartRecord, 77777);
-  EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditCust")));
+  ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
+  EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 77777);
   forms::UnloadAllExcept({});
-  f = Open(&TblCust, 0);
+  f = Open(&TableRequest::TblCust, 0);
   ASSERT_NE(f, nullptr);
   f->FG1->SetSelectedRow(99999);
   f->FG1_DblClick();
-  EXPECT_EQ(StartRecord, 99999);
+  ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
+  EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 99999);
   forms::UnloadAllExcept({});
 
   // A quality-check result: only its records shown, the problem cell red,
@@ -358,7 +359,7 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   QCViewTarget = target.join(QStringLiteral(", "));
   QCViewField = QStringLiteral("C_SEARCH");
   QCViewLevel = QStringLiteral("Fatal");
-  f = Open(&TblCust, 0);
+  f = Open(&TableRequest::TblCust, 0);
   ASSERT_NE(f, nullptr);
   g = f->FG1;
   for (int pass = 0; pass < 2; ++pass) {
