@@ -3,7 +3,9 @@
 // BM_ExportOrderLines starts from filled grids; BM_ExportOrderTables from
 // the two tables on disk, as the export window and the QuickButton do (open
 // both tables, then export), beside BM_CopyOrderTables, a copy of the same
-// two tables, the anchor its time is read against. Reports lines per second
+// two tables, the anchor its time is read against; BM_ExportSortedCheckedTables
+// the export that sorts and checks the tables first, from opened tables or
+// from loaded grids. Reports lines per second
 // and the peak memory of the run; run one size a process, so that each
 // peak is its own.
 #include <benchmark/benchmark.h>
@@ -158,6 +160,34 @@ void BM_ExportOrderTables(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 
+// The same export with the sort and the duplicate check (no duplicates,
+// the lines' keys out of order as text), both tables rewritten each time:
+// range(1) 0 opens the tables, 1 loads them whole into grids first.
+void BM_ExportSortedCheckedTables(benchmark::State& state) {
+  QTemporaryDir dir;
+  basCommon::SetFolderPaths(dir.path());
+  const int lines = int(state.range(0));
+  const bool load = state.range(1) != 0;
+  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  exportrun::Settings s = LineLevel(dir.path());
+  s.sort = true;
+  s.qualityCheck = true;
+  exportrun::Hooks h;
+  h.pauseSeconds = 0;
+  malloc_trim(0);
+  benchmem::ResetPeak();
+  for (auto _ : state) {
+    exportrun::OrderGrids g;
+    QString error;
+    if (!(load ? exportrun::LoadOrderTables(g, &error) : exportrun::OpenOrderTables(g, &error)))
+      return state.SkipWithError(error.toStdString().c_str());
+    const exportrun::Result r = exportrun::ExportOrders(g, s, h);
+    if (!r.ok() || r.written != lines) return state.SkipWithError("the export failed");
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * lines);
+}
+
 void BM_CopyOrderTables(benchmark::State& state) {
   QTemporaryDir dir;
   basCommon::SetFolderPaths(dir.path());
@@ -179,4 +209,7 @@ void BM_CopyOrderTables(benchmark::State& state) {
 
 BENCHMARK(BM_ExportOrderLines)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportOrderTables)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportSortedCheckedTables)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOrderTables)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,21 @@
 #include "OrderTables.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QVector>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
 #include <utility>
+#include <vector>
+
+#include "ExportLine.h"
 
 #include "forms/FormUtils.h"
+#include "platform/Ansi.h"
+#include "platform/DbfHeader.h"
+#include "platform/DbfSort.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -73,20 +84,14 @@ bool SortTable(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column,
   return true;
 }
 
-// Marks every later row of a run of equal keys once the operator agreed.
-// Returns false when the backup failed.
-bool MarkDuplicates(const OrderGrids& g, const HiddenGrid& grid, int keyColumn, bool* asked, bool* remove,
-                    QVector<bool>* marks) {
-  marks->fill(false, grid.Rows() + 1);
-  bool havePrevious = false;
-  QString previous;
-  for (int r = 1; r <= grid.Rows(); ++r) {
-    const QString key = grid.CellText(r, keyColumn);
-    if (!havePrevious || key.compare(previous, Qt::CaseInsensitive) != 0) {
-      previous = key;
-      havePrevious = true;
-      continue;
-    }
+// Marks every later row of a run of equal keys once the operator agreed:
+// same(r) tells whether row r's key equals row r - 1's, asked for r = 2..n
+// in order. Returns false when the backup failed.
+template <typename Same>
+bool MarkDuplicates(const OrderGrids& g, int n, Same same, bool* asked, bool* remove, QVector<bool>* marks) {
+  marks->fill(false, n + 1);
+  for (int r = 2; r <= n; ++r) {
+    if (!same(r)) continue;
     if (!*asked) {
       if (basCommon::MsgBox(LoadResString(11086), vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes) {
         if (basCommon::MakeBackup(QStringLiteral("QUALCHECK")) == 0) {
@@ -104,6 +109,14 @@ bool MarkDuplicates(const OrderGrids& g, const HiddenGrid& grid, int keyColumn, 
     if (*remove) (*marks)[r] = true;
   }
   return true;
+}
+
+bool MarkGridDuplicates(const OrderGrids& g, const HiddenGrid& grid, int keyColumn, bool* asked, bool* remove,
+                        QVector<bool>* marks) {
+  return MarkDuplicates(
+      g, grid.Rows(),
+      [&](int r) { return grid.CellText(r, keyColumn).compare(grid.CellText(r - 1, keyColumn), Qt::CaseInsensitive) == 0; },
+      asked, remove, marks);
 }
 
 }  // namespace
@@ -140,6 +153,253 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
   if (!tmp.Commit()) return Fail(error, tmp.ErrorString());
   return true;
 }
+
+namespace {
+
+// The sort's ranks of a byte's character, case folded: the folded text's
+// UTF-16 units, each ranked as the units order, so that keys compare rank
+// by rank as the grid's text sort compares the folded texts.
+struct FoldRanks {
+  std::array<std::array<unsigned char, 4>, 256> ranks{};
+  std::array<unsigned char, 256> counts{};
+  int widest = 1;
+  bool usable = true;
+};
+
+const FoldRanks& Ranks() {
+  static const FoldRanks table = [] {
+    FoldRanks t;
+    std::array<QString, 256> folded;
+    std::map<char16_t, int> units;
+    for (int b = 0; b < 256; ++b) {
+      folded[b] = QString(ansi::DecodeChar(uchar(b))).toCaseFolded();
+      if (folded[b].size() > 4) t.usable = false;
+      for (QChar c : folded[b]) units.emplace(c.unicode(), 0);
+    }
+    if (units.size() > 256) t.usable = false;
+    if (!t.usable) return t;
+    int next = 0;
+    for (auto& [unit, rank] : units) rank = next++;
+    for (int b = 0; b < 256; ++b) {
+      t.counts[b] = uchar(folded[b].size());
+      t.widest = std::max(t.widest, int(folded[b].size()));
+      for (qsizetype i = 0; i < folded[b].size(); ++i) t.ranks[b][i] = uchar(units[folded[b][i].unicode()]);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// A field's bytes as a rewrite from its trimmed text puts them back
+// (DBFEdit::CarryData): a date that reads as one as yyyymmdd, every other
+// field its trimmed bytes, blanks after them.
+class Carrier {
+ public:
+  explicit Carrier(const dbf::Header& h) {
+    for (const dbf::Field& f : h.fields) {
+      Field field;
+      field.at = f.at;
+      field.length = f.length;
+      field.date = (f.type & 0xDF) == 'D';
+      fields_.push_back(std::move(field));
+    }
+  }
+  // The record from the current one of t: a live flag, each field carried.
+  // False when a date went in as another text than it came out.
+  bool Record(const DBFEdit& t, char* out) {
+    bool same = true;
+    for (size_t k = 0; k < fields_.size(); ++k) {
+      Field& f = fields_[k];
+      const QByteArrayView v = TrimmedBytes(t.FieldBytes(int(k) + 1));
+      char* at = out + f.at;
+      if (!f.date) {
+        std::memcpy(at, v.data(), size_t(v.size()));
+        std::fill(at + v.size(), at + f.length, ' ');
+        continue;
+      }
+      // Dates repeat: the last one's bytes are kept.
+      if (!f.memoUsed || f.memoKey != v) {
+        f.memoUsed = true;
+        f.memoKey = v.toByteArray();
+        QString text = ansi::Decode(f.memoKey);
+        if (!text.isEmpty() && vb::IsDate(QVariant(text))) {
+          const QDateTime d = vb::CDate(QVariant(text));
+          if (d.isValid()) text = d.date().toString(QStringLiteral("yyyyMMdd"));
+        }
+        f.memoBytes = ansi::Encode(text).left(f.length).leftJustified(f.length, ' ');
+        f.memoSame = f.memoBytes == QByteArray(v.data(), v.size()).leftJustified(f.length, ' ');
+      }
+      std::memcpy(at, f.memoBytes.constData(), size_t(f.length));
+      same = same && f.memoSame;
+    }
+    return same;
+  }
+
+ private:
+  struct Field {
+    int at = 0;
+    int length = 0;
+    bool date = false;
+    bool memoUsed = false;
+    bool memoSame = true;
+    QByteArray memoKey, memoBytes;
+  };
+  std::vector<Field> fields_;
+};
+
+// The header of the table at real, read as the table engine reads it;
+// false when the streamed rewrite cannot hold its records where the
+// engine would put them (the loaded grids then take the work).
+bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h) {
+  QString why;
+  if (!EmptyHeader(real, header, &why)) return false;
+  if (!dbf::ReadForEngine(header->constData(), header->size(), QFileInfo(real).size(), h, &why)) return false;
+  for (const dbf::Field& f : h->fields)
+    if (f.at < 1 || f.length < 0 || f.at + f.length > h->recordLength) return false;
+  return h->FlagStart() == header->size() && h->recordLength > 0;
+}
+
+bool Streamable(const QString& path) {
+  QByteArray header;
+  dbf::Header h;
+  return Ranks().usable && StreamableHeader(files::Find(path), &header, &h);
+}
+
+// Rewrites the table at path from its own records in order (the records as
+// they stand when order is null), leaving out those of position i where
+// (*drop)[i]. With datesKept given, a date field whose text the rewrite
+// would change stops it: the table stays, false, *datesKept false.
+bool RewriteRecords(const QString& path, const quint32* order, const QVector<bool>* drop, QString* error,
+                    bool* datesKept = nullptr) {
+  const QString real = files::Find(path);
+  QString why;
+  if (filelock::Test(real, &why) == filelock::State::Locked)
+    return Fail(error, QStringLiteral("%1 is in use (%2)").arg(real, why));
+  QByteArray header;
+  dbf::Header h;
+  if (!StreamableHeader(real, &header, &h)) {
+    if (!EmptyHeader(real, &header, &why)) return Fail(error, why);
+    return Fail(error, QStringLiteral("the table header of %1 cannot be read").arg(real));
+  }
+  DBFEdit t;
+  if (!t.FileOpen(real)) return Fail(error, t.LastError());
+  const qint32 n = t.NoRecords;
+  qint32 kept = 0;
+  for (qint32 i = 1; i <= n; ++i)
+    if (!drop || !(*drop)[i]) ++kept;
+  for (int b = 0; b < 4; ++b) header[4 + b] = char((quint32(kept) >> (8 * b)) & 0xFF);
+
+  saferewrite::Rewrite tmp(real);
+  if (!tmp.Open()) {
+    t.FileClose();
+    return Fail(error, QStringLiteral("no temporary table can be written beside %1 (%2)").arg(real, tmp.ErrorString()));
+  }
+  Carrier carrier(h);
+  const qsizetype length = h.recordLength;
+  QByteArray block = header;
+  auto flush = [&] {
+    if (tmp.File().write(block) != block.size()) tmp.Fail(tmp.File().errorString());
+    block.resize(0);
+  };
+  for (qint32 i = 1; i <= n && t.LastError().isEmpty(); ++i) {
+    if (drop && (*drop)[i]) continue;
+    if (!t.Go(order ? qint32(order[i - 1]) + 1 : i)) break;
+    const qsizetype at = block.size();
+    block.resize(at + length, ' ');
+    if (!carrier.Record(t, block.data() + at) && datesKept) {
+      *datesKept = false;
+      t.FileClose();
+      tmp.Discard();
+      return false;
+    }
+    if (block.size() >= (1 << 20)) flush();
+  }
+  if (kept > 0) block += '\x1a';
+  flush();
+  const QString err = t.LastError();
+  t.FileClose();
+  if (!err.isEmpty()) {
+    tmp.Discard();
+    return Fail(error, QStringLiteral("%1: %2").arg(real, err));
+  }
+  if (!tmp.Commit()) return Fail(error, tmp.ErrorString());
+  return true;
+}
+
+bool SortRecordsOf(const QString& path, int column, std::vector<quint32>* order, QString* error) {
+  DBFEdit t;
+  if (!t.FileOpen(files::Find(path))) return Fail(error, t.LastError());
+  const qint32 n = t.NoRecords;
+  const FoldRanks& ranks = Ranks();
+  const qsizetype width = t.FieldBytes(column).size() * ranks.widest;
+  order->resize(size_t(n));
+  bool read = true;
+  const bool sorted = dbf::SortRecords(
+      n, width,
+      [&](qint64 r, unsigned char* key) -> qsizetype {
+        if (!read || !t.Go(qint32(r) + 1) || !t.LastError().isEmpty()) {
+          read = false;
+          return 0;
+        }
+        const QByteArrayView v = TrimmedBytes(t.FieldBytes(column));
+        qsizetype m = 0;
+        for (char c : v) {
+          const uchar b = uchar(c);
+          for (int i = 0; i < ranks.counts[b]; ++i) key[m++] = ranks.ranks[b][i];
+        }
+        return m;
+      },
+      false, order->data());
+  const QString err = t.LastError();
+  t.FileClose();
+  if (!read || !err.isEmpty()) return Fail(error, err.isEmpty() ? QStringLiteral("%1 cannot be read").arg(path) : err);
+  if (!sorted) return Fail(error, QStringLiteral("%1 cannot be sorted").arg(path));
+  return true;
+}
+
+// Sorts the table at path as SortTable sorts its grid, straight from the
+// records to the rewritten table. A date the rewrite would store as another
+// text leaves the table alone and *datesKept false: the grids' texts are
+// then what the export must read.
+bool StreamSort(const QString& path, int column, QString* error, bool* datesKept) {
+  Hourglass wait;
+  std::vector<quint32> order;
+  return SortRecordsOf(path, column, &order, error) &&
+         RewriteRecords(path, order.data(), nullptr, error, datesKept);
+}
+
+// Whether each record's key equals the one before it (case ignored,
+// trimmed), record r at (*same)[r].
+bool SameAsPrevious(const QString& path, int column, std::vector<bool>* same, QString* error) {
+  DBFEdit t;
+  if (!t.FileOpen(files::Find(path))) return Fail(error, t.LastError());
+  const qint32 n = t.NoRecords;
+  same->assign(size_t(n) + 1, false);
+  QByteArray previous, key;
+  for (qint32 r = 1; r <= n; ++r) {
+    if (!t.Go(r) || !t.LastError().isEmpty()) break;
+    FoldTrimmed(t.FieldBytes(column), &key);
+    (*same)[size_t(r)] = r > 1 && key == previous;
+    std::swap(previous, key);
+  }
+  const QString err = t.LastError();
+  t.FileClose();
+  if (!err.isEmpty()) return Fail(error, err);
+  return true;
+}
+
+bool Sort(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column, QString* error) {
+  const QString path = basCommon::DBFPath + table;
+  if (g.deferred && Streamable(path)) {
+    bool datesKept = true;
+    if (StreamSort(path, column, error, &datesKept)) return true;
+    if (datesKept) return false;
+  }
+  if (!Cells(g, error)) return false;
+  return SortTable(g, grid, table, column, error);
+}
+
+}  // namespace
 
 namespace {
 
@@ -208,29 +468,49 @@ bool Cells(OrderGrids& g, QString* error) {
 
 bool SortOrHdrFile(OrderGrids& g, QString* error) {
   Trace(g, "SortOrHdrFile", true);
-  if (!Cells(g, error)) return false;
-  return SortTable(g, g.FGHdr, tableset::KEMORHDR, 1, error);
+  return Sort(g, g.FGHdr, tableset::KEMORHDR, 1, error);
 }
 
 bool SortOrLinFile(OrderGrids& g, QString* error) {
   Trace(g, "SortOrLinFile", true);
-  if (!Cells(g, error)) return false;
-  return SortTable(g, g.FGLin, tableset::KEMORLIN, 6, error);
+  return Sort(g, g.FGLin, tableset::KEMORLIN, 6, error);
 }
 
 CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error) {
   Trace(g, "QualityCheckOrders", true);
   Hourglass wait;
-  if (!Cells(g, error)) return CheckOutcome::Failed;
+  const QString hdrPath = basCommon::DBFPath + tableset::KEMORHDR;
+  const QString linPath = basCommon::DBFPath + tableset::KEMORLIN;
+  // Deferred grids stay so: the check reads and rewrites the tables.
+  const bool stream = g.deferred && Streamable(hdrPath) && Streamable(linPath);
+  if (!stream && !Cells(g, error)) return CheckOutcome::Failed;
   if (g.OrdersSorted) {
     g.OrdersSorted = false;
   } else if (!SortOrHdrFile(g, error) || !SortOrLinFile(g, error)) {
     return CheckOutcome::Failed;
   }
   bool asked = false, remove = false;
+  if (stream && g.deferred) {
+    std::vector<bool> hdrSame, linSame;
+    QVector<bool> hdrMarks, linMarks;
+    if (!SameAsPrevious(hdrPath, 1, &hdrSame, error) || !SameAsPrevious(linPath, 6, &linSame, error))
+      return CheckOutcome::Failed;
+    if (!MarkDuplicates(g, int(hdrSame.size()) - 1, [&](int r) { return bool(hdrSame[size_t(r)]); }, &asked, &remove,
+                        &hdrMarks) ||
+        !MarkDuplicates(g, int(linSame.size()) - 1, [&](int r) { return bool(linSame[size_t(r)]); }, &asked, &remove,
+                        &linMarks))
+      return CheckOutcome::BackupFailed;
+    if (!remove) return CheckOutcome::Done;
+    if (!RewriteRecords(hdrPath, nullptr, &hdrMarks, error) || !RewriteRecords(linPath, nullptr, &linMarks, error))
+      return CheckOutcome::Failed;
+    g.QCRunning = true;
+    const bool opened = OpenOrderTables(g, error);
+    g.QCRunning = false;
+    return opened ? CheckOutcome::Done : CheckOutcome::Failed;
+  }
   QVector<bool> hdrMarks, linMarks;
-  if (!MarkDuplicates(g, g.FGHdr, 1, &asked, &remove, &hdrMarks)) return CheckOutcome::BackupFailed;
-  if (!MarkDuplicates(g, g.FGLin, 6, &asked, &remove, &linMarks)) return CheckOutcome::BackupFailed;
+  if (!MarkGridDuplicates(g, g.FGHdr, 1, &asked, &remove, &hdrMarks)) return CheckOutcome::BackupFailed;
+  if (!MarkGridDuplicates(g, g.FGLin, 6, &asked, &remove, &linMarks)) return CheckOutcome::BackupFailed;
   if (!remove) return CheckOutcome::Done;
 
   // Marks live beside the grid, so an order code "*" is an order like any.
