@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <malloc.h>
@@ -164,6 +165,14 @@ void BM_ExportOrderTables(benchmark::State& state) {
 // the lines' keys out of order as text), both tables rewritten each time:
 // range(1) 0 opens the tables, 1 loads them whole into grids first.
 void BM_ExportSortedCheckedTables(benchmark::State& state) {
+  // The sort shows the wait pointer, which needs an application.
+  if (!QGuiApplication::instance()) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kem-bench";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
   QTemporaryDir dir;
   basCommon::SetFolderPaths(dir.path());
   const int lines = int(state.range(0));
