@@ -54,7 +54,10 @@ bool OpenOrderTables(OrderGrids& g, QString* error = nullptr);
 bool Cells(OrderGrids& g, QString* error = nullptr);
 
 // Sorts the grid on H_ORDCODE (L_KEY) as text, case ignored, and rewrites
-// its table of DBFPath from it.
+// its table of DBFPath from it. Deferred grids stay so: the table's records
+// go to the rewritten table in that order, each field as the grid would
+// carry it, unless a date would be stored as another text than it reads
+// (the grids are then loaded and sorted).
 bool SortOrHdrFile(OrderGrids& g, QString* error = nullptr);
 bool SortOrLinFile(OrderGrids& g, QString* error = nullptr);
 
@@ -68,7 +71,8 @@ enum class CheckOutcome {
 // duplicate asks (string 11086) until the operator says Yes; Yes backs up
 // ("QUALCHECK"), records the totals and deletes every later row of each
 // run (the first row of a run stays, a blank key too); the grids are then
-// reloaded from the rewritten tables.
+// reloaded from the rewritten tables (deferred grids: reopened, and the
+// check reads and rewrites the tables themselves).
 CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error = nullptr);
 
 // Records a PC totals record of kind (the order tables' counts and line
