@@ -119,8 +119,9 @@ struct Source {
   }
 };
 
-// Open, then every field of every record by number.
-void BM_Engine_Scan(benchmark::State& state) {
+// Open, then every field of every record by number, each read by readField.
+template <typename ReadField>
+void ScanTable(benchmark::State& state, ReadField readField) {
   Folder folder;
   const int n = int(state.range(0));
   const QString path = folder.Path("BIGCUST.DBF");
@@ -132,7 +133,7 @@ void BM_Engine_Scan(benchmark::State& state) {
     if (!db.FileOpen(path)) return state.SkipWithError("cannot open the table");
     db.Go(-1);
     for (qint32 r = 0; r < db.NoRecords; ++r) {
-      for (int k = 1; k <= db.NoFields(); ++k) benchmark::DoNotOptimize(db.GetData(k));
+      for (int k = 1; k <= db.NoFields(); ++k) benchmark::DoNotOptimize(readField(db, k));
       db.Go(-4);
     }
     db.FileClose();
@@ -140,28 +141,16 @@ void BM_Engine_Scan(benchmark::State& state) {
   benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+// Each field as text.
+void BM_Engine_Scan(benchmark::State& state) {
+  ScanTable(state, [](DBFEdit& db, int k) { return db.GetData(k); });
+}
 BENCHMARK(BM_Engine_Scan)->Apply(EngineSizes);
 
-// The same scan taking each field's stored bytes, no text made of them.
+// Each field's stored bytes, no text made of them.
 void BM_Engine_ScanBytes(benchmark::State& state) {
-  Folder folder;
-  const int n = int(state.range(0));
-  const QString path = folder.Path("BIGCUST.DBF");
-  const Source source(folder, n, false);
-  if (!source.error.isEmpty() || !source.CopyTo(path)) return state.SkipWithError("cannot write the table");
-  benchmem::ResetPeak();
-  for (auto _ : state) {
-    DBFEdit db;
-    if (!db.FileOpen(path)) return state.SkipWithError("cannot open the table");
-    db.Go(-1);
-    for (qint32 r = 0; r < db.NoRecords; ++r) {
-      for (int k = 1; k <= db.NoFields(); ++k) benchmark::DoNotOptimize(db.FieldBytes(k));
-      db.Go(-4);
-    }
-    db.FileClose();
-  }
-  benchmem::ReportPeak(state);
-  state.SetItemsProcessed(state.iterations() * n);
+  ScanTable(state, [](DBFEdit& db, int k) { return db.FieldBytes(k); });
 }
 BENCHMARK(BM_Engine_ScanBytes)->Apply(EngineSizes);
 
