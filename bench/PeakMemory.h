@@ -16,13 +16,13 @@ inline void ResetPeak() {
   clear << "5";
 }
 
-// The high-water mark since the last reset, in MB (0 where the kernel
-// does not tell).
-inline double PeakMB() {
+// A line of /proc/self/status ("VmHWM:", "VmRSS:"), in MB (0 where the
+// kernel does not tell).
+inline double StatusMB(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string key;
   while (status >> key) {
-    if (key == "VmHWM:") {
+    if (key == field) {
       double kb = 0;
       status >> kb;
       return kb / 1024.0;
@@ -31,6 +31,12 @@ inline double PeakMB() {
   }
   return 0;
 }
+
+// The high-water mark since the last reset, in MB.
+inline double PeakMB() { return StatusMB("VmHWM:"); }
+
+// What the process holds now, in MB.
+inline double ResidentMB() { return StatusMB("VmRSS:"); }
 
 // Sets the peak_MB counter of a benchmark from the mark since ResetPeak().
 inline void ReportPeak(benchmark::State& state) { state.counters["peak_MB"] = PeakMB(); }

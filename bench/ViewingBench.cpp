@@ -61,26 +61,11 @@ bool WriteCustomers(const QString& path, int n) {
   return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(t) == t.size();
 }
 
-// What the process holds now, in MB.
-double ResidentMB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024.0;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
-
 // The peak is the work's, not the building of the table.
 void StartMeasure(benchmark::State& state) {
   malloc_trim(0);
   benchmem::ResetPeak();
-  state.counters["base_MB"] = ResidentMB();
+  state.counters["base_MB"] = benchmem::ResidentMB();
   state.counters["table_MB"] =
       double(QFileInfo(basCommon::DBFPath + QStringLiteral("KEMCUST.DBF")).size()) / (1024.0 * 1024.0);
 }
