@@ -286,6 +286,7 @@ QString frmHHInstall::Proc(const char* name) const { return QStringLiteral("frmH
 void frmHHInstall::Form_Load() {
   using namespace basCommon;
   TraceProc(Proc("Form_Load"));
+  demoInstall_ = forms::TakeRequest<InstallRequest>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
@@ -305,7 +306,7 @@ void frmHHInstall::Form_Load() {
 
 void frmHHInstall::Form_Activate() {
   using namespace basCommon;
-  if (DemoInstallRequest == -1) ShowMessage(LoadResString(26034), MsgIcon::Information);
+  if (demoInstall_) ShowMessage(LoadResString(26034), MsgIcon::Information);
   if (!IsSet(InstallWaiting)) cboHSUsers->setFocus();
 }
 
@@ -316,7 +317,6 @@ void frmHHInstall::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  basCommon::DemoInstallRequest = 0;
 }
 
 void frmHHInstall::LoadUsers() {
@@ -528,7 +528,7 @@ void frmHHInstall::cmdCancel_Click() {
   InstallCancelled = -1;
   if (IsSet(InstallWaiting)) {
     InstallWaiting = 0;
-    if (DemoInstallRequest == -1) DemoInstallRequest = 0;
+    demoInstall_ = false;
     // The waiting run withdraws its files and closes the window.
     return;
   }

@@ -6,10 +6,19 @@
 // version check of the handheld). The handheld buttons show which handheld
 // received an install, the grid the latest install of each; Reset forgets
 // them, Edit opens the links editor. Opened from the main window's "Install
-// Handheld" and its demonstration-install label (DemoInstallRequest).
+// Handheld" and, for the demonstration install, its QuickStart label and
+// the Quick Start guide (an InstallRequest with DemoInstall).
 #include <QStringList>
 
 #include "forms/Forms.h"
+
+// What "Install Handheld" is opened on.
+struct InstallRequest {
+  // The demonstration install: each showing tells the operator to pick the
+  // user and press "Install Demo Company", until a waiting install is
+  // cancelled.
+  bool DemoInstall = false;
+};
 
 class HHButtonArray;
 class Hotspot;
@@ -127,6 +136,7 @@ class frmHHInstall : public Form {
   bool versionOk_ = false;   // the program-only check matched
   int liveDone_ = 0;         // live downloads reported done
   int running_ = 0;          // an install run is on the stack
+  bool demoInstall_ = false; // opened for the demonstration install
 };
 
 // The HotSync user chooser: the opener fills cboUser and shows it modal;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QVariant>
+#include <any>
 #include <vector>
 
 #include "configurator/frmConfig.h"
+#include "handheld/frmHHInstall.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
@@ -49,6 +51,7 @@ struct Cmd {
   const char* target;
   bool modal = false;
   forms::TableFlag table = nullptr;  // the table a viewer or editor opens on
+  std::any request;                  // what another window opens on
 };
 
 const std::vector<Cmd>& Commands() {
@@ -122,7 +125,7 @@ const std::vector<Cmd>& Commands() {
       {"lblSysItems", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblItem},
       {"lblSysOrders", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblOrHdr},
       // QuickStart page
-      {"lblDemoInstall", Kind::Hotspot, {&DemoInstallRequest}, "frmHHInstall"},
+      {"lblDemoInstall", Kind::Hotspot, {}, "frmHHInstall", false, nullptr, InstallRequest{true}},
       {"lblHelpCompany", Kind::HelpCompany, {}, "frmQuickStart2"},
       {"lblHelpOrders", Kind::HelpOrders, {}, "QUICK_START_ENTERING_SALES_ORDERS_.htm"},
       // Help icons of the panel title bars
@@ -165,6 +168,8 @@ void ShowTarget(const Cmd& c, const Env& env) {
   QWidget* const owner = c.modal ? env.owner : nullptr;
   if (c.table)
     forms::Open(name, forms::RequestFor(c.table), mode, owner);
+  else if (c.request.has_value())
+    forms::Open(name, c.request, mode, owner);
   else
     forms::Show(name, mode, owner);
 }

@@ -173,8 +173,7 @@ void frmQuickStart::lblInstall_Click() {
   // The installation window carries the demonstration install through:
   // the user, the queued files, the wait for the HotSync and its cancel.
   UnloadOtherForms(this);
-  DemoInstallRequest = -1;
-  forms::Show(QStringLiteral("frmHHInstall"));
+  forms::Open(QString::fromLatin1(frmHHInstall::kName), InstallRequest{true});
   Unload();
 }
 

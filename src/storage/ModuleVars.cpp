@@ -105,7 +105,6 @@ qint16 QSInstallWaiting = 0;
 qint16 FromMainMenu = 0;
 qint16 SelectClearMode = 0;
 qint16 SelectPCMode = 0;
-qint16 DemoInstallRequest = 0;
 qint16 QCOnLoad = 0;
 qint16 UAFromMain = 0;
 qint16 RemoteSyncActive = 0;
@@ -317,7 +316,7 @@ void ResetModuleVariables() {
   CustSearchBy.clear();
   ItemSearchBy.clear();
   SelectedHSUser.clear();
-  for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &DemoInstallRequest, &QCOnLoad,
+  for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &QCOnLoad,
                     &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
     *f = 0;
   HSQueueRunning = EditTemplateMode = FromConfigurator = FromQCResults = 0;

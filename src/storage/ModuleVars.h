@@ -153,7 +153,6 @@ extern QString SelectedHSUser;  // the HotSync user chosen in frmHSID
 extern qint16 FromMainMenu;
 extern qint16 SelectClearMode;
 extern qint16 SelectPCMode;
-extern qint16 DemoInstallRequest;
 // -1 while a Check All run unseen (the gate, the main window's Quality
 // Check) keeps its unseen Configurator: the results window's OK unloads it.
 extern qint16 QCOnLoad;

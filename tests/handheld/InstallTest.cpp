@@ -109,6 +109,21 @@ TEST_F(InstallWindow, ADemonstrationInstallGivesTheHandheldTheDemoCompanyAndIsRe
   EXPECT_EQ(basCommon::InstallWaiting, 0);
 }
 
+TEST_F(InstallWindow, OpenedForTheDemonstrationInstallItTellsWhatToDoAtEachShowing) {
+  const QString hint = LoadResString(26034);
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo);
+    vbmsg::ScopedResponder answers;
+    forms::Open(QString::fromLatin1(frmHHInstall::kName), InstallRequest{demo});
+    frmHHInstall* f = forms::Find<frmHHInstall>();
+    ASSERT_NE(f, nullptr);
+    f->Hide();
+    f->Show();
+    EXPECT_EQ(answers.prompts().count(hint), demo ? 2 : 0);
+    ASSERT_TRUE(f->Unload());
+  }
+}
+
 TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
   WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral("A")}},
                                                                     {{"LK_HOTSYNC", QStringLiteral("B")}},

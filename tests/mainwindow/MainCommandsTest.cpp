@@ -17,6 +17,7 @@
 #include "mainwindow/MainHelp.h"
 #include "forms/Forms.h"
 #include "forms/frmMessage.h"
+#include "handheld/frmHHInstall.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;
@@ -100,6 +101,7 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     const char* target;
     qint16* flag;
     forms::TableFlag table = nullptr;
+    bool demoInstall = false;
   };
   const QList<Case> cases = {
       {"lblConfigurator", {"frmMain1:lblConfigurator_Click", "frmMain1:mnuConfig_Click"}, "frmConfig", nullptr},
@@ -109,7 +111,7 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
       {"lblNotes", {"frmMain1:lblNotes_Click", "frmMain1:mnuNotes_Click"}, "frmFindNotes", nullptr},
       {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblRestore},
       {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblOrHdr},
-      {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", &DemoInstallRequest},
+      {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", nullptr, nullptr, true},
       {"lblHelpCompany", {"frmMain1:lblHelpCompany_Click"}, "frmQuickStart2", nullptr},
       {"lblPCTables", {"frmMain1:lblPCTables_Click"}, "frmView", nullptr},
       {"lblUpdateHSUsers", {"frmMain1:lblUpdateHSUsers_Click"}, nullptr, nullptr},
@@ -131,6 +133,12 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     if (c.table) {
       ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
       EXPECT_TRUE(FindStandIn(QLatin1String(c.target))->request.*c.table);
+    }
+    if (c.demoInstall) {
+      ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
+      const auto* r = std::any_cast<InstallRequest>(&FindStandIn(QLatin1String(c.target))->anyRequest);
+      ASSERT_NE(r, nullptr);
+      EXPECT_TRUE(r->DemoInstall);
     }
     forms::UnloadAllExcept({});
   }

@@ -4,6 +4,7 @@
 // window of its target's name; one registered later replaces it.
 #include <QLabel>
 #include <QStringList>
+#include <any>
 #include <functional>
 
 #include "forms/Forms.h"
@@ -22,9 +23,14 @@ class TargetStandIn : public Form {
   }
   // The table request it was opened on (none: the default).
   forms::TableRequest request;
+  // Whatever request it was opened on (none: empty).
+  std::any anyRequest;
 
  protected:
-  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
+  void Form_Load() override {
+    anyRequest = forms::TakeRequestAny(Name());
+    if (const auto* r = std::any_cast<forms::TableRequest>(&anyRequest)) request = *r;
+  }
 };
 
 inline TargetStandIn* FindStandIn(const QString& name) { return dynamic_cast<TargetStandIn*>(forms::Find(name)); }
