@@ -213,13 +213,8 @@ void ResetQuickstartVars() {}
 }  // namespace
 
 // ==== support/ ====
-qint32 NoteNumber = 0;
-qint16 NewNote = 0;
 namespace {
-void ResetSupportVars() {
-  NoteNumber = 0;
-  NewNote = 0;
-}
+void ResetSupportVars() {}
 }  // namespace
 
 namespace {

@@ -262,11 +262,6 @@ extern qint16 RunPCCleared;
 
 // ==== support/: notes, system information and the event log ====
 
-// The note the note editor shows or writes (its record number) and whether
-// it starts a new one (-1); set by the notes finder.
-extern qint32 NoteNumber;
-extern qint16 NewNote;
-
 // ==== folder set-up ====
 
 // The program folder, where the operator's data lives: the folder

@@ -91,7 +91,7 @@ void frmFindNotes::Form_Load() {
     FG1->AddColumn(QString::number(c + 1), LoadResString(kColumns[c].header));
     FG1->SetColumnTag(c + 1, QLatin1String(kColumns[c].type));
   }
-  NoteNumber = 0;
+  lastNote_ = 0;
   QList<support::NoteRecord> notes;
   QString error;
   if (!support::ListNotes(DBFPath + QStringLiteral("Notes.dat"), &notes, &error)) {
@@ -104,7 +104,7 @@ void frmFindNotes::Form_Load() {
     const int row = i + 1;
     // Numbered by the record, not by what the record says: a new note then
     // always takes the record after the last one listed.
-    NoteNumber = row;
+    lastNote_ = row;
     FG1->SetCellText(row, 1, n.NoteNo);
     FG1->SetCellItemData(row, 1, row);
     FG1->SetCellText(row, 2, n.NoteDate.isValid() ? vb::ShortDate(n.NoteDate) : QString());
@@ -147,17 +147,13 @@ void frmFindNotes::FG1_DblClick(int row, int) {
   TraceProc(QStringLiteral("frmFindNotes:FG1_DblClick"));
   if (row < 1 || row > FG1->Rows()) return;  // the header or the empty area
   // The row's own record, wherever the sort has moved the row.
-  NoteNumber = FG1->CellItemData(row, 1);
-  NewNote = 0;
-  forms::Show(QString::fromLatin1(frmNotes::kName));
+  forms::Open(QString::fromLatin1(frmNotes::kName), NoteRequest{FG1->CellItemData(row, 1), false});
   Unload();
 }
 
 void frmFindNotes::cmdNew_Click() {
   TraceProc(QStringLiteral("frmFindNotes:cmdNew_Click"));
-  NewNote = -1;
-  ++NoteNumber;
-  forms::Show(QString::fromLatin1(frmNotes::kName));
+  forms::Open(QString::fromLatin1(frmNotes::kName), NoteRequest{lastNote_ + 1, true});
   Unload();
 }
 

@@ -30,4 +30,7 @@ class frmFindNotes : public Form {
   void Form_Unload(int& Cancel) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  qint32 lastNote_ = 0;  // the last record listed
 };

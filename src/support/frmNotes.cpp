@@ -155,15 +155,16 @@ void frmNotes::Form_Load() {
   SetHelpButton(cmdHelp, QStringLiteral("Notes.htm"));
   cboProcess->addItem(QString());
   for (int id = 59021; id <= 59036; ++id) cboProcess->addItem(LoadResString(id));
-  if (NewNote) {
+  request_ = forms::TakeRequest<NoteRequest>(Name());
+  if (request_.NewNote) {
     cboProcess->setCurrentIndex(0);
-    lblRecNo->setText(QString::number(NoteNumber));
+    lblRecNo->setText(QString::number(request_.NoteNumber));
     lblDate1->setText(vb::ShortDate(basCommon::Now().date()));
     lblVersion->setText(support::VersionComment());
   } else {
     support::NoteRecord note;
     QString error;
-    if (!support::ReadNote(NotesPath(), NoteNumber, &note, &error)) {
+    if (!support::ReadNote(NotesPath(), request_.NoteNumber, &note, &error)) {
       ShowMessage(error, MsgIcon::Exclamation);
       cmdOK->setEnabled(false);  // a damaged file is never written over
     }
@@ -185,14 +186,7 @@ void frmNotes::Form_Load() {
   BringToFront(this);
 }
 
-void frmNotes::Form_Unload(int&) {
-  // A new note left without saving gives its number back.
-  if (NewNote && !saved_) {
-    NewNote = 0;
-    --NoteNumber;
-  }
-  ChildFormOpen = 0;
-}
+void frmNotes::Form_Unload(int&) { ChildFormOpen = 0; }
 
 void frmNotes::cmdOK_Click() {
   TraceProc(QStringLiteral("frmNotes:cmdOK_Click"));
@@ -202,7 +196,7 @@ void frmNotes::cmdOK_Click() {
     return;
   }
   support::NoteRecord note;
-  note.NoteNo = NoteNumber;
+  note.NoteNo = request_.NoteNumber;
   note.NoteDate = vb::CDate(lblDate1->text()).date();
   note.Issue = Stored(txtIssue->toPlainText());
   note.Person = txtPerson->text();
@@ -211,13 +205,11 @@ void frmNotes::cmdOK_Click() {
   note.Process = cboProcess->currentText();
   note.Resolution = Stored(txtNote->toPlainText());
   QString error;
-  if (!support::WriteNote(NotesPath(), NoteNumber, note, &error)) {
+  if (!support::WriteNote(NotesPath(), request_.NoteNumber, note, &error)) {
     // The window stays open with what was typed; nothing is lost.
     ShowMessage(error, MsgIcon::Exclamation);
     return;
   }
-  saved_ = true;
-  NewNote = 0;
   forms::Show(QString::fromLatin1(frmFindNotes::kName));
   Unload();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // "Maintain Notes": one support note, a stored one chosen in the notes
-// finder or a new one started there (NoteNumber, NewNote). Ok saves it into
-// its record of Notes.dat and opens the finder again; Cancel or the close
-// box leave without saving (a new note gives its number back). Print and
+// finder or a new one started there (a NoteRequest). Ok saves it into its
+// record of Notes.dat and opens the finder again; Cancel or the close box
+// leave without saving (a new note then takes no record). Print and
 // Email carry the note as shown, followed by the system information of the
 // About window (loaded unseen for it).
 #include "forms/Forms.h"
@@ -15,6 +15,13 @@ class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QPushButton;
+
+// The note the editor is opened on: its record in Notes.dat, and whether it
+// starts a new note in that record (the one after the last listed).
+struct NoteRequest {
+  qint32 NoteNumber = 0;
+  bool NewNote = false;
+};
 
 class frmNotes : public Form {
   Q_OBJECT
@@ -44,6 +51,7 @@ class frmNotes : public Form {
   // The lines of the printout after its title, and the mail's body.
   QStringList PrintLines(const QStringList& systemInfo) const;
   QString MailBody(const QStringList& systemInfo) const;
+  const NoteRequest& Request() const { return request_; }
 
  protected:
   void Form_Load() override;
@@ -52,5 +60,5 @@ class frmNotes : public Form {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  bool saved_ = false;
+  NoteRequest request_;
 };

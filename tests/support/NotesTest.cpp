@@ -72,15 +72,18 @@ TEST_F(Notes, ANewNoteInAnEmptyFileIsRecordOne) {
   const quint64 bits = qFromLittleEndian<quint64>(file.constData() + 4);
   std::memcpy(&days, &bits, 8);
   EXPECT_EQ(days, double(QDate(1899, 12, 30).daysTo(today)));
-  EXPECT_EQ(basCommon::NewNote, 0);
 
-  // The finder is back with the note listed.
+  // The finder is back with the note listed; the next new note takes the
+  // record after it.
   EXPECT_FALSE(forms::IsLoaded("frmNotes"));
   finder = forms::Find<frmFindNotes>();
   ASSERT_NE(finder, nullptr);
   ASSERT_EQ(finder->FG1->Rows(), 1);
   EXPECT_EQ(finder->FG1->CellText(1, 1), "1");
   EXPECT_EQ(finder->FG1->CellText(1, 3), "Upload");
+  finder->cmdNew->click();
+  ASSERT_NE(forms::Find<frmNotes>(), nullptr);
+  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
 }
 
 TEST_F(Notes, ANewNoteLeftUnsavedGivesItsNumberBack) {
@@ -89,21 +92,22 @@ TEST_F(Notes, ANewNoteLeftUnsavedGivesItsNumberBack) {
   const QByteArray before = ReadAll(NotesPath());
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
-  EXPECT_EQ(basCommon::NoteNumber, 2);
+  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
+  EXPECT_TRUE(forms::Find<frmNotes>()->Request().NewNote);
   forms::Find<frmNotes>()->close();  // the close box
-  EXPECT_EQ(basCommon::NoteNumber, 1);
-  EXPECT_EQ(basCommon::NewNote, 0);
   EXPECT_EQ(ReadAll(NotesPath()), before);
   EXPECT_FALSE(forms::IsLoaded("frmFindNotes"));
+  // The number is free again: the next new note takes it.
+  forms::Show("frmFindNotes");
+  forms::Find<frmFindNotes>()->cmdNew->click();
+  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
 }
 
 TEST_F(Notes, SavingAStoredNoteRewritesOnlyItsTextFields) {
   QString error;
   for (int n = 1; n <= 3; ++n) ASSERT_TRUE(support::WriteNote(NotesPath(), n, Note(n, QString("issue %1").arg(n)), &error));
   const QByteArray before = ReadAll(NotesPath());
-  basCommon::NoteNumber = 2;
-  basCommon::NewNote = 0;
-  forms::Show("frmNotes");
+  forms::Open("frmNotes", NoteRequest{2, false});
   auto* editor = forms::Find<frmNotes>();
   EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 2");
   EXPECT_EQ(editor->cboProcess->currentText(), "Other");
@@ -131,7 +135,8 @@ TEST_F(Notes, TheFinderSortsPerColumnAndOpensTheNoteOfTheRow) {
   emit finder->FG1->DblClick(2, 1);
   auto* editor = forms::Find<frmNotes>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(basCommon::NoteNumber, 9);
+  EXPECT_EQ(editor->Request().NoteNumber, 9);
+  EXPECT_FALSE(editor->Request().NewNote);
   EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 9");
 }
 
@@ -144,7 +149,7 @@ TEST_F(Notes, ARowOpensItsOwnRecordWhateverNumberTheRecordHolds) {
   emit finder->FG1->ColumnClick(1);
   ASSERT_EQ(finder->FG1->CellText(2, 1), "2");
   emit finder->FG1->DblClick(2, 1);
-  EXPECT_EQ(basCommon::NoteNumber, 1);
+  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 1);
   EXPECT_EQ(forms::Find<frmNotes>()->txtIssue->toPlainText(), "first");
 }
 
@@ -180,9 +185,7 @@ TEST_F(Notes, ANoteNumberedBeyondTheFileIsDamageAndNothingIsWrittenFarOut) {
 }
 
 TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
-  basCommon::NoteNumber = 1;
-  basCommon::NewNote = -1;
-  forms::Show("frmNotes");
+  forms::Open("frmNotes", NoteRequest{1, true});
   auto* editor = forms::Find<frmNotes>();
   editor->txtPerson->setFocus();
   QTest::keyClicks(editor->txtPerson, QString(40, 'p'));
@@ -214,5 +217,5 @@ TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
   ASSERT_EQ(notes.size(), 1);
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
-  EXPECT_EQ(basCommon::NoteNumber, 2);
+  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
 }
