@@ -29,7 +29,7 @@ DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
 
 void RecordExportTotals() {
   using namespace basCommon;
-  RecordPCTotalsEvent(PCTotalsExport);
+  RecordPCTotals(PCTotalsEvent::Export);
   GetPCTotals();
   CurHdrCount = 0;
   CurLinCount = 0;

@@ -12,8 +12,8 @@ enum class DeleteOutcome { Kept, Emptied, NotBackedUp, CopyFailed };
 // CopyFailed tells copyFailed and goes on.
 DeleteOutcome OfferDeletion(int question, int detail, int copyFailed);
 
-// Records the PC totals of kind "EXPORT" (frmProgress with PCTotalsExport)
-// and refreshes the main window's recent-operations grid and system
+// Records the PC totals of kind "EXPORT" (in the progress window) and
+// refreshes the main window's recent-operations grid and system
 // summary, the six order counters set to 0 between the two.
 void RecordExportTotals();
 

@@ -5,7 +5,6 @@
 
 #include "FormUtils.h"
 #include "storage/Messages.h"
-#include "storage/PCTotals.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 #include "platform/ResStrings.h"
@@ -43,17 +42,19 @@ void frmProgress::Form_Load() {
   LoadTagCaptions();
   pgbProgress->setMaximum(2);
   pgbProgress->setValue(0);
-  QString kind = basCommon::TakePCTotalsRequest();
-  if (kind.isEmpty()) return;
+}
+
+bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event) {
+  QString kind = basCommon::PCTotalsKind(event);
   TotalsError().clear();
   basCommon::TotalsProgress progress;
   progress.addMax = [this](int n) { pgbProgress->setMaximum(pgbProgress->maximum() + n); };
   progress.step = [this] { pgbProgress->setValue(pgbProgress->value() + 1); };
   QString error;
-  if (!basCommon::CalcPCTotals(kind, progress, &error)) {
-    TotalsError() = error;
-    basCommon::ShowMessage(LoadResString(25003).arg(error), basCommon::MsgIcon::Critical);
-  }
+  if (basCommon::CalcPCTotals(kind, progress, &error)) return true;
+  TotalsError() = error;
+  basCommon::ShowMessage(LoadResString(25003).arg(error), basCommon::MsgIcon::Critical);
+  return false;
 }
 
 namespace basCommon {
@@ -73,13 +74,12 @@ void EndProgressForm() {
   SetHourglass(0);
 }
 
-void RecordPCTotalsEvent(qint16& request) {
-  request = -1;
+void RecordPCTotals(PCTotalsEvent event, bool shown) {
   if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->Show(Form::Modeless);
+    p->RecordTotals(event);
+    if (shown) p->Show(Form::Modeless);
     p->Unload();
   }
-  request = 0;
 }
 
 }  // namespace basCommon

@@ -1,9 +1,9 @@
 #pragma once
-// The small progress window, and where the PC totals are recorded: a load
-// serves the first request flag set (PCTotalsRequest) before the window is
-// painted. Requesters that only show progress set lblProgress's text and
-// raise pgbProgress themselves (ProgressFormShow).
+// The small progress window, and where the PC totals are recorded
+// (RecordPCTotals). Requesters that only show progress set lblProgress's
+// text and raise pgbProgress themselves (ProgressFormShow).
 #include "Forms.h"
+#include "storage/PCTotals.h"
 
 class QLabel;
 class QProgressBar;
@@ -17,7 +17,10 @@ class frmProgress : public Form {
   QLabel* lblProgress = nullptr;
   QProgressBar* pgbProgress = nullptr;
 
-  // Why the last request could not be recorded; empty when it was.
+  // Records the totals of event with this window's bar as the progress;
+  // a failure is told. False when they could not be recorded.
+  bool RecordTotals(basCommon::PCTotalsEvent event);
+  // Why the last totals could not be recorded; empty when they were.
   static QString LastTotalsError();
 
  protected:
@@ -30,8 +33,7 @@ namespace basCommon {
 // caller raises pgbProgress and ends with EndProgressForm.
 frmProgress* BeginProgressForm(const QString& text);
 void EndProgressForm();
-// Records one PC totals event: its request flag (PCTotalsExport, ...) is
-// -1 while the window loads and records it, then 0 again. The window is
-// unloaded, not hidden: one left loaded would serve no later request.
-void RecordPCTotalsEvent(qint16& request);
+// Records one PC totals event in the progress window, shown in passing when
+// shown, and unloads the window.
+void RecordPCTotals(PCTotalsEvent event, bool shown = true);
 }  // namespace basCommon

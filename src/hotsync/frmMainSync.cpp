@@ -329,8 +329,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  basCommon::RecordPCTotalsEvent(basCommon::PCTotalsUploadAdd);
-  basCommon::PCTotalsUploadReplace = 0;
+  basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd);
   QString gridError;
   if (!basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
   *merged = frmProgress::LastTotalsError().isEmpty();

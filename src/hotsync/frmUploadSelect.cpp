@@ -275,17 +275,9 @@ bool frmUploadSelect::AddData(QString* why) {
       // A failed merge was reported by its window; its copies are kept.
       if (!merged) keepCopies = true;
       if (orders && merged) {
-        PCTotalsUploadAdd = -1;
-        // Unloaded, not hidden: a window left loaded would serve no later
-        // request.
-        if (frmProgress* p = forms::Load<frmProgress>()) {
-          p->Show(Form::Modeless);
-          p->Unload();
-        }
+        RecordPCTotals(PCTotalsEvent::UploadAdd);
         GetPCTotals();
-        PCTotalsUploadAdd = -1;
-        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>()) t->Show(Form::Modal, MainWindow());
-        PCTotalsUploadAdd = 0;
+        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true})) t->Show(Form::Modal, MainWindow());
       }
     }
     CurHdrCount = CurLinCount = PrevHdrCount = PrevLinCount = 0;

@@ -25,13 +25,6 @@ bool Chosen(const QList<int>& values, int group) {
   return group < values.size() && TableSelectTemplate::IsChosen(values[group]);
 }
 
-// The progress window's load records the totals of the flag set.
-void RequestTotals(qint16& flag) {
-  flag = -1;
-  if (frmProgress* p = forms::Load<frmProgress>()) p->Unload();
-  flag = 0;
-}
-
 // Every ordinary file of the images folder; one that stays is passed over.
 void DeleteImages() {
   const QDir images(files::Find(basCommon::ImagesPath));
@@ -97,7 +90,7 @@ Outcome Run(const QList<int>& values) {
     if (MakeBackup(QStringLiteral("CLEAR")) == 0) return fail(Step::Backup, QString());
     if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
     if (totals || Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals))
-      RequestTotals(PCTotalsClear);
+      RecordPCTotals(PCTotalsEvent::Clear, false);
   }
 
   for (int g = 0; g < PCTotals; ++g) {
@@ -109,7 +102,7 @@ Outcome Run(const QList<int>& values) {
     if (g == OrderTables) DeleteImages();
   }
 
-  if (totals || Chosen(values, OrderTables)) RequestTotals(PCTotalsClear2);
+  if (totals || Chosen(values, OrderTables)) RecordPCTotals(PCTotalsEvent::Clear2, false);
   return out;
 }
 

@@ -240,7 +240,7 @@ void Restore(frmViewGrid& w) {
     }
   }
   // Nothing restored from a folder that is gone: no totals to record.
-  if (restored) RecordPCTotalsEvent(PCTotalsRestore);
+  if (restored) RecordPCTotals(PCTotalsEvent::Restore);
   ShowSystemSummary();
   if (tables.isEmpty())
     ShowMessage(LoadResString(34079), MsgIcon::Exclamation);

@@ -1,9 +1,15 @@
 #pragma once
 // "Summary of Totals": what the last attended upload added and what the PC
 // now holds, from the totals the "UPLOAD-ADD" record has just left in the
-// module variables. Shown modally over the main window; its shower sets
-// PCTotalsUploadAdd to -1 before and back to 0 after.
+// module variables. Shown modally over the main window.
 #include "forms/Forms.h"
+
+// What the summary is opened on.
+struct TotalsMsgRequest {
+  // After an added upload: "Last Upload" shows what it added, else what the
+  // PC holds.
+  bool UploadAdd = false;
+};
 
 class QLabel;
 class QPushButton;

@@ -59,18 +59,6 @@ double PrevLinTotal = 0;
 QString LastHSUser;
 QString SyncLastOrder;
 
-qint16 PCTotalsExport = 0;
-qint16 PCTotalsQualCheck = 0;
-qint16 PCTotalsUploadAdd = 0;
-qint16 PCTotalsUploadReplace = 0;
-qint16 PCTotalsClear = 0;
-qint16 PCTotalsClear2 = 0;
-qint16 PCTotalsImportReplace = 0;
-qint16 PCTotalsImportAdd = 0;
-qint16 PCTotalsImport2Replace = 0;
-qint16 PCTotalsImport2Add = 0;
-qint16 PCTotalsRestore = 0;
-
 qint32 ErrorCount = 0;
 qint16 ChildFormOpen = 0;
 qint16 AppendMergeFailed = 0;
@@ -279,10 +267,7 @@ void ResetModuleVariables() {
                      &SyncUserPath, &SyncMachineID, &SyncSerial, &SyncSFUser})
     s->clear();
   for (qint16* f : {&PurgeBackup, &PurgeDays, &RemoteSelect, &RemoteClearSelect, &UploadSelect,
-                    &UpdateDemoTemplates, &WindowState, &FieldComplete, &QuotesRemoved,
-                    &PCTotalsExport, &PCTotalsQualCheck, &PCTotalsUploadAdd, &PCTotalsUploadReplace,
-                    &PCTotalsClear, &PCTotalsClear2, &PCTotalsImportReplace, &PCTotalsImportAdd,
-                    &PCTotalsImport2Replace, &PCTotalsImport2Add, &PCTotalsRestore})
+                    &UpdateDemoTemplates, &WindowState, &FieldComplete, &QuotesRemoved})
     *f = 0;
   for (qint32* n : {&MainTop, &MainLeft, &MainHeight, &MainWidth, &CurHdrCount, &CurLinCount,
                     &PrevHdrCount, &PrevLinCount, &ErrorCount})

@@ -75,19 +75,6 @@ extern double PrevLinTotal;
 extern QString LastHSUser;
 extern QString SyncLastOrder;
 
-// Requests served by the next load of frmProgress, in the order it tests them.
-extern qint16 PCTotalsExport;
-extern qint16 PCTotalsQualCheck;
-extern qint16 PCTotalsUploadAdd;
-extern qint16 PCTotalsUploadReplace;
-extern qint16 PCTotalsClear;
-extern qint16 PCTotalsClear2;
-extern qint16 PCTotalsImportReplace;
-extern qint16 PCTotalsImportAdd;
-extern qint16 PCTotalsImport2Replace;
-extern qint16 PCTotalsImport2Add;
-extern qint16 PCTotalsRestore;
-
 extern qint32 ErrorCount;
 
 // -1 while an opener waits for a child window.

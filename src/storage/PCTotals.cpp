@@ -23,20 +23,6 @@ namespace basCommon {
 
 namespace {
 
-struct Request {
-  qint16* flag;
-  const char* kind;
-};
-
-const Request kRequests[] = {
-    {&PCTotalsExport, "EXPORT"},          {&PCTotalsQualCheck, "QUALCHECK"},
-    {&PCTotalsUploadAdd, "UPLOAD-ADD"},   {&PCTotalsUploadReplace, "UPLOAD-REPLACE"},
-    {&PCTotalsClear, "CLEAR"},            {&PCTotalsClear2, "CLEAR2"},
-    {&PCTotalsImportReplace, "IMPORT-REPLACE"}, {&PCTotalsImportAdd, "IMPORT-ADD"},
-    {&PCTotalsImport2Replace, "IMPORT2REPLACE"}, {&PCTotalsImport2Add, "IMPORT2ADD"},
-    {&PCTotalsRestore, "RESTORE"},
-};
-
 bool Is(const QString& kind, const char* word) { return kind.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
 bool Failed(DBFEdit& t, QString* error) {
@@ -188,12 +174,19 @@ bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
 
 }  // namespace
 
-QString TakePCTotalsRequest() {
-  for (const Request& r : kRequests) {
-    if (*r.flag == -1) {
-      *r.flag = 0;
-      return QLatin1String(r.kind);
-    }
+QString PCTotalsKind(PCTotalsEvent event) {
+  switch (event) {
+    case PCTotalsEvent::Export: return QStringLiteral("EXPORT");
+    case PCTotalsEvent::QualCheck: return QStringLiteral("QUALCHECK");
+    case PCTotalsEvent::UploadAdd: return QStringLiteral("UPLOAD-ADD");
+    case PCTotalsEvent::UploadReplace: return QStringLiteral("UPLOAD-REPLACE");
+    case PCTotalsEvent::Clear: return QStringLiteral("CLEAR");
+    case PCTotalsEvent::Clear2: return QStringLiteral("CLEAR2");
+    case PCTotalsEvent::ImportReplace: return QStringLiteral("IMPORT-REPLACE");
+    case PCTotalsEvent::ImportAdd: return QStringLiteral("IMPORT-ADD");
+    case PCTotalsEvent::Import2Replace: return QStringLiteral("IMPORT2REPLACE");
+    case PCTotalsEvent::Import2Add: return QStringLiteral("IMPORT2ADD");
+    case PCTotalsEvent::Restore: return QStringLiteral("RESTORE");
   }
   return QString();
 }

@@ -13,9 +13,13 @@ struct TotalsProgress {
   std::function<void()> step;
 };
 
-// The kind word of the first request flag set, in the order the progress
-// window tests them, with that flag cleared; empty when none is set.
-QString TakePCTotalsRequest();
+// The events a totals record is made for.
+enum class PCTotalsEvent {
+  Export, QualCheck, UploadAdd, UploadReplace, Clear, Clear2,
+  ImportReplace, ImportAdd, Import2Replace, Import2Add, Restore,
+};
+// The event's kind word, as CalcPCTotals takes it ("EXPORT", "CLEAR2", ...).
+QString PCTotalsKind(PCTotalsEvent event);
 
 // Counts the order tables into CurHdrCount, CurLinCount and CurLinTotal and
 // records the event in KEMTOTALPC.DBF: a new record 1, or record 1 brought

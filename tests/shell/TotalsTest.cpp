@@ -128,12 +128,12 @@ TEST_F(RecentUploadsTest, AToolTipShowsTextWiderThanItsCell) {
 
 TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
   struct Case {
-    qint16 uploadAdd;
+    bool uploadAdd;
     QStringList last, total;
   };
   const Case cases[] = {
-      {-1, {"2", "7", "110.50"}, {"12", "47", "610.50"}},
-      {0, {"12", "47", "610.50"}, {"12", "47", "610.50"}},
+      {true, {"2", "7", "110.50"}, {"12", "47", "610.50"}},
+      {false, {"12", "47", "610.50"}, {"12", "47", "610.50"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uploadAdd);
@@ -145,9 +145,8 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
     CurLinTotal = 610.5;
     LastHSUser = "HH01";
     SyncLastOrder = "M1-00042";
-    PCTotalsUploadAdd = c.uploadAdd;
     ChildFormOpen = -1;
-    auto* w = forms::Load<frmTotalsMsg>();
+    auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{c.uploadAdd});
     ASSERT_TRUE(w);
     QTimer::singleShot(0, w, [w] { w->cmdOK->click(); });
     w->Show(Form::Modal);
@@ -155,7 +154,7 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
     EXPECT_EQ(ChildFormOpen, 0);
     EXPECT_EQ(TraceRing[0], "frmTotalsMsg:cmdOK_Click");
     EXPECT_EQ(TraceRing[1], "frmTotalsMsg:Form_Load");
-    w = forms::Load<frmTotalsMsg>();
+    w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{c.uploadAdd});
     EXPECT_EQ(w->windowTitle(), "Summary of Totals");
     EXPECT_EQ(w->lblCur->text(), "Last Upload:");
     EXPECT_EQ(w->cmdOK->text(), "Ok");

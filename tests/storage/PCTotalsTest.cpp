@@ -51,11 +51,10 @@ class PCTotalsTest : public ::testing::Test {
     SyncLastOrder = QStringLiteral("M1-0042");
     BackupTime = QDateTime(QDate(2003, 8, 5), QTime(14, 7, 9));
   }
-  // PCTotalsRequest: one flag, a load of the window, its unload.
-  void Request(qint16& flag) {
-    flag = -1;
-    ASSERT_NE(forms::Load<frmProgress>(), nullptr);
-    forms::Unload(QStringLiteral("frmProgress"));
+  // One event recorded in the progress window, which is gone afterwards.
+  void Request(PCTotalsEvent event) {
+    RecordPCTotals(event);
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmProgress")));
   }
 };
 
@@ -81,21 +80,18 @@ TEST_F(PCTotalsTest, UploadAddRecordsWhatTheUploadBrought) {
   PrevHdrCount = 10;
   PrevLinCount = 40;
   PrevLinTotal = 500.0;
-  Request(PCTotalsUploadAdd);
-  EXPECT_EQ(PCTotalsUploadAdd, 0);
+  Request(PCTotalsEvent::UploadAdd);
   EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"2", "7", "110.5", "12", "47", "610.5", "M1", "UPLOAD-ADD",
                                                   "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
   EXPECT_EQ(CurLinTotal, 610.5);
   EXPECT_EQ(PrevLinTotal, 500.0) << "the calculation clears nothing";
 }
 
-TEST_F(PCTotalsTest, NewestFirstAndOneRequestPerLoad) {
+TEST_F(PCTotalsTest, NewestFirstAndOneRecordPerEvent) {
   AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}, {"TP_HOTSYNC", " old "}}, {{"TP_EVENT", "B"}}, {{"TP_EVENT", "C"}}});
   AddRecords(Live("KEMORHDR.DBF"), Headers(2));
   AddRecords(Live("KEMORLIN.DBF"), Lines({"12.50", "   7", ""}));
-  PCTotalsRestore = -1;
-  Request(PCTotalsExport);
-  EXPECT_EQ(PCTotalsRestore, -1) << "a later flag waits for the next load";
+  Request(PCTotalsEvent::Export);
   QList<QStringList> recs = TotalsRecords();
   ASSERT_EQ(recs.size(), 4);
   EXPECT_EQ(recs[0], QStringList({"2", "3", "19.5", "2", "3", "19.5", "", "EXPORT", "8/5/2003 2:07:09 PM", "Sales 1",
@@ -106,32 +102,30 @@ TEST_F(PCTotalsTest, NewestFirstAndOneRequestPerLoad) {
   EXPECT_EQ(recs[3][7], "C");
 
   BackupTime = QDateTime();
-  ASSERT_NE(forms::Load<frmProgress>(), nullptr);
-  forms::Unload(QStringLiteral("frmProgress"));
+  Request(PCTotalsEvent::Restore);
   recs = TotalsRecords();
   ASSERT_EQ(recs.size(), 5);
   EXPECT_EQ(recs[0].mid(6, 3), QStringList({"M1", "RESTORE", "12:00:00 AM"}));
   EXPECT_EQ(recs[1][7], "EXPORT");
-  EXPECT_EQ(PCTotalsRestore, 0);
 }
 
 TEST_F(PCTotalsTest, ClearThenClear2MakeOneRecordOfBeforeAndAfter) {
   AddRecords(Live("KEMORHDR.DBF"), Headers(3));
   AddRecords(Live("KEMORLIN.DBF"), Lines({"1.25", "2"}));
-  Request(PCTotalsClear);
+  Request(PCTotalsEvent::Clear);
   for (const char* t : {"KEMORHDR.DBF", "KEMORLIN.DBF"}) {
     ASSERT_TRUE(QFile::remove(Live(t)));
     ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + QLatin1String(t), Live(t)));
   }
-  Request(PCTotalsClear2);
+  Request(PCTotalsEvent::Clear2);
   EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"3", "2", "3.25", "0", "0", "0", "M1", "CLEAR",
                                                   "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
 }
 
 TEST_F(PCTotalsTest, SecondPhaseOnAnEmptyTableWritesNothing) {
   const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
-  for (qint16* flag : {&PCTotalsClear2, &PCTotalsImport2Replace, &PCTotalsImport2Add}) {
-    Request(*flag);
+  for (PCTotalsEvent event : {PCTotalsEvent::Clear2, PCTotalsEvent::Import2Replace, PCTotalsEvent::Import2Add}) {
+    Request(event);
     EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
   }
   EXPECT_TRUE(hooks.messages.isEmpty());
@@ -143,7 +137,7 @@ TEST_F(PCTotalsTest, ATotalTooLongForItsFieldIsReportedAndChangesNothing) {
   AddRecords(Live("KEMORHDR.DBF"), Headers(1));
   // 101 lines of the widest line total make a 15-digit sum; TP_CURDOL holds 14.
   AddRecords(Live("KEMORLIN.DBF"), Lines(QList<QByteArray>(101, "999999999999")));
-  Request(PCTotalsExport);
+  Request(PCTotalsEvent::Export);
   EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
   ASSERT_EQ(hooks.messages.size(), 1);
   EXPECT_TRUE(hooks.messages[0].contains("TP_CURDOL")) << hooks.messages[0].toStdString();
@@ -154,12 +148,11 @@ TEST_F(PCTotalsTest, AnUnreadableOrderTableIsReportedAndChangesNothing) {
   AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}}});
   const QByteArray before = ReadAll(Live("KEMTOTALPC.DBF"));
   ASSERT_TRUE(WriteAll(Live("KEMORLIN.DBF"), "not a table"));
-  Request(PCTotalsImportReplace);
+  Request(PCTotalsEvent::ImportReplace);
   EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
   ASSERT_EQ(hooks.messages.size(), 1);
   EXPECT_TRUE(hooks.messages[0].startsWith(QStringLiteral("KEM Plovix PC|The PC totals could not be recorded")));
   EXPECT_FALSE(frmProgress::LastTotalsError().isEmpty());
-  EXPECT_EQ(PCTotalsImportReplace, 0);
 }
 
 namespace {
