@@ -232,7 +232,7 @@ void frmRecordEditor::DisplayData() {
   editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, LoadResString(8002), LoadResString(8004));
   cmdDelete->setEnabled(n >= 1);
   SetBoxesEnabled(n >= 1);
-  if (FillingLookup == 0) UpdateLookup();
+  if (!IsSet(FillingLookup)) UpdateLookup();
   if (isVisible() && txtField[params_.keyBox]->isEnabled()) txtField[params_.keyBox]->setFocus();
   changed_ = false;
 }
@@ -246,7 +246,7 @@ void frmRecordEditor::Form_GotFocus() {
 
 qint16 frmRecordEditor::UpdateData() {
   Trace("UpdateData");
-  if (FillingLookup == -1) return 0;
+  if (IsSet(FillingLookup)) return 0;
   QLineEdit* key = txtField[params_.keyBox];
   if (key->text().isEmpty()) {
     MsgBox(LoadResString(params_.blankKeyMessage), vbmsg::vbOKOnly + vbmsg::vbExclamation);
@@ -287,7 +287,7 @@ void frmRecordEditor::UpdateLookup() {
 }
 
 void frmRecordEditor::cboLookup_Click(int index) {
-  if (FillingLookup == -1) return;
+  if (IsSet(FillingLookup)) return;
   Trace("cboLookup_Click");
   if (UpdateData() == 0) return;
   if (!table_.Go(index + 1)) ReportTableError();

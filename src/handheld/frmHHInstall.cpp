@@ -629,7 +629,7 @@ void frmHHInstall::cmdLive_Click() {
 void frmHHInstall::InstallDemo() {
   using namespace basCommon;
   TraceProc(Proc("InstallDemo"));
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return;
   }
@@ -691,7 +691,7 @@ void frmHHInstall::AbandonInstall(FormHold& hold) {
 void frmHHInstall::InstallProgram() {
   using namespace basCommon;
   TraceProc(Proc("InstallProgram"));
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return;
   }
@@ -735,7 +735,7 @@ void frmHHInstall::InstallProgram() {
 void frmHHInstall::InstallLive() {
   using namespace basCommon;
   TraceProc(Proc("InstallLive"));
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return;
   }

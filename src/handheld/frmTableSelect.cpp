@@ -224,7 +224,7 @@ void TableSelectWindow::cmdOK_Click() {
     cmdCancel_Click();
     return;
   }
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return;
   }

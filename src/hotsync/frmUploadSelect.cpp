@@ -227,7 +227,7 @@ void frmUploadSelect::cmdOK_Click() {
 bool frmUploadSelect::AddData(QString* why) {
   using namespace basCommon;
   Trace("AddData");
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return true;
   }

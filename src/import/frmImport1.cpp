@@ -339,7 +339,7 @@ void frmImport1::Form_Load() {
   cmdOK->setEnabled(false);
   txtStartLine->setText(QStringLiteral("1"));
 
-  if (!EditMode() && DataFileUnreadable == 0 && !GuessDelimiter()) {
+  if (!EditMode() && !basCommon::IsSet(DataFileUnreadable) && !GuessDelimiter()) {
     cmdCancel_Click();
     return;
   }
@@ -607,7 +607,7 @@ void frmImport1::cmdOK_Click() {
   if (!hold.Alive()) return;
 
   cmdCancel->setEnabled(true);
-  if (ImportMismatch == -1) {
+  if (basCommon::IsSet(ImportMismatch)) {
     ImportMismatch = 0;
     lblProgress->hide();
     pgbProgress->hide();
@@ -630,7 +630,7 @@ void frmImport1::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 void frmImport1::focusInEvent(QFocusEvent* event) {
   Form::focusInEvent(event);
-  if (DataFileUnreadable == -1) Unload();
+  if (basCommon::IsSet(DataFileUnreadable)) Unload();
 }
 
 bool frmImport1::eventFilter(QObject* watched, QEvent* event) {

@@ -153,7 +153,7 @@ bool RegistrationInstallerRunning() { return !Installer().isNull(); }
 void SetRegistrationWaitLimit(int ms) { WaitLimit() = ms > 0 ? ms : 120000; }
 
 void UpdateHotSyncRegistration(QWidget* owner) {
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information, LoadResString(101));
     return;
   }

@@ -727,7 +727,7 @@ void frmMain1::Form_Load() {
   }
   LoadTrace();
   TraceProc(QStringLiteral("frmMain1:Form_Load"));
-  if (!IsHotSyncActive()) ShowMessage(LoadResString(127), MsgIcon::Information);
+  if (!IsSet(IsHotSyncActive())) ShowMessage(LoadResString(127), MsgIcon::Information);
   // The design size, centred: where a first start opens and what a new
   // settings file records.
   SetSize(mainlayout::kDesignWidth, mainlayout::kDesignHeight);

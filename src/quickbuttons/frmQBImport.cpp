@@ -197,7 +197,7 @@ bool frmQBImport::RunRow(int row) {
 
   import::ImportEngine engine(s);
   engine.ImportDataFile();
-  if (engine.ImportMismatch) {
+  if (basCommon::IsSet(engine.ImportMismatch)) {
     engine.ImportMismatch = 0;
     SetRowIcon(row, kCross);
     lblSST[row]->setText(QStringLiteral("0 %1 %2").arg(LoadResString(42031)).arg(engine.LinesRead));

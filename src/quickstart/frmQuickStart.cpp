@@ -163,7 +163,7 @@ void frmQuickStart::lblInstall_Click() {
   using namespace basCommon;
   Trace("lblInstall_Click");
   ResetPointer();
-  if (IsHotSyncActive() != -1) {
+  if (!IsSet(IsHotSyncActive())) {
     ShowMessage(LoadResString(127), MsgIcon::Information);
     return;
   }
