@@ -93,6 +93,14 @@ void SetQualityGateChecks(GateChecks checks) { Double() = std::move(checks); }
 
 bool HasQualityGateChecks() { return bool(Double()); }
 
+void QualityCheckAllUnseen() {
+  using namespace basCommon;
+  QCOnLoad = -1;
+  frmConfig::RunCheckAllUnseen();
+  forms::Unload(QString::fromLatin1(frmConfig::kName));
+  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+}
+
 bool QualityCheckGate(GateCaller caller) {
   using namespace basCommon;
   TraceProc(QStringLiteral("basCommon:QualityCheckGate"));

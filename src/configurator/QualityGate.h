@@ -45,6 +45,13 @@ enum class GateCaller {
 // True when the caller may go on: the checks ran and found nothing fatal.
 bool QualityCheckGate(GateCaller caller);
 
+// The main window's Quality Check of all processes, once the operator said
+// Yes and the other windows are unloaded: Check All run unseen on a fresh
+// Configurator, which is unloaded again when it returns. A results window
+// left showing ends the run at its OK (QCOnLoad -1 until then); without
+// one QCOnLoad is 0 afterwards, as no window is left to clear it.
+void QualityCheckAllUnseen();
+
 // For tests of the requesters: a double that stands for the whole run of
 // the checks (it shows what it likes and returns true for a fatal verdict,
 // or sets QCFatalFound). While one is installed the Configurator is not

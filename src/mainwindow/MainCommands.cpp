@@ -7,7 +7,7 @@
 #include <any>
 #include <vector>
 
-#include "configurator/frmConfig.h"
+#include "configurator/QualityGate.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -184,14 +184,8 @@ bool AskQualityCheck(const Env& env) {
 void QualityCheck(const Cmd& c, const Env& env) {
   Trace(c);
   if (!AskQualityCheck(env)) return;
-  QCOnLoad = -1;
   Unload(env);
-  frmConfig::RunCheckAllUnseen();
-  forms::Unload(QStringLiteral("frmConfig"));
-  // The checks have run. Without a results window waiting
-  // for its OK nothing is left to clear the flag, and a set flag would make
-  // the next Configurator run every check again.
-  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+  configurator::QualityCheckAllUnseen();
 }
 
 QStringList UnattendedTemplates() {
