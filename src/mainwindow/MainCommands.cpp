@@ -209,14 +209,15 @@ void StartUnattended(const Cmd& c, const Env& env) {
   }
   std::function<void()> rebuild = env.rebuildBricks;
   QObject::connect(remote, &QObject::destroyed, [rebuild] {
+    // Started or not, the start is over: a later quality check is not the
+    // start's (a template that does not download never reaches the gate
+    // that would clear it).
+    UAFromMain = 0;
     if (IsSet(RemoteSyncActive)) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();
       UpdateHHStatus();
       if (rebuild) rebuild();
-    } else {
-      // Closed without starting: a later quality check is not the start's.
-      UAFromMain = 0;
     }
   });
 }

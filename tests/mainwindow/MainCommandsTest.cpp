@@ -277,6 +277,9 @@ TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
   EXPECT_EQ(HHEntry(HHUploadCheck, 2), "G");
   EXPECT_EQ(Status(), (FormatHHStatusLine("Anna", "", "") + "\r\n" + FormatHHStatusLine("Ben", "G", "") + "\r\n").toLatin1());
   EXPECT_EQ(bricks, 1);
+  // A template that does not download never met the gate: a later Check All
+  // run by hand must not report as the start's.
+  EXPECT_EQ(UAFromMain, 0);
 }
 
 }  // namespace
