@@ -1,11 +1,34 @@
 #include "Files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <dirent.h>
 
 namespace files {
 
 namespace {
+
+// How many entries of dir (the current folder when empty) equal name with
+// case ignored, the first of them in *found. Read straight from the folder:
+// a listing through QDir sorts and describes every entry, and every file
+// look-up of the program comes here.
+int CountMatches(const QString& dir, const QString& name, QString* found) {
+  DIR* d = ::opendir(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData());
+  if (!d) return 0;
+  int count = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    const QString entry = QFile::decodeName(n);
+    if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
+    if (count == 0 && found) *found = entry;
+    ++count;
+  }
+  ::closedir(d);
+  return count;
+}
 
 // Matches one name inside dir; returns the count of case-insensitive matches.
 int MatchEntry(const QString& dir, const QString& name, QString* found) {
@@ -14,17 +37,7 @@ int MatchEntry(const QString& dir, const QString& name, QString* found) {
     *found = name;
     return 1;
   }
-  QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-  const QStringList entries =
-      d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  int count = 0;
-  for (const QString& e : entries) {
-    if (e.compare(name, Qt::CaseInsensitive) == 0) {
-      if (count == 0) *found = e;
-      ++count;
-    }
-  }
-  return count;
+  return CountMatches(dir, name, found);
 }
 
 }  // namespace
@@ -37,13 +50,8 @@ Resolved Resolve(const QString& path) {
     // An exact hit is taken, but a sibling differing only in case still
     // makes the name ambiguous.
     QFileInfo fi(path);
-    QString found;
-    QDir d = fi.absoluteDir();
-    int n = 0;
-    for (const QString& e : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-      if (e.compare(fi.fileName(), Qt::CaseInsensitive) == 0) ++n;
     r.exists = true;
-    r.ambiguous = n > 1;
+    r.ambiguous = CountMatches(fi.absolutePath(), fi.fileName(), nullptr) > 1;
     return r;
   }
   QString clean = QDir::cleanPath(path);
