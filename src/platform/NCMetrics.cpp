@@ -47,15 +47,19 @@ LOGFONT FromFont(const QFont& f, bool bold) {
   return lf;
 }
 
+// The desktop style's frame: a border of 4 and a caption of 22 pixels.
+constexpr int kBorderWidth = 4;
+constexpr int kCaptionHeight = 22;
+
 NONCLIENTMETRICS FromStyle() {
   NONCLIENTMETRICS m;
   QStyle* st = QApplication::style();
   const int scroll = st ? st->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
-  m.iBorderWidth = 4;
+  m.iBorderWidth = kBorderWidth;
   m.iScrollWidth = scroll;
   m.iScrollHeight = scroll;
   m.iCaptionWidth = 22;
-  m.iCaptionHeight = 22;
+  m.iCaptionHeight = kCaptionHeight;
   m.lfCaptionFont = FromFont(QFontDatabase::systemFont(QFontDatabase::TitleFont), true);
   m.iSmCaptionWidth = 17;
   m.iSmCaptionHeight = 17;
@@ -87,9 +91,11 @@ void ResetSystemMetrics() { Set().reset(); }
 int LogPixelsY(const QPaintDevice* device) { return device ? device->logicalDpiY() : 96; }
 
 QSize FramePixels() {
-  NONCLIENTMETRICS m;
-  GetNonClientMetrics(m);
-  return QSize(2 * m.iBorderWidth, m.iCaptionHeight + 2 * m.iBorderWidth);
+  // Without the fonts of the full record: asking the font configuration
+  // for the desktop's fonts costs more than every window placement does.
+  const int border = Set() ? Set()->m.iBorderWidth : kBorderWidth;
+  const int caption = Set() ? Set()->m.iCaptionHeight : kCaptionHeight;
+  return QSize(2 * border, caption + 2 * border);
 }
 
 }  // namespace ncm
