@@ -21,6 +21,8 @@
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
+#include "platform/hotsync/SFrmAX40.h"
+#include "quickstart/StartStep.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "mainwindow/ProgressPlacement.h"
@@ -518,7 +520,10 @@ void frmMain1::PreparePanels() {
 }
 
 void frmMain1::SetToolsPicture(int id) {
-  imgTools->setPixmap(mainart::LoadResPicture(id, devicePixelRatioF()));
+  const qreal dpr = devicePixelRatioF();
+  QPixmap& pm = toolsPictures_[id];
+  if (pm.isNull() || pm.devicePixelRatio() != dpr) pm = mainart::LoadResPicture(id, dpr);
+  imgTools->setPixmap(pm);
 }
 
 void frmMain1::SetLLQStandard() {
@@ -854,12 +859,13 @@ bool frmMain1::LoadSteps() {
   }
   BringToFront(this);
   hide();
-  // The Quick Start page's load step: the first links record and the
-  // handheld status reset. A page that unloads itself while loading could
-  // not do its file work.
-  if (forms::IsRegistered(QStringLiteral("frmQuickStart")) && !forms::Load(QStringLiteral("frmQuickStart")))
-    return false;
-  forms::Unload(QStringLiteral("frmQuickStart"));
+  // The Quick Start guide's start step: the first links record and the
+  // handheld status reset, without building the guide's page, which only
+  // an operator's request shows. A program without the guide has no step.
+  if (forms::IsRegistered(QStringLiteral("frmQuickStart"))) {
+    SFrmAX40 control;
+    if (!quickstart::RunStartStep(control)) return false;
+  }
   return !ended_;
 }
 

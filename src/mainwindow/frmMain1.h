@@ -6,6 +6,8 @@
 // here goes through MainSyncView.
 #include <array>
 #include <cstdint>
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <memory>
 
@@ -179,6 +181,9 @@ class frmMain1 : public Form {
   std::unique_ptr<DBFEdit> table_;
   // What a HotSync shows here; registered while the window exists.
   std::unique_ptr<MainSyncView> syncView_;
+  // The Tools panel's pages as drawn, by picture number: the load and the
+  // page turns show them again and again.
+  QHash<int, QPixmap> toolsPictures_;
   bool fitted_ = false;
   // The keyboard state OnHelp hands back: released keys, the lock toggles.
   std::array<std::uint8_t, 256> KeyState{};

@@ -1,5 +1,8 @@
 #include "quickstart/StartStep.h"
 
+#include <QComboBox>
+
+#include "handheld/frmHHInstall.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
@@ -35,6 +38,40 @@ void ResetHandheldStatus() {
   ClearHHLetters();
   MakeHHStatusFile();
   GetHHBricksStd();
+}
+
+bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
+  using namespace basCommon;
+  SelectedHSUser.clear();
+  const QString links = DBFPath + QStringLiteral("KEMLINK.DBF");
+  qint32 records = 0;
+  {
+    DBFEdit table;
+    if (!table.FileOpen(links)) return false;
+    records = table.NoRecords;
+    table.FileClose();
+  }
+  if (records == 0) {
+    frmHSID* chooser = forms::Load<frmHSID>();
+    const QStringList users = ListHotSyncUsers(control);
+    if (users.isEmpty() || !chooser) {
+      SelectedHSUser = QStringLiteral("100");
+      forms::Unload(QString::fromLatin1(frmHSID::kName));
+    } else {
+      chooser->cboUser->addItems(users);
+      chooser->cboUser->setCurrentIndex(0);
+      chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+      if (stillThere && !stillThere()) return true;
+    }
+    // Closing the chooser without a choice writes no record: the operator
+    // is asked again at the next start.
+    if (!SelectedHSUser.isEmpty()) {
+      QString error;
+      if (!AddFirstLinksRecord(links, SelectedHSUser, &error)) return false;
+    }
+  }
+  ResetHandheldStatus();
+  return true;
 }
 
 }  // namespace quickstart

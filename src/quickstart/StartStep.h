@@ -1,10 +1,12 @@
 #pragma once
-// The start step that the first guide page's load runs at every start of
-// the program: an empty links table gets its first record, for the HotSync
-// user the operator picks (or "100" on a PC without HotSync users), and
-// every handheld's status marks are cleared and HSStatus.dat is rewritten.
+// The start step of every start of the program, which the first guide
+// page's load runs as well: an empty links table gets its first record, for
+// the HotSync user the operator picks (or "100" on a PC without HotSync
+// users), and every handheld's status marks are cleared and HSStatus.dat is
+// rewritten.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class SFrmAX40;
 
@@ -21,5 +23,13 @@ bool AddFirstLinksRecord(const QString& linksPath, const QString& user, QString*
 // Clears both marks of every handheld entry, rewrites HSStatus.dat from the
 // links table and rebuilds the status arrays and buttons from it.
 void ResetHandheldStatus();
+
+// The whole step: SelectedHSUser cleared; an empty links table gets its
+// first record, for the user picked in the chooser (shown modal over the
+// main window) or "100" without HotSync users; then the status reset.
+// stillThere, when given, is asked after the chooser closes: false ends
+// the step there with nothing written (the window running it is gone).
+// False when the links table cannot be opened or written.
+bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere = {});
 
 }  // namespace quickstart

@@ -19,10 +19,6 @@
 
 namespace quickstart {
 
-namespace {
-constexpr char kLinks[] = "KEMLINK.DBF";
-}
-
 frmQuickStart::frmQuickStart() : GuidePage(QString::fromLatin1(kName), 27501, -1) {
   // Page 1's banner: the plain title and the hand with the handheld where
   // the other pages show the company icon.
@@ -110,39 +106,12 @@ void frmQuickStart::Form_Load() {
 }
 
 bool frmQuickStart::StartStep() {
-  using namespace basCommon;
-  SelectedHSUser.clear();
-  const QString links = DBFPath + QLatin1String(kLinks);
-  qint32 records = 0;
-  {
-    DBFEdit table;
-    if (!table.FileOpen(links)) return false;
-    records = table.NoRecords;
-    table.FileClose();
-  }
-  if (records == 0) {
-    frmHSID* chooser = forms::Load<frmHSID>();
-    const QStringList users = ListHotSyncUsers(*SFInstall);
-    if (users.isEmpty() || !chooser) {
-      SelectedHSUser = QStringLiteral("100");
-      forms::Unload(QString::fromLatin1(frmHSID::kName));
-    } else {
-      chooser->cboUser->addItems(users);
-      chooser->cboUser->setCurrentIndex(0);
-      FormHold hold(this);
-      chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
-      if (!hold.Alive()) return true;
-      BringToFront(this);
-    }
-    // Closing the chooser without a choice writes no record: the operator
-    // is asked again at the next start.
-    if (!SelectedHSUser.isEmpty()) {
-      QString error;
-      if (!AddFirstLinksRecord(links, SelectedHSUser, &error)) return false;
-    }
-  }
-  ResetHandheldStatus();
-  return true;
+  FormHold hold(this);
+  return RunStartStep(*SFInstall, [this, &hold] {
+    if (!hold.Alive()) return false;
+    basCommon::BringToFront(this);
+    return true;
+  });
 }
 
 void frmQuickStart::ClearIconBorders() {

@@ -1,11 +1,9 @@
 #pragma once
 // The first page of the Quick Start guide: three ways in (install the
 // demonstration company on a handheld, a tutorial on entering orders, the
-// setup of the company's own data) and a help icon. Its load step is also
-// the start step of every program start (StartStep.h): the main window
-// loads the page unseen and unloads it at once. A load that cannot open the
-// links table unloads the page again, so that the start-up's file-error
-// ending takes over.
+// setup of the company's own data) and a help icon. Its load runs the start
+// step that every program start runs without the page (StartStep.h); a load
+// that cannot open the links table unloads the page again.
 #include "quickstart/GuideFrame.h"
 
 class SFrmAX40;
