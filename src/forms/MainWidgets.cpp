@@ -75,12 +75,14 @@ void PictureBox::ShadeCaption() {
   const QColor S = syscolors::ToQColor(syscolors::GetSysColor(syscolors::COLOR_ACTIVECAPTION));
   const QColor E = syscolors::ToQColor(syscolors::GetSysColor(syscolors::COLOR_GRADIENTACTIVECAPTION));
   QPixmap& img = Image();
+  if (W < 0 || H < 0) return update();
+  // One row of the shade, stretched down the picture: a line per column
+  // drawn with its own pen costs more than all the bar's other drawing.
+  QImage row(W + 1, 1, QImage::Format_RGB32);
+  for (int x = 0; x <= W; ++x) row.setPixel(x, 0, mainlayout::ShadeColumn(S, E, W, x).rgb());
   {
     QPainter p(&img);
-    for (int x = 0; x <= W; ++x) {
-      p.setPen(mainlayout::ShadeColumn(S, E, W, x));
-      p.drawLine(x, 0, x, H);
-    }
+    p.drawImage(QRect(0, 0, W + 1, H + 1), row);
   }
   update();
 }

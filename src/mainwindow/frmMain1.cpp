@@ -483,7 +483,9 @@ void frmMain1::PreparePanels() {
   const QString icon = basCommon::GraphicsPath + QStringLiteral("kem1.ico");
   setWindowIcon(QIcon(files::Find(icon)));
   const qreal dpr = devicePixelRatioF();
-  imgQB->setPixmap(mainart::LoadResPicture(101, dpr, imgQB->size()));
+  // Drawn at the size inside its frame, where the label shows it: a picture
+  // of the label's whole size would be scaled down at every paint.
+  imgQB->setPixmap(mainart::LoadResPicture(101, dpr, imgQB->contentsRect().size()));
   lblPCTables->clear();
   for (QWidget* w : std::initializer_list<QWidget*>{cmdPCTotals, cmdReset, lblMatrix, lblQB,
                                                    lblSyncMsg, cmdStopRemoteSync}) {
