@@ -485,7 +485,7 @@ void frmMain1::PreparePanels() {
   const qreal dpr = devicePixelRatioF();
   // Drawn at the size inside its frame, where the label shows it: a picture
   // of the label's whole size would be scaled down at every paint.
-  imgQB->setPixmap(mainart::LoadResPicture(101, dpr, imgQB->contentsRect().size()));
+  imgQB->setPixmap(ResPicture(101, imgQB->contentsRect().size()));
   lblPCTables->clear();
   for (QWidget* w : std::initializer_list<QWidget*>{cmdPCTotals, cmdReset, lblMatrix, lblQB,
                                                    lblSyncMsg, cmdStopRemoteSync}) {
@@ -522,10 +522,32 @@ void frmMain1::PreparePanels() {
 }
 
 void frmMain1::SetToolsPicture(int id) {
-  const qreal dpr = devicePixelRatioF();
   QPixmap& pm = toolsPictures_[id];
-  if (pm.isNull() || pm.devicePixelRatio() != dpr) pm = mainart::LoadResPicture(id, dpr);
+  if (pm.isNull() || pm.devicePixelRatio() != devicePixelRatioF()) pm = ResPicture(id, {});
   imgTools->setPixmap(pm);
+}
+
+void frmMain1::DrawPicturesAhead() {
+  const qreal dpr = devicePixelRatioF();
+  const auto ahead = [this, dpr](int id, QSize size) {
+    picturesAhead_.push_back(
+        {id, dpr, size, std::async(std::launch::async, [=] { return mainart::DrawResPicture(id, dpr, size); })});
+  };
+  // What the panel preparation shows first: the QuickButtons diagram and
+  // the Quick Start page of the Tools panel.
+  ahead(101, imgQB->contentsRect().size());
+  ahead(134, {});
+}
+
+QPixmap frmMain1::ResPicture(int id, QSize size) {
+  const qreal dpr = devicePixelRatioF();
+  for (auto it = picturesAhead_.begin(); it != picturesAhead_.end(); ++it) {
+    if (it->id != id || it->dpr != dpr || it->size != size) continue;
+    const QImage img = it->image.get();
+    picturesAhead_.erase(it);
+    return QPixmap::fromImage(img);
+  }
+  return mainart::LoadResPicture(id, dpr, size);
 }
 
 void frmMain1::SetLLQStandard() {
@@ -719,6 +741,7 @@ void frmMain1::Form_Load() {
     secondCopy_ = true;
     return;
   }
+  DrawPicturesAhead();
   CreatorID = QStringLiteral("KEM2");
   SFXferByte1 = 0;
   SFXferByte2 = 0;

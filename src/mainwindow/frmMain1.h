@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <QHash>
 #include <QPixmap>
+#include <QImage>
+#include <QSize>
 #include <QString>
+#include <future>
 #include <memory>
+#include <vector>
 
 #include "forms/Forms.h"
 
@@ -184,6 +188,18 @@ class frmMain1 : public Form {
   // The Tools panel's pages as drawn, by picture number: the load and the
   // page turns show them again and again.
   QHash<int, QPixmap> toolsPictures_;
+  // The panels' big pictures, drawn on other threads while the load does
+  // its file work; taken when asked for at the same size and pixel ratio.
+  struct PictureAhead {
+    int id = 0;
+    qreal dpr = 0;
+    QSize size;
+    std::future<QImage> image;
+  };
+  std::vector<PictureAhead> picturesAhead_;
+  void DrawPicturesAhead();
+  // A numbered picture at size (the design size when empty).
+  QPixmap ResPicture(int id, QSize size);
   bool fitted_ = false;
   // The keyboard state OnHelp hands back: released keys, the lock toggles.
   std::array<std::uint8_t, 256> KeyState{};

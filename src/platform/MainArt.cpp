@@ -680,6 +680,12 @@ QSize ResPictureSize(int id) {
 }
 
 QPixmap LoadResPicture(int id, qreal dpr, QSize size) {
+  const QImage img = DrawResPicture(id, dpr, size);
+  if (img.isNull()) return {};
+  return QPixmap::fromImage(img);
+}
+
+QImage DrawResPicture(int id, qreal dpr, QSize size) {
   const QSize design = ResPictureSize(id);
   if (design.isEmpty()) return {};
   if (size.isEmpty()) size = design;
@@ -696,9 +702,8 @@ QPixmap LoadResPicture(int id, qreal dpr, QSize size) {
     else
       ToolsPage(p, id);
   }
-  QPixmap pm = QPixmap::fromImage(img);
-  pm.setDevicePixelRatio(dpr);
-  return pm;
+  img.setDevicePixelRatio(dpr);
+  return img;
 }
 
 QImage AppIcon(int size) {

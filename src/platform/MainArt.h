@@ -17,6 +17,9 @@ QSize ResPictureSize(int id);
 // pages. size is the logical size to draw at (the design size when empty);
 // an unknown id gives a null pixmap.
 QPixmap LoadResPicture(int id, qreal devicePixelRatio = 1.0, QSize size = {});
+// The same picture as an image, at size times devicePixelRatio pixels with
+// that ratio set: it may be drawn in any thread.
+QImage DrawResPicture(int id, qreal devicePixelRatio = 1.0, QSize size = {});
 
 // Delivered graphics, drawn at a square pixel size (or the logo's).
 QImage AppIcon(int size);      // kem1.ico
