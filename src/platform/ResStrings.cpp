@@ -6,6 +6,8 @@
 namespace {
 
 QString Unescape(QStringView s) {
+  // Most strings hold no escape: copied whole, not a character at a time.
+  if (!s.contains(QLatin1Char('\\'))) return s.toString();
   QString out;
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
@@ -29,6 +31,7 @@ QString Unescape(QStringView s) {
 const QHash<int, QString>& Table() {
   static const QHash<int, QString> table = [] {
     QHash<int, QString> t;
+    t.reserve(2048);
     QFile f(QStringLiteral(":/strings.txt"));
     if (!f.open(QIODevice::ReadOnly)) return t;
     const QString all = QString::fromUtf8(f.readAll());
