@@ -66,6 +66,23 @@ TEST(cNCMetrics, TheRecordsHaveTheirOldSizes) {
   EXPECT_FALSE(ncm::GetNonClientMetrics(wrong));
 }
 
+// The frame is read apart from the full record; both must tell the same.
+TEST(cNCMetrics, TheWindowFrameFollowsTheRecord) {
+  MetricsGuard guard;
+  const auto fromRecord = [] {
+    ncm::NONCLIENTMETRICS m;
+    ncm::GetNonClientMetrics(m);
+    return QSize(2 * m.iBorderWidth, m.iCaptionHeight + 2 * m.iBorderWidth);
+  };
+  EXPECT_EQ(ncm::FramePixels(), fromRecord());
+  ncm::NONCLIENTMETRICS m;
+  m.iBorderWidth = 3;
+  m.iCaptionHeight = 25;
+  ncm::SetSystemMetrics(m, ncm::LOGFONT());
+  EXPECT_EQ(ncm::FramePixels(), QSize(6, 31));
+  EXPECT_EQ(ncm::FramePixels(), fromRecord());
+}
+
 // Whether any pixel of the face is drawn inside r.
 bool Drawn(const QImage& img, const QRect& r) {
   for (int y = r.top(); y <= r.bottom(); ++y)
