@@ -742,6 +742,13 @@ void frmMain1::Form_Load() {
     return;
   }
   DrawPicturesAhead();
+  // What the load did not take is waited for as it ends, however it ends:
+  // an ended start may leave the process before this window is deleted,
+  // and no drawing thread may outlive the application object.
+  struct JoinPictures {
+    std::vector<PictureAhead>& pictures;
+    ~JoinPictures() { pictures.clear(); }
+  } joinPictures{picturesAhead_};
   CreatorID = QStringLiteral("KEM2");
   SFXferByte1 = 0;
   SFXferByte2 = 0;
