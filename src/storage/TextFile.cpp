@@ -115,34 +115,40 @@ qsizetype Find(const char* d, qsizetype from, qsizetype to, char c) {
 }
 
 
-// Whether the file is read as UTF-8 (see ReadDataLines), from a pass over
-// its lines; the reader is left at the first line. Lines end at bytes below
-// 128, which no UTF-8 sequence holds, so the file is valid UTF-8 exactly
-// when each line is.
-bool ChooseUtf8(LineReader& in, bool* utf8, bool* bom) {
-  *utf8 = false;
-  *bom = false;
+// Whether the lines from here on are valid UTF-8. Lines end at bytes below
+// 128, which no UTF-8 sequence holds, so a stretch of the file is valid
+// UTF-8 exactly when each of its lines is. *high: whether any holds a byte
+// above 127.
+bool RestIsUtf8(LineReader& in, bool* high) {
   QByteArrayView line;
-  bool first = true;
-  bool high = false;
   bool valid = true;
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString wide;
   while (valid && in.Next(&line)) {
-    if (first && line.startsWith(kBom)) {
-      *bom = true;
-      break;
-    }
-    first = false;
     if (!HasHighByte(line)) continue;
-    high = true;
+    *high = true;
     const qsizetype need = decoder.requiredSpace(line.size());
     if (wide.size() < need) wide.resize(need);
     decoder.appendToBuffer(wide.data(), line);
     valid = !decoder.hasError();
   }
+  return valid;
+}
+
+// Whether the file is read as UTF-8 (see ReadDataLines), from a pass over
+// its lines; the reader is left at the first line.
+bool ChooseUtf8(LineReader& in, bool* utf8, bool* bom) {
+  *utf8 = false;
+  *bom = in.StartsWith(kBom);
   if (in.Failed()) return false;
-  *utf8 = *bom || (high && valid);
+  if (*bom) {
+    *utf8 = true;
+    return true;
+  }
+  bool high = false;
+  const bool valid = RestIsUtf8(in, &high);
+  if (in.Failed()) return false;
+  *utf8 = high && valid;
   return in.Rewind();
 }
 
@@ -152,13 +158,22 @@ LineReader::LineReader(const QString& path) : handle_(filenumbers::Open(path, QI
 
 LineReader::~LineReader() { filenumbers::Close(handle_); }
 
-bool LineReader::Rewind() {
+bool LineReader::Rewind() { return Seek(0); }
+
+bool LineReader::Seek(qint64 offset) {
   QFile* f = filenumbers::File(handle_);
-  failed_ = !f || !f->seek(0);
+  failed_ = !f || !f->seek(offset);
   pos_ = scan_ = end_ = 0;
   cr_ = lf_ = -1;
   eof_ = false;
+  base_ = lineOffset_ = offset;
   return !failed_;
+}
+
+bool LineReader::StartsWith(QByteArrayView prefix) {
+  while (end_ - pos_ < prefix.size() && !eof_)
+    if (!Fill()) return false;
+  return QByteArrayView(buffer_.constData() + pos_, end_ - pos_).startsWith(prefix);
 }
 
 // Keeps the current line's bytes, moved to the front, and reads the next
@@ -171,6 +186,7 @@ bool LineReader::Fill() {
   }
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(end_ - pos_));
+    base_ += pos_;
     end_ -= pos_;
     scan_ -= pos_;
     pos_ = 0;
@@ -206,6 +222,7 @@ bool LineReader::Next(QByteArrayView* line) {
     // A CR at the end of what is read yet may begin a CR LF.
     if (i < end_ && !(d[i] == '\r' && i + 1 == end_ && !eof_)) {
       *line = QByteArrayView(d + pos_, i - pos_);
+      lineOffset_ = base_ + pos_;
       i += (d[i] == '\r' && i + 1 < end_ && d[i + 1] == '\n') ? 2 : 1;
       pos_ = scan_ = i;
       return true;
@@ -214,6 +231,7 @@ bool LineReader::Next(QByteArrayView* line) {
     if (eof_) {
       if (pos_ >= end_) return false;
       *line = QByteArrayView(d + pos_, end_ - pos_);
+      lineOffset_ = base_ + pos_;
       pos_ = scan_ = end_;
       return true;
     }
@@ -222,13 +240,29 @@ bool LineReader::Next(QByteArrayView* line) {
 }
 
 bool DataLineReader::Open() {
-  bool bom = false;
-  return raw_.IsOpen() && ChooseUtf8(raw_, &utf8_, &bom) && (!bom || raw_.Skip(kBom.size()));
+  if (!raw_.IsOpen()) return false;
+  const bool bom = raw_.StartsWith(kBom);
+  if (raw_.Failed()) return false;
+  utf8_ = chosen_ = bom;
+  return !bom || raw_.Skip(kBom.size());
+}
+
+// The rest of the file from the line just read, its first with a byte
+// above 127, decides: what came before is plain ASCII.
+bool DataLineReader::Choose() {
+  LineReader ahead(path_);
+  bool high = false;
+  const bool valid = ahead.IsOpen() && ahead.Seek(raw_.LineOffset()) && RestIsUtf8(ahead, &high);
+  failed_ = !ahead.IsOpen() || ahead.Failed();
+  utf8_ = high && valid;
+  chosen_ = true;
+  return !failed_;
 }
 
 bool DataLineReader::Next(QString* line) {
   QByteArrayView bytes;
-  if (!raw_.Next(&bytes)) return false;
+  if (failed_ || !raw_.Next(&bytes)) return false;
+  if (!chosen_ && HasHighByte(bytes) && !Choose()) return false;
   if (utf8_) {
     *line = QString::fromUtf8(bytes);
     return true;
@@ -253,9 +287,8 @@ bool CountDataLines(const QString& path, qint32* total) {
   // only then does the encoding matter to the count.
   qint32 bomLines = 0;
   QByteArrayView line;
-  bool bom = false;
-  if (in.Next(&line)) bom = line.startsWith(kBom);
-  if (!in.Rewind() || (bom && !in.Skip(kBom.size()))) return false;
+  const bool bom = in.StartsWith(kBom);
+  if (in.Failed() || (bom && !in.Skip(kBom.size()))) return false;
   while (in.Next(&line)) {
     if (line.isEmpty()) continue;
     ++*total;

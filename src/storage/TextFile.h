@@ -53,6 +53,12 @@ class LineReader {
   bool Rewind();
   // Passes over the next n bytes (a byte order mark), from the first line.
   bool Skip(qsizetype n);
+  // Whether the bytes not yet read begin with prefix; nothing is passed over.
+  bool StartsWith(QByteArrayView prefix);
+  // Where in the file the line Next gave last begins.
+  qint64 LineOffset() const { return lineOffset_; }
+  // On to the line that begins at offset in the file.
+  bool Seek(qint64 offset);
 
  private:
   bool Fill();
@@ -63,25 +69,35 @@ class LineReader {
   qsizetype end_ = 0;   // the bytes read so far end here
   qsizetype cr_ = -1;   // the next CR at or after scan_, end_ for none; -1 unknown
   qsizetype lf_ = -1;   // the same for LF
+  qint64 base_ = 0;     // where buffer_ begins in the file
+  qint64 lineOffset_ = 0;
   bool eof_ = false;
   bool failed_ = false;
 };
 
 // A data file's lines one at a time, decoded as ReadDataLines decodes them.
-// Open() reads the file once to choose the encoding (see ReadDataLines).
+// Lines of plain ASCII read alike in either encoding, so the choice (see
+// ReadDataLines) waits for the first line with a byte above 127 and reads
+// only the file from there to make it: a file of plain ASCII is read once.
 class DataLineReader {
  public:
-  explicit DataLineReader(const QString& path) : raw_(path) {}
+  explicit DataLineReader(const QString& path) : path_(path), raw_(path) {}
   // False when the file cannot be opened or read.
   bool Open();
+  // Whether the lines are read as UTF-8; false until a line holds a byte
+  // above 127, unless the file opens with a byte order mark.
   bool Utf8() const { return utf8_; }
   // The next line; false at the end or on a read error (Failed()).
   bool Next(QString* line);
-  bool Failed() const { return raw_.Failed(); }
+  bool Failed() const { return failed_ || raw_.Failed(); }
 
  private:
+  bool Choose();
+  QString path_;
   LineReader raw_;
   bool utf8_ = false;
+  bool chosen_ = false;
+  bool failed_ = false;
 };
 
 // The non-empty lines of a data file as ReadDataLines makes them, counted

@@ -141,6 +141,8 @@ TEST_F(Streaming, ImportsOfFilesManyBlocksLongEqualThoseOfTheWholeFileReadAtOnce
 TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
   const QByteArray longLine = QByteArray(kBlock - 1, 'a') + "\r\n" + QByteArray(2 * kBlock, '\xE9') + "\r";
   const QByteArray longUtf8 = QByteArray(kBlock - 2, 'b') + "\xC5\x81\xC5\x81" + QByteArray(kBlock, 'c') + "\n";
+  // The first byte above 127 two blocks on: the choice reads from its line.
+  const QByteArray asciiRun = QByteArray("ab\r\n").repeated(kBlock / 2);
   const QByteArray files[] = {
       "", "a", "a\r", "a\r\n", "a\r\r\n", "\n\r", "\r\n\r\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\r\nx",
       "\xEF\xBB\xBF\xEF\xBB\xBF\nx\n\xEF\xBB\xBF\n",  // byte order marks alone on a line of a UTF-8 file
@@ -148,6 +150,7 @@ TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
       "x\n\xEF\xBB\xBF\n\xE9\n",                      // and in a Windows-1252 file
       "\xC3\xA9\r\xC3",                                // cut in the last letter: Windows-1252
       "a\0b\nc", longLine, longUtf8, longUtf8 + "\xC5", longLine + longUtf8,
+      asciiRun + "\xC3\xA9\r\nx\r\n", asciiRun + "\xE9\r\n\xC3\xA9\r\n", asciiRun + "\xC3\xA9\r\n\xE9",
   };
   for (const QByteArray& bytes : files) {
     SCOPED_TRACE(bytes.left(20).toHex().toStdString() + " " + std::to_string(bytes.size()));
