@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <utility>
 
 #include "platform/Ansi.h"
@@ -208,6 +210,26 @@ QString Unstorable(QStringView value) {
   return value.mid(at, value[at].isHighSurrogate() ? 2 : 1).toString();
 }
 
+// A number of plain digits (and decimals no more than the field's count)
+// that fits goes into an N field as it stands, as WriteData would put it;
+// false for any other value, which WriteData then judges.
+bool PutPlainNumber(QStringView value, char* at, int width, int decimals) {
+  const qsizetype n = value.size();
+  if (n == 0 || n > width) return false;
+  qsizetype i = 0;
+  while (i < n && value[i].unicode() >= u'0' && value[i].unicode() <= u'9') ++i;
+  if (i == 0) return false;
+  if (i < n) {
+    if (value[i] != QLatin1Char('.')) return false;
+    const qsizetype point = i++;
+    while (i < n && value[i].unicode() >= u'0' && value[i].unicode() <= u'9') ++i;
+    if (i < n || n - point - 1 == 0 || n - point - 1 > decimals) return false;
+  }
+  for (qsizetype j = 0; j < n; ++j) at[j] = char(value[j].unicode());
+  std::fill(at + n, at + width, ' ');
+  return true;
+}
+
 // Puts a view's text into a string kept for it, reusing the string's room.
 void Assign(QString* to, QStringView from) {
   to->resize(from.size());
@@ -409,6 +431,36 @@ void ImportEngine::ImportDataFile() {
     for (qsizetype k = 0; k < entryFields.size(); ++k)
       for (int f : entryFields[k]) source[f] = int(k);
 
+    // Every record starts as the blank record with the literals in: the
+    // same for every line, so they are put once. A literal its field
+    // refuses fails every line, as it would line by line.
+    table_->ClearError();
+    table_->BlankRecord();
+    bool literalsOk = true;
+    for (qsizetype f = 0; f < source.size(); ++f) {
+      const QString& literal = std::as_const(literalValues)[f];
+      if (std::as_const(source)[f] < 0 && !literal.isEmpty())
+        literalsOk = table_->WriteData(int(f + 1), literal) && literalsOk;
+    }
+    const QByteArray start(table_->RecordBytes(), table_->Recordlength);
+    // The fields the columns fill, with what each needs to be put.
+    struct Column {
+      int field;   // 1-based
+      int column;  // the value's place in the line
+      char type;
+      char* at;
+      int width;
+      int decimals;
+    };
+    std::vector<Column> columns;
+    for (qsizetype f = 0; f < source.size(); ++f) {
+      const int k = std::as_const(source)[f];
+      if (k < 0) continue;
+      const int field = int(f + 1);
+      columns.push_back({field, k, table_->FieldTypeLetter(field), table_->RecordBytes() + table_->FieldOffset(field),
+                         table_->FieldWidth(field), table_->FieldDecimals(field)});
+    }
+
     bool packNeeded = false;
     QList<QStringView> values;
     QList<QString> texts(names.size());  // each field's value, its room kept from line to line
@@ -434,41 +486,37 @@ void ImportEngine::ImportDataFile() {
         UnstorableLines << LoadResString(kUnstorableLine).arg(index + 1).arg(bad);
         ok = false;
       }
+      // A line whose record cannot be made whole writes nothing: the record
+      // is appended only once every field took its value.
       if (ok) {
         table_->ClearError();
-        ok = table_->Go(-5);
-        if (ok) {
-          for (qsizetype f = 0; f < source.size(); ++f) {
-            const int k = std::as_const(source)[f];
-            if (k < 0) {
-              const QString& literal = std::as_const(literalValues)[f];
-              if (!literal.isEmpty()) ok = table_->WriteData(int(f + 1), literal) && ok;
-              continue;
+        std::memcpy(table_->RecordBytes(), start.constData(), size_t(start.size()));
+        ok = literalsOk;
+        for (const Column& c : columns) {
+          if (c.column >= values.size()) continue;
+          const QStringView value = std::as_const(values)[c.column];
+          if (value.isEmpty()) continue;
+          if (c.type != 'N' && c.type != 'D') {
+            // Text goes into the record as WriteData puts it: cut or
+            // padded to the width.
+            const qsizetype n = std::min<qsizetype>(value.size(), c.width);
+            for (qsizetype i = 0; i < n; ++i) {
+              const char16_t u = value[i].unicode();
+              c.at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(value[i]);
             }
-            if (k >= values.size()) continue;
-            const QStringView value = std::as_const(values)[k];
-            if (value.isEmpty()) continue;
-            const char type = table_->FieldTypeLetter(int(f + 1));
-            if (type != 'N' && type != 'D') {
-              // Text goes into the record as WriteData puts it: cut or
-              // padded to the width.
-              char* at = table_->RecordBytes() + table_->FieldOffset(int(f + 1));
-              const int width = table_->FieldWidth(int(f + 1));
-              const qsizetype n = std::min<qsizetype>(value.size(), width);
-              for (qsizetype i = 0; i < n; ++i) {
-                const char16_t u = value[i].unicode();
-                at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(value[i]);
-              }
-              std::fill(at + n, at + width, ' ');
-              continue;
-            }
-            QString& text = texts[f];
-            Assign(&text, value);
-            ok = table_->WriteData(int(f + 1), text) && ok;
+            std::fill(c.at + n, c.at + c.width, ' ');
+            continue;
           }
-          ok = ok && table_->UpDate();
-          // A record begun and not written whole goes at the end.
-          if (!ok && table_->RecordNumber() > 0) {
+          if (c.type == 'N' && PutPlainNumber(value, c.at, c.width, c.decimals)) continue;
+          QString& text = texts[c.field - 1];
+          Assign(&text, value);
+          ok = table_->WriteData(c.field, text) && ok;
+        }
+        if (ok) {
+          const qint32 before = table_->NoRecords;
+          ok = table_->AppendRecord();
+          // Counted but not written whole: it goes at the end.
+          if (!ok && table_->NoRecords > before) {
             table_->DeleteRecord();
             packNeeded = true;
           }
@@ -483,8 +531,15 @@ void ImportEngine::ImportDataFile() {
     }
 
     bool done = packNeeded ? table_->ReIndex(workPath_) : true;
-    const QString why = table_->LastError();
+    QString why = table_->LastError();
+    // The last gathered records reach the copy as it closes: a copy not
+    // written whole replaces nothing.
+    if (done) table_->ClearError();
     table_->FileClose();
+    if (done && !table_->LastError().isEmpty()) {
+      done = false;
+      why = table_->LastError();
+    }
     done = done && saferewrite::Replace(workPath_, live);
     if (!done) {
       CloseFiles();

@@ -670,6 +670,24 @@ bool DBFEdit::Go(qint32 nRec) {
   }
 }
 
+void DBFEdit::BlankRecord() {
+  buffer_.fill(' ');
+  if (Recordlength > 0) buffer_[Recordlength - 1] = kEndMark;
+}
+
+bool DBFEdit::AppendRecord() {
+  if (!TableFile()) return false;
+  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const qint32 at = NoRecords + 1;
+  record_.resize(Recordlength + 1);
+  record_[0] = ' ';
+  std::memcpy(record_.data() + 1, buffer_.constData(), size_t(Recordlength - 1));
+  record_[Recordlength] = kEndMark;
+  if (!WriteAt(flagStart_ + qint64(at - 1) * Recordlength, record_.constData(), record_.size())) return false;
+  current_ = NoRecords = at;
+  return WriteRecordCount();
+}
+
 bool DBFEdit::UpDate() {
   // Record 0 would lie inside the header.
   if (current_ < 1) return Fail(QStringLiteral("no current record to write in %1").arg(path_));

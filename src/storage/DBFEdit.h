@@ -110,6 +110,14 @@ class DBFEdit {
   // -5 append a blank record; anything else does nothing.
   bool Go(qint32 nRec);
   bool UpDate();
+  // A bulk append in one write: BlankRecord makes the buffer a blank record
+  // without writing anything, and AppendRecord adds the buffer after the
+  // last record (its live flag, its bytes and the end mark after it) with
+  // the new count, and makes it the current record. What Go(-5), the
+  // fields and UpDate leave, without the blank record written first; a
+  // record never appended leaves no trace.
+  void BlankRecord();
+  bool AppendRecord();
   qint32 RecordNumber() const { return current_; }
 
   // How a value goes into an N field of that width and decimal count.

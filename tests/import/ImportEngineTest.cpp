@@ -180,6 +180,51 @@ TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
   }
 }
 
+// Every price goes into its field as the table engine's WriteData puts the
+// same text, or fails its line as WriteData refuses it: plain digits among
+// the forms that need trimming, cutting zeros or a value.
+TEST_F(Engine, PricesGiveTheBytesWriteDataGives) {
+  const QStringList prices = {"0",          "007",           "12",          "12.5",         "12.50",
+                              "12.505",     "12.",           ".5",          "1.000",        "123456789012",
+                              "1234567890123", "123456789.50", "12345678.500", "+5",         "-5",
+                              "1e3",        "5.",            "9999999999.99"};
+  QByteArray csv;
+  for (qsizetype i = 0; i < prices.size(); ++i) csv += "P" + QByteArray::number(i) + "," + prices[i].toLatin1() + "\r\n";
+  DataFile(QStringLiteral("prices.csv"), csv);
+  // What WriteData makes of each, in a copy of the table.
+  const QString scratch = basCommon::DBFPath + QStringLiteral("PRICES.DBF");
+  ASSERT_TRUE(QFile::copy(Table("KEMITEM.DBF"), scratch));
+  QStringList expected;
+  {
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(scratch));
+    ASSERT_TRUE(t.Go(-5));
+    for (qsizetype i = 0; i < prices.size(); ++i)
+      if (t.WriteData(QStringLiteral("I_PRICE"), prices[i]))
+        expected << QStringLiteral("P%1|").arg(i) + t.GetData(QStringLiteral("I_PRICE")).toString();
+    t.FileClose();
+  }
+  ASSERT_TRUE(QFile::remove(scratch));
+  ImportSettings s;
+  s.tablePath = Table("KEMITEM.DBF");
+  s.dataFilePath = basCommon::DataInPath + QStringLiteral("prices.csv");
+  s.delimiter = Delimiter::Csv;
+  s.fields = QStringList{"I_ITEMCODE", "I_PRICE"};
+  ImportEngine e(s);
+  e.ImportDataFile();
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(Table("KEMITEM.DBF")));
+  QStringList got;
+  for (qint32 r = 1; r <= t.NoRecords; ++r) {
+    t.Go(r);
+    got << t.GetData(QStringLiteral("I_ITEMCODE")).toString().trimmed() + "|" +
+               t.GetData(QStringLiteral("I_PRICE")).toString();
+  }
+  t.FileClose();
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(e.LinesFailed, prices.size() - expected.size());
+}
+
 TEST_F(Engine, QuotedCommasCountOnlyUnderCsvQuotes) {
   DataFile(QStringLiteral("q.csv"), "a,b\r\n\"c, d\",e\r\n");
   ImportEngine csv(Customers(QStringLiteral("q.csv"), Delimiter::Csv, codeName));

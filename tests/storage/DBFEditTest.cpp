@@ -237,7 +237,10 @@ TEST(DBFEdit, AppendIdiomByteForByte) {
       {"packed to 0, Go(-5) alone", allDeletedPacked, false, Table({' ' + newData}, "\x1a")},
       {"no end mark", Table({oneRec}), false, Table({oneRec, ' ' + newData}, "\x1a")},
   };
+  // The bulk append in one write (BlankRecord, AppendRecord) leaves the same bytes.
+  for (const bool oneWrite : {false, true})
   for (const auto& c : cases) {
+    SCOPED_TRACE(oneWrite ? "one write" : "Go(-5) and UpDate");
     TableFile t(c.table);
     DBFEdit db;
     ASSERT_TRUE(db.FileOpen(t.path));
@@ -245,13 +248,24 @@ TEST(DBFEdit, AppendIdiomByteForByte) {
       ASSERT_TRUE(db.Go(-2));
       ASSERT_TRUE(db.KillEOFFlag());
     }
-    ASSERT_TRUE(db.Go(-5));
-    EXPECT_EQ(db.RecordNumber(), db.NoRecords);
+    if (oneWrite) {
+      db.BlankRecord();
+    } else {
+      ASSERT_TRUE(db.Go(-5));
+      EXPECT_EQ(db.RecordNumber(), db.NoRecords);
+    }
     db.WriteData("C_SEARCH", "NEW");
     db.WriteData("C_CODE", "N1");
     db.WriteData("C_AMT", 7);
     db.WriteData("C_DATE", QDate(2024, 2, 29));
-    ASSERT_TRUE(db.UpDate());
+    if (oneWrite) {
+      const qint32 before = db.NoRecords;
+      ASSERT_TRUE(db.AppendRecord());
+      EXPECT_EQ(db.NoRecords, before + 1);
+      EXPECT_EQ(db.RecordNumber(), db.NoRecords);
+    } else {
+      ASSERT_TRUE(db.UpDate());
+    }
     db.FileClose();
     EXPECT_EQ(Show(t.bytes()), Show(c.expected)) << c.name;
     // Every appended record reads back and survives a pack: only "*" deletes.
