@@ -102,6 +102,10 @@ bool TableIo::Flush(QString* error) {
   bool ok = true;
   if (dirtyHi_ > dirtyLo_) {
     ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
+    // Gathered blocks are records appended in bulk: they start on their way
+    // to the disk at once, so that the sync that puts a rewritten table in
+    // place finds little left to wait for. Only a hint: nothing waits here.
+    if (ok) ::sync_file_range(fd_, dirtyLo_, dirtyHi_ - dirtyLo_, SYNC_FILE_RANGE_WRITE);
     dirtyLo_ = dirtyHi_ = 0;
   }
   if (headHi_ > headLo_) {
