@@ -472,14 +472,23 @@ void ImportEngine::ImportDataFile() {
     do {
       if (line.isEmpty()) continue;
       ++LinesRead;
-      // A NUL byte is no text of the accounting system: the line fails.
-      bool ok = !line.contains(QChar(0));
+      // One pass over the line: a NUL byte, which is no text of the
+      // accounting system and fails the line, and whether any character is
+      // beyond ASCII, which alone needs the checks and encoding below.
+      char16_t any = 0, least = 0xFFFF;
+      const char16_t* chars = reinterpret_cast<const char16_t*>(line.constData());
+      for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+        any |= chars[i];
+        least = std::min(least, chars[i]);
+      }
+      const bool ascii = any < 0x80;
+      bool ok = least != 0;
       if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
       if (ok) ok = SplitViews(line, s_.delimiter, &values);
       if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;
       // A letter the table cannot hold would be stored as "?": the line is
       // left out and named instead.
-      for (qsizetype k = 0; ok && k < entryFields.size() && k < values.size(); ++k) {
+      for (qsizetype k = 0; ok && !ascii && k < entryFields.size() && k < values.size(); ++k) {
         if (std::as_const(entryFields)[k].isEmpty()) continue;
         const QString bad = Unstorable(std::as_const(values)[k]);
         if (bad.isEmpty()) continue;
@@ -499,12 +508,17 @@ void ImportEngine::ImportDataFile() {
           if (c.type != 'N' && c.type != 'D') {
             // Text goes into the record as WriteData puts it: cut or
             // padded to the width.
-            const qsizetype n = std::min<qsizetype>(value.size(), c.width);
-            for (qsizetype i = 0; i < n; ++i) {
-              const char16_t u = value[i].unicode();
-              c.at[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(value[i]);
+            char* const at = c.at;
+            const qsizetype width = c.width;
+            const qsizetype n = std::min<qsizetype>(value.size(), width);
+            const char16_t* const u = value.utf16();
+            if (ascii) {
+              for (qsizetype i = 0; i < n; ++i) at[i] = char(u[i]);
+            } else {
+              for (qsizetype i = 0; i < n; ++i)
+                at[i] = u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF) ? char(u[i]) : ansi::EncodeChar(value[i]);
             }
-            std::fill(c.at + n, c.at + c.width, ' ');
+            std::fill(at + n, at + width, ' ');
             continue;
           }
           if (c.type == 'N' && PutPlainNumber(value, c.at, c.width, c.decimals)) continue;

@@ -261,6 +261,10 @@ bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size) {
 bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size, bool count) {
   TableIo* io = Io();
   if (!io) return false;
+  return WriteTo(io, offset, data, size, count);
+}
+
+bool DBFEdit::WriteTo(TableIo* io, qint64 offset, const char* data, qint64 size, bool count) {
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
   QString why;
   // A write past the end leaves a gap; it is filled with zero bytes here so
@@ -676,16 +680,22 @@ void DBFEdit::BlankRecord() {
 }
 
 bool DBFEdit::AppendRecord() {
-  if (!TableFile()) return false;
+  // One look-up of the file for the record and its count: this runs once
+  // a record in bulk.
+  TableIo* io = Io();
+  if (!io) return false;
   if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
   const qint32 at = NoRecords + 1;
-  record_.resize(Recordlength + 1);
-  record_[0] = ' ';
-  std::memcpy(record_.data() + 1, buffer_.constData(), size_t(Recordlength - 1));
-  record_[Recordlength] = kEndMark;
-  if (!WriteAt(flagStart_ + qint64(at - 1) * Recordlength, record_.constData(), record_.size())) return false;
+  if (record_.size() != Recordlength + 1) record_.resize(Recordlength + 1);
+  char* r = record_.data();
+  r[0] = ' ';
+  std::memcpy(r + 1, buffer_.constData(), size_t(Recordlength - 1));
+  r[Recordlength] = kEndMark;
+  if (!WriteTo(io, flagStart_ + qint64(at - 1) * Recordlength, r, Recordlength + 1, false)) return false;
   current_ = NoRecords = at;
-  return WriteRecordCount();
+  char count[4];
+  PutLE(count, quint32(NoRecords), 4);
+  return WriteTo(io, dbf::kCountAt, count, 4, true);
 }
 
 bool DBFEdit::UpDate() {

@@ -182,6 +182,7 @@ class DBFEdit {
   bool WriteAt(qint64 offset, const char* data, qint64 size);
   // count: the record count, which waits for the records it counts.
   bool WriteAt(qint64 offset, const char* data, qint64 size, bool count);
+  bool WriteTo(dbfedit_detail::TableIo* io, qint64 offset, const char* data, qint64 size, bool count);
   bool ReadHeader();
   // The shared blocks of the open file, joined again after CloseAllFiles.
   dbfedit_detail::TableIo* Io();

@@ -262,12 +262,14 @@ bool DataLineReader::Choose() {
 bool DataLineReader::Next(QString* line) {
   QByteArrayView bytes;
   if (failed_ || !raw_.Next(&bytes)) return false;
-  if (!chosen_ && HasHighByte(bytes) && !Choose()) return false;
-  if (utf8_) {
+  const bool high = HasHighByte(bytes);
+  if (!chosen_ && high && !Choose()) return false;
+  if (utf8_ && high) {
     *line = QString::fromUtf8(bytes);
     return true;
   }
-  // Windows-1252 by a table, into the room the line had.
+  // Plain ASCII, the same in either encoding, and Windows-1252 by a table,
+  // into the room the line had.
   static const std::array<char16_t, 256> wide = [] {
     std::array<char16_t, 256> t{};
     for (int b = 0; b < 256; ++b) t[b] = ansi::DecodeChar(static_cast<unsigned char>(b)).unicode();
@@ -275,6 +277,10 @@ bool DataLineReader::Next(QString* line) {
   }();
   line->resize(bytes.size());
   char16_t* d = reinterpret_cast<char16_t*>(line->data());
+  if (!high) {
+    for (const char c : bytes) *d++ = char16_t(static_cast<unsigned char>(c));
+    return true;
+  }
   for (const char c : bytes) *d++ = wide[static_cast<unsigned char>(c)];
   return true;
 }
