@@ -333,8 +333,8 @@ void ImportEngine::ImportDataFile() {
   LastError.clear();
   UnstorableLines.clear();
 
-  // The lines are read one at a time, after a first pass that chooses the
-  // encoding, so that memory does not grow with the file.
+  // The lines are read one at a time, so that memory does not grow with
+  // the file; the reader chooses the encoding as it goes.
   textfile::DataLineReader in(files::Find(s_.dataFilePath));
   if (s_.dataFilePath.isEmpty() || !in.Open()) {
     Refuse(LoadResString(kUnreadable), s_.dataFilePath);
