@@ -1,12 +1,17 @@
 #pragma once
-// One piece of memory for a whole-table job, its pages made at once: on
-// some machines touching fresh memory page by page costs more than reading
-// the table. Handed out in pieces, freed together.
+// One piece of memory for a whole-table job. By default its pages are made
+// at once: on some machines touching fresh memory page by page costs more
+// than reading the table. A job that fills its memory with one read asks
+// for Pages::AsFilled instead: the read makes the pages as it fills them,
+// in large pages where the system has them, so that nothing is made twice
+// and records far apart are reached without a page-table walk each.
+// Handed out in pieces, freed together.
 #include <cstddef>
 
 class Arena {
  public:
-  explicit Arena(size_t bytes);
+  enum class Pages { AtOnce, AsFilled };
+  explicit Arena(size_t bytes, Pages pages = Pages::AtOnce);
   ~Arena();
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
@@ -24,4 +29,6 @@ class Arena {
   size_t size_;
   size_t used_ = 0;
   char* base_ = nullptr;
+  void* mapped_ = nullptr;
+  size_t mappedSize_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ bool WriteAt(int fd, qint64 off, const char* p, qint64 n, QString* why) {
 BlockWriter::BlockWriter(int fd) : fd_(fd) {
   if (fd_ < 0) error_ = SystemText(EBADF);
   block_ = QByteArray(kBlock, Qt::Uninitialized);
+  room_ = block_.data();
 }
 
 void BlockWriter::Add(const char* p, qint64 n) {
@@ -59,11 +61,42 @@ void BlockWriter::Add(const char* p, qint64 n) {
   }
   while (n > 0 && ok()) {
     const qint64 take = std::min<qint64>(n, kBlock - used_);
-    std::memcpy(block_.data() + used_, p, size_t(take));
+    std::memcpy(room_ + used_, p, size_t(take));
     used_ += take;
     p += take;
     n -= take;
     if (used_ >= kBlock) Write();
+  }
+}
+
+void BlockWriter::AddPieces(const iovec* pieces, int count) {
+  if (!ok() || !Write()) return;
+  // pwritev may stop short anywhere; it goes on from the byte it stopped at.
+  iovec rest[IOV_MAX];
+  while (count > 0) {
+    const int take = std::min(count, int(IOV_MAX));
+    std::copy(pieces, pieces + take, rest);
+    pieces += take;
+    count -= take;
+    for (int first = 0; first < take;) {
+      if (rest[first].iov_len == 0) {
+        ++first;
+        continue;
+      }
+      const ssize_t w = ::pwritev(fd_, rest + first, take - first, off_t(written_));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        error_ = SystemText(w < 0 ? errno : ENOSPC);
+        return;
+      }
+      written_ += w;
+      size_t done = size_t(w);
+      while (first < take && done >= rest[first].iov_len) done -= rest[first++].iov_len;
+      if (done > 0) {
+        rest[first].iov_base = static_cast<char*>(rest[first].iov_base) + done;
+        rest[first].iov_len -= done;
+      }
+    }
   }
 }
 
@@ -81,10 +114,15 @@ bool BlockWriter::Finish(bool sync) {
   return ok();
 }
 
+void BlockWriter::Spill() {
+  // After a failure nothing is written: the room is used again.
+  if (!ok() || !Write()) used_ = 0;
+}
+
 bool BlockWriter::Write() {
   if (used_ == 0) return true;
   QString why;
-  if (!WriteAt(fd_, written_, block_.constData(), used_, &why)) {
+  if (!WriteAt(fd_, written_, room_, used_, &why)) {
     error_ = why;
     return false;
   }

@@ -7,6 +7,7 @@
 // mark. Failures come back as the system's text; the caller names the file.
 #include <QByteArray>
 #include <QString>
+#include <sys/uio.h>
 
 #include "platform/DbfHeader.h"
 
@@ -32,6 +33,17 @@ class BlockWriter {
 
   void Add(const char* p, qint64 n);
   void Add(char c) { Add(&c, 1); }
+  // Pieces that lie apart in the caller's memory, written in order as they
+  // lie, without a copy into the block.
+  void AddPieces(const iovec* pieces, int count);
+  // Room for n bytes (at most a block) after what is gathered, for the
+  // caller to fill: records gathered from far apart are copied once.
+  char* Room(qint64 n) {
+    if (used_ + n > kBlock) Spill();
+    char* at = room_ + used_;
+    used_ += n;
+    return at;
+  }
   // The end mark after the last record.
   void EndMark() { Add(kEndMark); }
   // The record count in the header already written.
@@ -41,9 +53,11 @@ class BlockWriter {
 
  private:
   bool Write();
+  void Spill();
   int fd_;
   qint64 written_ = 0;
   QByteArray block_;  // a block's room; the first used_ bytes are gathered
+  char* room_ = nullptr;  // block_'s bytes
   qint64 used_ = 0;
   QString error_;
 };

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -751,26 +752,31 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   const qint64 rl = Recordlength;
   const qint64 total = NoRecords;
   qint32 kept = 0;
-  // Records are read in large runs: one read per run, not per record.
+  // Records are read in large runs: one read per run, not per record. The
+  // kept records of a run go out from where they were read, a stretch of
+  // neighbours in one piece, so that no byte is copied in memory.
   const qint64 perRun = std::max<qint64>(1, dbf::kBlock / rl);
   QByteArray run(perRun * rl, ' ');
+  std::vector<iovec> pieces;
+  pieces.reserve(size_t(perRun));
   for (qint64 r0 = 0; r0 < total && out.ok(); r0 += perRun) {
     const qint64 count = std::min(perRun, total - r0);
     const qint64 got = dbf::ReadAt(fd, flagStart_ + r0 * rl, run.data(), count * rl, &why);
     if (got < 0) return abandon(QStringLiteral("cannot read %1").arg(path_));
     std::fill(run.data() + got, run.data() + count * rl, ' ');  // a last record cut short
-    // The kept records close up within the run, each with a live flag, and
-    // the run goes out in one piece.
-    char* to = run.data();
-    for (qint64 i = 0; i < count; ++i) {
-      const char* rec = run.constData() + i * rl;
+    // Every kept record gets a live flag.
+    pieces.clear();
+    char* rec = run.data();
+    for (qint64 i = 0; i < count; ++i, rec += rl) {
       if (rec[0] == '*') continue;
-      if (to != rec) std::memmove(to, rec, size_t(rl));
-      to[0] = ' ';
-      to += rl;
+      rec[0] = ' ';
       ++kept;
+      if (!pieces.empty() && static_cast<char*>(pieces.back().iov_base) + pieces.back().iov_len == rec)
+        pieces.back().iov_len += size_t(rl);
+      else
+        pieces.push_back({rec, size_t(rl)});
     }
-    out.Add(run.constData(), to - run.constData());
+    out.AddPieces(pieces.data(), int(pieces.size()));
   }
   out.EndMark();
   out.PutCount(quint32(kept));
@@ -801,8 +807,9 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 fileSize = f->size();
   const qint64 size = std::max(fileSize, end);  // a short last record reads as blanks
   const qint64 keyLength = lengths_[k];
-  // The whole file and the order in one piece of memory.
-  Arena memory(size_t(size) + size_t(NoRecords) * sizeof(quint32) + 64);
+  // The whole file and the order in one piece of memory, its pages made
+  // as the read fills them.
+  Arena memory(size_t(size) + size_t(NoRecords) * sizeof(quint32) + 64, Arena::Pages::AsFilled);
   char* all = memory.Take<char>(size_t(size));
   quint32* order = memory.Take<quint32>(size_t(NoRecords));
   if (!all || !order) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
@@ -833,7 +840,17 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     WorkWriter writer(work);
     dbf::BlockWriter& out = writer.out();
     out.Add(all, flagStart_);
-    for (qint32 i = 0; i < NoRecords; ++i) out.Add(all + flagStart_ + qint64(order[i]) * rl, rl);
+    // Records are copied once, into the block that goes out; the ones a
+    // few places on are asked for ahead, as they lie anywhere.
+    const char* records = all + flagStart_;
+    constexpr qint32 kAhead = 8;
+    for (qint32 i = 0; i < NoRecords; ++i) {
+      if (i + kAhead < NoRecords) {
+        const char* next = records + qint64(order[i + kAhead]) * rl;
+        for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
+      }
+      std::memcpy(out.Room(rl), records + qint64(order[i]) * rl, size_t(rl));
+    }
     // The end mark follows the last record, in place of a blank or an old mark.
     qint64 rest = end;
     if (rest < size && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
