@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace dbf {
@@ -56,7 +57,7 @@ void BlockWriter::Add(const char* p, qint64 n) {
     if (!ok()) return;
     QString why;
     if (!WriteAt(fd_, written_, p, n, &why)) error_ = why;
-    else written_ += n;
+    else Wrote(n);
     return;
   }
   while (n > 0 && ok()) {
@@ -89,7 +90,7 @@ void BlockWriter::AddPieces(const iovec* pieces, int count) {
         error_ = SystemText(w < 0 ? errno : ENOSPC);
         return;
       }
-      written_ += w;
+      Wrote(w);
       size_t done = size_t(w);
       while (first < take && done >= rest[first].iov_len) done -= rest[first++].iov_len;
       if (done > 0) {
@@ -126,9 +127,20 @@ bool BlockWriter::Write() {
     error_ = why;
     return false;
   }
-  written_ += used_;
+  Wrote(used_);
   used_ = 0;
   return true;
+}
+
+void BlockWriter::Wrote(qint64 n) {
+  written_ += n;
+  constexpr qint64 kBehind = 8 << 20;
+  if (behind_ < 0 || written_ - behind_ < kBehind) return;
+#ifdef __linux__
+  // Only a hint: a refusal changes nothing but the wait at the end.
+  ::sync_file_range(fd_, behind_, written_ - behind_, SYNC_FILE_RANGE_WRITE);
+#endif
+  behind_ = written_;
 }
 
 }  // namespace dbf

@@ -28,6 +28,9 @@ class BlockWriter {
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
+  // The system starts putting what is written on the disk every few MB
+  // from here on, so that a sync at the end waits for the last part only.
+  void WriteBehind() { behind_ = written_ + used_; }
   bool ok() const { return error_.isEmpty(); }
   const QString& error() const { return error_; }
 
@@ -54,8 +57,10 @@ class BlockWriter {
  private:
   bool Write();
   void Spill();
+  void Wrote(qint64 n);
   int fd_;
   qint64 written_ = 0;
+  qint64 behind_ = -1;  // from where the disk has not been asked for, or -1
   QByteArray block_;  // a block's room; the first used_ bytes are gathered
   char* room_ = nullptr;  // block_'s bytes
   qint64 used_ = 0;

@@ -56,7 +56,7 @@ bool SortRecords(qint64 n, qsizetype width, const KeyRanks& rank, bool descendin
   // ranked once into one block, so that the sort reads them close together.
   const qsizetype words = std::max<qsizetype>(1, (width + 7) / 8);
   const qsizetype stride = words * 8 + 8;
-  Arena memory(size_t(n) * (size_t(stride) + 1 + 2 * sizeof(Item)) + 64);
+  Arena memory(size_t(n) * (size_t(stride) + 1 + 2 * sizeof(Item)) + 64, Arena::Pages::AsFilled);
   auto* keys = memory.Take<unsigned char>(size_t(n) * size_t(stride));
   auto* sizes = memory.Take<unsigned char>(size_t(n));
   auto* items = memory.Take<Item>(size_t(n));

@@ -84,6 +84,8 @@ class WorkWriter {
     file_ = filenumbers::File(handle_);
     if (!file_) error_ = QStringLiteral("cannot write %1: %2").arg(path, why);
     out_ = std::make_unique<dbf::BlockWriter>(file_ ? file_->handle() : -1);
+    // The work file is synced as it replaces the table.
+    out_->WriteBehind();
   }
   ~WorkWriter() {
     if (file_) {
@@ -821,7 +823,15 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   // the whole width of the field.
   const std::array<unsigned char, 256>& rank = FoldedRanks();
   const qint64 keyAt = flagStart_ + offsets_[k];
+  const qint64 keys = qint64(NoRecords);
   const auto ranks = [&](qint64 r, unsigned char* to) {
+    // The table is larger than the caches: the keys a few records on are
+    // asked for ahead.
+    if (r + 16 < keys) {
+      const char* ahead = all + keyAt + (r + 16) * rl;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + keyLength - 1);
+    }
     const unsigned char* from = reinterpret_cast<const unsigned char*>(all + keyAt + r * rl);
     for (qint64 i = 0; i < keyLength; ++i) to[i] = rank[from[i]];
     return qsizetype(keyLength);
