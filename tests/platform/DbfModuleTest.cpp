@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -131,6 +132,48 @@ TEST(DbfBlocks, ATableWrittenAcrossBlocksHoldsEveryByteItsCountAndItsEndMark) {
   closed.Add("x", 1);
   EXPECT_FALSE(closed.Finish(false));
   EXPECT_FALSE(closed.error().isEmpty());
+}
+
+TEST(DbfBlocks, RoomFilledInPlaceAndPiecesLyingApartReachTheFileInTheirOrder) {
+  // Room across block ends, then more pieces than one system call takes
+  // (empty ones among them) after bytes still gathered, then room again;
+  // over the few MB after which the file goes to the disk as it is written.
+  std::mt19937 random(5);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("T.DBF"));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  dbf::BlockWriter out(fd);
+  out.WriteBehind();
+  QByteArray expected;
+  auto fillRoom = [&](qint64 count, qint64 rl) {
+    for (qint64 r = 0; r < count; ++r) {
+      char* at = out.Room(rl);
+      for (qint64 i = 0; i < rl; ++i) at[i] = char('a' + random() % 26);
+      expected.append(at, rl);
+    }
+  };
+  out.Add("HEAD", 4);
+  expected += "HEAD";
+  fillRoom(3 * dbf::kBlock / 333 + 7, 333);
+  QByteArray source(9 << 20, Qt::Uninitialized);
+  for (char& c : source) c = char('A' + random() % 26);
+  std::vector<iovec> pieces;
+  for (qint64 at = 0; at + 4000 <= source.size(); at += 4000) {
+    const size_t n = pieces.size() % 97 == 3 ? 0 : 1000 + size_t(random() % 3000);
+    pieces.push_back({source.data() + at, n});
+    expected.append(source.constData() + at, qsizetype(n));
+  }
+  ASSERT_GT(pieces.size(), size_t(IOV_MAX));
+  out.AddPieces(pieces.data(), int(pieces.size()));
+  fillRoom(5, 1001);
+  out.EndMark();
+  ASSERT_TRUE(out.Finish(false)) << out.error().toStdString();
+  ::close(fd);
+  expected += dbf::kEndMark;
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll() == expected);
 }
 
 TEST(DbfHeader, FieldsFollowOneAnotherUpTo255AndRecordOneFollowsTheLongerHeader) {
