@@ -1,10 +1,11 @@
 #pragma once
 // One piece of memory for a whole-table job. By default its pages are made
 // at once: on some machines touching fresh memory page by page costs more
-// than reading the table. A job that fills its memory with one read asks
-// for Pages::AsFilled instead: the read makes the pages as it fills them,
-// in large pages where the system has them, so that nothing is made twice
-// and records far apart are reached without a page-table walk each.
+// than reading the table. A job that fills all of its memory in one pass
+// (a read of the table, the keys it ranks) asks for Pages::AsFilled: the
+// pass makes the pages as it fills them, in large pages where the system
+// has them, so that no page is made before it is needed and records far
+// apart are reached without a page-table walk each.
 // Handed out in pieces, freed together.
 #include <cstddef>
 
