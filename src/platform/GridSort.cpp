@@ -9,40 +9,22 @@
 namespace gridsort {
 
 namespace {
-// A row under sorting and the first eight UTF-16 units of its first text
-// key, packed high unit first and padded with zeros. Prefixes that differ
-// order as the texts do (an empty text, or one that ends sooner, has the
-// zeros); equal prefixes leave it to the texts.
-struct Entry {
-  quint64 high = 0, low = 0;
-  int row = 0;
-};
 
-void Prefix(QStringView text, Entry* e) {
-  const qsizetype n = std::min<qsizetype>(text.size(), 8);
-  for (qsizetype i = 0; i < n; ++i) {
-    const quint64 unit = text.at(i).unicode();
-    if (i < 4) e->high |= unit << (16 * (3 - i));
-    else e->low |= unit << (16 * (7 - i));
-  }
-}
-
-// The cells of one key made comparable. Texts are folded and laid end to
-// end in one buffer, so a large sort holds no string a row; numbers and
-// dates (as milliseconds) hold a value a row. An empty cell sorts first.
+// The cells of one key made comparable, held in the order they were read
+// (a large grid's data order), so that reading fills every array front to
+// back. Texts are folded and laid end to end in one buffer, so a large
+// sort holds no string a row; numbers and dates (as milliseconds) hold a
+// value a row. An empty cell sorts first.
 struct KeyCells {
   int type = SortString;
   std::vector<char16_t> chars;
-  std::vector<qsizetype> start;
-  std::vector<int> length;
+  std::vector<qsizetype> start;  // the i-th text read spans start[i] .. start[i + 1]
   std::vector<double> number;
   std::vector<char> empty;
 
-  QStringView Text(int row) const {
-    return QStringView(chars.data() + start[size_t(row)], length[size_t(row)]);
-  }
+  QStringView Text(size_t i) const { return QStringView(chars.data() + start[i], start[i + 1] - start[i]); }
   int Compare(int a, int b) const {
-    if (type == SortString) return QStringView(Text(a)).compare(Text(b), Qt::CaseSensitive);
+    if (type == SortString) return Text(size_t(a)).compare(Text(size_t(b)), Qt::CaseSensitive);
     const bool ea = empty[size_t(a)], eb = empty[size_t(b)];
     if (ea || eb) return ea == eb ? 0 : (ea ? -1 : 1);
     const double x = number[size_t(a)], y = number[size_t(b)];
@@ -66,47 +48,94 @@ void AppendFolded(QString text, std::vector<char16_t>* chars) {
   chars->insert(chars->end(), f, f + folded.size());
 }
 
-// False when a cell does not read as the key's type. With entries, each
-// row's text prefix goes there as it is read.
+// False when a cell does not read as the key's type.
 bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int)>& cell,
-          const std::vector<int>* readOrder, KeyCells* out, std::vector<Entry>* entries) {
+          const std::vector<int>* readOrder, KeyCells* out) {
   out->type = key.type;
   const bool text = key.type == SortString, value = key.type == SortNumeric || key.type == SortDate;
   if (text) {
-    out->start.resize(size_t(rowCount));
-    out->length.resize(size_t(rowCount));
+    out->start.reserve(size_t(rowCount) + 1);
+    out->start.push_back(0);
     out->chars.reserve(size_t(rowCount) * 8);
   } else {
     out->number.assign(size_t(rowCount), 0);
     out->empty.assign(size_t(rowCount), 1);
   }
   for (int i = 0; i < rowCount; ++i) {
-    const int r = readOrder ? (*readOrder)[size_t(i)] : i;
-    QString t = cell(r, key.column);
+    QString t = cell(readOrder ? (*readOrder)[size_t(i)] : i, key.column);
     if (text) {
-      const qsizetype at = qsizetype(out->chars.size());
       AppendFolded(std::move(t), &out->chars);
-      out->start[size_t(r)] = at;
-      out->length[size_t(r)] = int(qsizetype(out->chars.size()) - at);
-      if (entries) Prefix(out->Text(r), &(*entries)[size_t(r)]);
+      out->start.push_back(qsizetype(out->chars.size()));
       continue;
     }
     if (!value) {
       // Any other type tells only empty cells from the rest.
-      out->empty[size_t(r)] = t.isEmpty() ? 1 : 0;
+      out->empty[size_t(i)] = t.isEmpty() ? 1 : 0;
       continue;
     }
     const QString trimmed = t.trimmed();
     if (trimmed.isEmpty()) continue;
-    out->empty[size_t(r)] = 0;
+    out->empty[size_t(i)] = 0;
     if (key.type == SortNumeric) {
       if (!vb::IsNumeric(trimmed)) return false;
-      out->number[size_t(r)] = vb::Val(trimmed);
+      out->number[size_t(i)] = vb::Val(trimmed);
     } else {
       const QDateTime d = vb::CDate(trimmed);
       if (!d.isValid()) return false;
-      out->number[size_t(r)] = static_cast<double>(d.toMSecsSinceEpoch());
+      out->number[size_t(i)] = static_cast<double>(d.toMSecsSinceEpoch());
     }
+  }
+  return true;
+}
+
+// A row under sorting (row), where its cells were read (at), and the first
+// characters of its first text key packed high character first and padded
+// with zeros. Prefixes that differ order as the texts do (an empty text, or
+// one that ends sooner, has the zeros); equal prefixes leave it to the
+// texts. Eight characters below 256 take a byte each (16 bytes an entry);
+// any other takes its full unit (eight units, 24 bytes).
+struct NarrowEntry {
+  static constexpr int kBytes = 8;
+  quint64 prefix = 0;
+  int row = 0, at = 0;
+
+  void Fill(QStringView text) {
+    const qsizetype n = std::min<qsizetype>(text.size(), 8);
+    for (qsizetype i = 0; i < n; ++i) prefix |= quint64(text.at(i).unicode()) << (8 * (7 - i));
+  }
+  void Complement() { prefix = ~prefix; }
+  unsigned Byte(int b) const { return unsigned(prefix >> (8 * b)) & 0xFF; }
+  bool SamePrefix(const NarrowEntry& o) const { return prefix == o.prefix; }
+};
+
+struct WideEntry {
+  static constexpr int kBytes = 16;
+  quint64 high = 0, low = 0;
+  int row = 0, at = 0;
+
+  void Fill(QStringView text) {
+    const qsizetype n = std::min<qsizetype>(text.size(), 8);
+    for (qsizetype i = 0; i < n; ++i) {
+      const quint64 unit = text.at(i).unicode();
+      if (i < 4) high |= unit << (16 * (3 - i));
+      else low |= unit << (16 * (7 - i));
+    }
+  }
+  void Complement() {
+    high = ~high;
+    low = ~low;
+  }
+  unsigned Byte(int b) const { return unsigned(b < 8 ? low >> (8 * b) : high >> (8 * (b - 8))) & 0xFF; }
+  bool SamePrefix(const WideEntry& o) const { return high == o.high && low == o.low; }
+};
+
+// Whether every text's first eight units are below 256.
+bool NarrowPrefixes(const KeyCells& text) {
+  for (size_t i = 0; i + 1 < text.start.size(); ++i) {
+    const QStringView t = text.Text(i);
+    char16_t any = 0;
+    for (qsizetype k = 0, n = std::min<qsizetype>(t.size(), 8); k < n; ++k) any |= t.at(k).unicode();
+    if (any >= 0x100) return false;
   }
   return true;
 }
@@ -114,26 +143,55 @@ bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int
 // Orders the entries by their prefixes, a byte at a time from the lowest
 // (a byte the same in every entry is passed over); stable, and linear in
 // the rows.
-void RadixByPrefix(std::vector<Entry>* entries) {
+template <typename E>
+void RadixByPrefix(std::vector<E>* entries) {
   const size_t n = entries->size();
-  const auto byte = [](const Entry& e, int b) {
-    return unsigned((b < 8 ? e.low >> (8 * b) : e.high >> (8 * (b - 8))) & 0xFF);
-  };
-  std::vector<std::array<size_t, 256>> counts(16);
+  std::vector<std::array<size_t, 256>> counts(E::kBytes);
   for (auto& c : counts) c.fill(0);
-  for (const Entry& e : *entries)
-    for (int b = 0; b < 16; ++b) ++counts[size_t(b)][byte(e, b)];
-  std::vector<Entry> next;
-  for (int b = 0; b < 16; ++b) {
+  for (const E& e : *entries)
+    for (int b = 0; b < E::kBytes; ++b) ++counts[size_t(b)][e.Byte(b)];
+  std::vector<E> next;
+  for (int b = 0; b < E::kBytes; ++b) {
     std::array<size_t, 256>& c = counts[size_t(b)];
     if (std::find(c.begin(), c.end(), n) != c.end()) continue;
     size_t at = 0;
     for (size_t& k : c) at += std::exchange(k, at);
     next.resize(n);
-    for (const Entry& e : *entries) next[c[byte(e, b)]++] = e;
+    for (const E& e : *entries) next[c[e.Byte(b)]++] = e;
     entries->swap(next);
   }
 }
+
+// The first text key's first characters order the rows at once (their
+// complement when descending); only rows whose prefixes are the same are
+// compared further.
+template <typename E, typename Less>
+void OrderByPrefix(const KeyCells& text, bool descending, const std::vector<int>* readOrder, const Less& less,
+                   QVector<int>* perm) {
+  const size_t n = text.start.size() - 1;
+  std::vector<E> entries(n);
+  for (size_t i = 0; i < n; ++i) {
+    E& e = entries[i];
+    e.Fill(text.Text(i));
+    if (descending) e.Complement();
+    e.at = int(i);
+    e.row = readOrder ? (*readOrder)[i] : int(i);
+  }
+  RadixByPrefix(&entries);
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && entries[j].SamePrefix(entries[i])) ++j;
+    if (j - i > 1) std::sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j), less);
+    i = j;
+  }
+  perm->resize(qsizetype(n));
+  for (size_t i = 0; i < n; ++i) (*perm)[qsizetype(i)] = entries[i].row;
+}
+
+struct Plain {
+  int row = 0, at = 0;
+};
+
 }  // namespace
 
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int, int)>& cell,
@@ -142,43 +200,36 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
   rowCount = std::max(0, rowCount);
-  const bool prefixed = !active.isEmpty() && active[0].type == SortString;
-  std::vector<Entry> entries(static_cast<size_t>(rowCount));
   std::vector<KeyCells> values(size_t(active.size()));
   for (qsizetype k = 0; k < active.size(); ++k)
-    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)], k == 0 && prefixed ? &entries : nullptr))
-      return false;
+    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)])) return false;
 
-  const auto compare = [&](int x, int y) {
+  // Cells compare by where they were read; rows equal under every key keep
+  // their order, so the sorts need not be stable.
+  const auto less = [&](const auto& x, const auto& y) {
     for (qsizetype k = 0; k < active.size(); ++k) {
-      int c = values[size_t(k)].Compare(x, y);
+      int c = values[size_t(k)].Compare(x.at, y.at);
       if (active[k].order == OrderDescending) c = -c;
       if (c != 0) return c < 0;
     }
-    return false;
+    return x.row < y.row;
   };
-  for (int i = 0; i < rowCount; ++i) entries[size_t(i)].row = i;
-  if (prefixed) {
-    // The first text key's first eight characters order the rows at once
-    // (their complement when descending); only rows whose prefixes are the
-    // same are compared further, each such run in its own order.
+  QVector<int> perm;
+  if (!active.isEmpty() && active[0].type == SortString) {
     const bool descending = active[0].order == OrderDescending;
-    if (descending)
-      for (Entry& e : entries) e = {~e.high, ~e.low, e.row};
-    RadixByPrefix(&entries);
-    for (size_t i = 0; i < entries.size();) {
-      size_t j = i + 1;
-      while (j < entries.size() && entries[j].high == entries[i].high && entries[j].low == entries[i].low) ++j;
-      if (j - i > 1)
-        std::stable_sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j),
-                         [&](const Entry& x, const Entry& y) { return compare(x.row, y.row); });
-      i = j;
+    if (NarrowPrefixes(values[0])) OrderByPrefix<NarrowEntry>(values[0], descending, readOrder, less, &perm);
+    else OrderByPrefix<WideEntry>(values[0], descending, readOrder, less, &perm);
+  } else {
+    perm.resize(rowCount);
+    if (active.isEmpty()) {
+      for (int i = 0; i < rowCount; ++i) perm[i] = i;
+    } else {
+      std::vector<Plain> rows(static_cast<size_t>(rowCount));
+      for (int i = 0; i < rowCount; ++i) rows[size_t(i)] = {readOrder ? (*readOrder)[size_t(i)] : i, i};
+      std::sort(rows.begin(), rows.end(), less);
+      for (int i = 0; i < rowCount; ++i) perm[i] = rows[size_t(i)].row;
     }
-  } else if (!active.isEmpty()) {
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) { return compare(x.row, y.row); });
   }
-  QVector<int> perm(rowCount);
-  for (int i = 0; i < rowCount; ++i) perm[i] = entries[size_t(i)].row;
   *order = std::move(perm);
   return true;
 }

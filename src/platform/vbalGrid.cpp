@@ -644,22 +644,36 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
   const int n = rowCount() - first, cols = columnCount();
   if (n <= 0) return true;
   // The key cells are read in the order of their data rows: a row source
-  // then reads its records front to back.
+  // then reads its records front to back. The rows come in visit's order,
+  // so each one's data row is the next of data, not a jump into the order.
   const std::vector<int>& order = model_->Order();
-  std::vector<int> visit;
+  std::vector<int> visit, data;
   {
     std::vector<int> position(size_t(model_->DataRows()), -1);
     for (int r = 0; r < n; ++r) position[size_t(order[size_t(first + r)])] = r;
     visit.reserve(size_t(n));
-    for (int p : position)
-      if (p >= 0) visit.push_back(p);
+    data.reserve(size_t(n));
+    for (size_t d = 0; d < position.size(); ++d)
+      if (position[d] >= 0) {
+        visit.push_back(position[d]);
+        data.push_back(int(d));
+      }
   }
+  size_t next = 0;
   const auto cell = [&](int r, int c) {
-    return c >= 1 && c <= cols ? model_->Text(order[size_t(first + r)], c - 1) : QString();
+    int d;
+    if (visit[next] == r) {
+      d = data[next];
+      next = next + 1 == visit.size() ? 0 : next + 1;
+    } else {
+      d = order[size_t(first + r)];
+    }
+    return c >= 1 && c <= cols ? model_->Text(d, c - 1) : QString();
   };
   QVector<int> perm;
   if (!gridsort::Order(n, keys, cell, &perm, &visit)) return false;
   std::vector<int>().swap(visit);
+  std::vector<int>().swap(data);
 
   const int current = currentRow();
   const int selected = current - first;

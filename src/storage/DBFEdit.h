@@ -75,6 +75,9 @@ class DBFEdit {
   QVariant GetData(F field) {
     return GetDataAt(field);
   }
+  // The field GetData(vField) reads: its number, 0 when none. A caller
+  // that reads one field of many records looks it up once.
+  int FieldOf(const QVariant& vField) { return FindField(vField); }
   // Field k of the current record as its bytes, its full width, without
   // decoding them: what GetData decodes. Empty beyond the fields. Valid
   // until the record changes.

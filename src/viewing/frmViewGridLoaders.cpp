@@ -51,7 +51,8 @@ QString Formatted(const QString& text, int decimals) {
 
 // The rows of the open table, read as the grid shows them: column 1 the
 // record number on the button colours, then one field per column, trimmed
-// (and formatted to a fixed count of decimals where a column asks).
+// (and formatted to a fixed count of decimals where a column asks). The
+// fields are looked up once, when the table is the one the grid shows.
 class TableRows : public vbalGrid::RowSource {
  public:
   struct Field {
@@ -59,19 +60,17 @@ class TableRows : public vbalGrid::RowSource {
     int decimals = -1;  // -1: the trimmed text as it stands
     bool right = false;
   };
-  TableRows(DBFEdit& table, QList<Field> fields) : table_(table), fields_(std::move(fields)) {}
+  TableRows(DBFEdit& table, QList<Field> fields) : table_(table), fields_(std::move(fields)) {
+    for (const Field& f : fields_) numbers_.append(table_.FieldOf(f.field));
+  }
 
   QString Text(int row, int column) override {
     if (column == 1) return QString::number(row);
     if (column < 2 || column - 2 >= fields_.size()) return QString();
-    const Field& f = fields_[column - 2];
     if (table_.RecordNumber() != row) table_.Go(row);
-    // The value read goes first, so that the text it leaves is trimmed in
-    // place.
-    QString text = (f.field.typeId() == QMetaType::Int ? table_.GetData(f.field.toInt()) : table_.GetData(f.field))
-                       .toString();
-    text = std::move(text).trimmed();
-    return f.decimals >= 0 ? Formatted(text, f.decimals) : text;
+    const QString text = Trimmed(numbers_[column - 2]);
+    const int decimals = fields_[column - 2].decimals;
+    return decimals >= 0 ? Formatted(text, decimals) : text;
   }
   int TextAlign(int column) const override {
     return column >= 2 && column - 2 < fields_.size() && fields_[column - 2].right ? vbalGrid::DT_RIGHT
@@ -81,8 +80,29 @@ class TableRows : public vbalGrid::RowSource {
   qint32 ForeColor(int column) const override { return column == 1 ? kButtonText : -1; }
 
  private:
+  // Field k of the current record, trimmed. Bytes that read as Latin-1 (none
+  // of 0x80 to 0x9F) are trimmed before they are decoded, of the bytes that
+  // decode to white space; the rest take the general road.
+  QString Trimmed(int k) {
+    if (k <= 0) return QString();
+    const QByteArrayView b = table_.FieldBytes(k);
+    const char* p = b.data();
+    qsizetype from = 0, to = b.size();
+    unsigned windows = 0;
+    for (qsizetype i = 0; i < to; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
+    if (windows) return table_.GetData(k).toString().trimmed();
+    const auto space = [](char c) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0;
+    };
+    while (from < to && space(p[from])) ++from;
+    while (to > from && space(p[to - 1])) --to;
+    return QString::fromLatin1(p + from, to - from);
+  }
+
   DBFEdit& table_;
   QList<Field> fields_;
+  QList<int> numbers_;  // each field's number, 0 when the table has none such
 };
 
 // The grid reads the open table's records as it shows them.

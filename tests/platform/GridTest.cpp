@@ -79,45 +79,49 @@ TEST(GridSort, SeveralKeysAndTheRetryAsText) {
 // beyond the first plane, a NUL and empty cells, under a text key and a
 // second key, against the rule written plainly: a stable sort, empty
 // first, folded texts compared unit by unit. The cells are read in the
-// order asked.
+// order asked. The second alphabet has no unit above 255 once folded.
 TEST(GridSort, TextsOrderAsTheirFoldedTextsWhateverTheirBeginnings) {
-  const QString units[] = {"a", "A", "b", "0", "9", " ", QString(QChar(0xE9)), QString(QChar(0xC9)), QString(QChar(0xDF)),
-                           QString(QChar(0x100)), QString(QChar(0xFF21)), QString::fromUtf8("\xF0\x9F\x98\x80"),
-                           QString(QChar(0))};
-  quint32 seed = 7;
-  const auto next = [&seed](quint32 n) {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 8) % n;
-  };
-  const int n = 3000;
-  QList<QStringList> rows;
-  for (int r = 0; r < n; ++r) {
-    QString text = next(4) == 0 ? QStringLiteral("abcdefgh") : QString();  // a common first eight
-    const int length = int(next(12));
-    for (int i = 0; i < length; ++i) text += units[next(std::size(units))];
-    rows.append({text, QString::number(next(5))});
-  }
-  const auto folded = [&](int r, int c) { return rows[r][c].toCaseFolded(); };
-  for (const int order : {OrderAscending, OrderDescending})
-    for (const int second : {OrderNone, OrderDescending}) {
-      const QList<SortKey> keys{{1, order, SortString}, {2, second, SortNumeric}};
-      std::vector<int> want(n), readOrder(n);
-      for (int r = 0; r < n; ++r) want[size_t(r)] = readOrder[size_t(n - 1 - r)] = r;
-      std::stable_sort(want.begin(), want.end(), [&](int x, int y) {
-        int c = QString::compare(folded(x, 0), folded(y, 0), Qt::CaseSensitive);
-        if (order == OrderDescending) c = -c;
-        if (c == 0 && second != OrderNone) c = rows[y][1].toInt() - rows[x][1].toInt();
-        return c < 0;
-      });
-      std::vector<int> asked;
-      QVector<int> got;
-      ASSERT_TRUE(gridsort::Order(n, keys, [&](int r, int c) {
-        if (c == 1) asked.push_back(r);
-        return rows[r][c - 1];
-      }, &got, &readOrder));
-      EXPECT_EQ(std::vector<int>(got.begin(), got.end()), want) << order << " " << second;
-      EXPECT_EQ(asked, readOrder);
+  const QStringList alphabets[] = {
+      {"a", "A", "b", "0", "9", " ", QString(QChar(0xE9)), QString(QChar(0xC9)), QString(QChar(0xDF)),
+       QString(QChar(0x100)), QString(QChar(0xFF21)), QString::fromUtf8("\xF0\x9F\x98\x80"), QString(QChar(0))},
+      {"a", "A", "b", "0", "9", " ", QString(QChar(0xE9)), QString(QChar(0xC9)), QString(QChar(0xDF)),
+       QString(QChar(0xFF)), QString(QChar(0x80)), QString(QChar(0))}};
+  for (const QStringList& units : alphabets) {
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % n;
+    };
+    const int n = 3000;
+    QList<QStringList> rows;
+    for (int r = 0; r < n; ++r) {
+      QString text = next(4) == 0 ? QStringLiteral("abcdefgh") : QString();  // a common first eight
+      const int length = int(next(12));
+      for (int i = 0; i < length; ++i) text += units[next(quint32(units.size()))];
+      rows.append({text, QString::number(next(5))});
     }
+    const auto folded = [&](int r, int c) { return rows[r][c].toCaseFolded(); };
+    for (const int order : {OrderAscending, OrderDescending})
+      for (const int second : {OrderNone, OrderDescending}) {
+        const QList<SortKey> keys{{1, order, SortString}, {2, second, SortNumeric}};
+        std::vector<int> want(n), readOrder(n);
+        for (int r = 0; r < n; ++r) want[size_t(r)] = readOrder[size_t(n - 1 - r)] = r;
+        std::stable_sort(want.begin(), want.end(), [&](int x, int y) {
+          int c = QString::compare(folded(x, 0), folded(y, 0), Qt::CaseSensitive);
+          if (order == OrderDescending) c = -c;
+          if (c == 0 && second != OrderNone) c = rows[y][1].toInt() - rows[x][1].toInt();
+          return c < 0;
+        });
+        std::vector<int> asked;
+        QVector<int> got;
+        ASSERT_TRUE(gridsort::Order(n, keys, [&](int r, int c) {
+          if (c == 1) asked.push_back(r);
+          return rows[r][c - 1];
+        }, &got, &readOrder));
+        EXPECT_EQ(std::vector<int>(got.begin(), got.end()), want) << order << " " << second;
+        EXPECT_EQ(asked, readOrder);
+      }
+  }
 }
 
 TEST(HiddenGrid, ATableOfTextCells) {

@@ -155,6 +155,29 @@ TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
   EXPECT_EQ(f->FG1->ColumnAlign(4), vbalGrid::AlignRight);
 }
 
+TEST_F(GridViewer, CellsAreTheirFieldsTrimmedOfWhiteSpaceWhateverTheirBytes) {
+  const struct {
+    QString stored, shown;
+  } cases[] = {
+      {QStringLiteral(" \tAb c\r"), QStringLiteral("Ab c")},
+      {QString(QChar(0xA0)) + QStringLiteral("x") + QChar(0xA0), QStringLiteral("x")},  // no-break spaces
+      {QStringLiteral("M") + QChar(0xFC) + QStringLiteral("ller  "), QStringLiteral("M") + QChar(0xFC) + QStringLiteral("ller")},
+      {QString(QChar(0x2026)) + QStringLiteral("y "), QString(QChar(0x2026)) + QStringLiteral("y")},  // a Windows byte
+      {QStringLiteral(" ") + QChar(0x20AC) + QChar(0xA0), QString(QChar(0x20AC))},
+      {QString(QChar(0x1F)) + QStringLiteral("z"), QString(QChar(0x1F)) + QStringLiteral("z")},
+      {QString(), QString()},
+  };
+  QList<Record> records;
+  for (const auto& c : cases) records << Record{{QStringLiteral("C_CODE"), c.stored}, {QStringLiteral("C_NAME"), c.stored}};
+  Fill("KEMCUST.DBF", records);
+  frmViewGrid* f = Open(&TableRequest::TblCust);
+  ASSERT_NE(f, nullptr);
+  for (int r = 1; r <= int(std::size(cases)); ++r) {
+    EXPECT_EQ(f->FG1->CellText(r, 2), cases[r - 1].shown) << r;
+    EXPECT_EQ(f->FG1->CellText(r, 4), cases[r - 1].shown) << r;
+  }
+}
+
 TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves) {
   auto record = [](const char* kind, const char* dollars, const char* machine) {
     QString error;
