@@ -140,25 +140,40 @@ bool NarrowPrefixes(const KeyCells& text) {
   return true;
 }
 
-// Orders the entries by their prefixes, a byte at a time from the lowest
-// (a byte the same in every entry is passed over); stable, and linear in
-// the rows.
+// Orders entries[0, n) by their prefixes, from byte `byte` down, a byte at
+// a time from the highest: each byte parts the entries into its values in
+// order, and each part goes on to the next byte. Once the parts are small
+// they are worked on within the cache, which a pass over every entry for
+// every byte is not at a million rows. Entries with the same prefix end
+// next to each other, in no particular order.
 template <typename E>
-void RadixByPrefix(std::vector<E>* entries) {
-  const size_t n = entries->size();
-  std::vector<std::array<size_t, 256>> counts(E::kBytes);
-  for (auto& c : counts) c.fill(0);
-  for (const E& e : *entries)
-    for (int b = 0; b < E::kBytes; ++b) ++counts[size_t(b)][e.Byte(b)];
-  std::vector<E> next;
-  for (int b = 0; b < E::kBytes; ++b) {
-    std::array<size_t, 256>& c = counts[size_t(b)];
-    if (std::find(c.begin(), c.end(), n) != c.end()) continue;
-    size_t at = 0;
-    for (size_t& k : c) at += std::exchange(k, at);
-    next.resize(n);
-    for (const E& e : *entries) next[c[e.Byte(b)]++] = e;
-    entries->swap(next);
+void RadixByPrefix(E* entries, E* spare, size_t n, int byte) {
+  constexpr size_t kSmall = 32;
+  const auto before = [](const E& x, const E& y) {
+    for (int b = E::kBytes - 1; b >= 0; --b)
+      if (x.Byte(b) != y.Byte(b)) return x.Byte(b) < y.Byte(b);
+    return false;
+  };
+  while (n > 1 && byte >= 0) {
+    if (n <= kSmall) {
+      std::sort(entries, entries + n, before);
+      return;
+    }
+    std::array<size_t, 256> count{};
+    for (size_t i = 0; i < n; ++i) ++count[entries[i].Byte(byte)];
+    // A byte the same in every entry parts nothing.
+    if (std::find(count.begin(), count.end(), n) != count.end()) {
+      --byte;
+      continue;
+    }
+    std::array<size_t, 256> at{};
+    for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];
+    std::array<size_t, 256> next = at;
+    for (size_t i = 0; i < n; ++i) spare[next[entries[i].Byte(byte)]++] = entries[i];
+    std::copy(spare, spare + n, entries);
+    for (size_t v = 0; v < 256; ++v)
+      if (count[v] > 1) RadixByPrefix(entries + at[v], spare + at[v], count[v], byte - 1);
+    return;
   }
 }
 
@@ -177,7 +192,10 @@ void OrderByPrefix(const KeyCells& text, bool descending, const std::vector<int>
     e.at = int(i);
     e.row = readOrder ? (*readOrder)[i] : int(i);
   }
-  RadixByPrefix(&entries);
+  {
+    std::vector<E> spare(n);
+    RadixByPrefix(entries.data(), spare.data(), n, E::kBytes - 1);
+  }
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
     while (j < n && entries[j].SamePrefix(entries[i])) ++j;

@@ -68,9 +68,10 @@ class TableRows : public vbalGrid::RowSource {
     if (column == 1) return QString::number(row);
     if (column < 2 || column - 2 >= fields_.size()) return QString();
     if (table_.RecordNumber() != row) table_.Go(row);
-    const QString text = Trimmed(numbers_[column - 2]);
-    const int decimals = fields_[column - 2].decimals;
-    return decimals >= 0 ? Formatted(text, decimals) : text;
+    QString text = Trimmed(numbers_.at(column - 2));
+    const int decimals = fields_.at(column - 2).decimals;
+    if (decimals >= 0) return Formatted(text, decimals);
+    return text;
   }
   int TextAlign(int column) const override {
     return column >= 2 && column - 2 < fields_.size() && fields_[column - 2].right ? vbalGrid::DT_RIGHT
