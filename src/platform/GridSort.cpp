@@ -48,24 +48,225 @@ void AppendFolded(QString text, std::vector<char16_t>* chars) {
   chars->insert(chars->end(), f, f + folded.size());
 }
 
-// False when a cell does not read as the key's type.
+// A row under sorting (row), where its cells were read (at), and the first
+// characters of its first text key packed high character first and padded
+// with zeros. Prefixes that differ order as the texts do (an empty text, or
+// one that ends sooner, has the zeros); equal prefixes leave it to the
+// texts. Eight characters below 256 take a byte each (16 bytes an entry);
+// any other takes its full unit (eight units, 24 bytes).
+struct NarrowEntry {
+  static constexpr int kBytes = 8;
+  quint64 prefix = 0;
+  int row = 0, at = 0;
+
+  void Complement() { prefix = ~prefix; }
+  unsigned Byte(int b) const { return unsigned(prefix >> (8 * b)) & 0xFF; }
+  bool SamePrefix(const NarrowEntry& o) const { return prefix == o.prefix; }
+  bool Before(const NarrowEntry& o) const { return prefix < o.prefix; }
+};
+
+struct WideEntry {
+  static constexpr int kBytes = 16;
+  quint64 high = 0, low = 0;
+  int row = 0, at = 0;
+
+  void Fill(QStringView text) {
+    const qsizetype n = std::min<qsizetype>(text.size(), 8);
+    for (qsizetype i = 0; i < n; ++i) {
+      const quint64 unit = text.at(i).unicode();
+      if (i < 4) high |= unit << (16 * (3 - i));
+      else low |= unit << (16 * (7 - i));
+    }
+  }
+  void Complement() {
+    high = ~high;
+    low = ~low;
+  }
+  unsigned Byte(int b) const { return unsigned(b < 8 ? low >> (8 * b) : high >> (8 * (b - 8))) & 0xFF; }
+  bool SamePrefix(const WideEntry& o) const { return high == o.high && low == o.low; }
+  bool Before(const WideEntry& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+template <typename E>
+using ByteCounts = std::array<std::array<size_t, 256>, E::kBytes>;
+
+// The narrow entries of the first text key, made as its cells are read
+// (while each text is still in the cache), with how often each value of
+// each byte occurs; given up at the first prefix that needs a wide entry.
+struct NarrowPrefixes {
+  bool descending = false;
+  bool narrow = true;
+  std::vector<NarrowEntry> entries;
+  ByteCounts<NarrowEntry> counts{};
+
+  void Add(QStringView text, int row, int at) {
+    if (!narrow) return;
+    NarrowEntry e;
+    char16_t any = 0;
+    for (qsizetype i = 0, n = std::min<qsizetype>(text.size(), 8); i < n; ++i) {
+      const char16_t unit = text.at(i).unicode();
+      any |= unit;
+      e.prefix |= quint64(unit & 0xFF) << (8 * (7 - i));
+    }
+    if (any >= 0x100) {
+      narrow = false;
+      std::vector<NarrowEntry>().swap(entries);
+      return;
+    }
+    if (descending) e.Complement();
+    e.row = row;
+    e.at = at;
+    entries.push_back(e);
+    for (int b = 0; b < NarrowEntry::kBytes; ++b) ++counts[size_t(b)][e.Byte(b)];
+  }
+};
+
+// Orders the n entries at a by their prefixes from byte `byte` down, a byte
+// at a time from the highest: each byte parts the entries into its values
+// in order (into b), and each part goes on to the next byte, the two
+// buffers changing places. Once the parts are small they are worked on
+// within the cache, which a pass over every entry for every byte is not at
+// a million rows. The result ends in b when toB, else in a; entries with
+// the same prefix end next to each other, in no particular order. given:
+// the counts of byte's values, when known.
+template <typename E>
+void RadixByPrefix(E* a, E* b, size_t n, int byte, bool toB, const std::array<size_t, 256>* given) {
+  constexpr size_t kSmall = 64;
+  std::array<size_t, 256> count;
+  while (byte >= 0 && n > kSmall) {
+    if (given) {
+      count = *given;
+      given = nullptr;
+    } else {
+      count.fill(0);
+      for (size_t i = 0; i < n; ++i) ++count[a[i].Byte(byte)];
+    }
+    // A byte the same in every entry parts nothing.
+    if (std::find(count.begin(), count.end(), n) != count.end()) {
+      --byte;
+      continue;
+    }
+    std::array<size_t, 256> at;
+    at[0] = 0;
+    for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];
+    std::array<size_t, 256> next = at;
+    for (size_t i = 0; i < n; ++i) b[next[a[i].Byte(byte)]++] = a[i];
+    for (size_t v = 0; v < 256; ++v)
+      if (count[v] > 0) RadixByPrefix(b + at[v], a + at[v], count[v], byte - 1, !toB, nullptr);
+    return;
+  }
+  if (byte >= 0 && n > 1) std::sort(a, a + n, [](const E& x, const E& y) { return x.Before(y); });
+  if (toB) std::copy(a, a + n, b);
+}
+
+// The same for a large number of entries, parted in place (each entry
+// swapped into its part) until the parts are small enough for spare, which
+// holds kInPlace entries: a large sort then needs no second copy of its
+// entries, whose fresh pages cost more than the sort.
+constexpr size_t kInPlace = size_t(1) << 16;
+
+template <typename E>
+void RadixInPlace(E* a, E* spare, size_t n, int byte, const std::array<size_t, 256>* given) {
+  std::array<size_t, 256> count;
+  while (byte >= 0 && n > kInPlace) {
+    if (given) {
+      count = *given;
+      given = nullptr;
+    } else {
+      count.fill(0);
+      for (size_t i = 0; i < n; ++i) ++count[a[i].Byte(byte)];
+    }
+    if (std::find(count.begin(), count.end(), n) != count.end()) {
+      --byte;
+      continue;
+    }
+    std::array<size_t, 256> at, next;
+    at[0] = 0;
+    for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];
+    next = at;
+    for (size_t v = 0; v < 256; ++v) {
+      const size_t end = at[v] + count[v];
+      while (next[v] < end) {
+        E e = a[next[v]];
+        for (unsigned d = e.Byte(byte); d != v; d = e.Byte(byte)) std::swap(e, a[next[d]++]);
+        a[next[v]++] = e;
+      }
+    }
+    for (size_t v = 0; v < 256; ++v)
+      if (count[v] > 1) RadixInPlace(a + at[v], spare, count[v], byte - 1, nullptr);
+    return;
+  }
+  RadixByPrefix(a, spare, n, byte, false, given);
+}
+
+// The first text key's first characters order the rows at once (their
+// complement when descending); only rows whose prefixes are the same are
+// compared further.
+template <typename E, typename Less>
+void OrderByPrefix(std::vector<E>* entries, const ByteCounts<E>& counts, const Less& less, QVector<int>* perm) {
+  const size_t n = entries->size();
+  // Bytes the same in every entry are passed over without a pass.
+  int byte = E::kBytes - 1;
+  while (byte >= 0 && std::find(counts[size_t(byte)].begin(), counts[size_t(byte)].end(), n) != counts[size_t(byte)].end())
+    --byte;
+  if (byte >= 0) {
+    std::vector<E> spare(std::min(n, kInPlace));
+    RadixInPlace(entries->data(), spare.data(), n, byte, &counts[size_t(byte)]);
+  }
+  perm->resize(qsizetype(n));
+  E* e = entries->data();
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && e[j].SamePrefix(e[i])) ++j;
+    if (j - i > 1) std::sort(e + i, e + j, less);
+    for (; i < j; ++i) (*perm)[qsizetype(i)] = e[i].row;
+  }
+}
+
+// The wide entries of the first text key, from its cells as read.
+std::vector<WideEntry> WideEntries(const KeyCells& text, bool descending, const std::vector<int>* readOrder,
+                                   ByteCounts<WideEntry>* counts) {
+  const size_t n = text.start.size() - 1;
+  std::vector<WideEntry> entries(n);
+  for (auto& c : *counts) c.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    WideEntry& e = entries[i];
+    e.Fill(text.Text(i));
+    if (descending) e.Complement();
+    e.at = int(i);
+    e.row = readOrder ? (*readOrder)[i] : int(i);
+    for (int b = 0; b < WideEntry::kBytes; ++b) ++(*counts)[size_t(b)][e.Byte(b)];
+  }
+  return entries;
+}
+
+struct Plain {
+  int row = 0, at = 0;
+};
+
+// False when a cell does not read as the key's type. With prefixes, each
+// text's entry goes there as it is read.
 bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int)>& cell,
-          const std::vector<int>* readOrder, KeyCells* out) {
+          const std::vector<int>* readOrder, KeyCells* out, NarrowPrefixes* prefixes) {
   out->type = key.type;
   const bool text = key.type == SortString, value = key.type == SortNumeric || key.type == SortDate;
   if (text) {
     out->start.reserve(size_t(rowCount) + 1);
     out->start.push_back(0);
     out->chars.reserve(size_t(rowCount) * 8);
+    if (prefixes) prefixes->entries.reserve(size_t(rowCount));
   } else {
     out->number.assign(size_t(rowCount), 0);
     out->empty.assign(size_t(rowCount), 1);
   }
   for (int i = 0; i < rowCount; ++i) {
-    QString t = cell(readOrder ? (*readOrder)[size_t(i)] : i, key.column);
+    const int r = readOrder ? (*readOrder)[size_t(i)] : i;
+    QString t = cell(r, key.column);
     if (text) {
+      const qsizetype from = out->start.back();
       AppendFolded(std::move(t), &out->chars);
       out->start.push_back(qsizetype(out->chars.size()));
+      if (prefixes) prefixes->Add(QStringView(out->chars.data() + from, out->start.back() - from), r, i);
       continue;
     }
     if (!value) {
@@ -88,128 +289,6 @@ bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int
   return true;
 }
 
-// A row under sorting (row), where its cells were read (at), and the first
-// characters of its first text key packed high character first and padded
-// with zeros. Prefixes that differ order as the texts do (an empty text, or
-// one that ends sooner, has the zeros); equal prefixes leave it to the
-// texts. Eight characters below 256 take a byte each (16 bytes an entry);
-// any other takes its full unit (eight units, 24 bytes).
-struct NarrowEntry {
-  static constexpr int kBytes = 8;
-  quint64 prefix = 0;
-  int row = 0, at = 0;
-
-  void Fill(QStringView text) {
-    const qsizetype n = std::min<qsizetype>(text.size(), 8);
-    for (qsizetype i = 0; i < n; ++i) prefix |= quint64(text.at(i).unicode()) << (8 * (7 - i));
-  }
-  void Complement() { prefix = ~prefix; }
-  unsigned Byte(int b) const { return unsigned(prefix >> (8 * b)) & 0xFF; }
-  bool SamePrefix(const NarrowEntry& o) const { return prefix == o.prefix; }
-};
-
-struct WideEntry {
-  static constexpr int kBytes = 16;
-  quint64 high = 0, low = 0;
-  int row = 0, at = 0;
-
-  void Fill(QStringView text) {
-    const qsizetype n = std::min<qsizetype>(text.size(), 8);
-    for (qsizetype i = 0; i < n; ++i) {
-      const quint64 unit = text.at(i).unicode();
-      if (i < 4) high |= unit << (16 * (3 - i));
-      else low |= unit << (16 * (7 - i));
-    }
-  }
-  void Complement() {
-    high = ~high;
-    low = ~low;
-  }
-  unsigned Byte(int b) const { return unsigned(b < 8 ? low >> (8 * b) : high >> (8 * (b - 8))) & 0xFF; }
-  bool SamePrefix(const WideEntry& o) const { return high == o.high && low == o.low; }
-};
-
-// Whether every text's first eight units are below 256.
-bool NarrowPrefixes(const KeyCells& text) {
-  for (size_t i = 0; i + 1 < text.start.size(); ++i) {
-    const QStringView t = text.Text(i);
-    char16_t any = 0;
-    for (qsizetype k = 0, n = std::min<qsizetype>(t.size(), 8); k < n; ++k) any |= t.at(k).unicode();
-    if (any >= 0x100) return false;
-  }
-  return true;
-}
-
-// Orders entries[0, n) by their prefixes, from byte `byte` down, a byte at
-// a time from the highest: each byte parts the entries into its values in
-// order, and each part goes on to the next byte. Once the parts are small
-// they are worked on within the cache, which a pass over every entry for
-// every byte is not at a million rows. Entries with the same prefix end
-// next to each other, in no particular order.
-template <typename E>
-void RadixByPrefix(E* entries, E* spare, size_t n, int byte) {
-  constexpr size_t kSmall = 32;
-  const auto before = [](const E& x, const E& y) {
-    for (int b = E::kBytes - 1; b >= 0; --b)
-      if (x.Byte(b) != y.Byte(b)) return x.Byte(b) < y.Byte(b);
-    return false;
-  };
-  while (n > 1 && byte >= 0) {
-    if (n <= kSmall) {
-      std::sort(entries, entries + n, before);
-      return;
-    }
-    std::array<size_t, 256> count{};
-    for (size_t i = 0; i < n; ++i) ++count[entries[i].Byte(byte)];
-    // A byte the same in every entry parts nothing.
-    if (std::find(count.begin(), count.end(), n) != count.end()) {
-      --byte;
-      continue;
-    }
-    std::array<size_t, 256> at{};
-    for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];
-    std::array<size_t, 256> next = at;
-    for (size_t i = 0; i < n; ++i) spare[next[entries[i].Byte(byte)]++] = entries[i];
-    std::copy(spare, spare + n, entries);
-    for (size_t v = 0; v < 256; ++v)
-      if (count[v] > 1) RadixByPrefix(entries + at[v], spare + at[v], count[v], byte - 1);
-    return;
-  }
-}
-
-// The first text key's first characters order the rows at once (their
-// complement when descending); only rows whose prefixes are the same are
-// compared further.
-template <typename E, typename Less>
-void OrderByPrefix(const KeyCells& text, bool descending, const std::vector<int>* readOrder, const Less& less,
-                   QVector<int>* perm) {
-  const size_t n = text.start.size() - 1;
-  std::vector<E> entries(n);
-  for (size_t i = 0; i < n; ++i) {
-    E& e = entries[i];
-    e.Fill(text.Text(i));
-    if (descending) e.Complement();
-    e.at = int(i);
-    e.row = readOrder ? (*readOrder)[i] : int(i);
-  }
-  {
-    std::vector<E> spare(n);
-    RadixByPrefix(entries.data(), spare.data(), n, E::kBytes - 1);
-  }
-  for (size_t i = 0; i < n;) {
-    size_t j = i + 1;
-    while (j < n && entries[j].SamePrefix(entries[i])) ++j;
-    if (j - i > 1) std::sort(entries.begin() + qsizetype(i), entries.begin() + qsizetype(j), less);
-    i = j;
-  }
-  perm->resize(qsizetype(n));
-  for (size_t i = 0; i < n; ++i) (*perm)[qsizetype(i)] = entries[i].row;
-}
-
-struct Plain {
-  int row = 0, at = 0;
-};
-
 }  // namespace
 
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int, int)>& cell,
@@ -218,9 +297,13 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
   rowCount = std::max(0, rowCount);
+  const bool prefixed = !active.isEmpty() && active[0].type == SortString;
+  NarrowPrefixes narrow;
+  narrow.descending = prefixed && active[0].order == OrderDescending;
   std::vector<KeyCells> values(size_t(active.size()));
   for (qsizetype k = 0; k < active.size(); ++k)
-    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)])) return false;
+    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)], k == 0 && prefixed ? &narrow : nullptr))
+      return false;
 
   // Cells compare by where they were read; rows equal under every key keep
   // their order, so the sorts need not be stable.
@@ -233,10 +316,12 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
     return x.row < y.row;
   };
   QVector<int> perm;
-  if (!active.isEmpty() && active[0].type == SortString) {
-    const bool descending = active[0].order == OrderDescending;
-    if (NarrowPrefixes(values[0])) OrderByPrefix<NarrowEntry>(values[0], descending, readOrder, less, &perm);
-    else OrderByPrefix<WideEntry>(values[0], descending, readOrder, less, &perm);
+  if (prefixed && narrow.narrow) {
+    OrderByPrefix(&narrow.entries, narrow.counts, less, &perm);
+  } else if (prefixed) {
+    ByteCounts<WideEntry> counts;
+    std::vector<WideEntry> wide = WideEntries(values[0], narrow.descending, readOrder, &counts);
+    OrderByPrefix(&wide, counts, less, &perm);
   } else {
     perm.resize(rowCount);
     if (active.isEmpty()) {

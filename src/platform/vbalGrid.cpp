@@ -646,9 +646,11 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
   // The key cells are read in the order of their data rows: a row source
   // then reads its records front to back. The rows come in visit's order,
   // so each one's data row is the next of data, not a jump into the order.
+  // Rows already in data order (never sorted) are read as they stand.
   const std::vector<int>& order = model_->Order();
   std::vector<int> visit, data;
-  {
+  const bool inDataOrder = std::is_sorted(order.begin() + first, order.begin() + first + n);
+  if (!inDataOrder) {
     std::vector<int> position(size_t(model_->DataRows()), -1);
     for (int r = 0; r < n; ++r) position[size_t(order[size_t(first + r)])] = r;
     visit.reserve(size_t(n));
@@ -662,7 +664,9 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
   size_t next = 0;
   const auto cell = [&](int r, int c) {
     int d;
-    if (visit[next] == r) {
+    if (inDataOrder) {
+      d = order[size_t(first + r)];
+    } else if (visit[next] == r) {
       d = data[next];
       next = next + 1 == visit.size() ? 0 : next + 1;
     } else {
@@ -671,7 +675,7 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
     return c >= 1 && c <= cols ? model_->Text(d, c - 1) : QString();
   };
   QVector<int> perm;
-  if (!gridsort::Order(n, keys, cell, &perm, &visit)) return false;
+  if (!gridsort::Order(n, keys, cell, &perm, inDataOrder ? nullptr : &visit)) return false;
   std::vector<int>().swap(visit);
   std::vector<int>().swap(data);
 
