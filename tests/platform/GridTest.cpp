@@ -124,6 +124,41 @@ TEST(GridSort, TextsOrderAsTheirFoldedTextsWhateverTheirBeginnings) {
   }
 }
 
+// Enough rows that the sort parts them in place before it works in a
+// spare buffer, with prefixes of one byte a character and, once one text
+// begins with a wider unit, of full units; against a plain stable sort.
+TEST(GridSort, ALargeSortOrdersAsTheRuleDoes) {
+  const int n = 150000;
+  quint32 seed = 11;
+  const auto next = [&seed](quint32 k) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % k;
+  };
+  const QString units = QStringLiteral("abAB09 ") + QChar(0xE9);
+  QStringList texts;
+  for (int r = 0; r < n; ++r) {
+    QString t;
+    for (int i = 0, length = int(next(11)); i < length; ++i) t += units[qsizetype(next(quint32(units.size())))];
+    texts << t;
+  }
+  for (const bool wide : {false, true}) {
+    if (wide) texts[n / 2] = QString(QChar(0x100)) + QStringLiteral("a");
+    QStringList folded;
+    for (const QString& t : texts) folded << t.toCaseFolded();
+    for (const int order : {OrderAscending, OrderDescending}) {
+      std::vector<int> want(n);
+      for (int r = 0; r < n; ++r) want[size_t(r)] = r;
+      std::stable_sort(want.begin(), want.end(), [&](int x, int y) {
+        const int c = QString::compare(folded[x], folded[y], Qt::CaseSensitive);
+        return order == OrderDescending ? c > 0 : c < 0;
+      });
+      QVector<int> got;
+      ASSERT_TRUE(gridsort::Order(n, {{1, order, SortString}}, [&](int r, int) { return texts[r]; }, &got));
+      EXPECT_TRUE(std::vector<int>(got.begin(), got.end()) == want) << wide << " " << order;
+    }
+  }
+}
+
 TEST(HiddenGrid, ATableOfTextCells) {
   HiddenGrid g;
   g.AddColumn("C_CODE", "Code");
