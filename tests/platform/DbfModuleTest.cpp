@@ -71,6 +71,32 @@ TEST(DbfSort, KeysSharingTheirFirstRanksOrderAsWhole) {
   }
 }
 
+TEST(DbfSort, KeysOfEveryRankOrderAsWhole) {
+  // Ranks over the whole byte range in every place of the first word and
+  // past it, many keys tying on that word, so that each byte of it sorts
+  // through every value and ties fall to the rest of the key.
+  std::mt19937 random(5);
+  std::vector<std::vector<unsigned char>> keys(5000);
+  for (auto& key : keys) {
+    key.resize(random() % 13);
+    for (size_t i = 0; i < key.size(); ++i)
+      key[i] = static_cast<unsigned char>(i < 8 && random() % 2 ? 255 - i : random() % 256);
+  }
+  for (bool descending : {false, true}) {
+    std::vector<quint32> expected(keys.size());
+    for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+    std::vector<quint32> order(keys.size());
+    const auto ranks = [&](qint64 r, unsigned char* key) {
+      std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
+      return qsizetype(keys[size_t(r)].size());
+    };
+    ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), 12, ranks, descending, order.data()));
+    EXPECT_EQ(order, expected) << descending;
+  }
+}
+
 TEST(DbfBlocks, PiecesOfAnySizeReachTheFileInTheirOrder) {
   // Pieces of half a block and more are written as they lie when nothing is
   // gathered before them and gathered otherwise: mixed with small ones, the
