@@ -83,23 +83,33 @@ void RunCustomerCheck(benchmark::State& state, bool sorted) {
   basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
   QDir().mkpath(basCommon::DBFPath);
   const QString custPath = basCommon::DBFPath + "KEMCUST.DBF";
-  QByteArray customers = Customers(int(state.range(0)));
-  const QByteArray stax = SalesTax();
+  const QString staxPath = basCommon::DBFPath + "KEMSTAX.DBF";
+  // The table each run starts from is kept in a file, not in this
+  // process, so that the peak is the check's own.
+  const QString source = dir.path() + "/source.dbf";
+  Put(source, Customers(int(state.range(0))));
   quality::ResultModel model;
   BenchHost host(&model);
   if (sorted) {
-    Put(custPath, customers);
+    QFile::copy(source, custPath);
     tableprep::SortCustFile(custPath, host.Preparation());
-    QFile f(custPath);
-    f.open(QIODevice::ReadOnly);
-    customers = f.readAll();
+    QFile::remove(source);
+    QFile::rename(custPath, source);
   }
+  // The sales tax table as the first check leaves it, as every later
+  // check finds it.
+  Put(staxPath, SalesTax());
+  tableprep::SortSTaxFile(staxPath, host.Preparation());
   basCommon::QCCheckAll = -1;  // in a series: no message box at the end
   benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    Put(custPath, customers);
-    Put(basCommon::DBFPath + "KEMSTAX.DBF", stax);
+    QFile::remove(custPath);
+    if (!QFile::copy(source, custPath)) {
+      state.ResumeTiming();
+      state.SkipWithError("cannot copy the customer table");
+      break;
+    }
     model.Unload();
     model.Load();
     host.ProblemCount = 0;
