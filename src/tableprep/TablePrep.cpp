@@ -84,21 +84,23 @@ struct TableBytes {
   };
   QByteArray header;
   QList<Field> fields;
+  std::unique_ptr<QFile> handle;  // open for reading
+  QByteArray head;                // the file's first bytes, the header among them
+  quint32 storedCount = 0;        // the record count as the file states it
   qint64 recordLength = 0;  // deletion flag included
   qint64 records = 0;       // as the engine counts them
   std::unique_ptr<Arena> memory;
-  const char* file = nullptr;  // from the start; a last record cut short is padded with blanks
+  const char* file = nullptr;  // when read whole, from the start; a last record cut short is padded with blanks
   qint64 fileSize = 0;         // as read
   const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
 };
 
-// Reads a table whole, in one read, into memory with room, when sortRoom,
-// for the records' order. The memory is zero bytes where nothing was put.
-// The table object checks the header first (its messages tell what is
-// wrong) and, closing, writes whatever any table object of this program
-// still gathers for the file, so that the bytes read are the table as the
-// program sees it.
-bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
+// Opens a table and reads its header: the table object checks it first
+// (its messages tell what is wrong) and, closing, writes whatever any table
+// object of this program still gathers for the file, so that the bytes
+// read are the table as the program sees it. The records are read after,
+// whole (ReadRecords) or a block at a time.
+bool OpenTable(const QString& real, TableBytes* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
     *why = t.LastError();
@@ -125,37 +127,32 @@ bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why
     return false;
   }
 
-  QFile f(real);
+  out->handle = std::make_unique<QFile>(real);
+  QFile& f = *out->handle;
   if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     *why = f.errorString();
     return false;
   }
   const qint64 size = f.size();
-  const qint64 most = size / rl + 1;
-  const qint64 perRecord = sortRoom ? qint64(sizeof(quint32)) : 0;
-  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + 64));
-  char* file = out->memory->Take<char>(size_t(size + rl + 1));
-  if (!file) {
-    *why = QStringLiteral("there is not enough memory to read it");
-    return false;
-  }
-  const qint64 got = dbf::ReadAt(f.handle(), 0, file, size, why);
+  // Any header: the field list and a stated length of up to 65535 bytes.
+  out->head = QByteArray(std::min<qint64>(size, 65536 + dbf::kMaxPlainHeader), Qt::Uninitialized);
+  const qint64 got = dbf::ReadAt(f.handle(), 0, out->head.data(), out->head.size(), why);
   if (got < 0) return false;
   // Another program may have changed the table since the table object read it.
-  if (got != size || size < 12 || dbf::GetLE(file + 10, 2) != rl) {
+  if (got != out->head.size() || size < 12 || dbf::GetLE(out->head.constData() + 10, 2) != rl) {
     *why = QStringLiteral("the table changed while it was read");
     return false;
   }
-  out->file = file;
   out->fileSize = size;
   // A stated header longer than the field list (another program's extra
   // bytes) is kept whole, as the engine reads it.
   dbf::Header h;
-  if (dbf::Parse(file, size, &h) != dbf::Damage::None || h.headerLength > size) {
+  if (dbf::Parse(out->head.constData(), out->head.size(), &h) != dbf::Damage::None || h.headerLength > size) {
     *why = QStringLiteral("the table header cannot be read");
     return false;
   }
-  out->header = QByteArray(file, h.FlagStart());
+  out->header = out->head.left(h.FlagStart());
+  out->storedCount = quint32(h.count);
   const quint32 count = quint32(h.count);
   const qint64 start = out->header.size();
   // Whole records past the count would be lost by the rewrite: refused.
@@ -167,9 +164,37 @@ bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why
   // The records the file holds, a last one cut short reading as blanks
   // where it is cut.
   out->records = std::min<qint64>(count, h.Held(size));
-  const qint64 end = start + out->records * rl + 1;
+  return true;
+}
+
+// Reads the opened table whole, in one read, into memory with room, when
+// sortRoom, for the records' order. The memory is zero bytes where nothing
+// was put.
+bool ReadRecords(bool sortRoom, TableBytes* out, QString* why) {
+  const qint64 size = out->fileSize, rl = out->recordLength;
+  const qint64 most = size / rl + 1;
+  const qint64 perRecord = sortRoom ? qint64(sizeof(quint32)) : 0;
+  out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + 64));
+  char* file = out->memory->Take<char>(size_t(size + rl + 1));
+  if (!file) {
+    *why = QStringLiteral("there is not enough memory to read it");
+    return false;
+  }
+  const qint64 got = dbf::ReadAt(out->handle->handle(), 0, file, size, why);
+  if (got < 0) return false;
+  if (got != size || std::memcmp(file, out->head.constData(), size_t(out->head.size())) != 0) {
+    *why = QStringLiteral("the table changed while it was read");
+    return false;
+  }
+  out->file = file;
+  out->handle.reset();
+  const qint64 end = out->header.size() + out->records * rl + 1;
   if (size < end) std::memset(file + size, ' ', size_t(end - size));
   return true;
+}
+
+bool ReadTable(const QString& real, bool sortRoom, TableBytes* out, QString* why) {
+  return OpenTable(real, out, why) && ReadRecords(sortRoom, out, why);
 }
 
 // Blanks (and only blanks) off both ends of n bytes at p.
@@ -313,6 +338,32 @@ bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
   return true;
 }
 
+// Whether records come in ascending key order, fed one after the other: a
+// key before every longer key it begins.
+class OrderCheck {
+ public:
+  explicit OrderCheck(qsizetype width) : keys_(size_t(2 * width + 2)), width_(width) {}
+  template <class Rank>
+  bool Next(const Rank& rankAt, const char* rec) {
+    std::memset(next_, 0, size_t(width_ + 1));
+    const qsizetype m = rankAt(rec, next_);
+    const int c = std::memcmp(prev_, next_, size_t(std::min(had_, m)));
+    const bool ok = first_ || c < 0 || (c == 0 && had_ <= m);
+    first_ = false;
+    std::swap(prev_, next_);
+    had_ = m;
+    return ok;
+  }
+
+ private:
+  std::vector<unsigned char> keys_;
+  qsizetype width_;
+  unsigned char* prev_ = keys_.data();
+  unsigned char* next_ = keys_.data() + width_ + 1;
+  qsizetype had_ = 0;
+  bool first_ = true;
+};
+
 PrepResult SortTable(const QString& path, const PrepHost& host, const QString& routine, int textId,
                      bool normalise, const QList<int>& wanted = {}, FieldColumns* out = nullptr) {
   basCommon::TraceProc(PrepTraceText(host.window, routine));
@@ -321,8 +372,9 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
 
   TableBytes table;
-  if (!ReadTable(real, true, &table, &why)) return Failed(path, why);
+  if (!OpenTable(real, &table, &why)) return Failed(path, why);
   const qint64 n = table.records;
+  const qint64 rl = table.recordLength;
   progress->SetMax(2.0 * double(n) + 4);
 
   // Field 1 of each record, trimmed (and cleaned when it is a search key),
@@ -331,11 +383,10 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   const ByteRules& rules = ByteRulesOf();
   const bool keyed = !table.fields.isEmpty();
   const qsizetype width = keyed ? table.fields[0].length : 0;
-  auto* order = table.memory->Take<quint32>(size_t(n));
-  const auto rankOf = [&](qint64 r, unsigned char* key) {
+  const auto rankAt = [&](const char* rec, unsigned char* key) {
     qsizetype m = 0;
     if (keyed) {
-      const char* p = table.Record(r) + 1;
+      const char* p = rec + 1;
       qsizetype len = width;
       Trim(p, len);
       if (normalise) {
@@ -348,40 +399,9 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return m;
   };
-  const auto ranks = [&](qint64 r, unsigned char* key) {
-    progress->Step();
-    return rankOf(r, key);
-  };
-  if (!order) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
-  // A table found in order (the usual case after its first check) needs
-  // no sort.
-  bool inOrder = true;
-  {
-    std::vector<unsigned char> keys(size_t(2 * width + 2));
-    unsigned char* prev = keys.data();
-    unsigned char* next = prev + width + 1;
-    qsizetype had = 0;
-    for (qint64 r = 0; r < n && inOrder; ++r) {
-      std::memset(next, 0, size_t(width + 1));
-      const qsizetype m = rankOf(r, next);
-      const int c = std::memcmp(prev, next, size_t(std::min(had, m)));
-      inOrder = r == 0 || c < 0 || (c == 0 && had <= m);
-      std::swap(prev, next);
-      had = m;
-    }
-  }
-  if (inOrder) {
-    for (qint64 r = 0; r < n; ++r) {
-      order[r] = quint32(r);
-      progress->Step();
-    }
-  } else if (!dbf::SortRecords(n, width, ranks, false, order)) {
-    return Failed(path, QStringLiteral("there is not enough memory to sort it"));
-  }
-
   char cleaned[256];
-  const auto fill = [&](qint64 j, char* data, QString*) {
-    const char* src = table.Record(order[j]) + 1;
+  const auto fillFrom = [&](const char* src, char* data) {
+    ++src;
     for (qsizetype c = 0; c < table.fields.size(); ++c) {
       const TableBytes::Field& f = table.fields[c];
       const char* p = src + f.at;
@@ -393,7 +413,6 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
       }
       PutBytes(f, p, len, data);
     }
-    return true;
   };
   // Without a date field a record is as the rewrite writes it when every
   // field is blank or starts with no blank (a search key then holds only
@@ -410,7 +429,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     return true;
   };
   const auto same = [&](const char* rec) {
-    if (rec[0] != ' ' || !blank(rec + fieldsEnd, table.recordLength - fieldsEnd)) return false;
+    if (rec[0] != ' ' || !blank(rec + fieldsEnd, rl - fieldsEnd)) return false;
     for (qsizetype c = 0; c < table.fields.size(); ++c) {
       const TableBytes::Field& f = table.fields[c];
       const char* p = rec + 1 + f.at;
@@ -426,7 +445,114 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
-  const bool quick = !dated && fieldsEnd <= table.recordLength;
+  const bool quick = !dated && fieldsEnd <= rl;
+
+  // The fields asked for are kept from each record as it is written, or as
+  // it stands in a table left as it is.
+  // They are made only when needed, after a sort has given back its
+  // memory.
+  FieldColumns columns;
+  QList<const TableBytes::Field*> from;
+  QList<char*> into;
+  const auto makeColumns = [&] {
+    columns = {};
+    columns.records = n;
+    from.clear();
+    into.clear();
+    for (int k : wanted) {
+      FieldColumn c;
+      const TableBytes::Field* f = k >= 1 && k <= table.fields.size() ? &table.fields[k - 1] : nullptr;
+      if (f) {
+        c.width = f->length;
+        c.bytes.resize(qsizetype(n) * c.width);
+      }
+      columns.columns.append(std::move(c));
+      from.append(f);
+    }
+    for (FieldColumn& c : columns.columns) into.append(c.bytes.data());
+  };
+  const auto copy = [&](qint64 j, const char* data) {
+    for (qsizetype c = 0; c < from.size(); ++c)
+      if (from[c]) std::memcpy(into[c] + j * from[c]->length, data + from[c]->at, size_t(from[c]->length));
+  };
+
+  // A table already as the rewrite would write it, its records in order
+  // (the usual case after its first check), is found so reading a block at
+  // a time, and left as it is without ever being held whole. Anything else
+  // is read whole below, from the start.
+  const qint64 start = table.header.size();
+  if (!host.storeCheck && table.fileSize == start + n * rl + (n > 0 ? 1 : 0) && table.storedCount == quint64(n)) {
+    const qint64 per = std::max<qint64>(1, dbf::kBlock / rl);
+    std::vector<char> block(size_t(per * rl + 1));
+    QByteArray record(rl, ' ');
+    OrderCheck inOrder(width);
+    bool asWritten = true;
+    QString unused;
+    if (out) makeColumns();
+    for (qint64 j0 = 0; j0 < n && asWritten; j0 += per) {
+      const qint64 m = std::min(per, n - j0);
+      const qint64 want = m * rl + (j0 + m == n ? 1 : 0);
+      asWritten = dbf::ReadAt(table.handle->handle(), start + j0 * rl, block.data(), want, &unused) == want &&
+                  (j0 + m < n || block[size_t(m * rl)] == dbf::kEndMark);
+      for (qint64 i = 0; i < m && asWritten; ++i) {
+        const char* rec = block.data() + i * rl;
+        if (!inOrder.Next(rankAt, rec)) {
+          asWritten = false;
+        } else if (quick) {
+          asWritten = same(rec);
+        } else {
+          std::memset(record.data(), ' ', size_t(rl));
+          fillFrom(rec, record.data() + 1);
+          asWritten = std::memcmp(record.constData(), rec, size_t(rl)) == 0;
+        }
+        if (asWritten && out) copy(j0 + i, rec + 1);
+      }
+    }
+    if (asWritten) {
+      for (qint64 j = 0; j < 2 * n; ++j) progress->Step();
+      if (out) *out = std::move(columns);
+      return {};
+    }
+    columns = {};
+  }
+
+  if (!ReadRecords(true, &table, &why)) return Failed(path, why);
+  auto* order = table.memory->Take<quint32>(size_t(n));
+  const auto ranks = [&](qint64 r, unsigned char* key) {
+    progress->Step();
+    return rankAt(table.Record(r), key);
+  };
+  if (!order) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  // A table found in order needs no sort.
+  bool sorted = true;
+  {
+    OrderCheck inOrder(width);
+    for (qint64 r = 0; r < n && sorted; ++r) sorted = inOrder.Next(rankAt, table.Record(r));
+  }
+  if (sorted) {
+    for (qint64 r = 0; r < n; ++r) {
+      order[r] = quint32(r);
+      progress->Step();
+    }
+  } else if (!dbf::SortRecords(n, width, ranks, false, order)) {
+    return Failed(path, QStringLiteral("there is not enough memory to sort it"));
+  }
+
+  // A record found as written goes over whole. Records taken far apart
+  // (from a table being sorted) are fetched some steps ahead.
+  constexpr qint64 kAhead = 8;
+  const auto fill = [&](qint64 j, char* data, QString*) {
+    if (j + kAhead < n) {
+      const char* next = table.Record(order[j + kAhead]);
+      for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
+    }
+    const char* rec = table.Record(order[j]);
+    if (quick && same(rec))
+      std::memcpy(data, rec + 1, size_t(rl - 1));
+    else
+      fillFrom(rec, data);
+    return true;
+  };
   std::function<bool(qint64, const char*)> kept;
   if (quick) kept = [&same](qint64, const char* rec) { return same(rec); };
 
@@ -436,27 +562,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     return {};
   }
 
-  // The fields asked for are kept from each record as it is written, or as
-  // it stands in a table left as it is.
-  FieldColumns columns;
-  columns.records = n;
-  QList<const TableBytes::Field*> from;
-  for (int k : wanted) {
-    FieldColumn c;
-    const TableBytes::Field* f = k >= 1 && k <= table.fields.size() ? &table.fields[k - 1] : nullptr;
-    if (f) {
-      c.width = f->length;
-      c.bytes.resize(qsizetype(n) * c.width);
-    }
-    columns.columns.append(std::move(c));
-    from.append(f);
-  }
-  QList<char*> into;
-  for (FieldColumn& c : columns.columns) into.append(c.bytes.data());
-  const auto copy = [&](qint64 j, const char* data) {
-    for (qsizetype c = 0; c < from.size(); ++c)
-      if (from[c]) std::memcpy(into[c] + j * from[c]->length, data + from[c]->at, size_t(from[c]->length));
-  };
+  makeColumns();
   const auto keep = [&](qint64 j, char* data, QString* refused) {
     if (!fill(j, data, refused)) return false;
     copy(j, data);

@@ -155,6 +155,16 @@ TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
   const auto three = [&](const QByteArray& second) {
     return Table(text, {t(' ', {"A", "c1"}), second, t(' ', {"C", "c3"})});
   };
+  // More records than one block of reading holds, in order and as
+  // written but for record `at` (from 0), which second makes.
+  const auto many = [&](int at, const QByteArray& second) {
+    QList<QByteArray> records;
+    for (int r = 0; r < 60000; ++r)
+      records.append(r == at ? second : t(' ', {"K" + QByteArray::number(r).rightJustified(6, '0'), "c"}));
+    QByteArray bytes = Table(text, records);
+    for (int i = 0; i < 4; ++i) bytes[4 + i] = char((records.size() >> (8 * i)) & 0xFF);
+    return bytes;
+  };
   const struct {
     const char* what;
     QByteArray bytes;
@@ -172,6 +182,10 @@ TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
       {"a number with a blank before it",
        Table(mixed, {rec(mixed, ' ', {"A", "1.5"}), rec(mixed, ' ', {"B", " -3"})})},
       {"a date field", Table(mixed, {rec(mixed, ' ', {"A", "1", "20240115"}), rec(mixed, ' ', {"B", "2", "1/2/2024"})})},
+      {"many records as written", many(0, t(' ', {"K000000", "c"}))},
+      {"many records, a blank before a value past the first block", many(55555, t(' ', {"K055555", " c"}))},
+      {"many records, one out of order past the first block", many(55555, t(' ', {"K000001", "c"}))},
+      {"many records, the last without its end mark", many(59999, t(' ', {"K059999", "c"})).chopped(1)},
   };
   ProgramFolder pf(false);
   QDir().mkpath(basCommon::DBFPath);
