@@ -12,8 +12,17 @@ constexpr size_t kLargePage = size_t(2) << 20;
 
 Arena::Arena(size_t bytes, Pages pages) : size_(std::max<size_t>(bytes, 1)) {
   if (pages == Pages::AtOnce) {
-    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // Large pages where the system gives them: fewer faults to make the
+    // pages, and a table read in an arbitrary order misses the address
+    // cache far less. Made at once either way.
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return;
+    ::madvise(p, size_, MADV_HUGEPAGE);
+    if (::madvise(p, size_, MADV_POPULATE_WRITE) != 0) {
+      ::munmap(p, size_);
+      p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+      if (p == MAP_FAILED) return;
+    }
     mapped_ = p;
     mappedSize_ = size_;
     base_ = static_cast<char*>(p);
