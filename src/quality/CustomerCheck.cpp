@@ -2,10 +2,11 @@
 // check (cmdSTax2_Click and its copy).
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/Arena.h"
 #include "platform/DbfSort.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
@@ -92,6 +93,55 @@ bool CodeOrder(const tableprep::FieldColumn& keys, const tableprep::FieldColumn&
   return true;
 }
 
+// Trimmed values, each equal to those CompareText finds equal to it, to
+// be asked for once a record: their ranks in a table open at the ranks'
+// hash, looked up without copying the value asked for.
+class KnownValues {
+ public:
+  void Add(QByteArrayView v) {
+    std::string ranks(size_t(v.size()), '\0');
+    Ranks(v, reinterpret_cast<unsigned char*>(ranks.data()));
+    values_.push_back(std::move(ranks));
+  }
+  // Call after the last Add.
+  void Seal() {
+    size_t size = 16;
+    while (size < 2 * values_.size()) size *= 2;
+    mask_ = size - 1;
+    table_.assign(size, -1);
+    for (size_t i = 0; i < values_.size(); ++i) {
+      size_t at = Hash(values_[i]) & mask_;
+      while (table_[at] >= 0) at = (at + 1) & mask_;
+      table_[at] = qint32(i);
+    }
+  }
+  bool Has(QByteArrayView v) const {
+    const tableprep::ByteRules& rules = Rules();
+    quint64 h = kSeed;
+    for (char b : v) h = (h ^ rules.rank[static_cast<unsigned char>(b)]) * kPrime;
+    for (size_t at = h & mask_; table_[at] >= 0; at = (at + 1) & mask_) {
+      const std::string& known = values_[size_t(table_[at])];
+      if (qsizetype(known.size()) != v.size()) continue;
+      qsizetype i = 0;
+      while (i < v.size() && static_cast<unsigned char>(known[size_t(i)]) == rules.rank[static_cast<unsigned char>(v[i])])
+        ++i;
+      if (i == v.size()) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr quint64 kSeed = 14695981039346656037ull, kPrime = 1099511628211ull;
+  static quint64 Hash(const std::string& ranks) {
+    quint64 h = kSeed;
+    for (char r : ranks) h = (h ^ static_cast<unsigned char>(r)) * kPrime;
+    return h;
+  }
+  std::vector<std::string> values_;
+  std::vector<qint32> table_;
+  size_t mask_ = 0;
+};
+
 // The record lists of the six tests.
 struct Lists {
   QString blankKeys, blankCodes, duplicates, invalidKeys, invalidCodes, missing;
@@ -113,16 +163,23 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
       if (!rules.key[static_cast<unsigned char>(b)]) return true;
     return false;
   };
-  unsigned char key[256];
-  const auto ranked = [&key](QByteArrayView v) {
-    return std::string(reinterpret_cast<const char*>(key), size_t(Ranks(v, key)));
-  };
-  std::unordered_set<std::string> known;
+  KnownValues known;
   if (reference)
-    for (qint64 j = 0; j < reference->records; ++j) known.insert(ranked(Value(reference->columns[0], j)));
+    for (qint64 j = 0; j < reference->records; ++j) known.Add(Value(reference->columns[0], j));
+  known.Seal();
 
   const qint64 n = qint64(order.size());
-  std::vector<unsigned char> found(static_cast<size_t>(n));
+  // What each record is found to be, beside its code, so that the pass in
+  // code order, which reads the records far apart, reaches both at once;
+  // in memory of large pages, which that pass misses far less.
+  const qsizetype w = codes.width, stride = w + 1;
+  Arena memory(size_t(n * stride) + 64);
+  std::vector<unsigned char> fallback;
+  unsigned char* entries = memory.Take<unsigned char>(size_t(n * stride));
+  if (!entries) {
+    fallback.resize(size_t(n * stride));
+    entries = fallback.data();
+  }
   RecordList blankKeys;
   for (qint64 r = 0; r < n; ++r) {
     const QByteArrayView k = Value(keys, r), c = Value(codes, r), t = Value(staxCodes, r);
@@ -131,22 +188,29 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
     if (c.isEmpty()) f |= kBlankCode;
     if (invalid(k)) f |= kInvalidKey;
     if (invalid(c)) f |= kInvalidCode;
-    if (reference && !t.isEmpty() && !known.count(ranked(t))) f |= kMissing;
-    found[size_t(r)] = f;
+    if (reference && !t.isEmpty() && !known.Has(t)) f |= kMissing;
+    unsigned char* s = entries + r * stride;
+    s[0] = f;
+    if (w > 0) std::memcpy(s + 1, codes.bytes.constData() + r * w, size_t(w));
     if (f & kBlankKey) blankKeys.Add(r);
   }
+  const auto code = [&](quint32 r) {
+    const char* p = reinterpret_cast<const char*>(entries + qint64(r) * stride + 1);
+    qsizetype m = w;
+    while (m > 0 && *p == ' ') ++p, --m;
+    while (m > 0 && p[m - 1] == ' ') --m;
+    return QByteArrayView(p, m);
+  };
   RecordList blankCodes, duplicates, invalidKeys, invalidCodes, missing;
-  // The codes are read in code order, far apart: the one needed some steps
-  // on is fetched ahead.
+  // The record needed some steps on is fetched ahead.
   constexpr qint64 kAhead = 16;
   for (qint64 i = 0; i < n; ++i) {
     const quint32 r = order[size_t(i)];
-    if (i + kAhead < n && codes.width > 0)
-      __builtin_prefetch(codes.bytes.constData() + qint64(order[size_t(i + kAhead)]) * codes.width);
-    const unsigned char f = found[r];
+    if (i + kAhead < n) __builtin_prefetch(entries + qint64(order[size_t(i + kAhead)]) * stride);
+    const unsigned char f = entries[qint64(r) * stride];
     if (f & kBlankCode) {
       blankCodes.Add(r);
-    } else if (i + 1 < n && Compare(Value(codes, r), Value(codes, order[size_t(i + 1)])) == 0) {
+    } else if (i + 1 < n && Compare(code(r), code(order[size_t(i + 1)])) == 0) {
       duplicates.Add(r);
       duplicates.Add(order[size_t(i + 1)]);
     }
