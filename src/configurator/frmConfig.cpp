@@ -10,7 +10,11 @@
 
 #include "configurator/CheckAll.h"
 #include "forms/Controls.h"
+#include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -203,34 +207,35 @@ void frmConfig::BeginConfigure(const char* handler) {
 
 void frmConfig::cmdDownload1_Click() {
   BeginConfigure("cmdDownload1_Click");
-  basCommon::FromConfigurator = -1;
-  forms::Show(QStringLiteral("frmTableSelectDL"));
+  forms::TemplateRequest request;
+  request.FromConfigurator = true;
+  forms::Open(QStringLiteral("frmTableSelectDL"), request);
 }
 
 void frmConfig::cmdUpload1_Click() {
   BeginConfigure("cmdUpload1_Click");
-  basCommon::FromConfigurator = -1;
-  forms::Show(QStringLiteral("frmUploadSelect"));
+  forms::TemplateRequest request;
+  request.FromConfigurator = true;
+  forms::Open(QStringLiteral("frmUploadSelect"), request);
 }
 
 void frmConfig::cmdImport1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdImport1_Click");
   FormHold hold(this);
-  FromConfigurator = -1;
-  EditTemplateMode = -1;
-  forms::Show(QStringLiteral("frmImport1"), Form::Modal, MainWindow());
-  EditTemplateMode = 0;
-  FromConfigurator = 0;
+  forms::ImportRequest request;
+  request.FromConfigurator = true;
+  request.EditTemplateMode = true;
+  forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 
 void frmConfig::cmdExport1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdExport1_Click");
-  FromConfigurator = -1;
-  if (!ModalWait(this, QStringLiteral("frmExport1"))) return;
-  FromConfigurator = 0;
+  forms::ExportRequest request;
+  request.FromConfigurator = true;
+  if (!ModalWait(this, QStringLiteral("frmExport1"), request)) return;
   BringToFront(this);
 }
 
@@ -238,11 +243,10 @@ void frmConfig::ShowOptions(const char* handler, const char* mode) {
   using namespace basCommon;
   BeginConfigure(handler);
   FormHold hold(this);
-  FromConfigurator = -1;
-  OpenMode = QLatin1String(mode);
-  forms::Show(QStringLiteral("frmOptions"), Form::Modal, MainWindow());
-  OpenMode.clear();
-  FromConfigurator = 0;
+  forms::OptionsRequest request;
+  request.FromConfigurator = true;
+  request.OpenMode = QLatin1String(mode);
+  forms::Open(QStringLiteral("frmOptions"), request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 

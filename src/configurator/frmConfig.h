@@ -3,8 +3,8 @@
 // Import, Export, Quick Buttons, Unattended Hotsync, PC Backup / Updates)
 // and Handheld (Customers, Items, Links; Sales Tax, Payments, Printing, Bar
 // Codes). Each row's Configure button opens the screen where the process or
-// table is set up, with FromConfigurator (and the other hand-over flags)
-// set; its Check button runs that row's quality check alone. "Quality Check
+// table is set up, on an open request with FromConfigurator (and what else
+// the screen needs); its Check button runs that row's quality check alone. "Quality Check
 // All Processes" runs Check All (CheckAll.h).
 //
 // Opened from Tools, "Configurator" and the Tools panel's label (every

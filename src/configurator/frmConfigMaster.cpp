@@ -11,6 +11,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/ImportRequest.h"
 #include "forms/TableRequest.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -200,24 +201,21 @@ void frmConfigMaster::cmdImport_Click() {
   using namespace basCommon;
   Trace("cmdImport_Click");
   FormHold hold(this);
-  qint16& only = IsCustomers() ? ImportCustOnly : ImportItemOnly;
-  FromConfigurator = -1;
-  only = -1;
-  EditTemplateMode = -1;
-  forms::Show(QStringLiteral("frmImport1"), Form::Modal, MainWindow());
-  EditTemplateMode = 0;
-  only = 0;
-  FromConfigurator = 0;
+  forms::ImportRequest request;
+  request.FromConfigurator = true;
+  (IsCustomers() ? request.ImportCustOnly : request.ImportItemOnly) = true;
+  request.EditTemplateMode = true;
+  forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 
 void frmConfigMaster::cmdEdit_Click() {
   using namespace basCommon;
   Trace("cmdEdit_Click");
-  FromConfigurator = -1;
-  forms::Open(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"),
-              forms::RequestFor(IsCustomers() ? &forms::TableRequest::TblCust : &forms::TableRequest::TblItem));
-  FromConfigurator = 0;
+  forms::TableRequest request =
+      forms::RequestFor(IsCustomers() ? &forms::TableRequest::TblCust : &forms::TableRequest::TblItem);
+  request.FromConfigurator = true;
+  forms::Open(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"), request);
 }
 
 void frmConfigMaster::cmdQC_Click() {
@@ -234,7 +232,6 @@ void frmConfigMaster::cmdCancel_Click() {
 
 void frmConfigMaster::Form_Unload(int&) {
   using namespace basCommon;
-  FromConfigurator = 0;
   QString why;
   const QString setup = DBFPath + QStringLiteral("KEMSETUP.DBF");
   if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))

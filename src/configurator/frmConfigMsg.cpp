@@ -10,7 +10,11 @@
 
 #include "configurator/FlexGridPrint.h"
 #include "forms/Controls.h"
+#include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -34,12 +38,41 @@ frmConfigMsg::ScreenOpener& Opener() {
   return opener;
 }
 
-void OpenScreen(const QString& name, Form::ShowMode mode, const forms::TableRequest& request = {}) {
+void OpenScreen(const QString& name, Form::ShowMode mode, std::any request) {
   if (Opener()) {
     Opener()(name, mode, request);
     return;
   }
-  forms::Open(name, request, mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
+  forms::Open(name, std::move(request), mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
+}
+
+// The request of the screen that mends a template row's template target.
+std::any RepairRequest(const QString& screen, const QString& target) {
+  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String("frmUploadSelect")) {
+    forms::TemplateRequest r;
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    return r;
+  }
+  if (screen == QLatin1String("frmConvert")) {
+    forms::ImportRequest r;
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    return r;
+  }
+  if (screen == QLatin1String("frmOptions")) {
+    forms::OptionsRequest r;
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    return r;
+  }
+  if (screen == QLatin1String("frmExport1")) {
+    forms::ExportRequest r;
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    return r;
+  }
+  return {};
 }
 
 // The five tables a row can name, with their flags, in View's order.
@@ -221,13 +254,9 @@ void frmConfigMsg::FG1_RequestEdit(int row, int, int, bool*) {
 void frmConfigMsg::cmdView_Click() {
   using namespace basCommon;
   Trace("cmdView_Click");
-  FromQCResults = -1;
   if (FG1->SelectedRow() == 0 && FG1->Rows() > 0) FG1->SetSelectedRow(1);
   const int row = FG1->SelectedRow();
-  if (row == 0) {
-    FromQCResults = 0;
-    return;
-  }
+  if (row == 0) return;
   const QString source = FG1->CellText(row, 6);
   const QString targets = FG1->CellText(row, 7);
   forms::TableRequest request;
@@ -238,9 +267,8 @@ void frmConfigMsg::cmdView_Click() {
   auto walk = [&](const std::function<QString(const QString&)>& screenOf) {
     for (const QString& name : TargetNames(targets)) {
       if (!hold.Alive()) return;
-      QCViewTarget = name;
       const QString screen = screenOf(name);
-      if (!screen.isEmpty()) OpenScreen(screen, Form::Modal);
+      if (!screen.isEmpty()) OpenScreen(screen, Form::Modal, RepairRequest(screen, name));
     }
   };
   auto fixed = [](const char* screen) { return [screen](const QString&) { return QString::fromLatin1(screen); }; };
@@ -261,14 +289,12 @@ void frmConfigMsg::cmdView_Click() {
   } else if (Same(source, QStringLiteral("QuickButtons")) || Same(source, QStringLiteral("Unattended"))) {
     walk(fixed("frmOptions"));
   } else {
-    QCViewTarget = targets;
-    QCViewField = FG1->CellText(row, 8);
-    QCViewLevel = FG1->CellText(row, 1);
+    request.FromQCResults = true;
+    request.QCViewTarget = targets;
+    request.QCViewField = FG1->CellText(row, 8);
+    request.QCViewLevel = FG1->CellText(row, 1);
     OpenScreen(QStringLiteral("frmViewGrid"), Form::Modeless, request);
   }
-  // The screens of this View have loaded (the viewer) or closed (the modal
-  // ones): a screen opened later from elsewhere is no repair of a result.
-  FromQCResults = 0;
 }
 
 void frmConfigMsg::cmdPrint_Click() {
@@ -298,7 +324,6 @@ void frmConfigMsg::Form_Unload(int&) {
   using namespace basCommon;
   Trace("Form_Unload");
   if (!ReturnForm.isEmpty()) BringFormToFrontByName(ReturnForm);
-  FromQCResults = 0;
   ChildFormOpen = 0;
 }
 

@@ -12,8 +12,9 @@
 //    in turn, modal: frmTableSelectCL (".dct"), frmTableSelectDL (".dst"),
 //    frmUploadSelect, frmConvert (import), frmExport1, frmOptions
 //    (QuickButton masters and unattended settings). The screens are opened
-//    by name only, through a replaceable opener. They see FromQCResults -1
-//    while they load and run; it is 0 again once they have returned.
+//    by name only, through a replaceable opener, each on its open request
+//    with FromQCResults and QCViewTarget (the viewer's also with the row's
+//    field and level).
 //  - Print prints the list on the default printer (FlexGridPrint.h).
 //  - OK, and the close box as well, end a gate run: QCOnLoad and QCWaiting
 //    back to 0 and the unseen Configurator unloaded. Unloading the window
@@ -61,11 +62,10 @@ class frmConfigMsg : public Form {
   // Fits a row's height to its wrapped text in the shown columns.
   void FitRowHeight(int row);
 
-  // How View opens a screen by name; modal screens are owned by the main
-  // window; the grid viewer opens on the row's table. An empty opener
-  // restores forms::Open.
-  using ScreenOpener =
-      std::function<void(const QString& name, Form::ShowMode mode, const forms::TableRequest& request)>;
+  // How View opens a screen by name on its open request (the grid viewer's
+  // forms::TableRequest, a template screen's request); modal screens are
+  // owned by the main window. An empty opener restores forms::Open.
+  using ScreenOpener = std::function<void(const QString& name, Form::ShowMode mode, const std::any& request)>;
   static void SetScreenOpener(ScreenOpener opener);
 
  protected:

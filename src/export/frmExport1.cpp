@@ -179,6 +179,7 @@ frmExport1::~frmExport1() = default;
 void frmExport1::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::ExportRequest>(Name());
   int left = (screen::Width() - Width()) / 2;
   int top = int((screen::Height() - Height()) * 0.8 / 2);
   if (left + Width() > screen::Width()) left = screen::Width() - Width();
@@ -208,8 +209,8 @@ void frmExport1::Form_Load() {
   txtVal->clear();
   txtExpFile->clear();
   chkBlankLine->setEnabled(false);
-  if (FromQCResults == -1) {
-    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
+  if (request_.FromQCResults) {
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName(request_.QCViewTarget))) cboSettings_Click();
     cboSettings->setEnabled(false);
   }
   BringToFront(this);
@@ -434,7 +435,6 @@ void frmExport1::cmdCancel_Click() {
 void frmExport1::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   Trace("Form_Unload");
-  if (basCommon::IsSet(basCommon::EditTemplateMode)) basCommon::EditTemplateMode = 0;
   basCommon::ChildFormOpen = 0;
 }
 

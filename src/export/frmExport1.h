@@ -6,16 +6,18 @@
 // which saves the template, runs the export into DataOut and offers to back
 // up and empty the order tables.
 //
-// Opened from the main window's Export menu; by the PC setup window's Edit
-// button (EditTemplateMode), the Configurator and Quick Start page 7
-// (FromConfigurator), and a quality-check result row (FromQCResults with
-// QCViewTarget, modal, the template fixed): those ask before exporting.
+// Opened on a forms::ExportRequest: from the main window's Export menu; by
+// the PC setup window's Edit button (EditTemplateMode), the Configurator and
+// Quick Start page 7 (FromConfigurator), and a quality-check result row
+// (FromQCResults with QCViewTarget, modal, the template fixed): those ask
+// before exporting.
 // The order tables are read into the hidden grids when the window loads.
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "export/ExportRun.h"
+#include "forms/ExportRequest.h"
 #include "forms/Forms.h"
 
 class QCheckBox;
@@ -108,6 +110,9 @@ class frmExport1 : public Form {
   using InputBox = std::function<std::optional<QString>(const QString& prompt, const QString& proposed)>;
   static void SetInputBox(InputBox box);
 
+  // What the window was opened on (taken while it loads).
+  const forms::ExportRequest& Request() const { return request_; }
+
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
@@ -120,6 +125,8 @@ class frmExport1 : public Form {
   exportrun::Settings CurrentSettings() const;
   void OfferDeletion();
   std::optional<QString> Ask(const QString& prompt, const QString& proposed);
+
+  forms::ExportRequest request_;
 };
 
 // Registers the export window with the form registry.

@@ -69,7 +69,7 @@ void frmExport1::cmdOK_Click() {
     return;
   }
   if (!cboSettings->currentText().isEmpty() && !cmdSaveSettings_Click()) return;
-  if (IsSet(EditTemplateMode) || FromConfigurator == -1 || FromQCResults == -1) {
+  if (request_.EditTemplateMode || request_.FromConfigurator || request_.FromQCResults) {
     if (MsgBox(LoadResString(11083), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
       cmdCancel_Click();
       return;

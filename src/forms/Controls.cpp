@@ -13,7 +13,6 @@
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
 
 namespace forms {
 namespace {
@@ -224,9 +223,8 @@ bool SelectComboText(QComboBox* combo, const QString& name) {
   return true;
 }
 
-QString QCViewTemplateName() {
-  const QString& t = basCommon::QCViewTarget;
-  return t.left(qMax(0, int(t.size()) - 4));
+QString QCViewTemplateName(const QString& target) {
+  return target.left(qMax(0, int(target.size()) - 4));
 }
 
 }  // namespace forms

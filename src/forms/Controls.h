@@ -119,8 +119,8 @@ int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_lis
 // (the choice unchanged) when no entry has it.
 bool SelectComboText(QComboBox* combo, const QString& name);
 
-// The saved setting a quality-check row names in QCViewTarget, without its
+// The saved setting a quality-check row names (QCViewTarget), without its
 // four-character extension (".dst").
-QString QCViewTemplateName();
+QString QCViewTemplateName(const QString& target);
 
 }  // namespace forms

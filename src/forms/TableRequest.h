@@ -3,6 +3,7 @@
 // true, none for an empty viewer) and the record it opens at. Openers hand
 // it over by window name (forms::Open); the window takes it while it loads
 // and hands it on to the viewer or editor it opens in its turn.
+#include <QString>
 #include <QtGlobal>
 
 namespace forms {
@@ -27,6 +28,17 @@ struct TableRequest {
   bool TblRestore = false;  // the backup list of the restore
   // The record the window opens at (0 = the first).
   qint32 StartRecord = 0;
+  // Who opened the window: the main window's menus and hotspots, the
+  // Configurator or a guide page. The windows do not branch on them.
+  bool FromMainMenu = false;
+  bool FromConfigurator = false;
+  // Opened on a quality-check result row: the grid viewer shows only the
+  // records QCViewTarget lists ("3, 7"; none: every record) and colours
+  // their QCViewField cell by QCViewLevel ("Fatal", "Warn").
+  bool FromQCResults = false;
+  QString QCViewTarget;
+  QString QCViewField;
+  QString QCViewLevel;
 };
 
 // One table of a request, for tables of windows, buttons and files.

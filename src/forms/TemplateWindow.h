@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "forms/Forms.h"
+#include "forms/TemplateRequest.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +40,9 @@ class TemplateWindow : public Form {
   // The boxes in template order.
   QList<int> Boxes() const;
   void SetBoxes(const QList<int>& values);
+
+  // What the window was opened on (taken while it loads).
+  const forms::TemplateRequest& Request() const { return request_; }
 
   virtual void cboSettings_Click() = 0;
   virtual void cmdDelete_Click() = 0;
@@ -74,7 +78,12 @@ class TemplateWindow : public Form {
   // The HotSync engine window comes back when it has gone.
   static void LoadMainSyncWhenGone();
 
+  // Takes the window's open request; every window calls it first thing in
+  // its load.
+  void TakeRequest() { request_ = forms::TakeRequest<forms::TemplateRequest>(Name()); }
+
   QList<QCheckBox*> boxes_;  // template order
+  forms::TemplateRequest request_;
 
  private:
   Captions captions_;

@@ -94,6 +94,7 @@ QString TableSelectWindow::DownloadStep() const { return run_ ? run_->DownloadSt
 void TableSelectWindow::Form_Load() {
   using namespace basCommon;
   TraceProc(Name(), "Form_Load");
+  TakeRequest();
   MoveToOpeningPlace();
   FillSettings(HandheldTemplate::List(kind_, DownloadTemplatePath));
 
@@ -110,17 +111,17 @@ void TableSelectWindow::Form_Load() {
     cboSettings_Click();
     return true;
   };
-  if (!RunTemplate.isEmpty()) {
+  if (!request_.RunTemplate.isEmpty()) {
     // A QuickButton naming a template that has gone runs nothing.
-    if (!select(RunTemplate)) {
-      ShowMessage(LoadResString(kResNoTemplate).arg(RunTemplate), MsgIcon::Exclamation);
+    if (!select(request_.RunTemplate)) {
+      ShowMessage(LoadResString(kResNoTemplate).arg(request_.RunTemplate), MsgIcon::Exclamation);
       return;
     }
     cmdOK_Click();
     return;
   }
-  if (FromQCResults == -1) {
-    select(forms::QCViewTemplateName());
+  if (request_.FromQCResults) {
+    select(forms::QCViewTemplateName(request_.QCViewTarget));
     cboSettings->setEnabled(false);
   }
 }
@@ -168,7 +169,6 @@ void TableSelectWindow::cmdClear_Click() {
 void TableSelectWindow::cmdCancel_Click() {
   using namespace basCommon;
   TraceProc(Name(), "cmdCancel_Click");
-  FromMainMenu = 0;
   if (IsDownload()) ShowQuickStartPage();
   Unload();
 }
@@ -215,10 +215,11 @@ void TableSelectWindow::cmdOK_Click() {
   // A template that could not be saved was reported; nothing runs under a
   // name the operator has to change first.
   if (!cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
-  const bool ask = IsSet(EditTemplateMode) || FromQCResults == -1 || (IsDownload() && FromConfigurator == -1);
+  const bool ask =
+      request_.EditTemplateMode || request_.FromQCResults || (IsDownload() && request_.FromConfigurator);
   if (ask && MsgBox(LoadResString(28094), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
     if (IsDownload()) {
-      FromConfigurator = 0;
+      request_.FromConfigurator = false;
       BringFormToFrontByName(QLatin1String(kConfig));
     }
     cmdCancel_Click();
@@ -237,7 +238,6 @@ void TableSelectWindow::cmdOK_Click() {
     if (!configurator::QualityCheckGate(configurator::GateCaller::Download)) return;
     if (!hold.Alive()) return;
     forms::Unload(QLatin1String(kMainSync));
-    FromMainMenu = 0;
     if (!HandheldDownload::LockTest(tables, &table, &why)) {
       ErrorPath(why);
       return;
@@ -259,15 +259,14 @@ void TableSelectWindow::cmdOK_Click() {
         MsgBox(LoadResString(28073), vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes)
       return;
     forms::Unload(QLatin1String(kMainSync));
-    FromMainMenu = 0;
   }
   if (!tables.isEmpty()) {
     SendTables(tables);
     if (!hold.Alive()) return;
   }
-  if (RunTemplate.isEmpty()) {
-    if (IsDownload() && FromConfigurator == -1) {
-      FromConfigurator = 0;
+  if (request_.RunTemplate.isEmpty()) {
+    if (IsDownload() && request_.FromConfigurator) {
+      request_.FromConfigurator = false;
       if (forms::IsRegistered(QLatin1String(kConfig))) {
         forms::Show(QLatin1String(kConfig));
         BringFormToFrontByName(QLatin1String(kConfig));
@@ -293,7 +292,6 @@ void TableSelectWindow::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (IsSet(EditTemplateMode)) EditTemplateMode = 0;
   ChildFormOpen = 0;
   LoadMainSyncWhenGone();
 }

@@ -7,13 +7,13 @@
 // sends the empty copies of the order, audit or totals tables). A download
 // first passes the quality-check gate; a clear asks for confirmation.
 //
-// Opened from the main window (FromMainMenu); by the setup buttons of the
-// PC setup and QuickButton download windows (EditTemplateMode: OK asks
-// first); by the QuickButton run (RunTemplate: the template runs while the
-// window loads); by the Configurator and Quick Start page 5
-// (FromConfigurator, ReturnForm; download only); and by the quality-check
-// results (FromQCResults with QCViewTarget: the named template is loaded
-// and the list locked).
+// Opened on a forms::TemplateRequest: from the main window (FromMainMenu);
+// by the setup buttons of the PC setup and QuickButton download windows
+// (EditTemplateMode: OK asks first); by the QuickButton run (RunTemplate:
+// the template runs while the window loads); by the Configurator and Quick
+// Start page 5 (FromConfigurator, ReturnForm; download only); and by the
+// quality-check results (FromQCResults with QCViewTarget: the named
+// template is loaded and the list locked).
 #include <QList>
 #include <memory>
 

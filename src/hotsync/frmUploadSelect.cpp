@@ -100,6 +100,7 @@ frmUploadSelect::~frmUploadSelect() = default;
 
 void frmUploadSelect::Form_Load() {
   Trace("Form_Load");
+  TakeRequest();
   MoveToOpeningPlace();
   FillSettings(UploadTemplate::List(basCommon::UploadTemplatePath));
 
@@ -109,13 +110,13 @@ void frmUploadSelect::Form_Load() {
   basCommon::PaintHelpButton(this, cmdHelp);
   basCommon::BringToFront(this);
 
-  if (!basCommon::RunTemplate.isEmpty()) {
-    if (forms::SelectComboText(cboSettings, basCommon::RunTemplate)) cboSettings_Click();
+  if (!request_.RunTemplate.isEmpty()) {
+    if (forms::SelectComboText(cboSettings, request_.RunTemplate)) cboSettings_Click();
     cmdOK_Click();
     return;
   }
-  if (basCommon::FromQCResults == -1) {
-    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
+  if (request_.FromQCResults) {
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName(request_.QCViewTarget))) cboSettings_Click();
     cboSettings->setEnabled(false);
   }
 }
@@ -180,10 +181,10 @@ void frmUploadSelect::cmdOK_Click() {
     // under a name the operator has to change first.
     if (property("saveFailed").toBool()) return;
   }
-  if (IsSet(EditTemplateMode) || FromConfigurator == -1 || FromQCResults == -1) {
+  if (request_.EditTemplateMode || request_.FromConfigurator || request_.FromQCResults) {
     if (MsgBox(LoadResString(46054), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
-      if (FromConfigurator == -1) {
-        FromConfigurator = 0;
+      if (request_.FromConfigurator) {
+        request_.FromConfigurator = false;
         BringFormToFrontByName(QLatin1String(kConfig));
       }
       Unload();
@@ -191,7 +192,6 @@ void frmUploadSelect::cmdOK_Click() {
     }
   }
   forms::Unload(QLatin1String(kMainSync));
-  FromMainMenu = 0;
 
   const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
   QString table, why;
@@ -216,10 +216,10 @@ void frmUploadSelect::cmdOK_Click() {
       return;
     }
   }
-  if (RunTemplate.isEmpty()) Unload();
+  if (request_.RunTemplate.isEmpty()) Unload();
   LoadMainSyncWhenGone();
-  if (FromConfigurator == -1) {
-    FromConfigurator = 0;
+  if (request_.FromConfigurator) {
+    request_.FromConfigurator = false;
     BringFormToFrontByName(QLatin1String(kConfig));
   }
 }
@@ -300,7 +300,7 @@ void frmUploadSelect::SFUpload_HotSyncStatus(int status, int arg) {
 void frmUploadSelect::SetControlsEnabled(bool enabled) {
   for (QWidget* w : std::initializer_list<QWidget*>{frSettings, frTables, cmdOK, cmdCancel})
     w->setEnabled(enabled);
-  if (enabled && basCommon::FromQCResults == -1) cboSettings->setEnabled(false);
+  if (enabled && request_.FromQCResults) cboSettings->setEnabled(false);
 }
 
 void frmUploadSelect::cmdCancel_Click() {

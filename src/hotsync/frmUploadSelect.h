@@ -7,10 +7,11 @@
 // PC's earlier records are merged back after the uploaded ones, the totals
 // recorded and shown, and the HotSync engine window loaded again.
 //
-// Opened from File, Upload; by the Upload QuickButton (RunTemplate: the whole
-// upload runs while loading); by setup buttons (EditTemplateMode), the
-// Configurator and the Quick Start page (FromConfigurator), and the Quality
-// Check results (FromQCResults with QCViewTarget): those ask before uploading.
+// Opened on a forms::TemplateRequest: from File, Upload; by the Upload
+// QuickButton (RunTemplate: the whole upload runs while loading); by setup
+// buttons (EditTemplateMode), the Configurator and the Quick Start page
+// (FromConfigurator), and the Quality Check results (FromQCResults with
+// QCViewTarget): those ask before uploading.
 #include <QList>
 #include <memory>
 

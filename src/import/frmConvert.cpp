@@ -83,8 +83,6 @@ frmConvert::frmConvert() : Form(QString::fromLatin1(kName)) {
   SetCancelButton(cmdCancel);
 }
 
-bool frmConvert::RepairMode() const { return basCommon::FromQCResults == -1; }
-
 int frmConvert::ChosenKind() const { return optCustomer->isChecked() ? 0 : optItem->isChecked() ? 1 : -1; }
 
 QString frmConvert::SelectedFile() const {
@@ -95,7 +93,8 @@ QString frmConvert::SelectedFile() const {
 void frmConvert::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  if (IsSet(FromMainMenu))
+  request_ = forms::TakeRequest<forms::ImportRequest>(Name());
+  if (request_.FromMainMenu)
     Move((screen::Width() - Width()) / 2, int((screen::Height() - Height()) * 0.8 / 2));
   else
     CenterOnScreen();
@@ -118,14 +117,15 @@ void frmConvert::Form_Load() {
   cmdOK->setEnabled(false);
 
   if (RepairMode()) {
-    const QString ext = QCViewTarget.right(3);
+    const QString& target = request_.QCViewTarget;
+    const QString ext = target.right(3);
     if (ext.compare(LoadResString(14004).right(3), Qt::CaseInsensitive) == 0) optCustomer->setChecked(true);
     else if (ext.compare(LoadResString(14006).right(3), Qt::CaseInsensitive) == 0) optItem->setChecked(true);
     optCustomer->setEnabled(false);
     optItem->setEnabled(false);
     lblHelp->setText(QStringLiteral("Quality Check options:\n1. Select an import file from the list and click 'Ok' to "
                                     "save the new filename to the template (") +
-                     QCViewTarget + QStringLiteral("), or \n2. Click 'Cancel' to delete this template."));
+                     target + QStringLiteral("), or \n2. Click 'Cancel' to delete this template."));
   }
   BringToFront(this);
 }
@@ -138,18 +138,17 @@ void frmConvert::CheckOK() {
 void frmConvert::cmdOK_Click() {
   Trace("cmdOK_Click");
   if (!RepairMode()) {
-    basCommon::FromMainMenu = 0;
     if (Form* f = forms::Find(QString::fromLatin1(frmImport1::kName))) {
       f->Show(Form::Modeless);
       basCommon::BringToFront(f);
     } else {
-      forms::Show(QString::fromLatin1(frmImport1::kName));
+      forms::Open(QString::fromLatin1(frmImport1::kName), request_);
     }
     return;
   }
   FormHold hold(this);
   // The editor's load runs the repair pass; it is unloaded at once.
-  if (Form* f = forms::Load(QString::fromLatin1(frmImport1::kName))) {
+  if (Form* f = forms::Load(QString::fromLatin1(frmImport1::kName), request_)) {
     f->Unload();
   }
   if (hold.Alive()) Unload();
@@ -159,10 +158,11 @@ void frmConvert::cmdCancel_Click() {
   using namespace basCommon;
   Trace("cmdCancel_Click");
   if (RepairMode()) {
+    const QString& target = request_.QCViewTarget;
     QString error;
     bool removed = false;
-    if (files::IsValidTypedName(QCViewTarget)) {
-      const files::Resolved r = files::Resolve(files::Join(ImportTemplatePath, QCViewTarget));
+    if (files::IsValidTypedName(target)) {
+      const files::Resolved r = files::Resolve(files::Join(ImportTemplatePath, target));
       QFile f(r.path);
       removed = r.exists && !r.ambiguous && f.remove();
       error = r.exists ? f.errorString() : QStringLiteral("No such file or directory");
@@ -170,10 +170,9 @@ void frmConvert::cmdCancel_Click() {
       error = LoadResString(46055);
     }
     if (!removed)
-      vbmsg::MsgBox(QStringLiteral("Could not delete ") + QCViewTarget + QStringLiteral("! ") + error,
+      vbmsg::MsgBox(QStringLiteral("Could not delete ") + target + QStringLiteral("! ") + error,
                     vbmsg::vbOKOnly, LoadResString(101));
   }
-  FromMainMenu = 0;
   Unload();
 }
 

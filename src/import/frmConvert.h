@@ -3,11 +3,13 @@
 // Customers or Items and a data file of DataIn; OK opens the import editor
 // frmImport1, which reads both choices from here while it works.
 //
-// Opened from the main window's Import menu (FromMainMenu) and, modally, by
-// the Quality Check results for a template whose data file is missing
-// (FromQCResults, QCViewTarget): then OK has the editor write the template
-// again with the chosen file, and Cancel deletes the template.
+// Opened on a forms::ImportRequest, which it hands on to the editor: from
+// the main window's Import menu (FromMainMenu) and, modally, by the Quality
+// Check results for a template whose data file is missing (FromQCResults,
+// QCViewTarget): then OK has the editor write the template again with the
+// chosen file, and Cancel deletes the template.
 #include "forms/Forms.h"
+#include "forms/ImportRequest.h"
 
 class QGroupBox;
 class QLabel;
@@ -42,10 +44,15 @@ class frmConvert : public Form {
   void cmdCancel_Click();
   void cmdHelp_Click();
 
+  // What the window was opened on (taken while it loads).
+  const forms::ImportRequest& Request() const { return request_; }
+
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
 
  private:
-  bool RepairMode() const;
+  bool RepairMode() const { return request_.FromQCResults; }
+
+  forms::ImportRequest request_;
 };

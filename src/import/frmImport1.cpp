@@ -222,9 +222,7 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
 
 frmImport1::~frmImport1() = default;
 
-bool frmImport1::EditMode() const {
-  return basCommon::IsSet(basCommon::EditTemplateMode) || basCommon::FromConfigurator == -1;
-}
+bool frmImport1::EditMode() const { return request_.EditTemplateMode || request_.FromConfigurator; }
 
 bool frmImport1::CurrentKind(int* kind) const {
   if (EditMode()) {
@@ -297,6 +295,7 @@ bool frmImport1::GuessDelimiter() {
 void frmImport1::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::ImportRequest>(Name());
   Move((screen::Width() - Width()) / 2, int((screen::Height() - Height()) * 0.8 / 2));
   KeepOnScreen(this);
   LoadTagCaptions();
@@ -305,7 +304,7 @@ void frmImport1::Form_Load() {
     cboSettings->addItems(it::List(ImportTemplatePath, it::Kind::Customers, true) +
                           it::List(ImportTemplatePath, it::Kind::Items, true));
     setWindowTitle(LoadResString(14062));
-    const bool cust = ImportCustOnly == -1, itemOnly = ImportItemOnly == -1;
+    const bool cust = request_.ImportCustOnly, itemOnly = request_.ImportItemOnly;
     if (cust || itemOnly) {
       const it::Kind k = cust ? it::Kind::Customers : it::Kind::Items;
       cboSettings->clear();
@@ -344,8 +343,8 @@ void frmImport1::Form_Load() {
     return;
   }
   DataFileUnreadable = 0;
-  if (FromQCResults == -1) {
-    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName())) cboSettings_Click();
+  if (request_.FromQCResults) {
+    if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName(request_.QCViewTarget))) cboSettings_Click();
     cmdSaveSettings_Click();
   } else {
     BringToFront(this);
@@ -355,7 +354,7 @@ void frmImport1::Form_Load() {
 QString frmImport1::TemplatePath(const QString& name, bool forWriting) const {
   using namespace basCommon;
   int kind = 0;
-  const bool both = EditMode() && ImportCustOnly != -1 && ImportItemOnly != -1;
+  const bool both = EditMode() && !request_.ImportCustOnly && !request_.ImportItemOnly;
   QString file;
   if (forWriting) {
     if (CurrentKind(&kind)) file = it::FileNameFor(name, it::Kind(kind));
@@ -373,8 +372,8 @@ void frmImport1::cboSettings_Click() {
   const QString name = cboSettings->currentText();
   if (name.isEmpty()) return;
   if (EditMode()) {
-    if (ImportCustOnly == -1) TemplateKind = QStringLiteral("Cust");
-    else if (ImportItemOnly == -1) TemplateKind = QStringLiteral("Item");
+    if (request_.ImportCustOnly) TemplateKind = QStringLiteral("Cust");
+    else if (request_.ImportItemOnly) TemplateKind = QStringLiteral("Item");
     else {
       it::Kind k;
       if (it::KindOfFile(name, &k)) {
@@ -388,7 +387,7 @@ void frmImport1::cboSettings_Click() {
   if (EditMode()) {
     DataFilePath = it::DataFilePath(DataInPath, r.dataFile);
     ShowDataFile();
-    if (ImportCustOnly != -1 && ImportItemOnly != -1) FillAvailable();
+    if (!request_.ImportCustOnly && !request_.ImportItemOnly) FillAvailable();
   }
   if (!r.opened) return;
   cmdRemoveAll_Click();

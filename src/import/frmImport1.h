@@ -6,16 +6,18 @@
 // Import mode: opened modeless by the import chooser frmConvert, whose
 // table choice and selected file it reads; it shows the file, guesses its
 // delimiter and lists that kind's templates. The chooser's repair pass
-// loads it unseen with FromQCResults set: the template QCViewTarget names
-// is chosen and written again with the chooser's file. Edit mode
-// (EditTemplateMode or FromConfigurator): opened modally by the PC setup
-// window, the Configurator or the customer/item configurator
-// (ImportCustOnly / ImportItemOnly fix the kind); choosing a template shows
-// the data file it names; OK saves and asks whether to import now.
+// loads it unseen on a forms::ImportRequest with FromQCResults: the
+// template QCViewTarget names is chosen and written again with the
+// chooser's file. Edit mode (EditTemplateMode or FromConfigurator in its
+// request): opened modally by the PC setup window, the Configurator or the
+// customer/item configurator (ImportCustOnly / ImportItemOnly fix the
+// kind); choosing a template shows the data file it names; OK saves and
+// asks whether to import now.
 #include <functional>
 #include <memory>
 
 #include "forms/Forms.h"
+#include "forms/ImportRequest.h"
 
 class QComboBox;
 class QGroupBox;
@@ -82,6 +84,8 @@ class frmImport1 : public Form {
   QString TemplateKind;  // edit mode: "Cust" or "Item"
 
   bool EditMode() const;
+  // What the window was opened on (taken while it loads).
+  const forms::ImportRequest& Request() const { return request_; }
 
   void cboSettings_Click();
   void cmdSaveSettings_Click();
@@ -116,6 +120,7 @@ class frmImport1 : public Form {
   void SetButtonsEnabled(bool enabled);
 
   std::unique_ptr<import::ImportEngine> engine_;
+  forms::ImportRequest request_;
 };
 
 // Registers frmImport1 and frmConvert with the form registry.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -35,14 +36,19 @@ frmTableSelectPC::Outcome& Last() {
   return o;
 }
 
-// The outcome of an OK, also told to the Clear PC QuickButton that handed
-// over the setting (only -1 counts as cleared there).
-void Tell(frmTableSelectPC::Outcome o) {
-  Last() = o;
-  basCommon::RunPCCleared = o == frmTableSelectPC::Outcome::Cleared ? -1 : 0;
-}
-
 constexpr basCommon::FormTrace Trace{"frmTableSelectPC"};
+
+// A saved setting's lines applied to the boxes line by line, as the boxes
+// take them: a change of Items moves the bar-code index along, and a later
+// line of its own may set it again. A line no box can hold stops there.
+void ApplyTemplateLines(const QStringList& lines, QList<int>* values) {
+  const QStringList captions = tpl::Captions();
+  for (const QString& line : lines) {
+    const int items = values->value(tpl::Items);
+    if (TableSelectTemplate::ApplyLines({line}, captions, values) != TableSelectTemplate::ApplyResult::Done) return;
+    if (values->value(tpl::Items) != items) (*values)[tpl::BarcodeIndex] = values->value(tpl::Items);
+  }
+}
 
 }  // namespace
 
@@ -125,19 +131,45 @@ frmTableSelectPC::frmTableSelectPC()
 
 frmTableSelectPC::Outcome frmTableSelectPC::LastOutcome() { return Last(); }
 
-frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplateNow(const QString& fileName) {
-  Last() = Outcome::None;
-  SelectClearMode = -1;
-  SelectPCMode = -1;
-  RunPCTemplate = fileName;
-  forms::Load(QString::fromLatin1(kName));
-  forms::Unload(QString::fromLatin1(kName));
-  RunPCTemplate.clear();
+frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplate(const QString& fileName) {
+  Trace("RunPCTemplate");
+  // The entry of the saved-settings list the file is, read as choosing it
+  // would; a setting that cannot be read still asks the warning, clears
+  // nothing and fails.
+  QList<int> values(tpl::GroupCount, 0);
+  const QStringList entries = tpl::List(ClearPCTemplatePath);
+  const int i = tpl::FindEntry(entries, fileName.left(qMax(0, int(fileName.size()) - 4)));
+  QStringList lines;
+  const bool read = i >= 0 && tpl::ReadLines(ClearPCTemplatePath, entries[i], &lines) == tpl::Result::Done;
+  if (read) ApplyTemplateLines(lines, &values);
+
+  Last() = Outcome::Refused;
+  if (MsgBox(LoadResString(28074), vbmsg::vbYesNo + vbmsg::vbExclamation) == vbmsg::vbYes) {
+    forms::Unload(QLatin1String(kMainSync));
+    const PCClear::Outcome outcome = PCClear::Run(values);
+    if (!outcome.ok()) {
+      Last() = Outcome::Failed;
+      ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
+      ShowSystemSummary();
+      ChildFormOpen = 0;
+      LoadMainSyncWhenGone();
+      return Last();
+    }
+    Last() = read ? Outcome::Cleared : Outcome::Failed;
+    GetPCTotals();
+    ChildFormOpen = 0;
+    LoadMainSyncWhenGone();
+    ShowSystemSummary();
+    return Last();
+  }
+  ChildFormOpen = 0;
+  LoadMainSyncWhenGone();
   return Last();
 }
 
 void frmTableSelectPC::Form_Load() {
   Trace("Form_Load");
+  TakeRequest();
   MoveToOpeningPlace();
 
   const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
@@ -153,16 +185,6 @@ void frmTableSelectPC::Form_Load() {
   frTotals->show();
   chkTotalPC->show();
   BringToFront(this);
-
-  if (RunPCTemplate.isEmpty()) return;
-  const QString name = RunPCTemplate.left(qMax(0, int(RunPCTemplate.size()) - 4));
-  const int i = tpl::FindEntry(SettingsEntries(), name);
-  runFailed_ = i < 0;
-  if (i >= 0) {
-    cboSettings->setCurrentIndex(i);
-    cboSettings_Click();
-  }
-  cmdOK_Click();
 }
 
 void frmTableSelectPC::cboSettings_Click() {
@@ -170,18 +192,12 @@ void frmTableSelectPC::cboSettings_Click() {
   const QString name = cboSettings->currentText();
   if (name.isEmpty()) return;
   QStringList lines;
-  if (tpl::ReadLines(ClearPCTemplatePath, name, &lines) != tpl::Result::Done) {
-    runFailed_ = true;
-    return;
-  }
-  // Line by line, as each box would take it: a change of Items moves the
-  // bar-code index at once, and a later line of its own may set it again.
-  const QStringList captions = tpl::Captions();
-  for (const QString& line : lines) {
-    QList<int> values = Boxes();
-    if (TableSelectTemplate::ApplyLines({line}, captions, &values) != TableSelectTemplate::ApplyResult::Done) return;
-    SetBoxes(values);
-  }
+  if (tpl::ReadLines(ClearPCTemplatePath, name, &lines) != tpl::Result::Done) return;
+  QList<int> values = Boxes();
+  ApplyTemplateLines(lines, &values);
+  // The lines have moved the bar-code index along already.
+  const QSignalBlocker still(chkItem);
+  SetBoxes(values);
 }
 
 bool frmTableSelectPC::cmdSave_Click() {
@@ -223,7 +239,6 @@ void frmTableSelectPC::chkItem_Click() {
 
 void frmTableSelectPC::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  if (IsSet(FromMainMenu)) FromMainMenu = 0;
   Unload();
 }
 
@@ -233,30 +248,27 @@ void frmTableSelectPC::cmdOK_Click() {
   Trace("cmdOK_Click");
   if (busy_) return;
   FormHold hold(this);
-  const bool runAtOnce = !RunPCTemplate.isEmpty();
-  Tell(Outcome::Refused);
-  // The template is saved before any question. A run at once leaves the
-  // template it runs as it is.
-  if (!runAtOnce && !cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
-  if (IsSet(EditTemplateMode) && MsgBox(LoadResString(28095), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
+  Last() = Outcome::Refused;
+  // The template is saved before any question.
+  if (!cboSettings->currentText().isEmpty() && !cmdSave_Click()) return;
+  if (request_.EditTemplateMode && MsgBox(LoadResString(28095), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) {
     Unload();
     return;
   }
   if (MsgBox(LoadResString(28074), vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes) return;
 
   forms::Unload(QLatin1String(kMainSync));
-  FromMainMenu = 0;
   ++busy_;
   const PCClear::Outcome outcome = PCClear::Run(Boxes());
   --busy_;
   if (!outcome.ok()) {
-    Tell(Outcome::Failed);
+    Last() = Outcome::Failed;
     ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
     ShowSystemSummary();
     Unload();
     return;
   }
-  Tell(runAtOnce && runFailed_ ? Outcome::Failed : Outcome::Cleared);
+  Last() = Outcome::Cleared;
   GetPCTotals();
   Unload();
   ShowSystemSummary();
@@ -269,9 +281,6 @@ void frmTableSelectPC::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (IsSet(EditTemplateMode)) EditTemplateMode = 0;
   ChildFormOpen = 0;
   LoadMainSyncWhenGone();
-  SelectClearMode = 0;
-  SelectPCMode = 0;
 }

@@ -5,20 +5,17 @@
 // with the orders, the PC totals record the clearing and the window closes.
 // A name in the settings box is saved as a template at every OK.
 //
-// Opened without blocking, always with SelectClearMode and SelectPCMode -1
-// (the window sets both back to 0 when it unloads): by the main window's
-// "Clear PC Tables" (FromMainMenu -1), by the Quick Start guide, by the PC
-// setup window's Edit Settings (EditTemplateMode -1: OK asks first whether
-// to clear now; the opener waits through ChildFormOpen), and by the
-// clear-PC QuickButton, which runs a template at once.
+// Opened without blocking on a forms::TemplateRequest with SelectClearMode
+// and SelectPCMode: by the main window's "Clear PC Tables" (FromMainMenu),
+// by the Quick Start guide, and by the PC setup window's Edit Settings
+// (EditTemplateMode: OK asks first whether to clear now; the opener waits
+// through ChildFormOpen).
 //
-// Run at once: RunPCTemplate holds the template's file name with ".pct".
-// The load selects the list entry of that name, reads it and runs OK, the
-// warning included, before the window is first shown; the template file is
-// never rewritten by such a run. The opener then closes the window when it
-// is still loaded (after a refusal it is) and empties RunPCTemplate;
-// RunPCTemplateNow does all of that in one call. The result of that run,
-// and of every OK, is LastOutcome():
+// The clear-PC QuickButton runs a saved setting at once, without the
+// window: RunPCTemplate takes the setting's file name with ".pct", reads
+// the list entry of that name as choosing it would and clears as OK does,
+// the warning included; the template file is never rewritten by such a
+// run. The result of that run, and of every OK, is LastOutcome():
 //   Cleared  the warning was confirmed and every chosen table was cleared;
 //   Refused  the operator said No (to the warning or to the edit-mode
 //            question), or the typed template name could not be saved;
@@ -46,10 +43,9 @@ class frmTableSelectPC : public TemplateWindow {
   enum class Outcome { None, Cleared, Refused, Failed };
   // The outcome of the last OK of any instance; None before one.
   static Outcome LastOutcome();
-  // The clear-PC QuickButton's run: opens the window by name with
-  // RunPCTemplate = fileName, closes it when it stayed open, empties
-  // RunPCTemplate and returns the outcome.
-  static Outcome RunPCTemplateNow(const QString& fileName);
+  // The clear-PC QuickButton's run of the saved setting fileName (with its
+  // extension); its outcome.
+  static Outcome RunPCTemplate(const QString& fileName);
 
   QGroupBox* frSetup = nullptr;
   QGroupBox* frMaster = nullptr;
@@ -93,5 +89,4 @@ class frmTableSelectPC : public TemplateWindow {
 
  private:
   int busy_ = 0;
-  bool runFailed_ = false;  // the template to run at once could not be read
 };

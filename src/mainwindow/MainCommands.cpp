@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QVariant>
+#include <algorithm>
 #include <any>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "forms/frmMessage.h"
 #include "storage/Messages.h"
 #include "storage/ModuleVars.h"
@@ -28,11 +32,11 @@ namespace maincmd {
 namespace {
 
 enum class Kind {
-  Menu,          // trace, unload, flags, show
-  Edit,          // trace, flags, unload, open on its table
-  View,          // trace, unload, flags, open on its table
-  Hotspot,       // trace, borders, unload, flags, show
-  TableHotspot,  // trace, borders, unload, flags, open on its table
+  Menu,          // trace, unload, open on its request
+  Edit,          // trace, unload, open on its table
+  View,          // trace, unload, open on its table
+  Hotspot,       // trace, borders, unload, open on its request
+  TableHotspot,  // trace, borders, unload, open on its table
   Delegate,      // trace, borders, then the menu entry in target
   DelegateQuiet, // borders, then the menu entry in target
   HelpCompany,   // trace, unload, borders, show
@@ -44,10 +48,14 @@ enum class Kind {
   Unattended,
 };
 
+// What a command hands its window besides a table: fields of the window's
+// open request.
+enum class Hand { FromMainMenu, ClearPCModes };
+
 struct Cmd {
   const char* control;
   Kind kind;
-  std::vector<qint16*> flags;
+  std::vector<Hand> flags;
   const char* target;
   bool modal = false;
   forms::TableFlag table = nullptr;  // the table a viewer or editor opens on
@@ -57,9 +65,9 @@ struct Cmd {
 const std::vector<Cmd>& Commands() {
   static const std::vector<Cmd> table = {
       // File
-      {"mnuMainImport", Kind::Menu, {&FromMainMenu}, "frmConvert"},
-      {"mnuDownloadSelect", Kind::Menu, {&FromMainMenu}, "frmTableSelectDL"},
-      {"mnuClearSelect", Kind::Menu, {&FromMainMenu}, "frmTableSelectCL"},
+      {"mnuMainImport", Kind::Menu, {Hand::FromMainMenu}, "frmConvert"},
+      {"mnuDownloadSelect", Kind::Menu, {Hand::FromMainMenu}, "frmTableSelectDL"},
+      {"mnuClearSelect", Kind::Menu, {Hand::FromMainMenu}, "frmTableSelectCL"},
       {"mnuMainUpload", Kind::Menu, {}, "frmUploadSelect"},
       {"mnuMainExport", Kind::Menu, {}, "frmExport1"},
       // Edit
@@ -72,27 +80,27 @@ const std::vector<Cmd>& Commands() {
       {"mnuChgCust", Kind::Edit, {}, "frmEditCust", false, &TableRequest::TblCust},
       {"mnuChgItems", Kind::Edit, {}, "frmEditItem", false, &TableRequest::TblItem},
       // View
-      {"mnuTblCompany", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblCompany},
-      {"mnuTblLinks", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblLinks},
-      {"mnuTblPayments", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPayments},
-      {"mnuTblPrinter", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPrinter},
-      {"mnuTblStax", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblStax},
-      {"mnuTblSetup", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblSetup},
-      {"mnuTblCust", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblCust},
-      {"mnuTblItem", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblItem},
-      {"mnuTblOrHdr", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdr},
-      {"mnuTblOrLin", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLin},
+      {"mnuTblCompany", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblCompany},
+      {"mnuTblLinks", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblLinks},
+      {"mnuTblPayments", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPayments},
+      {"mnuTblPrinter", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPrinter},
+      {"mnuTblStax", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblStax},
+      {"mnuTblSetup", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblSetup},
+      {"mnuTblCust", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblCust},
+      {"mnuTblItem", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblItem},
+      {"mnuTblOrHdr", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdr},
+      {"mnuTblOrLin", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLin},
       {"mnuViewSign", Kind::View, {}, "frmViewSign", true, &TableRequest::TblOrHdr},
-      {"mnuTblOrHdrAudt", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdrAudt},
-      {"mnuTblOrLinAudt", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLinAudt},
-      {"mnuTblHHTotals", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblHHTotals},
-      {"mnuTblBarIn", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblBarIn},
-      {"mnuTblPRN", Kind::View, {&FromMainMenu}, "frmViewData", false, &TableRequest::TblPRN},
-      {"mnuViewTotals", Kind::View, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblPCTotals},
+      {"mnuTblOrHdrAudt", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdrAudt},
+      {"mnuTblOrLinAudt", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLinAudt},
+      {"mnuTblHHTotals", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblHHTotals},
+      {"mnuTblBarIn", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblBarIn},
+      {"mnuTblPRN", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPRN},
+      {"mnuViewTotals", Kind::View, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblPCTotals},
       // Tools
-      {"mnuPCSetup", Kind::Menu, {&FromMainMenu}, "frmOptions"},
-      {"mnuClearPCTables", Kind::Menu, {&FromMainMenu, &SelectClearMode, &SelectPCMode}, "frmTableSelectPC"},
-      {"mnuRestore", Kind::View, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
+      {"mnuPCSetup", Kind::Menu, {Hand::FromMainMenu}, "frmOptions"},
+      {"mnuClearPCTables", Kind::Menu, {Hand::FromMainMenu, Hand::ClearPCModes}, "frmTableSelectPC"},
+      {"mnuRestore", Kind::View, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
       {"mnuUpdateReg", Kind::UpdateReg, {}, ""},
       {"mnuConfig", Kind::Menu, {}, "frmConfig"},
       {"mnuQC", Kind::QualityCheck, {}, "frmConfig"},
@@ -116,14 +124,14 @@ const std::vector<Cmd>& Commands() {
       {"lblConfigurator", Kind::Delegate, {}, "mnuConfig"},
       {"lblInstallHH", Kind::DelegateQuiet, {}, "mnuSetupInitial"},
       {"lblNotes", Kind::Delegate, {}, "mnuNotes"},
-      {"lblRestore", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
+      {"lblRestore", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
       {"lblPurgeBU", Kind::Delegate, {}, "mnuClearPCTables"},
       {"lblSetupPC", Kind::Delegate, {}, "mnuPCSetup"},
       {"lblQC", Kind::Delegate, {}, "mnuQC"},
       // System Summary page
-      {"lblSysCust", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblCust},
-      {"lblSysItems", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblItem},
-      {"lblSysOrders", Kind::TableHotspot, {&FromMainMenu}, "frmViewGrid", false, &TableRequest::TblOrHdr},
+      {"lblSysCust", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblCust},
+      {"lblSysItems", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblItem},
+      {"lblSysOrders", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblOrHdr},
       // QuickStart page
       {"lblDemoInstall", Kind::Hotspot, {}, "frmHHInstall", false, nullptr, InstallRequest{true}},
       {"lblHelpCompany", Kind::HelpCompany, {}, "frmQuickStart2"},
@@ -158,18 +166,44 @@ void Borders(const Env& env) {
   if (env.resetHotspotBorders) env.resetHotspotBorders();
 }
 
-void SetFlags(const Cmd& c) {
-  for (qint16* f : c.flags) *f = -1;
+bool Hands(const Cmd& c, Hand field) { return std::find(c.flags.begin(), c.flags.end(), field) != c.flags.end(); }
+
+// The open request of a window opened on no table; none for a window that
+// takes none.
+std::any RequestOf(const Cmd& c) {
+  const QString name = QLatin1String(c.target);
+  for (const char* w : {"frmTableSelectDL", "frmTableSelectCL", "frmTableSelectPC", "frmUploadSelect"}) {
+    if (name != QLatin1String(w)) continue;
+    forms::TemplateRequest r;
+    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
+    r.SelectClearMode = r.SelectPCMode = Hands(c, Hand::ClearPCModes);
+    return r;
+  }
+  if (name == QLatin1String("frmOptions")) {
+    forms::OptionsRequest r;
+    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
+    return r;
+  }
+  if (name == QLatin1String("frmConvert")) {
+    forms::ImportRequest r;
+    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
+    return r;
+  }
+  return {};
 }
 
 void ShowTarget(const Cmd& c, const Env& env) {
   const QString name = QLatin1String(c.target);
   const Form::ShowMode mode = c.modal ? Form::Modal : Form::Modeless;
   QWidget* const owner = c.modal ? env.owner : nullptr;
-  if (c.table)
-    forms::Open(name, forms::RequestFor(c.table), mode, owner);
-  else if (c.request.has_value())
+  if (c.table) {
+    TableRequest request = forms::RequestFor(c.table);
+    request.FromMainMenu = Hands(c, Hand::FromMainMenu);
+    forms::Open(name, request, mode, owner);
+  } else if (c.request.has_value())
     forms::Open(name, c.request, mode, owner);
+  else if (std::any request = RequestOf(c); request.has_value())
+    forms::Open(name, std::move(request), mode, owner);
   else
     forms::Show(name, mode, owner);
 }
@@ -244,35 +278,17 @@ bool Run(const QString& control, const Env& env) {
   const Cmd& c = *found;
   switch (c.kind) {
     case Kind::Menu:
-      Trace(c);
-      Unload(env);
-      SetFlags(c);
-      ShowTarget(c, env);
-      break;
     case Kind::Edit:
-      Trace(c);
-      SetFlags(c);
-      Unload(env);
-      ShowTarget(c, env);
-      break;
     case Kind::View:
       Trace(c);
       Unload(env);
-      SetFlags(c);
       ShowTarget(c, env);
       break;
     case Kind::Hotspot:
-      Trace(c);
-      Borders(env);
-      Unload(env);
-      SetFlags(c);
-      ShowTarget(c, env);
-      break;
     case Kind::TableHotspot:
       Trace(c);
       Borders(env);
       Unload(env);
-      SetFlags(c);
       ShowTarget(c, env);
       break;
     case Kind::Delegate:

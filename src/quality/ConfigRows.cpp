@@ -14,25 +14,23 @@ void Configure(ConfigRow row) {
   struct Step {
     const char* handler;
     const char* window;
-    forms::TableFlag tableFlag;  // the table the window opens on; none: no request
+    forms::TableFlag tableFlag;  // the table the window opens on; none: no table
     bool fromConfigurator;
-    bool onlyWhileShowing;  // FromConfigurator back to 0 once shown
   };
   Step s{};
   switch (row) {
-    case ConfigRow::Customers: s = {"cmdCust1_Click", "frmConfigCust", nullptr, true, false}; break;
-    case ConfigRow::Items: s = {"cmdItems1_Click", "frmConfigItem", nullptr, true, false}; break;
-    case ConfigRow::SalesTax: s = {"cmdSTax1_Click", "frmConfigSTax", &forms::TableRequest::TblStax, false, false}; break;
-    case ConfigRow::Payments: s = {"cmdPay1_Click", "frmPay", &forms::TableRequest::TblPayments, true, true}; break;
-    case ConfigRow::BarCodes: s = {"cmdBarcode1_Click", "frmEditItem", &forms::TableRequest::TblItem, false, false}; break;
-    case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &forms::TableRequest::TblLinks, true, true}; break;
+    case ConfigRow::Customers: s = {"cmdCust1_Click", "frmConfigCust", nullptr, true}; break;
+    case ConfigRow::Items: s = {"cmdItems1_Click", "frmConfigItem", nullptr, true}; break;
+    case ConfigRow::SalesTax: s = {"cmdSTax1_Click", "frmConfigSTax", &forms::TableRequest::TblStax, false}; break;
+    case ConfigRow::Payments: s = {"cmdPay1_Click", "frmPay", &forms::TableRequest::TblPayments, true}; break;
+    case ConfigRow::BarCodes: s = {"cmdBarcode1_Click", "frmEditItem", &forms::TableRequest::TblItem, false}; break;
+    case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &forms::TableRequest::TblLinks, true}; break;
   }
   TraceProc(QStringLiteral("frmConfig:") + QLatin1String(s.handler));
   if (!IsSet(QCWaiting)) UnloadOtherForms(QStringLiteral("frmConfig"));
-  if (s.fromConfigurator) FromConfigurator = -1;
-  if (s.tableFlag) forms::Open(QLatin1String(s.window), forms::RequestFor(s.tableFlag));
-  else forms::Show(QLatin1String(s.window));
-  if (s.onlyWhileShowing) FromConfigurator = 0;
+  forms::TableRequest request = forms::RequestFor(s.tableFlag);
+  request.FromConfigurator = s.fromConfigurator;
+  forms::Open(QLatin1String(s.window), request);
 }
 
 QString RowHint(ConfigRow row, RowButton button) {

@@ -2,8 +2,9 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <utility>
 
-#include "forms/Forms.h"
+#include "maintenance/frmTableSelectPC.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -14,8 +15,13 @@
 namespace qbclearpc {
 
 namespace {
-constexpr char kClearPCScreen[] = "frmTableSelectPC";
+ClearRun& Run() {
+  static ClearRun run;
+  return run;
+}
 }  // namespace
+
+void SetClearRun(ClearRun run) { Run() = std::move(run); }
 
 bool IsNone(const QString& text) { return text.trimmed().compare(LoadResString(51009), Qt::CaseInsensitive) == 0; }
 
@@ -30,19 +36,8 @@ RowOutcome ClearSetting(const QString& value) {
                 MsgIcon::None);
     return RowOutcome::NotOpened;
   }
-  RunPCTemplate = value;
-  SelectClearMode = -1;
-  SelectPCMode = -1;
-  RunPCCleared = 1;
-  // The whole clear runs inside the screen's load; a run stopped at its
-  // warning leaves the screen loaded.
-  forms::Load(QLatin1String(kClearPCScreen));
-  forms::Unload(QLatin1String(kClearPCScreen));
-  const bool cleared = RunPCCleared == -1;
-  RunPCTemplate.clear();
-  SelectClearMode = 0;
-  SelectPCMode = 0;
-  RunPCCleared = 0;
+  const bool cleared =
+      Run() ? Run()(value) : frmTableSelectPC::RunPCTemplate(value) == frmTableSelectPC::Outcome::Cleared;
   return cleared ? RowOutcome::Cleared : RowOutcome::NotCleared;
 }
 

@@ -3,12 +3,12 @@
 // time, without the window: the Clear PC QuickButton window (frmQBClearPC)
 // calls ClearSetting for row 0 and row 1 and shows the result pictures.
 //
-// A setting is carried out by the Clear Tables on PC screen
-// (frmTableSelectPC, opened by name): RunPCTemplate names it, SelectClearMode
-// and SelectPCMode are -1, and the screen's load runs it at once with its
-// own warning and messages. The row counts as done only when the screen
-// reports that the tables were really emptied (RunPCCleared -1).
+// A setting is carried out by the run of the Clear Tables on PC screen
+// (frmTableSelectPC::RunPCTemplate), with its own warning and messages. The
+// row counts as done only when that run reports that the tables were
+// really emptied.
 #include <QString>
+#include <functional>
 
 namespace qbclearpc {
 
@@ -20,6 +20,12 @@ enum class RowOutcome {
 };
 
 RowOutcome ClearSetting(const QString& value);
+
+// The clear of one saved setting (its file name): true when the tables were
+// emptied. Tests put a stand-in in the screen's place; an empty one puts
+// the screen's run back.
+using ClearRun = std::function<bool(const QString& fileName)>;
+void SetClearRun(ClearRun run);
 
 // "Process completed with no errors!", "... 1 error!", "... n errors!".
 QString ResultLine(int failures);

@@ -227,11 +227,11 @@ void QBRunFrame::cboMaster_Click() {
 
 void QBRunFrame::cmdSetup_Click() {
   Trace("cmdSetup_Click");
-  basCommon::EditTemplateMode = -1;
-  BeforeSetup();
+  forms::OptionsRequest request;
+  request.EditTemplateMode = true;
+  BeforeSetup(request);
   // False: this window went while it waited, so nothing of it is touched.
-  if (!basCommon::ModalWait(this, layout_.setupWindow)) return;
-  basCommon::EditTemplateMode = 0;
+  if (!basCommon::ModalWait(this, layout_.setupWindow, request)) return;
   AfterSetup();
   PopMaster();
 }

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "forms/Forms.h"
+#include "forms/OptionsRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 
 class DBFEdit;
@@ -101,9 +102,9 @@ class QBRunFrame : public Form {
   void PopMaster();
   // Shows the chosen activity, or the No activity state.
   virtual void cboMaster_Click();
-  // Edits the activities: EditTemplateMode -1 (and what BeforeSetup sets),
-  // the setup window shown and waited for, EditTemplateMode 0 (and
-  // AfterSetup), then PopMaster.
+  // Edits the activities: the setup window shown on a request with
+  // EditTemplateMode (and what BeforeSetup sets) and waited for, then
+  // AfterSetup and PopMaster.
   virtual void cmdSetup_Click();
   // The run of the window.
   virtual void cmdOK_Click() = 0;
@@ -143,9 +144,10 @@ class QBRunFrame : public Form {
   void showEvent(QShowEvent* event) override;
 
   void Trace(const char* procedure) const;
-  // Called by cmdSetup_Click before the setup window opens and after it
-  // has gone (the clear-PC and unattended windows set more flags).
-  virtual void BeforeSetup() {}
+  // Called by cmdSetup_Click before the setup window opens, with the
+  // request it opens on (the clear-PC window sets more of it), and after
+  // it has gone.
+  virtual void BeforeSetup(forms::OptionsRequest& request) { Q_UNUSED(request); }
   virtual void AfterSetup() {}
   // Called once an activity was read into the rows (the clear-PC window
   // reads a further line from ActivityLines()).

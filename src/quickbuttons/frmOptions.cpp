@@ -166,6 +166,7 @@ QString frmOptions::HelpTopic() const {
 void frmOptions::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
+  request_ = forms::TakeRequest<forms::OptionsRequest>(Name());
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
@@ -217,9 +218,11 @@ void frmOptions::Form_Load() {
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) FillActivities(*f);
 
   SSTab1->setCurrentIndex(0);
-  if (Same(OpenMode, "QB") || (IsSet(EditTemplateMode) && !IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(2);
-  else if (Same(OpenMode, "UA") || (IsSet(EditTemplateMode) && IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(1);
-  else if (Same(OpenMode, "Backup")) SSTab1->setCurrentIndex(0);
+  const QString& mode = request_.OpenMode;
+  const bool edit = request_.EditTemplateMode;
+  if (Same(mode, "QB") || (edit && !IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(2);
+  else if (Same(mode, "UA") || (edit && IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(1);
+  else if (Same(mode, "Backup")) SSTab1->setCurrentIndex(0);
   OpenFromQCResults();
 
   imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
@@ -253,9 +256,10 @@ void frmOptions::FitTexts() {
 
 void frmOptions::OpenFromQCResults() {
   using namespace basCommon;
-  if (FromQCResults != -1) return;
-  const QString ending = QCViewTarget.right(3);
-  const QString name = QCViewTarget.left(QCViewTarget.size() - 4);
+  if (!request_.FromQCResults) return;
+  const QString& target = request_.QCViewTarget;
+  const QString ending = target.right(3);
+  const QString name = target.left(target.size() - 4);
   auto endsLike = [&](int patternId) { return ending.compare(LoadResString(patternId).right(3), Qt::CaseInsensitive) == 0; };
   ActivityFrame* frames[] = {&frImport, &frExport, &frClearPC};
   const int patterns[] = {42005, 44005, 51005};
@@ -290,7 +294,6 @@ void frmOptions::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
 
 void frmOptions::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  if (basCommon::IsSet(basCommon::FromMainMenu)) basCommon::FromMainMenu = 0;
   Unload();
 }
 

@@ -14,14 +14,17 @@
 // written takes the settings into memory and KEMPlovix.ini. Cancel writes
 // nothing (templates written by earlier switches stay written).
 //
-// Opened from the main window's "Setup PC" (FromMainMenu), the
-// Configurator (OpenMode "Backup", "QB", "UA"), the Quick Start page
-// (OpenMode, waited for), the QuickButton Setup buttons (EditTemplateMode,
-// with RemoteSyncActive for the unattended one) and the quality-check
-// results (FromQCResults with QCViewTarget: that template chosen and fixed).
+// Opened on a forms::OptionsRequest: from the main window's "Setup PC"
+// (FromMainMenu), the Configurator (OpenMode "Backup", "QB", "UA"), the
+// Quick Start page (OpenMode, waited for), the QuickButton Setup buttons
+// (EditTemplateMode, with RemoteSyncActive for the unattended one) and the
+// quality-check results (FromQCResults with QCViewTarget: that template
+// chosen and fixed). The Configurator's hand-over passes on to the
+// template windows its edit buttons open.
 #include <QMap>
 
 #include "forms/Forms.h"
+#include "forms/OptionsRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 
 class QCheckBox;
@@ -43,6 +46,9 @@ class frmOptions : public Form {
   static constexpr char kName[] = "frmOptions";
   frmOptions();
   ~frmOptions() override;
+
+  // What the window was opened on (taken while it loads).
+  const forms::OptionsRequest& Request() const { return request_; }
 
   QTabWidget* SSTab1 = nullptr;
   // Tab 0.
@@ -149,12 +155,14 @@ class frmOptions : public Form {
   UnattendedTemplate::Settings ShownUA() const;
   void ShowUA(const UnattendedTemplate::Settings& s);
   void GroupsEnabled();
-  // Opens a template window in editing mode and waits for it; false when
-  // this window went meanwhile.
-  bool EditTemplates(const QString& window);
+  // A saved-settings window opened to edit its settings (in the clear-PC
+  // mode when clearPC) and waited for; false when this window went
+  // meanwhile.
+  bool EditTemplates(const QString& window, bool clearPC);
   void OpenFromQCResults();
   void Hint(QWidget* control, const QString& text);
 
   void FitTexts();
   QMap<QObject*, QString> hints_;
+  forms::OptionsRequest request_;
 };

@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "forms/Controls.h"
+#include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/ImportRequest.h"
+#include "forms/TemplateRequest.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -209,26 +212,27 @@ void frmOptions::cmdDelete_Click() {
   cboRemoteSettings->setEditText(QString());
 }
 
-bool frmOptions::EditTemplates(const QString& window) {
-  basCommon::EditTemplateMode = -1;
-  if (!basCommon::ModalWait(this, window)) return false;
-  basCommon::EditTemplateMode = 0;
-  return true;
+bool frmOptions::EditTemplates(const QString& window, bool clearPC) {
+  forms::TemplateRequest request;
+  request.EditTemplateMode = true;
+  request.FromConfigurator = request_.FromConfigurator;
+  request.SelectClearMode = request.SelectPCMode = clearPC;
+  return basCommon::ModalWait(this, window, request);
 }
 
 void frmOptions::cmdSUUpload_Click() {
   Trace("cmdSUUpload_Click");
-  if (EditTemplates(QStringLiteral("frmUploadSelect"))) PopUpload();
+  if (EditTemplates(QStringLiteral("frmUploadSelect"), false)) PopUpload();
 }
 
 void frmOptions::cmdSUClear_Click() {
   Trace("cmdSUClear_Click");
-  if (EditTemplates(QStringLiteral("frmTableSelectCL"))) PopClear();
+  if (EditTemplates(QStringLiteral("frmTableSelectCL"), false)) PopClear();
 }
 
 void frmOptions::cmdSUDownload_Click() {
   Trace("cmdSUDownload_Click");
-  if (EditTemplates(QStringLiteral("frmTableSelectDL"))) PopDownload();
+  if (EditTemplates(QStringLiteral("frmTableSelectDL"), false)) PopDownload();
 }
 
 // ---- Tab 2: QuickButton activities ----
@@ -348,25 +352,24 @@ void frmOptions::EditSettings(ActivityFrame& f) {
   Trace(QStringLiteral("cmdEdt%1_Click").arg(QLatin1String(Letters(f.kind))));
   switch (f.kind) {
     case ActivityTemplate::Kind::Import: {
-      EditTemplateMode = -1;
+      forms::ImportRequest request;
+      request.EditTemplateMode = true;
+      request.FromConfigurator = request_.FromConfigurator;
       FormHold hold(this);
-      forms::Show(QStringLiteral("frmImport1"), Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+      forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, forms::Find(QStringLiteral("frmMain1")));
       if (!hold.Alive()) return;
-      EditTemplateMode = 0;
       PopImport();
       return;
     }
-    case ActivityTemplate::Kind::Export:
-      if (EditTemplates(QStringLiteral("frmExport1"))) PopExport();
+    case ActivityTemplate::Kind::Export: {
+      forms::ExportRequest request;
+      request.EditTemplateMode = true;
+      request.FromConfigurator = request_.FromConfigurator;
+      if (ModalWait(this, QStringLiteral("frmExport1"), request)) PopExport();
       return;
+    }
     case ActivityTemplate::Kind::ClearPC:
-      SelectClearMode = -1;
-      SelectPCMode = -1;
-      if (!EditTemplates(QStringLiteral("frmTableSelectPC"))) return;
-      // The clear-PC window sets them back as it closes; a window that
-      // did not must not leave the next table chooser in clear-PC mode.
-      SelectClearMode = 0;
-      SelectPCMode = 0;
+      if (!EditTemplates(QStringLiteral("frmTableSelectPC"), true)) return;
       PopPCCLear();
       return;
   }

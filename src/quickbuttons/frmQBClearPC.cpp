@@ -39,17 +39,8 @@ QBFrameLayout frmQBClearPC::FrameLayout() {
 
 frmQBClearPC::frmQBClearPC() : QBRunFrame(FrameLayout()) {}
 
-void frmQBClearPC::BeforeSetup() {
-  basCommon::SelectClearMode = -1;
-  basCommon::SelectPCMode = -1;
-}
-
-void frmQBClearPC::cmdSetup_Click() {
-  QBRunFrame::cmdSetup_Click();
-  // Left set, the flags would turn the next table screen into the PC clear.
-  basCommon::EditTemplateMode = 0;
-  basCommon::SelectClearMode = 0;
-  basCommon::SelectPCMode = 0;
+void frmQBClearPC::BeforeSetup(forms::OptionsRequest& request) {
+  request.SelectClearMode = request.SelectPCMode = true;
 }
 
 void frmQBClearPC::cmdOK_Click() {

@@ -1,10 +1,10 @@
 #pragma once
 // "Quick Button Clear PC Tables": the operator picks a Clear PC activity
 // (.ctm) and confirms; each of its two saved clear-PC settings (.pct) is
-// carried out in turn by the Clear Tables on PC screen (frmTableSelectPC,
-// opened by name with RunPCTemplate), which asks its own warning and
+// carried out in turn by the run of the Clear Tables on PC screen
+// (frmTableSelectPC::RunPCTemplate), which asks its own warning and
 // empties the chosen PC tables. A row gets a check mark only when the
-// screen reports that its tables were emptied; a missing setting, a
+// run reports that its tables were emptied; a missing setting, a
 // refused or failed clear gets a cross and counts as an error. The run
 // ends with a line counting the errors, Cancel then reading Done.
 //
@@ -21,14 +21,13 @@ class frmQBClearPC : public QBRunFrame {
   static QBFrameLayout FrameLayout();
 
   void cmdOK_Click() override;
-  // The frame's Setup, with SelectClearMode and SelectPCMode -1 while the
-  // PC setup window is open and 0 again once it has gone.
-  void cmdSetup_Click() override;
 
   int Failures() const { return failures_; }
 
  protected:
-  void BeforeSetup() override;
+  // The frame's Setup opens the PC setup window in the PC clear mode
+  // (SelectClearMode and SelectPCMode).
+  void BeforeSetup(forms::OptionsRequest& request) override;
 
  private:
   int failures_ = 0;

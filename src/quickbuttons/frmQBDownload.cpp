@@ -7,6 +7,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/TemplateRequest.h"
 #include "handheld/HandheldTemplate.h"
 #include "hotsync/UploadTemplate.h"
 #include "platform/Files.h"
@@ -78,19 +79,19 @@ bool QBSettingRunner::Confirm(int performId, int correctId, const QString& name)
   return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
 }
 
-void QBSettingRunner::RunScreen(const QString& screen, const QString& name) {
-  basCommon::RunTemplate = name;
+void QBSettingRunner::RunScreen(const QString& screen, const QString& name, bool clear) {
+  forms::TemplateRequest request;
+  request.RunTemplate = name;
+  request.SelectClearMode = clear;
   // The whole operation, HotSync included, runs inside the screen's load.
-  forms::Load(screen);
+  forms::Load(screen, request);
   forms::Unload(screen);
-  basCommon::RunTemplate.clear();
 }
 
 bool QBSettingRunner::SetupWith(const QString& screen) {
-  using namespace basCommon;
-  EditTemplateMode = -1;
-  const bool alive = ModalWait(this, screen);
-  EditTemplateMode = 0;
+  forms::TemplateRequest request;
+  request.EditTemplateMode = true;
+  const bool alive = basCommon::ModalWait(this, screen, request);
   if (!alive || !IsLoaded()) return false;
   PopMaster();
   return true;
@@ -171,7 +172,7 @@ void frmQBDownload::cmdOK_Click() {
   using namespace basCommon;
   Trace("cmdOK_Click");
   // The download's quality check closes this window too; the hand-over
-  // still finishes (the screen closed, RunTemplate emptied).
+  // still finishes (the screen closed).
   FormHold hold(this);
   if (cboDownload->currentIndex() > 0) {
     const QString name = cboDownload->currentText();
@@ -180,9 +181,7 @@ void frmQBDownload::cmdOK_Click() {
   } else if (cboClear->currentIndex() > 0) {
     const QString name = cboClear->currentText();
     if (!Confirm(45010, 45011, name)) return;
-    SelectClearMode = -1;
-    RunScreen(QLatin1String(kClearScreen), name);
-    SelectClearMode = 0;
+    RunScreen(QLatin1String(kClearScreen), name, true);
   }
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();
 }

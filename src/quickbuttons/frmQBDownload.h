@@ -1,8 +1,9 @@
 #pragma once
 // The Download and Upload QuickButton windows: the operator picks one saved
 // setting and confirms; the operation's own screen then runs it while it
-// loads (RunTemplate, and SelectClearMode for a clear-handheld setting),
-// HotSync included, and this window closes that screen and then itself.
+// loads (a request with RunTemplate, and SelectClearMode for a
+// clear-handheld setting), HotSync included, and this window closes that
+// screen and then itself.
 // The Setup buttons open the same screens for defining saved settings and
 // wait for them, then list the settings afresh.
 //
@@ -44,12 +45,12 @@ class QBSettingRunner : public Form {
   // The question "Perform <name> - Is that correct?" with the window's
   // strings; true on Yes.
   bool Confirm(int performId, int correctId, const QString& name) const;
-  // RunTemplate = name, the screen loaded (its load runs the setting) and
-  // closed again, RunTemplate emptied.
-  static void RunScreen(const QString& screen, const QString& name);
-  // The Setup routine: EditTemplateMode, the screen shown and waited for,
-  // EditTemplateMode back to 0, the lists filled again. False when this
-  // window was closed meanwhile.
+  // The screen loaded on a request to run name (its load runs the setting)
+  // and closed again.
+  static void RunScreen(const QString& screen, const QString& name, bool clear = false);
+  // The Setup routine: the screen shown on a request to edit its settings
+  // and waited for, the lists filled again. False when this window was
+  // closed meanwhile.
   bool SetupWith(const QString& screen);
   QString help_;
 };

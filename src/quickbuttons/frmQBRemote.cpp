@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "forms/OptionsRequest.h"
 #include "hotsync/frmRemoteSync.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -108,15 +109,12 @@ void frmQBRemote::cmdSetup_Click() {
   // tab; an unattended window left from a stopped mode must not make the
   // HotSync engine think the mode runs meanwhile.
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
-  EditTemplateMode = -1;
+  forms::OptionsRequest request;
+  request.EditTemplateMode = true;
+  request.SelectClearMode = request.SelectPCMode = true;
   RemoteSyncActive = -1;
-  SelectClearMode = -1;
-  SelectPCMode = -1;
-  const bool alive = ModalWait(this, QStringLiteral("frmOptions"));
-  EditTemplateMode = 0;
+  const bool alive = ModalWait(this, QStringLiteral("frmOptions"), request);
   RemoteSyncActive = 0;
-  SelectClearMode = 0;
-  SelectPCMode = 0;
   if (alive && IsLoaded()) PopMaster();
 }
 

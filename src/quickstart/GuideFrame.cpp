@@ -370,13 +370,13 @@ void GuidePage::Form_Unload(int&) {
   basCommon::ChildFormOpen = 0;
 }
 
-bool GuidePage::WaitFor(const QString& childName) {
+bool GuidePage::WaitFor(const QString& childName, std::any request) {
   FormHold hold(this);
   const int token = forms::BeginWait(childName);
   const int outer = waitToken_;
   waitToken_ = token;
   basCommon::ChildFormOpen = -1;
-  if (Form* child = forms::Load(childName)) child->Show();
+  if (Form* child = forms::Load(childName, std::move(request))) child->Show();
   else forms::EndWait(token);
   while (forms::WaitOpen(token))
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

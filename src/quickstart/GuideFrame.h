@@ -146,7 +146,7 @@ class GuidePage : public Form {
   // Shows the child window modeless and yields to the event loop until it
   // unloads, or until this page unloads; false when this page was unloaded
   // meanwhile (the caller then leaves its window alone).
-  bool WaitFor(const QString& childName);
+  bool WaitFor(const QString& childName, std::any request = {});
 
   int sectionTag_ = 0;
   int ownLink_ = -1;

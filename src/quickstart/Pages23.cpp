@@ -133,9 +133,9 @@ void frmQuickStart3::cmdLinks_Click() {
 void frmQuickStart3::cmdPayments_Click() {
   Trace("cmdPayments_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::FromConfigurator = -1;
-  forms::Open(QStringLiteral("frmPay"), forms::RequestFor(&forms::TableRequest::TblPayments));
-  basCommon::FromConfigurator = 0;
+  forms::TableRequest request = forms::RequestFor(&forms::TableRequest::TblPayments);
+  request.FromConfigurator = true;
+  forms::Open(QStringLiteral("frmPay"), request);
 }
 
 void frmQuickStart3::cmdPrinters_Click() {

@@ -4,6 +4,8 @@
 #include "configurator/CheckAll.h"
 #include "configurator/TemplateChecks.h"
 #include "forms/FormUtils.h"
+#include "forms/TableRequest.h"
+#include "forms/TemplateRequest.h"
 #include "platform/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
@@ -55,9 +57,10 @@ void frmQuickStart4::OpenConfigurator(const char* trace, const QString& window) 
   // An open configurator closes first (and empties ReturnForm): the flags
   // are set afresh for the new one.
   basCommon::UnloadOtherForms(this);
-  basCommon::FromConfigurator = -1;
+  forms::TableRequest request;
+  request.FromConfigurator = true;
   basCommon::ReturnForm = Name();
-  forms::Show(window);
+  forms::Open(window, request);
 }
 
 void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QStringLiteral("frmConfigCust")); }
@@ -98,11 +101,11 @@ void frmQuickStart5::cmdDownload_Click() {
   Trace("cmdDownload_Click");
   UnloadOtherForms(this);
   ReturnForm = Name();
-  FromConfigurator = -1;
+  forms::TemplateRequest request;
+  request.FromConfigurator = true;
   // The download's quality check closes this page while it waits; the
   // download screen shows it again when it closes.
-  const bool alive = WaitFor(QStringLiteral("frmTableSelectDL"));
-  FromConfigurator = 0;
+  const bool alive = WaitFor(QStringLiteral("frmTableSelectDL"), request);
   if (alive) BringToFront(this);
 }
 

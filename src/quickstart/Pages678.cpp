@@ -1,7 +1,10 @@
 // Guide pages 6 (Upload), 7 (Export) and 8 (Advanced Tools).
 #include <QPushButton>
 
+#include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
@@ -45,9 +48,9 @@ void frmQuickStart6::cmdUpload_Click() {
   using namespace basCommon;
   Trace("cmdUpload_Click");
   UnloadOtherForms(this);
-  FromConfigurator = -1;
-  const bool alive = WaitFor(QStringLiteral("frmUploadSelect"));
-  FromConfigurator = 0;
+  forms::TemplateRequest request;
+  request.FromConfigurator = true;
+  const bool alive = WaitFor(QStringLiteral("frmUploadSelect"), request);
   if (alive) BringToFront(this);
 }
 
@@ -78,9 +81,9 @@ void frmQuickStart7::cmdExport_Click() {
   using namespace basCommon;
   Trace("cmdExport_Click");
   UnloadOtherForms(this);
-  FromConfigurator = -1;
-  const bool alive = WaitFor(QStringLiteral("frmExport1"));
-  FromConfigurator = 0;
+  forms::ExportRequest request;
+  request.FromConfigurator = true;
+  const bool alive = WaitFor(QStringLiteral("frmExport1"), request);
   if (alive) BringToFront(this);
 }
 
@@ -88,9 +91,9 @@ void frmQuickStart7::cmdClear_Click() {
   using namespace basCommon;
   Trace("cmdClear_Click");
   UnloadOtherForms(this);
-  SelectClearMode = -1;
-  SelectPCMode = -1;
-  forms::Show(QStringLiteral("frmTableSelectPC"));
+  forms::TemplateRequest request;
+  request.SelectClearMode = request.SelectPCMode = true;
+  forms::Open(QStringLiteral("frmTableSelectPC"), request);
 }
 
 // ---------------------------------------------------------------------------
@@ -115,11 +118,10 @@ void frmQuickStart8::OpenOptions(const char* trace, const QString& mode) {
   using namespace basCommon;
   Trace(trace);
   UnloadOtherForms(this);
-  FromConfigurator = -1;
-  OpenMode = mode;
-  const bool alive = WaitFor(QStringLiteral("frmOptions"));
-  OpenMode.clear();
-  FromConfigurator = 0;
+  forms::OptionsRequest request;
+  request.FromConfigurator = true;
+  request.OpenMode = mode;
+  const bool alive = WaitFor(QStringLiteral("frmOptions"), request);
   if (alive) BringToFront(this);
 }
 
@@ -129,8 +131,9 @@ void frmQuickStart8::cmdUA_Click() { OpenOptions("cmdUA_Click", QStringLiteral("
 void frmQuickStart8::cmdRestore_Click() {
   using namespace basCommon;
   Trace("cmdRestore_Click");
-  FromMainMenu = -1;
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&forms::TableRequest::TblRestore));
+  forms::TableRequest request = forms::RequestFor(&forms::TableRequest::TblRestore);
+  request.FromMainMenu = true;
+  forms::Open(QStringLiteral("frmViewGrid"), request);
 }
 
 }  // namespace quickstart

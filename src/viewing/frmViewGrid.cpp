@@ -197,7 +197,7 @@ void frmViewGrid::Form_Load() {
     return;
   }
   if (!request_.TblPCTotals && FG1->Rows() > 0 && request_.StartRecord > 0) FG1->SetSelectedRow(request_.StartRecord);
-  if (FromQCResults == -1 && !QCViewTarget.isEmpty()) MarkQualityCheck();
+  if (request_.FromQCResults && !request_.QCViewTarget.isEmpty()) MarkQualityCheck();
   LayOut();
   BringToFront(this);
 }
@@ -205,7 +205,6 @@ void frmViewGrid::Form_Load() {
 void frmViewGrid::Form_Unload(int&) {
   Trace("Form_Unload");
   table_.FileClose();
-  if (IsSet(FromMainMenu)) FromMainMenu = 0;
   ChildFormOpen = 0;
 }
 
@@ -316,16 +315,16 @@ void frmViewGrid::MarkQualityCheck() {
                  {&TableRequest::TblLinks, "LK_HOTSYNC", 2}};
   int column = 0;
   for (const auto& c : columns)
-    if (request_.*c.flag && QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+    if (request_.*c.flag && request_.QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
       column = c.column;
       break;
     }
   qint32 colour = -1;
-  if (QCViewLevel.compare(LoadResString(50015), Qt::CaseInsensitive) == 0) colour = 0xFF;
-  else if (QCViewLevel.compare(LoadResString(50016), Qt::CaseInsensitive) == 0) colour = 0xFFFF;
+  if (request_.QCViewLevel.compare(LoadResString(50015), Qt::CaseInsensitive) == 0) colour = 0xFF;
+  else if (request_.QCViewLevel.compare(LoadResString(50016), Qt::CaseInsensitive) == 0) colour = 0xFFFF;
   // Entries that are not a row of the grid (the table changed after the
   // check) are passed over; the rows that exist are still shown.
-  for (const QString& entry : QCViewTarget.split(QStringLiteral(", "))) {
+  for (const QString& entry : request_.QCViewTarget.split(QStringLiteral(", "))) {
     bool ok = false;
     const int n = entry.trimmed().toInt(&ok);
     if (!ok || n < 1 || n > FG1->Rows()) continue;

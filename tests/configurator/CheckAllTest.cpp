@@ -187,18 +187,19 @@ TEST_F(CheckAllTest, TheOptionsButtonsLeaveNoPageAndNoFlagBehind) {
   for (auto [b, mode] : {std::pair{f->cmdQB1, "QB"}, {f->cmdUA1, "UA"}, {f->cmdBackup1, "Backup"}}) {
     QObject scope;  // a timer that did not fire dies with the test
     QTimer::singleShot(0, &scope, [&] {
-      seen = basCommon::OpenMode;
-      EXPECT_EQ(basCommon::FromConfigurator, -1);
+      const auto* r = HandedTo<forms::OptionsRequest>("frmOptions");
+      ASSERT_NE(r, nullptr);
+      seen = r->OpenMode;
+      EXPECT_TRUE(r->FromConfigurator);
       forms::Unload(QStringLiteral("frmOptions"));
     });
     b->click();
     EXPECT_EQ(seen, QLatin1String(mode));
-    EXPECT_TRUE(basCommon::OpenMode.isEmpty());
-    EXPECT_EQ(basCommon::FromConfigurator, 0);
   }
-  // The download row's flag stays for the download window to clear.
+  // The download row hands its flag to the download window.
   f->cmdDownload1->click();
-  EXPECT_EQ(basCommon::FromConfigurator, -1);
+  ASSERT_NE(HandedTo<forms::TemplateRequest>("frmTableSelectDL"), nullptr);
+  EXPECT_TRUE(HandedTo<forms::TemplateRequest>("frmTableSelectDL")->FromConfigurator);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
 }
 

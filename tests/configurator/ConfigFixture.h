@@ -13,6 +13,9 @@
 #include "configurator/WindowHost.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "platform/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -22,15 +25,30 @@
 #include "tableprep/PrepProgress.h"
 
 // A window of the program that the others unload or keep (any name of the
-// unload list will do). It keeps the table request it was opened on.
+// unload list will do). It keeps the request it was opened on.
 class OtherWindow : public Form {
  public:
   explicit OtherWindow(const QString& name) : Form(name) {}
+  std::any handed;  // none: empty
   forms::TableRequest request;
+  // The request of type R it was opened on, or nullptr.
+  template <class R>
+  const R* Handed() const {
+    return std::any_cast<R>(&handed);
+  }
 
  protected:
-  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
+  void Form_Load() override {
+    handed = forms::TakeRequestAny(Name());
+    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
+  }
 };
+// The request of type R of the loaded window of that name, or nullptr.
+template <class R>
+const R* HandedTo(const char* name) {
+  auto* w = dynamic_cast<OtherWindow*>(forms::Find(QLatin1String(name)));
+  return w ? w->Handed<R>() : nullptr;
+}
 // The request of the loaded window of that name (none loaded: the default).
 inline forms::TableRequest RequestOf(const char* name) {
   auto* w = dynamic_cast<OtherWindow*>(forms::Find(QLatin1String(name)));

@@ -95,8 +95,6 @@ TEST_F(ResultsWindowTest, ViewOnADownloadRowOpensEachTemplatesScreenInTurn) {
     EXPECT_EQ(s.fromResults, -1);
   }
   EXPECT_EQ(w->FG1->SelectedRow(), 1);
-  // Once the screens have returned, a screen opened elsewhere is no repair.
-  EXPECT_EQ(basCommon::FromQCResults, 0);
 }
 
 TEST_F(ResultsWindowTest, EveryTemplateKindOpensItsOwnScreen) {
@@ -140,9 +138,9 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   EXPECT_EQ(opened[0].mode, Form::Modeless);
   EXPECT_EQ(opened[0].fromResults, -1);
   EXPECT_TRUE(opened[0].request.TblCust);
-  EXPECT_EQ(basCommon::QCViewTarget, "3, 7");
-  EXPECT_EQ(basCommon::QCViewField, "C_CODE");
-  EXPECT_EQ(basCommon::QCViewLevel, "Fatal");
+  EXPECT_EQ(opened[0].request.QCViewTarget, "3, 7");
+  EXPECT_EQ(opened[0].request.QCViewField, "C_CODE");
+  EXPECT_EQ(opened[0].request.QCViewLevel, "Fatal");
 
   // A double click on the selected row does what View does; the links
   // check's empty-table row marks nothing.
@@ -151,8 +149,8 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   ASSERT_EQ(opened.size(), 2);
   EXPECT_FALSE(opened[1].request.TblCust);
   EXPECT_TRUE(opened[1].request.TblLinks);
-  EXPECT_EQ(basCommon::QCViewTarget, "");
-  EXPECT_EQ(basCommon::QCViewLevel, "Warn");
+  EXPECT_EQ(opened[1].request.QCViewTarget, "");
+  EXPECT_EQ(opened[1].request.QCViewLevel, "Warn");
   EXPECT_EQ(w->FG1->CellText(2, 3), "problem");
 
   // Enter on a cell is an edit request as well.

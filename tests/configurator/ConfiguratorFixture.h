@@ -53,6 +53,10 @@ class ConfiguratorTest : public ::testing::Test {
 // frmConfigMsg, View's screens are recorded instead of opened.
 #include "configurator/FlexGridPrint.h"
 #include "configurator/frmConfigMsg.h"
+#include "forms/ExportRequest.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 
 struct OpenedScreen {
   QString name;
@@ -67,8 +71,20 @@ class ResultsWindowTest : public ConfiguratorTest {
   void SetUp() override {
     ConfiguratorTest::SetUp();
     RegisterConfigMsgWindows();
-    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode, const forms::TableRequest& r) {
-      opened.append({name, mode, basCommon::QCViewTarget, basCommon::FromQCResults, r});
+    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode, const std::any& r) {
+      OpenedScreen s{name, mode, QString(), 0, {}};
+      auto take = [&s](const auto* q) {
+        if (!q) return;
+        s.target = q->QCViewTarget;
+        s.fromResults = q->FromQCResults ? -1 : 0;
+      };
+      take(std::any_cast<forms::TemplateRequest>(&r));
+      take(std::any_cast<forms::ImportRequest>(&r));
+      take(std::any_cast<forms::ExportRequest>(&r));
+      take(std::any_cast<forms::OptionsRequest>(&r));
+      take(std::any_cast<forms::TableRequest>(&r));
+      if (const auto* t = std::any_cast<forms::TableRequest>(&r)) s.request = *t;
+      opened.append(s);
     });
   }
   void TearDown() override {

@@ -135,29 +135,28 @@ TEST_F(TableWindows, ImportAndEditSetTheirFlagsOnlyWhileTheyNeedThem) {
   QList<qint16> during;
   QObject scope;  // a timer that did not fire dies with the test
   QTimer::singleShot(0, &scope, [&] {
-    during = {basCommon::ImportItemOnly, basCommon::EditTemplateMode, basCommon::FromConfigurator,
-              basCommon::ImportCustOnly};
+    if (const auto* r = HandedTo<forms::ImportRequest>("frmImport1")) {
+      auto flag = [](bool set) -> qint16 { return set ? -1 : 0; };
+      during = {flag(r->ImportItemOnly), flag(r->EditTemplateMode), flag(r->FromConfigurator),
+                flag(r->ImportCustOnly)};
+    }
     forms::Unload(QStringLiteral("frmImport1"));
   });
   f->cmdImport->click();
   EXPECT_EQ(during, QList<qint16>({-1, -1, -1, 0}));
-  EXPECT_EQ(basCommon::ImportItemOnly, 0);
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
 
   f->cmdEdit->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditItem")));
   EXPECT_TRUE(RequestOf("frmEditItem").TblItem);
   EXPECT_FALSE(RequestOf("frmEditItem").TblCust);
   EXPECT_EQ(RequestOf("frmEditItem").StartRecord, 0);
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
+  EXPECT_TRUE(RequestOf("frmEditItem").FromConfigurator);
   EXPECT_TRUE(f->IsLoaded());
 }
 
 TEST_F(TableWindows, FromGuidePage4TheCheckClosesThePageAndCancelBringsItBack) {
   Items({{"A1", "", "1.00"}});
   forms::Show(QStringLiteral("frmQuickStart4"));
-  basCommon::FromConfigurator = -1;
   basCommon::ReturnForm = QStringLiteral("frmQuickStart4");
   auto* f = Open<frmConfigItem>();
   f->cmdQC->click();
@@ -169,7 +168,6 @@ TEST_F(TableWindows, FromGuidePage4TheCheckClosesThePageAndCancelBringsItBack) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isVisible());
   EXPECT_TRUE(basCommon::ReturnForm.isEmpty());
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
   // Opened from the Configurator, closing shows nothing.
   page->Unload();
   Open<frmConfigItem>()->cmdCancel->click();

@@ -31,7 +31,7 @@ class ExportWindow : public ExportTest {
     forms::UnloadAllExcept({});
     frmExport1::SetInputBox({});
   }
-  frmExport1* Open() { return forms::Load<frmExport1>(); }
+  frmExport1* Open(const forms::ExportRequest& request = {}) { return forms::Load<frmExport1>(request); }
   static void Pick(frmExport1* f, const QString& field) {
     const auto found = f->lstAvailable->findItems(field, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << field.toStdString();
@@ -135,9 +135,10 @@ TEST_F(ExportWindow, EntriesAreBuiltAsTheButtonsSay) {
 }
 
 TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
-  basCommon::FromConfigurator = -1;
+  forms::ExportRequest configurator;
+  configurator.FromConfigurator = true;
   WriteOrders(Codes({"A1"}), {});
-  frmExport1* f = Open();
+  frmExport1* f = Open(configurator);
   f->txtExpFile->setText(QStringLiteral("ORDERS.CSV"));
   f->chkSort->setCheckState(Qt::Checked);
   f->chkQC->setCheckState(Qt::Checked);
@@ -153,13 +154,13 @@ TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
                        "H_TOTTOTAL\r\n"));
   EXPECT_TRUE(QDir(basCommon::DataOutPath).entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmExport1")));
-  basCommon::FromConfigurator = 0;
 
   // Opened from a quality-check row the template is shown and fixed; a
   // name differing in case rewrites the one file.
-  basCommon::FromQCResults = -1;
-  basCommon::QCViewTarget = QStringLiteral("nightly.XOR");
-  f = Open();
+  forms::ExportRequest repair;
+  repair.FromQCResults = true;
+  repair.QCViewTarget = QStringLiteral("nightly.XOR");
+  f = Open(repair);
   EXPECT_EQ(f->cboSettings->currentText(), QStringLiteral("NIGHTLY"));
   EXPECT_FALSE(f->cboSettings->isEnabled());
   EXPECT_EQ(f->Entries().size(), 6);
@@ -168,7 +169,6 @@ TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
   f->optTAB->setChecked(true);
   f->cboSettings->setEditText(QStringLiteral("nightly"));
   f->cmdOK->click();
-  basCommon::FromQCResults = 0;
   EXPECT_EQ(QDir(basCommon::ExportTemplatePath).entryList(QDir::Files), QStringList({"NIGHTLY.xor"}));
   EXPECT_TRUE(ReadAll(basCommon::ExportTemplatePath + "NIGHTLY.xor").startsWith("Filename=ORDERS.CSV\r\nTAB\r\n"));
 }

@@ -28,8 +28,8 @@ class DownloadWindow : public HandheldTest {
     HandheldTest::SetUp();
     RegisterHandheldWindows();
   }
-  frmTableSelectDL* OpenDL(const QList<int>& boxes = {}) {
-    auto* f = forms::Load<frmTableSelectDL>();
+  frmTableSelectDL* OpenDL(const QList<int>& boxes = {}, const forms::TemplateRequest& request = {}) {
+    auto* f = forms::Load<frmTableSelectDL>(request);
     if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
     return f;
   }
@@ -244,15 +244,18 @@ TEST_F(DownloadWindow, AFatalVerdictOrNoGateLeavesTheWindowOpenAndSendsNothing) 
 
 TEST_F(DownloadWindow, ASetupButtonsWindowAsksBeforeItRuns) {
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
-  basCommon::EditTemplateMode = -1;
-  frmTableSelectDL* f = OpenDL({1, 0, 0});
+  forms::TemplateRequest edit;
+  edit.EditTemplateMode = true;
+  frmTableSelectDL* f = OpenDL({1, 0, 0}, edit);
   f->cboSettings->setEditText(QStringLiteral("Morning"));
   f->cmdOK->click();
   EXPECT_EQ(answers.prompts(), QStringList{LoadResString(28094)});
   EXPECT_EQ(Template("Morning.dst"), QByteArray("Customers=1\r\nItems=0\r\nSetup Tables=0\r\n"));
   EXPECT_EQ(gateRuns, 0);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
+  // The mode went with the window.
+  EXPECT_FALSE(OpenDL()->Request().EditTemplateMode);
+  forms::Unload(QStringLiteral("frmTableSelectDL"));
 }
 
 TEST_F(DownloadWindow, AnInvalidTemplateNameIsRefusedAndNothingRuns) {
@@ -271,9 +274,10 @@ TEST_F(DownloadWindow, RunAtOnceRunsTheNamedTemplateWithoutAskingOrSaysItIsMissi
   WriteAll(basCommon::DownloadTemplatePath + "Route1.dst", "Customers=1\r\nItems=0\r\nSetup Tables=0\r\n");
   {
     vbmsg::ScopedResponder answers;
-    basCommon::RunTemplate = QStringLiteral("route1");
+    forms::TemplateRequest run;
+    run.RunTemplate = QStringLiteral("route1");
     PressWhenWaiting(sales1.name);
-    frmTableSelectDL* f = OpenDL();
+    frmTableSelectDL* f = OpenDL({}, run);
     ASSERT_TRUE(pressed);
     EXPECT_EQ(Downloads(), QStringList{"KEMCUST"});
     EXPECT_FALSE(answers.prompts().contains(LoadResString(28094)));
@@ -283,12 +287,12 @@ TEST_F(DownloadWindow, RunAtOnceRunsTheNamedTemplateWithoutAskingOrSaysItIsMissi
   }
   {
     vbmsg::ScopedResponder answers;
-    basCommon::RunTemplate = QStringLiteral("Gone");
-    OpenDL();
+    forms::TemplateRequest run;
+    run.RunTemplate = QStringLiteral("Gone");
+    OpenDL({}, run);
     EXPECT_EQ(answers.prompts(), QStringList{LoadResString(28155).arg(QStringLiteral("Gone"))});
     EXPECT_EQ(gateRuns, 1);  // only the first run
   }
-  basCommon::RunTemplate.clear();
 }
 
 TEST_F(DownloadWindow, ClearingHandheldTotalsAsksThenSendsTheEmptyCopy) {

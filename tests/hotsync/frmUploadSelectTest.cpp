@@ -62,8 +62,8 @@ class UploadForm : public UploadTest {
     forms::UnloadAllExcept({});
     UploadTest::TearDown();
   }
-  frmUploadSelect* Open(const QList<int>& boxes = {}) {
-    frmUploadSelect* f = forms::Load<frmUploadSelect>();
+  frmUploadSelect* Open(const QList<int>& boxes = {}, const forms::TemplateRequest& request = {}) {
+    frmUploadSelect* f = forms::Load<frmUploadSelect>(request);
     if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
     return f;
   }
@@ -292,14 +292,17 @@ TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {
 }
 
 TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
-  qint16* const flags[] = {&basCommon::EditTemplateMode, &basCommon::FromConfigurator, &basCommon::FromQCResults};
-  for (qint16* flag : flags) {
-    *flag = -1;
-    basCommon::QCViewTarget = QStringLiteral("weekly.ust");
+  using Flag = bool forms::TemplateRequest::*;
+  const Flag flags[] = {&forms::TemplateRequest::EditTemplateMode, &forms::TemplateRequest::FromConfigurator,
+                        &forms::TemplateRequest::FromQCResults};
+  for (Flag flag : flags) {
+    forms::TemplateRequest request;
+    request.*flag = true;
+    request.QCViewTarget = QStringLiteral("weekly.ust");
     WriteAll(basCommon::UploadTemplatePath + "Weekly.ust", "Orders=1\r\n");
     vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
-    frmUploadSelect* f = Open();
-    if (flag == &basCommon::FromQCResults) {
+    frmUploadSelect* f = Open({}, request);
+    if (flag == &forms::TemplateRequest::FromQCResults) {
       EXPECT_FALSE(f->cboSettings->isEnabled());
       EXPECT_EQ(f->Boxes(), QList<int>({1, 0, 0, 0, 0, 0}));
     } else {
@@ -312,23 +315,24 @@ TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
     EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbYesNo + vbmsg::vbQuestion);
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
     EXPECT_TRUE(Backups().isEmpty());
-    EXPECT_EQ(basCommon::FromConfigurator, 0);
     // The boxes were saved all the same.
     EXPECT_TRUE(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust").startsWith("Orders=1\r\n"));
-    *flag = 0;
   }
+  // The Configurator's hand-over went with the window.
+  EXPECT_FALSE(Open()->Request().FromConfigurator);
+  forms::Unload(QStringLiteral("frmUploadSelect"));
 }
 
 TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
   WriteAll(basCommon::UploadTemplatePath + "Daily.ust", "Orders=1\r\nPrint Spooler=1\r\n");
-  basCommon::RunTemplate = QStringLiteral("DAILY");
+  forms::TemplateRequest run;
+  run.RunTemplate = QStringLiteral("DAILY");
   PressLater();
-  frmUploadSelect* f = forms::Load<frmUploadSelect>();
+  frmUploadSelect* f = Open({}, run);
   ASSERT_TRUE(f);
   f->Unload();
-  basCommon::RunTemplate.clear();
   EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE").size(), 5);
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList({"x"}));
   EXPECT_EQ(totals.shown.size(), 1);

@@ -30,11 +30,17 @@ class Windows : public ImportTest {
     frmImport1::InputBox() = {};
     ImportTest::TearDown();
   }
+  static forms::ImportRequest EditRequest() {
+    forms::ImportRequest r;
+    r.EditTemplateMode = true;
+    return r;
+  }
   // The chooser as the main window's Import menu opens it, table and file
   // chosen, OK pressed: the editor that opened.
   frmImport1* OpenFromChooser(const QString& file, bool items = false) {
-    basCommon::FromMainMenu = -1;
-    forms::Show(QStringLiteral("frmConvert"));
+    forms::ImportRequest menu;
+    menu.FromMainMenu = true;
+    forms::Open(QStringLiteral("frmConvert"), menu);
     frmConvert* c = forms::Find<frmConvert>();
     if (!c) return nullptr;
     (items ? c->optItem : c->optCustomer)->click();
@@ -220,8 +226,7 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
                        "Cust.csv\r\nCSV\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n"));
   ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Stock.itm", "x\r\n[FIELDS]\r\n[LITERALS]\r\n"));
   DataFile(QStringLiteral("Cust.csv"), "Code\r\nK9\r\n");
-  basCommon::EditTemplateMode = -1;
-  frmImport1* f = forms::Load<frmImport1>();
+  frmImport1* f = forms::Load<frmImport1>(EditRequest());
   ASSERT_TRUE(f);
   EXPECT_EQ(f->windowTitle(), "Edit Import Template");
   ASSERT_EQ(f->cboSettings->count(), 2);
@@ -254,8 +259,7 @@ TEST_F(Windows, EditModeNeverShowsAFileOutsideDataIn) {
   ASSERT_TRUE(WriteAll(basCommon::AppPath + "Secret.csv", "S1,Secret\r\n"));
   ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Climb.cst",
                        "x\\..\\../Secret.csv\r\nCSV\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
-  basCommon::EditTemplateMode = -1;
-  frmImport1* f = forms::Load<frmImport1>();
+  frmImport1* f = forms::Load<frmImport1>(EditRequest());
   ASSERT_TRUE(f);
   f->cboSettings->setCurrentIndex(0);
   f->cboSettings_Click();
@@ -288,9 +292,10 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   const QByteArray west = "Old.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n";
   ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst", west));
   DataFile(QStringLiteral("New.csv"), "a,b\r\n");
-  basCommon::FromQCResults = -1;
-  basCommon::QCViewTarget = QStringLiteral("West.CST");
-  forms::Show(QStringLiteral("frmConvert"));
+  forms::ImportRequest repair;
+  repair.FromQCResults = true;
+  repair.QCViewTarget = QStringLiteral("West.CST");
+  forms::Open(QStringLiteral("frmConvert"), repair);
   frmConvert* c = forms::Find<frmConvert>();
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->optCustomer->isChecked());
@@ -305,7 +310,7 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   EXPECT_TRUE(messages.isEmpty());
 
   for (int pass = 0; pass < 2; ++pass) {
-    forms::Show(QStringLiteral("frmConvert"));
+    forms::Open(QStringLiteral("frmConvert"), repair);
     forms::Find<frmConvert>()->cmdCancel->click();
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
   }

@@ -28,12 +28,19 @@ QList<int> Chosen(const QList<int>& groups) {
 
 class ClearPC : public MaintenanceTest {
  protected:
-  frmTableSelectPC* Open(const QList<int>& boxes = {}) {
-    basCommon::SelectClearMode = -1;
-    basCommon::SelectPCMode = -1;
-    auto* f = forms::Load<frmTableSelectPC>();
+  frmTableSelectPC* Open(const QList<int>& boxes = {}, forms::TemplateRequest request = {}) {
+    request.SelectClearMode = request.SelectPCMode = true;
+    auto* f = forms::Load<frmTableSelectPC>(request);
     if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
     return f;
+  }
+  // The window loaded next on no request is in no mode of the last one.
+  static bool ModesLeftSet() {
+    auto* f = forms::Load<frmTableSelectPC>();
+    const forms::TemplateRequest& r = f->Request();
+    const bool set = r.SelectClearMode || r.SelectPCMode || r.EditTemplateMode;
+    f->Unload();
+    return set;
   }
   static QString Pct(const QString& name) { return basCommon::ClearPCTemplatePath + name; }
   static bool IsOpen() { return forms::IsLoaded(QStringLiteral("frmTableSelectPC")); }
@@ -147,8 +154,7 @@ TEST_F(ClearPC, CustomersAloneAreBackedUpAndEmptiedWithoutATotalsRecord) {
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Cleared);
   EXPECT_EQ(basCommon::MainSyncLoaded, -1);
-  EXPECT_EQ(basCommon::SelectPCMode, 0);
-  EXPECT_EQ(basCommon::SelectClearMode, 0);
+  EXPECT_FALSE(ModesLeftSet());
 }
 
 TEST_F(ClearPC, OrderTablesTakeTheImagesAndRecordTheCountsBeforeAndAfter) {
@@ -231,27 +237,25 @@ TEST_F(ClearPC, ALockedTotalsTableIsFoundAtItsCopyAfterTheBackup) {
 TEST_F(ClearPC, RunAtOnceClearsDuringTheLoadAndLeavesItsTemplateAsItWas) {
   const QByteArray text = "customers=1\r\nJunk line\r\n";
   WriteAll(Pct("Daily.pct"), text);
-  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("DAILY.pct")), Outcome::Cleared);
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplate(QStringLiteral("DAILY.pct")), Outcome::Cleared);
   EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 0);
   EXPECT_EQ(ReadAll(Pct("Daily.pct")), text);
   EXPECT_FALSE(IsOpen());
-  EXPECT_TRUE(basCommon::RunPCTemplate.isEmpty());
-  EXPECT_EQ(basCommon::SelectPCMode, 0);
-  EXPECT_EQ(basCommon::RunPCCleared, -1);  // what the Clear PC QuickButton reads
+  EXPECT_FALSE(ModesLeftSet());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Cleared);  // what the Clear PC QuickButton reads
 
   Fill("KEMCUST.DBF", {{{"C_CODE", "C300"}}});
   RefuseWarning();
-  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Daily.pct")), Outcome::Refused);
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplate(QStringLiteral("Daily.pct")), Outcome::Refused);
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 1);
-  EXPECT_EQ(basCommon::RunPCCleared, 0);
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Refused);
   EXPECT_FALSE(IsOpen());
 }
 
 TEST_F(ClearPC, RunAtOnceOfAMissingTemplateClearsNothingAndSaysSo) {
-  basCommon::RunPCCleared = 1;
-  EXPECT_EQ(frmTableSelectPC::RunPCTemplateNow(QStringLiteral("Gone.pct")), Outcome::Failed);
-  EXPECT_EQ(basCommon::RunPCCleared, 0);
+  EXPECT_EQ(frmTableSelectPC::RunPCTemplate(QStringLiteral("Gone.pct")), Outcome::Failed);
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
   EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
@@ -259,16 +263,17 @@ TEST_F(ClearPC, RunAtOnceOfAMissingTemplateClearsNothingAndSaysSo) {
 }
 
 TEST_F(ClearPC, EditModeAsksFirstAndNoClosesTheWindowWithTheTemplateSaved) {
-  basCommon::EditTemplateMode = -1;
+  forms::TemplateRequest edit;
+  edit.EditTemplateMode = true;
   answer = [](const vbmsg::Call&) { return vbmsg::vbNo; };
-  frmTableSelectPC* f = Open(Chosen({G::Customers}));
+  frmTableSelectPC* f = Open(Chosen({G::Customers}), edit);
   f->cboSettings->setEditText(QStringLiteral("Edited"));
   f->cmdOK->click();
   EXPECT_EQ(prompts(), QStringList{LoadResString(28095)});
   EXPECT_TRUE(QFileInfo::exists(Pct("Edited.pct")));
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
   EXPECT_FALSE(IsOpen());
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
+  EXPECT_FALSE(ModesLeftSet());
 }
 
 TEST_F(ClearPC, ANameThatIsNoPlainFileNameIsRefusedAndNothingIsWritten) {

@@ -16,6 +16,8 @@
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainHelp.h"
 #include "forms/Forms.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "forms/frmMessage.h"
 #include "handheld/frmHHInstall.h"
 #include "storage/Trace.h"
@@ -24,7 +26,8 @@ using namespace basCommon;
 
 namespace {
 
-// An open operation window that notes the hand-over flags its unload sees.
+// An open operation window that notes whether its unload already sees the
+// viewer opened from the menu (-1) or not yet (0).
 class OpenWindow : public Form {
  public:
   static constexpr char kName[] = "frmOpenOperation";
@@ -33,7 +36,8 @@ class OpenWindow : public Form {
 
  protected:
   void Form_Unload(int&) override {
-    fromMenuAtUnload = FromMainMenu;
+    const auto* viewer = dynamic_cast<TargetStandIn*>(forms::Find(QStringLiteral("frmViewData")));
+    fromMenuAtUnload = viewer && viewer->request.FromMainMenu ? -1 : 0;
   }
 };
 
@@ -102,12 +106,16 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     qint16* flag;
     forms::TableFlag table = nullptr;
     bool demoInstall = false;
+    bool forms::TemplateRequest::*templateFlag = nullptr;
+    bool forms::OptionsRequest::*optionsFlag = nullptr;
   };
   const QList<Case> cases = {
       {"lblConfigurator", {"frmMain1:lblConfigurator_Click", "frmMain1:mnuConfig_Click"}, "frmConfig", nullptr},
       {"lblInstallHH", {"frmMain1:mnuSetupInitial_Click"}, "frmHHInstall", nullptr},
-      {"lblPurgeBU", {"frmMain1:lblPurgeBU_Click", "frmMain1:mnuClearPCTables_Click"}, "frmTableSelectPC", &SelectPCMode},
-      {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", &FromMainMenu},
+      {"lblPurgeBU", {"frmMain1:lblPurgeBU_Click", "frmMain1:mnuClearPCTables_Click"}, "frmTableSelectPC", nullptr,
+       nullptr, false, &forms::TemplateRequest::SelectPCMode},
+      {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", nullptr, nullptr,
+       false, nullptr, &forms::OptionsRequest::FromMainMenu},
       {"lblNotes", {"frmMain1:lblNotes_Click", "frmMain1:mnuNotes_Click"}, "frmFindNotes", nullptr},
       {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblRestore},
       {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblOrHdr},
@@ -140,6 +148,18 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
       ASSERT_NE(r, nullptr);
       EXPECT_TRUE(r->DemoInstall);
     }
+    if (c.templateFlag) {
+      ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
+      const auto* r = FindStandIn(QLatin1String(c.target))->Handed<forms::TemplateRequest>();
+      ASSERT_NE(r, nullptr);
+      EXPECT_TRUE(r->*c.templateFlag);
+    }
+    if (c.optionsFlag) {
+      ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
+      const auto* r = FindStandIn(QLatin1String(c.target))->Handed<forms::OptionsRequest>();
+      ASSERT_NE(r, nullptr);
+      EXPECT_TRUE(r->*c.optionsFlag);
+    }
     forms::UnloadAllExcept({});
   }
   EXPECT_EQ(updateReg, 1);
@@ -149,18 +169,18 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
 TEST_F(MainCommandsTest, EditSetsItsFlagBeforeTheFormSwitchAndViewAfter) {
   forms::Show(QStringLiteral("frmOpenOperation"));
   maincmd::Run("mnuChgCust", env);
-  EXPECT_EQ(FromMainMenu, 0);
   EXPECT_EQ(Others(), QStringList{"frmEditCust"});
   ASSERT_NE(FindStandIn("frmEditCust"), nullptr);
   EXPECT_TRUE(FindStandIn("frmEditCust")->request.TblCust);
+  EXPECT_FALSE(FindStandIn("frmEditCust")->request.FromMainMenu);
 
   forms::Show(QStringLiteral("frmOpenOperation"));
   maincmd::Run("mnuTblCust", env);
   EXPECT_EQ(OpenWindow::fromMenuAtUnload, 0);
-  EXPECT_EQ(FromMainMenu, -1);
   EXPECT_EQ(Others(), QStringList{"frmViewData"});
   ASSERT_NE(FindStandIn("frmViewData"), nullptr);
   EXPECT_TRUE(FindStandIn("frmViewData")->request.TblCust);
+  EXPECT_TRUE(FindStandIn("frmViewData")->request.FromMainMenu);
 }
 
 TEST_F(MainCommandsTest, HelpEntriesAndIconsOpenTheirTopicsWithoutTraceOrUnload) {

@@ -25,11 +25,16 @@ class TargetStandIn : public Form {
   forms::TableRequest request;
   // Whatever request it was opened on (none: empty).
   std::any anyRequest;
+  // The request of type R it was opened on, or nullptr.
+  template <class R>
+  const R* Handed() const {
+    return std::any_cast<R>(&anyRequest);
+  }
 
  protected:
   void Form_Load() override {
     anyRequest = forms::TakeRequestAny(Name());
-    if (const auto* r = std::any_cast<forms::TableRequest>(&anyRequest)) request = *r;
+    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
   }
 };
 

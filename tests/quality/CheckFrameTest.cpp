@@ -120,8 +120,8 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   Configure(ConfigRow::Customers);
   EXPECT_TRUE(forms::IsLoaded("frmViewGrid"));
   EXPECT_TRUE(forms::IsLoaded("frmConfigCust"));
-  EXPECT_EQ(basCommon::FromConfigurator, -1);
   ASSERT_NE(RequestOf("frmConfigCust"), nullptr);
+  EXPECT_TRUE(RequestOf("frmConfigCust")->FromConfigurator);
   EXPECT_FALSE(RequestOf("frmConfigCust")->TblCust);  // the customer row opens on no table
 
   basCommon::QCWaiting = 0;
@@ -136,7 +136,7 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_TRUE(RequestOf("frmPay")->TblPayments);
   EXPECT_FALSE(RequestOf("frmPay")->TblCust);
   EXPECT_EQ(RequestOf("frmPay")->StartRecord, 0);
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
+  EXPECT_TRUE(RequestOf("frmPay")->FromConfigurator);
 
   EXPECT_EQ(RowHint(ConfigRow::Payments, RowButton::Configure),
             "Opens the relevant 'Edit' window so that records can be added, removed or modified.");

@@ -8,6 +8,7 @@
 
 #include "RunnerFixture.h"
 #include "platform/ResStrings.h"
+#include "quickbuttons/ClearPCActivity.h"
 #include "quickbuttons/frmQBClearPC.h"
 #include "quickbuttons/frmQBExport.h"
 #include "storage/Messages.h"
@@ -125,18 +126,19 @@ class ClearPCRun : public ActivityRun {
  protected:
   void SetUp() override {
     ActivityRun::SetUp();
-    // The Clear Tables on PC screen: it clears when its warning is
+    // The Clear Tables on PC screen's run: it clears when its warning is
     // answered Yes and reports so.
-    Double("frmTableSelectPC", [this](ScreenDouble* s) {
-      if (basCommon::MsgBox(QStringLiteral("WARNING %1").arg(basCommon::RunPCTemplate),
-                            vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes) {
-        basCommon::RunPCCleared = 0;
-        return;  // stays loaded, as the screen does after No
-      }
-      basCommon::RunPCCleared = -1;
-      s->Unload();
+    qbclearpc::SetClearRun([this](const QString& fileName) {
+      runs << fileName;
+      return basCommon::MsgBox(QStringLiteral("WARNING %1").arg(fileName), vbmsg::vbYesNo + vbmsg::vbExclamation) ==
+             vbmsg::vbYes;
     });
   }
+  void TearDown() override {
+    qbclearpc::SetClearRun({});
+    ActivityRun::TearDown();
+  }
+  QStringList runs;  // the settings run, in order
 };
 
 TEST_F(ClearPCRun, AMissingSettingIsACrossAndTheOtherIsCarriedOut) {
@@ -150,17 +152,11 @@ TEST_F(ClearPCRun, AMissingSettingIsACrossAndTheOtherIsCarriedOut) {
   EXPECT_EQ(p[0], "Perform Night - Is that correct?");
   EXPECT_EQ(p[1], "Error opening gone.pct. Please make sure the file exists.");
   EXPECT_EQ(p[2], "WARNING orders.pct");
-  ASSERT_EQ(seen.size(), 1);
-  EXPECT_EQ(seen[0].runPCTemplate, "orders.pct");
-  EXPECT_EQ(seen[0].selectClearMode, -1);
-  EXPECT_EQ(seen[0].selectPCMode, -1);
+  EXPECT_EQ(runs, QStringList{"orders.pct"});
   EXPECT_EQ(w->RowIcon(0), 103);
   EXPECT_EQ(w->RowIcon(1), 102);
   EXPECT_EQ(w->lblProgress->text(), "Process completed with 1 error!");
   EXPECT_EQ(w->cmdCancel->text(), "Done");
-  EXPECT_EQ(basCommon::RunPCTemplate, "");
-  EXPECT_EQ(basCommon::SelectClearMode, 0);
-  EXPECT_EQ(basCommon::SelectPCMode, 0);
   EXPECT_FALSE(forms::IsLoaded("frmTableSelectPC"));
 }
 
@@ -170,7 +166,7 @@ TEST_F(ClearPCRun, AClearRefusedAtTheScreensWarningIsACrossAndTheScreenIsClosed)
   Answer([](const QString& p) { return !p.startsWith("WARNING") ; });
   frmQBClearPC* w = OpenWith<frmQBClearPC>("Twice");
   w->cmdOK->click();
-  EXPECT_EQ(seen.size(), 2);  // the same setting carried out twice
+  EXPECT_EQ(runs, QStringList({"orders.pct", "orders.pct"}));  // the same setting carried out twice
   EXPECT_EQ(w->RowIcon(0), 103);
   EXPECT_EQ(w->RowIcon(1), 103);
   EXPECT_EQ(w->lblProgress->text(), "Process completed with 2 errors!");
@@ -186,14 +182,12 @@ TEST_F(ClearPCRun, BothRowsNoneClearNothingAndSetupResetsItsModes) {
   EXPECT_EQ(seen[0].editTemplateMode, -1);
   EXPECT_EQ(seen[0].selectClearMode, -1);
   EXPECT_EQ(seen[0].selectPCMode, -1);
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
-  EXPECT_EQ(basCommon::SelectClearMode, 0);
-  EXPECT_EQ(basCommon::SelectPCMode, 0);
 
   w->cboMaster->setCurrentIndex(w->cboMaster->findText("Empty"));
   w->cboMaster_Click();
   w->cmdOK->click();
   EXPECT_EQ(seen.size(), 1);
+  EXPECT_TRUE(runs.isEmpty());
   EXPECT_EQ(w->RowIcon(0), 0);
   EXPECT_EQ(w->lblProgress->text(), "Process completed with no errors!");
 }

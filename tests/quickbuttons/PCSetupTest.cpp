@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include "QBFixture.h"
+#include "forms/ExportRequest.h"
+#include "forms/ImportRequest.h"
+#include "forms/TemplateRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmOptions.h"
@@ -30,7 +33,15 @@ class TemplateWindow : public Form {
 
  protected:
   void Form_Load() override {
-    seen << QStringLiteral("%1 %2 %3").arg(Name()).arg(EditTemplateMode).arg(SelectPCMode);
+    qint16 edit = 0, pcMode = 0;
+    const std::any request = forms::TakeRequestAny(Name());
+    if (const auto* r = std::any_cast<forms::TemplateRequest>(&request)) {
+      edit = r->EditTemplateMode ? -1 : 0;
+      pcMode = r->SelectPCMode ? -1 : 0;
+    }
+    if (const auto* r = std::any_cast<forms::ExportRequest>(&request)) edit = r->EditTemplateMode ? -1 : 0;
+    if (const auto* r = std::any_cast<forms::ImportRequest>(&request)) edit = r->EditTemplateMode ? -1 : 0;
+    seen << QStringLiteral("%1 %2 %3").arg(Name()).arg(edit).arg(pcMode);
     QTimer::singleShot(0, this, [this] {
       if (whileOpen) whileOpen();
       Unload();
@@ -57,8 +68,8 @@ class PCSetup : public QBTest {
     TemplateWindow::whileOpen = {};
     QBTest::TearDown();
   }
-  frmOptions* Open() {
-    frmOptions* f = forms::Load<frmOptions>();
+  frmOptions* Open(const forms::OptionsRequest& request = {}) {
+    frmOptions* f = forms::Load<frmOptions>(request);
     if (f) f->Show();
     return f;
   }
@@ -100,16 +111,15 @@ TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
   } cases[] = {{"", 0, 0, 0},    {"qb", 0, 0, 2},   {"UA", -1, 0, 2}, {"ua", 0, 0, 1},
                {"", -1, -1, 1}, {"", -1, 0, 2},    {"Backup", 0, 0, 0}};
   for (const Case& c : cases) {
-    OpenMode = QLatin1String(c.openMode);
-    EditTemplateMode = c.edit;
+    forms::OptionsRequest request;
+    request.OpenMode = QLatin1String(c.openMode);
+    request.EditTemplateMode = c.edit == -1;
     RemoteSyncActive = c.remote;
-    frmOptions* f = Open();
+    frmOptions* f = Open(request);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->SSTab1->currentIndex(), c.tab) << c.openMode << " " << c.edit << " " << c.remote;
     f->cmdCancel->click();
   }
-  OpenMode.clear();
-  EditTemplateMode = 0;
   RemoteSyncActive = 0;
 }
 
@@ -364,16 +374,15 @@ TEST_F(PCSetup, EditButtonsOpenTheirTemplateWindowsInEditingModeAndRefill) {
             (QStringList{QStringLiteral("frmExport1 -1 0"), QStringLiteral("frmImport1 -1 0"),
                          QStringLiteral("frmUploadSelect -1 0"), QStringLiteral("frmTableSelectPC -1 -1"),
                          QStringLiteral("frmTableSelectDL -1 0")}));
-  EXPECT_EQ(EditTemplateMode, 0);
-  EXPECT_EQ(SelectPCMode, 0);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
 }
 
 TEST_F(PCSetup, AQualityCheckRowOpensItsTemplateFixed) {
   ASSERT_TRUE(at::Write(at::Kind::Export, QStringLiteral("Orders"), QString(), QString()));
-  FromQCResults = -1;
-  QCViewTarget = QStringLiteral("orders.XPM");
-  frmOptions* f = Open();
+  forms::OptionsRequest request;
+  request.FromQCResults = true;
+  request.QCViewTarget = QStringLiteral("orders.XPM");
+  frmOptions* f = Open(request);
   EXPECT_EQ(f->SSTab1->currentIndex(), 2);
   EXPECT_EQ(f->frExport.cboAct->currentText(), QStringLiteral("Orders"));
   EXPECT_FALSE(f->frExport.cboAct->isEnabled());
@@ -382,14 +391,12 @@ TEST_F(PCSetup, AQualityCheckRowOpensItsTemplateFixed) {
   f->cmdCancel->click();
 
   Write(UnattendedHotsyncPath + QStringLiteral("Night.uhs"), "Clear=True\r\n");
-  QCViewTarget = QStringLiteral("Night.uhs");
-  f = Open();
+  request.QCViewTarget = QStringLiteral("Night.uhs");
+  f = Open(request);
   EXPECT_EQ(f->SSTab1->currentIndex(), 1);
   EXPECT_EQ(f->cboRemoteSettings->currentText(), QStringLiteral("Night"));
   EXPECT_FALSE(f->cboRemoteSettings->isEnabled());
   EXPECT_TRUE(f->optRemoteClearSelect->isChecked());
-  FromQCResults = 0;
-  QCViewTarget.clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "QBFixture.h"
 #include "TextFit.h"
+#include "forms/OptionsRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmQBImport.h"
@@ -26,7 +27,7 @@ class SetupWindow : public Form {
 
  protected:
   void Form_Load() override {
-    seenEditMode = basCommon::EditTemplateMode;
+    seenEditMode = forms::TakeRequest<forms::OptionsRequest>(Name()).EditTemplateMode ? -1 : 0;
     QTimer::singleShot(0, this, [this] {
       if (whileOpen) whileOpen();
       Unload();
@@ -130,7 +131,6 @@ TEST_F(QBImportWindow, SetupWaitsForThePCSetupWindowInEditingModeAndListsAfresh)
   };
   f->cmdSetup->click();
   EXPECT_EQ(SetupWindow::seenEditMode, -1);
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
   ASSERT_EQ(f->cboMaster->count(), 2);
   EXPECT_EQ(f->cboMaster->itemText(1), QStringLiteral("New"));
   EXPECT_EQ(f->cboMaster->currentIndex(), -1);

@@ -194,9 +194,7 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(Column(Data(tableset::KEMORHDR), "H_ORDCODE").isEmpty());
   EXPECT_TRUE(DapFiles().isEmpty());
-  for (qint16 flag : {basCommon::EditTemplateMode, basCommon::RemoteSyncActive, basCommon::SelectClearMode,
-                      basCommon::SelectPCMode})
-    EXPECT_EQ(flag, 0);
+  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
   EXPECT_EQ(w->cboUnattended->count(), 3);
   EXPECT_EQ(w->cboUnattended->currentIndex(), 0);
   EXPECT_FALSE(w->cmdOK->isEnabled());

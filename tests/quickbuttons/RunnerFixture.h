@@ -10,10 +10,13 @@
 
 #include "../hotsync/UnattendedFixture.h"
 #include "forms/Forms.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "quickbuttons/QuickButtonRunners.h"
 
 // A screen that a runner hands a saved setting to: it records the
-// hand-over variables its load finds and then does what the test says.
+// hand-over its load finds (its open request, -1 for a set flag) and then
+// does what the test says.
 class ScreenDouble : public Form {
  public:
   struct Seen {
@@ -22,7 +25,6 @@ class ScreenDouble : public Form {
     qint16 selectPCMode = 0;
     qint16 editTemplateMode = 0;
     qint16 remoteSyncActive = 0;
-    QString runPCTemplate;
   };
   ScreenDouble(const QString& name, QList<Seen>* seen, std::function<void(ScreenDouble*)> onLoad)
       : Form(name), seen_(seen), onLoad_(std::move(onLoad)) {}
@@ -30,7 +32,14 @@ class ScreenDouble : public Form {
  protected:
   void Form_Load() override {
     using namespace basCommon;
-    seen_->append({RunTemplate, SelectClearMode, SelectPCMode, EditTemplateMode, RemoteSyncActive, RunPCTemplate});
+    auto flag = [](bool set) -> qint16 { return set ? -1 : 0; };
+    const std::any request = forms::TakeRequestAny(Name());
+    Seen s{QString(), 0, 0, 0, RemoteSyncActive};
+    if (const auto* r = std::any_cast<forms::TemplateRequest>(&request))
+      s = {r->RunTemplate, flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode), RemoteSyncActive};
+    if (const auto* r = std::any_cast<forms::OptionsRequest>(&request))
+      s = {QString(), flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode), RemoteSyncActive};
+    seen_->append(s);
     if (onLoad_) onLoad_(this);
   }
   void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }

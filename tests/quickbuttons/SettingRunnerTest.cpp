@@ -49,8 +49,6 @@ TEST_F(SettingRunner, AClearSettingRunsInItsScreenWithTheHandOverAndBothWindowsC
   ASSERT_EQ(seen.size(), 1);
   EXPECT_EQ(seen[0].runTemplate, "C1");
   EXPECT_EQ(seen[0].selectClearMode, -1);
-  EXPECT_EQ(basCommon::RunTemplate, "");
-  EXPECT_EQ(basCommon::SelectClearMode, 0);
   EXPECT_FALSE(forms::IsLoaded("frmTableSelectCL"));
   EXPECT_FALSE(forms::IsLoaded("frmTableSelectDL"));
   EXPECT_FALSE(forms::IsLoaded("frmQBDownload"));
@@ -87,7 +85,6 @@ TEST_F(SettingRunner, TheDownloadsQualityCheckClosingTheRunnerStillEndsTheHandOv
   Choose(w->cboDownload, "D1", [w] { w->cboDownload_Click(); });
   w->cmdOK->click();
   EXPECT_EQ(seen.size(), 1);
-  EXPECT_EQ(basCommon::RunTemplate, "");
   EXPECT_FALSE(forms::IsLoaded("frmTableSelectDL"));
   EXPECT_FALSE(forms::IsLoaded("frmQBDownload"));
 }
@@ -106,7 +103,6 @@ TEST_F(SettingRunner, AnUploadSettingRunsInTheUploadScreen) {
   EXPECT_EQ(asked, "Perform UL1 - Is that correct?");
   ASSERT_EQ(seen.size(), 1);
   EXPECT_EQ(seen[0].runTemplate, "UL1");
-  EXPECT_EQ(basCommon::RunTemplate, "");
   EXPECT_FALSE(forms::IsLoaded("frmUploadSelect"));
   EXPECT_FALSE(forms::IsLoaded("frmQBUpload"));
 }
@@ -124,7 +120,6 @@ TEST_F(SettingRunner, SetupWaitsForTheScreenAndListsWhatWasSavedThere) {
   EXPECT_EQ(seen[0].editTemplateMode, -1);
   EXPECT_EQ(seen[0].runTemplate, "");
   EXPECT_EQ(seen[0].selectClearMode, 0);
-  EXPECT_EQ(basCommon::EditTemplateMode, 0);
   EXPECT_EQ(w->cboDownload->count(), 3);
   EXPECT_EQ(w->cboDownload->itemText(2), "D2");
   EXPECT_EQ(w->cboDownload->currentIndex(), 0);

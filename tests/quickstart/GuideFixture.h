@@ -14,6 +14,9 @@
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
+#include "forms/ExportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "quickstart/GuidePages.h"
@@ -41,11 +44,18 @@ class DoubleWindow : public Form {
                std::function<void()> onUnload)
       : Form(name), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
   int tab = -1;  // frmOptions: the tab it opened on
+  std::any handed;  // the request it was opened on (none: empty)
   forms::TableRequest request;  // the table it was opened on
+  // The request of type R it was opened on, or nullptr.
+  template <class R>
+  const R* Handed() const {
+    return std::any_cast<R>(&handed);
+  }
 
  protected:
   void Form_Load() override {
-    request = forms::TakeRequest<forms::TableRequest>(Name());
+    handed = forms::TakeRequestAny(Name());
+    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
     if (onLoad_) onLoad_(*this);
   }
   void Form_Unload(int&) override {
@@ -57,6 +67,14 @@ class DoubleWindow : public Form {
   std::function<void(DoubleWindow&)> onLoad_;
   std::function<void()> onUnload_;
 };
+
+// -1 when the window was opened from the Configurator or a guide page.
+inline qint16 FromConfiguratorOf(const DoubleWindow& w) {
+  if (const auto* r = w.Handed<forms::TemplateRequest>()) return r->FromConfigurator ? -1 : 0;
+  if (const auto* r = w.Handed<forms::ExportRequest>()) return r->FromConfigurator ? -1 : 0;
+  if (const auto* r = w.Handed<forms::OptionsRequest>()) return r->FromConfigurator ? -1 : 0;
+  return w.request.FromConfigurator ? -1 : 0;
+}
 
 inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&)> onLoad = {},
                            std::function<void()> onUnload = {}) {

@@ -126,7 +126,7 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
   qint16 fromConfiguratorWhileShown = 0;
   for (const auto& c : cases) {
     RegisterDouble(QLatin1String(c.window),
-                   [&](DoubleWindow&) { fromConfiguratorWhileShown = basCommon::FromConfigurator; },
+                   [&](DoubleWindow& w) { fromConfiguratorWhileShown = FromConfiguratorOf(w); },
                    ReturnTo(QStringLiteral("frmQuickStart3")));
   }
   for (const auto& c : cases) {
@@ -142,7 +142,6 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
     if (c.flag) EXPECT_TRUE(w->request.*c.flag);
     EXPECT_EQ(basCommon::ReturnForm, c.returns ? "frmQuickStart3" : "");
     EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
-    EXPECT_EQ(basCommon::FromConfigurator, 0);
     EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("frmQuickStart3:%1_Click").arg(QLatin1String(c.button)));
   }
 }

@@ -65,19 +65,18 @@ TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
 }
 
 TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
-  // The configurators reset the flag and bring the page back when they close.
+  // The configurators bring the page back when they close.
   for (const char* w : {"frmConfigCust", "frmConfigItem"})
-    RegisterDouble(QLatin1String(w), {}, [] {
-      basCommon::FromConfigurator = 0;
-      ReturnTo(QStringLiteral("frmQuickStart4"))();
-    });
+    RegisterDouble(QLatin1String(w), {}, [] { ReturnTo(QStringLiteral("frmQuickStart4"))(); });
   Form* p = Open(4);
   Click(p, "cmdItems");
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigItem")));
   Click(p, "cmdCust");
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfigItem")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigCust")));
-  EXPECT_EQ(basCommon::FromConfigurator, -1);
+  const auto* configurator = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmConfigCust")));
+  ASSERT_NE(configurator, nullptr);
+  EXPECT_EQ(FromConfiguratorOf(*configurator), -1);
   EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
   forms::Unload(QStringLiteral("frmConfigCust"));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart4")));
@@ -117,8 +116,8 @@ TEST_F(GuideButtons, PageFiveNamesTheTemplatesThatChooseNoTable) {
 
 TEST_F(GuideButtons, PageFiveWaitsForTheDownloadScreenWhichShowsItAgain) {
   qint16 fromConfigurator = 0;
-  RegisterDouble(QStringLiteral("frmTableSelectDL"), [&](DoubleWindow&) {
-    fromConfigurator = basCommon::FromConfigurator;
+  RegisterDouble(QStringLiteral("frmTableSelectDL"), [&](DoubleWindow& w) {
+    fromConfigurator = FromConfiguratorOf(w);
     // The screen's quality check closes every other window, the page too.
     Later([] {
       forms::Unload(QStringLiteral("frmQuickStart5"));
@@ -128,7 +127,6 @@ TEST_F(GuideButtons, PageFiveWaitsForTheDownloadScreenWhichShowsItAgain) {
   Form* p = Open(5);
   Click(p, "cmdDownload");
   EXPECT_EQ(fromConfigurator, -1);
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
   EXPECT_EQ(basCommon::ReturnForm, "");
   EXPECT_EQ(basCommon::ChildFormOpen, 0);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart5")));
@@ -155,8 +153,8 @@ TEST_F(GuideButtons, TheWaitingButtonsSetFromConfiguratorOnlyWhileTheirWindowIsO
     QString mode;
     int tab = -1;
     RegisterDouble(QLatin1String(c.window), [&](DoubleWindow& w) {
-      fromConfigurator = basCommon::FromConfigurator;
-      mode = basCommon::OpenMode;
+      fromConfigurator = FromConfiguratorOf(w);
+      if (const auto* r = w.Handed<forms::OptionsRequest>()) mode = r->OpenMode;
       // The PC setup window's tab by OpenMode.
       if (mode.compare(QLatin1String("QB"), Qt::CaseInsensitive) == 0) tab = 2;
       else if (mode.compare(QLatin1String("UA"), Qt::CaseInsensitive) == 0) tab = 1;
@@ -168,8 +166,6 @@ TEST_F(GuideButtons, TheWaitingButtonsSetFromConfiguratorOnlyWhileTheirWindowIsO
     EXPECT_EQ(fromConfigurator, -1);
     EXPECT_EQ(mode, QLatin1String(c.mode));
     EXPECT_EQ(tab, c.tab);
-    EXPECT_EQ(basCommon::FromConfigurator, 0);
-    EXPECT_EQ(basCommon::OpenMode, "");
     EXPECT_EQ(basCommon::ChildFormOpen, 0);
     EXPECT_EQ(basCommon::ReturnForm, "frmConfig");  // untouched
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart%1").arg(c.page)));
@@ -179,18 +175,19 @@ TEST_F(GuideButtons, TheWaitingButtonsSetFromConfiguratorOnlyWhileTheirWindowIsO
 
 TEST_F(GuideButtons, ClearOrdersOpensTheClearTablesOnPCScreenWithoutWaiting) {
   int opened = 0;
-  RegisterDouble(QStringLiteral("frmTableSelectPC"), [&](DoubleWindow&) { ++opened; }, [] {
-    basCommon::SelectClearMode = 0;
-    basCommon::SelectPCMode = 0;
-  });
+  RegisterDouble(QStringLiteral("frmTableSelectPC"), [&](DoubleWindow&) { ++opened; });
   Form* p = Open(7);
   Click(p, "cmdClear");
   Click(p, "cmdClear");  // the first screen closes, a fresh one opens
   EXPECT_EQ(opened, 2);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectPC")));
-  EXPECT_EQ(basCommon::SelectClearMode, -1);
-  EXPECT_EQ(basCommon::SelectPCMode, -1);
-  EXPECT_EQ(basCommon::FromConfigurator, 0);
+  const auto* screen = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmTableSelectPC")));
+  ASSERT_NE(screen, nullptr);
+  const auto* request = screen->Handed<forms::TemplateRequest>();
+  ASSERT_NE(request, nullptr);
+  EXPECT_TRUE(request->SelectClearMode);
+  EXPECT_TRUE(request->SelectPCMode);
+  EXPECT_FALSE(request->FromConfigurator);
 }
 
 TEST_F(GuideButtons, RestoreOpensTheRestoreScreenBesideTheOpenWindows) {

@@ -123,6 +123,16 @@ class GridCells : public ViewingTest {
     forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
     return forms::Find<frmViewGrid>();
   }
+  // The customer grid opened on a quality-check result row.
+  frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
+    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    r.QCViewField = field;
+    r.QCViewLevel = level;
+    forms::Open(QStringLiteral("frmViewGrid"), r);
+    return forms::Find<frmViewGrid>();
+  }
 };
 
 TEST_F(GridCells, EveryCellOfTheViewerModesAndTheirSortsMatchesItsDigest) {
@@ -171,19 +181,13 @@ TEST_F(GridCells, AQualityCheckMarkingOnALargeTableMatchesItsDigest) {
     const char* digest;
   } cases[] = {{"C_SEARCH", "Fatal", "728d5a75c29ab3a52319fc1fad69d180"}, {"C_CODE", "warn", "6a35b61fd68c8cce66c71926e0497390"}, {"C_STCODE", "Info", "8e1705dd1c809e549ca74d56eb08e56f"}};
   for (const auto& c : cases) {
-    FromQCResults = -1;
-    QCViewTarget = target.join(QStringLiteral(", "));
-    QCViewField = QLatin1String(c.field);
-    QCViewLevel = QLatin1String(c.level);
-    frmViewGrid* f = Open(&TableRequest::TblCust, 0);
+    frmViewGrid* f = OpenMarked(target.join(QStringLiteral(", ")), QLatin1String(c.field), QLatin1String(c.level));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(Digest(f->FG1), std::string(c.digest)) << c.field;
     f->FG1_ColumnClick(2);
     EXPECT_FALSE(f->FG1->RowVisible(1));
     f->Unload();
   }
-  FromQCResults = 0;
-  QCViewTarget.clear();
 }
 
 }  // namespace

@@ -21,6 +21,16 @@ class GridViewer : public ViewingTest {
     forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
     return forms::Find<frmViewGrid>();
   }
+  // The customer grid opened on a quality-check result row.
+  frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
+    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    r.QCViewField = field;
+    r.QCViewLevel = level;
+    forms::Open(QStringLiteral("frmViewGrid"), r);
+    return forms::Find<frmViewGrid>();
+  }
   static QStringList Column(vbalGrid* g, int c, int from = 1) {
     QStringList out;
     for (int r = from; r <= g->Rows(); ++r) out << g->CellText(r, c);
@@ -105,11 +115,7 @@ TEST_F(GridViewer, AQualityCheckResultShowsOnlyItsRecordsWithTheProblemCellColou
                // Entries that are no row of the grid are passed over.
                {"x, 4, 99", "Fatal", {4}, 0xFF}};
   for (const auto& c : cases) {
-    FromQCResults = -1;
-    QCViewTarget = QLatin1String(c.target);
-    QCViewField = QStringLiteral("c_search");
-    QCViewLevel = QLatin1String(c.level);
-    frmViewGrid* f = Open(&TableRequest::TblCust);
+    frmViewGrid* f = OpenMarked(QLatin1String(c.target), QStringLiteral("c_search"), QLatin1String(c.level));
     ASSERT_NE(f, nullptr);
     for (int r = 1; r <= 14; ++r) {
       EXPECT_EQ(f->FG1->RowVisible(r), c.visible.contains(r)) << c.target << " row " << r;
@@ -378,11 +384,7 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
     target << QString::number(r);
     marked.insert(r);
   }
-  FromQCResults = -1;
-  QCViewTarget = target.join(QStringLiteral(", "));
-  QCViewField = QStringLiteral("C_SEARCH");
-  QCViewLevel = QStringLiteral("Fatal");
-  f = Open(&TableRequest::TblCust, 0);
+  f = OpenMarked(target.join(QStringLiteral(", ")), QStringLiteral("C_SEARCH"), QStringLiteral("Fatal"));
   ASSERT_NE(f, nullptr);
   g = f->FG1;
   for (int pass = 0; pass < 2; ++pass) {
@@ -397,8 +399,6 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
     EXPECT_EQ(shown, marked.size());
     f->FG1_ColumnClick(2);
   }
-  FromQCResults = 0;
-  QCViewTarget.clear();
 }
 
 TEST_F(GridViewer, HelpFollowsTheFlagOrder) {
