@@ -46,32 +46,21 @@ void OpenScreen(const QString& name, Form::ShowMode mode, std::any request) {
   forms::Open(name, std::move(request), mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
 }
 
+template <class R>
+std::any Repair(const QString& target) {
+  R r;
+  r.FromQCResults = true;
+  r.QCViewTarget = target;
+  return r;
+}
+
 // The request of the screen that mends a template row's template target.
 std::any RepairRequest(const QString& screen, const QString& target) {
-  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String("frmUploadSelect")) {
-    forms::TemplateRequest r;
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    return r;
-  }
-  if (screen == QLatin1String("frmConvert")) {
-    forms::ImportRequest r;
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    return r;
-  }
-  if (screen == QLatin1String("frmOptions")) {
-    forms::OptionsRequest r;
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    return r;
-  }
-  if (screen == QLatin1String("frmExport1")) {
-    forms::ExportRequest r;
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    return r;
-  }
+  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String("frmUploadSelect"))
+    return Repair<forms::TemplateRequest>(target);
+  if (screen == QLatin1String("frmConvert")) return Repair<forms::ImportRequest>(target);
+  if (screen == QLatin1String("frmExport1")) return Repair<forms::ExportRequest>(target);
+  if (screen == QLatin1String("frmOptions")) return Repair<forms::OptionsRequest>(target);
   return {};
 }
 

@@ -90,9 +90,6 @@ qint32 HSWinMaxX = 0;
 qint32 HSWinMaxY = 0;
 qint16 InstallWaiting = 0;
 qint16 QSInstallWaiting = 0;
-qint16 FromMainMenu = 0;
-qint16 SelectClearMode = 0;
-qint16 SelectPCMode = 0;
 qint16 QCOnLoad = 0;
 qint16 UAFromMain = 0;
 qint16 RemoteSyncActive = 0;
@@ -111,11 +108,6 @@ QString ItemSearchBy;
 QString SelectedHSUser;
 
 qint16 HSQueueRunning = 0;
-QString RunTemplate;
-qint16 EditTemplateMode = 0;
-qint16 FromConfigurator = 0;
-qint16 FromQCResults = 0;
-QString QCViewTarget;
 
 // Each later folder's block: its definitions, then the reset of them.
 
@@ -128,22 +120,17 @@ void ResetTableprepVars() {}
 qint16 QCCheckAll = 0;
 qint16 QCWaiting = 0;
 qint16 QCFatalFound = 0;
-QString QCViewField;
-QString QCViewLevel;
 namespace {
 void ResetQualityVars() {
   QCCheckAll = 0;
   QCWaiting = 0;
   QCFatalFound = 0;
-  QCViewField.clear();
-  QCViewLevel.clear();
 }
 }  // namespace
 
 // ==== configurator/ ====
-QString OpenMode;
 namespace {
-void ResetConfiguratorVars() { OpenMode.clear(); }
+void ResetConfiguratorVars() {}
 }  // namespace
 
 // ==== handheld/ ====
@@ -152,13 +139,8 @@ void ResetHandheldVars() {}
 }  // namespace
 
 // ==== import/ ====
-qint16 ImportCustOnly = 0;
-qint16 ImportItemOnly = 0;
 namespace {
-void ResetImportVars() {
-  ImportCustOnly = 0;
-  ImportItemOnly = 0;
-}
+void ResetImportVars() {}
 }  // namespace
 
 // ==== export/ ====
@@ -184,15 +166,13 @@ void ResetEditingVars() {}
 }  // namespace
 
 // ==== maintenance/ ====
-QString RunPCTemplate;
 namespace {
-void ResetMaintenanceVars() { RunPCTemplate.clear(); }
+void ResetMaintenanceVars() {}
 }  // namespace
 
 // ==== quickbuttons/ ====
-qint16 RunPCCleared = 0;
 namespace {
-void ResetQuickbuttonsVars() { RunPCCleared = 0; }
+void ResetQuickbuttonsVars() {}
 }  // namespace
 
 // ==== quickstart/ ====
@@ -296,12 +276,8 @@ void ResetModuleVariables() {
   CustSearchBy.clear();
   ItemSearchBy.clear();
   SelectedHSUser.clear();
-  for (qint16* f : {&FromMainMenu, &SelectClearMode, &SelectPCMode, &QCOnLoad,
-                    &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel})
-    *f = 0;
-  HSQueueRunning = EditTemplateMode = FromConfigurator = FromQCResults = 0;
-  RunTemplate.clear();
-  QCViewTarget.clear();
+  for (qint16* f : {&QCOnLoad, &UAFromMain, &RemoteSyncActive, &UpdateMsgCancel}) *f = 0;
+  HSQueueRunning = 0;
 
   ResetTableprepVars();
   ResetQualityVars();

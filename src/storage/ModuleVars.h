@@ -135,11 +135,6 @@ extern qint16 MainSyncLoaded;   // the HotSync engine window is loaded
 extern QString CustSearchBy;    // the setup table's search fields
 extern QString ItemSearchBy;
 extern QString SelectedHSUser;  // the HotSync user chosen in frmHSID
-// Hand-over flags of the main window's commands (-1 = set); the window
-// opened reads and clears them.
-extern qint16 FromMainMenu;
-extern qint16 SelectClearMode;
-extern qint16 SelectPCMode;
 // -1 while a Check All run unseen (the gate, the main window's Quality
 // Check) keeps its unseen Configurator: the results window's OK unloads it.
 extern qint16 QCOnLoad;
@@ -166,57 +161,33 @@ extern QString SyncSFUser;
 // handler ignores every event otherwise.
 extern qint16 HSQueueRunning;
 
-// Hand-over to the upload form: the template to run at once (QuickButton),
-// opened by a setup button, by the Configurator or a Quick Start page, or
-// by the Quality Check results window with the template file to show.
-extern QString RunTemplate;
-extern qint16 EditTemplateMode;
-extern qint16 FromConfigurator;
-extern qint16 FromQCResults;
-extern QString QCViewTarget;
-
 // ==== tableprep/: master table preparation ====
 
 // ==== quality/: quality checks of the master tables ====
 
 // The hand-shake of the quality checks (-1 = true). The flags the checks
 // share with other folders stay in those folders' blocks: QCOnLoad and
-// UAFromMain (shell/), FromConfigurator, FromQCResults and QCViewTarget
-// (hotsync/), ReturnForm (storage/).
+// UAFromMain (shell/), ReturnForm (storage/).
 // -1 while a series runs several checks into one result list.
 extern qint16 QCCheckAll;
 // -1 while a requester of the quality-check gate waits for the series.
 extern qint16 QCWaiting;
 // -1 once a "Fatal" row was written; cleared at the start of every series.
 extern qint16 QCFatalFound;
-// The field and severity of the result row whose records a viewer marks.
-extern QString QCViewField;
-extern QString QCViewLevel;
 
 // ==== configurator/: the Configurator and the template checks ====
 
 // The quality-check gate (configurator/QualityGate.h) uses QCWaiting and
 // QCFatalFound of the quality/ block.
-// How the next PC setup window opens: "QB" its QuickButtons tab, "UA" its
-// unattended HotSync tab, "Backup" its PC tab, "" by the other flags; set by
-// the Configurator and the Quick Start page, case ignored.
-extern QString OpenMode;
 
 // ==== handheld/: download, clearing and installation of the handheld ====
 
 // ==== import/: import of master tables ====
 
-// -1 while the customer (item) configurator window has the import window
-// open for customer (item) templates only.
-extern qint16 ImportCustOnly;
-extern qint16 ImportItemOnly;
-
 // ==== export/: export of sales orders ====
 
 // ==== viewing/: table viewers ====
 
-// The grid viewer marks the records of QCViewTarget, QCViewField and
-// QCViewLevel (quality/ block).
 // The grid reports' page state: the page being printed, the lines counted
 // on it and the page length (also kept by the print settings editor).
 extern qint16 PrintPageNo;
@@ -227,25 +198,9 @@ extern qint16 LinesPerPage;
 
 // ==== maintenance/: clearing PC tables and restoring a backup ====
 
-// The clear-PC template (file name with ".pct") that "Clear Tables on PC"
-// runs at once while it loads; set by the clear-PC QuickButton, which
-// empties it again afterwards.
-extern QString RunPCTemplate;
-
 // ==== quickbuttons/: QuickButtons and PC setup ====
 
-// The Clear PC QuickButton hands its saved setting to the Clear Tables on
-// PC screen through RunPCTemplate (maintenance/ block).
-// The outcome of that run, for the runner's result picture: the runner sets
-// it to 1 (nothing reported) before the hand-over; the screen sets -1 once
-// the chosen tables were emptied, 0 when the run was refused (No to its
-// warning) or failed (locked tables, backup, copy). Only -1 counts as done.
-extern qint16 RunPCCleared;
-
 // ==== quickstart/: the Quick Start guide ====
-
-// Guide page 8 sets OpenMode (configurator/ block) around its wait for the
-// PC setup window.
 
 // ==== support/: notes, system information and the event log ====
 
