@@ -22,6 +22,8 @@ namespace AppendMerge {
 namespace {
 
 constexpr char kSep = char(0xA5);
+// The merged records go to the table in blocks of about this many bytes.
+constexpr qsizetype kAppendBlock = qsizetype(1) << 18;
 
 // Blanks only, as the dump has always trimmed.
 QString TrimBlanks(const QString& s) {
@@ -58,10 +60,24 @@ const ByteTables& Bytes() {
   return t;
 }
 
-// The bytes from..to without the blanks at either end.
+// The bytes from..to without the blanks at either end. Fields are mostly
+// blanks after short values: the blanks go eight at a time first.
 void TrimBytes(const char* p, qsizetype* from, qsizetype* to) {
-  while (*from < *to && p[*from] == ' ') ++*from;
+  constexpr quint64 kBlanks = 0x2020202020202020ull;
+  quint64 w;
+  while (*to - *from >= 8 && (std::memcpy(&w, p + *to - 8, 8), w == kBlanks)) *to -= 8;
   while (*to > *from && p[*to - 1] == ' ') --*to;
+  while (*to - *from >= 8 && (std::memcpy(&w, p + *from, 8), w == kBlanks)) *from += 8;
+  while (*from < *to && p[*from] == ' ') ++*from;
+}
+
+// Printable ASCII only: bytes that read and write back as they are and
+// that a dump line carries. One pass the compiler can widen.
+bool Plain(const char* p, qsizetype n) {
+  unsigned char outside = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    outside |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) - 0x20) >= 0x5F;
+  return !outside;
 }
 
 // A plain number that an N field of that width and decimal count stores as
@@ -181,28 +197,39 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   const ByteTables& bytes = Bytes();
   QStringList values;
   QByteArray block;
+  QList<int> offsets(n + 1), widths(n + 1);
+  for (int k = 1; k <= n; ++k) offsets[k] = table.FieldOffset(k), widths[k] = table.FieldWidth(k);
+  // The most a line can take: every byte of the record and a separator
+  // after each value.
+  qsizetype longest = n;
+  for (int k = 1; k <= n; ++k) longest += widths[k];
   for (qint32 r = 0; r < count; ++r) {
     // Each value goes into the block from the record's bytes; a record with
     // a value to carry is written again from its kept values.
     const qsizetype lineStart = block.size();
+    if (block.capacity() < lineStart + longest) block.reserve(std::max(2 * block.capacity(), lineStart + longest));
+    block.resize(lineStart + longest);
+    char* d = block.data() + lineStart;
     bool carry = false;
     const char* rec = table.RecordBytes();
     for (int k = 1; k <= n && !carry; ++k) {
-      const char* field = rec + table.FieldOffset(k);
-      qsizetype from = 0, to = table.FieldWidth(k);
+      const char* field = rec + offsets[k];
+      qsizetype from = 0, to = widths[k];
       TrimBytes(field, &from, &to);
-      const qsizetype at = block.size();
-      block.resize(at + (to - from) + 1);
-      char* d = block.data() + at;
-      for (qsizetype i = from; i < to; ++i) {
-        const unsigned char c = static_cast<unsigned char>(field[i]);
-        carry = carry || bytes.carry[c];
-        *d++ = bytes.again[c];
+      if (Plain(field + from, to - from)) {
+        std::memcpy(d, field + from, size_t(to - from));
+        d += to - from;
+      } else {
+        for (qsizetype i = from; i < to; ++i) {
+          const unsigned char c = static_cast<unsigned char>(field[i]);
+          carry = carry || bytes.carry[c];
+          *d++ = bytes.again[c];
+        }
       }
-      *d = kSep;
+      *d++ = kSep;
     }
+    block.truncate(carry ? lineStart : d - block.constData());
     if (carry) {
-      block.truncate(lineStart);
       values.clear();
       for (int k = 1; k <= n; ++k) values.append(TrimBlanks(table.GetData(k).toString()));
       dump->carried.insert(r, values);
@@ -248,26 +275,28 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     *error = QStringLiteral("cannot read %1: %2").arg(dumpFile, why);
     return false;
   }
-  // The lines are counted first, as the bar needs its maximum.
-  qint64 lines = 0;
-  {
+  // The bar's maximum is the count the dump was written with; the lines
+  // are counted as they are merged, and a dump that holds another number
+  // of lines fails the merge all the same. A dump of no records is only
+  // counted, as it needs no work copy.
+  const qint64 lines = dump.lines;
+  auto mismatch = [&](qint64 held) {
+    return QStringLiteral("%1 holds %2 lines where %3 records were written").arg(dumpFile).arg(held).arg(lines);
+  };
+  if (lines == 0) {
+    qint64 held = 0;
     DumpLines count(in);
-    for (QByteArrayView line; count.Next(&line);) ++lines;
+    for (QByteArrayView line; count.Next(&line);) ++held;
+    filenumbers::Close(h);
     if (count.Failed()) {
-      filenumbers::Close(h);
       *error = QStringLiteral("cannot read %1").arg(dumpFile);
       return false;
     }
-  }
-  if (lines != dump.lines) {
-    filenumbers::Close(h);
-    *error = QStringLiteral("%1 holds %2 lines where %3 records were written")
-                 .arg(dumpFile).arg(lines).arg(dump.lines);
-    return false;
-  }
-  if (lines == 0) {
+    if (held != 0) {
+      *error = mismatch(held);
+      return false;
+    }
     // The empty dump stays; the next dump of this table empties it again.
-    filenumbers::Close(h);
     return true;
   }
 
@@ -308,12 +337,11 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   if (progress) progress(value, maximum);
   table.Go(-2);
   table.KillEOFFlag();
-  if (!in->seek(0)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
   const ByteTables& bytes = Bytes();
   // Dates are few and take the long way once each: what each date text
   // became, by live field.
   constexpr qsizetype kDatesKept = 1 << 16;
-  QHash<int, QHash<QByteArray, QByteArray>> dates;
+  QList<QHash<QByteArray, QByteArray>> dates(table.NoFields() + 1);
   QString text;
   // A value the long way, as its text: WriteData decides.
   auto write = [&](int f, const char* p, qsizetype size) {
@@ -342,30 +370,46 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         return;
       case 'D': {
         QHash<QByteArray, QByteArray>& known = dates[f];
-        const QByteArray key(p, size);
-        if (const auto it = known.constFind(key); it != known.constEnd()) {
+        // Looked up in place; only a new date text is copied.
+        if (const auto it = known.constFind(QByteArray::fromRawData(p, size)); it != known.constEnd()) {
           std::copy(it->begin(), it->end(), at);
           return;
         }
         write(f, p, size);
         if (known.size() < kDatesKept && table.LastError().isEmpty())
-          known.insert(key, QByteArray(table.RecordBytes() + table.FieldOffset(f), width));
+          known.insert(QByteArray(p, size), QByteArray(table.RecordBytes() + table.FieldOffset(f), width));
         return;
       }
       default: {
         const qsizetype n = std::min<qsizetype>(size, width);
-        for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
+        if (Plain(p, n)) std::memcpy(at, p, size_t(n));
+        else for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
         std::fill(at + n, at + width, ' ');
         return;
       }
     }
   };
+  // Each record is made in the table's buffer (where WriteData puts what
+  // takes the long way) and gathered: the table takes a block of records
+  // in one append, with one count update.
+  const qsizetype width = table.Recordlength - 1;
+  const qsizetype perBlock = std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, width));
+  QByteArray gathered;
+  gathered.reserve(perBlock * width);
+  qint32 count = 0;
+  auto append = [&] {
+    const bool ok = table.AppendRecords(gathered.constData(), count);
+    gathered.resize(0);
+    count = 0;
+    return ok;
+  };
   DumpLines dumpLines(in);
   for (qint64 r = 0; r < lines; ++r) {
     QByteArrayView read;
-    if (!dumpLines.Next(&read)) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
+    if (!dumpLines.Next(&read))
+      return fail(dumpLines.Failed() ? QStringLiteral("cannot read %1").arg(dumpFile) : mismatch(r));
     const QByteArrayView line = ChopLineEnd(read);
-    table.Go(-5);
+    std::fill(table.RecordBytes(), table.RecordBytes() + width, ' ');
     const auto kept = dump.carried.constFind(r);
     if (kept != dump.carried.constEnd()) {
       const QStringList& values = *kept;
@@ -387,12 +431,20 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         at = sep + 1;
       }
     }
-    table.UpDate();
     if (!table.LastError().isEmpty()) return fail(table.LastError());
+    gathered.append(table.RecordBytes(), width);
+    if (++count >= perBlock && !append()) return fail(table.LastError());
     if (maximum - 1 > value) {
       ++value;
       if (progress) progress(value, maximum);
     }
+  }
+  if (count > 0 && !append()) return fail(table.LastError());
+  {
+    qint64 held = lines;
+    for (QByteArrayView read; dumpLines.Next(&read);) ++held;
+    if (dumpLines.Failed()) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
+    if (held != lines) return fail(mismatch(held));
   }
   table.FileClose();
   // Closing writes the last gathered records: its failure counts too.

@@ -701,6 +701,27 @@ bool DBFEdit::AppendRecord() {
   return WriteTo(io, dbf::kCountAt, count, 4, true);
 }
 
+bool DBFEdit::AppendRecords(const char* data, qint32 count) {
+  if (!TableFile()) return false;
+  if (count <= 0) return true;
+  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const qint64 rl = Recordlength;
+  const qint64 width = rl - 1;
+  record_.resize(count * rl + 1);
+  char* to = record_.data();
+  for (qint32 i = 0; i < count; ++i, to += rl) {
+    to[0] = ' ';
+    std::memcpy(to + 1, data + i * width, size_t(width));
+  }
+  *to = kEndMark;
+  if (!WriteAt(flagStart_ + qint64(NoRecords) * rl, record_.constData(), record_.size())) return false;
+  NoRecords += count;
+  current_ = NoRecords;
+  std::memcpy(buffer_.data(), data + (count - 1) * width, size_t(width));
+  buffer_[Recordlength - 1] = kEndMark;
+  return WriteRecordCount();
+}
+
 bool DBFEdit::UpDate() {
   // Record 0 would lie inside the header.
   if (current_ < 1) return Fail(QStringLiteral("no current record to write in %1").arg(path_));

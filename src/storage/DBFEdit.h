@@ -121,6 +121,13 @@ class DBFEdit {
   // record never appended leaves no trace.
   void BlankRecord();
   bool AppendRecord();
+  // Appends count records at once, as count Go(-5) with UpDate would: data
+  // holds each record's bytes as RecordBytes() gives them (no flag), one
+  // after another; each gets a live flag, the end mark follows the last,
+  // and the record count is written once. The last one becomes the current
+  // record. For the bulk appends, which would otherwise pay a count update
+  // per record.
+  bool AppendRecords(const char* data, qint32 count);
   qint32 RecordNumber() const { return current_; }
 
   // How a value goes into an N field of that width and decimal count.

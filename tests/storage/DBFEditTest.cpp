@@ -279,6 +279,44 @@ TEST(DBFEdit, AppendIdiomByteForByte) {
   }
 }
 
+// A block of records appended at once writes what the same records
+// appended one at a time write, whatever follows the last record.
+TEST(DBFEdit, AppendRecordsWritesWhatOneAtATimeWrites) {
+  QByteArray beyondCount = Table(kThree, "\x1a");
+  SetCount(beyondCount, 2);
+  const struct {
+    const char* name;
+    QByteArray table;
+  } cases[] = {{"end mark", Table(kThree, "\x1a")},
+               {"no end mark", Table(kThree)},
+               {"header only", Table({})},
+               {"records beyond the count", beyondCount}};
+  const QList<QByteArray> added = {Rec(' ', {"NEW1", "N1", "7", "20240229"}).mid(1),
+                                   Rec(' ', {"NEW2", "N2", "", ""}).mid(1),
+                                   Rec(' ', {"NEW3", "N3", "-1.5", "20000101"}).mid(1)};
+  for (const auto& c : cases) {
+    TableFile one(c.table), block(c.table);
+    DBFEdit a, b;
+    ASSERT_TRUE(a.FileOpen(one.path) && b.FileOpen(block.path)) << c.name;
+    a.Go(-2);
+    a.KillEOFFlag();
+    for (const QByteArray& r : added) {
+      ASSERT_TRUE(a.Go(-5));
+      std::copy(r.begin(), r.end(), a.RecordBytes());
+      ASSERT_TRUE(a.UpDate());
+    }
+    b.Go(-2);
+    b.KillEOFFlag();
+    ASSERT_TRUE(b.AppendRecords(added.join().constData(), qint32(added.size()))) << b.LastError().toStdString();
+    EXPECT_EQ(b.NoRecords, a.NoRecords) << c.name;
+    EXPECT_EQ(b.RecordNumber(), a.RecordNumber()) << c.name;
+    EXPECT_EQ(b.GetData("C_CODE").toString(), "N3    ") << c.name;
+    a.FileClose();
+    b.FileClose();
+    EXPECT_EQ(Show(block.bytes()), Show(one.bytes())) << c.name;
+  }
+}
+
 TEST(DBFEdit, PackKeepsAllButStarFlags) {
   auto r = [](char flag, const char* code) { return Rec(flag, {"S", code}); };
   auto kept = [&](const char* code) { return r(' ', code); };
