@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -62,7 +63,7 @@ const ByteTables& Bytes() {
 
 // The bytes from..to without the blanks at either end. Fields are mostly
 // blanks after short values: the blanks go eight at a time first.
-void TrimBytes(const char* p, qsizetype* from, qsizetype* to) {
+Q_ALWAYS_INLINE void TrimBytes(const char* p, qsizetype* from, qsizetype* to) {
   constexpr quint64 kBlanks = 0x2020202020202020ull;
   quint64 w;
   while (*to - *from >= 8 && (std::memcpy(&w, p + *to - 8, 8), w == kBlanks)) *to -= 8;
@@ -73,10 +74,20 @@ void TrimBytes(const char* p, qsizetype* from, qsizetype* to) {
 
 // Printable ASCII only: bytes that read and write back as they are and
 // that a dump line carries. One pass the compiler can widen.
-bool Plain(const char* p, qsizetype n) {
+Q_ALWAYS_INLINE bool Plain(const char* p, qsizetype n) {
   unsigned char outside = 0;
   for (qsizetype i = 0; i < n; ++i)
     outside |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) - 0x20) >= 0x5F;
+  return !outside;
+}
+
+// The same for a dump line, whose separators are no part of its values.
+Q_ALWAYS_INLINE bool PlainLine(const char* p, qsizetype n) {
+  unsigned char outside = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F && c != static_cast<unsigned char>(kSep);
+  }
   return !outside;
 }
 
@@ -212,11 +223,14 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     char* d = block.data() + lineStart;
     bool carry = false;
     const char* rec = table.RecordBytes();
+    // Most records are plain throughout: one pass over the record spares
+    // one over each value.
+    const bool plain = Plain(rec, table.Recordlength - 1);
     for (int k = 1; k <= n && !carry; ++k) {
       const char* field = rec + offsets[k];
       qsizetype from = 0, to = widths[k];
       TrimBytes(field, &from, &to);
-      if (Plain(field + from, to - from)) {
+      if (plain || Plain(field + from, to - from)) {
         std::memcpy(d, field + from, size_t(to - from));
         d += to - from;
       } else {
@@ -354,14 +368,22 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   // width), an N field a number that stores as it stands, a date field
   // what the same date text became before; anything else goes through
   // WriteData.
-  auto put = [&](int f, const char* p, qsizetype size) {
-    char* at = table.RecordBytes() + table.FieldOffset(f);
-    const int width = table.FieldWidth(f);
-    switch (table.FieldTypeLetter(f)) {
+  struct Slot {
+    int offset = 0, width = 0, decimals = 0;
+    char type = ' ';
+  };
+  QList<Slot> places(table.NoFields() + 1);
+  for (int f = 1; f <= table.NoFields(); ++f)
+    places[f] = {table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
+  auto put = [&](char* rec, int f, const char* p, qsizetype size, bool plain) {
+    const Slot& slot = places[f];
+    char* at = rec + slot.offset;
+    const int width = slot.width;
+    switch (slot.type) {
       case 'N':
         if (size == 0) {
           std::fill(at, at + width, ' ');
-        } else if (StoresAsItStands(p, size, width, table.FieldDecimals(f))) {
+        } else if (StoresAsItStands(p, size, width, slot.decimals)) {
           std::copy(p, p + size, at);
           std::fill(at + size, at + width, ' ');
         } else {
@@ -377,12 +399,12 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         }
         write(f, p, size);
         if (known.size() < kDatesKept && table.LastError().isEmpty())
-          known.insert(QByteArray(p, size), QByteArray(table.RecordBytes() + table.FieldOffset(f), width));
+          known.insert(QByteArray(p, size), QByteArray(at, width));
         return;
       }
       default: {
         const qsizetype n = std::min<qsizetype>(size, width);
-        if (Plain(p, n)) std::memcpy(at, p, size_t(n));
+        if (plain || Plain(p, n)) std::memcpy(at, p, size_t(n));
         else for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
         std::fill(at + n, at + width, ' ');
         return;
@@ -409,7 +431,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     if (!dumpLines.Next(&read))
       return fail(dumpLines.Failed() ? QStringLiteral("cannot read %1").arg(dumpFile) : mismatch(r));
     const QByteArrayView line = ChopLineEnd(read);
-    std::fill(table.RecordBytes(), table.RecordBytes() + width, ' ');
+    char* const rec = table.RecordBytes();
+    std::fill(rec, rec + width, ' ');
     const auto kept = dump.carried.constFind(r);
     if (kept != dump.carried.constEnd()) {
       const QStringList& values = *kept;
@@ -420,6 +443,7 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       // a line with too few separators gives blank values.
       const char* d = line.data();
       const qsizetype size = line.size();
+      const bool plain = PlainLine(d, size);
       qsizetype at = 0;
       for (int k = 0; k < n; ++k) {
         const void* found = at < size ? std::memchr(d + at, kSep, size_t(size - at)) : nullptr;
@@ -427,12 +451,12 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         qsizetype from = at, to = sep;
         if (at < size) TrimBytes(d, &from, &to);
         else from = to = 0;
-        if (target[k] > 0) put(target[k], d + from, to - from);
+        if (target[k] > 0) put(rec, target[k], d + from, to - from, plain);
         at = sep + 1;
       }
     }
     if (!table.LastError().isEmpty()) return fail(table.LastError());
-    gathered.append(table.RecordBytes(), width);
+    gathered.append(rec, width);
     if (++count >= perBlock && !append()) return fail(table.LastError());
     if (maximum - 1 > value) {
       ++value;
