@@ -24,7 +24,7 @@ namespace {
 
 constexpr char kSep = char(0xA5);
 // The merged records go to the table in blocks of about this many bytes.
-constexpr qsizetype kAppendBlock = qsizetype(1) << 18;
+constexpr qsizetype kAppendBlock = qsizetype(1) << 16;
 
 // Blanks only, as the dump has always trimmed.
 QString TrimBlanks(const QString& s) {
