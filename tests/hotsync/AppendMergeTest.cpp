@@ -251,6 +251,35 @@ TEST_F(Merge, SavedNumbersArriveWholeOrTheMergeIsRefused) {
   }
 }
 
+// A dump that lost or gained lines since it was written is not merged:
+// the table stays as it was and no work copy is left.
+TEST_F(Merge, ADumpOfAnotherLineCountIsRefused) {
+  const struct {
+    const char* name;
+    QByteArray dump;  // in place of the three lines written
+    const char* held;
+  } cases[] = {{"a line lost", "PC1\xA5\xA5\xA5\r\nPC2\xA5\xA5\xA5\r\n", "holds 2 lines"},
+               {"a line more", "a\xA5\r\nb\xA5\r\nc\xA5\r\nd\xA5\r\n", "holds 4 lines"},
+               {"emptied", "", "holds 0 lines"}};
+  for (const auto& c : cases) {
+    Put("KEMORHDR.DAP", MakeTable(kSaved, kSavedRecords));
+    Put("KEMORHDR.DBF", MakeTable(kLive, kUploaded));
+    const QByteArray before = Get("KEMORHDR.DBF");
+    DBFEdit t;
+    AppendMerge::TextDump dump;
+    QString error;
+    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
+    Put("OLDHDR.TXT", c.dump);
+    AppendMerge::PendingAppend p;
+    EXPECT_FALSE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error))
+        << c.name;
+    EXPECT_TRUE(error.contains(c.held) && error.contains("3 records")) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(Get("KEMORHDR.DBF"), before) << c.name;
+    EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg"))) << c.name;
+    EXPECT_TRUE(p.workFile.isEmpty()) << c.name;
+  }
+}
+
 TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 4, 0}};
   Put("KEMORHDR.DAP", MakeTable(f, {{"OLD1"}}));
