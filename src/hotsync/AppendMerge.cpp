@@ -345,6 +345,17 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   QList<int> target;
   for (const QString& name : dump.fields) target.append(liveFields.value(name.toUpper(), 0));
   const int n = int(dump.fields.size());
+  // When no live field takes two of the copy's, each is still blank (as
+  // every record starts) when its value comes: the blanks after a value
+  // need no writing.
+  bool blankBefore = true;
+  {
+    QList<bool> taken(table.NoFields() + 1, false);
+    for (int f : std::as_const(target)) {
+      if (f > 0 && taken[f]) blankBefore = false;
+      if (f > 0) taken[f] = true;
+    }
+  }
 
   const int maximum = int(std::min<qint64>(lines, INT_MAX));
   int value = 0;
@@ -376,16 +387,16 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   for (int f = 1; f <= table.NoFields(); ++f)
     places[f] = {table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
   auto put = [&](char* rec, int f, const char* p, qsizetype size, bool plain) {
-    const Slot& slot = places[f];
+    const Slot& slot = std::as_const(places)[f];
     char* at = rec + slot.offset;
     const int width = slot.width;
     switch (slot.type) {
       case 'N':
         if (size == 0) {
-          std::fill(at, at + width, ' ');
+          if (!blankBefore) std::fill(at, at + width, ' ');
         } else if (StoresAsItStands(p, size, width, slot.decimals)) {
           std::copy(p, p + size, at);
-          std::fill(at + size, at + width, ' ');
+          if (!blankBefore) std::fill(at + size, at + width, ' ');
         } else {
           write(f, p, size);
         }
@@ -406,7 +417,7 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         const qsizetype n = std::min<qsizetype>(size, width);
         if (plain || Plain(p, n)) std::memcpy(at, p, size_t(n));
         else for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
-        std::fill(at + n, at + width, ' ');
+        if (!blankBefore) std::fill(at + n, at + width, ' ');
         return;
       }
     }
