@@ -529,6 +529,9 @@ void ImportEngine::ImportDataFile() {
         if (ok) {
           const qint32 before = table_->NoRecords;
           ok = table_->AppendRecord();
+          // Gathered records of earlier lines were lost with it: the copy
+          // can no longer be whole, and the run ends here.
+          if (!ok && !table_->WriteFailure().isEmpty()) break;
           // Counted but not written whole: it goes at the end.
           if (!ok && table_->NoRecords > before) {
             table_->DeleteRecord();
@@ -539,6 +542,11 @@ void ImportEngine::ImportDataFile() {
       if (!ok) ++LinesFailed;
       progress();
     } while (next());
+    if (const QString lost = table_->WriteFailure(); !lost.isEmpty()) {
+      CloseFiles();
+      Refuse(LoadResString(kTableFailed), lost);
+      return;
+    }
     if (in.Failed()) {
       CloseFiles();
       return unreadable();

@@ -53,7 +53,8 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
     return avail;
   }
   const bool onward = hasWin_ && off >= winStart_ && off <= winEnd;
-  if (!Flush(error)) return -1;
+  // A failed file holds nothing gathered: what it has on disk still reads.
+  if (failure_.isEmpty() && !Flush(error)) return -1;
   // A scan reads ahead in growing blocks; a jump reads a small one.
   nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
   const qint64 want = std::min(std::max(nextRead_, avail), size_ - off);
@@ -74,6 +75,10 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
 
 bool TableIo::Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error) {
   if (n <= 0) return true;
+  if (!failure_.isEmpty()) {
+    *error = failure_;
+    return false;
+  }
   if (off + n <= disk_ && !(deferHead && Pending())) return WriteThrough(off, p, n, error);
   const qint64 winEnd = winStart_ + win_.size();
   if (!(hasWin_ && off >= winStart_ && off <= winEnd && off + n - winStart_ <= kBlock + kHead)) {
@@ -99,6 +104,10 @@ bool TableIo::Write(qint64 off, const char* p, qint64 n, bool deferHead, QString
 }
 
 bool TableIo::Flush(QString* error) {
+  if (!failure_.isEmpty()) {
+    *error = failure_;
+    return false;
+  }
   bool ok = true;
   if (dirtyHi_ > dirtyLo_) {
     ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
@@ -112,8 +121,12 @@ bool TableIo::Flush(QString* error) {
     if (ok) ok = WriteAll(headLo_, head_ + headLo_, headHi_ - headLo_, error);
     headLo_ = headHi_ = 0;
   }
-  if (!ok) Refresh();
-  else Stamp();
+  if (!ok) {
+    failure_ = error->isEmpty() ? QStringLiteral("a gathered write failed") : *error;
+    Refresh();
+  } else {
+    Stamp();
+  }
   return ok;
 }
 

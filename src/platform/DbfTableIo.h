@@ -11,6 +11,12 @@
 // the record count after the records it counts. The room for gathered
 // bytes is reserved on the disk when they are gathered, so that a full disk
 // fails the write that asked, as an unbuffered write would.
+//
+// A gathered block that fails to reach the file takes with it records whose
+// writes already reported success. From then on the file is failed: every
+// write and flush fails with that first error until the file is closed (the
+// object goes), so that no later write fills the gap and no caller can take
+// the table for whole.
 #include <QByteArray>
 #include <QString>
 #include <ctime>
@@ -39,6 +45,8 @@ class TableIo {
   bool writable() const { return writable_; }
   qint64 size() const { return size_; }
   bool Pending() const { return dirtyHi_ > dirtyLo_ || headHi_ > headLo_; }
+  // The error of the gathered write that failed the file; empty while none has.
+  const QString& Failure() const { return failure_; }
 
   // A writable descriptor replaces a read-only one (the file's mode changed
   // between two opens).
@@ -87,6 +95,7 @@ class TableIo {
   off_t stampSize_ = -1;  // the file as last read or written here
   struct timespec stampTime_ {};
   bool ownWrite_ = false;  // written straight through since the stamp
+  QString failure_;        // the first failed flush, repeated by every later write
   dbf::SharedMapping map_;
 };
 

@@ -247,6 +247,11 @@ bool DBFEdit::FlushIo() {
   return true;
 }
 
+QString DBFEdit::WriteFailure() const {
+  if (!io_ || io_->Failure().isEmpty()) return QString();
+  return QStringLiteral("cannot write %1: %2").arg(path_, io_->Failure());
+}
+
 TableIo* DBFEdit::Io() {
   QFile* f = TableFile();
   if (!f) return nullptr;

@@ -167,6 +167,11 @@ class DBFEdit {
   char FieldTypeLetter(int k) const { return k >= 1 && k <= NoFields() ? typeLetters_[k] : ' '; }
 
   QString LastError() const { return error_; }
+  // Set once gathered appends of the open file failed to reach it: records
+  // whose appends succeeded are lost, and every write of the file fails
+  // until it is closed. A bulk writer ends its run on it, where a record
+  // of its own that fails (a value that does not fit) only fails its line.
+  QString WriteFailure() const;
   void ClearError() { error_.clear(); }
   // The file number held (lowered by one after FileClose, 0 after
   // CloseAllFiles), and whether this instance's file is still open.
