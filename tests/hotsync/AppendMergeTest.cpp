@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 
+#include "FileSizeLimit.h"
 #include "MergeFixture.h"
 #include "ProgramFolder.h"
 #include "Waits.h"
@@ -356,6 +359,32 @@ TEST_F(Merge, AnInterruptedCommitIsCompletedAndItsWorkFilesAreKept) {
   ASSERT_TRUE(AppendMerge::Commit(&next, &error)) << error.toStdString();
   EXPECT_EQ(codes("KEMORHDR.DBF"), QList<QByteArray>({"NEW1", "OLD1", "OLD3"}));
   EXPECT_EQ(Files(), QStringList({"KEMORHDR.DAP", "KEMORHDR.DBF", "KEMORLIN.DAP", "KEMORLIN.DBF"}));
+}
+
+// The appended records are gathered into blocks: a block the disk refuses
+// fails the merge, and the live table and the folder stay as they were.
+TEST_F(Merge, AWorkCopyTheDiskRefusesChangesNoTable) {
+  const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 8, 0}, {"H_NOTE", 'C', 92, 0}};
+  const qint64 room = 3 << 19;  // the first gathered block and half the second
+  QList<QList<QByteArray>> saved;
+  for (qint64 i = 0; i < 2 * room / 101; ++i) saved.append({"PC" + QByteArray::number(i), "note"});
+  Put("KEMORHDR.DAP", MakeTable(f, saved));
+  Put("KEMORHDR.DBF", MakeTable(f, {{"HH1"}}));
+  const QByteArray before = Get("KEMORHDR.DBF");
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
+  const QStringList files = Files();
+  AppendMerge::PendingAppend p;
+  {
+    FileSizeLimit limit(rlim_t(before.size() + room));
+    EXPECT_FALSE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error));
+  }
+  EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+  EXPECT_TRUE(p.workFile.isEmpty());
+  EXPECT_EQ(Get("KEMORHDR.DBF"), before);
+  EXPECT_EQ(Files(), files);
 }
 
 TEST_F(Merge, ADamagedCommitRecordStopsTheNextMergeAndDeletesNothing) {

@@ -1,4 +1,10 @@
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "FileSizeLimit.h"
 
 #include "ImportFixture.h"
 #include "import/ImportEngine.h"
@@ -372,6 +378,39 @@ TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+}
+
+// A work copy that loses a gathered block of records ends the run, even
+// when the disk takes more again before the run ends: the live table stays
+// as it was and no work copy is left.
+TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  const QStringList folder = QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(Table("KEMCUST.DBF")));
+  const qint64 room = 3 << 19;  // the first gathered block and half the second
+  const qint64 lines = 2 * room / t.Recordlength;
+  t.FileClose();
+  QByteArray csv;
+  for (qint64 i = 0; i < lines; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
+  DataFile(QStringLiteral("many.csv"), csv);
+  ImportSettings s = Customers(QStringLiteral("many.csv"), Delimiter::Csv, codeName);
+  auto limit = std::make_unique<FileSizeLimit>(rlim_t(before.size() + room));
+  const ImportEngine* running = nullptr;
+  s.progress = [&](int) {
+    if (running && running->LinesFailed > 0) limit.reset();
+  };
+  ImportEngine e(s);
+  running = &e;
+  e.ImportDataFile();
+  limit.reset();
+  EXPECT_EQ(e.ImportMismatch, -1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages[0].toStdString();
+  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+  EXPECT_EQ(QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
 }
 
 TEST_F(Engine, ATableCountingFarMoreRecordsThanItHoldsIsReportedAndKept) {

@@ -3,9 +3,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <memory>
 #include <numeric>
 
 #include "DbfFixture.h"
+#include "FileSizeLimit.h"
 #include "ProgramFolder.h"
 #include "platform/Ansi.h"
 #include "platform/FileLock.h"
@@ -754,4 +757,66 @@ TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
     for (int i : order) sorted << records[i];
     EXPECT_EQ(Show(t.bytes()), Show(Table(sorted, "\x1a"))) << descending;
   }
+}
+
+// Appends are gathered into blocks; a block the disk refuses takes with it
+// records whose appends had succeeded. Even once the disk takes more again,
+// no later write may fill the gap: each fails with the first error, the
+// close reports it, and the file as left counts only whole records.
+TEST(DBFEdit, AGatheredBlockTheDiskRefusesFailsEveryLaterWriteAndTheClose) {
+  TableFile file(Table(kThree));
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(file.path));
+  // Room for the first block and half the second.
+  auto limit = std::make_unique<FileSizeLimit>(rlim_t(file.bytes().size() + (3 << 19)));
+  qint32 appended = 0;
+  QString first;
+  for (int i = 0; i < 200000 && first.isEmpty(); ++i) {
+    t.BlankRecord();
+    t.WriteData(2, QString::number(i));
+    if (t.AppendRecord()) ++appended;
+    else first = t.LastError();
+  }
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_GT(appended, 30000);  // the first block reached the disk
+  EXPECT_EQ(t.WriteFailure(), first);
+  limit.reset();
+
+  const struct {
+    const char* write;
+    std::function<bool()> run;
+  } writes[] = {
+      {"an append", [&] { t.BlankRecord(); return t.AppendRecord(); }},
+      {"a new record", [&] { return t.Go(-5); }},
+      {"a change to a record on disk", [&] { return t.Go(1) && t.WriteData(2, QStringLiteral("Z9")) && t.UpDate(); }},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.write);
+    t.ClearError();
+    EXPECT_FALSE(w.run());
+    EXPECT_EQ(t.LastError(), first);
+  }
+  t.ClearError();
+  t.FileClose();
+  EXPECT_EQ(t.LastError(), first);
+
+  // Closed, the file takes writes again; it counts only records it holds
+  // whole, in their order, record 1 unchanged.
+  DBFEdit again;
+  ASSERT_TRUE(again.FileOpen(file.path));
+  EXPECT_TRUE(again.WriteFailure().isEmpty());
+  ASSERT_GE(again.NoRecords, 3);
+  EXPECT_LT(again.NoRecords, 3 + appended);
+  EXPECT_GE(file.bytes().size(), BuildEmptyTable(SmallFields()).size() + qint64(again.NoRecords) * 33);
+  const char* kCodes[] = {"A1", "B2", "C3"};
+  for (qint32 r = 1; r <= again.NoRecords; ++r) {
+    ASSERT_TRUE(again.Go(r));
+    ASSERT_EQ(again.GetData(2).toString().trimmed(),
+              r <= 3 ? QString::fromLatin1(kCodes[r - 1]) : QString::number(r - 4))
+        << "record " << r;
+  }
+  again.BlankRecord();
+  EXPECT_TRUE(again.AppendRecord());
+  again.FileClose();
+  EXPECT_TRUE(again.LastError().isEmpty()) << again.LastError().toStdString();
 }
