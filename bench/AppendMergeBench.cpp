@@ -18,7 +18,7 @@
 #include "platform/SafeRewrite.h"
 #include "platform/hotsync/PalmDb.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 
 #include "platform/DbfStructure.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
 #include "storage/PCTotals.h"
+#include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"
 #include "tableprep/TablePrep.h"
 

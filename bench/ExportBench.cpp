@@ -21,7 +21,7 @@
 #include "export/ExportEntry.h"
 #include "export/ExportRun.h"
 #include "platform/DbfStructure.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

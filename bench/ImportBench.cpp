@@ -17,7 +17,7 @@
 #include "import/ImportEngine.h"
 #include "platform/SafeRewrite.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

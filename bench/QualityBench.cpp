@@ -11,9 +11,10 @@
 
 #include "platform/DbfStructure.h"
 #include "quality/CheckFrame.h"
+#include "quality/QualityState.h"
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"
 #include "tableprep/TablePrep.h"
 

@@ -10,8 +10,8 @@
 
 #include "platform/DbfStructure.h"
 #include "storage/Backup.h"
-#include "storage/ModuleVars.h"
 #include "storage/PCTotals.h"
+#include "storage/StorageState.h"
 #include "storage/StructureCopy.h"
 
 namespace {

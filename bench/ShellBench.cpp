@@ -13,7 +13,7 @@
 #include "platform/VB.h"
 #include "shell/RecentUploads.h"
 #include "shell/StatusDetails.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "hotsync/PreUploadCopy.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace {

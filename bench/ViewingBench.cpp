@@ -19,7 +19,7 @@
 #include "forms/FormUtils.h"
 #include "platform/DbfStructure.h"
 #include "platform/vbalGrid.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "viewing/frmViewGrid.h"
 
 namespace {

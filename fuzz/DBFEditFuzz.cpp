@@ -9,7 +9,7 @@
 
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "storage/IniFile.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace basCommon;

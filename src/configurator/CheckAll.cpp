@@ -1,12 +1,13 @@
 #include "configurator/CheckAll.h"
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/FormUtils.h"
 #include "platform/MsgBox.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
 namespace configurator {

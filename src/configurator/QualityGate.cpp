@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 
 #include "configurator/CheckAll.h"
+#include "configurator/ConfiguratorState.h"
 #include "configurator/frmConfig.h"
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quality/CheckFrame.h"
-#include "storage/ModuleVars.h"
+#include "quality/QualityState.h"
 #include "storage/Trace.h"
 
 namespace configurator {

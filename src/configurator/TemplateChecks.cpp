@@ -10,7 +10,8 @@
 #include "platform/Files.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "quality/QualityState.h"
 #include "storage/TextFile.h"
 #include "storage/Utilities.h"
 

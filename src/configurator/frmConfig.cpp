@@ -12,6 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
@@ -19,8 +20,9 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "quality/ConfigRows.h"
+#include "quality/QualityState.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

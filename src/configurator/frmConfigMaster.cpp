@@ -9,8 +9,10 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
 #include "forms/TableRequest.h"
 #include "platform/Files.h"
@@ -18,7 +20,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -8,10 +8,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "configurator/FlexGridPrint.h"
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
@@ -20,7 +22,8 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
-#include "storage/ModuleVars.h"
+#include "quality/QualityState.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -7,14 +7,17 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "quality/QualityState.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/Screen.h"
 #include "shell/HHButtons.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace editing {
 

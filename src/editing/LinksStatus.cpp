@@ -3,7 +3,7 @@
 #include <QList>
 
 #include "shell/HHStatus.h"
-#include "storage/ModuleVars.h"
+#include "shell/ShellState.h"
 
 using namespace basCommon;
 

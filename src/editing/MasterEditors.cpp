@@ -4,7 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "storage/ModuleVars.h"
+#include "configurator/ConfiguratorState.h"
+#include "storage/StorageState.h"
 
 using namespace basCommon;
 

@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
+#include "editing/EditingState.h"
 #include "editing/EditorCommon.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
 
 using namespace basCommon;
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
 
 using namespace basCommon;
 

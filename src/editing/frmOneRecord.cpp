@@ -8,10 +8,11 @@
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

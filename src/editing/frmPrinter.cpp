@@ -12,7 +12,6 @@
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
 
 using namespace basCommon;
 

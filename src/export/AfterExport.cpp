@@ -7,7 +7,7 @@
 #include "platform/ResStrings.h"
 #include "shell/HHButtons.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace exportrun {
 

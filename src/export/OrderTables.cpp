@@ -24,8 +24,8 @@
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
 #include "storage/PCTotals.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -11,7 +11,8 @@
 #include <QWidget>
 #include <cmath>
 
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"

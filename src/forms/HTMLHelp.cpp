@@ -6,7 +6,7 @@
 #include <QWhatsThis>
 #include <memory>
 
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "platform/Files.h"
 #include "platform/FileVersion.h"
 #include "platform/HelpEngine.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "forms/Controls.h"
+#include "forms/FormsState.h"
 #include "platform/FileNames.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
 
 TemplateWindow::TemplateWindow(const QString& name, const Captions& captions) : Form(name), captions_(captions) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -9,7 +9,8 @@
 
 #include "FormUtils.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"

@@ -9,7 +9,8 @@
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/Trace.h"
 
 frmMessage::frmMessage() : Form(QString::fromLatin1(kName)) {

@@ -1,5 +1,6 @@
 #include "HandheldDownload.h"
 
+#include "hotsync/HotSyncState.h"
 #include "hotsync/SyncUser.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
@@ -8,7 +9,7 @@
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -9,18 +9,21 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "configurator/ConfiguratorState.h"
 #include "configurator/QualityGate.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "handheld/HandheldDownload.h"
+#include "hotsync/HotSyncState.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 

@@ -1,5 +1,6 @@
 #include "AttendedUpload.h"
 
+#include "hotsync/HotSyncState.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
@@ -10,8 +11,9 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHStatus.h"
+#include "shell/ShellState.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "storage/ModuleVars.h"
+#include "hotsync/HotSyncState.h"
+#include "storage/StorageState.h"
 
 namespace MainSyncDisplay {
 

@@ -10,7 +10,6 @@
 #include "shell/HHStatus.h"
 #include "shell/RecentUploads.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 
 namespace SyncStatus {

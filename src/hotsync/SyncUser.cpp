@@ -1,10 +1,11 @@
 #include "SyncUser.h"
 
+#include "hotsync/HotSyncState.h"
 #include "platform/Files.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Utilities.h"
 

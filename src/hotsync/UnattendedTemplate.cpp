@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace UnattendedTemplate {

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "storage/StorageState.h"
+
 namespace UnattendedTemplate {
 
 // The six unattended settings (switches -1 on, 0 off).

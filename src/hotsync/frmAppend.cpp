@@ -15,7 +15,8 @@
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

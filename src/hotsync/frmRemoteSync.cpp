@@ -1,11 +1,13 @@
 #include "frmRemoteSync.h"
 
+#include "forms/FormsState.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 frmRemoteSync::frmRemoteSync() : Form(QString::fromLatin1(kName)) {}

@@ -8,6 +8,7 @@
 #include <vector>
 #include <utility>
 
+#include "forms/FormsState.h"
 #include "platform/Ansi.h"
 #include "platform/DbfHeader.h"
 #include "platform/Files.h"
@@ -16,7 +17,7 @@
 #include "shell/HHButtons.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"
 #include "storage/Trace.h"

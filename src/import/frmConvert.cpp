@@ -10,6 +10,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "import/frmImport1.h"
 #include "platform/FileNames.h"
@@ -18,7 +19,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 

@@ -16,6 +16,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
@@ -25,7 +26,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"
 #include "storage/Trace.h"

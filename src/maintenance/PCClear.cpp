@@ -9,8 +9,8 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "storage/Backup.h"
-#include "storage/ModuleVars.h"
 #include "storage/SetCommit.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Utilities.h"
 

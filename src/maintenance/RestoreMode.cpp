@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/TableRequest.h"
 #include "forms/frmCopyDBF.h"
 #include "forms/frmProgress.h"
@@ -20,7 +21,7 @@
 #include "shell/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 #include "viewing/frmViewGrid.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/Files.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/SetCommit.h"
 #include "storage/StructureCopy.h"
 #include "storage/TableSet.h"

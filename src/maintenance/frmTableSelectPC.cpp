@@ -12,6 +12,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
@@ -20,7 +21,7 @@
 #include "platform/Screen.h"
 #include "shell/HHButtons.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -18,7 +18,8 @@
 #include "forms/frmMessage.h"
 #include "mainwindow/TempSetup.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 

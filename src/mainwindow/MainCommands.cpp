@@ -22,7 +22,9 @@
 #include "forms/TemplateRequest.h"
 #include "forms/frmMessage.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
+#include "configurator/ConfiguratorState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

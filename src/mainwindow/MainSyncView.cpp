@@ -9,7 +9,7 @@
 #include "platform/Animation.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 using namespace MainSyncDisplay;
 

@@ -15,7 +15,9 @@
 #include "platform/VB.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
 
 namespace basCommon {

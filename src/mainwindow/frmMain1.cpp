@@ -46,7 +46,12 @@
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "shell/SystemSummary.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "hotsync/HotSyncState.h"
+#include "configurator/ConfiguratorState.h"
+#include "editing/EditingState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -10,7 +10,9 @@
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/Forms.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
+#include "configurator/ConfiguratorState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

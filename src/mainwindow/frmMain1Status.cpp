@@ -17,7 +17,6 @@
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "forms/Forms.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 #include "viewing/frmViewGrid.h"
 

@@ -11,7 +11,9 @@
 #include "mainwindow/MainHelp.h"
 #include "platform/RichText.h"
 #include "forms/FormUtils.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

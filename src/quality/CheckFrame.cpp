@@ -8,9 +8,9 @@
 #include "platform/MsgBox.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
 #include "quality/ResultSink.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 #include "tableprep/TextOrder.h"
 

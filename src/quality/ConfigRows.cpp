@@ -4,7 +4,7 @@
 #include "forms/TableRequest.h"
 #include "forms/Forms.h"
 #include "quality/CheckTexts.h"
-#include "storage/ModuleVars.h"
+#include "quality/QualityState.h"
 #include "storage/Trace.h"
 
 namespace quality {

@@ -3,9 +3,10 @@
 #include "platform/VB.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace quality {

@@ -7,7 +7,7 @@
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "tableprep/TextOrder.h"
 

@@ -2,7 +2,7 @@
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "tableprep/TextOrder.h"
 

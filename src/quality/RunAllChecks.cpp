@@ -2,9 +2,9 @@
 
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"
-#include "storage/ModuleVars.h"
 
 namespace quality {
 namespace {

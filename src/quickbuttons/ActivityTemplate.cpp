@@ -7,7 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace ActivityTemplate {

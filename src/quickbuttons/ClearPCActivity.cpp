@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace qbclearpc {

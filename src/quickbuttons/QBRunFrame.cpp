@@ -12,13 +12,14 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -2,12 +2,13 @@
 
 #include "configurator/QualityGate.h"
 #include "forms/Forms.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "hotsync/frmRemoteSync.h"
 #include "platform/ResStrings.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace qbremote {
 

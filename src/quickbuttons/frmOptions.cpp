@@ -16,7 +16,9 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -26,7 +28,7 @@
 #include "storage/Clock.h"
 #include "storage/IniFile.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/Screen.h"
 #include "quickbuttons/frmOptions.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/FormsState.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quickbuttons/ClearPCActivity.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
 namespace {

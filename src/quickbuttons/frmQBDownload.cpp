@@ -7,6 +7,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/TemplateRequest.h"
 #include "handheld/HandheldTemplate.h"
 #include "hotsync/UploadTemplate.h"
@@ -14,7 +15,7 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -9,14 +9,16 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/OptionsRequest.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/frmRemoteSync.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "quickbuttons/UnattendedStart.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace {

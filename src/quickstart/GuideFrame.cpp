@@ -22,7 +22,8 @@
 #include "quickstart/GuideArt.h"
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/Trace.h"
 
 namespace quickstart {

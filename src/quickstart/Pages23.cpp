@@ -2,11 +2,11 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 
 namespace quickstart {

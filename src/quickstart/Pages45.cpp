@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "configurator/CheckAll.h"
+#include "configurator/ConfiguratorState.h"
 #include "configurator/TemplateChecks.h"
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
@@ -12,7 +13,6 @@
 #include "quality/TableChecks.h"
 #include "quickstart/GuidePages.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
 
 namespace quickstart {
 

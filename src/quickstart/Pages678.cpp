@@ -8,7 +8,6 @@
 #include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
-#include "storage/ModuleVars.h"
 
 namespace quickstart {
 

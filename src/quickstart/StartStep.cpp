@@ -2,12 +2,13 @@
 
 #include <QComboBox>
 
+#include "handheld/HandheldState.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace quickstart {
 

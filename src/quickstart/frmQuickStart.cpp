@@ -13,7 +13,7 @@
 #include "forms/MainWidgets.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/Flag.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 

@@ -18,7 +18,8 @@
 #include "storage/DBFEdit.h"
 #include "forms/Forms.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "shell/ShellState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

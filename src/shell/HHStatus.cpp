@@ -6,7 +6,8 @@
 #include "storage/DBFEdit.h"
 #include "storage/IniFile.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "shell/ShellState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -9,9 +9,10 @@
 #include "platform/Files.h"
 #include "platform/UserStore.h"
 #include "platform/VB.h"
+#include "shell/ShellState.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -14,7 +14,7 @@
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

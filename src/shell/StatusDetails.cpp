@@ -15,7 +15,8 @@
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "shell/ShellState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

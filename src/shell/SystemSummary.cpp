@@ -5,7 +5,7 @@
 
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace basCommon {
 

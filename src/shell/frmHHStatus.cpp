@@ -12,7 +12,8 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "forms/FormUtils.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -7,7 +7,8 @@
 #include "platform/Screen.h"
 #include "platform/VB.h"
 #include "forms/FormUtils.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -9,7 +9,7 @@
 #include "Clock.h"
 #include "DBFEdit.h"
 #include "Messages.h"
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"

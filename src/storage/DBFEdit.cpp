@@ -27,7 +27,7 @@
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

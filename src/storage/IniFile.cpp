@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "storage/Flag.h"
 
 #include <QFile>
 #include <QPointer>
@@ -9,7 +10,7 @@
 #include "Backup.h"
 #include "Clock.h"
 #include "Messages.h"
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "Trace.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"

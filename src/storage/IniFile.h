@@ -1,7 +1,7 @@
 #pragma once
 // KEMPlovix.ini: the program's own settings, written line by line as a whole
 // and read line by line by key prefix. The values live in the setting
-// variables of ModuleVars.h.
+// variables of storage/StorageState.h.
 #include <functional>
 
 class QByteArray;

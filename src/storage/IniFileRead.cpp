@@ -6,7 +6,7 @@
 #include "Backup.h"
 #include "Clock.h"
 #include "IniFile.h"
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "platform/Ansi.h"
 #include "platform/VB.h"
 

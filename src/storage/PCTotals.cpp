@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "DBFEdit.h"
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"

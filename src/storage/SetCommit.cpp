@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
-#include "storage/ModuleVars.h"
 #include "storage/ReplaceSet.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace setcommit {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "storage/StorageState.h"
+
 namespace tableset {
 
 using Name = QLatin1String;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "platform/Ansi.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"

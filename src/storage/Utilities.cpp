@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "ModuleVars.h"
+#include "StorageState.h"
 #include "Trace.h"
 #include "modRegistry.h"
 #include "platform/Ansi.h"

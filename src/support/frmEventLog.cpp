@@ -10,11 +10,12 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "platform/Ansi.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "support/TitledPrint.h"
 
 using namespace basCommon;

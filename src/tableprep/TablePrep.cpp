@@ -19,7 +19,7 @@
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "tableprep/PrepProgress.h"

@@ -1,6 +1,6 @@
 #include "GridReports.h"
 
-#include "storage/ModuleVars.h"
+#include "viewing/ViewingState.h"
 
 namespace gridreports {
 

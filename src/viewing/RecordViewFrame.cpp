@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "viewing/ViewerCommon.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace signatures {

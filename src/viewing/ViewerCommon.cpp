@@ -7,7 +7,6 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
 
 namespace viewing {
 

@@ -5,10 +5,11 @@
 #include <QPushButton>
 
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -8,11 +8,12 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "viewing/FieldCaptions.h"
 #include "viewing/ViewerCommon.h"

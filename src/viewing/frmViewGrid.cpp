@@ -10,6 +10,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Files.h"
 #include "platform/GridSort.h"
@@ -17,7 +18,7 @@
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "viewing/FieldCaptions.h"

@@ -9,7 +9,6 @@
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "platform/vbalGrid.h"
-#include "storage/ModuleVars.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 #include "viewing/ViewerCommon.h"

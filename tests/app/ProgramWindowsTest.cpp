@@ -15,7 +15,8 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "configurator/ConfiguratorState.h"
 
 void RegisterProgramWindows();  // src/app/main.cpp
 

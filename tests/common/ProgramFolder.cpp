@@ -7,7 +7,7 @@
 
 #include "platform/DbfStructure.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 QString BuildAppDir() {
   QByteArray env = qgetenv("KEM_BUILD_APP_DIR");

@@ -5,9 +5,11 @@
 
 #include "ConfigFixture.h"
 #include "configurator/CheckAll.h"
+#include "configurator/ConfiguratorState.h"
 #include "configurator/QualityGate.h"
 #include "configurator/frmConfig.h"
 #include "quality/CheckFrame.h"
+#include "quality/QualityState.h"
 
 using configurator::GateCaller;
 using configurator::QualityCheckGate;

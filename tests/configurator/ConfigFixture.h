@@ -21,7 +21,7 @@
 #include "platform/ResStrings.h"
 #include "quality/ResultSink.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"
 
 // A window of the program that the others unload or keep (any name of the

@@ -7,9 +7,12 @@
 #include <QTest>
 
 #include "ConfiguratorFixture.h"
+#include "configurator/ConfiguratorState.h"
 #include "configurator/TemplateChecks.h"
 #include "platform/vbalGrid.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/MsgBox.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 class TestHost : public quality::CheckHost {
  public:

@@ -12,6 +12,7 @@
 
 #include "ConfiguratorFixture.h"
 #include "RecordingDevice.h"
+#include "configurator/ConfiguratorState.h"
 #include "forms/LinePrinter.h"
 
 using configurator::PagePlan;

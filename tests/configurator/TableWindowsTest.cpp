@@ -5,9 +5,12 @@
 #include <QTimer>
 
 #include "ConfigFixture.h"
+#include "configurator/ConfiguratorState.h"
 #include "configurator/SearchKey.h"
 #include "configurator/frmConfigMaster.h"
 #include "configurator/frmConfigSmall.h"
+#include "quality/QualityState.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "configurator/TemplateChecks.h"
 #include "platform/ResStrings.h"
 #include "quality/CheckTexts.h"
+#include "quality/QualityState.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 using configurator::RunTemplateCheck;

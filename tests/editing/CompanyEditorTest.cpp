@@ -4,6 +4,7 @@
 
 #include "EditingFixture.h"
 #include "Typing.h"
+#include "configurator/ConfiguratorState.h"
 #include "editing/frmCompany.h"
 
 using namespace basCommon;

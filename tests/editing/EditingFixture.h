@@ -13,7 +13,7 @@
 #include "editing/EditingWindows.h"
 #include "forms/Forms.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 class EditingTest : public ::testing::Test {
  protected:

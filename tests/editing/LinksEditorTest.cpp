@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "storage/StorageState.h"
 #include "forms/TableRequest.h"
 #include "EditingFixture.h"
 #include "Typing.h"

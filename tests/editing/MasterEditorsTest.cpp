@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "configurator/ConfiguratorState.h"
 #include "RequestProbe.h"
 #include "forms/TableRequest.h"
 #include "EditingFixture.h"

@@ -7,6 +7,7 @@
 #include "Typing.h"
 #include "editing/frmPrinter.h"
 #include "platform/MsgBox.h"
+#include "storage/StorageState.h"
 
 using namespace basCommon;
 

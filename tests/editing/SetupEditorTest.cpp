@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "storage/StorageState.h"
+#include "configurator/ConfiguratorState.h"
+#include "editing/EditingState.h"
 #include "EditingFixture.h"
 #include "EngineStandIn.h"
 #include "editing/frmChSetup.h"

@@ -7,6 +7,7 @@
 #include "OrderSets.h"
 #include "export/ExportRun.h"
 #include "mainwindow/StartUp.h"
+#include "storage/StorageState.h"
 
 using namespace exportrun;
 

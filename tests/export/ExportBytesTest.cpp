@@ -6,6 +6,7 @@
 // calculations than an entry keeps.
 #include "ExportFixture.h"
 #include "export/ExportRun.h"
+#include "storage/StorageState.h"
 
 using namespace exportrun;
 

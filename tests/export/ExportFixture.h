@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/hotsync/Handheld.h"
 #include "platform/hotsync/PalmDb.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 using Values = QList<std::pair<const char*, QString>>;

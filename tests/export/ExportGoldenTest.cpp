@@ -8,6 +8,7 @@
 
 #include "ExportFixture.h"
 #include "export/ExportRun.h"
+#include "storage/StorageState.h"
 
 using namespace exportrun;
 

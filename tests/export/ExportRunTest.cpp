@@ -7,6 +7,7 @@
 #include "export/ExportRun.h"
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 using namespace exportrun;

@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "shell/HHStatus.h"
 #include "shell/frmTotalsMsg.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "ExportFixture.h"
 #include "export/ExportTemplate.h"
+#include "storage/StorageState.h"
 
 using namespace exporttemplate;
 

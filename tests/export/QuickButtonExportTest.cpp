@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 #include "export/QuickButtonExport.h"
 #include "platform/MsgBox.h"
+#include "storage/StorageState.h"
 
 namespace {
 

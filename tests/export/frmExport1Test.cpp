@@ -11,6 +11,7 @@
 #include "ExportFixture.h"
 #include "export/frmExport1.h"
 #include "platform/MsgBox.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace {

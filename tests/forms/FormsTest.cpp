@@ -16,7 +16,8 @@
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 
 namespace {
 

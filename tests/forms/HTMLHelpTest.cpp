@@ -18,7 +18,6 @@
 #include "platform/WinApi.h"
 #include "forms/HTMLHelp.h"
 #include "forms/frmMessage.h"
-#include "storage/ModuleVars.h"
 
 namespace {
 

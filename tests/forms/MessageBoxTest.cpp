@@ -17,7 +17,8 @@
 #include "platform/WinApi.h"
 #include "forms/Forms.h"
 #include "forms/HTMLHelp.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "storage/Trace.h"
 #include "forms/frmMessage.h"
 

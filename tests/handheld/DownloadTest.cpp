@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include "HandheldFixture.h"
+#include "forms/FormsState.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/frmTableSelect.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HandheldTool.h"
 #include "platform/hotsync/SFrmAX40.h"
+#include "quality/QualityState.h"
+#include "storage/StorageState.h"
 
 namespace ts = tableset;
 

@@ -12,6 +12,8 @@
 #include "ProgramFolder.h"
 #include "configurator/QualityGate.h"
 #include "forms/Forms.h"
+#include "forms/FormsState.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/frmMainSync.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
@@ -19,9 +21,10 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "platform/hotsync/PalmDb.h"
+#include "quality/QualityState.h"
 #include "shell/HHStatus.h"
 #include "shell/InstallStatus.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 inline palmdb::Table MakeTable(const QString& table, const QList<QList<std::pair<const char*, QString>>>& rows) {

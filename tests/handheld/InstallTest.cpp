@@ -8,6 +8,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "shell/ShellState.h"
+#include "hotsync/HotSyncState.h"
 #include "HandheldFixture.h"
 #include "TextFit.h"
 #include "handheld/HandheldWindows.h"

@@ -7,6 +7,7 @@
 #include "HandheldFixture.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/frmHHInstall.h"
+#include "hotsync/HotSyncState.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/InstallStatus.h"

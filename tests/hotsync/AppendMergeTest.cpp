@@ -17,10 +17,10 @@
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "hotsync/AppendMerge.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/frmAppend.h"
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -3,11 +3,14 @@
 
 #include "UploadFixture.h"
 #include "hotsync/AttendedUpload.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/PreUploadCopy.h"
 #include "platform/FileLock.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/SFrmAX40.h"
+#include "shell/ShellState.h"
 #include "storage/DBFEdit.h"
+#include "storage/StorageState.h"
 
 using AttendedUpload::Choice;
 using AttendedUpload::Run;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "UnattendedFixture.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 
 namespace {

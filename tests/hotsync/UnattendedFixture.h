@@ -24,8 +24,9 @@
 #include "platform/hotsync/HotSyncUsers.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHStatus.h"
+#include "shell/ShellState.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest blank

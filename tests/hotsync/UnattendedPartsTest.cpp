@@ -5,10 +5,12 @@
 #include <QFileInfo>
 
 #include "UnattendedFixture.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "shell/StatusDetails.h"
+#include "storage/StorageState.h"
 
 namespace {
 

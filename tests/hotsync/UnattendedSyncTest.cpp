@@ -6,9 +6,11 @@
 #include <QLabel>
 
 #include "UnattendedFixture.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "platform/ResStrings.h"
+#include "storage/StorageState.h"
 
 namespace {
 

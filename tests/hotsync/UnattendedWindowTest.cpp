@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
 #include "UnattendedFixture.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/frmRemoteSync.h"

@@ -10,13 +10,14 @@
 
 #include "ProgramFolder.h"
 #include "Waits.h"
+#include "hotsync/HotSyncState.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/Handheld.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "platform/hotsync/PalmDb.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 struct Row {

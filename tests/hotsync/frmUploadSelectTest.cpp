@@ -10,15 +10,18 @@
 #include <unistd.h>
 
 #include "UploadFixture.h"
+#include "forms/FormsState.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHStatus.h"
+#include "shell/ShellState.h"
 #include "shell/frmTotalsMsg.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 namespace ts = tableset;

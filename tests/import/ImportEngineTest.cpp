@@ -7,8 +7,9 @@
 #include "FileSizeLimit.h"
 
 #include "ImportFixture.h"
+#include "forms/FormsState.h"
 #include "import/ImportEngine.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 using import::Delimiter;
 using import::ImportEngine;

@@ -9,7 +9,7 @@
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 class ImportTest : public ::testing::Test {
  protected:

@@ -8,7 +8,7 @@
 
 #include "ImportFixture.h"
 #include "import/ImportEngine.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 using import::Delimiter;

@@ -2,6 +2,7 @@
 
 #include "ImportFixture.h"
 #include "import/ImportTemplate.h"
+#include "storage/StorageState.h"
 
 namespace it = ImportTemplate;
 

@@ -11,6 +11,7 @@
 #include "ImportFixture.h"
 #include "import/frmConvert.h"
 #include "import/frmImport1.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace {

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include "MaintenanceFixture.h"
+#include "forms/FormsState.h"
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "maintenance/frmTableSelectPC.h"
 #include "platform/ResStrings.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "viewing/ViewingForms.h"
 

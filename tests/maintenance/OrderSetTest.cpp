@@ -12,6 +12,7 @@
 #include "mainwindow/StartUp.h"
 #include "storage/Backup.h"
 #include "storage/SetCommit.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <QPushButton>
 
+#include "storage/StorageState.h"
 #include "forms/TableRequest.h"
 #include "MaintenanceFixture.h"
 #include "forms/FormUtils.h"

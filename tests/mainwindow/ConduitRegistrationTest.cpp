@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "storage/StorageState.h"
+#include "mainwindow/MainWindowState.h"
 #include "../shell/ShellFixture.h"
 #include "Waits.h"
 #include "forms/frmMessage.h"

@@ -9,7 +9,7 @@
 
 #include "ProgramFolder.h"
 #include "mainwindow/StartUp.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "storage/StorageState.h"
+#include "shell/ShellState.h"
+#include "hotsync/HotSyncState.h"
+#include "configurator/ConfiguratorState.h"
 #include "../shell/ShellFixture.h"
 #include "TargetStandIns.h"
 #include "Waits.h"

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "storage/StorageState.h"
+#include "mainwindow/MainWindowState.h"
 #include "../shell/ShellFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"

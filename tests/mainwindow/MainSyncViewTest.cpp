@@ -9,11 +9,12 @@
 
 #include "ProgramFolder.h"
 #include "forms/MainWidgets.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/ResStrings.h"
 #include "storage/IniFile.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -22,7 +22,8 @@
 #include "mainwindow/frmMain1.h"
 #include "forms/Forms.h"
 #include "forms/HTMLHelp.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -12,7 +12,8 @@
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "configurator/ConfiguratorState.h"
 #include "storage/Trace.h"
 
 namespace {

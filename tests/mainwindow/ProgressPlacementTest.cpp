@@ -5,6 +5,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
+#include "mainwindow/MainWindowState.h"
 #include "../shell/ShellFixture.h"
 #include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"

@@ -19,7 +19,10 @@
 #include "mainwindow/TempSetup.h"
 #include "mainwindow/frmMain1.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "shell/ShellState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -9,7 +9,9 @@
 #include "mainwindow/MainHelp.h"
 #include "platform/RichText.h"
 #include "mainwindow/frmUpdateMsg.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -5,6 +5,7 @@
 #include "forms/TableRequest.h"
 #include "quality/CheckTexts.h"
 #include "quality/ConfigRows.h"
+#include "quality/QualityState.h"
 #include "storage/Trace.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "QualityFixture.h"
+#include "quality/QualityState.h"
 #include "quality/TableChecks.h"
 
 using namespace quality;

@@ -1,6 +1,7 @@
 // The customer and sales tax checks, alone and in a series.
 #include "QualityFixture.h"
 #include "forms/Forms.h"
+#include "quality/QualityState.h"
 #include "quality/TableChecks.h"
 #include "storage/Trace.h"
 

@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/HotSyncUsers.h"
+#include "quality/QualityState.h"
 #include "quality/RunAllChecks.h"
 #include "quality/TableChecks.h"
 

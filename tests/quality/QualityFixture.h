@@ -13,7 +13,7 @@
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"
 
 class QuietHost : public quality::CheckHost {

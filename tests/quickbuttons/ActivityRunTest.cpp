@@ -12,6 +12,7 @@
 #include "quickbuttons/frmQBClearPC.h"
 #include "quickbuttons/frmQBExport.h"
 #include "storage/Messages.h"
+#include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "QBFixture.h"
 #include "quickbuttons/ActivityTemplate.h"
+#include "storage/StorageState.h"
 
 namespace at = ActivityTemplate;
 

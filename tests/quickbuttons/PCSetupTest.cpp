@@ -10,13 +10,16 @@
 
 #include "QBFixture.h"
 #include "forms/ExportRequest.h"
+#include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
 #include "forms/TemplateRequest.h"
+#include "hotsync/HotSyncState.h"
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmOptions.h"
 #include "storage/Backup.h"
 #include "storage/IniFile.h"
+#include "storage/StorageState.h"
 
 namespace at = ActivityTemplate;
 using namespace basCommon;

@@ -8,7 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 class QBTest : public ::testing::Test {
  protected:

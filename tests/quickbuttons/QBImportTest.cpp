@@ -6,10 +6,12 @@
 
 #include "QBFixture.h"
 #include "TextFit.h"
+#include "forms/FormsState.h"
 #include "forms/OptionsRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmQBImport.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace at = ActivityTemplate;

@@ -7,6 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "storage/StorageState.h"
+#include "hotsync/HotSyncState.h"
+#include "quality/QualityState.h"
+#include "configurator/ConfiguratorState.h"
 #include "RunnerFixture.h"
 #include "configurator/QualityGate.h"
 #include "hotsync/MainSyncDisplay.h"

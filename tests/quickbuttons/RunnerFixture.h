@@ -10,9 +10,12 @@
 
 #include "../hotsync/UnattendedFixture.h"
 #include "forms/Forms.h"
+#include "forms/FormsState.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
+#include "hotsync/HotSyncState.h"
 #include "quickbuttons/QuickButtonRunners.h"
+#include "storage/StorageState.h"
 
 // A screen that a runner hands a saved setting to: it records the
 // hand-over its load finds (its open request, -1 for a set flag) and then

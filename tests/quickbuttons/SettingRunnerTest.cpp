@@ -5,6 +5,7 @@
 
 #include "RunnerFixture.h"
 #include "quickbuttons/frmQBDownload.h"
+#include "storage/StorageState.h"
 
 namespace {
 

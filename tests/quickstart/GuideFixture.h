@@ -24,7 +24,9 @@
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "configurator/ConfiguratorState.h"
 #include "storage/Trace.h"
 
 // The main window as the guide sees it: a window that Ok makes visible.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "GuideFixture.h"
+#include "configurator/ConfiguratorState.h"
+#include "forms/FormsState.h"
 #include "platform/ResStrings.h"
 
 namespace {

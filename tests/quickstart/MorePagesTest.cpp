@@ -2,6 +2,10 @@
 // the hand-over flags those windows read.
 #include <QPushButton>
 
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
+#include "quality/QualityState.h"
+#include "configurator/ConfiguratorState.h"
 #include "viewing/frmViewGrid.h"
 #include "GuideFixture.h"
 #include "platform/MsgBox.h"

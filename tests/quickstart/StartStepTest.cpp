@@ -3,9 +3,13 @@
 #include <QPushButton>
 
 #include "GuideFixture.h"
+#include "forms/FormsState.h"
+#include "handheld/HandheldState.h"
 #include "handheld/HandheldWindows.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "quickstart/StartStep.h"
+#include "shell/ShellState.h"
+#include "storage/StorageState.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QTableWidget>
 
+#include "storage/StorageState.h"
 #include "ShellFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"

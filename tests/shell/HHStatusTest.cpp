@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
+#include "shell/ShellState.h"
 
 using namespace basCommon;
 

@@ -5,6 +5,8 @@
 #include "ShellFixture.h"
 #include "platform/VB.h"
 #include "shell/InstallStatus.h"
+#include "shell/ShellState.h"
+#include "storage/StorageState.h"
 
 using namespace basCommon;
 

@@ -2,8 +2,8 @@
 // A window under the links editor's name that notes the record it was
 // asked to open at: the handheld buttons' hand-over, without the editor.
 #include "forms/Forms.h"
+#include "forms/FormsState.h"
 #include "forms/TableRequest.h"
-#include "storage/ModuleVars.h"
 
 class LinksEditorProbe : public Form {
  public:

@@ -11,7 +11,7 @@
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 // Appends one record per row; row values go to fields 1, 2, ... in order.
 inline void AddRecords(const QString& table, const QList<QVariantList>& rows) {

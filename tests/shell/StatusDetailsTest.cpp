@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "storage/StorageState.h"
+#include "shell/ShellState.h"
 #include "ShellFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"

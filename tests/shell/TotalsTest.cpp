@@ -9,9 +9,11 @@
 #include <QTimer>
 
 #include "ShellFixture.h"
+#include "forms/FormsState.h"
 #include "platform/VB.h"
 #include "shell/RecentUploads.h"
 #include "shell/frmTotalsMsg.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 
 using namespace basCommon;

@@ -9,7 +9,7 @@
 #include "ServiceHooks.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 using namespace basCommon;

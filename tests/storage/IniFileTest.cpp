@@ -8,7 +8,7 @@
 #include "ServiceHooks.h"
 #include "forms/Forms.h"
 #include "storage/IniFile.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 using namespace basCommon;
 

@@ -10,7 +10,7 @@
 
 #include "ProgramFolder.h"
 #include "platform/DbfStructure.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 
 using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest blank
 

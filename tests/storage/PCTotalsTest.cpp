@@ -9,7 +9,7 @@
 #include "ServiceHooks.h"
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/PCTotals.h"
 #include "forms/frmProgress.h"
 

@@ -8,7 +8,7 @@
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "forms/frmCopyDBF.h"
 
 using namespace basCommon;

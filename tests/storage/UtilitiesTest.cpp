@@ -8,7 +8,7 @@
 
 #include "ProgramFolder.h"
 #include "Waits.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
 #include "platform/hotsync/HotSyncManager.h"

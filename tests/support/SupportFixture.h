@@ -11,7 +11,7 @@
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "forms/LinePrinter.h"
 #include "support/Mail.h"
 #include "support/frmAbout.h"

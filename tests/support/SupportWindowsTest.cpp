@@ -11,6 +11,7 @@
 #include "SupportFixture.h"
 #include "Waits.h"
 #include "platform/ResStrings.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "support/frmAbout.h"
 #include "support/frmEventLog.h"

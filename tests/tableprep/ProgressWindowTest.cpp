@@ -15,7 +15,8 @@
 #include "Waits.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
+#include "forms/FormsState.h"
 #include "forms/frmProgress.h"
 #include "tableprep/TablePrep.h"
 

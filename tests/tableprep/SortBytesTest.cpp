@@ -11,7 +11,7 @@
 #include "ProgramFolder.h"
 #include "platform/DbfStructure.h"
 #include "storage/DBFEdit.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"
 #include "tableprep/TablePrep.h"
 #include "tableprep/TextOrder.h"

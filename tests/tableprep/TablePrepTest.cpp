@@ -6,7 +6,7 @@
 #include "ProgramFolder.h"
 #include "platform/DbfStructure.h"
 #include "platform/ResStrings.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "tableprep/PrepProgress.h"
 #include "tableprep/TablePrep.h"

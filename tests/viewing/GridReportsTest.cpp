@@ -6,6 +6,7 @@
 #include "forms/FormUtils.h"
 #include "platform/vbalGrid.h"
 #include "storage/PCTotals.h"
+#include "viewing/ViewingState.h"
 #include "viewing/frmViewGrid.h"
 
 using namespace basCommon;

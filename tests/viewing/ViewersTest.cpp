@@ -12,6 +12,7 @@
 #include "forms/FormUtils.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
+#include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "viewing/ViewerCommon.h"
 #include "viewing/frmView.h"

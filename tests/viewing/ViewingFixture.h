@@ -14,7 +14,7 @@
 #include "forms/TableRequest.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
-#include "storage/ModuleVars.h"
+#include "storage/StorageState.h"
 #include "viewing/GridReports.h"
 #include "viewing/ViewingForms.h"
 
