@@ -61,7 +61,7 @@ struct Cmd {
   const char* target;
   bool modal = false;
   forms::TableFlag table = nullptr;  // the table a viewer or editor opens on
-  std::any request;                  // what another window opens on
+  std::any request{};                // what another window opens on
 };
 
 const std::vector<Cmd>& Commands() {

@@ -121,6 +121,26 @@ struct NarrowPrefixes {
   }
 };
 
+// From byte down, the first byte whose values part the n entries, with the
+// count of each value in count (given: that count for byte, already made;
+// taken once). A byte the same in every entry parts nothing and is passed
+// over. False, with byte -1, when no byte parts them.
+template <typename E>
+bool PartingByte(const E* a, size_t n, int& byte, const std::array<size_t, 256>*& given,
+                 std::array<size_t, 256>& count) {
+  for (; byte >= 0; --byte) {
+    if (given) {
+      count = *given;
+      given = nullptr;
+    } else {
+      count.fill(0);
+      for (size_t i = 0; i < n; ++i) ++count[a[i].Byte(byte)];
+    }
+    if (std::find(count.begin(), count.end(), n) == count.end()) return true;
+  }
+  return false;
+}
+
 // Orders the n entries at a by their prefixes from byte `byte` down, a byte
 // at a time from the highest: each byte parts the entries into its values
 // in order (into b), and each part goes on to the next byte, the two
@@ -133,19 +153,7 @@ template <typename E>
 void RadixByPrefix(E* a, E* b, size_t n, int byte, bool toB, const std::array<size_t, 256>* given) {
   constexpr size_t kSmall = 64;
   std::array<size_t, 256> count;
-  while (byte >= 0 && n > kSmall) {
-    if (given) {
-      count = *given;
-      given = nullptr;
-    } else {
-      count.fill(0);
-      for (size_t i = 0; i < n; ++i) ++count[a[i].Byte(byte)];
-    }
-    // A byte the same in every entry parts nothing.
-    if (std::find(count.begin(), count.end(), n) != count.end()) {
-      --byte;
-      continue;
-    }
+  if (n > kSmall && PartingByte(a, n, byte, given, count)) {
     std::array<size_t, 256> at;
     at[0] = 0;
     for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];
@@ -168,18 +176,7 @@ constexpr size_t kInPlace = size_t(1) << 16;
 template <typename E>
 void RadixInPlace(E* a, E* spare, size_t n, int byte, const std::array<size_t, 256>* given) {
   std::array<size_t, 256> count;
-  while (byte >= 0 && n > kInPlace) {
-    if (given) {
-      count = *given;
-      given = nullptr;
-    } else {
-      count.fill(0);
-      for (size_t i = 0; i < n; ++i) ++count[a[i].Byte(byte)];
-    }
-    if (std::find(count.begin(), count.end(), n) != count.end()) {
-      --byte;
-      continue;
-    }
+  if (n > kInPlace && PartingByte(a, n, byte, given, count)) {
     std::array<size_t, 256> at, next;
     at[0] = 0;
     for (size_t v = 1; v < 256; ++v) at[v] = at[v - 1] + count[v - 1];

@@ -90,7 +90,9 @@ TEST_F(ExportBytesTest, OpenedTablesWriteWhatLoadedGridsWrite) {
         EXPECT_EQ(results[1].written, results[0].written);
         EXPECT_EQ(results[1].rows, results[0].rows);
         EXPECT_EQ(results[1].orphans, results[0].orphans);
-        if (lineLevel) EXPECT_GT(results[0].orphans, 0);
+        if (lineLevel) {
+          EXPECT_GT(results[0].orphans, 0);
+        }
         qsizetype at = 0;
         while (at < files[0].size() && at < files[1].size() && files[0][at] == files[1][at]) ++at;
         EXPECT_TRUE(files[1] == files[0]) << "first difference at byte " << at << ":\n"

@@ -157,7 +157,7 @@ TEST_F(SafeRewrite, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   EXPECT_EQ(is.st_ino, was.st_ino) << "the same file, not a copy put in its place";
   EXPECT_EQ(Names(dir.path()), QStringList{"HSStatus.dat"});
   // Other bytes, a longer or a shorter file: replaced as by WriteWhole.
-  for (const QByteArray bytes : {QByteArray("HH02\r\n"), QByteArray("HH01\r\nHH02\r\n"), QByteArray()}) {
+  for (const QByteArray& bytes : {QByteArray("HH02\r\n"), QByteArray("HH01\r\nHH02\r\n"), QByteArray()}) {
     ASSERT_TRUE(saferewrite::WriteWholeIfChanged(target, bytes));
     EXPECT_EQ(Read(target), bytes);
   }

@@ -141,7 +141,9 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
     int set = 0;
     for (forms::TableFlag f : forms::kTables) set += w->request.*f;
     EXPECT_EQ(set, c.flag ? 1 : 0);
-    if (c.flag) EXPECT_TRUE(w->request.*c.flag);
+    if (c.flag) {
+      EXPECT_TRUE(w->request.*c.flag);
+    }
     EXPECT_EQ(basCommon::ReturnForm, c.returns ? "frmQuickStart3" : "");
     EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
     EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("frmQuickStart3:%1_Click").arg(QLatin1String(c.button)));

@@ -344,7 +344,9 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
     const int record = g->CellText(r, 1).toInt();
     ASSERT_EQ(g->CellText(r, 2), LargeCode(record, n)) << r;
     ASSERT_EQ(g->CellText(r, 4), QStringLiteral("Customer ") + QString::number(record)) << r;
-    if (r > 1) ASSERT_LE(QString::compare(g->CellText(r - 1, 2).toCaseFolded(), g->CellText(r, 2).toCaseFolded()), 0) << r;
+    if (r > 1) {
+      ASSERT_LE(QString::compare(g->CellText(r - 1, 2).toCaseFolded(), g->CellText(r, 2).toCaseFolded()), 0) << r;
+    }
   }
   EXPECT_EQ(f->SelectedRecord(), 54321);
   EXPECT_EQ(g->CellText(g->SelectedRow(), 2), LargeCode(54321, n));
