@@ -45,6 +45,26 @@ TEST(DbfSort, OrdersKeysRankByRankShorterFirstAndKeepsTiesInOrder) {
   }
 }
 
+namespace {
+
+// The sorter's order of keys (at most width ranks each) is that of a plain
+// stable sort of them.
+void ExpectTheStableOrder(const std::vector<std::vector<unsigned char>>& keys, int width, bool descending) {
+  std::vector<quint32> expected(keys.size());
+  for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
+  std::vector<quint32> order(keys.size());
+  const auto ranks = [&](qint64 r, unsigned char* key) {
+    std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
+    return qsizetype(keys[size_t(r)].size());
+  };
+  ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), width, ranks, descending, order.data()));
+  EXPECT_EQ(order, expected);
+}
+
+}  // namespace
+
 TEST(DbfSort, KeysSharingTheirFirstRanksOrderAsWhole) {
   // Every key begins with the same ranks, up to past the first word and up
   // to the whole width, so that the order rests on the ranks after them.
@@ -56,17 +76,8 @@ TEST(DbfSort, KeysSharingTheirFirstRanksOrderAsWhole) {
       while (key.size() < 20 && random() % 4 != 0) key.push_back(static_cast<unsigned char>('0' + random() % 3));
     }
     for (bool descending : {false, true}) {
-      std::vector<quint32> expected(keys.size());
-      for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
-      std::stable_sort(expected.begin(), expected.end(),
-                       [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
-      std::vector<quint32> order(keys.size());
-      const auto ranks = [&](qint64 r, unsigned char* key) {
-        std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
-        return qsizetype(keys[size_t(r)].size());
-      };
-      ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), 20, ranks, descending, order.data()));
-      EXPECT_EQ(order, expected) << shared << " " << descending;
+      SCOPED_TRACE(testing::Message() << shared << " " << descending);
+      ExpectTheStableOrder(keys, 20, descending);
     }
   }
 }
@@ -83,17 +94,8 @@ TEST(DbfSort, KeysOfEveryRankOrderAsWhole) {
       key[i] = static_cast<unsigned char>(i < 8 && random() % 2 ? 255 - i : random() % 256);
   }
   for (bool descending : {false, true}) {
-    std::vector<quint32> expected(keys.size());
-    for (quint32 i = 0; i < expected.size(); ++i) expected[i] = i;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](quint32 a, quint32 b) { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; });
-    std::vector<quint32> order(keys.size());
-    const auto ranks = [&](qint64 r, unsigned char* key) {
-      std::copy(keys[size_t(r)].begin(), keys[size_t(r)].end(), key);
-      return qsizetype(keys[size_t(r)].size());
-    };
-    ASSERT_TRUE(dbf::SortRecords(qint64(keys.size()), 12, ranks, descending, order.data()));
-    EXPECT_EQ(order, expected) << descending;
+    SCOPED_TRACE(testing::Message() << descending);
+    ExpectTheStableOrder(keys, 12, descending);
   }
 }
 

@@ -78,6 +78,31 @@ QByteArray Table(const QList<DbfFieldDef>& fields, const QList<QByteArray>& recs
   return t;
 }
 
+struct ByteCase {
+  const char* what;
+  QByteArray bytes;
+};
+
+// Each table prepared both ways (keys cleaned, trimmed only) gives the bytes
+// of the field-by-field rewrite of the same table.
+template <size_t N>
+void ExpectTheFieldByFieldBytes(const ByteCase (&cases)[N]) {
+  ProgramFolder pf(false);
+  QDir().mkpath(basCommon::DBFPath);
+  QuietProgress quiet;
+  PrepHost host;
+  host.progress = &quiet;
+  for (const auto& c : cases)
+    for (const bool normalise : {true, false}) {
+      const QString ours = basCommon::DBFPath + "OURS.DBF", ref = basCommon::DBFPath + "REF.DBF";
+      ASSERT_TRUE(WriteAll(ours, c.bytes) && WriteAll(ref, c.bytes));
+      const PrepResult r = normalise ? SortCustFile(ours, host) : SortSTaxFile(ours, host);
+      ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
+      ASSERT_TRUE(FieldByField(ref, normalise)) << c.what;
+      EXPECT_EQ(ReadAll(ours), ReadAll(ref)) << c.what << (normalise ? " (keys cleaned)" : " (trimmed only)");
+    }
+}
+
 TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
   const QList<DbfFieldDef> text = {{"C_SEARCH", 'C', 8, 0}, {"C_CODE", 'C', 6, 0}, {"C_NOTE", 'C', 5, 0}};
   const QList<DbfFieldDef> mixed = {
@@ -112,10 +137,7 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
   overclaimed[4] = 5;
   QByteArray trailing = Table(text, {});
   trailing += "\x1a";
-  const struct {
-    const char* what;
-    QByteArray bytes;
-  } cases[] = {
+  const ByteCase cases[] = {
       {"awkward text", Table(text, awkward)},
       {"numbers, dates and memo", Table(mixed, numbers)},
       {"bytes after the fields and the header",
@@ -125,20 +147,7 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
       {"last record cut short", cut},
       {"more counted than held", overclaimed},
   };
-  ProgramFolder pf(false);
-  QDir().mkpath(basCommon::DBFPath);
-  QuietProgress quiet;
-  PrepHost host;
-  host.progress = &quiet;
-  for (const auto& c : cases)
-    for (const bool normalise : {true, false}) {
-      const QString ours = basCommon::DBFPath + "OURS.DBF", ref = basCommon::DBFPath + "REF.DBF";
-      ASSERT_TRUE(WriteAll(ours, c.bytes) && WriteAll(ref, c.bytes));
-      const PrepResult r = normalise ? SortCustFile(ours, host) : SortSTaxFile(ours, host);
-      ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
-      ASSERT_TRUE(FieldByField(ref, normalise)) << c.what;
-      EXPECT_EQ(ReadAll(ours), ReadAll(ref)) << c.what << (normalise ? " (keys cleaned)" : " (trimmed only)");
-    }
+  ExpectTheFieldByFieldBytes(cases);
 }
 
 // A table already in key order is left as it is only when every record is
@@ -165,10 +174,7 @@ TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
     for (int i = 0; i < 4; ++i) bytes[4 + i] = char((records.size() >> (8 * i)) & 0xFF);
     return bytes;
   };
-  const struct {
-    const char* what;
-    QByteArray bytes;
-  } cases[] = {
+  const ByteCase cases[] = {
       {"as written", three(t(' ', {"B", "c2", "n"}))},
       {"a deleted record", three(t('*', {"B", "c2"}))},
       {"a blank before a value", three(t(' ', {"B", " c2"}))},
@@ -187,20 +193,7 @@ TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
       {"many records, one out of order past the first block", many(55555, t(' ', {"K000001", "c"}))},
       {"many records, the last without its end mark", many(59999, t(' ', {"K059999", "c"})).chopped(1)},
   };
-  ProgramFolder pf(false);
-  QDir().mkpath(basCommon::DBFPath);
-  QuietProgress quiet;
-  PrepHost host;
-  host.progress = &quiet;
-  for (const auto& c : cases)
-    for (const bool normalise : {true, false}) {
-      const QString ours = basCommon::DBFPath + "OURS.DBF", ref = basCommon::DBFPath + "REF.DBF";
-      ASSERT_TRUE(WriteAll(ours, c.bytes) && WriteAll(ref, c.bytes));
-      const PrepResult r = normalise ? SortCustFile(ours, host) : SortSTaxFile(ours, host);
-      ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
-      ASSERT_TRUE(FieldByField(ref, normalise)) << c.what;
-      EXPECT_EQ(ReadAll(ours), ReadAll(ref)) << c.what << (normalise ? " (keys cleaned)" : " (trimmed only)");
-    }
+  ExpectTheFieldByFieldBytes(cases);
 }
 
 }  // namespace
