@@ -73,6 +73,25 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
   return copied;
 }
 
+bool TableIo::Gather(qint64 off, qint64 stride, qint64 width, qint64 count, char* dst, QString* error) {
+  if (count <= 0 || width <= 0) return true;
+  // As Read: what is gathered reaches the file before the file is read; a
+  // failed file reads what it has on disk.
+  if (failure_.isEmpty() && !Flush(error)) return false;
+  // Runs of whole pieces of about a block each, read straight from the file.
+  const qint64 per = std::max<qint64>(1, kBlock / std::max(stride, width));
+  QByteArray run;
+  for (qint64 i = 0; i < count; i += per) {
+    const qint64 m = std::min(per, count - i), at = off + i * stride, span = (m - 1) * stride + width;
+    run.resize(span);
+    const qint64 got = dbf::ReadAt(fd_, at, run.data(), span, error);
+    if (got < 0) return false;
+    if (got < span) std::memset(run.data() + got, ' ', size_t(span - got));
+    for (qint64 j = 0; j < m; ++j) std::memcpy(dst + (i + j) * width, run.constData() + j * stride, size_t(width));
+  }
+  return true;
+}
+
 bool TableIo::Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error) {
   if (n <= 0) return true;
   if (!failure_.isEmpty()) {

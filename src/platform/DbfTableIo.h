@@ -55,6 +55,11 @@ class TableIo {
   void Revalidate();
   // Bytes at off, as many as the file holds up to n; -1 on a failed read.
   qint64 Read(qint64 off, char* dst, qint64 n, QString* error);
+  // count pieces of width bytes, the first at off and each next stride
+  // further, one after another into dst, read from the file together (no
+  // window between): what Read would give each, a piece the file does not
+  // hold reading as blanks. False on a failed read.
+  bool Gather(qint64 off, qint64 stride, qint64 width, qint64 count, char* dst, QString* error);
   // Writes n bytes at off. deferHead: the record count, which waits for
   // gathered records.
   bool Write(qint64 off, const char* p, qint64 n, bool deferHead, QString* error);

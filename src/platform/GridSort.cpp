@@ -34,8 +34,8 @@ struct KeyCells {
 
 // Appends the folded text; plain ASCII folds to its lower case without a
 // new string.
-void AppendFolded(QString text, std::vector<char16_t>* chars) {
-  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+void AppendFolded(QStringView text, std::vector<char16_t>* chars) {
+  const char16_t* p = text.utf16();
   const qsizetype n = text.size();
   bool ascii = true;
   for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
@@ -43,9 +43,27 @@ void AppendFolded(QString text, std::vector<char16_t>* chars) {
     for (qsizetype i = 0; i < n; ++i) chars->push_back(p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + 32) : p[i]);
     return;
   }
-  const QString folded = std::move(text).toCaseFolded();
+  const QString folded = text.toString().toCaseFolded();
   const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
   chars->insert(chars->end(), f, f + folded.size());
+}
+
+void AppendFolded(QLatin1StringView text, std::vector<char16_t>* chars) {
+  const char* p = text.data();
+  const qsizetype n = text.size();
+  bool ascii = true;
+  for (qsizetype i = 0; i < n && ascii; ++i) ascii = static_cast<unsigned char>(p[i]) < 0x80;
+  if (!ascii) {
+    AppendFolded(QStringView(QString(text)), chars);
+    return;
+  }
+  const size_t at = chars->size();
+  chars->resize(at + size_t(n));
+  char16_t* out = chars->data() + at;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = char16_t(static_cast<unsigned char>(p[i]));
+    out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+  }
 }
 
 // A row under sorting (row), where its cells were read (at), and the first
@@ -241,55 +259,99 @@ struct Plain {
   int row = 0, at = 0;
 };
 
-// False when a cell does not read as the key's type. With prefixes, each
-// text's entry goes there as it is read.
-bool Read(int rowCount, const SortKey& key, const std::function<QString(int, int)>& cell,
-          const std::vector<int>* readOrder, KeyCells* out, NarrowPrefixes* prefixes) {
-  out->type = key.type;
-  const bool text = key.type == SortString, value = key.type == SortNumeric || key.type == SortDate;
-  if (text) {
-    out->start.reserve(size_t(rowCount) + 1);
-    out->start.push_back(0);
-    out->chars.reserve(size_t(rowCount) * 8);
-    if (prefixes) prefixes->entries.reserve(size_t(rowCount));
-  } else {
-    out->number.assign(size_t(rowCount), 0);
-    out->empty.assign(size_t(rowCount), 1);
-  }
-  for (int i = 0; i < rowCount; ++i) {
-    const int r = readOrder ? (*readOrder)[size_t(i)] : i;
-    QString t = cell(r, key.column);
-    if (text) {
-      const qsizetype from = out->start.back();
-      AppendFolded(std::move(t), &out->chars);
-      out->start.push_back(qsizetype(out->chars.size()));
-      if (prefixes) prefixes->Add(QStringView(out->chars.data() + from, out->start.back() - from), r, i);
-      continue;
+// Takes one key's cells as the reader hands them: texts folded into the
+// key's buffer (with their prefixes when asked), other types as values.
+// A cell that does not read as the key's type fails the key; the cells
+// after it are passed over.
+class KeySink : public TextSink {
+ public:
+  KeySink(int rowCount, const SortKey& key, const std::vector<int>* readOrder, KeyCells* out, NarrowPrefixes* prefixes)
+      : rowCount_(rowCount), key_(key), readOrder_(readOrder), out_(out), prefixes_(prefixes) {
+    out->type = key.type;
+    text_ = key.type == SortString;
+    value_ = key.type == SortNumeric || key.type == SortDate;
+    if (text_) {
+      out->start.reserve(size_t(rowCount) + 1);
+      out->start.push_back(0);
+      out->chars.reserve(size_t(rowCount) * 8);
+      if (prefixes) prefixes->entries.reserve(size_t(rowCount));
+    } else {
+      out->number.assign(size_t(rowCount), 0);
+      out->empty.assign(size_t(rowCount), 1);
     }
-    if (!value) {
+  }
+
+  void Add(QStringView text) override {
+    if (Full()) return;
+    if (text_) Folded(text);
+    else Value(text.toString());
+  }
+  void AddLatin1(QLatin1StringView text) override {
+    if (Full()) return;
+    if (text_) Folded(text);
+    else Value(QString(text));
+  }
+  // Rows the reader left out read as empty cells.
+  bool Finish() {
+    while (!failed_ && read_ < rowCount_) Add(QStringView());
+    return !failed_;
+  }
+
+ private:
+  bool Full() const { return failed_ || read_ >= rowCount_; }
+
+  template <typename View>
+  void Folded(View text) {
+    const int i = read_++;
+    const qsizetype from = out_->start.back();
+    AppendFolded(text, &out_->chars);
+    out_->start.push_back(qsizetype(out_->chars.size()));
+    if (prefixes_)
+      prefixes_->Add(QStringView(out_->chars.data() + from, out_->start.back() - from),
+                     readOrder_ ? (*readOrder_)[size_t(i)] : i, i);
+  }
+
+  void Value(const QString& t) {
+    const size_t i = size_t(read_++);
+    if (!value_) {
       // Any other type tells only empty cells from the rest.
-      out->empty[size_t(i)] = t.isEmpty() ? 1 : 0;
-      continue;
+      out_->empty[i] = t.isEmpty() ? 1 : 0;
+      return;
     }
     const QString trimmed = t.trimmed();
-    if (trimmed.isEmpty()) continue;
-    out->empty[size_t(i)] = 0;
-    if (key.type == SortNumeric) {
-      if (!vb::IsNumeric(trimmed)) return false;
-      out->number[size_t(i)] = vb::Val(trimmed);
+    if (trimmed.isEmpty()) return;
+    out_->empty[i] = 0;
+    if (key_.type == SortNumeric) {
+      if (!vb::IsNumeric(trimmed)) failed_ = true;
+      else out_->number[i] = vb::Val(trimmed);
     } else {
       const QDateTime d = vb::CDate(trimmed);
-      if (!d.isValid()) return false;
-      out->number[size_t(i)] = static_cast<double>(d.toMSecsSinceEpoch());
+      if (!d.isValid()) failed_ = true;
+      else out_->number[i] = static_cast<double>(d.toMSecsSinceEpoch());
     }
   }
-  return true;
-}
+
+  const int rowCount_;
+  const SortKey key_;
+  const std::vector<int>* readOrder_;
+  KeyCells* out_;
+  NarrowPrefixes* prefixes_;
+  bool text_ = false, value_ = false, failed_ = false;
+  int read_ = 0;
+};
 
 }  // namespace
 
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int, int)>& cell,
            QVector<int>* order, const std::vector<int>* readOrder) {
+  const int n = std::max(0, rowCount);
+  return OrderByColumns(n, keys, [&](int column, TextSink& sink) {
+    for (int i = 0; i < n; ++i) sink.Add(cell(readOrder ? (*readOrder)[size_t(i)] : i, column));
+  }, order, readOrder);
+}
+
+bool OrderByColumns(int rowCount, const QList<SortKey>& keys, const ColumnReader& read, QVector<int>* order,
+                    const std::vector<int>* readOrder) {
   QList<SortKey> active;
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
@@ -298,9 +360,11 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
   NarrowPrefixes narrow;
   narrow.descending = prefixed && active[0].order == OrderDescending;
   std::vector<KeyCells> values(size_t(active.size()));
-  for (qsizetype k = 0; k < active.size(); ++k)
-    if (!Read(rowCount, active[k], cell, readOrder, &values[size_t(k)], k == 0 && prefixed ? &narrow : nullptr))
-      return false;
+  for (qsizetype k = 0; k < active.size(); ++k) {
+    KeySink sink(rowCount, active[k], readOrder, &values[size_t(k)], k == 0 && prefixed ? &narrow : nullptr);
+    read(active[k].column, sink);
+    if (!sink.Finish()) return false;
+  }
 
   // Cells compare by where they were read; rows equal under every key keep
   // their order, so the sorts need not be stable.

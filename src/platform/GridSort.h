@@ -37,4 +37,21 @@ struct SortKey {
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int row, int column)>& cell,
            QVector<int>* order, const std::vector<int>* readOrder = nullptr);
 
+// Takes the cell texts of one key column, a row at a time in read order.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual void Add(QStringView text) = 0;
+  // The same for a text of Latin-1 bytes, which needs no string made.
+  virtual void AddLatin1(QLatin1StringView text) = 0;
+};
+// Hands every cell of the column to the sink: for each row of readOrder
+// (or from row 0 down when there is none) one text, in that order.
+using ColumnReader = std::function<void(int column, TextSink& sink)>;
+
+// Order for a caller that reads a column's cells faster together than one
+// by one. Rows the reader leaves out read as empty cells.
+bool OrderByColumns(int rowCount, const QList<SortKey>& keys, const ColumnReader& read, QVector<int>* order,
+                    const std::vector<int>* readOrder = nullptr);
+
 }  // namespace gridsort

@@ -206,6 +206,28 @@ class vbalGridModel : public QAbstractTableModel {
     const std::vector<QString>& v = columns_[size_t(c)].text;
     return size_t(d) < v.size() ? v[size_t(d)] : QString();
   }
+  // The texts of column c for the data rows d[0..n) (ascending) into sink,
+  // as Text gives each: the rows the source shows unchanged are read from
+  // it together.
+  void Texts(const int* d, size_t n, int c, gridsort::TextSink& sink) const {
+    constexpr size_t kRun = 4096;
+    std::vector<int> run;
+    run.reserve(std::min(n, kRun));
+    const auto flush = [&] {
+      if (!run.empty()) source_->Texts(c + 1, run.data(), int(run.size()), sink);
+      run.clear();
+    };
+    for (size_t i = 0; i < n; ++i) {
+      if (FromSource(d[i]) && (overrides_.isEmpty() || !overrides_.contains(Key(d[i], c)))) {
+        run.push_back(d[i] + 1);
+        if (run.size() == kRun) flush();
+        continue;
+      }
+      flush();
+      sink.Add(Text(d[i], c));
+    }
+    flush();
+  }
   void SetText(int d, int c, const QString& text) {
     if (FromSource(d)) {
       overrides_.insert(Key(d, c), text);
@@ -661,21 +683,17 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
         data.push_back(int(d));
       }
   }
-  size_t next = 0;
-  const auto cell = [&](int r, int c) {
-    int d;
-    if (inDataOrder) {
-      d = order[size_t(first + r)];
-    } else if (visit[next] == r) {
-      d = data[next];
-      next = next + 1 == visit.size() ? 0 : next + 1;
-    } else {
-      d = order[size_t(first + r)];
+  // The rows in the order they are read, by data row.
+  const int* reading = inDataOrder ? order.data() + first : data.data();
+  const auto read = [&](int c, gridsort::TextSink& sink) {
+    if (c >= 1 && c <= cols) {
+      model_->Texts(reading, size_t(n), c - 1, sink);
+      return;
     }
-    return c >= 1 && c <= cols ? model_->Text(d, c - 1) : QString();
+    for (int r = 0; r < n; ++r) sink.Add(QStringView());
   };
   QVector<int> perm;
-  if (!gridsort::Order(n, keys, cell, &perm, inDataOrder ? nullptr : &visit)) return false;
+  if (!gridsort::OrderByColumns(n, keys, read, &perm, inDataOrder ? nullptr : &visit)) return false;
   std::vector<int>().swap(visit);
   std::vector<int>().swap(data);
 

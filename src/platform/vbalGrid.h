@@ -40,6 +40,12 @@ class vbalGrid : public QTableView {
    public:
     virtual ~RowSource() = default;
     virtual QString Text(int row, int column) = 0;
+    // The texts of column for count rows (ascending) into sink, in that
+    // order: what Text gives each. A source that reads a column faster
+    // together than a cell at a time gives its own.
+    virtual void Texts(int column, const int* rows, int count, gridsort::TextSink& sink) {
+      for (int i = 0; i < count; ++i) sink.Add(Text(rows[i], column));
+    }
     // What every cell of a column carries (colour -1: the grid's own).
     virtual int TextAlign(int column) const {
       Q_UNUSED(column);

@@ -625,6 +625,18 @@ bool DBFEdit::ReadRecord() {
   return true;
 }
 
+bool DBFEdit::ReadFieldBytes(int k, qint32 first, qint32 count, char* dst) {
+  if (k < 1 || k > NoFields() || count < 0 || first < 1 || qint64(first) + count - 1 > NoRecords)
+    return Fail(QStringLiteral("no such field or records in %1").arg(path_));
+  TableIo* io = Io();
+  if (!io) return false;
+  QString why;
+  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength + offsets_[k];
+  if (!io->Gather(at, Recordlength, lengths_[k], count, dst, &why))
+    return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
+  return true;
+}
+
 qint32 DBFEdit::SkipRecords(qint32 step) {
   qint32 taken = 0;
   if (step >= 0 ? qint64(current_) + step <= NoRecords : qint64(current_) + step >= 1) {

@@ -85,6 +85,12 @@ class DBFEdit {
     if (k < 1 || k > NoFields()) return {};
     return QByteArrayView(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
   }
+  // Field k of count records from first, FieldBytes(k) of each one after
+  // another into dst, read together without a record read each; the
+  // current record stays. For a scan of one field of many records. False
+  // (and LastError) when the records are not all in the table or the file
+  // cannot be read.
+  bool ReadFieldBytes(int k, qint32 first, qint32 count, char* dst);
   // Puts a value into the buffer: dates as yyyymmdd in D fields, every value
   // left-aligned, text cut or padded to the width. An N field takes a
   // number as FitNumber says; a blank value leaves it blank. A value that

@@ -72,6 +72,38 @@ class TableRows : public vbalGrid::RowSource {
     if (decimals >= 0) return Formatted(text, decimals);
     return text;
   }
+  // A plain field's bytes are read for a run of records at once, each
+  // record's trimmed as Trimmed does; a field with bytes that do not read
+  // as Latin-1, or a run that cannot be read so, goes a record at a time.
+  void Texts(int column, const int* rows, int count, gridsort::TextSink& sink) override {
+    const int k = column >= 2 && column - 2 < fields_.size() && fields_.at(column - 2).decimals < 0
+                      ? numbers_.at(column - 2)
+                      : 0;
+    const int width = k > 0 ? table_.FieldWidth(k) : 0;
+    if (width <= 0) return vbalGrid::RowSource::Texts(column, rows, count, sink);
+    constexpr int kSpan = 4096;  // records a read spans at most
+    for (int i = 0; i < count;) {
+      const int from = rows[i];
+      int j = i + 1;
+      while (j < count && rows[j] - from < kSpan) ++j;
+      const int span = rows[j - 1] - from + 1;
+      bytes_.resize(qsizetype(span) * width);
+      if (!table_.ReadFieldBytes(k, from, span, bytes_.data())) {
+        table_.ClearError();
+        for (; i < j; ++i) sink.Add(Text(rows[i], column));
+        continue;
+      }
+      for (; i < j; ++i) {
+        const char* p = bytes_.constData() + qsizetype(rows[i] - from) * width;
+        qsizetype lo = 0, hi = width;
+        if (!TrimLatin1(p, &lo, &hi)) {
+          sink.Add(Text(rows[i], column));
+          continue;
+        }
+        sink.AddLatin1(QLatin1StringView(p + lo, hi - lo));
+      }
+    }
+  }
   int TextAlign(int column) const override {
     return column >= 2 && column - 2 < fields_.size() && fields_[column - 2].right ? vbalGrid::DT_RIGHT
                                                                                   : vbalGrid::DT_LEFT;
@@ -86,23 +118,30 @@ class TableRows : public vbalGrid::RowSource {
   QString Trimmed(int k) {
     if (k <= 0) return QString();
     const QByteArrayView b = table_.FieldBytes(k);
-    const char* p = b.data();
     qsizetype from = 0, to = b.size();
+    if (!TrimLatin1(b.data(), &from, &to)) return table_.GetData(k).toString().trimmed();
+    return QString::fromLatin1(b.data() + from, to - from);
+  }
+  // The bytes p[*from .. *to) less the white space at either end; false,
+  // with nothing changed, when a byte is one of 0x80 to 0x9F (which do not
+  // read as Latin-1).
+  static bool TrimLatin1(const char* p, qsizetype* from, qsizetype* to) {
     unsigned windows = 0;
-    for (qsizetype i = 0; i < to; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
-    if (windows) return table_.GetData(k).toString().trimmed();
+    for (qsizetype i = *from; i < *to; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
+    if (windows) return false;
     const auto space = [](char c) {
       const unsigned char u = static_cast<unsigned char>(c);
       return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0;
     };
-    while (from < to && space(p[from])) ++from;
-    while (to > from && space(p[to - 1])) --to;
-    return QString::fromLatin1(p + from, to - from);
+    while (*from < *to && space(p[*from])) ++*from;
+    while (*to > *from && space(p[*to - 1])) --*to;
+    return true;
   }
 
   DBFEdit& table_;
   QList<Field> fields_;
   QList<int> numbers_;  // each field's number, 0 when the table has none such
+  QByteArray bytes_;    // one field of a run of records
 };
 
 // The grid reads the open table's records as it shows them.
