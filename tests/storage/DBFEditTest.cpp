@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <tuple>
 
 #include "DbfFixture.h"
 #include "FileSizeLimit.h"
@@ -375,6 +376,52 @@ TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
   EXPECT_EQ(ansi::Decode(db.FieldBytes(1).toByteArray()), db.GetData(1).toString());
   EXPECT_TRUE(db.FieldBytes(0).isEmpty());
   EXPECT_TRUE(db.FieldBytes(5).isEmpty());
+}
+
+// Against a record read each: over runs of many blocks, records still
+// gathered, a change written after the read ahead, and a last record the
+// file holds only part of; the current record stays.
+TEST(DBFEdit, ReadFieldBytesGivesWhatAReadOfEachRecordGives) {
+  QByteArray bytes = Table(kThree);
+  bytes.chop(7);  // the last record's tail
+  TableFile t(bytes);
+  DBFEdit a, b;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(b.FileOpen(t.path));
+  ASSERT_TRUE(b.Go(1));  // read ahead before the change below
+  ASSERT_TRUE(a.Go(1));
+  a.WriteData("C_SEARCH", "CHANGED");
+  ASSERT_TRUE(a.UpDate());
+  ASSERT_TRUE(a.Go(-2));
+  for (int i = 0; i < 70000; ++i) {
+    ASSERT_TRUE(a.Go(-5));
+    a.WriteData("C_CODE", QString::number(i * 7));
+    ASSERT_TRUE(a.UpDate());
+  }
+  ASSERT_TRUE(a.Go(2));
+  for (int k = 1; k <= a.NoFields(); ++k) {
+    const int width = a.FieldWidth(k);
+    QByteArray got(qsizetype(a.NoRecords) * width, '?');
+    ASSERT_TRUE(a.ReadFieldBytes(k, 1, a.NoRecords, got.data())) << a.LastError().toStdString();
+    DBFEdit c;
+    ASSERT_TRUE(c.FileOpen(t.path));
+    for (qint32 r = 1; r <= a.NoRecords; ++r) {
+      ASSERT_TRUE(c.Go(r));
+      ASSERT_EQ(got.mid(qsizetype(r - 1) * width, width), c.FieldBytes(k).toByteArray()) << k << " " << r;
+    }
+    c.FileClose();
+  }
+  EXPECT_EQ(a.RecordNumber(), 2);
+  EXPECT_EQ(a.GetData(1).toString().trimmed(), "BETA");
+  char one[10];
+  ASSERT_TRUE(b.ReadFieldBytes(1, 1, 1, one));
+  EXPECT_EQ(QByteArray(one, 10), "CHANGED   ");
+  // Records or fields the table does not have fail and read nothing.
+  for (const auto& [k, first, count] : {std::tuple{0, 1, 1}, {5, 1, 1}, {1, 0, 1}, {1, a.NoRecords, 2}, {1, 1, -1}}) {
+    a.ClearError();
+    EXPECT_FALSE(a.ReadFieldBytes(k, first, count, one)) << k << " " << first << " " << count;
+    EXPECT_TRUE(a.LastError().contains(t.path));
+  }
 }
 
 TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndTheEndMark) {

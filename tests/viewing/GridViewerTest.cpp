@@ -1,4 +1,6 @@
 #include <QPushButton>
+#include <algorithm>
+#include <numeric>
 #include <QTest>
 
 #include "ViewingFixture.h"
@@ -181,6 +183,36 @@ TEST_F(GridViewer, CellsAreTheirFieldsTrimmedOfWhiteSpaceWhateverTheirBytes) {
   for (int r = 1; r <= int(std::size(cases)); ++r) {
     EXPECT_EQ(f->FG1->CellText(r, 2), cases[r - 1].shown) << r;
     EXPECT_EQ(f->FG1->CellText(r, 4), cases[r - 1].shown) << r;
+  }
+}
+
+// A sort reads a column's fields for many records at once: it orders the
+// texts the cells show, a text set on a cell in place of its field's, and
+// keeps ties in record order, both ways and again from a sorted order.
+TEST_F(GridViewer, ASortOrdersTheTextsTheCellsShow) {
+  const QStringList stored = {QStringLiteral(" \tb c\r"), QString(QChar(0xA0)) + QStringLiteral("B") + QChar(0xA0),
+                              QStringLiteral("M") + QChar(0xFC) + QStringLiteral("ller"),
+                              QString(QChar(0x2026)) + QStringLiteral("y "), QStringLiteral("b"), QString(),
+                              QStringLiteral("mz"), QStringLiteral("A"), QStringLiteral("z ")};
+  QList<Record> records;
+  for (const QString& s : stored) records << Record{{QStringLiteral("C_CODE"), s}};
+  Fill("KEMCUST.DBF", records);
+  frmViewGrid* f = Open(&TableRequest::TblCust);
+  ASSERT_NE(f, nullptr);
+  vbalGrid* g = f->FG1;
+  g->SetCellText(9, 2, QStringLiteral("b"));  // "z" shown as "b"
+  const int n = int(stored.size());
+  QStringList shown;
+  for (int r = 1; r <= n; ++r) shown << g->CellText(r, 2).toCaseFolded();
+  for (const bool descending : {false, true, false}) {
+    std::vector<int> want(static_cast<size_t>(n));
+    std::iota(want.begin(), want.end(), 1);
+    std::stable_sort(want.begin(), want.end(), [&](int x, int y) {
+      const int c = QString::compare(shown[x - 1], shown[y - 1], Qt::CaseSensitive);
+      return descending ? c > 0 : c < 0;
+    });
+    ClickHeader(f, 2);
+    for (int r = 1; r <= n; ++r) ASSERT_EQ(g->CellText(r, 1).toInt(), want[size_t(r - 1)]) << descending << " " << r;
   }
 }
 
