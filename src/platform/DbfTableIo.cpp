@@ -78,6 +78,19 @@ bool TableIo::Gather(qint64 off, qint64 stride, qint64 width, qint64 count, char
   // As Read: what is gathered reaches the file before the file is read; a
   // failed file reads what it has on disk.
   if (failure_.isEmpty() && !Flush(error)) return false;
+  // The pieces the file holds are read through a mapping, which copies no
+  // more than the pieces; what is left (beyond the file's end, or all of
+  // it when it cannot be mapped) is read.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && stride > 0 && qint64(st.st_size) >= off + width) {
+    const qint64 held = std::min(count, (qint64(st.st_size) - off - width) / stride + 1);
+    if (held > 0 && dbf::GatherMapped(fd_, off, stride, width, held, dst)) {
+      if (held == count) return true;
+      off += held * stride;
+      dst += held * width;
+      count -= held;
+    }
+  }
   // Runs of whole pieces of about a block each, read straight from the file.
   const qint64 per = std::max<qint64>(1, kBlock / std::max(stride, width));
   QByteArray run;

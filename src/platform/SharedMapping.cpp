@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace dbf {
 
@@ -28,8 +29,7 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
   ::raise(sig);
 }
 
-// False when the bytes could not be put into the mapping.
-bool GuardedCopy(char* dst, const char* src, size_t n) {
+void InstallGuard() {
   static std::once_flag installed;
   std::call_once(installed, [] {
     struct sigaction sa {};
@@ -38,6 +38,11 @@ bool GuardedCopy(char* dst, const char* src, size_t n) {
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGBUS, &sa, &gPreviousBus);
   });
+}
+
+// False when the bytes could not be put into the mapping.
+bool GuardedCopy(char* dst, const char* src, size_t n) {
+  InstallGuard();
   sigjmp_buf jump;
   if (sigsetjmp(jump, 0) != 0) {
     tMapGuard = nullptr;
@@ -52,7 +57,36 @@ bool GuardedCopy(char* dst, const char* src, size_t n) {
   return true;
 }
 
+// False when a piece could not be read from the mapping.
+bool GuardedGather(char* dst, const char* src, size_t stride, size_t width, size_t count) {
+  InstallGuard();
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0) != 0) {
+    tMapGuard = nullptr;
+    return false;
+  }
+  tMapGuard = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * width, src + i * stride, width);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tMapGuard = nullptr;
+  return true;
+}
+
 }  // namespace
+
+bool GatherMapped(int fd, qint64 off, qint64 stride, qint64 width, qint64 count, char* dst) {
+  if (count <= 0 || width <= 0) return true;
+  static const qint64 page = ::sysconf(_SC_PAGESIZE);
+  const qint64 from = off / page * page, length = off - from + (count - 1) * stride + width;
+  // The pages are mapped at once: a read of each would fault it in alone.
+  void* m = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, off_t(from));
+  if (m == MAP_FAILED) return false;
+  const bool ok = GuardedGather(dst, static_cast<const char*>(m) + (off - from), size_t(stride), size_t(width),
+                                size_t(count));
+  ::munmap(m, size_t(length));
+  return ok;
+}
 
 bool SharedMapping::Cover(int fd, qint64 end, qint64 disk) {
   if (map_ && end <= length_) return true;

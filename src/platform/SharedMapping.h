@@ -15,6 +15,13 @@
 
 namespace dbf {
 
+// count pieces of width bytes of fd, the first at off and each next stride
+// further, copied one after another into dst through a read-only mapping of
+// the bytes that hold them (no copy of the bytes between), under the same
+// guard as Copy. False when they cannot be mapped or the file was found
+// shorter than its pieces; dst is then partly written.
+bool GatherMapped(int fd, qint64 off, qint64 stride, qint64 width, qint64 count, char* dst);
+
 class SharedMapping {
  public:
   SharedMapping() = default;
