@@ -342,6 +342,16 @@ class KeySink : public TextSink {
 
 }  // namespace
 
+struct SortRoom::Arrays {
+  std::vector<char16_t> chars;
+  std::vector<qsizetype> start;
+  std::vector<NarrowEntry> entries;
+};
+
+SortRoom::SortRoom() = default;
+SortRoom::~SortRoom() = default;
+void SortRoom::Release() { arrays_.reset(); }
+
 bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString(int, int)>& cell,
            QVector<int>* order, const std::vector<int>* readOrder) {
   const int n = std::max(0, rowCount);
@@ -351,7 +361,7 @@ bool Order(int rowCount, const QList<SortKey>& keys, const std::function<QString
 }
 
 bool OrderByColumns(int rowCount, const QList<SortKey>& keys, const ColumnReader& read, QVector<int>* order,
-                    const std::vector<int>* readOrder) {
+                    const std::vector<int>* readOrder, SortRoom* room) {
   QList<SortKey> active;
   for (const SortKey& k : keys)
     if (k.order == OrderAscending || k.order == OrderDescending) active << k;
@@ -360,6 +370,30 @@ bool OrderByColumns(int rowCount, const QList<SortKey>& keys, const ColumnReader
   NarrowPrefixes narrow;
   narrow.descending = prefixed && active[0].order == OrderDescending;
   std::vector<KeyCells> values(size_t(active.size()));
+  // The first text key's arrays are the room's while the sort runs, and go
+  // back to it emptied (their memory kept) however the sort ends.
+  struct Lend {
+    SortRoom::Arrays* kept;
+    KeyCells* cells;
+    NarrowPrefixes* narrow;
+    ~Lend() {
+      if (!kept) return;
+      kept->chars = std::move(cells->chars);
+      kept->start = std::move(cells->start);
+      kept->entries = std::move(narrow->entries);
+      kept->chars.clear();
+      kept->start.clear();
+      kept->entries.clear();
+    }
+  } lend{nullptr, nullptr, &narrow};
+  if (room && prefixed) {
+    if (!room->arrays_) room->arrays_ = std::make_unique<SortRoom::Arrays>();
+    lend.kept = room->arrays_.get();
+    lend.cells = &values[0];
+    values[0].chars = std::move(lend.kept->chars);
+    values[0].start = std::move(lend.kept->start);
+    narrow.entries = std::move(lend.kept->entries);
+  }
   for (qsizetype k = 0; k < active.size(); ++k) {
     KeySink sink(rowCount, active[k], readOrder, &values[size_t(k)], k == 0 && prefixed ? &narrow : nullptr);
     read(active[k].column, sink);

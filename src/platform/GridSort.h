@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace gridsort {
@@ -49,9 +50,30 @@ class TextSink {
 // (or from row 0 down when there is none) one text, in that order.
 using ColumnReader = std::function<void(int column, TextSink& sink)>;
 
+// The memory of a sort's largest arrays, kept for the next sort by whoever
+// sorts the same rows again: the sorts of a large grid then reuse it, where
+// fresh memory costs a page fault and a cleared page every 4 KB.
+class SortRoom {
+ public:
+  SortRoom();
+  ~SortRoom();
+  SortRoom(const SortRoom&) = delete;
+  SortRoom& operator=(const SortRoom&) = delete;
+  // Gives the memory back.
+  void Release();
+
+  struct Arrays;  // GridSort.cpp's own
+
+ private:
+  friend bool OrderByColumns(int, const QList<SortKey>&, const ColumnReader&, QVector<int>*, const std::vector<int>*,
+                             SortRoom*);
+  std::unique_ptr<Arrays> arrays_;
+};
+
 // Order for a caller that reads a column's cells faster together than one
-// by one. Rows the reader leaves out read as empty cells.
+// by one. Rows the reader leaves out read as empty cells. room, when given,
+// lends the sort its memory and keeps it afterwards.
 bool OrderByColumns(int rowCount, const QList<SortKey>& keys, const ColumnReader& read, QVector<int>* order,
-                    const std::vector<int>* readOrder = nullptr);
+                    const std::vector<int>* readOrder = nullptr, SortRoom* room = nullptr);
 
 }  // namespace gridsort

@@ -456,11 +456,13 @@ void vbalGrid::Publish() {
 void vbalGrid::Clear(bool removeColumns) {
   model_->Clear(removeColumns);
   heldData_ = -1;
+  sortRoom_.Release();
 }
 
 void vbalGrid::SetRowSource(std::shared_ptr<RowSource> source, int rows) {
   model_->SetSource(std::move(source), rows);
   heldData_ = -1;
+  sortRoom_.Release();
 }
 
 void vbalGrid::SetRedraw(bool on) {
@@ -693,7 +695,7 @@ bool vbalGrid::Reorder(int first, bool select, const QList<gridsort::SortKey>& k
     for (int r = 0; r < n; ++r) sink.Add(QStringView());
   };
   QVector<int> perm;
-  if (!gridsort::OrderByColumns(n, keys, read, &perm, inDataOrder ? nullptr : &visit)) return false;
+  if (!gridsort::OrderByColumns(n, keys, read, &perm, inDataOrder ? nullptr : &visit, &sortRoom_)) return false;
   std::vector<int>().swap(visit);
   std::vector<int>().swap(data);
 

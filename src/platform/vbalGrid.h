@@ -178,4 +178,5 @@ class vbalGrid : public QTableView {
   int heldColumn_ = 0;
   bool redraw_ = true;
   QList<gridsort::SortKey> sortKeys_;
+  gridsort::SortRoom sortRoom_;  // kept from one sort of the rows to the next
 };
