@@ -88,8 +88,9 @@ class TableRows : public vbalGrid::RowSource {
       while (j < count && rows[j] - from < kSpan) ++j;
       const int span = rows[j - 1] - from + 1;
       bytes_.resize(qsizetype(span) * width);
+      const bool clean = table_.LastError().isEmpty();
       if (!table_.ReadFieldBytes(k, from, span, bytes_.data())) {
-        table_.ClearError();
+        if (clean) table_.ClearError();  // the records' own reads tell
         for (; i < j; ++i) sink.Add(Text(rows[i], column));
         continue;
       }
