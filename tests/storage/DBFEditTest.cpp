@@ -424,6 +424,29 @@ TEST(DBFEdit, ReadFieldBytesGivesWhatAReadOfEachRecordGives) {
   }
 }
 
+// Another program cuts the table short in the middle of a record, past
+// its first pages: the records it still holds read as stored, the rest as
+// blanks, and the program goes on.
+TEST(DBFEdit, ReadFieldBytesOfATableAnotherProgramShortenedReadsWhatIsLeft) {
+  QList<QByteArray> records;
+  for (int i = 0; i < 400; ++i) records << Rec(' ', {"NAME", QByteArray::number(i)});
+  TableFile t(Table(records, "\x1a"));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  const qint64 flags = 32 * 5 + 1;
+  {
+    QFile other(t.path);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.resize(flags + 300 * 33 + 1 + 12));  // record 301 ends within its second field
+  }
+  QByteArray got(400 * 6, '?');
+  ASSERT_TRUE(db.ReadFieldBytes(2, 1, 400, got.data())) << db.LastError().toStdString();
+  for (int r = 1; r <= 400; ++r) {
+    const QByteArray want = r <= 300 ? QByteArray::number(r - 1).leftJustified(6) : r == 301 ? "30    " : "      ";
+    ASSERT_EQ(got.mid((r - 1) * 6, 6), want) << r;
+  }
+}
+
 TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndTheEndMark) {
   TableFile t(Table(kThree, "\x1a"));
   DBFEdit db;
