@@ -260,10 +260,11 @@ void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data
 // Writes records into a new table with the header of the table read and
 // puts it in its place. fill(j, data, why) makes the data bytes of record
 // j (from 0), which are blank when it is called; false (and *why) stops
-// the rewrite with the table as it was.
-bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
-                  const std::function<bool(qint64, char*, QString*)>& fill,
-                  const PrepHost& host, PrepProgress* progress, QString* why) {
+// the rewrite with the table as it was. Each record is made in the
+// writer's block itself.
+template <class Fill>
+bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const Fill& fill, const PrepHost& host,
+                  PrepProgress* progress, QString* why) {
   saferewrite::Rewrite tmp(real);
   if (!tmp.Open()) {
     *why = QStringLiteral("no temporary table can be written beside it (%1)").arg(tmp.ErrorString());
@@ -279,9 +280,10 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
   out.Add(header.constData(), header.size());
   // Every record is live; the end mark follows the last.
   const qint64 rl = table.recordLength;
-  QByteArray record(rl, ' ');
-  char* rec = record.data();
+  // A record (its length two header bytes) always fits a block.
+  static_assert(dbf::kBlock > 0xFFFF);
   for (qint64 j = 0; j < count && out.ok(); ++j) {
+    char* rec = out.Room(rl);
     std::memset(rec, ' ', size_t(rl));
     QString refused;
     if (!fill(j, rec + 1, &refused)) {
@@ -293,7 +295,6 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count,
       return false;
     }
     progress->Step();
-    out.Add(rec, rl);
   }
   if (count > 0) out.EndMark();
   // The rewrite syncs it to the disk before it replaces the table.
@@ -400,8 +401,37 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     return m;
   };
   char cleaned[256];
+  // Without a date field, a field's bytes go over as they stand unless
+  // they begin with a blank (trimming the blanks at its end and padding it
+  // again changes nothing) or it is a search key; fieldsEnd and quick
+  // below.
+  qsizetype fieldsEnd = 1;
+  bool dated = false;
+  for (const TableBytes::Field& f : table.fields) {
+    fieldsEnd += f.length;
+    dated = dated || f.type == 'D';
+  }
+  const bool quick = !dated && fieldsEnd <= rl;
   const auto fillFrom = [&](const char* src, char* data) {
     ++src;
+    if (quick) {
+      std::memcpy(data, src, size_t(fieldsEnd - 1));
+      for (qsizetype c = 0; c < table.fields.size(); ++c) {
+        const TableBytes::Field& f = table.fields[c];
+        const char* p = src + f.at;
+        char* at = data + f.at;
+        if (c == 0 && normalise) {
+          // Cleaning drops the blanks wherever they stand.
+          std::fill(at + rules.Clean(p, f.length, at), at + f.length, ' ');
+        } else if (f.length > 0 && p[0] == ' ') {
+          qsizetype i = 1;
+          while (i < f.length && p[i] == ' ') ++i;
+          std::memcpy(at, p + i, size_t(f.length - i));
+          std::fill(at + f.length - i, at + f.length, ' ');
+        }
+      }
+      return;
+    }
     for (qsizetype c = 0; c < table.fields.size(); ++c) {
       const TableBytes::Field& f = table.fields[c];
       const char* p = src + f.at;
@@ -417,12 +447,6 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   // Without a date field a record is as the rewrite writes it when every
   // field is blank or starts with no blank (a search key then holds only
   // what cleaning keeps), and the bytes after the fields are blank.
-  qsizetype fieldsEnd = 1;
-  bool dated = false;
-  for (const TableBytes::Field& f : table.fields) {
-    fieldsEnd += f.length;
-    dated = dated || f.type == 'D';
-  }
   const auto blank = [](const char* p, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i)
       if (p[i] != ' ') return false;
@@ -445,7 +469,6 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
     return true;
   };
-  const bool quick = !dated && fieldsEnd <= rl;
 
   // The fields asked for are kept from each record as it is written, or as
   // it stands in a table left as it is.
@@ -538,19 +561,15 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     return Failed(path, QStringLiteral("there is not enough memory to sort it"));
   }
 
-  // A record found as written goes over whole. Records taken far apart
-  // (from a table being sorted) are fetched some steps ahead.
+  // Records taken far apart (from a table being sorted) are fetched some
+  // steps ahead.
   constexpr qint64 kAhead = 8;
   const auto fill = [&](qint64 j, char* data, QString*) {
     if (j + kAhead < n) {
       const char* next = table.Record(order[j + kAhead]);
       for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
     }
-    const char* rec = table.Record(order[j]);
-    if (quick && same(rec))
-      std::memcpy(data, rec + 1, size_t(rl - 1));
-    else
-      fillFrom(rec, data);
+    fillFrom(table.Record(order[j]), data);
     return true;
   };
   std::function<bool(qint64, const char*)> kept;
