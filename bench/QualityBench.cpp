@@ -10,6 +10,7 @@
 #include "PeakMemory.h"
 
 #include "platform/DbfStructure.h"
+#include "platform/SafeRewrite.h"
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"
 #include "quality/ResultSink.h"
@@ -126,6 +127,26 @@ void RunCustomerCheck(benchmark::State& state, bool sorted) {
 void BM_CustomerCheck(benchmark::State& state) { RunCustomerCheck(state, false); }
 void BM_CustomerCheckSorted(benchmark::State& state) { RunCustomerCheck(state, true); }
 
+// The floor under the check on a scrambled table: the durable rewrite of
+// the same bytes (the table as the check leaves it) through the safe
+// rewrite, written from memory, synced and renamed, with no work on them.
+void BM_CustomerCheckSyncFloor(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/KEMCUST.DBF";
+  Put(path, Customers(int(state.range(0))));
+  tableprep::QuietProgress quiet;
+  tableprep::PrepHost prep;
+  prep.progress = &quiet;
+  if (!tableprep::SortCustFile(path, prep).ok) return state.SkipWithError("cannot sort the customer table");
+  QFile sorted(path);
+  if (!sorted.open(QIODevice::ReadOnly)) return state.SkipWithError("cannot read the sorted table");
+  const QByteArray bytes = sorted.readAll();
+  sorted.close();
+  for (auto _ : state)
+    if (!saferewrite::WriteWhole(path, bytes)) return state.SkipWithError("cannot write");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The anchor: LC_ALL=C sort | uniq -d over the same table's code column.
 void BM_CustomerCheckAnchor(benchmark::State& state) {
   QTemporaryDir dir;
@@ -152,4 +173,5 @@ void BM_CustomerCheckAnchor(benchmark::State& state) {
 
 BENCHMARK(BM_CustomerCheck)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CustomerCheckSorted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomerCheckSyncFloor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CustomerCheckAnchor)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
