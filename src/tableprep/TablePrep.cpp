@@ -15,6 +15,7 @@
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
 #include "platform/Files.h"
+#include "platform/ReadMapping.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
@@ -93,6 +94,9 @@ struct TableBytes {
   const char* file = nullptr;  // when read whole, from the start; a last record cut short is padded with blanks
   qint64 fileSize = 0;         // as read
   const char* Record(qint64 r) const { return file + header.size() + r * recordLength; }
+  // When read through a mapping: nothing read from it is used once Cut().
+  std::unique_ptr<dbf::ReadMapping> mapping;
+  bool Cut() const { return mapping && mapping->Cut(); }
 };
 
 // Opens a table and reads its header: the table object checks it first
@@ -167,13 +171,28 @@ bool OpenTable(const QString& real, TableBytes* out, QString* why) {
   return true;
 }
 
-// Reads the opened table whole, in one read, into memory with room, when
-// sortRoom, for the records' order. The memory is zero bytes where nothing
-// was put.
+// Reads the opened table whole, with memory with room, when sortRoom, for
+// the records' order. The memory is zero bytes where nothing was put. A
+// table that holds every record whole is read through a mapping of the
+// file (no copy of it is made); any other in one read into the memory.
 bool ReadRecords(bool sortRoom, TableBytes* out, QString* why) {
   const qint64 size = out->fileSize, rl = out->recordLength;
   const qint64 most = size / rl + 1;
   const qint64 perRecord = sortRoom ? qint64(sizeof(quint32)) : 0;
+  if (size >= out->header.size() + out->records * rl) {
+    auto mapping = std::make_unique<dbf::ReadMapping>();
+    if (mapping->Map(out->handle->handle(), size)) {
+      if (std::memcmp(mapping->data(), out->head.constData(), size_t(out->head.size())) != 0 || mapping->Cut()) {
+        *why = QStringLiteral("the table changed while it was read");
+        return false;
+      }
+      out->memory = std::make_unique<Arena>(size_t(most * perRecord + 64));
+      out->mapping = std::move(mapping);
+      out->file = out->mapping->data();
+      out->handle.reset();
+      return true;
+    }
+  }
   out->memory = std::make_unique<Arena>(size_t(size + rl + 16 + most * perRecord + 64));
   char* file = out->memory->Take<char>(size_t(size + rl + 1));
   if (!file) {
@@ -564,19 +583,23 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   // Records taken far apart (from a table being sorted) are fetched some
   // steps ahead.
   constexpr qint64 kAhead = 8;
-  const auto fill = [&](qint64 j, char* data, QString*) {
+  const QString changed = QStringLiteral("the table changed while it was read");
+  const auto fill = [&](qint64 j, char* data, QString* refused) {
     if (j + kAhead < n) {
       const char* next = table.Record(order[j + kAhead]);
       for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
     }
     fillFrom(table.Record(order[j]), data);
-    return true;
+    if (!table.Cut()) return true;
+    *refused = changed;
+    return false;
   };
   std::function<bool(qint64, const char*)> kept;
   if (quick) kept = [&same](qint64, const char* rec) { return same(rec); };
 
   if (!out) {
-    if (AsWritten(table, n, order, fill, host, progress.operator->(), kept)) return {};
+    if (AsWritten(table, n, order, fill, host, progress.operator->(), kept))
+      return table.Cut() ? Failed(path, changed) : PrepResult{};
     if (!ReplaceTable(real, table, n, fill, host, progress.operator->(), &why)) return Failed(path, why);
     return {};
   }
@@ -601,6 +624,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   } else if (!aw && !ReplaceTable(real, table, n, keep, host, progress.operator->(), &why)) {
     return Failed(path, why);
   }
+  if (table.Cut()) return Failed(path, changed);
   *out = std::move(columns);
   return {};
 }

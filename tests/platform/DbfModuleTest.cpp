@@ -16,6 +16,7 @@
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
 #include "platform/DbfStructure.h"
+#include "platform/ReadMapping.h"
 
 TEST(DbfSort, OrdersKeysRankByRankShorterFirstAndKeepsTiesInOrder) {
   // Few ranks (zero among them) and lengths about one and two words, so
@@ -233,4 +234,39 @@ TEST(DbfHeader, FieldsFollowOneAnotherUpTo255AndRecordOneFollowsTheLongerHeader)
   EXPECT_EQ(h.FlagStart(), stated);
   EXPECT_EQ(h.Held(one.size()), 2);
   EXPECT_EQ(h.Whole(one.size()), 1);
+}
+
+// A file another program shortens while it is mapped for reading: the
+// reads past its new end find zero bytes instead of ending the program,
+// the mapping says it was cut, and a second mapping beside it is not.
+TEST(ReadMapping, AFileShortenedWhileMappedReadsAsZerosAndSaysSo) {
+  QTemporaryDir dir;
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const QByteArray bytes(4 * page, 'x');
+  const QString path = dir.path() + "/t.dbf", other = dir.path() + "/u.dbf";
+  for (const QString& p : {path, other}) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+  }
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+  const int otherFd = ::open(QFile::encodeName(other).constData(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_GE(otherFd, 0);
+  {
+    dbf::ReadMapping m, beside;
+    ASSERT_TRUE(m.Map(fd, bytes.size()));
+    ASSERT_TRUE(beside.Map(otherFd, bytes.size()));
+    EXPECT_EQ(m.data()[3 * page], 'x');
+    EXPECT_FALSE(m.Cut());
+    ASSERT_EQ(::ftruncate(fd, page), 0);
+    EXPECT_EQ(m.data()[page - 1], 'x');
+    const volatile char* past = m.data() + 2 * page + 5;
+    EXPECT_EQ(*past, '\0');
+    EXPECT_EQ(m.data()[4 * page - 1], '\0');
+    EXPECT_TRUE(m.Cut());
+    EXPECT_EQ(beside.data()[4 * page - 1], 'x');
+    EXPECT_FALSE(beside.Cut());
+  }
+  ::close(fd);
+  ::close(otherFd);
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "ProgramFolder.h"
 #include "platform/DbfStructure.h"
@@ -204,6 +205,24 @@ TEST_F(TablePrep, AFailedRewriteLeavesTheTableAsItWas) {
   EXPECT_TRUE(r.message.contains("KEMBARIN.DBF")) << r.message.toStdString();
   EXPECT_EQ(ReadAll(Path("KEMBARIN.DBF")), index);
   EXPECT_EQ(p.ended, 2);
+  EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+}
+
+// Another program shortens the customer table while it is being sorted:
+// the sort stops and says so, and nothing it read past the new end is
+// written anywhere.
+TEST_F(TablePrep, ATableShortenedWhileItIsSortedIsToldAndNotReplaced) {
+  QList<Rec> recs;
+  for (int i = 0; i < 400; ++i) recs.append({' ', {"K" + QString::number(999 - i), "c" + QString::number(i)}});
+  Put("KEMCUST.DBF", recs);
+  const QString path = Path("KEMCUST.DBF");
+  ASSERT_GT(QFileInfo(path).size(), 16 * 4096);
+  PrepHost host = host_;
+  host.storeCheck = [&path](qint32 row) { return row > 1 || QFile(path).resize(4096); };
+  const PrepResult r = SortCustFile(path, host);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.message.contains("the table changed while it was read")) << r.message.toStdString();
+  EXPECT_EQ(QFileInfo(path).size(), 4096);
   EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
 }
 
