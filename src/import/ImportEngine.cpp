@@ -71,7 +71,7 @@ QList<int> EntryFields(const QStringList& names, const QString& entry) {
   return out;
 }
 
-QChar SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? QLatin1Char('\t') : QLatin1Char(','); }
+char SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? '\t' : ','; }
 
 // The first character of value that Windows-1252 cannot hold (a letter
 // beyond the basic plane whole), or none.
@@ -135,64 +135,75 @@ bool ImportEngine::CountLines(const QString& path, qint32* total) {
 
 namespace {
 
-QStringView TrimBlanksView(QStringView s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
+// A value's place in its line.
+struct Piece {
+  qsizetype at;
+  qsizetype size;
+};
+
+// Where c is in d[from, n), or n.
+qsizetype FindIn(const char* d, qsizetype from, qsizetype n, char c) {
+  const void* at = std::memchr(d + from, c, size_t(n - from));
+  return at ? static_cast<const char*>(at) - d : n;
 }
 
-// One value as basCommon::UnquotePath reads it: blanks trimmed, and the
-// quotes around it gone; false while a quote opened is not closed. The
-// value is given trimmed again, as the import stores it.
-bool Unquote(QStringView piece, QStringView* value) {
-  const QStringView t = TrimBlanksView(piece);
-  if (!t.startsWith(QLatin1Char('"'))) {
-    *value = t;
-    return true;
-  }
-  if (t.size() > 1 && t.endsWith(QLatin1Char('"'))) {
-    basCommon::QuotesRemoved = -1;
-    *value = TrimBlanksView(t.mid(1, t.size() - 2));
-    return true;
-  }
-  return false;
+// d[b, e) less the blanks at both ends.
+Piece Trimmed(const char* d, qsizetype b, qsizetype e) {
+  while (b < e && d[b] == ' ') ++b;
+  while (e > b && d[e - 1] == ' ') --e;
+  return {b, e - b};
 }
 
-// SplitLine on views into the line, so that no value is copied.
-bool SplitViews(QStringView line, Delimiter delimiter, QList<QStringView>* values) {
-  values->resize(0);
-  const qsizetype n = line.size();
+// The line split into its values, as places in its Windows-1252 bytes.
+// Every value is trimmed of blanks; under the comma delimiters, a value
+// that opens with a quote, as basCommon::UnquotePath reads it, takes in the
+// commas that follow until it ends (trimmed) in another quote, loses both
+// quotes and is trimmed again. False while such a value is still open at
+// the end of the line.
+bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Piece>* values) {
+  values->clear();
   if (delimiter == Delimiter::Tab) {
     for (qsizetype pos = 0;;) {
-      qsizetype end = line.indexOf(QLatin1Char('\t'), pos);
-      if (end < 0) end = n;
-      values->append(TrimBlanksView(line.mid(pos, end - pos)));
+      const qsizetype end = FindIn(d, pos, n, '\t');
+      values->push_back(Trimmed(d, pos, end));
       if (end >= n) return true;
       pos = end + 1;
     }
   }
-  qsizetype pos = 0;
-  for (;;) {
-    qsizetype end = line.indexOf(QLatin1Char(','), pos);
-    if (end < 0) end = n;
-    QStringView value;
-    bool complete = Unquote(line.mid(pos, end - pos), &value);
-    // A value opened by a quote takes in the following commas until it is
-    // closed.
-    while (!complete && end < n) {
-      qsizetype next = line.indexOf(QLatin1Char(','), end + 1);
-      if (next < 0) next = n;
-      end = next;
-      complete = Unquote(line.mid(pos, end - pos), &value);
+  for (qsizetype pos = 0;;) {
+    qsizetype end = FindIn(d, pos, n, ',');
+    qsizetype b = pos;
+    while (b < end && d[b] == ' ') ++b;
+    if (b < end && d[b] == '"') {
+      for (;;) {
+        qsizetype e = end;
+        while (e > b && d[e - 1] == ' ') --e;
+        if (e - b > 1 && d[e - 1] == '"') {
+          basCommon::QuotesRemoved = -1;
+          values->push_back(Trimmed(d, b + 1, e - 1));
+          break;
+        }
+        if (end >= n) {
+          basCommon::FieldComplete = 0;
+          return false;
+        }
+        end = FindIn(d, end + 1, n, ',');
+      }
+    } else {
+      values->push_back(Trimmed(d, b, end));
     }
-    basCommon::FieldComplete = complete ? -1 : 0;
-    if (!complete) return false;
-    values->append(value);
-    if (end >= n) return true;
+    if (end >= n) {
+      basCommon::FieldComplete = -1;
+      return true;
+    }
     pos = end + 1;
-    while (pos < n && line[pos] == QLatin1Char(' ')) ++pos;
   }
+}
+
+qsizetype CountOf(const char* d, qsizetype n, char c) {
+  qsizetype k = 0;
+  for (qsizetype i = 0; i < n; ++i) k += d[i] == c;
+  return k;
 }
 
 // ansi::FirstUnencodable on a view; plain ASCII passes at once.
@@ -214,37 +225,34 @@ QString Unstorable(QStringView value) {
 // A number of plain digits (and decimals no more than the field's count)
 // that fits goes into an N field as it stands, as WriteData would put it;
 // false for any other value, which WriteData then judges.
-bool PutPlainNumber(QStringView value, char* at, int width, int decimals) {
-  const qsizetype n = value.size();
+bool PutPlainNumber(const char* value, qsizetype n, char* at, int width, int decimals) {
   if (n == 0 || n > width) return false;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
   qsizetype i = 0;
-  while (i < n && value[i].unicode() >= u'0' && value[i].unicode() <= u'9') ++i;
+  while (i < n && digit(value[i])) ++i;
   if (i == 0) return false;
   if (i < n) {
-    if (value[i] != QLatin1Char('.')) return false;
+    if (value[i] != '.') return false;
     const qsizetype point = i++;
-    while (i < n && value[i].unicode() >= u'0' && value[i].unicode() <= u'9') ++i;
+    while (i < n && digit(value[i])) ++i;
     if (i < n || n - point - 1 == 0 || n - point - 1 > decimals) return false;
   }
-  for (qsizetype j = 0; j < n; ++j) at[j] = char(value[j].unicode());
+  std::memcpy(at, value, size_t(n));
   std::fill(at + n, at + width, ' ');
   return true;
-}
-
-// Puts a view's text into a string kept for it, reusing the string's room.
-void Assign(QString* to, QStringView from) {
-  to->resize(from.size());
-  std::copy(from.begin(), from.end(), to->data());
 }
 
 }  // namespace
 
 bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringList* values) {
   values->clear();
-  QList<QStringView> views;
-  const bool ok = SplitViews(line, delimiter, &views);
+  // One byte for each unit of the line, at its place: the separators,
+  // quotes and blanks are ASCII, and nothing else encodes to them.
+  const QByteArray bytes = ansi::Encode(line);
+  std::vector<Piece> pieces;
+  const bool ok = SplitPieces(bytes.constData(), bytes.size(), delimiter, &pieces);
   if (ok)
-    for (QStringView v : views) values->append(v.toString());
+    for (const Piece& p : pieces) values->append(line.mid(p.at, p.size));
   return ok;
 }
 
@@ -372,12 +380,17 @@ void ImportEngine::ImportDataFile() {
       return;
     }
   }
-  const QChar separator = SeparatorOf(s_.delimiter);
+  const char separator = SeparatorOf(s_.delimiter);
   const qsizetype first = startLine - 1;
-  QString line;
+  // Each line as the bytes the table stores; a line read as UTF-8 is also
+  // kept decoded (wide), which its checks and the values WriteData judges
+  // are taken from.
+  QByteArrayView line;
+  QString wide;
+  bool decoded = false;
   qsizetype index = -1;  // the line's place in the file, from 0
   auto next = [&] {
-    if (!in.Next(&line)) return false;
+    if (!in.NextAnsi(&line, &wide, &decoded)) return false;
     ++index;
     return true;
   };
@@ -387,7 +400,7 @@ void ImportEngine::ImportDataFile() {
   if (in.Failed()) return unreadable();
   qint32 firstLineColumns = 0;
   if (more) {
-    firstLineColumns = qint32(line.count(separator)) + 1;
+    firstLineColumns = qint32(CountOf(line.data(), line.size(), separator)) + 1;
     if (firstLineColumns < s_.fields.size()) {
       ImportMismatch = -1;
       LastError = LoadResString(kMismatch);
@@ -463,8 +476,18 @@ void ImportEngine::ImportDataFile() {
     }
 
     bool packNeeded = false;
-    QList<QStringView> values;
+    std::vector<Piece> values;
     QList<QString> texts(names.size());  // each field's value, its room kept from line to line
+    // A value as WriteData is given it.
+    auto textOf = [&](const Piece& p, QString* to) {
+      if (decoded) {
+        *to = QStringView(wide).mid(p.at, p.size).toString();
+        return;
+      }
+      to->resize(p.size);
+      QChar* w = to->data();
+      for (qsizetype i = 0; i < p.size; ++i) w[i] = ansi::DecodeChar(uchar(line[p.at + i]));
+    };
     auto progress = [this] {
       if (!s_.progress) return;
       const double p = s_.lineTotal > 0 ? double(LinesRead) / s_.lineTotal * 100.0 : 0.0;
@@ -473,25 +496,18 @@ void ImportEngine::ImportDataFile() {
     do {
       if (line.isEmpty()) continue;
       ++LinesRead;
-      // One pass over the line: a NUL byte, which is no text of the
-      // accounting system and fails the line, and whether any character is
-      // beyond ASCII, which alone needs the checks and encoding below.
-      char16_t any = 0, least = 0xFFFF;
-      const char16_t* chars = reinterpret_cast<const char16_t*>(line.constData());
-      for (qsizetype i = 0, n = line.size(); i < n; ++i) {
-        any |= chars[i];
-        least = std::min(least, chars[i]);
-      }
-      const bool ascii = any < 0x80;
-      bool ok = least != 0;
-      if (s_.delimiter != Delimiter::CsvQuotes && line.count(separator) + 1 > firstLineColumns) ok = false;
-      if (ok) ok = SplitViews(line, s_.delimiter, &values);
-      if (ok && s_.delimiter == Delimiter::CsvQuotes && values.size() > firstLineColumns) ok = false;
+      const char* const d = line.data();
+      const qsizetype size = line.size();
+      // A NUL byte is no text of the accounting system and fails the line.
+      bool ok = std::memchr(d, 0, size_t(size)) == nullptr;
+      if (ok && s_.delimiter != Delimiter::CsvQuotes && CountOf(d, size, separator) + 1 > firstLineColumns) ok = false;
+      if (ok) ok = SplitPieces(d, size, s_.delimiter, &values);
+      if (ok && s_.delimiter == Delimiter::CsvQuotes && qsizetype(values.size()) > firstLineColumns) ok = false;
       // A letter the table cannot hold would be stored as "?": the line is
-      // left out and named instead.
-      for (qsizetype k = 0; ok && !ascii && k < entryFields.size() && k < values.size(); ++k) {
+      // left out and named instead. Only a decoded line can hold one.
+      for (qsizetype k = 0; ok && decoded && k < entryFields.size() && k < qsizetype(values.size()); ++k) {
         if (std::as_const(entryFields)[k].isEmpty()) continue;
-        const QString bad = Unstorable(std::as_const(values)[k]);
+        const QString bad = Unstorable(QStringView(wide).mid(values[k].at, values[k].size));
         if (bad.isEmpty()) continue;
         UnstorableLines << LoadResString(kUnstorableLine).arg(index + 1).arg(bad);
         ok = false;
@@ -503,28 +519,20 @@ void ImportEngine::ImportDataFile() {
         std::memcpy(table_->RecordBytes(), start.constData(), size_t(start.size()));
         ok = literalsOk;
         for (const Column& c : columns) {
-          if (c.column >= values.size()) continue;
-          const QStringView value = std::as_const(values)[c.column];
-          if (value.isEmpty()) continue;
+          if (c.column >= qsizetype(values.size())) continue;
+          const Piece value = values[c.column];
+          if (value.size == 0) continue;
           if (c.type != 'N' && c.type != 'D') {
             // Text goes into the record as WriteData puts it: cut or
             // padded to the width.
-            char* const at = c.at;
-            const qsizetype width = c.width;
-            const qsizetype n = std::min<qsizetype>(value.size(), width);
-            const char16_t* const u = value.utf16();
-            if (ascii) {
-              for (qsizetype i = 0; i < n; ++i) at[i] = char(u[i]);
-            } else {
-              for (qsizetype i = 0; i < n; ++i)
-                at[i] = u[i] < 0x80 || (u[i] >= 0xA0 && u[i] <= 0xFF) ? char(u[i]) : ansi::EncodeChar(value[i]);
-            }
-            std::fill(at + n, at + width, ' ');
+            const qsizetype n = std::min<qsizetype>(value.size, c.width);
+            std::memcpy(c.at, d + value.at, size_t(n));
+            std::fill(c.at + n, c.at + c.width, ' ');
             continue;
           }
-          if (c.type == 'N' && PutPlainNumber(value, c.at, c.width, c.decimals)) continue;
+          if (c.type == 'N' && PutPlainNumber(d + value.at, value.size, c.at, c.width, c.decimals)) continue;
           QString& text = texts[c.field - 1];
-          Assign(&text, value);
+          textOf(value, &text);
           ok = table_->WriteData(c.field, text) && ok;
         }
         if (ok) {

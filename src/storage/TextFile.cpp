@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
@@ -282,6 +283,26 @@ bool DataLineReader::Next(QString* line) {
     return true;
   }
   for (const char c : bytes) *d++ = wide[static_cast<unsigned char>(c)];
+  return true;
+}
+
+bool DataLineReader::NextAnsi(QByteArrayView* bytes, QString* wide, bool* decoded) {
+  *decoded = false;
+  if (failed_ || !raw_.Next(bytes)) return false;
+  // Once the file is known to be Windows-1252, every line is as it stands.
+  if (chosen_ && !utf8_) return true;
+  if (!HasHighByte(*bytes)) return true;
+  if (!chosen_ && !Choose()) return false;
+  if (!utf8_) return true;
+  *wide = QString::fromUtf8(*bytes);
+  encoded_.resize(wide->size());
+  char* d = encoded_.data();
+  for (const QChar c : std::as_const(*wide)) {
+    const char16_t u = c.unicode();
+    *d++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : ansi::EncodeChar(c);
+  }
+  *bytes = encoded_;
+  *decoded = true;
   return true;
 }
 

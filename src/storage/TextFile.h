@@ -89,12 +89,20 @@ class DataLineReader {
   bool Utf8() const { return utf8_; }
   // The next line; false at the end or on a read error (Failed()).
   bool Next(QString* line);
+  // The next line as the Windows-1252 bytes a table stores for it, valid
+  // until the next call. A line read as UTF-8 is decoded into *wide (as
+  // Next gives it) and given encoded, "?" for what Windows-1252 cannot
+  // hold: one byte for each UTF-16 unit of *wide, at its place; *decoded
+  // then says so. Any other line is given as its own bytes, which are their
+  // own Windows-1252, and *wide is left alone.
+  bool NextAnsi(QByteArrayView* bytes, QString* wide, bool* decoded);
   bool Failed() const { return failed_ || raw_.Failed(); }
 
  private:
   bool Choose();
   QString path_;
   LineReader raw_;
+  QByteArray encoded_;  // the last decoded line, encoded
   bool utf8_ = false;
   bool chosen_ = false;
   bool failed_ = false;

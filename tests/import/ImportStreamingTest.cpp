@@ -8,6 +8,7 @@
 
 #include "ImportFixture.h"
 #include "import/ImportEngine.h"
+#include "platform/Ansi.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
@@ -163,6 +164,20 @@ TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
     for (QString line; in.Next(&line);) read << line;
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(read, whole);
+    // The same lines as the bytes a table stores for them.
+    textfile::DataLineReader ansiIn(path);
+    ASSERT_TRUE(ansiIn.Open());
+    QStringList texts;
+    QByteArrayView bytes;
+    QString wide;
+    for (bool decoded = false; ansiIn.NextAnsi(&bytes, &wide, &decoded);) {
+      const QString text = decoded ? wide : ansi::Decode(bytes.toByteArray());
+      EXPECT_EQ(bytes, ansi::Encode(text)) << texts.size();
+      EXPECT_TRUE(!decoded || ansiIn.Utf8());
+      texts << text;
+    }
+    EXPECT_FALSE(ansiIn.Failed());
+    EXPECT_EQ(texts, whole);
     qint32 count = -1;
     ASSERT_TRUE(textfile::CountDataLines(path, &count));
     EXPECT_EQ(count, whole.size() - whole.count(QString()));
