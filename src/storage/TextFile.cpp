@@ -306,8 +306,55 @@ bool DataLineReader::NextAnsi(QByteArrayView* bytes, QString* wide, bool* decode
   return true;
 }
 
+namespace {
+
+bool IsLineEnd(uchar c) { return c == '\r' || c == '\n'; }
+
+// The non-empty lines of a file without a byte order mark's first byte
+// (0xEF) anywhere, from its bytes a block at a time: a line with bytes ends
+// where one that is no line end is followed by a line end or by the end of
+// the file. *plain is false (and nothing counted) for a file that holds
+// such a byte, where a line may be only a byte order mark.
+bool CountPlainLines(const QString& path, qint32* total, bool* plain) {
+  *plain = false;
+  const filenumbers::Handle h = filenumbers::Open(path, QIODevice::ReadOnly);
+  QFile* f = filenumbers::File(h);
+  if (!f) return false;
+  QByteArray block(LineReader::kBlock, Qt::Uninitialized);
+  qint64 lines = 0;
+  bool last = true;  // whether the byte before the block ends a line (or is none)
+  bool ok = true;
+  for (;;) {
+    const qint64 got = f->read(block.data(), block.size());
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    const uchar* d = reinterpret_cast<const uchar*>(block.constData());
+    if (std::memchr(d, 0xEF, size_t(got))) {
+      filenumbers::Close(h);
+      return true;
+    }
+    qint64 ends = !last && IsLineEnd(d[0]);
+    for (qint64 i = 1; i < got; ++i) ends += IsLineEnd(d[i]) & !IsLineEnd(d[i - 1]);
+    lines += ends;
+    last = IsLineEnd(d[got - 1]);
+  }
+  filenumbers::Close(h);
+  if (!ok) return false;
+  *total = qint32(lines + !last);
+  *plain = true;
+  return true;
+}
+
+}  // namespace
+
 bool CountDataLines(const QString& path, qint32* total) {
   *total = 0;
+  bool plain = false;
+  if (!CountPlainLines(path, total, &plain)) return false;
+  if (plain) return true;
   LineReader in(path);
   if (!in.IsOpen()) return false;
   // A line that is only a byte order mark reads as empty in a UTF-8 file:

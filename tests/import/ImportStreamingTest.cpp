@@ -150,7 +150,8 @@ TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
       "x\n\xEF\xBB\xBF\n\xC3\xA9\n",                  // the same without a leading one
       "x\n\xEF\xBB\xBF\n\xE9\n",                      // and in a Windows-1252 file
       "\xC3\xA9\r\xC3",                                // cut in the last letter: Windows-1252
-      "a\0b\nc", longLine, longUtf8, longUtf8 + "\xC5", longLine + longUtf8,
+      "a\0b\nc", QByteArray(kBlock, 'a') + "\r\nb",  // a line end first in a block
+      longLine, longUtf8, longUtf8 + "\xC5", longLine + longUtf8,
       asciiRun + "\xC3\xA9\r\nx\r\n", asciiRun + "\xE9\r\n\xC3\xA9\r\n", asciiRun + "\xC3\xA9\r\n\xE9",
   };
   for (const QByteArray& bytes : files) {
