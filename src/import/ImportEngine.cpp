@@ -39,6 +39,7 @@ constexpr int kUnstorableLine = 14078;
 constexpr int kUnstorableListed = 10;  // lines named in the end message
 constexpr int kNamesNoField = 14080;
 constexpr int kNoKeyField = 14081;  // %1 the key field
+constexpr qsizetype kAppendBlock = qsizetype(1) << 16;  // bytes of records appended at a time
 
 QString TrimBlanks(const QString& s) {
   qsizetype b = 0, e = s.size();
@@ -462,7 +463,7 @@ void ImportEngine::ImportDataFile() {
       int field;   // 1-based
       int column;  // the value's place in the line
       char type;
-      char* at;
+      int at;  // in the record's bytes
       int width;
       int decimals;
     };
@@ -471,11 +472,48 @@ void ImportEngine::ImportDataFile() {
       const int k = std::as_const(source)[f];
       if (k < 0) continue;
       const int field = int(f + 1);
-      columns.push_back({field, k, table_->FieldTypeLetter(field), table_->RecordBytes() + table_->FieldOffset(field),
+      columns.push_back({field, k, table_->FieldTypeLetter(field), table_->FieldOffset(field),
                          table_->FieldWidth(field), table_->FieldDecimals(field)});
     }
 
     bool packNeeded = false;
+    // Records are made in a block of the ones gathered and appended a block
+    // at a time, in one write with one count update. A block the table
+    // does not take whole (the disk full) goes again a record at a time, so
+    // that each line fails or is added on its own; a record counted but not
+    // written whole is deleted and goes at the end.
+    const qsizetype width = table_->Recordlength - 1;
+    const qint32 perBlock = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, width)));
+    QByteArray gathered(perBlock * width, Qt::Uninitialized);
+    qint32 count = 0;
+    auto appendGathered = [&]() -> bool {
+      const qint32 before = table_->NoRecords;
+      const bool whole = count == 0 || table_->AppendRecords(gathered.constData(), count);
+      const qint32 n = std::exchange(count, 0);
+      if (whole) return true;
+      if (!table_->WriteFailure().isEmpty()) return false;
+      if (table_->NoRecords > before) {
+        for (qint32 r = before + 1; r <= table_->NoRecords; ++r) table_->Go(r) && table_->DeleteRecord();
+        packNeeded = true;
+        LinesFailed += n;
+        return true;
+      }
+      for (qint32 k = 0; k < n; ++k) {
+        table_->ClearError();
+        std::memcpy(table_->RecordBytes(), gathered.constData() + k * width, size_t(width));
+        const qint32 at = table_->NoRecords;
+        if (table_->AppendRecord()) continue;
+        // Gathered records of earlier lines were lost with it: the copy
+        // can no longer be whole, and the run ends here.
+        if (!table_->WriteFailure().isEmpty()) return false;
+        if (table_->NoRecords > at) {
+          table_->DeleteRecord();
+          packNeeded = true;
+        }
+        ++LinesFailed;
+      }
+      return true;
+    };
     std::vector<Piece> values;
     QList<QString> texts(names.size());  // each field's value, its room kept from line to line
     // A value as WriteData is given it.
@@ -513,44 +551,36 @@ void ImportEngine::ImportDataFile() {
         ok = false;
       }
       // A line whose record cannot be made whole writes nothing: the record
-      // is appended only once every field took its value.
+      // is gathered only once every field took its value.
       if (ok) {
         table_->ClearError();
-        std::memcpy(table_->RecordBytes(), start.constData(), size_t(start.size()));
+        char* const record = gathered.data() + count * width;
+        std::memcpy(record, start.constData(), size_t(width));
         ok = literalsOk;
         for (const Column& c : columns) {
           if (c.column >= qsizetype(values.size())) continue;
           const Piece value = values[c.column];
           if (value.size == 0) continue;
+          char* const at = record + c.at;
+          // Text goes into the record as WriteData puts it: cut to the
+          // width, and padded by the blanks the record starts with.
           if (c.type != 'N' && c.type != 'D') {
-            // Text goes into the record as WriteData puts it: cut or
-            // padded to the width.
-            const qsizetype n = std::min<qsizetype>(value.size, c.width);
-            std::memcpy(c.at, d + value.at, size_t(n));
-            std::fill(c.at + n, c.at + c.width, ' ');
+            std::memcpy(at, d + value.at, size_t(std::min<qsizetype>(value.size, c.width)));
             continue;
           }
-          if (c.type == 'N' && PutPlainNumber(d + value.at, value.size, c.at, c.width, c.decimals)) continue;
+          if (c.type == 'N' && PutPlainNumber(d + value.at, value.size, at, c.width, c.decimals)) continue;
           QString& text = texts[c.field - 1];
           textOf(value, &text);
-          ok = table_->WriteData(c.field, text) && ok;
+          const bool put = table_->WriteData(c.field, text);
+          if (put) std::memcpy(at, table_->RecordBytes() + c.at, size_t(c.width));
+          ok = put && ok;
         }
-        if (ok) {
-          const qint32 before = table_->NoRecords;
-          ok = table_->AppendRecord();
-          // Gathered records of earlier lines were lost with it: the copy
-          // can no longer be whole, and the run ends here.
-          if (!ok && !table_->WriteFailure().isEmpty()) break;
-          // Counted but not written whole: it goes at the end.
-          if (!ok && table_->NoRecords > before) {
-            table_->DeleteRecord();
-            packNeeded = true;
-          }
-        }
+        if (ok && ++count == perBlock && !appendGathered()) break;
       }
       if (!ok) ++LinesFailed;
       progress();
     } while (next());
+    appendGathered();
     if (const QString lost = table_->WriteFailure(); !lost.isEmpty()) {
       CloseFiles();
       Refuse(LoadResString(kTableFailed), lost);

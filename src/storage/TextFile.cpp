@@ -336,8 +336,12 @@ bool CountPlainLines(const QString& path, qint32* total, bool* plain) {
       filenumbers::Close(h);
       return true;
     }
-    qint64 ends = !last && IsLineEnd(d[0]);
-    for (qint64 i = 1; i < got; ++i) ends += IsLineEnd(d[i]) & !IsLineEnd(d[i - 1]);
+    // Byte-wide flags and a 32-bit sum, which the compiler makes vector code.
+    quint32 ends = !last && IsLineEnd(d[0]);
+    for (qint64 i = 1; i < got; ++i) {
+      const uchar at = d[i], before = d[i - 1];
+      ends += uchar((at == '\r') | (at == '\n')) & uchar(((before == '\r') | (before == '\n')) ^ 1);
+    }
     lines += ends;
     last = IsLineEnd(d[got - 1]);
   }
