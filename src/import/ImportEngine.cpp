@@ -10,6 +10,7 @@
 
 #include "forms/FormsState.h"
 #include "platform/Ansi.h"
+#include "platform/ByteScan.h"
 #include "platform/DbfHeader.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -142,11 +143,7 @@ struct Piece {
   qsizetype size;
 };
 
-// Where c is in d[from, n), or n.
-qsizetype FindIn(const char* d, qsizetype from, qsizetype n, char c) {
-  const void* at = std::memchr(d + from, c, size_t(n - from));
-  return at ? static_cast<const char*>(at) - d : n;
-}
+qsizetype FindIn(const char* d, qsizetype from, qsizetype n, char c) { return bytescan::Find(d, from, n, c); }
 
 // d[b, e) less the blanks at both ends.
 Piece Trimmed(const char* d, qsizetype b, qsizetype e) {
@@ -537,7 +534,7 @@ void ImportEngine::ImportDataFile() {
       const char* const d = line.data();
       const qsizetype size = line.size();
       // A NUL byte is no text of the accounting system and fails the line.
-      bool ok = std::memchr(d, 0, size_t(size)) == nullptr;
+      bool ok = !bytescan::HasZero(d, size);
       if (ok && s_.delimiter != Delimiter::CsvQuotes && CountOf(d, size, separator) + 1 > firstLineColumns) ok = false;
       if (ok) ok = SplitPieces(d, size, s_.delimiter, &values);
       if (ok && s_.delimiter == Delimiter::CsvQuotes && qsizetype(values.size()) > firstLineColumns) ok = false;

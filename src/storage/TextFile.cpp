@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Ansi.h"
+#include "platform/ByteScan.h"
 #include "platform/FileNumbers.h"
 #include "platform/SafeRewrite.h"
 
@@ -109,11 +110,6 @@ bool HasHighByte(QByteArrayView bytes) {
   return false;
 }
 
-// Where c is in d[from, to), or to.
-qsizetype Find(const char* d, qsizetype from, qsizetype to, char c) {
-  const void* at = std::memchr(d + from, c, size_t(to - from));
-  return at ? static_cast<const char*>(at) - d : to;
-}
 
 
 // Whether the lines from here on are valid UTF-8. Lines end at bytes below
@@ -165,7 +161,6 @@ bool LineReader::Seek(qint64 offset) {
   QFile* f = filenumbers::File(handle_);
   failed_ = !f || !f->seek(offset);
   pos_ = scan_ = end_ = 0;
-  cr_ = lf_ = -1;
   eof_ = false;
   base_ = lineOffset_ = offset;
   return !failed_;
@@ -192,7 +187,6 @@ bool LineReader::Fill() {
     scan_ -= pos_;
     pos_ = 0;
   }
-  cr_ = lf_ = -1;
   if (buffer_.size() < end_ + kBlock) buffer_.resize(qMax(buffer_.size() * 2, end_ + kBlock));
   const qint64 got = f->read(buffer_.data() + end_, buffer_.size() - end_);
   if (got < 0) {
@@ -215,11 +209,7 @@ bool LineReader::Next(QByteArrayView* line) {
   if (failed_) return false;
   for (;;) {
     const char* d = buffer_.constData();
-    // The next CR and the next LF are looked for apart (memchr is fast) and
-    // each kept until the lines pass it.
-    if (cr_ < scan_) cr_ = Find(d, scan_, end_, '\r');
-    if (lf_ < scan_) lf_ = Find(d, scan_, end_, '\n');
-    qsizetype i = qMin(cr_, lf_);
+    qsizetype i = bytescan::FindEither(d, scan_, end_, '\r', '\n');
     // A CR at the end of what is read yet may begin a CR LF.
     if (i < end_ && !(d[i] == '\r' && i + 1 == end_ && !eof_)) {
       *line = QByteArrayView(d + pos_, i - pos_);

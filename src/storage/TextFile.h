@@ -67,8 +67,6 @@ class LineReader {
   qsizetype pos_ = 0;   // the current line's start in buffer_
   qsizetype scan_ = 0;  // where the search for its end goes on
   qsizetype end_ = 0;   // the bytes read so far end here
-  qsizetype cr_ = -1;   // the next CR at or after scan_, end_ for none; -1 unknown
-  qsizetype lf_ = -1;   // the same for LF
   qint64 base_ = 0;     // where buffer_ begins in the file
   qint64 lineOffset_ = 0;
   bool eof_ = false;
