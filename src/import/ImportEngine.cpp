@@ -490,7 +490,8 @@ void ImportEngine::ImportDataFile() {
       if (whole) return true;
       if (!table_->WriteFailure().isEmpty()) return false;
       if (table_->NoRecords > before) {
-        for (qint32 r = before + 1; r <= table_->NoRecords; ++r) table_->Go(r) && table_->DeleteRecord();
+        for (qint32 r = before + 1; r <= table_->NoRecords; ++r)
+          if (table_->Go(r)) table_->DeleteRecord();
         packNeeded = true;
         LinesFailed += n;
         return true;
