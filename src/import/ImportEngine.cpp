@@ -479,13 +479,16 @@ void ImportEngine::ImportDataFile() {
     // does not take whole (the disk full) goes again a record at a time, so
     // that each line fails or is added on its own; a record counted but not
     // written whole is deleted and goes at the end.
+    // Each record is made as the file holds it, its live flag first, and
+    // the block is written from where it was made.
     const qsizetype width = table_->Recordlength - 1;
-    const qint32 perBlock = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, width)));
-    QByteArray gathered(perBlock * width, Qt::Uninitialized);
+    const qsizetype stored = table_->Recordlength;
+    const qint32 perBlock = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, stored)));
+    QByteArray gathered(perBlock * stored + 1, Qt::Uninitialized);
     qint32 count = 0;
     auto appendGathered = [&]() -> bool {
       const qint32 before = table_->NoRecords;
-      const bool whole = count == 0 || table_->AppendRecords(gathered.constData(), count);
+      const bool whole = count == 0 || table_->AppendStoredRecords(gathered.data(), count);
       const qint32 n = std::exchange(count, 0);
       if (whole) return true;
       if (!table_->WriteFailure().isEmpty()) return false;
@@ -498,7 +501,7 @@ void ImportEngine::ImportDataFile() {
       }
       for (qint32 k = 0; k < n; ++k) {
         table_->ClearError();
-        std::memcpy(table_->RecordBytes(), gathered.constData() + k * width, size_t(width));
+        std::memcpy(table_->RecordBytes(), gathered.constData() + k * stored + 1, size_t(width));
         const qint32 at = table_->NoRecords;
         if (table_->AppendRecord()) continue;
         // Gathered records of earlier lines were lost with it: the copy
@@ -552,7 +555,8 @@ void ImportEngine::ImportDataFile() {
       // is gathered only once every field took its value.
       if (ok) {
         table_->ClearError();
-        char* const record = gathered.data() + count * width;
+        char* const record = gathered.data() + count * stored + 1;
+        record[-1] = ' ';
         std::memcpy(record, start.constData(), size_t(width));
         ok = literalsOk;
         for (const Column& c : columns) {

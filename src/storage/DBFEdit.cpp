@@ -739,6 +739,20 @@ bool DBFEdit::AppendRecords(const char* data, qint32 count) {
   return WriteRecordCount();
 }
 
+bool DBFEdit::AppendStoredRecords(char* data, qint32 count) {
+  if (!TableFile()) return false;
+  if (count <= 0) return true;
+  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const qint64 rl = Recordlength;
+  data[count * rl] = kEndMark;
+  if (!WriteAt(flagStart_ + qint64(NoRecords) * rl, data, count * rl + 1)) return false;
+  NoRecords += count;
+  current_ = NoRecords;
+  std::memcpy(buffer_.data(), data + (count - 1) * rl + 1, size_t(rl - 1));
+  buffer_[Recordlength - 1] = kEndMark;
+  return WriteRecordCount();
+}
+
 bool DBFEdit::UpDate() {
   // Record 0 would lie inside the header.
   if (current_ < 1) return Fail(QStringLiteral("no current record to write in %1").arg(path_));

@@ -134,6 +134,11 @@ class DBFEdit {
   // record. For the bulk appends, which would otherwise pay a count update
   // per record.
   bool AppendRecords(const char* data, qint32 count);
+  // The same for records the caller made whole where they lie: data holds
+  // count records of Recordlength bytes each, flag first, as the file
+  // holds them, and one byte more, where the end mark is put. They are
+  // written from there, without a copy of their own.
+  bool AppendStoredRecords(char* data, qint32 count);
   qint32 RecordNumber() const { return current_; }
 
   // How a value goes into an N field of that width and decimal count.
