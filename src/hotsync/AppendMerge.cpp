@@ -4,11 +4,16 @@
 #include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <utility>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
@@ -89,6 +94,111 @@ Q_ALWAYS_INLINE bool PlainLine(const char* p, qsizetype n) {
     outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F && c != static_cast<unsigned char>(kSep);
   }
   return !outside;
+}
+
+// Copies n bytes that do not overlap, short ones without a call: a value
+// is mostly a few bytes long.
+Q_ALWAYS_INLINE void CopyShort(char* to, const char* from, qsizetype n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, from, size_t(n));
+      return;
+    }
+    quint64 a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    quint32 a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (qsizetype i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// One pass over a record's n bytes: bit i of bits is set where byte i is
+// no blank (bits holds (n + 63) / 64 words, zeroed by the caller), and the
+// answer is what Plain(p, n) says.
+bool ScanRecord(const char* p, qsizetype n, quint64* bits) {
+  unsigned outside = 0;
+  qsizetype i = 0;
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & 0xFFFFu;
+    // Signed, the printable bytes are those above 0x1F and below 0x7F.
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
+    outside |= ~unsigned(_mm_movemask_epi8(printable)) & 0xFFFFu;
+    bits[i >> 6] |= quint64(filled) << (i & 63);
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c != ' ') bits[i >> 6] |= quint64(1) << (i & 63);
+    outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+  }
+  return !outside;
+}
+
+// The bytes from..to of a scanned record without the blanks at either end.
+Q_ALWAYS_INLINE void TrimByBits(const quint64* bits, qsizetype* from, qsizetype* to) {
+  const qsizetype end = *to;
+  if (*from >= end) return;
+  qsizetype w = *from >> 6;
+  quint64 m = bits[w] & (~quint64(0) << (*from & 63));
+  while (!m) {
+    if (++w << 6 >= end) {
+      *to = *from;
+      return;
+    }
+    m = bits[w];
+  }
+  const qsizetype first = (w << 6) + std::countr_zero(m);
+  if (first >= end) {
+    *to = *from;
+    return;
+  }
+  w = (end - 1) >> 6;
+  m = bits[w] & (~quint64(0) >> (63 - ((end - 1) & 63)));
+  // A byte that is no blank lies at first, before end: the search ends there.
+  while (!m) m = bits[--w];
+  *from = first;
+  *to = (w << 6) + 64 - std::countl_zero(m);
+}
+
+// One pass over a dump line of n bytes: the places of its first separators
+// (at most max of them) into seps, their count returned, and *plain set as
+// PlainLine(p, n) says.
+int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain) {
+  unsigned outside = 0;
+  int found = 0;
+  qsizetype i = 0;
+#ifdef __SSE2__
+  const __m128i sep = _mm_set1_epi8(kSep), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i isSep = _mm_cmpeq_epi8(c, sep);
+    const __m128i carried = _mm_or_si128(isSep, _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above)));
+    outside |= ~unsigned(_mm_movemask_epi8(carried)) & 0xFFFFu;
+    for (unsigned m = unsigned(_mm_movemask_epi8(isSep)); m && found < max; m &= m - 1)
+      seps[found++] = i + std::countr_zero(m);
+  }
+#endif
+  for (; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == static_cast<unsigned char>(kSep)) {
+      if (found < max) seps[found++] = i;
+    } else {
+      outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+    }
+  }
+  *plain = !outside;
+  return found;
 }
 
 // A plain number that an N field of that width and decimal count stores as
@@ -208,12 +318,14 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   const ByteTables& bytes = Bytes();
   QStringList values;
   QByteArray block;
-  QList<int> offsets(n + 1), widths(n + 1);
+  std::vector<int> offsets(n + 1), widths(n + 1);
   for (int k = 1; k <= n; ++k) offsets[k] = table.FieldOffset(k), widths[k] = table.FieldWidth(k);
   // The most a line can take: every byte of the record and a separator
   // after each value.
   qsizetype longest = n;
   for (int k = 1; k <= n; ++k) longest += widths[k];
+  const qsizetype recordBytes = std::max<qsizetype>(0, table.Recordlength - 1);
+  std::vector<quint64> filled((recordBytes + 63) / 64 + 1);
   for (qint32 r = 0; r < count; ++r) {
     // Each value goes into the block from the record's bytes; a record with
     // a value to carry is written again from its kept values.
@@ -223,19 +335,20 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     char* d = block.data() + lineStart;
     bool carry = false;
     const char* rec = table.RecordBytes();
-    // Most records are plain throughout: one pass over the record spares
-    // one over each value.
-    const bool plain = Plain(rec, table.Recordlength - 1);
+    // One pass over the record finds its blanks and whether it is plain
+    // throughout, as most records are: that spares one over each value.
+    std::fill(filled.begin(), filled.end(), 0);
+    const bool plain = ScanRecord(rec, recordBytes, filled.data());
     for (int k = 1; k <= n && !carry; ++k) {
-      const char* field = rec + offsets[k];
-      qsizetype from = 0, to = widths[k];
-      TrimBytes(field, &from, &to);
-      if (plain || Plain(field + from, to - from)) {
-        std::memcpy(d, field + from, size_t(to - from));
+      const qsizetype at = offsets[k];
+      qsizetype from = at, to = at + widths[k];
+      TrimByBits(filled.data(), &from, &to);
+      if (plain || Plain(rec + from, to - from)) {
+        CopyShort(d, rec + from, to - from);
         d += to - from;
       } else {
         for (qsizetype i = from; i < to; ++i) {
-          const unsigned char c = static_cast<unsigned char>(field[i]);
+          const unsigned char c = static_cast<unsigned char>(rec[i]);
           carry = carry || bytes.carry[c];
           *d++ = bytes.again[c];
         }
@@ -374,20 +487,25 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     QChar* d = text.data();
     for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
     table.WriteData(f, std::as_const(text));
+    return table.LastError().isEmpty();
   };
   // A value from its bytes: a text field takes them (cut or padded to its
   // width), an N field a number that stores as it stands, a date field
   // what the same date text became before; anything else goes through
   // WriteData.
   struct Slot {
+    int field = 0;  // the live field; 0 when none takes the value
     int offset = 0, width = 0, decimals = 0;
     char type = ' ';
   };
-  QList<Slot> places(table.NoFields() + 1);
-  for (int f = 1; f <= table.NoFields(); ++f)
-    places[f] = {table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
-  auto put = [&](char* rec, int f, const char* p, qsizetype size, bool plain) {
-    const Slot& slot = std::as_const(places)[f];
+  // The live field's place for each of the dump's values.
+  std::vector<Slot> places(n);
+  for (int k = 0; k < n; ++k)
+    if (const int f = target[k]; f > 0)
+      places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
+  // False when a value that took the long way was refused.
+  auto put = [&](char* rec, const Slot& slot, const char* p, qsizetype size, bool plain) -> bool {
+    const int f = slot.field;
     char* at = rec + slot.offset;
     const int width = slot.width;
     switch (slot.type) {
@@ -395,30 +513,29 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         if (size == 0) {
           if (!blankBefore) std::fill(at, at + width, ' ');
         } else if (StoresAsItStands(p, size, width, slot.decimals)) {
-          std::copy(p, p + size, at);
+          CopyShort(at, p, size);
           if (!blankBefore) std::fill(at + size, at + width, ' ');
         } else {
-          write(f, p, size);
+          return write(f, p, size);
         }
-        return;
+        return true;
       case 'D': {
         QHash<QByteArray, QByteArray>& known = dates[f];
         // Looked up in place; only a new date text is copied.
         if (const auto it = known.constFind(QByteArray::fromRawData(p, size)); it != known.constEnd()) {
           std::copy(it->begin(), it->end(), at);
-          return;
+          return true;
         }
-        write(f, p, size);
-        if (known.size() < kDatesKept && table.LastError().isEmpty())
-          known.insert(QByteArray(p, size), QByteArray(at, width));
-        return;
+        if (!write(f, p, size)) return false;
+        if (known.size() < kDatesKept) known.insert(QByteArray(p, size), QByteArray(at, width));
+        return true;
       }
       default: {
         const qsizetype n = std::min<qsizetype>(size, width);
-        if (plain || Plain(p, n)) std::memcpy(at, p, size_t(n));
+        if (plain || Plain(p, n)) CopyShort(at, p, n);
         else for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
         if (!blankBefore) std::fill(at + n, at + width, ' ');
-        return;
+        return true;
       }
     }
   };
@@ -437,6 +554,10 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     return ok;
   };
   DumpLines dumpLines(in);
+  std::vector<qsizetype> seps(std::max(n, 1));
+  // Only a value that takes the long way can set the error: the lines
+  // without one need no look at it.
+  if (!table.LastError().isEmpty()) return fail(table.LastError());
   for (qint64 r = 0; r < lines; ++r) {
     QByteArrayView read;
     if (!dumpLines.Next(&read))
@@ -444,29 +565,31 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     const QByteArrayView line = ChopLineEnd(read);
     char* const rec = table.RecordBytes();
     std::fill(rec, rec + width, ' ');
-    const auto kept = dump.carried.constFind(r);
+    const auto kept = dump.carried.isEmpty() ? dump.carried.constEnd() : dump.carried.constFind(r);
+    bool refused = false;
     if (kept != dump.carried.constEnd()) {
       const QStringList& values = *kept;
       for (int k = 0; k < n && k < values.size(); ++k)
         if (target[k] > 0) table.WriteData(target[k], values[k]);
+      refused = !table.LastError().isEmpty();
     } else {
       // Each value is the text before the next separator, blanks trimmed;
       // a line with too few separators gives blank values.
       const char* d = line.data();
       const qsizetype size = line.size();
-      const bool plain = PlainLine(d, size);
-      qsizetype at = 0;
-      for (int k = 0; k < n; ++k) {
-        const void* found = at < size ? std::memchr(d + at, kSep, size_t(size - at)) : nullptr;
-        const qsizetype sep = found ? static_cast<const char*>(found) - d : size;
-        qsizetype from = at, to = sep;
-        if (at < size) TrimBytes(d, &from, &to);
-        else from = to = 0;
-        if (target[k] > 0) put(rec, target[k], d + from, to - from, plain);
-        at = sep + 1;
+      bool plain = true;
+      const int found = ScanLine(d, size, seps.data(), n, &plain);
+      for (int k = 0; k < n && !refused; ++k) {
+        const Slot& slot = places[k];
+        if (slot.field == 0) continue;
+        qsizetype from = k == 0 ? 0 : seps[k - 1] + 1;
+        qsizetype to = k < found ? seps[k] : size;
+        if (k > found || from >= size) from = to = 0;
+        else TrimBytes(d, &from, &to);
+        refused = !put(rec, slot, d + from, to - from, plain);
       }
     }
-    if (!table.LastError().isEmpty()) return fail(table.LastError());
+    if (refused) return fail(table.LastError());
     gathered.append(rec, width);
     if (++count >= perBlock && !append()) return fail(table.LastError());
     if (maximum - 1 > value) {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "platform/Ansi.h"
 #include "platform/SafeRewrite.h"
@@ -201,22 +203,27 @@ bool ReadPdb(const QByteArray& b, Table* out, QString* error, QString* dbName) {
       return fail(QStringLiteral("bad definition of field %1").arg(i + 1));
     t.fields.append(f);
   }
+  // Each record is made in place from the file's bytes: one allocation a
+  // record, the blanks after each value already there.
+  const int recordLength = t.RecordLength();
+  t.records.reserve(n);
   for (int i = 0; i < n; ++i) {
-    const QByteArray r = b.mid(offsets[i], offsets[i + 1] - offsets[i]);
-    QByteArray rec;
-    rec.reserve(t.RecordLength());
+    const char* r = b.constData() + offsets[i];
+    const qsizetype size = offsets[i + 1] - offsets[i];
+    QByteArray rec(recordLength, ' ');
+    char* to = rec.data();
     qsizetype at = 0;
-    for (const auto& f : t.fields) {
-      if (at >= r.size()) return fail(QStringLiteral("record %1 is truncated").arg(i + 1));
+    for (const auto& f : std::as_const(t.fields)) {
+      if (at >= size) return fail(QStringLiteral("record %1 is truncated").arg(i + 1));
       const int len = static_cast<unsigned char>(r[at++]);
-      if (len > f.length || at + len > r.size())
+      if (len > f.length || at + len > size)
         return fail(QStringLiteral("record %1: value of %2 does not fit").arg(i + 1).arg(f.name));
-      rec.append(r.constData() + at, len);
-      rec.append(QByteArray(f.length - len, ' '));
+      std::memcpy(to, r + at, size_t(len));
+      to += f.length;
       at += len;
     }
-    if (at != r.size()) return fail(QStringLiteral("record %1 has bytes after its last field").arg(i + 1));
-    t.records.append(rec);
+    if (at != size) return fail(QStringLiteral("record %1 has bytes after its last field").arg(i + 1));
+    t.records.append(std::move(rec));
   }
   if (dbName) {
     QByteArray nm = b.left(32);
