@@ -372,7 +372,8 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
       if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
       block.resize(0);  // the block keeps its room for the next lines
     }
-    table.Go(-4);
+    // The next record by its number: the last needs no reading again.
+    if (r + 2 <= count) table.Go(r + 2);
   }
   if (!table.LastError().isEmpty()) return fail(table.LastError());
   if (out->write(block) != block.size() || !out->flush())
@@ -481,23 +482,28 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   constexpr qsizetype kDatesKept = 1 << 16;
   QList<QHash<QByteArray, QByteArray>> dates(table.NoFields() + 1);
   QString text;
-  // A value the long way, as its text: WriteData decides.
-  auto write = [&](int f, const char* p, qsizetype size) {
+  struct Slot {
+    int field = 0;  // the live field; 0 when none takes the value
+    int offset = 0, width = 0, decimals = 0;
+    char type = ' ';
+  };
+  // A value the long way, as its text: WriteData decides, in the table's
+  // buffer, from the field as the record holds it so far; the field goes
+  // back into the record.
+  auto write = [&](char* rec, const Slot& slot, const char* p, qsizetype size) {
+    char* own = table.RecordBytes() + slot.offset;
+    std::memcpy(own, rec + slot.offset, size_t(slot.width));
     text.resize(size);
     QChar* d = text.data();
     for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
-    table.WriteData(f, std::as_const(text));
+    table.WriteData(slot.field, std::as_const(text));
+    std::memcpy(rec + slot.offset, own, size_t(slot.width));
     return table.LastError().isEmpty();
   };
   // A value from its bytes: a text field takes them (cut or padded to its
   // width), an N field a number that stores as it stands, a date field
   // what the same date text became before; anything else goes through
   // WriteData.
-  struct Slot {
-    int field = 0;  // the live field; 0 when none takes the value
-    int offset = 0, width = 0, decimals = 0;
-    char type = ' ';
-  };
   // The live field's place for each of the dump's values.
   std::vector<Slot> places(n);
   for (int k = 0; k < n; ++k)
@@ -505,7 +511,6 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
   // False when a value that took the long way was refused.
   auto put = [&](char* rec, const Slot& slot, const char* p, qsizetype size, bool plain) -> bool {
-    const int f = slot.field;
     char* at = rec + slot.offset;
     const int width = slot.width;
     switch (slot.type) {
@@ -516,17 +521,17 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
           CopyShort(at, p, size);
           if (!blankBefore) std::fill(at + size, at + width, ' ');
         } else {
-          return write(f, p, size);
+          return write(rec, slot, p, size);
         }
         return true;
       case 'D': {
-        QHash<QByteArray, QByteArray>& known = dates[f];
+        QHash<QByteArray, QByteArray>& known = dates[slot.field];
         // Looked up in place; only a new date text is copied.
         if (const auto it = known.constFind(QByteArray::fromRawData(p, size)); it != known.constEnd()) {
           std::copy(it->begin(), it->end(), at);
           return true;
         }
-        if (!write(f, p, size)) return false;
+        if (!write(rec, slot, p, size)) return false;
         if (known.size() < kDatesKept) known.insert(QByteArray(p, size), QByteArray(at, width));
         return true;
       }
@@ -539,17 +544,15 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       }
     }
   };
-  // Each record is made in the table's buffer (where WriteData puts what
-  // takes the long way) and gathered: the table takes a block of records
-  // in one append, with one count update.
+  // Each record is made in its place in a block of records: the table
+  // takes a block in one append, with one count update. What takes the
+  // long way is made in the table's buffer and copied into its place.
   const qsizetype width = table.Recordlength - 1;
   const qsizetype perBlock = std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, width));
-  QByteArray gathered;
-  gathered.reserve(perBlock * width);
+  QByteArray gathered(perBlock * width, ' ');
   qint32 count = 0;
   auto append = [&] {
     const bool ok = table.AppendRecords(gathered.constData(), count);
-    gathered.resize(0);
     count = 0;
     return ok;
   };
@@ -563,14 +566,17 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     if (!dumpLines.Next(&read))
       return fail(dumpLines.Failed() ? QStringLiteral("cannot read %1").arg(dumpFile) : mismatch(r));
     const QByteArrayView line = ChopLineEnd(read);
-    char* const rec = table.RecordBytes();
+    char* const rec = gathered.data() + count * width;
     std::fill(rec, rec + width, ' ');
     const auto kept = dump.carried.isEmpty() ? dump.carried.constEnd() : dump.carried.constFind(r);
     bool refused = false;
     if (kept != dump.carried.constEnd()) {
+      char* const own = table.RecordBytes();
+      std::fill(own, own + width, ' ');
       const QStringList& values = *kept;
       for (int k = 0; k < n && k < values.size(); ++k)
         if (target[k] > 0) table.WriteData(target[k], values[k]);
+      std::memcpy(rec, own, size_t(width));
       refused = !table.LastError().isEmpty();
     } else {
       // Each value is the text before the next separator, blanks trimmed;
@@ -586,11 +592,15 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
         qsizetype to = k < found ? seps[k] : size;
         if (k > found || from >= size) from = to = 0;
         else TrimBytes(d, &from, &to);
-        refused = !put(rec, slot, d + from, to - from, plain);
+        const qsizetype length = to - from;
+        // Text of plain bytes, the most common value, without the call.
+        if (plain && blankBefore && slot.type != 'N' && slot.type != 'D')
+          CopyShort(rec + slot.offset, d + from, std::min<qsizetype>(length, slot.width));
+        else
+          refused = !put(rec, slot, d + from, length, plain);
       }
     }
     if (refused) return fail(table.LastError());
-    gathered.append(rec, width);
     if (++count >= perBlock && !append()) return fail(table.LastError());
     if (maximum - 1 > value) {
       ++value;
