@@ -107,6 +107,47 @@ TEST_F(Merge, DumpFormatAndAnEmptyCopy) {
   EXPECT_TRUE(QFile::exists(Data("NONE.TXT")));  // an empty dump stays
 }
 
+// Fields wider than a few words, starting off any boundary: each value is
+// trimmed on both sides however far its blanks reach, dumped, and merged
+// back left-aligned.
+TEST_F(Merge, WideFieldsAreTrimmedWhereverTheirValuesLie) {
+  const QList<DbfFieldDef> f = {{"W1", 'C', 3, 0}, {"WIDE", 'C', 150, 0}, {"W3", 'C', 70, 0}};
+  const QByteArray b61(61, ' '), b64(64, ' '), b69(69, ' '), b149(149, ' ');
+  const struct {
+    QList<QByteArray> saved;
+    QByteArray line;  // without the line end
+  } cases[] = {
+      {{"", "", ""}, "\xA5\xA5\xA5"},
+      {{"a", "x", "y"}, "a\xA5x\xA5y\xA5"},
+      {{"  b", b149 + "z", b69 + "q"}, "b\xA5z\xA5q\xA5"},
+      {{" c ", b61 + "m  n" + b64 + "o", b64 + "r s"}, "c\xA5m  n" + b64 + "o\xA5r s\xA5"},
+      {{"", b64 + b64 + "tail", "w" + b64 + "e"}, "\xA5tail\xA5w" + b64 + "e\xA5"},
+  };
+  QList<QList<QByteArray>> saved;
+  QByteArray lines;
+  for (const auto& c : cases) saved.append(c.saved), lines += c.line + "\r\n";
+  Put("W.DAP", MakeTable(f, saved));
+  Put("W.DBF", MakeTable(f, {}));
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("W.DAP"), Data("W.TXT"), &dump, &error)) << error.toStdString();
+  EXPECT_EQ(Get("W.TXT"), lines);
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("W.DBF"), Data("W.TXT"), dump, {}, &p, &error))
+      << error.toStdString();
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  const QList<QByteArray> recs = Records(Get("W.DBF"), 3, 1 + 3 + 150 + 70);
+  ASSERT_EQ(recs.size(), qsizetype(std::size(cases)));
+  for (qsizetype i = 0; i < recs.size(); ++i) {
+    QByteArray want;
+    for (qsizetype k = 0; k < f.size(); ++k)
+      want += cases[i].saved[k].trimmed().leftJustified(f[k].length, ' ');
+    EXPECT_EQ(recs[i], want) << "record " << i;
+  }
+}
+
 TEST_F(Merge, SavedRecordsFollowTheUploadedOnesByWholeFieldName) {
   Put("KEMORHDR.DAP", MakeTable(kSaved, kSavedRecords));
   Put("KEMORHDR.DBF", MakeTable(kLive, kUploaded));
