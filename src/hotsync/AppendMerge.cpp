@@ -486,6 +486,7 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     int field = 0;  // the live field; 0 when none takes the value
     int offset = 0, width = 0, decimals = 0;
     char type = ' ';
+    bool text = false;  // neither a number nor a date: the bytes go in as they are
   };
   // A value the long way, as its text: WriteData decides, in the table's
   // buffer, from the field as the record holds it so far; the field goes
@@ -508,7 +509,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   std::vector<Slot> places(n);
   for (int k = 0; k < n; ++k)
     if (const int f = target[k]; f > 0)
-      places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f)};
+      places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f),
+                   table.FieldTypeLetter(f) != 'N' && table.FieldTypeLetter(f) != 'D'};
   // False when a value that took the long way was refused.
   auto put = [&](char* rec, const Slot& slot, const char* p, qsizetype size, bool plain) -> bool {
     char* at = rec + slot.offset;
@@ -585,19 +587,19 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       const qsizetype size = line.size();
       bool plain = true;
       const int found = ScanLine(d, size, seps.data(), n, &plain);
+      // Text of plain bytes, the most common value, goes in without the call.
+      const bool direct = plain && blankBefore;
+      qsizetype at = 0;
       for (int k = 0; k < n && !refused; ++k) {
-        const Slot& slot = places[k];
-        if (slot.field == 0) continue;
-        qsizetype from = k == 0 ? 0 : seps[k - 1] + 1;
-        qsizetype to = k < found ? seps[k] : size;
-        if (k > found || from >= size) from = to = 0;
-        else TrimBytes(d, &from, &to);
-        const qsizetype length = to - from;
-        // Text of plain bytes, the most common value, without the call.
-        if (plain && blankBefore && slot.type != 'N' && slot.type != 'D')
-          CopyShort(rec + slot.offset, d + from, std::min<qsizetype>(length, slot.width));
-        else
-          refused = !put(rec, slot, d + from, length, plain);
+        const qsizetype sep = k < found ? seps[k] : size;
+        if (const Slot& slot = places[k]; slot.field != 0) {
+          qsizetype from = at, to = sep;
+          if (at < size) TrimBytes(d, &from, &to);
+          else from = to = 0;
+          if (direct && slot.text) CopyShort(rec + slot.offset, d + from, std::min<qsizetype>(to - from, slot.width));
+          else refused = !put(rec, slot, d + from, to - from, plain);
+        }
+        at = sep + 1;
       }
     }
     if (refused) return fail(table.LastError());
