@@ -34,9 +34,32 @@ QByteArray Lines(int n) {
   const int rl = quint8(t[10]) | (quint8(t[11]) << 8);
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   t.reserve(t.size() + qsizetype(n) * rl + 1);
+  // Each field's kind and place, so that every value is one its field takes
+  // (letters in a number field make the merge refuse the whole table).
+  struct Field {
+    char type;
+    int at, width;
+  };
+  QList<Field> fields;
+  for (int d = 32, at = 1; d + 32 <= t.size() && t[d] != '\x0d'; d += 32) {
+    const int width = quint8(t[d + 16]);
+    fields.append({t[d + 11], at, width});
+    at += width;
+  }
   QByteArray rec(rl, ' ');
   for (int r = 0; r < n; ++r) {
-    for (int i = 1; i < rl; ++i) rec[i] = (r + i) % 7 ? char('A' + (r + i) % 26) : ' ';
+    for (const Field& f : fields) {
+      for (int i = 0; i < f.width && f.at + i < rl; ++i) {
+        const int k = r + f.at + i;
+        char& c = rec[f.at + i];
+        switch (f.type) {
+          case 'N': case 'F': c = i < f.width - 3 ? char('0' + k % 10) : ' '; break;
+          case 'D': c = "20261201"[i % 8]; break;
+          case 'L': c = 'T'; break;
+          default: c = k % 7 ? char('A' + k % 26) : ' ';
+        }
+      }
+    }
     const QByteArray code = "ORD" + QByteArray::number(r);
     rec.replace(1, code.size(), code);
     t += rec;
