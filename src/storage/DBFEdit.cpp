@@ -24,6 +24,7 @@
 #include "platform/DbfTableIo.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/ReadMapping.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
@@ -857,67 +858,94 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     return Fail(why);
 
   const qint64 rl = Recordlength;
-  const qint64 end = flagStart_ + qint64(NoRecords) * rl;
+  const qint64 n = NoRecords;
+  const qint64 end = flagStart_ + n * rl;
   const qint64 fileSize = f->size();
-  const qint64 size = std::max(fileSize, end);  // a short last record reads as blanks
   const qint64 keyLength = lengths_[k];
-  // The whole file and the order in one piece of memory, its pages made
-  // as the read fills them.
-  Arena memory(size_t(size) + size_t(NoRecords) * sizeof(quint32) + 64, Arena::Pages::AsFilled);
-  char* all = memory.Take<char>(size_t(size));
-  quint32* order = memory.Take<quint32>(size_t(NoRecords));
-  if (!all || !order) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
+  const qint64 keyAt = offsets_[k];
+  const int fd = f->handle();
   QString why;
-  if (dbf::ReadAt(f->handle(), 0, all, fileSize, &why) != fileSize)
-    return Fail(QStringLiteral("cannot read %1").arg(path_));
-  std::memset(all + fileSize, ' ', size_t(size - fileSize));
+  // The records the file holds whole are read where they lie, in a
+  // read-only mapping of the file: the table is not copied into memory of
+  // its own, whose fresh pages would cost more than the copy. Records past
+  // the end of a file cut short read as blanks, from a piece of their own
+  // (all of them, read into it, where the file cannot be mapped).
+  qint64 whole = std::clamp<qint64>(fileSize > flagStart_ ? (fileSize - flagStart_) / rl : 0, 0, n);
+  dbf::ReadMapping map;
+  if (whole > 0 && !map.Map(fd, flagStart_ + whole * rl)) whole = 0;
+  const size_t cutBytes = size_t((n - whole) * rl);
+  Arena memory(size_t(n) * sizeof(quint32) + cutBytes + 64, Arena::Pages::AsFilled);
+  quint32* order = memory.Take<quint32>(size_t(n));
+  char* cut = memory.Take<char>(cutBytes);
+  if (!order || (cutBytes && !cut)) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
+  if (cutBytes) {
+    const qint64 from = flagStart_ + whole * rl;
+    const qint64 got = dbf::ReadAt(fd, from, cut, std::max<qint64>(0, std::min(fileSize, end) - from), &why);
+    if (got < 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
+    std::memset(cut + got, ' ', cutBytes - size_t(got));
+  }
+  const char* mapped = map.data() ? map.data() + flagStart_ : nullptr;
+  const auto record = [&](qint64 r) { return r < whole ? mapped + r * rl : cut + (r - whole) * rl; };
+  // Nothing read from the mapping is written once another program has
+  // shortened the file under it (its reads then find zero bytes).
+  const auto changed = [&] {
+    return Fail(QStringLiteral("%1 changed while it was sorted: it is left as it is").arg(path_));
+  };
   // Keys compare by their case-folded characters, as their text would,
   // the whole width of the field.
   const std::array<unsigned char, 256>& rank = FoldedRanks();
-  const qint64 keyAt = flagStart_ + offsets_[k];
-  const qint64 keys = qint64(NoRecords);
   const auto ranks = [&](qint64 r, unsigned char* to) {
     // The table is larger than the caches: the keys a few records on are
     // asked for ahead.
-    if (r + 16 < keys) {
-      const char* ahead = all + keyAt + (r + 16) * rl;
+    if (r + 16 < n) {
+      const char* ahead = record(r + 16) + keyAt;
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + keyLength - 1);
     }
-    const unsigned char* from = reinterpret_cast<const unsigned char*>(all + keyAt + r * rl);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(record(r) + keyAt);
     for (qint64 i = 0; i < keyLength; ++i) to[i] = rank[from[i]];
     return qsizetype(keyLength);
   };
-  if (!dbf::SortRecords(NoRecords, keyLength, ranks, SortDescending == -1, order))
+  if (!dbf::SortRecords(n, keyLength, ranks, SortDescending == -1, order))
     return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
+  if (map.Cut()) return changed();
   bool moved = false;
-  for (qint32 r = 0; r < NoRecords && !moved; ++r) moved = order[r] != quint32(r);
+  for (qint64 r = 0; r < n && !moved; ++r) moved = order[r] != quint32(r);
   if (!moved) return ReadRecord();
 
   const QString work = tableset::WorkFileOf(path_);
   if (work == path_) return Fail(QStringLiteral("%1 cannot be sorted under its own name").arg(path_));
   {
-    // Each record moves whole with its own deletion flag; what follows the
-    // last record stays where it is.
+    // Each record moves whole with its own deletion flag; the header goes
+    // first as it stands, and what follows the last record stays as it is.
+    QByteArray head(flagStart_, '\0');
+    if (dbf::ReadAt(fd, 0, head.data(), flagStart_, &why) != flagStart_)
+      return Fail(QStringLiteral("cannot read the header of %1").arg(path_));
+    QByteArray after;
+    if (fileSize > end) {
+      after = QByteArray(fileSize - end, '\0');
+      if (dbf::ReadAt(fd, end, after.data(), after.size(), &why) != after.size())
+        return Fail(QStringLiteral("cannot read %1").arg(path_));
+    }
     WorkWriter writer(work);
     dbf::BlockWriter& out = writer.out();
-    out.Add(all, flagStart_);
-    // Records are copied once, into the block that goes out; the ones a
-    // few places on are asked for ahead, as they lie anywhere.
-    const char* records = all + flagStart_;
-    constexpr qint32 kAhead = 8;
-    for (qint32 i = 0; i < NoRecords; ++i) {
-      if (i + kAhead < NoRecords) {
-        const char* next = records + qint64(order[i + kAhead]) * rl;
+    out.Add(head.constData(), head.size());
+    // Records are copied once, from where they lie into the block that goes
+    // out; the ones a few places on are asked for ahead, as they lie anywhere.
+    constexpr qint64 kAhead = 8;
+    for (qint64 i = 0; i < n; ++i) {
+      if (i + kAhead < n) {
+        const char* next = record(order[i + kAhead]);
         for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
       }
-      std::memcpy(out.Room(rl), records + qint64(order[i]) * rl, size_t(rl));
+      std::memcpy(out.Room(rl), record(order[i]), size_t(rl));
     }
+    if (map.Cut()) return changed();
     // The end mark follows the last record, in place of a blank or an old mark.
-    qint64 rest = end;
-    if (rest < size && (all[rest] == ' ' || all[rest] == kEndMark)) ++rest;
+    qsizetype rest = 0;
+    if (!after.isEmpty() && (after[0] == ' ' || after[0] == kEndMark)) rest = 1;
     out.EndMark();
-    out.Add(all + rest, size - rest);
+    out.Add(after.constData() + rest, after.size() - rest);
     if (!writer.Finish(QFileInfo(path_).permissions())) return Fail(writer.error());
   }
   if (!RenameOver(work, path_, &why)) {

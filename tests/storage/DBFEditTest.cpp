@@ -656,6 +656,31 @@ TEST(DBFEdit, SortFileMovesWholeRecordsWithTheirFlags) {
   }
 }
 
+TEST(DBFEdit, SortFileReadsMissingBytesAsBlanksAndKeepsWhatFollowsTheRecords) {
+  const QByteArray b = Rec(' ', {"b", "1"}), a = Rec(' ', {"a", "2"}), c = Rec(' ', {"c", "3", "12.50", "20040101"});
+  QByteArray cCut = c;
+  cCut.replace(c.size() - 5, 5, "     ");
+  QByteArray cut = Table({b, a, c});
+  cut.chop(5);
+  const struct {
+    const char* name;
+    QByteArray table;
+    QByteArray expected;
+  } cases[] = {
+      {"last record cut short", cut, Table({a, b, cCut}, "\x1a")},
+      {"end mark and more", Table({b, a, c}, "\x1aXY"), Table({a, b, c}, "\x1aXY")},
+      {"no end mark, more", Table({b, a, c}, "Q"), Table({a, b, c}, "\x1aQ")},
+  };
+  for (const auto& k : cases) {
+    TableFile t(k.table);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path)) << k.name;
+    ASSERT_TRUE(db.SortFile("C_SEARCH", 0)) << k.name << ": " << db.LastError().toStdString();
+    db.FileClose();
+    EXPECT_EQ(Show(t.bytes()), Show(k.expected)) << k.name;
+  }
+}
+
 TEST(DBFEdit, SignatureBitmapFromAMemoBlock) {
   const struct {
     int v, blocks;
