@@ -5,9 +5,10 @@
 //
 // Invariant: a read through the mapping never ends the program. Another
 // program may shorten the file while it is mapped, and a read past the
-// file's new end raises SIGBUS. A process-wide SIGBUS handler (installed
-// on the first mapping, passing on any SIGBUS outside a mapping of this
-// kind to the handler before it or the default action) then puts zero
+// file's new end raises SIGBUS. The process-wide SIGBUS handler that also
+// guards SharedMapping's copies (SharedMapping.cpp, where this class is
+// made: one handler for both, passing on any other SIGBUS to the handler
+// before it or the default action) then puts zero
 // pages over the rest of the mapping, so that the read goes on and finds
 // zero bytes, and Cut() turns true. A job checks Cut() after its reads and
 // before it trusts, writes or hands out anything made from them.

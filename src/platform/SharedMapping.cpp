@@ -1,5 +1,7 @@
 #include "SharedMapping.h"
 
+#include "ReadMapping.h"
+
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
@@ -16,8 +18,38 @@ namespace {
 // handler runs with SIGBUS unblocked.
 thread_local sigjmp_buf* volatile tMapGuard = nullptr;
 struct sigaction gPreviousBus {};
+long gPage = 4096;
 
+// The read-only mappings the handler knows. A slot's length is set before
+// its start and its start cleared before it is unmapped, so that the
+// handler never sees a start without its length.
+struct Slot {
+  std::atomic<char*> start{nullptr};
+  std::atomic<qint64> length{0};
+  std::atomic<bool> cut{false};
+  std::atomic<bool> taken{false};
+};
+constexpr int kSlots = 16;
+Slot gSlots[kSlots];
+
+// One handler for both kinds of mapping: a fault inside a read-only
+// mapping gets zero pages over the rest of it, one inside a guarded copy
+// jumps out of the copy.
 void OnBusError(int sig, siginfo_t* info, void* context) {
+  char* at = static_cast<char*>(info->si_addr);
+  for (Slot& s : gSlots) {
+    char* start = s.start.load();
+    if (!start || at < start || at >= start + s.length.load()) continue;
+    // Zero pages from the faulting page to the end of the mapping: the
+    // read that faulted and every later one go on.
+    char* from = start + (at - start) / gPage * gPage;
+    const size_t rest = size_t(start + s.length.load() - from);
+    if (::mmap(from, rest, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+      s.cut.store(true);
+      return;
+    }
+    break;
+  }
   if (tMapGuard) siglongjmp(*tMapGuard, 1);
   // Not ours: whoever handled it before, or the default action.
   if (gPreviousBus.sa_flags & SA_SIGINFO) {
@@ -32,29 +64,13 @@ void OnBusError(int sig, siginfo_t* info, void* context) {
 void InstallGuard() {
   static std::once_flag installed;
   std::call_once(installed, [] {
+    gPage = ::sysconf(_SC_PAGESIZE);
     struct sigaction sa {};
     sa.sa_sigaction = OnBusError;
     sa.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&sa.sa_mask);
     ::sigaction(SIGBUS, &sa, &gPreviousBus);
   });
-}
-
-// False when the bytes could not be put into the mapping.
-bool GuardedCopy(char* dst, const char* src, size_t n) {
-  InstallGuard();
-  sigjmp_buf jump;
-  if (sigsetjmp(jump, 0) != 0) {
-    tMapGuard = nullptr;
-    return false;
-  }
-  // The fences keep the compiler from moving the copy out of the guard.
-  tMapGuard = &jump;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(dst, src, n);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  tMapGuard = nullptr;
-  return true;
 }
 
 // False when a piece could not be read from the mapping.
@@ -72,6 +88,9 @@ bool GuardedGather(char* dst, const char* src, size_t stride, size_t width, size
   tMapGuard = nullptr;
   return true;
 }
+
+// False when the bytes could not be put into the mapping.
+bool GuardedCopy(char* dst, const char* src, size_t n) { return GuardedGather(dst, src, n, n, 1); }
 
 }  // namespace
 
@@ -116,6 +135,40 @@ void SharedMapping::Unmap() {
   if (map_) ::munmap(map_, size_t(length_));
   map_ = nullptr;
   length_ = 0;
+}
+
+bool ReadMapping::Map(int fd, qint64 size) {
+  Unmap();
+  if (size <= 0) return false;
+  InstallGuard();
+  int slot = 0;
+  bool expected = false;
+  while (slot < kSlots && !gSlots[slot].taken.compare_exchange_strong(expected, true)) expected = false, ++slot;
+  if (slot == kSlots) return false;
+  void* m = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+  if (m == MAP_FAILED) {
+    gSlots[slot].taken.store(false);
+    return false;
+  }
+  map_ = static_cast<char*>(m);
+  length_ = size;
+  slot_ = slot;
+  gSlots[slot].cut.store(false);
+  gSlots[slot].length.store(size);
+  gSlots[slot].start.store(map_);
+  return true;
+}
+
+bool ReadMapping::Cut() const { return slot_ >= 0 && gSlots[slot_].cut.load(std::memory_order_relaxed); }
+
+void ReadMapping::Unmap() {
+  if (!map_) return;
+  gSlots[slot_].start.store(nullptr);
+  ::munmap(map_, size_t(length_));
+  gSlots[slot_].taken.store(false);
+  map_ = nullptr;
+  length_ = 0;
+  slot_ = -1;
 }
 
 }  // namespace dbf
