@@ -313,7 +313,6 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   if (!table.FileOpen(savedCopy)) return fail(table.LastError());
   const int n = table.NoFields();
   for (int k = 1; k <= n; ++k) dump->fields.append(FieldNameOf(table.FieldName(k)));
-  table.Go(-1);
   const qint32 count = table.NoRecords;
   const ByteTables& bytes = Bytes();
   QStringList values;
@@ -326,7 +325,19 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   for (int k = 1; k <= n; ++k) longest += widths[k];
   const qsizetype recordBytes = std::max<qsizetype>(0, table.Recordlength - 1);
   std::vector<quint64> filled((recordBytes + 63) / 64 + 1);
+  // The records are read a run at a time, about 256 KB of them, and each
+  // line is made from its record where it lies in the run.
+  const qint32 perRun = qint32(std::max<qsizetype>(1, (qsizetype(256) << 10) / std::max<qsizetype>(1, table.Recordlength)));
+  QByteArray run;
+  qint32 runFirst = 0, runEnd = 0;  // records runFirst..runEnd-1 (0-based) are in run
   for (qint32 r = 0; r < count; ++r) {
+    if (r == runEnd) {
+      const qint32 m = std::min(perRun, count - r);
+      run.resize(qsizetype(m) * table.Recordlength);
+      if (!table.ReadRecords(r + 1, m, run.data())) return fail(table.LastError());
+      runFirst = r;
+      runEnd = r + m;
+    }
     // Each value goes into the block from the record's bytes; a record with
     // a value to carry is written again from its kept values.
     const qsizetype lineStart = block.size();
@@ -334,7 +345,8 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     block.resize(lineStart + longest);
     char* d = block.data() + lineStart;
     bool carry = false;
-    const char* rec = table.RecordBytes();
+    // The record's bytes after its flag.
+    const char* rec = run.constData() + qsizetype(r - runFirst) * table.Recordlength + 1;
     // One pass over the record finds its blanks and whether it is plain
     // throughout, as most records are: that spares one over each value.
     std::fill(filled.begin(), filled.end(), 0);
@@ -357,6 +369,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     }
     block.truncate(carry ? lineStart : d - block.constData());
     if (carry) {
+      if (!table.Go(r + 1)) return fail(table.LastError());
       values.clear();
       for (int k = 1; k <= n; ++k) values.append(TrimBlanks(table.GetData(k).toString()));
       dump->carried.insert(r, values);
@@ -372,8 +385,6 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
       if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
       block.resize(0);  // the block keeps its room for the next lines
     }
-    // The next record by its number: the last needs no reading again.
-    if (r + 2 <= count) table.Go(r + 2);
   }
   if (!table.LastError().isEmpty()) return fail(table.LastError());
   if (out->write(block) != block.size() || !out->flush())
@@ -546,15 +557,18 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       }
     }
   };
-  // Each record is made in its place in a block of records: the table
-  // takes a block in one append, with one count update. What takes the
-  // long way is made in the table's buffer and copied into its place.
+  // Each record is made in its place in a block of records as the file
+  // holds them, flag first, with room for the end mark after the last: the
+  // table takes a block in one append, with one count update, and no copy
+  // of its own. What takes the long way is made in the table's buffer and
+  // copied into its place.
   const qsizetype width = table.Recordlength - 1;
-  const qsizetype perBlock = std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, width));
-  QByteArray gathered(perBlock * width, ' ');
+  const qsizetype stride = std::max<qsizetype>(1, table.Recordlength);
+  const qsizetype perBlock = std::max<qsizetype>(1, kAppendBlock / stride);
+  QByteArray gathered(perBlock * stride + 1, ' ');
   qint32 count = 0;
   auto append = [&] {
-    const bool ok = table.AppendRecords(gathered.constData(), count);
+    const bool ok = table.AppendStoredRecords(gathered.data(), count);
     count = 0;
     return ok;
   };
@@ -568,8 +582,9 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     if (!dumpLines.Next(&read))
       return fail(dumpLines.Failed() ? QStringLiteral("cannot read %1").arg(dumpFile) : mismatch(r));
     const QByteArrayView line = ChopLineEnd(read);
-    char* const rec = gathered.data() + count * width;
-    std::fill(rec, rec + width, ' ');
+    // The record's bytes after its live flag.
+    char* const rec = gathered.data() + count * stride + 1;
+    std::fill(rec - 1, rec + width, ' ');
     const auto kept = dump.carried.isEmpty() ? dump.carried.constEnd() : dump.carried.constFind(r);
     bool refused = false;
     if (kept != dump.carried.constEnd()) {

@@ -83,7 +83,11 @@ bool GuardedGather(char* dst, const char* src, size_t stride, size_t width, size
   }
   tMapGuard = &jump;
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * width, src + i * stride, width);
+  // Pieces that touch (whole records) are one run.
+  if (stride == width)
+    std::memcpy(dst, src, count * width);
+  else
+    for (size_t i = 0; i < count; ++i) std::memcpy(dst + i * width, src + i * stride, width);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   tMapGuard = nullptr;
   return true;

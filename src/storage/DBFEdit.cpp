@@ -638,6 +638,18 @@ bool DBFEdit::ReadFieldBytes(int k, qint32 first, qint32 count, char* dst) {
   return true;
 }
 
+bool DBFEdit::ReadRecords(qint32 first, qint32 count, char* dst) {
+  if ((count > 0 && Recordlength < 1) || count < 0 || first < 1 || qint64(first) + count - 1 > NoRecords)
+    return Fail(QStringLiteral("no such records in %1").arg(path_));
+  TableIo* io = Io();
+  if (!io) return false;
+  QString why;
+  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength;
+  if (!io->Gather(at, Recordlength, Recordlength, count, dst, &why))
+    return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
+  return true;
+}
+
 qint32 DBFEdit::SkipRecords(qint32 step) {
   qint32 taken = 0;
   if (step >= 0 ? qint64(current_) + step <= NoRecords : qint64(current_) + step >= 1) {

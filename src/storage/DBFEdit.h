@@ -91,6 +91,11 @@ class DBFEdit {
   // (and LastError) when the records are not all in the table or the file
   // cannot be read.
   bool ReadFieldBytes(int k, qint32 first, qint32 count, char* dst);
+  // count whole records from first as the file holds them, Recordlength
+  // bytes each, flag first, one after another into dst, read together
+  // without a record read each; the current record stays. For a scan of
+  // every record in turn. False (and LastError) as ReadFieldBytes.
+  bool ReadRecords(qint32 first, qint32 count, char* dst);
   // Puts a value into the buffer: dates as yyyymmdd in D fields, every value
   // left-aligned, text cut or padded to the width. An N field takes a
   // number as FitNumber says; a blank value leaves it blank. A value that

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -200,6 +201,42 @@ TEST_F(Merge, ValuesWithTheSeparatorOrLineBreaksTravelWhole) {
   QList<AppendMerge::PendingAppend> pending{p};
   ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
   EXPECT_EQ(Records(Get("S.DBF"), 3, 19), Records(Get("S.DAP"), 3, 19));
+}
+
+// A saved copy read in many runs of records: each line stands in its
+// record's place, and records to carry travel whole wherever they lie
+// (first, last, either side of a run's end).
+TEST_F(Merge, ALongCopyDumpsEachRecordInItsPlace) {
+  const QList<DbfFieldDef> f = {{"V1", 'C', 6, 0}, {"V2", 'C', 6, 0}, {"V3", 'C', 6, 0}};
+  constexpr int kCount = 40000;
+  const QList<qint64> special = {0, 13796, 13797, 27594, kCount - 1};
+  QList<QList<QByteArray>> recs;
+  for (int i = 0; i < kCount; ++i)
+    recs.append(special.contains(i) ? QList<QByteArray>{"a\r\nb", QByteArray::number(i), "\xA5"}
+                                    : QList<QByteArray>{"p" + QByteArray::number(i), "", "x"});
+  Put("L.DAP", MakeTable(f, recs));
+  Put("L.DBF", MakeTable(f, {}));
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("L.DAP"), Data("L.TXT"), &dump, &error)) << error.toStdString();
+  const QList<QByteArray> lines = Get("L.TXT").split('\n');
+  ASSERT_EQ(lines.size(), kCount + 1);
+  for (int i = 0; i < kCount; ++i) {
+    if (special.contains(i)) {
+      ASSERT_EQ(lines[i], "a  b\xA5" + QByteArray::number(i) + "\xA5 \xA5\r") << i;
+    } else {
+      ASSERT_EQ(lines[i], "p" + QByteArray::number(i) + "\xA5\xA5x\xA5\r") << i;
+    }
+  }
+  QList<qint64> carried = dump.carried.keys();
+  std::sort(carried.begin(), carried.end());
+  EXPECT_EQ(carried, special);
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("L.DBF"), Data("L.TXT"), dump, {}, &p, &error));
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  EXPECT_EQ(Records(Get("L.DBF"), 3, 19), Records(Get("L.DAP"), 3, 19));
 }
 
 TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {

@@ -447,6 +447,48 @@ TEST(DBFEdit, ReadFieldBytesOfATableAnotherProgramShortenedReadsWhatIsLeft) {
   }
 }
 
+// Whole records, flag first, against a record read each: over runs of
+// many blocks, records still gathered, a deleted record, and a last record
+// the file holds only part of; the current record stays.
+TEST(DBFEdit, ReadRecordsGivesEachRecordWithItsFlag) {
+  QByteArray bytes = Table({kThree[0], Rec('*', {"BETA", "B2", "20", "20040101"}), kThree[2]});
+  bytes.chop(7);  // the last record's tail
+  TableFile t(bytes);
+  DBFEdit a;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(a.Go(-2));
+  for (int i = 0; i < 40000; ++i) {
+    ASSERT_TRUE(a.Go(-5));
+    a.WriteData("C_CODE", QString::number(i * 7));
+    ASSERT_TRUE(a.UpDate());
+  }
+  ASSERT_TRUE(a.Go(2));
+  const qsizetype len = a.Recordlength;
+  QByteArray got(a.NoRecords * len, '?');
+  ASSERT_TRUE(a.ReadRecords(1, a.NoRecords, got.data())) << a.LastError().toStdString();
+  DBFEdit c;
+  ASSERT_TRUE(c.FileOpen(t.path));
+  for (qint32 r = 1; r <= a.NoRecords; ++r) {
+    ASSERT_TRUE(c.Go(r));
+    const QByteArray want = QByteArray(1, r == 2 ? '*' : ' ') + QByteArray(c.RecordBytes(), len - 1);
+    ASSERT_EQ(got.mid((r - 1) * len, len), want) << r;
+  }
+  c.FileClose();
+  // A run from the middle.
+  QByteArray two(2 * len, '?');
+  ASSERT_TRUE(a.ReadRecords(2, 2, two.data()));
+  EXPECT_EQ(two, got.mid(len, 2 * len));
+  EXPECT_EQ(a.RecordNumber(), 2);
+  EXPECT_EQ(a.GetData(1).toString().trimmed(), "BETA");
+  // Records the table does not have fail.
+  for (const auto& [first, count] : {std::pair{0, 1}, {a.NoRecords, 2}, {1, -1}}) {
+    a.ClearError();
+    EXPECT_FALSE(a.ReadRecords(first, count, two.data())) << first << " " << count;
+    EXPECT_TRUE(a.LastError().contains(t.path));
+  }
+  EXPECT_TRUE(a.ReadRecords(1, 0, nullptr));
+}
+
 TEST(DBFEdit, EmptyingIdiomLeavesCountZeroAndTheEndMark) {
   TableFile t(Table(kThree, "\x1a"));
   DBFEdit db;
