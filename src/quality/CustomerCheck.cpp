@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/Arena.h"
 #include "platform/DbfSort.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
@@ -70,26 +70,81 @@ QByteArrayView Value(const tableprep::FieldColumn& c, qint64 r) {
   return c.width == 0 ? QByteArrayView() : c.Trimmed(r);
 }
 
-// order becomes the n records as a stable sort on the search keys and then
-// on the codes leaves them. The preparation leaves the search keys sorted,
-// so the first sort is mostly found done.
-bool CodeOrder(const tableprep::FieldColumn& keys, const tableprep::FieldColumn& codes, qint64 n,
-               std::vector<quint32>& order) {
-  std::vector<quint32> first(static_cast<size_t>(n));
-  for (qint64 r = 0; r < n; ++r) first[size_t(r)] = quint32(r);
+// The records in key order: a stable sort on the search keys. The
+// preparation leaves the search keys sorted, so the sort is mostly found
+// done and first stays empty, meaning table order.
+bool KeyOrder(const tableprep::FieldColumn& keys, qint64 n, std::vector<quint32>& first) {
   bool sorted = true;
   for (qint64 r = 0; r + 1 < n && sorted; ++r) sorted = Compare(Value(keys, r), Value(keys, r + 1)) <= 0;
-  if (!sorted && !dbf::SortRecords(
-                     n, keys.width, [&](qint64 r, unsigned char* key) { return Ranks(Value(keys, r), key); }, false,
-                     first.data()))
+  if (sorted) return true;
+  first.resize(static_cast<size_t>(n));
+  return dbf::SortRecords(
+      n, keys.width, [&](qint64 r, unsigned char* key) { return Ranks(Value(keys, r), key); }, false, first.data());
+}
+
+// The hash of a trimmed value's ranks, so that values CompareText finds
+// equal hash alike.
+quint64 RankHash(QByteArrayView v) {
+  const tableprep::ByteRules& rules = Rules();
+  quint64 h = 14695981039346656037ull;
+  for (char b : v) h = (h ^ rules.rank[static_cast<unsigned char>(b)]) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+// Marks with mark, in flags, every record whose code, not blank, another
+// record's code equals. The codes' hashes are sorted (three passes of a
+// radix sort, each reading and writing in order) so that equal codes
+// meet; records of one hash are then told apart by their codes. False
+// when the memory for it cannot be had.
+bool MarkSharedCodes(const tableprep::FieldColumn& codes, qint64 n, unsigned char mark, unsigned char* flags) {
+  if (codes.width == 0) return true;
+  struct Item {
+    quint32 hash, record;
+  };
+  std::vector<Item> items, spare;
+  try {
+    items.reserve(size_t(n));
+    spare.resize(size_t(n));
+  } catch (const std::bad_alloc&) {
     return false;
-  order.resize(static_cast<size_t>(n));
-  if (!dbf::SortRecords(
-          n, codes.width, [&](qint64 i, unsigned char* key) { return Ranks(Value(codes, first[size_t(i)]), key); },
-          false, order.data()))
-    return false;
-  if (!sorted)
-    for (quint32& r : order) r = first[r];
+  }
+  constexpr int kBits[3] = {11, 11, 10}, kShift[3] = {0, 11, 22};
+  std::vector<size_t> counts(3 * 2048, 0);
+  for (qint64 r = 0; r < n; ++r) {
+    const QByteArrayView c = codes.Trimmed(r);
+    if (c.isEmpty()) continue;
+    const quint32 h = quint32(RankHash(c) >> 32);
+    items.push_back({h, quint32(r)});
+    for (int p = 0; p < 3; ++p) ++counts[size_t(p * 2048) + ((h >> kShift[p]) & ((1u << kBits[p]) - 1))];
+  }
+  spare.resize(items.size());
+  for (int p = 0; p < 3; ++p) {
+    size_t* at = counts.data() + p * 2048;
+    size_t sum = 0;
+    for (int d = 0; d < (1 << kBits[p]); ++d) sum += std::exchange(at[d], sum);
+    for (const Item& it : items) spare[at[(it.hash >> kShift[p]) & ((1u << kBits[p]) - 1)]++] = it;
+    items.swap(spare);
+  }
+  // Within a run of one hash, each record not yet placed is compared with
+  // the others left; those of its code are placed with it.
+  const size_t m = items.size();
+  for (size_t i = 0; i < m;) {
+    size_t end = i + 1;
+    while (end < m && items[end].hash == items[i].hash) ++end;
+    for (size_t a = i; a + 1 < end; ++a) {
+      const quint32 ra = items[a].record;
+      if (ra == quint32(-1)) continue;
+      const QByteArrayView ca = codes.Trimmed(ra);
+      for (size_t b = a + 1; b < end; ++b) {
+        const quint32 rb = items[b].record;
+        if (rb == quint32(-1) || Compare(ca, codes.Trimmed(rb)) != 0) continue;
+        flags[ra] |= mark;
+        flags[rb] |= mark;
+        items[b].record = quint32(-1);
+      }
+    }
+    i = end;
+  }
   return true;
 }
 
@@ -151,12 +206,19 @@ struct Lists {
 // (which come first there), each two neighbours of one code not blank,
 // values holding a character that is, in upper case, no "0"-"9" or "A"-"Z",
 // and sales tax codes, not blank, that no code of the sales tax table
-// equals (only with reference). What each record is found to be is worked
-// out first in table order, which reads the fields one after the other.
-Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn& codes,
-                const tableprep::FieldColumn& staxCodes, const std::vector<quint32>& order,
-                const tableprep::FieldColumns* reference) {
-  enum : unsigned char { kBlankKey = 1, kBlankCode = 2, kInvalidKey = 4, kInvalidCode = 8, kMissing = 16 };
+// equals (only with reference). Code order is that of a stable sort on the
+// search keys (first, or table order when empty) and then on the codes.
+// What each record is found to be is worked out first in table order,
+// which reads the fields one after the other; only the records some list
+// holds are then put in code order, since the lists are the same in the
+// order of those alone: every neighbour of one code is among them. False
+// when the memory for the work cannot be had.
+bool TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn& codes,
+               const tableprep::FieldColumn& staxCodes, qint64 n, const std::vector<quint32>& first,
+               const tableprep::FieldColumns* reference, Lists& out) {
+  enum : unsigned char {
+    kBlankKey = 1, kBlankCode = 2, kInvalidKey = 4, kInvalidCode = 8, kMissing = 16, kShared = 32
+  };
   const tableprep::ByteRules& rules = Rules();
   const auto invalid = [&rules](QByteArrayView v) {
     for (char b : v)
@@ -168,17 +230,11 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
     for (qint64 j = 0; j < reference->records; ++j) known.Add(Value(reference->columns[0], j));
   known.Seal();
 
-  const qint64 n = qint64(order.size());
-  // What each record is found to be, beside its code, so that the pass in
-  // code order, which reads the records far apart, reaches both at once;
-  // in memory of large pages, which that pass misses far less.
-  const qsizetype w = codes.width, stride = w + 1;
-  Arena memory(size_t(n * stride) + 64);
-  std::vector<unsigned char> fallback;
-  unsigned char* entries = memory.Take<unsigned char>(size_t(n * stride));
-  if (!entries) {
-    fallback.resize(size_t(n * stride));
-    entries = fallback.data();
+  std::vector<unsigned char> flags;
+  try {
+    flags.assign(size_t(n), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   RecordList blankKeys;
   for (qint64 r = 0; r < n; ++r) {
@@ -189,28 +245,33 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
     if (invalid(k)) f |= kInvalidKey;
     if (invalid(c)) f |= kInvalidCode;
     if (reference && !t.isEmpty() && !known.Has(t)) f |= kMissing;
-    unsigned char* s = entries + r * stride;
-    s[0] = f;
-    if (w > 0) std::memcpy(s + 1, codes.bytes.constData() + r * w, size_t(w));
+    flags[size_t(r)] = f;
     if (f & kBlankKey) blankKeys.Add(r);
   }
-  const auto code = [&](quint32 r) {
-    const char* p = reinterpret_cast<const char*>(entries + qint64(r) * stride + 1);
-    qsizetype m = w;
-    while (m > 0 && *p == ' ') ++p, --m;
-    while (m > 0 && p[m - 1] == ' ') --m;
-    return QByteArrayView(p, m);
-  };
-  RecordList blankCodes, duplicates, invalidKeys, invalidCodes, missing;
-  // The record needed some steps on is fetched ahead.
-  constexpr qint64 kAhead = 16;
+  if (!MarkSharedCodes(codes, n, kShared, flags.data())) return false;
+
+  // The records some list in code order holds, in key order.
+  constexpr unsigned char kListed = kBlankCode | kInvalidKey | kInvalidCode | kMissing | kShared;
+  std::vector<quint32> picked;
   for (qint64 i = 0; i < n; ++i) {
+    const quint32 r = first.empty() ? quint32(i) : first[size_t(i)];
+    if (flags[r] & kListed) picked.push_back(r);
+  }
+  const qint64 m = qint64(picked.size());
+  std::vector<quint32> order(picked.size());
+  if (!dbf::SortRecords(
+          m, codes.width, [&](qint64 i, unsigned char* key) { return Ranks(Value(codes, picked[size_t(i)]), key); },
+          false, order.data()))
+    return false;
+  for (quint32& i : order) i = picked[i];
+
+  RecordList blankCodes, duplicates, invalidKeys, invalidCodes, missing;
+  for (qint64 i = 0; i < m; ++i) {
     const quint32 r = order[size_t(i)];
-    if (i + kAhead < n) __builtin_prefetch(entries + qint64(order[size_t(i + kAhead)]) * stride);
-    const unsigned char f = entries[qint64(r) * stride];
+    const unsigned char f = flags[r];
     if (f & kBlankCode) {
       blankCodes.Add(r);
-    } else if (i + 1 < n && Compare(code(r), code(order[size_t(i + 1)])) == 0) {
+    } else if ((f & kShared) && i + 1 < m && Compare(Value(codes, r), Value(codes, order[size_t(i + 1)])) == 0) {
       duplicates.Add(r);
       duplicates.Add(order[size_t(i + 1)]);
     }
@@ -218,8 +279,9 @@ Lists TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn
     if (f & kInvalidCode) invalidCodes.Add(r);
     if (f & kMissing) missing.Add(r);
   }
-  return {blankKeys.Text(), blankCodes.Text(), duplicates.Text(), invalidKeys.Text(), invalidCodes.Text(),
-          missing.Text()};
+  out = {blankKeys.Text(), blankCodes.Text(), duplicates.Text(), invalidKeys.Text(), invalidCodes.Text(),
+         missing.Text()};
+  return true;
 }
 
 }  // namespace
@@ -254,8 +316,10 @@ void CustomerCheck(CheckHost& host) {
   const tableprep::FieldColumn& searchKeys = custFields.columns[0];
   const tableprep::FieldColumn& codes = custFields.columns[1];
   const tableprep::FieldColumn& staxCodes = custFields.columns[2];
-  std::vector<quint32> byCode;
-  if (!CodeOrder(searchKeys, codes, n, byCode)) {
+  std::vector<quint32> byKey;
+  Lists lists;
+  if (!KeyOrder(searchKeys, n, byKey) ||
+      !TestLists(searchKeys, codes, staxCodes, n, byKey, staxRead ? &staxFields : nullptr, lists)) {
     AddUnreadableRow(host, group, path, QStringLiteral("there is not enough memory to check it"));
     run.End();
     return;
@@ -271,7 +335,6 @@ void CustomerCheck(CheckHost& host) {
                  QLatin1String(field));
   };
 
-  const Lists lists = TestLists(searchKeys, codes, staxCodes, byCode, staxRead ? &staxFields : nullptr);
   QString list = lists.blankKeys;
   if (!list.isEmpty())
     row(Res(50050), Words({50060, 50032, 50071, 50075}) + search + inTable + QLatin1Char('.'),
