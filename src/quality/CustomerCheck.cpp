@@ -2,7 +2,6 @@
 // check (cmdSTax2_Click and its copy).
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
