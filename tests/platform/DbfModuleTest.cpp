@@ -100,6 +100,28 @@ TEST(DbfSort, KeysOfEveryRankOrderAsWhole) {
   }
 }
 
+TEST(DbfSort, KeysDifferingInTheirLastRanksOrderAsWhole) {
+  // Keys of whole words that differ only in their last one to three ranks
+  // (one radix pass or several, odd and even), some a rank short, so that
+  // the first word read after the shared ranks reaches the key's end and
+  // the record numbers must end in the caller's order.
+  std::mt19937 random(13);
+  for (const int width : {8, 16}) {
+    for (const int varying : {1, 2, 3}) {
+      std::vector<std::vector<unsigned char>> keys(1500);
+      for (auto& key : keys) {
+        key.assign(size_t(width - varying), 'K');
+        for (int i = 0; i < varying; ++i) key.push_back(static_cast<unsigned char>('0' + random() % 4));
+        if (random() % 5 == 0) key.pop_back();
+      }
+      for (bool descending : {false, true}) {
+        SCOPED_TRACE(testing::Message() << width << " " << varying << " " << descending);
+        ExpectTheStableOrder(keys, width, descending);
+      }
+    }
+  }
+}
+
 TEST(DbfBlocks, PiecesOfAnySizeReachTheFileInTheirOrder) {
   // Pieces of half a block and more are written as they lie when nothing is
   // gathered before them and gathered otherwise: mixed with small ones, the
