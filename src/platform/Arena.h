@@ -6,7 +6,8 @@
 // pass makes the pages as it fills them, in large pages where the system
 // has them, so that no page is made before it is needed and records far
 // apart are reached without a page-table walk each.
-// Handed out in pieces, freed together.
+// Handed out in pieces, freed together. Its memory reads as zero until
+// written (the sorter leaves its keys' padding unwritten on that).
 #include <cstddef>
 
 class Arena {
