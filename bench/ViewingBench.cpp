@@ -1,6 +1,7 @@
 // The grid viewer on a large customer table: opening the window (the whole
-// table read into the grid, columns sized) and one header click sorting a
-// column as text. Each reports records per second, its peak memory
+// table read into the grid, columns sized), one header click sorting a
+// column as text, and a walk of every row's cells of the sorted grid in the
+// grid's order, as its print reads them. Each reports records per second, its peak memory
 // (peak_MB, the process's high-water mark; base_MB what it held before the
 // work) and the table's size (table_MB). Run one size at a time.
 #include <benchmark/benchmark.h>
@@ -115,7 +116,30 @@ void BM_GridViewerSortCustomers(benchmark::State& state) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The sort is made before the measure: the walk reads the records in the
+// order of a text column, each row somewhere else in the table.
+void BM_GridViewerWalkSortedCustomers(benchmark::State& state) {
+  EnsureApplication();
+  const int n = int(state.range(0));
+  Folder folder(n);
+  frmViewGrid* f = OpenCustomers();
+  if (f) f->FG1_ColumnClick(2);
+  StartMeasure(state);
+  for (auto _ : state) {
+    qint64 chars = 0;
+    if (f)
+      for (int r = 1, rows = f->FG1->Rows(), columns = f->FG1->Columns(); r <= rows; ++r)
+        for (int c = 2; c <= columns; ++c) chars += f->FG1->CellText(r, c).size();
+    benchmark::DoNotOptimize(chars);
+  }
+  benchmem::ReportPeak(state);
+  state.SetItemsProcessed(state.iterations() * n);
+  if (f) f->Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GridViewerOpenCustomers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridViewerSortCustomers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridViewerWalkSortedCustomers)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
