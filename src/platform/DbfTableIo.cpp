@@ -50,14 +50,21 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
   const qint64 winEnd = winStart_ + win_.size();
   if (hasWin_ && off >= winStart_ && off + avail <= winEnd) {
     std::memcpy(dst, win_.constData() + (off - winStart_), size_t(avail));
+    jumped_ = false;
     return avail;
   }
   const bool onward = hasWin_ && off >= winStart_ && off <= winEnd;
   // A failed file holds nothing gathered: what it has on disk still reads.
   if (failure_.isEmpty() && !Flush(error)) return -1;
-  // A scan reads ahead in growing blocks; a jump reads a small one.
+  // A scan reads ahead in growing blocks; a jump reads a small one, and a
+  // jump from a jump (records read in some other order than the file's, as
+  // a sorted grid reads them) no more than a page, so that such a walk does
+  // not copy a block for each record. Reads in order grow again from the
+  // small block.
   nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
-  const qint64 want = std::min(std::max(nextRead_, avail), size_ - off);
+  const qint64 ahead = !onward && jumped_ ? kJumpRead : nextRead_;
+  jumped_ = !onward;
+  const qint64 want = std::min(std::max(ahead, avail), size_ - off);
   win_.resize(want);
   const qint64 got = dbf::ReadAt(fd_, off, win_.data(), want, error);
   if (got < 0) {

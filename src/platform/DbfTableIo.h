@@ -34,6 +34,7 @@ class TableIo {
  public:
   static constexpr qint64 kBlock = dbf::kBlock;
   static constexpr qint64 kFirstRead = 32 << 10;
+  static constexpr qint64 kJumpRead = 4 << 10;
   static constexpr qint64 kHead = 32;
 
   TableIo(int fd, bool writable);
@@ -95,6 +96,7 @@ class TableIo {
   QByteArray win_;
   qint64 dirtyLo_ = 0, dirtyHi_ = 0;  // gathered, within the window
   qint64 nextRead_ = kFirstRead;
+  bool jumped_ = false;  // the last read went to the file for a jump, and none was served from its window since
   char head_[kHead] = {};
   qint64 headLo_ = 0, headHi_ = 0;  // the waiting count (and its neighbours)
   off_t stampSize_ = -1;  // the file as last read or written here

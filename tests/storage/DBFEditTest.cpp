@@ -366,6 +366,39 @@ TEST(DBFEdit, PackOfATableOfManyBlocksKeepsEveryKeptRecordInOrder) {
   EXPECT_TRUE(t.bytes() == Table(kept, "\x1a"));
 }
 
+// Records visited in a scattered order (as a sorted grid reads them), then
+// backwards, by strides, and in order again, over a table of many blocks
+// with a short last record and a change another instance writes midway:
+// each reads as the file holds it.
+TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
+  constexpr int kRecords = 20000;
+  QList<QByteArray> records;
+  for (int r = 1; r <= kRecords; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  QByteArray bytes = Table(records);
+  bytes.chop(7);  // the last record's tail
+  TableFile t(bytes);
+  DBFEdit a, b;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(b.FileOpen(t.path));
+  QList<qint32> walk;
+  for (int i = 0; i < kRecords; ++i) walk << qint32((qint64(i) * 7919) % kRecords) + 1;
+  for (qint32 r = kRecords; r >= 1; --r) walk << r;
+  for (qint32 r = 1; r <= kRecords; r += 3) walk << r;
+  for (qint32 r = 1; r <= kRecords; ++r) walk << r;
+  for (int i = 0; i < walk.size(); ++i) {
+    const qint32 r = walk[i];
+    if (i == kRecords / 2 || i == kRecords * 2 + 100) {
+      ASSERT_TRUE(b.Go(r));
+      b.WriteData("C_CODE", "B" + QString::number(i));
+      ASSERT_TRUE(b.UpDate());
+      records[r - 1] = Rec(' ', {"S" + QByteArray::number(r), "B" + QByteArray::number(i)});
+    }
+    ASSERT_TRUE(a.Go(r));
+    ASSERT_EQ(a.FieldBytes(1).toByteArray() + a.FieldBytes(2).toByteArray(), records[r - 1].mid(1, 16))
+        << i << " " << r;
+  }
+}
+
 TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
   TableFile t(Table({Rec(' ', {"ALPHA", "A1"}), Rec(' ', {"\x80\xe9T\x9f", "B2"})}));
   DBFEdit db;
