@@ -58,11 +58,11 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
   if (failure_.isEmpty() && !Flush(error)) return -1;
   // A scan reads ahead in growing blocks; a jump reads a small one, and a
   // jump from a jump (records read in some other order than the file's, as
-  // a sorted grid reads them) no more than a page, so that such a walk does
+  // a sorted grid reads them) only what was asked, so that such a walk does
   // not copy a block for each record. Reads in order grow again from the
   // small block.
   nextRead_ = onward ? std::min(nextRead_ * 2, kBlock) : kFirstRead;
-  const qint64 ahead = !onward && jumped_ ? kJumpRead : nextRead_;
+  const qint64 ahead = !onward && jumped_ ? 0 : nextRead_;
   jumped_ = !onward;
   const qint64 want = std::min(std::max(ahead, avail), size_ - off);
   win_.resize(want);

@@ -34,7 +34,6 @@ class TableIo {
  public:
   static constexpr qint64 kBlock = dbf::kBlock;
   static constexpr qint64 kFirstRead = 32 << 10;
-  static constexpr qint64 kJumpRead = 4 << 10;
   static constexpr qint64 kHead = 32;
 
   TableIo(int fd, bool writable);
