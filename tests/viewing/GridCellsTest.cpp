@@ -117,23 +117,7 @@ std::string Digest(vbalGrid* g) {
   return hash.result().toHex().left(32).toStdString();
 }
 
-class GridCells : public ViewingTest {
- protected:
-  frmViewGrid* Open(forms::TableFlag flag, qint32 start) {
-    forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
-    return forms::Find<frmViewGrid>();
-  }
-  // The customer grid opened on a quality-check result row.
-  frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
-    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    r.QCViewField = field;
-    r.QCViewLevel = level;
-    forms::Open(QStringLiteral("frmViewGrid"), r);
-    return forms::Find<frmViewGrid>();
-  }
-};
+class GridCells : public GridViewingTest {};
 
 TEST_F(GridCells, EveryCellOfTheViewerModesAndTheirSortsMatchesItsDigest) {
   struct Step {

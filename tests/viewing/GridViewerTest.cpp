@@ -17,22 +17,8 @@ using namespace basCommon;
 
 namespace {
 
-class GridViewer : public ViewingTest {
+class GridViewer : public GridViewingTest {
  protected:
-  frmViewGrid* Open(forms::TableFlag flag, qint32 start = 0) {
-    forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
-    return forms::Find<frmViewGrid>();
-  }
-  // The customer grid opened on a quality-check result row.
-  frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
-    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
-    r.FromQCResults = true;
-    r.QCViewTarget = target;
-    r.QCViewField = field;
-    r.QCViewLevel = level;
-    forms::Open(QStringLiteral("frmViewGrid"), r);
-    return forms::Find<frmViewGrid>();
-  }
   static QStringList Column(vbalGrid* g, int c, int from = 1) {
     QStringList out;
     for (int r = from; r <= g->Rows(); ++r) out << g->CellText(r, c);

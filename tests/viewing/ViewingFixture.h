@@ -17,6 +17,7 @@
 #include "storage/StorageState.h"
 #include "viewing/GridReports.h"
 #include "viewing/ViewingForms.h"
+#include "viewing/frmViewGrid.h"
 
 using Record = QMap<QString, QString>;
 using forms::TableRequest;
@@ -85,6 +86,25 @@ class ViewingTest : public ::testing::Test {
 
  private:
   std::unique_ptr<ProgramFolder> folder_;
+};
+
+// The grid viewer opened as its openers open it.
+class GridViewingTest : public ViewingTest {
+ protected:
+  frmViewGrid* Open(forms::TableFlag flag, qint32 start = 0) {
+    forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
+    return forms::Find<frmViewGrid>();
+  }
+  // The customer grid opened on a quality-check result row.
+  frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
+    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
+    r.FromQCResults = true;
+    r.QCViewTarget = target;
+    r.QCViewField = field;
+    r.QCViewLevel = level;
+    forms::Open(QStringLiteral("frmViewGrid"), r);
+    return forms::Find<frmViewGrid>();
+  }
 };
 
 // Keeps the report as pages of lines, noting bold lines with a leading "*".
