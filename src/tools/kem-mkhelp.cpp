@@ -4,10 +4,10 @@
 // and index; every other file of the folder is a member as it stands.
 // Refuses a contents or index entry whose topic is missing and a topic
 // without text, so that no help page is ever empty.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include "platform/HelpFile.h"
@@ -26,7 +26,10 @@ QByteArray Read(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // Reading a topic's text lays out its HTML, which needs the fonts of a GUI
+  // application; it never shows a window, so the offscreen platform serves.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 3) return Fail(QStringLiteral("usage: kem-mkhelp <topic folder> <help file> [copies...]"));
   const QDir src(args[1]);
