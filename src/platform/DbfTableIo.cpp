@@ -1,6 +1,7 @@
 #include "DbfTableIo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,16 @@
 
 namespace dbfedit_detail {
 
+namespace {
+
+// The read mappings the tables hold at once: the process has few guarded
+// slots, and the jobs that map a whole table for a while (sort, pack) keep
+// theirs.
+constexpr int kReadMappings = 8;
+std::atomic<int> gReadMappings{0};
+
+}  // namespace
+
 TableIo::TableIo(int fd, bool writable) : fd_(fd), writable_(writable) {
   Refresh();
 }
@@ -20,6 +31,7 @@ TableIo::~TableIo() {
   Flush(&ignored);
   Release();
   map_.Unmap();
+  DropReads();
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -27,6 +39,7 @@ void TableIo::Upgrade(int fd) {
   QString ignored;
   Flush(&ignored);
   map_.Unmap();
+  DropReads();
   ::close(fd_);
   fd_ = fd;
   writable_ = true;
@@ -66,7 +79,8 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
   jumped_ = !onward;
   const qint64 want = std::min(std::max(ahead, avail), size_ - off);
   win_.resize(want);
-  const qint64 got = dbf::ReadAt(fd_, off, win_.data(), want, error);
+  const qint64 got =
+      ahead == 0 && ReadMapped(off, win_.data(), want) ? want : dbf::ReadAt(fd_, off, win_.data(), want, error);
   if (got < 0) {
     hasWin_ = false;
     win_.clear();
@@ -78,6 +92,41 @@ qint64 TableIo::Read(qint64 off, char* dst, qint64 n, QString* error) {
   const qint64 copied = std::min(avail, got);
   std::memcpy(dst, win_.constData(), size_t(copied));
   return copied;
+}
+
+bool TableIo::ReadMapped(qint64 off, char* dst, qint64 n) {
+  if (!readsUsable_ || off + n > disk_) return false;
+  if (off + n > reads_.size()) {
+    // The file grew past the mapping (appends of ours): it is mapped again
+    // only once it has grown by an eighth, so that appends between jumps
+    // do not map the whole file each time.
+    if (reads_.data() && disk_ - reads_.size() < reads_.size() / 8) return false;
+    DropReads();
+    // Pages are mapped as they are read: a few jumps into a large table
+    // that is not in memory read no more of it than they touch.
+    if (gReadMappings.fetch_add(1) >= kReadMappings || !reads_.Map(fd_, disk_, false)) {
+      --gReadMappings;
+      readsUsable_ = false;
+      return false;
+    }
+  }
+  std::memcpy(dst, reads_.data() + off, size_t(n));
+  // Another program shortened the file: past its new end the mapping reads
+  // zeros, within the last page it holds without a word (no fault). The
+  // read of the file tells what it holds; a record with a zero byte of its
+  // own is only read twice.
+  if (reads_.Cut()) {
+    DropReads();
+    readsUsable_ = false;
+    return false;
+  }
+  return std::memchr(dst, 0, size_t(n)) == nullptr;
+}
+
+void TableIo::DropReads() {
+  if (!reads_.data()) return;
+  reads_.Unmap();
+  --gReadMappings;
 }
 
 bool TableIo::Gather(qint64 off, qint64 stride, qint64 width, qint64 count, char* dst, QString* error) {
@@ -148,6 +197,7 @@ bool TableIo::Flush(QString* error) {
     return false;
   }
   bool ok = true;
+  const bool wrote = Pending() || ownWrite_;
   if (dirtyHi_ > dirtyLo_) {
     ok = WriteAll(dirtyLo_, win_.constData() + (dirtyLo_ - winStart_), dirtyHi_ - dirtyLo_, error);
     // Gathered blocks are records appended in bulk: they start on their way
@@ -163,7 +213,10 @@ bool TableIo::Flush(QString* error) {
   if (!ok) {
     failure_ = error->isEmpty() ? QStringLiteral("a gathered write failed") : *error;
     Refresh();
-  } else {
+  } else if (wrote) {
+    // Nothing of ours changed the file since the stamp: it stays, so that a
+    // read (which flushes first) costs no look at the file, and a change by
+    // another program since is still seen on the next open.
     Stamp();
   }
   return ok;
@@ -180,6 +233,7 @@ void TableIo::Kill() {
   Flush(&ignored);
   Release();
   map_.Unmap();
+  DropReads();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
@@ -256,6 +310,8 @@ void TableIo::Stamp() {
 
 void TableIo::Refresh() {
   map_.Unmap();
+  DropReads();
+  readsUsable_ = true;
   hasWin_ = false;
   win_.clear();
   dirtyLo_ = dirtyHi_ = 0;

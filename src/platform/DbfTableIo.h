@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "platform/DbfHeader.h"
+#include "platform/ReadMapping.h"
 #include "platform/SharedMapping.h"
 
 namespace dbfedit_detail {
@@ -74,6 +75,11 @@ class TableIo {
   static std::map<std::pair<dev_t, ino_t>, std::weak_ptr<TableIo>>& Registry();
 
  private:
+  // n bytes at off, all on disk, copied from the file's read mapping (made
+  // on the first such read); false when they cannot be had so and are to
+  // be read from the file.
+  bool ReadMapped(qint64 off, char* dst, qint64 n);
+  void DropReads();
   bool WriteAll(qint64 off, const char* p, qint64 n, QString* error);
   bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error);
   bool WriteHead(qint64 off, const char* p, qint64 n, QString* error);
@@ -103,6 +109,11 @@ class TableIo {
   bool ownWrite_ = false;  // written straight through since the stamp
   QString failure_;        // the first failed flush, repeated by every later write
   dbf::SharedMapping map_;
+  // The records read alone (a jump from a jump) come from here: no system
+  // call a record. Given up for good (until the file is taken afresh) when
+  // it cannot be had or the file was found shorter than mapped.
+  dbf::ReadMapping reads_;
+  bool readsUsable_ = true;
 };
 
 }  // namespace dbfedit_detail

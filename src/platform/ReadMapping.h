@@ -23,9 +23,11 @@ class ReadMapping {
   ReadMapping(const ReadMapping&) = delete;
   ReadMapping& operator=(const ReadMapping&) = delete;
 
-  // Maps the first size bytes of fd (size > 0). False when it cannot; the
-  // caller then reads the file instead.
-  bool Map(int fd, qint64 size);
+  // Maps the first size bytes of fd (size > 0), their pages mapped at once
+  // (populate) or as they are first read. False when it cannot; the caller
+  // then reads the file instead.
+  bool Map(int fd, qint64 size, bool populate = true);
+  qint64 size() const { return length_; }
   const char* data() const { return map_; }
   // Whether the file was found shorter than mapped since Map.
   bool Cut() const;

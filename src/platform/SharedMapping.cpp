@@ -141,7 +141,7 @@ void SharedMapping::Unmap() {
   length_ = 0;
 }
 
-bool ReadMapping::Map(int fd, qint64 size) {
+bool ReadMapping::Map(int fd, qint64 size, bool populate) {
   Unmap();
   if (size <= 0) return false;
   InstallGuard();
@@ -149,7 +149,7 @@ bool ReadMapping::Map(int fd, qint64 size) {
   bool expected = false;
   while (slot < kSlots && !gSlots[slot].taken.compare_exchange_strong(expected, true)) expected = false, ++slot;
   if (slot == kSlots) return false;
-  void* m = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+  void* m = ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd, 0);
   if (m == MAP_FAILED) {
     gSlots[slot].taken.store(false);
     return false;

@@ -399,6 +399,63 @@ TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
   }
 }
 
+// Records read in some other order than the file's (each a jump from the
+// last), with records appended since: a few, then more than the table held.
+TEST(DBFEdit, RecordsReadInAnyOrderTakeInTheRecordsAppendedSince) {
+  QList<QByteArray> records;
+  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  TableFile t(Table(records, "\x1a"));
+  DBFEdit a;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  const auto walk = [&](int added) {
+    const qint32 n = a.NoRecords;
+    ASSERT_EQ(n, records.size());
+    for (qint32 i = 0; i < n; ++i) {
+      const qint32 r = qint32((qint64(i) * 7919) % n) + 1;
+      ASSERT_TRUE(a.Go(r));
+      ASSERT_EQ(QByteArray(a.RecordBytes(), 32), records[r - 1].mid(1)) << added << " " << r;
+    }
+  };
+  walk(0);
+  for (int added : {10, 2500}) {
+    for (int i = 0; i < added; ++i) {
+      const QByteArray code = "A" + QByteArray::number(records.size());
+      ASSERT_TRUE(a.Go(-5));
+      a.WriteData("C_CODE", QString::fromLatin1(code));
+      ASSERT_TRUE(a.UpDate());
+      records << Rec(' ', {"", code});
+    }
+    walk(added);
+  }
+}
+
+// Another program cuts the table short in the middle of a record while its
+// records are read in some other order than the file's: the records it
+// still holds read as stored, the cut one as far as it is held, the rest
+// (in the page of the cut and past it) as blanks, and the program goes on.
+TEST(DBFEdit, RecordsReadInAnyOrderOfATableAnotherProgramShortenedAreWhatIsLeft) {
+  QList<QByteArray> records;
+  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  TableFile t(Table(records, "\x1a"));
+  const QByteArray stored = t.bytes();
+  DBFEdit a;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  for (qint32 i = 0; i < 500; ++i) ASSERT_TRUE(a.Go(qint32((qint64(i) * 7919) % 2000) + 1));
+  const qint64 flags = 32 * 5 + 1, cut = flags + 1000 * 33 + 12;  // record 1001 ends within its second field
+  {
+    QFile other(t.path);
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.resize(cut));
+  }
+  const QByteArray left = stored.left(cut).leftJustified(stored.size(), ' ');
+  QList<qint32> order{5, 1003, 1001, 999, 1600};  // the page of the cut first, then pages past it
+  for (qint32 i = 0; i < 2000; ++i) order << qint32((qint64(i) * 7919) % 2000) + 1;
+  for (const qint32 r : order) {
+    ASSERT_TRUE(a.Go(r));
+    ASSERT_EQ(QByteArray(a.RecordBytes(), 32), left.mid(flags + qint64(r - 1) * 33 + 1, 32)) << r;
+  }
+}
+
 TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
   TableFile t(Table({Rec(' ', {"ALPHA", "A1"}), Rec(' ', {"\x80\xe9T\x9f", "B2"})}));
   DBFEdit db;
