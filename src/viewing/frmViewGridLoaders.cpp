@@ -3,6 +3,7 @@
 // their two heading rows, and the hidden print settings grid.
 #include <QFontMetricsF>
 #include <QProgressBar>
+#include <cstring>
 
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
@@ -134,8 +135,15 @@ class TableRows : public vbalGrid::RowSource {
       const unsigned char u = static_cast<unsigned char>(c);
       return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0;
     };
-    while (*from < *to && space(p[*from])) ++*from;
+    // Fields are mostly padding, many all of it: eight blanks at a time
+    // from the end, then byte by byte.
+    constexpr quint64 kBlanks = 0x2020202020202020ull;
+    for (quint64 w; *to - *from >= 8; *to -= 8) {
+      std::memcpy(&w, p + *to - 8, 8);
+      if (w != kBlanks) break;
+    }
     while (*to > *from && space(p[*to - 1])) --*to;
+    while (*from < *to && space(p[*from])) ++*from;
     return true;
   }
 
