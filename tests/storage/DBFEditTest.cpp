@@ -456,6 +456,26 @@ TEST(DBFEdit, RecordsReadInAnyOrderOfATableAnotherProgramShortenedAreWhatIsLeft)
   }
 }
 
+// Another program adds a record to a table that is open here, and the
+// open instance reads on past what it had read ahead: an instance opening
+// the table afterwards still counts and reads the new record.
+TEST(DBFEdit, AnOpenAfterAnotherProgramAppendedSeesTheRecordThoughTheTableWasReadSince) {
+  QList<QByteArray> records;
+  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  TableFile t(Table(records, "\x1a"));
+  DBFEdit a;
+  ASSERT_TRUE(a.FileOpen(t.path));
+  ASSERT_TRUE(a.Go(1));
+  records << Rec(' ', {"DELTA", "D4"});
+  ASSERT_TRUE(WriteAll(t.path, Table(records, "\x1a")));
+  ASSERT_TRUE(a.Go(1990));
+  DBFEdit b;
+  ASSERT_TRUE(b.FileOpen(t.path));
+  EXPECT_EQ(b.NoRecords, 2001);
+  ASSERT_TRUE(b.Go(2001));
+  EXPECT_EQ(b.GetData("C_SEARCH").toString().trimmed(), "DELTA");
+}
+
 TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
   TableFile t(Table({Rec(' ', {"ALPHA", "A1"}), Rec(' ', {"\x80\xe9T\x9f", "B2"})}));
   DBFEdit db;
