@@ -40,7 +40,9 @@ constexpr int kUnstorableLine = 14078;
 constexpr int kUnstorableListed = 10;  // lines named in the end message
 constexpr int kNamesNoField = 14080;
 constexpr int kNoKeyField = 14081;  // %1 the key field
-constexpr qsizetype kAppendBlock = qsizetype(1) << 16;  // bytes of records appended at a time
+// Bytes of records appended at a time: a block as large as the table engine
+// writes from the caller's memory without gathering it again.
+constexpr qsizetype kAppendBlock = dbf::kBlock;
 
 QString TrimBlanks(const QString& s) {
   qsizetype b = 0, e = s.size();
@@ -485,6 +487,13 @@ void ImportEngine::ImportDataFile() {
     const qsizetype stored = table_->Recordlength;
     const qint32 perBlock = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, stored)));
     QByteArray gathered(perBlock * stored + 1, Qt::Uninitialized);
+    // Every place in the block starts as the record every line starts as;
+    // a line then puts only the fields its columns fill, each whole (what
+    // the line leaves of a field taken from that record again).
+    for (qint32 k = 0; k < perBlock; ++k) {
+      gathered[k * stored] = ' ';
+      std::memcpy(gathered.data() + k * stored + 1, start.constData(), size_t(width));
+    }
     qint32 count = 0;
     auto appendGathered = [&]() -> bool {
       const qint32 before = table_->NoRecords;
@@ -556,18 +565,23 @@ void ImportEngine::ImportDataFile() {
       if (ok) {
         table_->ClearError();
         char* const record = gathered.data() + count * stored + 1;
+        // The end mark after the last block may stand in this flag.
         record[-1] = ' ';
-        std::memcpy(record, start.constData(), size_t(width));
         ok = literalsOk;
         for (const Column& c : columns) {
-          if (c.column >= qsizetype(values.size())) continue;
-          const Piece value = values[c.column];
-          if (value.size == 0) continue;
           char* const at = record + c.at;
+          const char* const blank = start.constData() + c.at;
+          const Piece value = c.column < qsizetype(values.size()) ? values[c.column] : Piece{0, 0};
+          if (value.size == 0) {
+            std::memcpy(at, blank, size_t(c.width));
+            continue;
+          }
           // Text goes into the record as WriteData puts it: cut to the
           // width, and padded by the blanks the record starts with.
           if (c.type != 'N' && c.type != 'D') {
-            std::memcpy(at, d + value.at, size_t(std::min<qsizetype>(value.size, c.width)));
+            const qsizetype n = std::min<qsizetype>(value.size, c.width);
+            std::memcpy(at, d + value.at, size_t(n));
+            std::memcpy(at + n, blank + n, size_t(c.width - n));
             continue;
           }
           if (c.type == 'N' && PutPlainNumber(d + value.at, value.size, at, c.width, c.decimals)) continue;

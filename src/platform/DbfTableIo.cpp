@@ -168,6 +168,23 @@ bool TableIo::Write(qint64 off, const char* p, qint64 n, bool deferHead, QString
     return false;
   }
   if (off + n <= disk_ && !(deferHead && Pending())) return WriteThrough(off, p, n, error);
+  if (n >= kBlock / 2 && off >= kHead && !deferHead) {
+    // After what was gathered before it, so that the file gets its bytes
+    // in the order they were written.
+    if (!Flush(error)) return false;
+    if (off <= disk_) {
+      // What was read ahead over these bytes is no longer the file's.
+      hasWin_ = false;
+      win_.resize(0);
+      // A block the disk does not take fails here, as an unbuffered write
+      // would: no write before it reported success for its records.
+      if (!Reserve(off + n, error) || !WriteAll(off, p, n, error)) return false;
+      size_ = std::max(size_, off + n);
+      ::sync_file_range(fd_, off, n, SYNC_FILE_RANGE_WRITE);
+      Stamp();
+      return true;
+    }
+  }
   const qint64 winEnd = winStart_ + win_.size();
   if (!(hasWin_ && off >= winStart_ && off <= winEnd && off + n - winStart_ <= kBlock + kHead)) {
     if (off + n <= kHead && (!hasWin_ || winStart_ >= kHead)) return WriteHead(off, p, n, error);

@@ -12,6 +12,11 @@
 // bytes is reserved on the disk when they are gathered, so that a full disk
 // fails the write that asked, as an unbuffered write would.
 //
+// A write of about a block or more at the end of the file (records
+// appended in bulk, already in a block of the caller's) is not gathered:
+// it goes to the file from the caller's memory at once, after whatever was
+// gathered before it.
+//
 // A gathered block that fails to reach the file takes with it records whose
 // writes already reported success. From then on the file is failed: every
 // write and flush fails with that first error until the file is closed (the

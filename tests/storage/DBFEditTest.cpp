@@ -12,6 +12,7 @@
 #include "FileSizeLimit.h"
 #include "ProgramFolder.h"
 #include "platform/Ansi.h"
+#include "platform/DbfHeader.h"
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
@@ -319,6 +320,40 @@ TEST(DBFEdit, AppendRecordsWritesWhatOneAtATimeWrites) {
     b.FileClose();
     EXPECT_EQ(Show(block.bytes()), Show(one.bytes())) << c.name;
   }
+}
+
+// A block of stored records large enough to go to the file at once,
+// between appends that are gathered, with a read of the file's end before
+// it and of its records after: the same file as one record at a time, and
+// every read gives what was appended.
+TEST(DBFEdit, ALargeBlockBetweenGatheredAppendsKeepsTheOrderAndReadsBack) {
+  TableFile one(Table(kThree, "\x1a")), mixed(Table(kThree, "\x1a"));
+  const qint32 big = qint32(dbf::kBlock / 33);
+  auto record = [](qint32 i) { return Rec(' ', {"S" + QByteArray::number(i), QByteArray::number(i % 100000)}); };
+  auto put = [&](DBFEdit& t, qint32 i) {
+    const QByteArray r = record(i);
+    std::copy(r.begin() + 1, r.end(), t.RecordBytes());
+    return t.AppendRecord();
+  };
+  DBFEdit a, b;
+  ASSERT_TRUE(a.FileOpen(one.path) && b.FileOpen(mixed.path));
+  qint32 next = 0;
+  for (; next < big + 40; ++next) ASSERT_TRUE(put(a, next));
+  for (qint32 i = 0; i < 20; ++i) ASSERT_TRUE(put(b, i));
+  ASSERT_TRUE(b.Go(3 + 20));  // read ahead over the end mark
+  QByteArray stored;
+  for (qint32 i = 20; i < 20 + big; ++i) stored += record(i);
+  stored += ' ';
+  ASSERT_TRUE(b.AppendStoredRecords(stored.data(), big)) << b.LastError().toStdString();
+  for (qint32 i = 20 + big; i < next; ++i) ASSERT_TRUE(put(b, i));
+  for (const qint32 i : {20, 21, 20 + big / 2, 19 + big, 20 + big, next - 1}) {
+    ASSERT_TRUE(b.Go(4 + i)) << i;
+    EXPECT_EQ(b.GetData("C_SEARCH").toString().trimmed(), QStringLiteral("S%1").arg(i));
+  }
+  EXPECT_EQ(b.NoRecords, a.NoRecords);
+  a.FileClose();
+  b.FileClose();
+  EXPECT_EQ(mixed.bytes(), one.bytes());
 }
 
 TEST(DBFEdit, PackKeepsAllButStarFlags) {
