@@ -52,6 +52,30 @@ inline qsizetype FindEither(const char* d, qsizetype from, qsizetype to, char a,
   return i;
 }
 
+// FindEither that also tells whether a byte above 127 stands before the
+// place found: *high is set when one does, and left alone otherwise.
+inline qsizetype FindEitherNotingHigh(const char* d, qsizetype from, qsizetype to, char a, char b, bool* high) {
+  using namespace detail;
+  const quint64 pa = kOnes * quint8(a), pb = kOnes * quint8(b);
+  quint64 highs = 0;
+  qsizetype i = from;
+  for (; to - i >= 8; i += 8) {
+    const quint64 w = Load(d + i);
+    if (const quint64 hit = LowestZero(w ^ pa) | LowestZero(w ^ pb)) {
+      // Only the bytes below the one found.
+      const int below = std::countr_zero(hit) & ~7;
+      if (below > 0) highs |= w & kHighs & (~quint64(0) >> (64 - below));
+      if (highs) *high = true;
+      return At(i, hit);
+    }
+    highs |= w & kHighs;
+  }
+  if (highs) *high = true;
+  for (; i < to && d[i] != a && d[i] != b; ++i)
+    if (quint8(d[i]) >= 0x80) *high = true;
+  return i;
+}
+
 // Whether d[0, n) holds a zero byte.
 inline bool HasZero(const char* d, qsizetype n) {
   using namespace detail;

@@ -97,21 +97,6 @@ namespace {
 
 const QByteArrayView kBom("\xEF\xBB\xBF");
 
-bool HasHighByte(QByteArrayView bytes) {
-  const char* p = bytes.data();
-  const char* const end = p + bytes.size();
-  for (; end - p >= 8; p += 8) {
-    quint64 word;
-    std::memcpy(&word, p, 8);
-    if (word & 0x8080808080808080ull) return true;
-  }
-  for (; p < end; ++p)
-    if (uchar(*p) >= 0x80) return true;
-  return false;
-}
-
-
-
 // Whether the lines from here on are valid UTF-8. Lines end at bytes below
 // 128, which no UTF-8 sequence holds, so a stretch of the file is valid
 // UTF-8 exactly when each of its lines is. *high: whether any holds a byte
@@ -122,7 +107,7 @@ bool RestIsUtf8(LineReader& in, bool* high) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString wide;
   while (valid && in.Next(&line)) {
-    if (!HasHighByte(line)) continue;
+    if (!in.High()) continue;
     *high = true;
     const qsizetype need = decoder.requiredSpace(line.size());
     if (wide.size() < need) wide.resize(need);
@@ -162,6 +147,7 @@ bool LineReader::Seek(qint64 offset) {
   failed_ = !f || !f->seek(offset);
   pos_ = scan_ = end_ = 0;
   eof_ = false;
+  high_ = false;
   base_ = lineOffset_ = offset;
   return !failed_;
 }
@@ -202,14 +188,17 @@ bool LineReader::Skip(qsizetype n) {
   while (end_ - pos_ < n && !eof_)
     if (!Fill()) return false;
   pos_ = scan_ = qMin(pos_ + n, end_);
+  high_ = false;
   return true;
 }
 
 bool LineReader::Next(QByteArrayView* line) {
   if (failed_) return false;
+  // A new line, none of it looked through yet.
+  high_ = false;
   for (;;) {
     const char* d = buffer_.constData();
-    qsizetype i = bytescan::FindEither(d, scan_, end_, '\r', '\n');
+    qsizetype i = bytescan::FindEitherNotingHigh(d, scan_, end_, '\r', '\n', &high_);
     // A CR at the end of what is read yet may begin a CR LF.
     if (i < end_ && !(d[i] == '\r' && i + 1 == end_ && !eof_)) {
       *line = QByteArrayView(d + pos_, i - pos_);
@@ -253,7 +242,7 @@ bool DataLineReader::Choose() {
 bool DataLineReader::Next(QString* line) {
   QByteArrayView bytes;
   if (failed_ || !raw_.Next(&bytes)) return false;
-  const bool high = HasHighByte(bytes);
+  const bool high = raw_.High();
   if (!chosen_ && high && !Choose()) return false;
   if (utf8_ && high) {
     *line = QString::fromUtf8(bytes);
@@ -281,7 +270,7 @@ bool DataLineReader::NextAnsi(QByteArrayView* bytes, QString* wide, bool* decode
   if (failed_ || !raw_.Next(bytes)) return false;
   // Once the file is known to be Windows-1252, every line is as it stands.
   if (chosen_ && !utf8_) return true;
-  if (!HasHighByte(*bytes)) return true;
+  if (!raw_.High()) return true;
   if (!chosen_ && !Choose()) return false;
   if (!utf8_) return true;
   *wide = QString::fromUtf8(*bytes);

@@ -49,6 +49,9 @@ class LineReader {
   // the file and on a read error, which Failed() then tells.
   bool Next(QByteArrayView* line);
   bool Failed() const { return failed_; }
+  // Whether the line Next gave last holds a byte above 127, found as its
+  // end was looked for.
+  bool High() const { return high_; }
   // Back to the first line.
   bool Rewind();
   // Passes over the next n bytes (a byte order mark), from the first line.
@@ -71,6 +74,7 @@ class LineReader {
   qint64 lineOffset_ = 0;
   bool eof_ = false;
   bool failed_ = false;
+  bool high_ = false;  // of the line from pos_ up to scan_
 };
 
 // A data file's lines one at a time, decoded as ReadDataLines decodes them.
