@@ -9,6 +9,7 @@
 #include "platform/DbfSort.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
+#include "quality/SharedCodes.h"
 #include "quality/TableChecks.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -67,84 +68,6 @@ int Compare(QByteArrayView a, QByteArrayView b) {
 // A column of a table without the field reads as blanks.
 QByteArrayView Value(const tableprep::FieldColumn& c, qint64 r) {
   return c.width == 0 ? QByteArrayView() : c.Trimmed(r);
-}
-
-// The records in key order: a stable sort on the search keys. The
-// preparation leaves the search keys sorted, so the sort is mostly found
-// done and first stays empty, meaning table order.
-bool KeyOrder(const tableprep::FieldColumn& keys, qint64 n, std::vector<quint32>& first) {
-  bool sorted = true;
-  for (qint64 r = 0; r + 1 < n && sorted; ++r) sorted = Compare(Value(keys, r), Value(keys, r + 1)) <= 0;
-  if (sorted) return true;
-  first.resize(static_cast<size_t>(n));
-  return dbf::SortRecords(
-      n, keys.width, [&](qint64 r, unsigned char* key) { return Ranks(Value(keys, r), key); }, false, first.data());
-}
-
-// The hash of a trimmed value's ranks, so that values CompareText finds
-// equal hash alike.
-quint64 RankHash(QByteArrayView v) {
-  const tableprep::ByteRules& rules = Rules();
-  quint64 h = 14695981039346656037ull;
-  for (char b : v) h = (h ^ rules.rank[static_cast<unsigned char>(b)]) * 1099511628211ull;
-  return h ^ (h >> 29);
-}
-
-// Marks with mark, in flags, every record whose code, not blank, another
-// record's code equals. The codes' hashes are sorted (three passes of a
-// radix sort, each reading and writing in order) so that equal codes
-// meet; records of one hash are then told apart by their codes. False
-// when the memory for it cannot be had.
-bool MarkSharedCodes(const tableprep::FieldColumn& codes, qint64 n, unsigned char mark, unsigned char* flags) {
-  if (codes.width == 0) return true;
-  struct Item {
-    quint32 hash, record;
-  };
-  std::vector<Item> items, spare;
-  try {
-    items.reserve(size_t(n));
-    spare.resize(size_t(n));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  constexpr int kBits[3] = {11, 11, 10}, kShift[3] = {0, 11, 22};
-  std::vector<size_t> counts(3 * 2048, 0);
-  for (qint64 r = 0; r < n; ++r) {
-    const QByteArrayView c = codes.Trimmed(r);
-    if (c.isEmpty()) continue;
-    const quint32 h = quint32(RankHash(c) >> 32);
-    items.push_back({h, quint32(r)});
-    for (int p = 0; p < 3; ++p) ++counts[size_t(p * 2048) + ((h >> kShift[p]) & ((1u << kBits[p]) - 1))];
-  }
-  spare.resize(items.size());
-  for (int p = 0; p < 3; ++p) {
-    size_t* at = counts.data() + p * 2048;
-    size_t sum = 0;
-    for (int d = 0; d < (1 << kBits[p]); ++d) sum += std::exchange(at[d], sum);
-    for (const Item& it : items) spare[at[(it.hash >> kShift[p]) & ((1u << kBits[p]) - 1)]++] = it;
-    items.swap(spare);
-  }
-  // Within a run of one hash, each record not yet placed is compared with
-  // the others left; those of its code are placed with it.
-  const size_t m = items.size();
-  for (size_t i = 0; i < m;) {
-    size_t end = i + 1;
-    while (end < m && items[end].hash == items[i].hash) ++end;
-    for (size_t a = i; a + 1 < end; ++a) {
-      const quint32 ra = items[a].record;
-      if (ra == quint32(-1)) continue;
-      const QByteArrayView ca = codes.Trimmed(ra);
-      for (size_t b = a + 1; b < end; ++b) {
-        const quint32 rb = items[b].record;
-        if (rb == quint32(-1) || Compare(ca, codes.Trimmed(rb)) != 0) continue;
-        flags[ra] |= mark;
-        flags[rb] |= mark;
-        items[b].record = quint32(-1);
-      }
-    }
-    i = end;
-  }
-  return true;
 }
 
 // Trimmed values, each equal to those CompareText finds equal to it, to
@@ -206,15 +129,18 @@ struct Lists {
 // values holding a character that is, in upper case, no "0"-"9" or "A"-"Z",
 // and sales tax codes, not blank, that no code of the sales tax table
 // equals (only with reference). Code order is that of a stable sort on the
-// search keys (first, or table order when empty) and then on the codes.
+// search keys and then on the codes; the preparation leaves the records in
+// search key order (it sorts on field 1, the search key, whose bytes the
+// keys column holds as it compares them), so that is a stable sort of
+// table order on the codes.
 // What each record is found to be is worked out first in table order,
 // which reads the fields one after the other; only the records some list
 // holds are then put in code order, since the lists are the same in the
 // order of those alone: every neighbour of one code is among them. False
 // when the memory for the work cannot be had.
 bool TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn& codes,
-               const tableprep::FieldColumn& staxCodes, qint64 n, const std::vector<quint32>& first,
-               const tableprep::FieldColumns* reference, Lists& out) {
+               const tableprep::FieldColumn& staxCodes, qint64 n, const tableprep::FieldColumns* reference,
+               Lists& out) {
   enum : unsigned char {
     kBlankKey = 1, kBlankCode = 2, kInvalidKey = 4, kInvalidCode = 8, kMissing = 16, kShared = 32
   };
@@ -230,32 +156,35 @@ bool TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn&
   known.Seal();
 
   std::vector<unsigned char> flags;
+  SharedCodes shared;
   try {
     flags.assign(size_t(n), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (!shared.Reserve(n)) return false;
+  // Each field is trimmed once a record; a code not blank goes to the
+  // duplicate test as it is met.
   RecordList blankKeys;
   for (qint64 r = 0; r < n; ++r) {
     const QByteArrayView k = Value(keys, r), c = Value(codes, r), t = Value(staxCodes, r);
     unsigned char f = 0;
     if (k.isEmpty()) f |= kBlankKey;
     if (c.isEmpty()) f |= kBlankCode;
+    else shared.Add(quint32(r), c);
     if (invalid(k)) f |= kInvalidKey;
     if (invalid(c)) f |= kInvalidCode;
     if (reference && !t.isEmpty() && !known.Has(t)) f |= kMissing;
     flags[size_t(r)] = f;
     if (f & kBlankKey) blankKeys.Add(r);
   }
-  if (!MarkSharedCodes(codes, n, kShared, flags.data())) return false;
+  if (!shared.Mark(codes, kShared, flags.data())) return false;
 
   // The records some list in code order holds, in key order.
   constexpr unsigned char kListed = kBlankCode | kInvalidKey | kInvalidCode | kMissing | kShared;
   std::vector<quint32> picked;
-  for (qint64 i = 0; i < n; ++i) {
-    const quint32 r = first.empty() ? quint32(i) : first[size_t(i)];
-    if (flags[r] & kListed) picked.push_back(r);
-  }
+  for (qint64 r = 0; r < n; ++r)
+    if (flags[size_t(r)] & kListed) picked.push_back(quint32(r));
   const qint64 m = qint64(picked.size());
   std::vector<quint32> order(picked.size());
   if (!dbf::SortRecords(
@@ -315,10 +244,8 @@ void CustomerCheck(CheckHost& host) {
   const tableprep::FieldColumn& searchKeys = custFields.columns[0];
   const tableprep::FieldColumn& codes = custFields.columns[1];
   const tableprep::FieldColumn& staxCodes = custFields.columns[2];
-  std::vector<quint32> byKey;
   Lists lists;
-  if (!KeyOrder(searchKeys, n, byKey) ||
-      !TestLists(searchKeys, codes, staxCodes, n, byKey, staxRead ? &staxFields : nullptr, lists)) {
+  if (!TestLists(searchKeys, codes, staxCodes, n, staxRead ? &staxFields : nullptr, lists)) {
     AddUnreadableRow(host, group, path, QStringLiteral("there is not enough memory to check it"));
     run.End();
     return;
