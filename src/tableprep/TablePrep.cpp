@@ -560,8 +560,17 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
 
   if (!ReadRecords(true, &table, &why)) return Failed(path, why);
   auto* order = table.memory->Take<quint32>(size_t(n));
+  // The sorter ranks the records one after the other: field 1 of a record
+  // some steps ahead is fetched meanwhile, since records of a table some
+  // hundred bytes long are read too far apart for the hardware to foresee.
+  constexpr qint64 kRankAhead = 16;
   const auto ranks = [&](qint64 r, unsigned char* key) {
     progress->Step();
+    if (r + kRankAhead < n) {
+      const char* next = table.Record(r + kRankAhead) + 1;
+      __builtin_prefetch(next);
+      __builtin_prefetch(next + width - 1);
+    }
     return rankAt(table.Record(r), key);
   };
   if (!order) return Failed(path, QStringLiteral("there is not enough memory to sort it"));
