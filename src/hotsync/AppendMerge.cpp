@@ -120,29 +120,73 @@ Q_ALWAYS_INLINE void CopyShort(char* to, const char* from, qsizetype n) {
   }
 }
 
+// Bytes a scan may read past the end of what it scans: the buffers it
+// reads keep this much room after their bytes.
+constexpr qsizetype kReadAhead = 64;
+
 // One pass over a record's n bytes: bit i of bits is set where byte i is
-// no blank (bits holds (n + 63) / 64 words, zeroed by the caller), and the
-// answer is what Plain(p, n) says.
+// no blank, the bits past n clear (bits holds (n + 63) / 64 words and one
+// more, which is cleared), and the answer is what Plain(p, n) says. Reads
+// up to kReadAhead bytes past n.
 bool ScanRecord(const char* p, qsizetype n, quint64* bits) {
-  unsigned outside = 0;
-  qsizetype i = 0;
+  quint64 outside = 0;
+  qsizetype w = 0;
 #ifdef __SSE2__
   const __m128i blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
-  for (; i + 16 <= n; i += 16) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const unsigned filled = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & 0xFFFFu;
-    // Signed, the printable bytes are those above 0x1F and below 0x7F.
-    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
-    outside |= ~unsigned(_mm_movemask_epi8(printable)) & 0xFFFFu;
-    bits[i >> 6] |= quint64(filled) << (i & 63);
+  for (qsizetype i = 0; i < n; i += 64, ++w) {
+    quint64 filled = 0, odd = 0;
+    for (int j = 0; j < 4; ++j) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * j));
+      filled |= quint64(~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & 0xFFFFu) << (16 * j);
+      // Signed, the printable bytes are those above 0x1F and below 0x7F.
+      const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
+      odd |= quint64(~unsigned(_mm_movemask_epi8(printable)) & 0xFFFFu) << (16 * j);
+    }
+    const quint64 keep = n - i >= 64 ? ~quint64(0) : (quint64(1) << (n - i)) - 1;
+    bits[w] = filled & keep;
+    outside |= odd & keep;
+  }
+#else
+  for (qsizetype i = 0; i < n; i += 64, ++w) {
+    quint64 filled = 0;
+    for (qsizetype j = i; j < std::min(n, i + 64); ++j) {
+      const unsigned char c = static_cast<unsigned char>(p[j]);
+      if (c != ' ') filled |= quint64(1) << (j & 63);
+      outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+    }
+    bits[w] = filled;
   }
 #endif
-  for (; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (c != ' ') bits[i >> 6] |= quint64(1) << (i & 63);
-    outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
-  }
+  bits[w] = 0;
   return !outside;
+}
+
+// The same for a field of at most 64 bytes at bit at, from a scanned
+// record's bits: mask keeps the field's width.
+Q_ALWAYS_INLINE void TrimShortByBits(const quint64* bits, qsizetype at, quint64 mask, qsizetype* from,
+                                     qsizetype* to) {
+  const qsizetype w = at >> 6;
+  const unsigned s = unsigned(at & 63);
+  // The second word's share, shifted in two steps so that no shift is 64.
+  const quint64 m = ((bits[w] >> s) | ((bits[w + 1] << 1) << (63 - s))) & mask;
+  if (!m) {
+    *from = *to = at;
+    return;
+  }
+  *from = at + std::countr_zero(m);
+  *to = at + 64 - std::countl_zero(m);
+}
+
+// Copies n bytes that do not overlap where 16 bytes more may be read from
+// and written to: a short value is one move.
+Q_ALWAYS_INLINE void CopyOver(char* to, const char* from, qsizetype n) {
+#ifdef __SSE2__
+  if (n <= 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    return;
+  }
+#endif
+  std::memcpy(to, from, size_t(n));
 }
 
 // The bytes from..to of a scanned record without the blanks at either end.
@@ -173,23 +217,23 @@ Q_ALWAYS_INLINE void TrimByBits(const quint64* bits, qsizetype* from, qsizetype*
 
 // One pass over a dump line of n bytes: the places of its first separators
 // (at most max of them) into seps, their count returned, and *plain set as
-// PlainLine(p, n) says.
+// PlainLine(p, n) says. Reads up to 16 bytes past n.
 int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain) {
   unsigned outside = 0;
   int found = 0;
-  qsizetype i = 0;
 #ifdef __SSE2__
   const __m128i sep = _mm_set1_epi8(kSep), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
-  for (; i + 16 <= n; i += 16) {
+  for (qsizetype i = 0; i < n; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned keep = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
     const __m128i isSep = _mm_cmpeq_epi8(c, sep);
     const __m128i carried = _mm_or_si128(isSep, _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above)));
-    outside |= ~unsigned(_mm_movemask_epi8(carried)) & 0xFFFFu;
-    for (unsigned m = unsigned(_mm_movemask_epi8(isSep)); m && found < max; m &= m - 1)
+    outside |= ~unsigned(_mm_movemask_epi8(carried)) & keep;
+    for (unsigned m = unsigned(_mm_movemask_epi8(isSep)) & keep; m && found < max; m &= m - 1)
       seps[found++] = i + std::countr_zero(m);
   }
-#endif
-  for (; i < n; ++i) {
+#else
+  for (qsizetype i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
     if (c == static_cast<unsigned char>(kSep)) {
       if (found < max) seps[found++] = i;
@@ -197,6 +241,7 @@ int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain) 
       outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
     }
   }
+#endif
   *plain = !outside;
   return found;
 }
@@ -218,9 +263,42 @@ bool StoresAsItStands(const char* p, qsizetype n, int width, int decimals) {
   return frac <= decimals || p[n - 1] != '0';
 }
 
+#ifdef __SSE2__
+// The first n bytes of a vector, n at most 16.
+Q_ALWAYS_INLINE __m128i FirstBytes(int n) {
+  alignas(16) static constexpr char kOnes[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kOnes + 16 - n));
+}
+
+// Puts the n bytes of v (n at most 16) at to, leaving the 16 - n after
+// them as they are.
+Q_ALWAYS_INLINE void PutFirst(char* to, __m128i v, int n) {
+  const __m128i keep = FirstBytes(n);
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+}
+
+// StoresAsItStands for a number of 1 to 16 bytes, from c, which holds them
+// first: the same test by masks, without a step per byte.
+Q_ALWAYS_INLINE bool StoresAsItStands16(__m128i c, const char* p, int n, int width, int decimals) {
+  if (n > width) return false;
+  const unsigned all = (1u << n) - 1;
+  const unsigned digits = unsigned(_mm_movemask_epi8(
+                              _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1))))) &
+                          all;
+  const unsigned point = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('.')))) & all;
+  const unsigned sign = (p[0] == '+' || p[0] == '-') ? 1u : 0u;
+  // Every byte a digit, the point or the leading sign; no more than one
+  // point, and no digit before the sign.
+  if ((digits | point | sign) != all || (point & (point - 1)) != 0 || digits == 0) return false;
+  const int frac = point ? n - 1 - std::countr_zero(point) : 0;
+  return frac <= decimals || p[n - 1] != '0';
+}
+#endif
+
 // A dump file's lines, each up to its LF (left out), read a block at a
 // time: the lines QFile::readLine gives, in as little memory as the
-// longest line needs.
+// longest line needs. kReadAhead bytes after a line may be read.
 class DumpLines {
  public:
   explicit DumpLines(QFile* f) : f_(f) {}
@@ -245,14 +323,16 @@ class DumpLines {
         end_ -= pos_;
         pos_ = 0;
       }
-      if (buffer_.size() < end_ + kBlock) buffer_.resize(std::max(buffer_.size() * 2, end_ + kBlock));
-      const qint64 got = f_->read(buffer_.data() + end_, buffer_.size() - end_);
+      if (buffer_.size() < end_ + kBlock + kReadAhead)
+        buffer_.resize(std::max(buffer_.size() * 2, end_ + kBlock + kReadAhead));
+      const qint64 got = f_->read(buffer_.data() + end_, buffer_.size() - kReadAhead - end_);
       if (got < 0) {
         failed_ = true;
         return false;
       }
       eof_ = got == 0;
       end_ += got;
+      std::memset(buffer_.data() + end_, 0, size_t(kReadAhead));
     }
   }
 
@@ -316,47 +396,64 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   const qint32 count = table.NoRecords;
   const ByteTables& bytes = Bytes();
   QStringList values;
-  QByteArray block;
-  std::vector<int> offsets(n + 1), widths(n + 1);
-  for (int k = 1; k <= n; ++k) offsets[k] = table.FieldOffset(k), widths[k] = table.FieldWidth(k);
-  // The most a line can take: every byte of the record and a separator
-  // after each value.
-  qsizetype longest = n;
-  for (int k = 1; k <= n; ++k) longest += widths[k];
+  // Each field's place in a record after its flag; a field of at most 64
+  // bytes is trimmed from one word of the record's bits.
+  struct Place {
+    qsizetype offset, width;
+    quint64 mask;
+  };
+  std::vector<Place> places(n);
+  for (int k = 1; k <= n; ++k) {
+    const qsizetype w = table.FieldWidth(k);
+    places[k - 1] = {table.FieldOffset(k), w, w >= 64 ? ~quint64(0) : (quint64(1) << w) - 1};
+  }
+  // The most a line can take: every byte of the record, a separator after
+  // each value and the line end.
+  qsizetype longest = n + 2;
+  for (const Place& p : places) longest += p.width;
+  // The lines go into the block, which is written whenever it holds
+  // kWriteAt bytes; a copy may write up to 16 bytes past its value.
+  constexpr qsizetype kWriteAt = qsizetype(1) << 16;
+  QByteArray block(kWriteAt + longest + kReadAhead, Qt::Uninitialized);
+  char* const base = block.data();
+  qsizetype used = 0;
+  auto write = [&](const char* data, qsizetype size) { return out->write(data, size) == size; };
   const qsizetype recordBytes = std::max<qsizetype>(0, table.Recordlength - 1);
-  std::vector<quint64> filled((recordBytes + 63) / 64 + 1);
+  std::vector<quint64> filled((recordBytes + 63) / 64 + 2, 0);
   // The records are read a run at a time, about 256 KB of them, and each
-  // line is made from its record where it lies in the run.
+  // line is made from its record where it lies in the run; the scans read
+  // a little past the last one.
   const qint32 perRun = qint32(std::max<qsizetype>(1, (qsizetype(256) << 10) / std::max<qsizetype>(1, table.Recordlength)));
-  QByteArray run;
+  QByteArray run(qsizetype(std::min(perRun, count)) * table.Recordlength + kReadAhead, '\0');
   qint32 runFirst = 0, runEnd = 0;  // records runFirst..runEnd-1 (0-based) are in run
   for (qint32 r = 0; r < count; ++r) {
     if (r == runEnd) {
       const qint32 m = std::min(perRun, count - r);
-      run.resize(qsizetype(m) * table.Recordlength);
       if (!table.ReadRecords(r + 1, m, run.data())) return fail(table.LastError());
       runFirst = r;
       runEnd = r + m;
     }
     // Each value goes into the block from the record's bytes; a record with
     // a value to carry is written again from its kept values.
-    const qsizetype lineStart = block.size();
-    if (block.capacity() < lineStart + longest) block.reserve(std::max(2 * block.capacity(), lineStart + longest));
-    block.resize(lineStart + longest);
-    char* d = block.data() + lineStart;
+    char* const lineStart = base + used;
+    char* d = lineStart;
     bool carry = false;
     // The record's bytes after its flag.
     const char* rec = run.constData() + qsizetype(r - runFirst) * table.Recordlength + 1;
     // One pass over the record finds its blanks and whether it is plain
     // throughout, as most records are: that spares one over each value.
-    std::fill(filled.begin(), filled.end(), 0);
     const bool plain = ScanRecord(rec, recordBytes, filled.data());
-    for (int k = 1; k <= n && !carry; ++k) {
-      const qsizetype at = offsets[k];
-      qsizetype from = at, to = at + widths[k];
-      TrimByBits(filled.data(), &from, &to);
+    for (int k = 0; k < n && !carry; ++k) {
+      const Place& place = places[k];
+      qsizetype from, to;
+      if (place.width <= 64) {
+        TrimShortByBits(filled.data(), place.offset, place.mask, &from, &to);
+      } else {
+        from = place.offset, to = place.offset + place.width;
+        TrimByBits(filled.data(), &from, &to);
+      }
       if (plain || Plain(rec + from, to - from)) {
-        CopyShort(d, rec + from, to - from);
+        CopyOver(d, rec + from, to - from);
         d += to - from;
       } else {
         for (qsizetype i = from; i < to; ++i) {
@@ -367,8 +464,11 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
       }
       *d++ = kSep;
     }
-    block.truncate(carry ? lineStart : d - block.constData());
-    if (carry) {
+    if (!carry) {
+      d[0] = '\r';
+      d[1] = '\n';
+      used = d + 2 - base;
+    } else {
       if (!table.Go(r + 1)) return fail(table.LastError());
       values.clear();
       for (int k = 1; k <= n; ++k) values.append(TrimBlanks(table.GetData(k).toString()));
@@ -378,16 +478,21 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
         v.replace(QLatin1Char('\r'), QLatin1Char(' '));
         v.replace(QLatin1Char('\n'), QLatin1Char(' '));
       }
-      block += DumpLine(values);
+      // Its values as text may be longer than the record: the line goes
+      // after what the block holds.
+      used = lineStart - base;
+      const QByteArray line = DumpLine(values) + "\r\n";
+      if (!write(base, used) || !write(line.constData(), line.size()))
+        return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
+      used = 0;
     }
-    block += "\r\n";
-    if (block.size() >= (1 << 16)) {
-      if (out->write(block) != block.size()) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
-      block.resize(0);  // the block keeps its room for the next lines
+    if (used >= kWriteAt) {
+      if (!write(base, used)) return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
+      used = 0;
     }
   }
   if (!table.LastError().isEmpty()) return fail(table.LastError());
-  if (out->write(block) != block.size() || !out->flush())
+  if (!write(base, used) || !out->flush())
     return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, out->errorString()));
   dump->lines = count;
   table.FileClose();
@@ -498,7 +603,19 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     int offset = 0, width = 0, decimals = 0;
     char type = ' ';
     bool text = false;  // neither a number nor a date: the bytes go in as they are
+    int memo = -1;      // a date field of 8 bytes: its memos' number
   };
+  // What a date text of up to 8 bytes became in a date field the last time,
+  // a few hundred texts per field, each in a place found by its bytes; the
+  // way into the table is the same for the same text into a blank field.
+  struct DateMemo {
+    quint64 text = 0;  // its bytes, the rest zero
+    int length = -1;   // -1: none yet
+    char stored[8];
+  };
+  constexpr int kDateMemoBits = 9;
+  constexpr size_t kDateMemos = size_t(1) << kDateMemoBits;
+  std::vector<DateMemo> memos;
   // A value the long way, as its text: WriteData decides, in the table's
   // buffer, from the field as the record holds it so far; the field goes
   // back into the record.
@@ -518,10 +635,14 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   // WriteData.
   // The live field's place for each of the dump's values.
   std::vector<Slot> places(n);
+  int dated = 0;
   for (int k = 0; k < n; ++k)
-    if (const int f = target[k]; f > 0)
-      places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), table.FieldTypeLetter(f),
-                   table.FieldTypeLetter(f) != 'N' && table.FieldTypeLetter(f) != 'D'};
+    if (const int f = target[k]; f > 0) {
+      const char type = table.FieldTypeLetter(f);
+      places[k] = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), type,
+                   type != 'N' && type != 'D', type == 'D' && table.FieldWidth(f) == 8 ? dated++ : -1};
+    }
+  memos.resize(size_t(dated) * kDateMemos);
   // False when a value that took the long way was refused.
   auto put = [&](char* rec, const Slot& slot, const char* p, qsizetype size, bool plain) -> bool {
     char* at = rec + slot.offset;
@@ -565,7 +686,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   const qsizetype width = table.Recordlength - 1;
   const qsizetype stride = std::max<qsizetype>(1, table.Recordlength);
   const qsizetype perBlock = std::max<qsizetype>(1, kAppendBlock / stride);
-  QByteArray gathered(perBlock * stride + 1, ' ');
+  // One byte more for the end mark, and room for a short value's move.
+  QByteArray gathered(perBlock * stride + 1 + 16, ' ');
   qint32 count = 0;
   auto append = [&] {
     const bool ok = table.AppendStoredRecords(gathered.data(), count);
@@ -602,19 +724,67 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       const qsizetype size = line.size();
       bool plain = true;
       const int found = ScanLine(d, size, seps.data(), n, &plain);
-      // Text of plain bytes, the most common value, goes in without the call.
-      const bool direct = plain && blankBefore;
       qsizetype at = 0;
-      for (int k = 0; k < n && !refused; ++k) {
-        const qsizetype sep = k < found ? seps[k] : size;
-        if (const Slot& slot = places[k]; slot.field != 0) {
-          qsizetype from = at, to = sep;
-          if (at < size) TrimBytes(d, &from, &to);
-          else from = to = 0;
-          if (direct && slot.text) CopyShort(rec + slot.offset, d + from, std::min<qsizetype>(to - from, slot.width));
-          else refused = !put(rec, slot, d + from, to - from, plain);
+      if (plain && blankBefore) {
+        // Plain bytes into blank fields, as most lines are: text and numbers
+        // that store as they stand go in without the call, and a date text
+        // seen before in its field as it went in then.
+        for (int k = 0; k < n && !refused; ++k) {
+          const qsizetype sep = k < found ? seps[k] : size;
+          if (const Slot& slot = places[k]; slot.field != 0) {
+            qsizetype from = at, to = sep;
+            if (at >= size) from = to = 0;
+            else if (from < to && (d[from] == ' ' || d[to - 1] == ' ')) TrimBytes(d, &from, &to);
+            const char* const p = d + from;
+            const qsizetype length = to - from;
+            char* const place = rec + slot.offset;
+            if (slot.text) {
+              const qsizetype cut = std::min<qsizetype>(length, slot.width);
+#ifdef __SSE2__
+              if (cut <= 16) PutFirst(place, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), int(cut));
+              else
+#endif
+                std::memcpy(place, p, size_t(cut));
+            } else if (slot.type == 'N') {
+              if (length == 0) {
+                // the field stays blank
+#ifdef __SSE2__
+              } else if (const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                         length <= 16 && StoresAsItStands16(c, p, int(length), slot.width, slot.decimals)) {
+                PutFirst(place, c, int(length));
+#endif
+              } else {
+                refused = !put(rec, slot, p, length, true);
+              }
+            } else if (slot.memo >= 0 && length <= 8) {
+              quint64 v;
+              std::memcpy(&v, p, 8);
+              v &= length == 8 ? ~quint64(0) : (quint64(1) << (8 * length)) - 1;
+              DateMemo& m = memos[size_t(slot.memo) * kDateMemos + ((v ^ quint64(length)) * 0x9E3779B97F4A7C15ull >> (64 - kDateMemoBits))];
+              if (m.length == length && m.text == v) {
+                std::memcpy(place, m.stored, 8);
+              } else if (!(refused = !put(rec, slot, p, length, true))) {
+                m.text = v;
+                m.length = int(length);
+                std::memcpy(m.stored, place, 8);
+              }
+            } else {
+              refused = !put(rec, slot, p, length, true);
+            }
+          }
+          at = sep + 1;
         }
-        at = sep + 1;
+      } else {
+        for (int k = 0; k < n && !refused; ++k) {
+          const qsizetype sep = k < found ? seps[k] : size;
+          if (const Slot& slot = places[k]; slot.field != 0) {
+            qsizetype from = at, to = sep;
+            if (at < size) TrimBytes(d, &from, &to);
+            else from = to = 0;
+            refused = !put(rec, slot, d + from, to - from, plain);
+          }
+          at = sep + 1;
+        }
       }
     }
     if (refused) return fail(table.LastError());
