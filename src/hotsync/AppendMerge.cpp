@@ -216,33 +216,53 @@ Q_ALWAYS_INLINE void TrimByBits(const quint64* bits, qsizetype* from, qsizetype*
 }
 
 // One pass over a dump line of n bytes: the places of its first separators
-// (at most max of them) into seps, their count returned, and *plain set as
-// PlainLine(p, n) says. Reads up to 16 bytes past n.
-int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain) {
-  unsigned outside = 0;
+// (at most max of them; seps has room for 15 more) into seps, their count
+// returned, *plain set as
+// PlainLine(p, n) says, and *edges whether a blank begins the line or lies
+// beside a separator (whether a value may need trimming). Reads up to 16
+// bytes past n.
+int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain, bool* edges) {
+  unsigned outside = 0, edge = 0;
   int found = 0;
 #ifdef __SSE2__
-  const __m128i sep = _mm_set1_epi8(kSep), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
+  const __m128i sep = _mm_set1_epi8(kSep), blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F),
+                above = _mm_set1_epi8(0x7F);
+  // The last byte of the chunk before: a separator (as if one came before
+  // the line), a blank.
+  unsigned sepBefore = 1, blankBefore = 0;
   for (qsizetype i = 0; i < n; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const unsigned keep = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
     const __m128i isSep = _mm_cmpeq_epi8(c, sep);
     const __m128i carried = _mm_or_si128(isSep, _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above)));
     outside |= ~unsigned(_mm_movemask_epi8(carried)) & keep;
-    for (unsigned m = unsigned(_mm_movemask_epi8(isSep)) & keep; m && found < max; m &= m - 1)
-      seps[found++] = i + std::countr_zero(m);
+    unsigned m = unsigned(_mm_movemask_epi8(isSep)) & keep;
+    const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & keep;
+    edge |= (blanks & ((m << 1) | sepBefore)) | (m & ((blanks << 1) | blankBefore));
+    sepBefore = (m >> 15) & 1;
+    blankBefore = (blanks >> 15) & 1;
+    // A chunk holds 16 separators at most: seps has room for them.
+    if (found < max)
+      for (; m; m &= m - 1) seps[found++] = i + std::countr_zero(m);
   }
+  found = std::min(found, max);
 #else
+  bool afterSep = true;
   for (qsizetype i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
     if (c == static_cast<unsigned char>(kSep)) {
       if (found < max) seps[found++] = i;
+      edge |= i > 0 && p[i - 1] == ' ';
+      afterSep = true;
     } else {
       outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+      edge |= afterSep && c == ' ';
+      afterSep = false;
     }
   }
 #endif
   *plain = !outside;
+  *edges = edge != 0;
   return found;
 }
 
@@ -398,14 +418,22 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   QStringList values;
   // Each field's place in a record after its flag; a field of at most 64
   // bytes is trimmed from one word of the record's bits.
+  // Its bits lie in word word from bit shift on, running into the next
+  // word when it crosses.
+  enum Reach : quint8 { InWord, Crosses, Wide };
   struct Place {
     qsizetype offset, width;
     quint64 mask;
+    qsizetype word;
+    unsigned shift;
+    Reach reach;
   };
   std::vector<Place> places(n);
   for (int k = 1; k <= n; ++k) {
-    const qsizetype w = table.FieldWidth(k);
-    places[k - 1] = {table.FieldOffset(k), w, w >= 64 ? ~quint64(0) : (quint64(1) << w) - 1};
+    const qsizetype w = table.FieldWidth(k), at = table.FieldOffset(k);
+    const unsigned shift = unsigned(at & 63);
+    places[k - 1] = {at, w, w >= 64 ? ~quint64(0) : (quint64(1) << w) - 1, at >> 6, shift,
+                     w > 64 ? Wide : shift + w > 64 ? Crosses : InWord};
   }
   // The most a line can take: every byte of the record, a separator after
   // each value and the line end.
@@ -443,7 +471,32 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     // One pass over the record finds its blanks and whether it is plain
     // throughout, as most records are: that spares one over each value.
     const bool plain = ScanRecord(rec, recordBytes, filled.data());
-    for (int k = 0; k < n && !carry; ++k) {
+    if (plain) {
+      const quint64* bits = filled.data();
+      for (const Place& place : places) {
+        quint64 m;
+        switch (place.reach) {
+          case InWord: m = (bits[place.word] >> place.shift) & place.mask; break;
+          case Crosses: m = ((bits[place.word] >> place.shift) | (bits[place.word + 1] << (64 - place.shift))) & place.mask; break;
+          default: {
+            qsizetype from = place.offset, to = place.offset + place.width;
+            TrimByBits(bits, &from, &to);
+            CopyOver(d, rec + from, to - from);
+            d += to - from;
+            *d++ = kSep;
+            continue;
+          }
+        }
+        if (m) {
+          const int first = std::countr_zero(m);
+          const qsizetype length = 64 - std::countl_zero(m) - first;
+          CopyOver(d, rec + place.offset + first, length);
+          d += length;
+        }
+        *d++ = kSep;
+      }
+    }
+    for (int k = 0; k < n && !carry && !plain; ++k) {
       const Place& place = places[k];
       qsizetype from, to;
       if (place.width <= 64) {
@@ -452,7 +505,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
         from = place.offset, to = place.offset + place.width;
         TrimByBits(filled.data(), &from, &to);
       }
-      if (plain || Plain(rec + from, to - from)) {
+      if (Plain(rec + from, to - from)) {
         CopyOver(d, rec + from, to - from);
         d += to - from;
       } else {
@@ -694,8 +747,62 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     count = 0;
     return ok;
   };
+  // A value of plain bytes into a blank field: text and numbers that store
+  // as they stand go in without the call, and a date text seen before in
+  // its field as it went in then. False when a value was refused.
+  auto direct = [&](char* rec, const Slot& slot, const char* p, qsizetype length) -> bool {
+    char* const place = rec + slot.offset;
+    if (slot.text) {
+      const qsizetype cut = std::min<qsizetype>(length, slot.width);
+#ifdef __SSE2__
+      if (cut <= 16) PutFirst(place, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), int(cut));
+      else
+#endif
+        std::memcpy(place, p, size_t(cut));
+      return true;
+    }
+    if (slot.type == 'N') {
+      if (length == 0) return true;  // the field stays blank
+#ifdef __SSE2__
+      if (const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+          length <= 16 && StoresAsItStands16(c, p, int(length), slot.width, slot.decimals)) {
+        PutFirst(place, c, int(length));
+        return true;
+      }
+#endif
+      return put(rec, slot, p, length, true);
+    }
+    if (slot.memo < 0 || length > 8) return put(rec, slot, p, length, true);
+    quint64 v;
+    std::memcpy(&v, p, 8);
+    v &= length == 8 ? ~quint64(0) : (quint64(1) << (8 * length)) - 1;
+    DateMemo& m = memos[size_t(slot.memo) * kDateMemos +
+                        size_t((v ^ quint64(length)) * 0x9E3779B97F4A7C15ull >> (64 - kDateMemoBits))];
+    if (m.length == length && m.text == v) {
+      std::memcpy(place, m.stored, 8);
+      return true;
+    }
+    if (!put(rec, slot, p, length, true)) return false;
+    m.text = v;
+    m.length = int(length);
+    std::memcpy(m.stored, place, 8);
+    return true;
+  };
+  // The text values' places, and the others' numbers in the dump's order.
+  struct TextPlace {
+    int value, offset, width;
+  };
+  std::vector<TextPlace> texts;
+  std::vector<int> others;
+  for (int k = 0; k < n; ++k) {
+    if (places[k].field == 0) continue;
+    if (places[k].text) texts.push_back({k, places[k].offset, places[k].width});
+    else others.push_back(k);
+  }
   DumpLines dumpLines(in);
-  std::vector<qsizetype> seps(std::max(n, 1));
+  // seps[k + 1] is where the separator after value k lies; seps[0] = -1,
+  // as if one came before the line.
+  std::vector<qsizetype> seps(n + 1 + 16, -1);
   // Only a value that takes the long way can set the error: the lines
   // without one need no look at it.
   if (!table.LastError().isEmpty()) return fail(table.LastError());
@@ -722,66 +829,47 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       // a line with too few separators gives blank values.
       const char* d = line.data();
       const qsizetype size = line.size();
-      bool plain = true;
-      const int found = ScanLine(d, size, seps.data(), n, &plain);
-      qsizetype at = 0;
-      if (plain && blankBefore) {
-        // Plain bytes into blank fields, as most lines are: text and numbers
-        // that store as they stand go in without the call, and a date text
-        // seen before in its field as it went in then.
-        for (int k = 0; k < n && !refused; ++k) {
-          const qsizetype sep = k < found ? seps[k] : size;
-          if (const Slot& slot = places[k]; slot.field != 0) {
-            qsizetype from = at, to = sep;
-            if (at >= size) from = to = 0;
-            else if (from < to && (d[from] == ' ' || d[to - 1] == ' ')) TrimBytes(d, &from, &to);
-            const char* const p = d + from;
-            const qsizetype length = to - from;
-            char* const place = rec + slot.offset;
-            if (slot.text) {
-              const qsizetype cut = std::min<qsizetype>(length, slot.width);
+      bool plain = true, edges = true;
+      const int found = ScanLine(d, size, seps.data() + 1, n, &plain, &edges);
+      if (plain && blankBefore && found == n && !edges) {
+        // A value to each field, none to trim, as most lines are: the text
+        // values first, which no field refuses, then the others in their
+        // order, so that the first refused is the one the merge reports.
+        for (const TextPlace& t : texts) {
+          const qsizetype from = seps[t.value] + 1;
+          const qsizetype cut = std::min<qsizetype>(seps[t.value + 1] - from, t.width);
 #ifdef __SSE2__
-              if (cut <= 16) PutFirst(place, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), int(cut));
-              else
+          if (cut <= 16) PutFirst(rec + t.offset, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from)), int(cut));
+          else
 #endif
-                std::memcpy(place, p, size_t(cut));
-            } else if (slot.type == 'N') {
-              if (length == 0) {
-                // the field stays blank
+            std::memcpy(rec + t.offset, d + from, size_t(cut));
+        }
+        for (const int k : others) {
+          const qsizetype from = seps[k] + 1;
+          const qsizetype length = seps[k + 1] - from;
+          const Slot& slot = places[k];
 #ifdef __SSE2__
-              } else if (const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                         length <= 16 && StoresAsItStands16(c, p, int(length), slot.width, slot.decimals)) {
-                PutFirst(place, c, int(length));
-#endif
-              } else {
-                refused = !put(rec, slot, p, length, true);
-              }
-            } else if (slot.memo >= 0 && length <= 8) {
-              quint64 v;
-              std::memcpy(&v, p, 8);
-              v &= length == 8 ? ~quint64(0) : (quint64(1) << (8 * length)) - 1;
-              DateMemo& m = memos[size_t(slot.memo) * kDateMemos + ((v ^ quint64(length)) * 0x9E3779B97F4A7C15ull >> (64 - kDateMemoBits))];
-              if (m.length == length && m.text == v) {
-                std::memcpy(place, m.stored, 8);
-              } else if (!(refused = !put(rec, slot, p, length, true))) {
-                m.text = v;
-                m.length = int(length);
-                std::memcpy(m.stored, place, 8);
-              }
-            } else {
-              refused = !put(rec, slot, p, length, true);
+          // Most are numbers that store as they stand.
+          if (slot.type == 'N' && length > 0 && length <= 16) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+            if (StoresAsItStands16(c, d + from, int(length), slot.width, slot.decimals)) {
+              PutFirst(rec + slot.offset, c, int(length));
+              continue;
             }
           }
-          at = sep + 1;
+#endif
+          if ((refused = !direct(rec, slot, d + from, length))) break;
         }
       } else {
+        qsizetype at = 0;
         for (int k = 0; k < n && !refused; ++k) {
-          const qsizetype sep = k < found ? seps[k] : size;
+          const qsizetype sep = k < found ? seps[k + 1] : size;
           if (const Slot& slot = places[k]; slot.field != 0) {
             qsizetype from = at, to = sep;
             if (at < size) TrimBytes(d, &from, &to);
             else from = to = 0;
-            refused = !put(rec, slot, d + from, to - from, plain);
+            if (plain && blankBefore) refused = !direct(rec, slot, d + from, to - from);
+            else refused = !put(rec, slot, d + from, to - from, plain);
           }
           at = sep + 1;
         }
