@@ -241,9 +241,22 @@ int ScanLine(const char* p, qsizetype n, qsizetype* seps, int max, bool* plain, 
     edge |= (blanks & ((m << 1) | sepBefore)) | (m & ((blanks << 1) | blankBefore));
     sepBefore = (m >> 15) & 1;
     blankBefore = (blanks >> 15) & 1;
-    // A chunk holds 16 separators at most: seps has room for them.
-    if (found < max)
-      for (; m; m &= m - 1) seps[found++] = i + std::countr_zero(m);
+    // A chunk holds 16 separators at most: seps has room for them. They
+    // go four at a time, the places past the last written but not counted,
+    // so that the steps do not depend on where the separators lie.
+    if (found < max) {
+      unsigned c = m - ((m >> 1) & 0x5555u);
+      c = (c & 0x3333u) + ((c >> 2) & 0x3333u);
+      c = (c + (c >> 4)) & 0x0F0Fu;
+      const int count = int((c + (c >> 8)) & 0x1Fu);
+      for (int j = 0; j < count; j += 4) {
+        for (int q = 0; q < 4; ++q) {
+          seps[found + j + q] = i + std::countr_zero(m | 0x10000u);
+          m &= m - 1;
+        }
+      }
+      found += count;
+    }
   }
   found = std::min(found, max);
 #else
@@ -315,6 +328,13 @@ Q_ALWAYS_INLINE bool StoresAsItStands16(__m128i c, const char* p, int n, int wid
   return frac <= decimals || p[n - 1] != '0';
 }
 #endif
+
+// The first length bytes (at most 8) at p, the rest zero; 8 may be read.
+Q_ALWAYS_INLINE quint64 TextOf(const char* p, qsizetype length) {
+  quint64 v;
+  std::memcpy(&v, p, 8);
+  return v & (length == 8 ? ~quint64(0) : (quint64(1) << (8 * length)) - 1);
+}
 
 // A dump file's lines, each up to its LF (left out), read a block at a
 // time: the lines QFile::readLine gives, in as little memory as the
@@ -747,6 +767,12 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     count = 0;
     return ok;
   };
+  // Where a date text's memo lies.
+  auto memoOf = [&memos](const Slot& slot, const char* p, qsizetype length) -> DateMemo& {
+    const quint64 v = TextOf(p, length);
+    return memos[size_t(slot.memo) * kDateMemos +
+                 size_t((v ^ quint64(length)) * 0x9E3779B97F4A7C15ull >> (64 - kDateMemoBits))];
+  };
   // A value of plain bytes into a blank field: text and numbers that store
   // as they stand go in without the call, and a date text seen before in
   // its field as it went in then. False when a value was refused.
@@ -773,11 +799,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       return put(rec, slot, p, length, true);
     }
     if (slot.memo < 0 || length > 8) return put(rec, slot, p, length, true);
-    quint64 v;
-    std::memcpy(&v, p, 8);
-    v &= length == 8 ? ~quint64(0) : (quint64(1) << (8 * length)) - 1;
-    DateMemo& m = memos[size_t(slot.memo) * kDateMemos +
-                        size_t((v ^ quint64(length)) * 0x9E3779B97F4A7C15ull >> (64 - kDateMemoBits))];
+    const quint64 v = TextOf(p, length);
+    DateMemo& m = memoOf(slot, p, length);
     if (m.length == length && m.text == v) {
       std::memcpy(place, m.stored, 8);
       return true;
@@ -788,17 +811,18 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     std::memcpy(m.stored, place, 8);
     return true;
   };
-  // The text values' places, and the others' numbers in the dump's order.
-  struct TextPlace {
-    int value, offset, width;
+  // The values that go into a field, by their field's place in the record:
+  // a line's values are put in the record from its start to its end.
+  struct Ordered {
+    int value;
+    const Slot* slot;
   };
-  std::vector<TextPlace> texts;
-  std::vector<int> others;
-  for (int k = 0; k < n; ++k) {
-    if (places[k].field == 0) continue;
-    if (places[k].text) texts.push_back({k, places[k].offset, places[k].width});
-    else others.push_back(k);
-  }
+  std::vector<Ordered> ordered;
+  for (int k = 0; k < n; ++k)
+    if (places[k].field != 0) ordered.push_back({k, &places[k]});
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const Ordered& a, const Ordered& b) { return a.slot->offset < b.slot->offset; });
+  std::vector<int> later;  // values that take the call, by number
   DumpLines dumpLines(in);
   // seps[k + 1] is where the separator after value k lies; seps[0] = -1,
   // as if one came before the line.
@@ -831,36 +855,55 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
       const qsizetype size = line.size();
       bool plain = true, edges = true;
       const int found = ScanLine(d, size, seps.data() + 1, n, &plain, &edges);
+#ifdef __SSE2__
       if (plain && blankBefore && found == n && !edges) {
-        // A value to each field, none to trim, as most lines are: the text
-        // values first, which no field refuses, then the others in their
-        // order, so that the first refused is the one the merge reports.
-        for (const TextPlace& t : texts) {
-          const qsizetype from = seps[t.value] + 1;
-          const qsizetype cut = std::min<qsizetype>(seps[t.value + 1] - from, t.width);
-#ifdef __SSE2__
-          if (cut <= 16) PutFirst(rec + t.offset, _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from)), int(cut));
-          else
-#endif
-            std::memcpy(rec + t.offset, d + from, size_t(cut));
-        }
-        for (const int k : others) {
-          const qsizetype from = seps[k] + 1;
-          const qsizetype length = seps[k + 1] - from;
-          const Slot& slot = places[k];
-#ifdef __SSE2__
-          // Most are numbers that store as they stand.
-          if (slot.type == 'N' && length > 0 && length <= 16) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
-            if (StoresAsItStands16(c, d + from, int(length), slot.width, slot.decimals)) {
-              PutFirst(rec + slot.offset, c, int(length));
-              continue;
-            }
+        // A value to each field, none to trim, as most lines are. From the
+        // record's start to its end, a short value goes in with blanks after
+        // it in one move of 16 bytes: what that puts past its field is
+        // blank, or the place of a value that comes after it. The values
+        // that take the call come last, in the dump's order, so that the
+        // first refused is the one the merge reports; each changes its
+        // field only.
+        const __m128i blanks = _mm_set1_epi8(' ');
+        auto padded = [&blanks](char* to, __m128i v, int n) {
+          const __m128i keep = FirstBytes(n);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, blanks)));
+        };
+        later.clear();
+        for (const Ordered& o : ordered) {
+          const Slot& slot = *o.slot;
+          const qsizetype from = seps[o.value] + 1;
+          const qsizetype length = seps[o.value + 1] - from;
+          const char* const p = d + from;
+          char* const place = rec + slot.offset;
+          if (slot.text) {
+            const qsizetype cut = std::min<qsizetype>(length, slot.width);
+            if (cut <= 16) padded(place, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), int(cut));
+            else std::memcpy(place, p, size_t(cut));
+          } else if (slot.type == 'N') {
+            if (length == 0) continue;  // the field stays blank
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (length <= 16 && StoresAsItStands16(c, p, int(length), slot.width, slot.decimals))
+              padded(place, c, int(length));
+            else
+              later.push_back(o.value);
+          } else if (const DateMemo* m = slot.memo >= 0 && length <= 8 ? &memoOf(slot, p, length) : nullptr;
+                     m && m->length == length && m->text == TextOf(p, length)) {
+            std::memcpy(place, m->stored, 8);
+          } else {
+            later.push_back(o.value);
           }
-#endif
-          if ((refused = !direct(rec, slot, d + from, length))) break;
         }
-      } else {
+        if (!later.empty()) {
+          std::sort(later.begin(), later.end());
+          for (const int k : later) {
+            const qsizetype from = seps[k] + 1;
+            if ((refused = !direct(rec, places[k], d + from, seps[k + 1] - from))) break;
+          }
+        }
+      } else
+#endif
+      {
         qsizetype at = 0;
         for (int k = 0; k < n && !refused; ++k) {
           const qsizetype sep = k < found ? seps[k + 1] : size;
