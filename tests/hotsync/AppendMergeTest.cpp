@@ -332,6 +332,41 @@ TEST_F(Merge, SavedNumbersArriveWholeOrTheMergeIsRefused) {
   }
 }
 
+// A dump changed between the two steps is merged from its lines as they
+// stand: each value trimmed and cut to its field, missing values blank,
+// values past the last field dropped.
+TEST_F(Merge, AChangedDumpIsReadAsItsLinesStand) {
+  const QList<DbfFieldDef> f = {{"H_CODE", 'C', 4, 0}, {"H_QTY", 'N', 6, 2}, {"H_NOTE", 'C', 20, 0}};
+  const struct {
+    QByteArray line;  // without the line end
+    QByteArray stored;
+  } cases[] = {
+      {"AB\xA5" "1.5\xA5" "note\xA5", "AB  1.5   note                "},
+      {" AB \xA5" " 2.25\xA5" "  spaced note  \xA5", "AB  2.25  spaced note         "},
+      {"ABCDEFG\xA5" "3\xA5" "a note longer than twenty bytes\xA5", "ABCD3     a note longer than t"},
+      {"XY\xA5" "4", "XY  4                         "},
+      {"P\xA5" "5\xA5" "n\xA5" "extra\xA5" "more\xA5", "P   5     n                   "},
+  };
+  QList<QList<QByteArray>> saved;
+  QByteArray lines;
+  for (const auto& c : cases) saved.append({"S"}), lines += c.line + "\r\n";
+  Put("C.DAP", MakeTable(f, saved));
+  Put("C.DBF", MakeTable(f, {}));
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("C.DAP"), Data("C.TXT"), &dump, &error)) << error.toStdString();
+  Put("C.TXT", lines);
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("C.DBF"), Data("C.TXT"), dump, {}, &p, &error))
+      << error.toStdString();
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  const QList<QByteArray> recs = Records(Get("C.DBF"), 3, 1 + 4 + 6 + 20);
+  ASSERT_EQ(recs.size(), qsizetype(std::size(cases)));
+  for (qsizetype i = 0; i < recs.size(); ++i) EXPECT_EQ(recs[i], cases[i].stored) << "line " << i;
+}
+
 // A dump that lost or gained lines since it was written is not merged:
 // the table stays as it was and no work copy is left.
 TEST_F(Merge, ADumpOfAnotherLineCountIsRefused) {
