@@ -523,6 +523,84 @@ TEST(DBFEdit, FieldBytesAreTheStoredBytesOfTheCurrentRecord) {
   EXPECT_TRUE(db.FieldBytes(5).isEmpty());
 }
 
+// Every byte value at every place of fields of every width and kind, as
+// text: Latin-1 but for the Windows letters of 0x80 to 0x9F (the five
+// unassigned ones stay the control of the same value), the full width,
+// blanks and zero bytes kept. Over a deleted record, a last record the file
+// holds only part of, and records changed through the buffer and by another
+// instance.
+TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
+  static const QString windows = QString::fromUtf8(
+      "\u20ac\u0081\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\u008d\u017d\u008f"
+      "\u0090\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\u009d\u017e\u0178");
+  const auto text = [](QByteArrayView bytes) {
+    QString s;
+    for (char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      s += b >= 0x80 && b < 0xA0 ? windows[b - 0x80] : QChar(char16_t(b));
+    }
+    return s;
+  };
+  QList<DbfFieldDef> fields;
+  for (int w : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 255}) fields.append({QStringLiteral("C%1").arg(w), 'C', w, 0});
+  fields += {{"N_AMT", 'N', 10, 2}, {"D_DATE", 'D', 8, 0}, {"L_FLAG", 'L', 1, 0}, {"M_NOTE", 'M', 10, 0}};
+  int width = 0;
+  for (const DbfFieldDef& f : fields) width += f.length;
+  // Record r holds byte r + i at place i of its data.
+  const auto data = [&](int r) {
+    QByteArray d(width, ' ');
+    for (int i = 0; i < width; ++i) d[i] = char((r + i) & 0xFF);
+    return d;
+  };
+  constexpr int kRecords = 256;
+  constexpr int kCut = 200;  // bytes of the last record the file does not hold
+  QByteArray bytes = BuildEmptyTable(fields);
+  SetCount(bytes, kRecords);
+  for (int r = 0; r < kRecords; ++r) bytes += (r == 3 ? '*' : ' ') + data(r);
+  bytes.chop(kCut);
+  TableFile t(bytes);
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
+  ASSERT_EQ(db.NoFields(), fields.size());
+  const auto expectRecord = [&](const QByteArray& d, const char* what) {
+    for (int k = 1, at = 0; k <= db.NoFields(); at += fields[k - 1].length, ++k) {
+      const QVariant v = db.GetData(k);
+      ASSERT_EQ(v.typeId(), QMetaType::QString) << what << " field " << k;
+      EXPECT_EQ(v.toString(), text(QByteArrayView(d).sliced(at, fields[k - 1].length)))
+          << what << " field " << k;
+      EXPECT_FALSE(v.toString().isNull()) << what << " field " << k;
+    }
+  };
+  for (int r = 1; r <= kRecords; ++r) {
+    ASSERT_TRUE(r == 1 ? db.Go(-1) : db.Go(-4));
+    QByteArray d = data(r - 1);
+    if (r == kRecords) d = d.left(width - kCut).leftJustified(width, ' ');
+    expectRecord(d, qPrintable(QStringLiteral("record %1").arg(r)));
+  }
+  // The other ways to name a field read the same; none beyond the fields.
+  EXPECT_EQ(db.GetData(QVariant(13)), db.GetData(13));
+  EXPECT_EQ(db.GetData(QStringLiteral("C255")).toString(), db.GetData(13).toString());
+  EXPECT_EQ(db.GetData(QVariant(QStringLiteral("14"))).toString(), db.GetData(14).toString());
+  EXPECT_FALSE(db.GetData(0).isValid());
+  EXPECT_FALSE(db.GetData(db.NoFields() + 1).isValid());
+  db.ClearError();
+
+  // A change to the buffer reads back at once, and reaches another
+  // instance when it reads the record again.
+  DBFEdit other;
+  ASSERT_TRUE(other.FileOpen(t.path));
+  ASSERT_TRUE(db.Go(10));
+  ASSERT_TRUE(other.Go(10));
+  const QByteArray changed = data(0x80).replace(0, 3, QByteArray("\0\x9f ", 3));
+  std::copy(changed.begin(), changed.end(), other.RecordBytes());
+  expectRecord(data(9), "before the update");
+  ASSERT_TRUE(other.UpDate());
+  ASSERT_TRUE(db.Go(10));
+  expectRecord(changed, "changed by another instance");
+  ASSERT_TRUE(db.WriteData(14, QStringLiteral("12.5")));
+  EXPECT_EQ(db.GetData(14).toString(), "12.5      ");
+}
+
 // Against a record read each: over runs of many blocks, records still
 // gathered, a change written after the read ahead, and a last record the
 // file holds only part of; the current record stays.
