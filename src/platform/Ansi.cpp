@@ -1,6 +1,9 @@
 #include "Ansi.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which map to
@@ -10,6 +13,28 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+#if defined(__SSE2__)
+// The mask of the bytes of v that are 0x80..0x9F, where Windows-1252 is no
+// Latin-1.
+inline unsigned Windows(__m128i v) {
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(char(0xE0))), _mm_set1_epi8(char(0x80)))));
+}
+// 16 bytes widened as Latin-1 into d, and their Windows mask.
+inline unsigned Widen16(const unsigned char* p, char16_t* d) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(v, zero));
+  return Windows(v);
+}
+// The same for 8 bytes.
+inline unsigned Widen8(const unsigned char* p, char16_t* d) {
+  const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+  return Windows(v);
+}
+#endif
 }  // namespace
 
 namespace ansi {
@@ -45,11 +70,36 @@ QByteArray Encode(const QString& text) {
   return out;
 }
 
+void DecodeTo(const char* data, qsizetype n, char16_t* d) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  unsigned windows = 0;
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  // Blocks of 16 or 8, the last one overlapping the one before when n is
+  // no multiple of it: the fields of a record take one or two steps, not a
+  // byte at a time.
+  if (n >= 16) {
+    for (; n - i >= 16; i += 16) windows |= Widen16(p + i, d + i);
+    if (i < n) windows |= Widen16(p + n - 16, d + n - 16);
+    i = n;
+  } else if (n >= 8) {
+    windows = Widen8(p, d) | Widen8(p + n - 8, d + n - 8);
+    i = n;
+  }
+#endif
+  for (; i < n; ++i) {
+    d[i] = p[i];
+    windows |= unsigned((p[i] & 0xE0) == 0x80);
+  }
+  if (windows)
+    for (i = 0; i < n; ++i)
+      if (p[i] >= 0x80 && p[i] < 0xA0) d[i] = DecodeChar(p[i]).unicode();
+}
+
 QString Decode(const char* data, int size) {
   QString out;
   out.resize(size);
-  QChar* d = out.data();
-  for (int i = 0; i < size; ++i) d[i] = DecodeChar(static_cast<unsigned char>(data[i]));
+  DecodeTo(data, size, reinterpret_cast<char16_t*>(out.data()));
   return out;
 }
 

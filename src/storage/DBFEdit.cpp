@@ -142,12 +142,18 @@ const std::array<unsigned char, 256>& FoldedRanks() {
   return table;
 }
 
-// Windows-1252 text: the bytes below 0x80 and from 0xA0 are Latin-1.
-QString DecodeField(const char* p, int n) {
-  // One pass without branches looks for the bytes 0x80 to 0x9F.
-  unsigned windows = 0;
-  for (int i = 0; i < n; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
-  return windows ? ansi::Decode(p, n) : QString::fromLatin1(p, n);
+// A field's text, decoded straight into the value that carries it: a scan
+// reads every field of every record, and a text made apart and copied into
+// the value would cost two more changes of its shared count.
+QVariant DecodeField(const char* p, int n) {
+  // One value, returned as it is made (no move of it, no second one).
+  QVariant v(n > 0 ? QString() : QString::fromLatin1(p, n));
+  if (n > 0) {
+    QString& text = *static_cast<QString*>(v.data());
+    text = QString(n, Qt::Uninitialized);
+    ansi::DecodeTo(p, n, reinterpret_cast<char16_t*>(text.data()));
+  }
+  return v;
 }
 
 // Puts text into a field: cut at the field's width, blanks after it.
