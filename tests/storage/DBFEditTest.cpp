@@ -601,6 +601,54 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
   EXPECT_EQ(db.GetData(14).toString(), "12.5      ");
 }
 
+// Texts read from a record share its memory while nothing changes them:
+// kept past the next read, changed, or read from a copy of the table
+// object, each stays the text it was read as, ends in a zero, and no read
+// after it sees its change.
+TEST(DBFEdit, TextsKeptFromARecordStayAsTheyWereRead) {
+  const QList<DbfFieldDef> fields = SmallFields();
+  QList<QByteArray> records;
+  for (int r = 0; r < 3000; ++r)
+    records << Rec(' ', {"N" + QByteArray::number(r), "\xe9" + QByteArray::number(r % 7), QByteArray::number(r), "20030805"});
+  TableFile t(Table(records));
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path));
+  const auto want = [&](int r, int k) {
+    const QByteArray& rec = records[r - 1];
+    int at = 1;
+    for (int i = 1; i < k; ++i) at += fields[i - 1].length;
+    return ansi::Decode(rec.mid(at, fields[k - 1].length));
+  };
+  ASSERT_TRUE(db.Go(1));
+  QString first = db.GetData(1).toString();
+  QString code = db.GetData(2).toString();
+  const QString date = db.GetData(4).toString();
+  EXPECT_EQ(first.utf16()[first.size()], 0);
+  EXPECT_EQ(code.utf16()[code.size()], 0);
+  first += QStringLiteral("++");
+  code[0] = QLatin1Char('X');
+  EXPECT_EQ(db.GetData(1).toString(), want(1, 1));
+  EXPECT_EQ(db.GetData(2).toString(), want(1, 2));
+  EXPECT_EQ(db.GetData(3).toString(), want(1, 3));
+  DBFEdit copy = db;
+  EXPECT_EQ(copy.GetData(2).toString(), want(1, 2));
+  // Every record after, some of them with a text kept over the next read.
+  QList<QString> kept;
+  for (int r = 2; r <= int(records.size()); ++r) {
+    ASSERT_TRUE(db.Go(r));
+    for (int k = 1; k <= 4; ++k) ASSERT_EQ(db.GetData(k).toString(), want(r, k)) << r << " " << k;
+    if (r % 500 == 0 || r < 5) kept << db.GetData(3).toString();
+  }
+  EXPECT_EQ(first, want(1, 1) + QStringLiteral("++"));
+  EXPECT_EQ(code, QLatin1Char('X') + want(1, 2).mid(1));
+  EXPECT_EQ(date, want(1, 4));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(kept[i], want(i + 2, 3));
+  EXPECT_EQ(kept.back(), want(3000, 3));
+  ASSERT_TRUE(copy.Go(7));
+  EXPECT_EQ(copy.GetData(1).toString(), want(7, 1));
+  EXPECT_EQ(db.GetData(1).toString(), want(3000, 1));
+}
+
 // Against a record read each: over runs of many blocks, records still
 // gathered, a change written after the read ahead, and a last record the
 // file holds only part of; the current record stays.
