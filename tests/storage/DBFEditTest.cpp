@@ -601,10 +601,10 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
   EXPECT_EQ(db.GetData(14).toString(), "12.5      ");
 }
 
-// Texts read from a record share its memory while nothing changes them:
-// kept past the next read, changed, or read from a copy of the table
-// object, each stays the text it was read as, ends in a zero, and no read
-// after it sees its change.
+// Texts read from a record are the caller's own, however a faster read may
+// come to make them: kept past the next read, changed, or read from a copy
+// of the table object, each stays the text it was read as, ends in a zero,
+// and no read after it sees its change.
 TEST(DBFEdit, TextsKeptFromARecordStayAsTheyWereRead) {
   const QList<DbfFieldDef> fields = SmallFields();
   QList<QByteArray> records;
