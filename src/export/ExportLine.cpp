@@ -1,7 +1,9 @@
 #include "ExportLine.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 #include "platform/Ansi.h"
@@ -44,9 +46,16 @@ constexpr int kMemoWays = 4;
 
 QByteArrayView TrimmedBytes(QByteArrayView field) {
   const std::array<bool, 256>& space = SpaceBytes();
+  const char* p = field.data();
   qsizetype a = 0, b = field.size();
-  while (a < b && space[uchar(field[a])]) ++a;
-  while (b > a && space[uchar(field[b - 1])]) --b;
+  // Fields are padded with blanks: eight at a time first.
+  constexpr quint64 kBlanks = 0x2020202020202020ULL;
+  for (quint64 w; b >= 8; b -= 8) {
+    std::memcpy(&w, p + b - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (b > a && space[uchar(p[b - 1])]) --b;
+  while (a < b && space[uchar(p[a])]) ++a;
   return field.sliced(a, b - a);
 }
 
@@ -60,9 +69,34 @@ void FoldTrimmed(QByteArrayView field, QByteArray* out) {
   for (qsizetype i = 0; i < v.size(); ++i) to[i] = char(fold[uchar(v[i])]);
 }
 
+RecordLayout::RecordLayout(const DBFEdit& t) : fields_(size_t(std::max<int>(0, t.NoFields())) + 1) {
+  // The header reader keeps every field inside the record; the bounds
+  // are kept here too, so that a record read in a run never reads past it.
+  const int data = std::max(0, int(t.Recordlength) - 1);
+  for (int k = 1; k < int(fields_.size()); ++k) {
+    const int at = std::clamp(t.FieldOffset(k), 0, data);
+    fields_[size_t(k)] = Slot{at, std::clamp(t.FieldWidth(k), 0, data - at)};
+  }
+}
+
+void ByteRun::Append(const char* p, qsizetype n) {
+  char* to = Room(n);
+  if (n > 0) std::memcpy(to, p, size_t(n));
+  used_ += n;
+}
+
+void ByteRun::Grow(qsizetype n) {
+  const qsizetype cap = std::max({cap_ * 2, used_ + n, qsizetype(4096)});
+  std::unique_ptr<char[]> bytes(new char[size_t(cap)]);
+  if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_t(used_));
+  bytes_ = std::move(bytes);
+  cap_ = cap;
+}
+
 LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter)
     : delimiter_(delimiter), separator_(delimiter == Delimiter::Tab ? '\t' : ',') {
   int hdrColumns = 0, linColumns = 0;
+  size_t widest = 0;
   for (const exportentry::CompiledEntry& c : entries) {
     Entry e;
     e.entry = &c;
@@ -73,75 +107,111 @@ LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Del
       for (int k : h) e.reads.append(Read{false, k});
       for (int k : l) e.reads.append(Read{true, k});
       for (const Read& r : e.reads) (r.line ? linColumns : hdrColumns) = std::max(r.line ? linColumns : hdrColumns, r.column);
+      widest = std::max(widest, size_t(e.reads.size()));
       e.memo.resize(kMemoSlots);
     }
     entries_.append(std::move(e));
   }
   hdrCells_.resize(hdrColumns);
   linCells_.resize(linColumns);
+  views_.resize(widest);
 }
 
-void LineBuilder::Plain(QByteArrayView v, QByteArray* line) const {
-  // No line break inside a value, so that it stays one row.
-  auto oneRow = [](char c) { return c == '\r' || c == '\n' ? ' ' : c; };
+namespace {
+
+// What a byte of a plain value asks of the row rule and the quoting.
+enum : unsigned char { kKeep, kBreak, kQuote };
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+  std::array<unsigned char, 256> t{};
+  t['\r'] = t['\n'] = kBreak;
+  t['"'] = kQuote;
+  return t;
+}();
+
+}  // namespace
+
+char* LineBuilder::Plain(QByteArrayView v, char* to) const {
+  // No line break inside a value, so that it stays one row; a quoted
+  // value doubles its quotes.
   const bool quote = delimiter_ == Delimiter::CsvQuotes && !exportentry::IsNumericText(v);
-  bool plain = true;
-  for (char c : v) plain &= c != '\r' && c != '\n' && !(quote && c == '"');
-  if (quote) line->append('"');
-  if (plain) {
-    line->append(v.data(), v.size());
-  } else {
-    for (char c : v) {
-      line->append(oneRow(c));
-      if (quote && c == '"') line->append('"');
+  if (quote) *to++ = '"';
+  for (char c : v) {
+    switch (kByteKinds[uchar(c)]) {
+      case kKeep: *to++ = c; break;
+      case kBreak: *to++ = ' '; break;
+      default:
+        *to++ = '"';
+        if (quote) *to++ = '"';
+        break;
     }
   }
-  if (quote) line->append('"');
+  if (quote) *to++ = '"';
+  return to;
 }
 
-void LineBuilder::Computed(Entry& e, const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line) {
-  key_.resize(0);  // keeps its room, as the line does
-  for (const Read& r : e.reads) {
-    const QByteArrayView v = TrimmedBytes(r.line ? (lin ? lin->FieldBytes(r.column) : QByteArrayView())
-                                                 : hdr.FieldBytes(r.column));
-    const qsizetype n = v.size();
-    key_.append(char(n & 0xFF)).append(char((n >> 8) & 0xFF)).append(v.data(), n);
+const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
+  qsizetype total = 0;
+  for (qsizetype i = 0; i < e.reads.size(); ++i) {
+    views_[size_t(i)] = TrimmedBytes(row.Field(e.reads[i]));
+    total += 2 + views_[size_t(i)].size();
   }
+  key_.resize(total);  // keeps its room: no memo shares it
+  char* k = key_.data();
+  for (qsizetype i = 0; i < e.reads.size(); ++i) {
+    const QByteArrayView v = views_[size_t(i)];
+    const qsizetype n = v.size();
+    *k++ = char(n & 0xFF);
+    *k++ = char((n >> 8) & 0xFF);
+    if (n > 0) std::memcpy(k, v.data(), size_t(n));
+    k += n;
+  }
+  // Values repeat from one line to the next: the last slot first.
+  if (const Memo& last = e.memo[e.last]; last.used && last.key == key_) return last.text;
   // A few slots a key may take, the oldest of them making room.
   const size_t at = qHashBits(key_.constData(), size_t(key_.size())) % kMemoSlots;
-  Memo* m = nullptr;
-  for (int i = 0; i < kMemoWays && !m; ++i) {
-    Memo& slot = e.memo[(at + i) % kMemoSlots];
-    if (slot.used && slot.key == key_) m = &slot;
-  }
-  if (!m) {
-    m = &e.memo[(at + e.victim++ % kMemoWays) % kMemoSlots];
-    for (const Read& r : e.reads) {
-      const QByteArrayView v = TrimmedBytes(r.line ? (lin ? lin->FieldBytes(r.column) : QByteArrayView())
-                                                   : hdr.FieldBytes(r.column));
-      (r.line ? linCells_ : hdrCells_)[r.column - 1] = ansi::Decode(v.data(), int(v.size()));
+  for (int i = 0; i < kMemoWays; ++i) {
+    const unsigned slot = unsigned((at + i) % kMemoSlots);
+    if (e.memo[slot].used && e.memo[slot].key == key_) {
+      e.last = slot;
+      return e.memo[slot].text;
     }
-    const exportentry::RowContext row{nullptr, nullptr, 0, 0, &hdrCells_, &linCells_};
-    m->text = ansi::Encode(FieldText(e.entry->Evaluate(row), delimiter_, e.entry->IsLiteral()));
-    m->key = key_;
-    m->used = true;
   }
-  line->append(m->text);
+  const unsigned slot = unsigned((at + e.victim++ % kMemoWays) % kMemoSlots);
+  Memo& m = e.memo[slot];
+  for (qsizetype i = 0; i < e.reads.size(); ++i) {
+    const Read& r = e.reads[i];
+    const QByteArrayView v = views_[size_t(i)];
+    (r.line ? linCells_ : hdrCells_)[r.column - 1] = ansi::Decode(v.data(), int(v.size()));
+  }
+  const exportentry::RowContext context{nullptr, nullptr, 0, 0, &hdrCells_, &linCells_};
+  m.text = ansi::Encode(FieldText(e.entry->Evaluate(context), delimiter_, e.entry->IsLiteral()));
+  // A copy of its own, so that the key's room is never shared.
+  m.key.resize(key_.size());
+  if (!key_.isEmpty()) std::memcpy(m.key.data(), key_.constData(), size_t(key_.size()));
+  m.used = true;
+  e.last = slot;
+  return m.text;
 }
 
-void LineBuilder::Build(const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line) {
-  line->resize(0);
+void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const RecordLayout* lin,
+                        const char* linRecord, ByteRun* out) {
+  const Row row{&hdr, hdrRecord, lin, linRecord};
   bool first = true;
   for (Entry& e : entries_) {
-    if (!first) line->append(separator_);
-    first = false;
     if (!e.plain) {
-      Computed(e, hdr, lin, line);
-    } else if (!e.line) {
-      Plain(TrimmedBytes(hdr.FieldBytes(e.plain)), line);
+      const QByteArray& text = Computed(e, row);
+      char* to = out->Room(text.size() + 1);
+      if (!first) *to++ = separator_;
+      if (!text.isEmpty()) std::memcpy(to, text.constData(), size_t(text.size()));
+      out->End(to + text.size());
     } else {
-      Plain(TrimmedBytes(lin ? lin->FieldBytes(e.plain) : QByteArrayView()), line);
+      const QByteArrayView v = TrimmedBytes(row.Field(Read{e.line, e.plain}));
+      // A value at most doubles, with its two quotes and the separator.
+      char* to = out->Room(2 * v.size() + 3);
+      if (!first) *to++ = separator_;
+      out->End(Plain(v, to));
     }
+    first = false;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 #include "ExportEntry.h"
@@ -29,12 +30,55 @@ unsigned char FoldedByte(unsigned char b);
 // bytes exactly when their trimmed texts are equal with case ignored.
 void FoldTrimmed(QByteArrayView field, QByteArray* out);
 
+// Where each field of a table lies in a record's bytes (those after the
+// deletion flag, as DBFEdit::RecordBytes holds them): Field gives what
+// DBFEdit::FieldBytes gives for that record, empty beyond the fields.
+class RecordLayout {
+ public:
+  explicit RecordLayout(const DBFEdit& table);
+  QByteArrayView Field(const char* record, int k) const {
+    if (k < 1 || k >= int(fields_.size())) return {};
+    return QByteArrayView(record + fields_[size_t(k)].at, fields_[size_t(k)].width);
+  }
+
+ private:
+  struct Slot {
+    int at = 0;
+    int width = 0;
+  };
+  std::vector<Slot> fields_;
+};
+
+// Bytes gathered in place: a writer asks for room before a piece and
+// writes it without a check per byte.
+class ByteRun {
+ public:
+  // At least n bytes of room at the end.
+  char* Room(qsizetype n) {
+    if (cap_ - used_ < n) Grow(n);
+    return bytes_.get() + used_;
+  }
+  // The run now ends at end, a pointer into the room last asked for.
+  void End(char* end) { used_ = end - bytes_.get(); }
+  void Append(const char* p, qsizetype n);
+  const char* data() const { return bytes_.get(); }
+  qsizetype size() const { return used_; }
+  void clear() { used_ = 0; }
+
+ private:
+  void Grow(qsizetype n);
+  std::unique_ptr<char[]> bytes_;
+  qsizetype used_ = 0, cap_ = 0;
+};
+
 class LineBuilder {
  public:
   LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter);
-  // The data line of the current records of hdr and lin (nullptr at the
-  // header level) into *line, without its line end.
-  void Build(const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line);
+  // The data line of a header record and, at line level, a line record
+  // (nullptr at the header level), both as their record bytes laid out as
+  // hdr and lin say, appended to *out without its line end.
+  void Build(const RecordLayout& hdr, const char* hdrRecord, const RecordLayout* lin, const char* linRecord,
+             ByteRun* out);
 
  private:
   struct Read {
@@ -53,15 +97,27 @@ class LineBuilder {
     QList<Read> reads;       // the fields a computing entry reads
     std::vector<Memo> memo;  // its last texts, by their fields' bytes
     unsigned victim = 0;
+    unsigned last = 0;  // the slot that gave the last text
   };
-  void Plain(QByteArrayView value, QByteArray* line) const;
-  void Computed(Entry& e, const DBFEdit& hdr, const DBFEdit* lin, QByteArray* line);
+  struct Row {
+    const RecordLayout* hdr;
+    const char* hdrRecord;
+    const RecordLayout* lin;
+    const char* linRecord;
+    QByteArrayView Field(const Read& r) const {
+      if (!r.line) return hdr->Field(hdrRecord, r.column);
+      return linRecord ? lin->Field(linRecord, r.column) : QByteArrayView();
+    }
+  };
+  char* Plain(QByteArrayView value, char* to) const;
+  const QByteArray& Computed(Entry& e, const Row& row);
 
   Delimiter delimiter_;
   char separator_;
   QList<Entry> entries_;
   QStringList hdrCells_, linCells_;
   QByteArray key_;
+  std::vector<QByteArrayView> views_;
 };
 
 }  // namespace exportrun

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "ExportEntry.h"
 #include "ExportLine.h"
@@ -29,6 +31,12 @@ namespace exportrun {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
+
+// *to holds from's bytes in room of its own, which later writes reuse.
+void CopyBytes(const QByteArray& from, QByteArray* to) {
+  to->resize(from.size());
+  if (!from.isEmpty()) std::memcpy(to->data(), from.constData(), size_t(from.size()));
+}
 
 QString TrimBlanks(const QString& s) {
   qsizetype a = 0, b = s.size();
@@ -73,11 +81,11 @@ struct RowFilter {
       if (hdr.CellText(h, c).compare(letter, Qt::CaseInsensitive) == 0) return true;
     return false;
   }
-  bool Passes(const DBFEdit& hdr) const {
+  bool Passes(const RecordLayout& layout, const char* record) const {
     if (letter.isEmpty()) return true;
     const unsigned char folded = FoldedByte(uchar(letter[0].toLatin1()));
     for (int c : kColumns) {
-      const QByteArrayView v = TrimmedBytes(hdr.FieldBytes(c));
+      const QByteArrayView v = TrimmedBytes(layout.Field(record, c));
       if (v.size() == 1 && FoldedByte(uchar(v[0])) == folded) return true;
     }
     return false;
@@ -97,6 +105,9 @@ class TableCursor {
   // Record r (from 1) becomes the current one; false when it cannot be read.
   bool Go(qint32 r) { return t_.RecordNumber() == r || (t_.Go(r) && t_.LastError().isEmpty()); }
   const DBFEdit& Table() const { return t_; }
+  DBFEdit& Table() { return t_; }
+  // The current record's bytes, laid out as Layout() says.
+  const char* Record() const { return t_.RecordBytes(); }
   QByteArrayView Field(int k) const { return t_.FieldBytes(k); }
   QString Error() const { return t_.LastError(); }
 
@@ -105,26 +116,85 @@ class TableCursor {
   bool open_ = false;
 };
 
+// Records of a table read in runs of about a block, in the order asked
+// for, each as its bytes after the deletion flag: for a scan of every
+// record in turn, which then copies each record once.
+class RecordRun {
+ public:
+  explicit RecordRun(DBFEdit& t)
+      : t_(t), length_(std::max<qint64>(1, t.Recordlength)), per_(std::max<qint64>(1, (qint64(1) << 20) / length_)) {}
+  // Record r (from 1); nullptr when it cannot be read.
+  const char* At(qint32 r) {
+    if (r < first_ || r >= first_ + count_) {
+      const qint32 count = qint32(std::min<qint64>(per_, qint64(t_.NoRecords) - r + 1));
+      if (count < 1) return nullptr;
+      bytes_.resize(qsizetype(count * length_));
+      count_ = 0;
+      if (!t_.ReadRecords(r, count, bytes_.data())) return nullptr;
+      first_ = r;
+      count_ = count;
+    }
+    return bytes_.constData() + qint64(r - first_) * length_ + 1;
+  }
+
+ private:
+  DBFEdit& t_;
+  const qint64 length_, per_;
+  QByteArray bytes_;
+  qint32 first_ = 0, count_ = 0;
+};
+
 // The first header of each order code, as a scan from the top finds it:
 // the codes' hashes with their record numbers, in order, so that the
 // index holds no text; a lookup reads the header it names to make sure.
+// Lines come in runs of one order, mostly in the headers' order: the
+// header after the last one found is tried first.
 class HeaderIndex {
  public:
   // False when a header cannot be read.
   bool Build(TableCursor& hdr) {
-    slots_.reserve(size_t(hdr.Records()));
-    for (qint32 h = 1; h <= hdr.Records(); ++h) {
-      if (!hdr.Go(h)) return false;
-      FoldTrimmed(hdr.Field(1), &probe_);
-      slots_.push_back(Slot{Hash(probe_), quint32(h)});
+    DBFEdit& t = hdr.Table();
+    const qint32 n = hdr.Records();
+    const qint64 width = t.NoFields() >= 1 ? t.FieldWidth(1) : 0;
+    slots_.reserve(size_t(n));
+    // The codes alone, read together a run at a time.
+    const qint32 per = qint32(std::max<qint64>(1, (qint64(1) << 20) / std::max<qint64>(1, width)));
+    QByteArray codes;
+    for (qint32 first = 1; first <= n; first += per) {
+      const qint32 count = std::min(per, n - first + 1);
+      codes.resize(qsizetype(count * width));
+      if (width > 0 && !t.ReadFieldBytes(1, first, count, codes.data())) return false;
+      for (qint32 i = 0; i < count; ++i) {
+        FoldTrimmed(QByteArrayView(codes.constData() + i * width, width), &probe_);
+        slots_.push_back(Slot{Hash(probe_), quint32(first + i)});
+      }
     }
     std::sort(slots_.begin(), slots_.end(),
               [](const Slot& a, const Slot& b) { return a.hash != b.hash ? a.hash < b.hash : a.record < b.record; });
+    // A header whose code an earlier one has is never the first of it.
+    later_.assign(size_t(n) + 1, false);
+    QByteArray code(qsizetype(width), ' '), earlier;
+    for (size_t i = 1; i < slots_.size(); ++i) {
+      if (slots_[i].hash != slots_[i - 1].hash) continue;
+      size_t from = i - 1;
+      while (from > 0 && slots_[from - 1].hash == slots_[i].hash) --from;
+      if (!Code(t, slots_[i].record, width, &code)) return false;
+      for (size_t j = from; j < i && !later_[slots_[i].record]; ++j) {
+        if (!Code(t, slots_[j].record, width, &earlier)) return false;
+        later_[slots_[i].record] = earlier == code;
+      }
+    }
     return true;
   }
   // The header of a folded code (FoldTrimmed), 0 for none, -1 when a
-  // header cannot be read; hdr is left on the header found.
-  qint32 Find(TableCursor& hdr, const QByteArray& code) {
+  // header cannot be read; hdr is left on the header found. next: the
+  // header tried first.
+  qint32 Find(TableCursor& hdr, const QByteArray& code, qint32 next) {
+    if (next >= 1 && next <= hdr.Records() && !later_[size_t(next)]) {
+      if (!hdr.Go(next)) return -1;
+      FoldTrimmed(hdr.Field(1), &probe_);
+      if (probe_ == code) return next;
+    }
     const quint64 hash = Hash(code);
     auto it = std::lower_bound(slots_.begin(), slots_.end(), hash,
                                [](const Slot& s, quint64 h) { return s.hash < h; });
@@ -138,11 +208,19 @@ class HeaderIndex {
 
  private:
   static quint64 Hash(const QByteArray& b) { return qHashBits(b.constData(), size_t(b.size())); }
+  // Header r's folded code, read alone.
+  bool Code(DBFEdit& t, quint32 r, qint64 width, QByteArray* out) {
+    QByteArray raw(qsizetype(width), ' ');
+    if (width > 0 && !t.ReadFieldBytes(1, qint32(r), 1, raw.data())) return false;
+    FoldTrimmed(raw, out);
+    return true;
+  }
   struct Slot {
     quint64 hash;
     quint32 record;
   };
   std::vector<Slot> slots_;
+  std::vector<bool> later_;
   QByteArray probe_;
 };
 
@@ -159,8 +237,13 @@ class Output {
   bool Line(const QString& text) { return Line(ansi::Encode(text)); }
   bool Line(const QByteArray& bytes) {
     if (!error_.isEmpty()) return false;
-    buffer_ += bytes;
-    buffer_ += kCrLf;
+    buffer_.Append(bytes.constData(), bytes.size());
+    return EndLine();
+  }
+  // Where a line is built in place; EndLine ends it.
+  ByteRun& Run() { return buffer_; }
+  bool EndLine() {
+    buffer_.Append(kCrLf, 2);
     return buffer_.size() < (1 << 16) || Flush();
   }
   void Fail(const QString& why) {
@@ -181,12 +264,12 @@ class Output {
  private:
   bool Flush() {
     if (!error_.isEmpty()) return false;
-    if (file_.File().write(buffer_) != buffer_.size()) Fail(file_.File().errorString());
-    buffer_.resize(0);
+    if (file_.File().write(buffer_.data(), buffer_.size()) != buffer_.size()) Fail(file_.File().errorString());
+    buffer_.clear();
     return error_.isEmpty();
   }
   saferewrite::Rewrite file_;
-  QByteArray buffer_;
+  ByteRun buffer_;
   QString error_;
 };
 
@@ -287,29 +370,43 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   };
 
   LineBuilder builder(entries, s.delimiter);
-  QByteArray line;
+  // A data line built where the file's bytes gather; false when it cannot
+  // be written.
+  auto writeBuilt = [&](const RecordLayout& hl, const char* hdrRecord, const RecordLayout* ll,
+                        const char* linRecord) {
+    if (hooks.writeCheck && !hooks.writeCheck(result.written + 1)) out.Fail(QStringLiteral("the disk refused a write"));
+    if (!out.Error().isEmpty()) return false;
+    builder.Build(hl, hdrRecord, ll, linRecord, &out.Run());
+    if (!out.EndLine()) return false;
+    ++result.written;
+    return true;
+  };
   if (g.deferred && result.lineLevel) {
     TableCursor& ht = *hdrTable;
     TableCursor& lt = *linTable;
+    const RecordLayout hl(ht.Table()), ll(lt.Table());
     HeaderIndex index;
     if (out.Error().isEmpty() && !index.Build(ht)) readFailed(ht);
+    RecordRun lines(lt.Table());
     // Lines come in runs of one order: its header is looked up once.
     QByteArray code, lookedUp, grouped;
-    qint32 h = -1;
+    qint32 h = -1, next = 1;
     bool anyLine = false;
     for (qint32 l = 1; l <= lt.Records() && out.Error().isEmpty(); ++l) {
-      if (!lt.Go(l)) {
+      const char* record = lines.At(l);
+      if (!record) {
         readFailed(lt);
         break;
       }
-      FoldTrimmed(lt.Field(1), &code);
+      FoldTrimmed(ll.Field(record, 1), &code);
       if (h < 0 || code != lookedUp) {
-        h = index.Find(ht, code);
-        lookedUp = code;
+        h = index.Find(ht, code, next);
+        CopyBytes(code, &lookedUp);
         if (h < 0) {
           readFailed(ht);
           break;
         }
+        if (h > 0) next = h + 1;
       }
       if (h == 0) {
         ++result.orphans;
@@ -318,29 +415,30 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
           readFailed(ht);
           break;
         }
-        if (filter.Passes(ht.Table())) {
-          builder.Build(ht.Table(), &lt.Table(), &line);
+        if (filter.Passes(hl, ht.Record())) {
           // A new order code starts its group (and its blank line).
           if (!anyLine || code != grouped) {
             anyLine = true;
-            grouped = code;
+            CopyBytes(code, &grouped);
             if (s.blankLines) out.Line(QByteArray());
           }
-          if (!writeData(line)) break;
+          if (!writeBuilt(hl, ht.Record(), &ll, record)) break;
         }
       }
       if (hooks.progressStep) hooks.progressStep();
     }
   } else if (g.deferred) {
     TableCursor& ht = *hdrTable;
+    const RecordLayout hl(ht.Table());
+    RecordRun headers(ht.Table());
     for (qint32 h = 1; h <= ht.Records() && out.Error().isEmpty(); ++h) {
-      if (!ht.Go(h)) {
+      const char* record = headers.At(h);
+      if (!record) {
         readFailed(ht);
         break;
       }
-      if (filter.Passes(ht.Table())) {
-        builder.Build(ht.Table(), nullptr, &line);
-        if (!writeData(line)) break;
+      if (filter.Passes(hl, record)) {
+        if (!writeBuilt(hl, record, nullptr, nullptr)) break;
         if (s.blankLines) out.Line(QByteArray());
       }
       if (hooks.progressStep) hooks.progressStep();
