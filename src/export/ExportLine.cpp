@@ -42,10 +42,8 @@ const std::array<unsigned char, 256>& FoldTable() {
 constexpr int kMemoSlots = 64;
 constexpr int kMemoWays = 4;
 
-}  // namespace
-
-QByteArrayView TrimmedBytes(QByteArrayView field) {
-  const std::array<bool, 256>& space = SpaceBytes();
+// Inline in the line loop, with the table looked up once a line.
+[[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field, const std::array<bool, 256>& space) {
   const char* p = field.data();
   qsizetype a = 0, b = field.size();
   // Fields are padded with blanks: eight at a time first.
@@ -55,14 +53,30 @@ QByteArrayView TrimmedBytes(QByteArrayView field) {
     if (w != kBlanks) break;
   }
   while (b > a && space[uchar(p[b - 1])]) --b;
+  // Numbers stand right-aligned, blanks before them.
+  for (quint64 w; b - a >= 8; a += 8) {
+    std::memcpy(&w, p + a, 8);
+    if (w != kBlanks) break;
+  }
   while (a < b && space[uchar(p[a])]) ++a;
   return field.sliced(a, b - a);
 }
 
+// A memo's slot for a key: any spread will do, it only has to be quick.
+inline size_t KeyHash(const char* p, qsizetype n) {
+  quint64 h = 0xcbf29ce484222325ULL;
+  for (qsizetype i = 0; i < n; ++i) h = (h ^ uchar(p[i])) * 0x100000001b3ULL;
+  return size_t(h ^ (h >> 29));
+}
+
+}  // namespace
+
+QByteArrayView TrimmedBytes(QByteArrayView field) { return Trim(field, SpaceBytes()); }
+
 unsigned char FoldedByte(unsigned char b) { return FoldTable()[b]; }
 
 void FoldTrimmed(QByteArrayView field, QByteArray* out) {
-  const QByteArrayView v = TrimmedBytes(field);
+  const QByteArrayView v = Trim(field, SpaceBytes());
   const std::array<unsigned char, 256>& fold = FoldTable();
   out->resize(v.size());
   char* to = out->data();
@@ -94,7 +108,7 @@ void ByteRun::Grow(qsizetype n) {
 }
 
 LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter)
-    : delimiter_(delimiter), separator_(delimiter == Delimiter::Tab ? '\t' : ',') {
+    : delimiter_(delimiter), separator_(delimiter == Delimiter::Tab ? '\t' : ','), space_(&SpaceBytes()) {
   int hdrColumns = 0, linColumns = 0;
   size_t widest = 0;
   for (const exportentry::CompiledEntry& c : entries) {
@@ -135,9 +149,16 @@ char* LineBuilder::Plain(QByteArrayView v, char* to) const {
   // value doubles its quotes.
   const bool quote = delimiter_ == Delimiter::CsvQuotes && !exportentry::IsNumericText(v);
   if (quote) *to++ = '"';
-  for (char c : v) {
-    switch (kByteKinds[uchar(c)]) {
-      case kKeep: *to++ = c; break;
+  const char* p = v.data();
+  const qsizetype n = v.size();
+  // The bytes before the first one that asks for more go as they are.
+  qsizetype i = 0;
+  while (i < n && kByteKinds[uchar(p[i])] == kKeep) ++i;
+  if (i > 0) std::memcpy(to, p, size_t(i));
+  to += i;
+  for (; i < n; ++i) {
+    switch (kByteKinds[uchar(p[i])]) {
+      case kKeep: *to++ = p[i]; break;
       case kBreak: *to++ = ' '; break;
       default:
         *to++ = '"';
@@ -152,11 +173,12 @@ char* LineBuilder::Plain(QByteArrayView v, char* to) const {
 const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
   qsizetype total = 0;
   for (qsizetype i = 0; i < e.reads.size(); ++i) {
-    views_[size_t(i)] = TrimmedBytes(row.Field(e.reads[i]));
+    views_[size_t(i)] = Trim(row.Field(e.reads[i]), *space_);
     total += 2 + views_[size_t(i)].size();
   }
-  key_.resize(total);  // keeps its room: no memo shares it
-  char* k = key_.data();
+  key_.clear();
+  char* const key = key_.Room(total);
+  char* k = key;
   for (qsizetype i = 0; i < e.reads.size(); ++i) {
     const QByteArrayView v = views_[size_t(i)];
     const qsizetype n = v.size();
@@ -165,13 +187,16 @@ const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
     if (n > 0) std::memcpy(k, v.data(), size_t(n));
     k += n;
   }
+  auto holds = [&](const Memo& m) {
+    return m.used && m.key.size() == total && SameBytes(m.key.constData(), key, total);
+  };
   // Values repeat from one line to the next: the last slot first.
-  if (const Memo& last = e.memo[e.last]; last.used && last.key == key_) return last.text;
+  if (const Memo& last = e.memo[e.last]; holds(last)) return last.text;
   // A few slots a key may take, the oldest of them making room.
-  const size_t at = qHashBits(key_.constData(), size_t(key_.size())) % kMemoSlots;
+  const size_t at = KeyHash(key, total) % kMemoSlots;
   for (int i = 0; i < kMemoWays; ++i) {
     const unsigned slot = unsigned((at + i) % kMemoSlots);
-    if (e.memo[slot].used && e.memo[slot].key == key_) {
+    if (holds(e.memo[slot])) {
       e.last = slot;
       return e.memo[slot].text;
     }
@@ -185,9 +210,7 @@ const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
   }
   const exportentry::RowContext context{nullptr, nullptr, 0, 0, &hdrCells_, &linCells_};
   m.text = ansi::Encode(FieldText(e.entry->Evaluate(context), delimiter_, e.entry->IsLiteral()));
-  // A copy of its own, so that the key's room is never shared.
-  m.key.resize(key_.size());
-  if (!key_.isEmpty()) std::memcpy(m.key.data(), key_.constData(), size_t(key_.size()));
+  m.key = QByteArray(key, total);
   m.used = true;
   e.last = slot;
   return m.text;
@@ -205,7 +228,7 @@ void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const Re
       if (!text.isEmpty()) std::memcpy(to, text.constData(), size_t(text.size()));
       out->End(to + text.size());
     } else {
-      const QByteArrayView v = TrimmedBytes(row.Field(Read{e.line, e.plain}));
+      const QByteArrayView v = Trim(row.Field(Read{e.line, e.plain}), *space_);
       // A value at most doubles, with its two quotes and the separator.
       char* to = out->Room(2 * v.size() + 3);
       if (!first) *to++ = separator_;

@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,23 @@ unsigned char FoldedByte(unsigned char b);
 // The trimmed bytes of field, folded, into *out: two fields give equal
 // bytes exactly when their trimmed texts are equal with case ignored.
 void FoldTrimmed(QByteArrayView field, QByteArray* out);
+
+// Whether n bytes at a and b are the same, inline for the short keys and
+// codes of the line loop.
+inline bool SameBytes(const char* a, const char* b, qsizetype n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8) {
+    quint64 x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+inline bool SameBytes(const QByteArray& a, const QByteArray& b) {
+  return a.size() == b.size() && SameBytes(a.constData(), b.constData(), a.size());
+}
 
 // Where each field of a table lies in a record's bytes (those after the
 // deletion flag, as DBFEdit::RecordBytes holds them): Field gives what
@@ -115,8 +134,9 @@ class LineBuilder {
   Delimiter delimiter_;
   char separator_;
   QList<Entry> entries_;
+  const std::array<bool, 256>* space_;  // the bytes trimming takes away
   QStringList hdrCells_, linCells_;
-  QByteArray key_;
+  ByteRun key_;
   std::vector<QByteArrayView> views_;
 };
 

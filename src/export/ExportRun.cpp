@@ -193,7 +193,7 @@ class HeaderIndex {
     if (next >= 1 && next <= hdr.Records() && !later_[size_t(next)]) {
       if (!hdr.Go(next)) return -1;
       FoldTrimmed(hdr.Field(1), &probe_);
-      if (probe_ == code) return next;
+      if (SameBytes(probe_, code)) return next;
     }
     const quint64 hash = Hash(code);
     auto it = std::lower_bound(slots_.begin(), slots_.end(), hash,
@@ -389,7 +389,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     if (out.Error().isEmpty() && !index.Build(ht)) readFailed(ht);
     RecordRun lines(lt.Table());
     // Lines come in runs of one order: its header is looked up once.
-    QByteArray code, lookedUp, grouped;
+    QByteArray raw, code, lookedUp, grouped;
     qint32 h = -1, next = 1;
     bool anyLine = false;
     for (qint32 l = 1; l <= lt.Records() && out.Error().isEmpty(); ++l) {
@@ -398,8 +398,15 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
         readFailed(lt);
         break;
       }
-      FoldTrimmed(ll.Field(record, 1), &code);
-      if (h < 0 || code != lookedUp) {
+      // The lines of one order share their code's bytes: it is folded
+      // once for them.
+      const QByteArrayView field = ll.Field(record, 1);
+      if (l == 1 || field.size() != raw.size() || !SameBytes(field.data(), raw.constData(), field.size())) {
+        raw.resize(field.size());
+        if (!field.isEmpty()) std::memcpy(raw.data(), field.data(), size_t(field.size()));
+        FoldTrimmed(field, &code);
+      }
+      if (h < 0 || !SameBytes(code, lookedUp)) {
         h = index.Find(ht, code, next);
         CopyBytes(code, &lookedUp);
         if (h < 0) {
@@ -417,7 +424,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
         }
         if (filter.Passes(hl, ht.Record())) {
           // A new order code starts its group (and its blank line).
-          if (!anyLine || code != grouped) {
+          if (!anyLine || !SameBytes(code, grouped)) {
             anyLine = true;
             CopyBytes(code, &grouped);
             if (s.blankLines) out.Line(QByteArray());
