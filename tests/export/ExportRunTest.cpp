@@ -143,6 +143,23 @@ TEST_F(ExportRunTest, LineLevelGroupsOrdersAndCountsLinesWithoutAHeader) {
   EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbInformation);
 }
 
+TEST_F(ExportRunTest, ALineTakesTheFirstHeaderOfItsCodeWhicheverHeaderCameBefore) {
+  // a1 repeats A1 right after B2: the line of A1 that follows B2's line
+  // still takes A1's first header, from opened tables as from grids.
+  WriteOrders({Values{{"H_ORDCODE", "A1"}, {"H_BILLNAME", "first"}}, Values{{"H_ORDCODE", "B2"}, {"H_BILLNAME", "bee"}},
+               Values{{"H_ORDCODE", "a1"}, {"H_BILLNAME", "second"}}, Values{{"H_ORDCODE", "C3"}, {"H_BILLNAME", "sea"}}},
+              LineKeys({"B2:1", "A1:2", "C3:3", "a1:4"}));
+  Settings s = At("F.txt", {"L_KEY", "H_BILLNAME"});
+  s.delimiter = Delimiter::Tab;
+  for (bool open : {false, true}) {
+    SCOPED_TRACE(open ? "opened" : "loaded");
+    OrderGrids g;
+    ASSERT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
+    ASSERT_TRUE(ExportOrders(g, s, NoPause()).ok());
+    EXPECT_EQ(Out("F.txt"), QByteArray("1\tbee\r\n2\tfirst\r\n3\tsea\r\n4\tfirst\r\n"));
+  }
+}
+
 TEST_F(ExportRunTest, HeaderLevelPutsABlankLineAfterEveryOrder) {
   WriteOrders(Codes({"A1", "B2"}), LineKeys({"A1:1"}));
   Settings s = At("H.txt", {"H_ORDCODE", "[7]", "Literal = x"});
