@@ -157,8 +157,10 @@ class HeaderIndex {
     const qint32 n = hdr.Records();
     const qint64 width = t.NoFields() >= 1 ? t.FieldWidth(1) : 0;
     slots_.reserve(size_t(n));
-    // The codes alone, read together a run at a time.
-    const qint32 per = qint32(std::max<qint64>(1, (qint64(1) << 20) / std::max<qint64>(1, width)));
+    // The codes alone, read together a run of about a block of records at
+    // a time: the records a run spans are mapped at once, and count as the
+    // run's memory while they are.
+    const qint32 per = qint32(std::max<qint64>(1, (qint64(1) << 20) / std::max<qint64>(1, t.Recordlength)));
     QByteArray codes;
     for (qint32 first = 1; first <= n; first += per) {
       const qint32 count = std::min(per, n - first + 1);
