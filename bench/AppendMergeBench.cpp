@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "DiskFiles.h"
 #include "PeakMemory.h"
 #include "hotsync/AppendMerge.h"
 #include "platform/hotsync/Handheld.h"
@@ -149,7 +150,8 @@ struct UploadFiles {
     QString error;
     ok = palmdb::WritePdb(OrderLines(kUploadedLines, 7), QStringLiteral("EKEM20000_KEMORLIN"), "KEM2",
                           QDateTime(QDate(2026, 12, 15), QTime(9, 0)), &pdb, &error) &&
-         Write(handheld, pdb) && Write(saved, palmdb::DbfFromTable(OrderLines(savedLines, 3), QDate(2026, 12, 1)));
+         Write(handheld, pdb) && Write(saved, palmdb::DbfFromTable(OrderLines(savedLines, 3), QDate(2026, 12, 1))) &&
+         benchfiles::SyncToDisk(handheld) && benchfiles::SyncToDisk(saved);
   }
 };
 

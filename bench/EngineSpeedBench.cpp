@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DiskFiles.h"
 #include "PeakMemory.h"
 #include "platform/SafeRewrite.h"
 
@@ -117,6 +118,8 @@ struct Source {
                                std::filesystem::copy_options::overwrite_existing, ec);
     return !ec;
   }
+  // A fresh copy already on the disk (see DiskFiles.h).
+  bool DurableCopyTo(const QString& to) const { return CopyTo(to) && benchfiles::SyncToDisk(to); }
 };
 
 // Open, then every field of every record by number, each read by readField.
@@ -183,7 +186,7 @@ void BM_Engine_ReIndex(benchmark::State& state) {
   benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    if (!source.CopyTo(path)) return state.SkipWithError("cannot copy the table");
+    if (!source.DurableCopyTo(path)) return state.SkipWithError("cannot copy the table");
     state.ResumeTiming();
     DBFEdit db;
     if (!db.FileOpen(path) || !db.ReIndex(path)) return state.SkipWithError("the pack failed");
@@ -203,7 +206,7 @@ void BM_Engine_SortFile(benchmark::State& state) {
   benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
-    if (!source.CopyTo(path)) return state.SkipWithError("cannot copy the table");
+    if (!source.DurableCopyTo(path)) return state.SkipWithError("cannot copy the table");
     state.ResumeTiming();
     DBFEdit db;
     if (!db.FileOpen(path) || !db.SortFile(QStringLiteral("C_SEARCH"), 0)) return state.SkipWithError("the sort failed");
@@ -222,7 +225,7 @@ void BM_Engine_SyncAlone(benchmark::State& state) {
   const QString path = folder.Path("BIGCUST.DBF");
   const QString work = folder.Path("BIGCUST.DBF.sync00.kemnew");
   const Source source(folder, n, false);
-  if (!source.error.isEmpty() || !source.CopyTo(path)) return state.SkipWithError("cannot write the table");
+  if (!source.error.isEmpty() || !source.DurableCopyTo(path)) return state.SkipWithError("cannot write the table");
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(work);

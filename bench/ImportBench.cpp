@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <malloc.h>
 
+#include "DiskFiles.h"
 #include "PeakMemory.h"
 #include "import/ImportEngine.h"
 #include "platform/SafeRewrite.h"
@@ -48,7 +49,8 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
   const int n = int(state.range(0));
   const QString live = basCommon::DBFPath + QStringLiteral("KEMCUST.DBF");
   if (!QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMCUST.DBF"), live) ||
-      !Write(basCommon::DataInPath + QStringLiteral("Cust.csv"), Customers(n)))
+      !Write(basCommon::DataInPath + QStringLiteral("Cust.csv"), Customers(n)) ||
+      !benchfiles::SyncToDisk(basCommon::DataInPath + QStringLiteral("Cust.csv")))
     return state.SkipWithError("cannot write the files");
   import::ImportSettings s;
   s.tablePath = live;

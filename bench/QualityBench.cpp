@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DiskFiles.h"
 #include "PeakMemory.h"
 
 #include "platform/DbfStructure.h"
@@ -107,7 +108,7 @@ void RunCustomerCheck(benchmark::State& state, bool sorted) {
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(custPath);
-    if (!QFile::copy(source, custPath)) {
+    if (!QFile::copy(source, custPath) || !benchfiles::SyncToDisk(custPath)) {
       state.ResumeTiming();
       state.SkipWithError("cannot copy the customer table");
       break;
