@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "FileSizeLimit.h"
 #include "MergeFixture.h"
@@ -75,6 +76,20 @@ class EngineForm : public Form {
   void Set(const char* label, const char* text) { findChild<QLabel*>(label)->setText(text); }
 };
 
+// The saved copy at dap dumped to txt, then (after between) merged into the
+// table at live and committed, each step asserted to succeed.
+void DumpMergeCommit(const QString& dap, const QString& txt, const QString& live, const std::function<void()>& between) {
+  DBFEdit t;
+  AppendMerge::TextDump dump;
+  QString error;
+  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, dap, txt, &dump, &error)) << error.toStdString();
+  between();
+  AppendMerge::PendingAppend p;
+  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, live, txt, dump, {}, &p, &error)) << error.toStdString();
+  QList<AppendMerge::PendingAppend> pending{p};
+  ASSERT_TRUE(AppendMerge::Commit(&pending, &error)) << error.toStdString();
+}
+
 // The stand-ins take their names back from the windows that other suites
 // of this process register under them.
 void UseStandIns() {
@@ -129,16 +144,8 @@ TEST_F(Merge, WideFieldsAreTrimmedWhereverTheirValuesLie) {
   for (const auto& c : cases) saved.append(c.saved), lines += c.line + "\r\n";
   Put("W.DAP", MakeTable(f, saved));
   Put("W.DBF", MakeTable(f, {}));
-  DBFEdit t;
-  AppendMerge::TextDump dump;
-  QString error;
-  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("W.DAP"), Data("W.TXT"), &dump, &error)) << error.toStdString();
-  EXPECT_EQ(Get("W.TXT"), lines);
-  AppendMerge::PendingAppend p;
-  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("W.DBF"), Data("W.TXT"), dump, {}, &p, &error))
-      << error.toStdString();
-  QList<AppendMerge::PendingAppend> pending{p};
-  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  ASSERT_NO_FATAL_FAILURE(
+      DumpMergeCommit(Data("W.DAP"), Data("W.TXT"), Data("W.DBF"), [&] { EXPECT_EQ(Get("W.TXT"), lines); }));
   const QList<QByteArray> recs = Records(Get("W.DBF"), 3, 1 + 3 + 150 + 70);
   ASSERT_EQ(recs.size(), qsizetype(std::size(cases)));
   for (qsizetype i = 0; i < recs.size(); ++i) {
@@ -352,16 +359,7 @@ TEST_F(Merge, AChangedDumpIsReadAsItsLinesStand) {
   for (const auto& c : cases) saved.append({"S"}), lines += c.line + "\r\n";
   Put("C.DAP", MakeTable(f, saved));
   Put("C.DBF", MakeTable(f, {}));
-  DBFEdit t;
-  AppendMerge::TextDump dump;
-  QString error;
-  ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("C.DAP"), Data("C.TXT"), &dump, &error)) << error.toStdString();
-  Put("C.TXT", lines);
-  AppendMerge::PendingAppend p;
-  ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("C.DBF"), Data("C.TXT"), dump, {}, &p, &error))
-      << error.toStdString();
-  QList<AppendMerge::PendingAppend> pending{p};
-  ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
+  ASSERT_NO_FATAL_FAILURE(DumpMergeCommit(Data("C.DAP"), Data("C.TXT"), Data("C.DBF"), [&] { Put("C.TXT", lines); }));
   const QList<QByteArray> recs = Records(Get("C.DBF"), 3, 1 + 4 + 6 + 20);
   ASSERT_EQ(recs.size(), qsizetype(std::size(cases)));
   for (qsizetype i = 0; i < recs.size(); ++i) EXPECT_EQ(recs[i], cases[i].stored) << "line " << i;

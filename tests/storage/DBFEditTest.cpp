@@ -401,14 +401,28 @@ TEST(DBFEdit, PackOfATableOfManyBlocksKeepsEveryKeptRecordInOrder) {
   EXPECT_TRUE(t.bytes() == Table(kept, "\x1a"));
 }
 
+namespace {
+
+// Records 1 to n, each with "S<number>" and its number in the two fields.
+QList<QByteArray> NumberedRecords(int n) {
+  QList<QByteArray> records;
+  for (int r = 1; r <= n; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  return records;
+}
+
+// The i-th record number (from 1) of a walk that visits each of n records
+// once, far from the last (a prime stride; n not its multiple).
+qint32 Scattered(qint64 i, qint64 n) { return qint32((i * 7919) % n) + 1; }
+
+}  // namespace
+
 // Records visited in a scattered order (as a sorted grid reads them), then
 // backwards, by strides, and in order again, over a table of many blocks
 // with a short last record and a change another instance writes midway:
 // each reads as the file holds it.
 TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
   constexpr int kRecords = 20000;
-  QList<QByteArray> records;
-  for (int r = 1; r <= kRecords; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  QList<QByteArray> records = NumberedRecords(kRecords);
   QByteArray bytes = Table(records);
   bytes.chop(7);  // the last record's tail
   TableFile t(bytes);
@@ -416,7 +430,7 @@ TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
   ASSERT_TRUE(a.FileOpen(t.path));
   ASSERT_TRUE(b.FileOpen(t.path));
   QList<qint32> walk;
-  for (int i = 0; i < kRecords; ++i) walk << qint32((qint64(i) * 7919) % kRecords) + 1;
+  for (int i = 0; i < kRecords; ++i) walk << Scattered(i, kRecords);
   for (qint32 r = kRecords; r >= 1; --r) walk << r;
   for (qint32 r = 1; r <= kRecords; r += 3) walk << r;
   for (qint32 r = 1; r <= kRecords; ++r) walk << r;
@@ -437,8 +451,7 @@ TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
 // Records read in some other order than the file's (each a jump from the
 // last), with records appended since: a few, then more than the table held.
 TEST(DBFEdit, RecordsReadInAnyOrderTakeInTheRecordsAppendedSince) {
-  QList<QByteArray> records;
-  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  QList<QByteArray> records = NumberedRecords(2000);
   TableFile t(Table(records, "\x1a"));
   DBFEdit a;
   ASSERT_TRUE(a.FileOpen(t.path));
@@ -446,7 +459,7 @@ TEST(DBFEdit, RecordsReadInAnyOrderTakeInTheRecordsAppendedSince) {
     const qint32 n = a.NoRecords;
     ASSERT_EQ(n, records.size());
     for (qint32 i = 0; i < n; ++i) {
-      const qint32 r = qint32((qint64(i) * 7919) % n) + 1;
+      const qint32 r = Scattered(i, n);
       ASSERT_TRUE(a.Go(r));
       ASSERT_EQ(QByteArray(a.RecordBytes(), 32), records[r - 1].mid(1)) << added << " " << r;
     }
@@ -469,13 +482,12 @@ TEST(DBFEdit, RecordsReadInAnyOrderTakeInTheRecordsAppendedSince) {
 // still holds read as stored, the cut one as far as it is held, the rest
 // (in the page of the cut and past it) as blanks, and the program goes on.
 TEST(DBFEdit, RecordsReadInAnyOrderOfATableAnotherProgramShortenedAreWhatIsLeft) {
-  QList<QByteArray> records;
-  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  QList<QByteArray> records = NumberedRecords(2000);
   TableFile t(Table(records, "\x1a"));
   const QByteArray stored = t.bytes();
   DBFEdit a;
   ASSERT_TRUE(a.FileOpen(t.path));
-  for (qint32 i = 0; i < 500; ++i) ASSERT_TRUE(a.Go(qint32((qint64(i) * 7919) % 2000) + 1));
+  for (qint32 i = 0; i < 500; ++i) ASSERT_TRUE(a.Go(Scattered(i, 2000)));
   const qint64 flags = 32 * 5 + 1, cut = flags + 1000 * 33 + 12;  // record 1001 ends within its second field
   {
     QFile other(t.path);
@@ -484,7 +496,7 @@ TEST(DBFEdit, RecordsReadInAnyOrderOfATableAnotherProgramShortenedAreWhatIsLeft)
   }
   const QByteArray left = stored.left(cut).leftJustified(stored.size(), ' ');
   QList<qint32> order{5, 1003, 1001, 999, 1600};  // the page of the cut first, then pages past it
-  for (qint32 i = 0; i < 2000; ++i) order << qint32((qint64(i) * 7919) % 2000) + 1;
+  for (qint32 i = 0; i < 2000; ++i) order << Scattered(i, 2000);
   for (const qint32 r : order) {
     ASSERT_TRUE(a.Go(r));
     ASSERT_EQ(QByteArray(a.RecordBytes(), 32), left.mid(flags + qint64(r - 1) * 33 + 1, 32)) << r;
@@ -495,8 +507,7 @@ TEST(DBFEdit, RecordsReadInAnyOrderOfATableAnotherProgramShortenedAreWhatIsLeft)
 // open instance reads on past what it had read ahead: an instance opening
 // the table afterwards still counts and reads the new record.
 TEST(DBFEdit, AnOpenAfterAnotherProgramAppendedSeesTheRecordThoughTheTableWasReadSince) {
-  QList<QByteArray> records;
-  for (int r = 1; r <= 2000; ++r) records << Rec(' ', {"S" + QByteArray::number(r), QByteArray::number(r)});
+  QList<QByteArray> records = NumberedRecords(2000);
   TableFile t(Table(records, "\x1a"));
   DBFEdit a;
   ASSERT_TRUE(a.FileOpen(t.path));
