@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1030,8 +1029,8 @@ bool DBFEdit::GetDBTImage(const QString& sPath, qint32 IndexNo) {
   std::copy(b + 89, b + 105, o + 38);  // resolutions and colour counts
   bmp.append(pixels);
 
-  QSaveFile out(files::Find(basCommon::AppPath + QStringLiteral("temp.bmp")));
-  if (!out.open(QIODevice::WriteOnly) || out.write(bmp) != bmp.size() || !out.commit())
-    return Fail(QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString()));
+  const QString picture = files::Find(basCommon::AppPath + QStringLiteral("temp.bmp"));
+  if (!saferewrite::WriteWhole(picture, bmp, &why))
+    return Fail(QStringLiteral("cannot write %1: %2").arg(picture, why));
   return true;
 }

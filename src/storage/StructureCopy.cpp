@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "DBFEdit.h"
 #include "TableSet.h"
@@ -96,8 +95,7 @@ bool StructureCopy::OldDBFtoText(const QString& tablePath, const QString& textPa
   const QString failed = t.LastError();
   t.FileClose();
   if (!failed.isEmpty()) return Fail(failed);
-  QSaveFile text(files::Find(textPath));
-  if (!text.open(QIODevice::WriteOnly) || text.write(dump) != dump.size() || !text.commit())
+  if (!saferewrite::WriteWhole(files::Find(textPath), dump))
     return Fail(QStringLiteral("%1 cannot be written").arg(textPath));
   return true;
 }
