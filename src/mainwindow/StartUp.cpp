@@ -150,66 +150,52 @@ bool TableBeside(const QDir& dir, const QString& base) {
   return files::Exists(files::Join(dir.absolutePath(), base + QStringLiteral(".DBF")));
 }
 
-// What a name the engine's helpers give their work files says about the
-// file beside it: the table it belongs to must be there, or the name is
-// not ours.
+// A work file marked as ours: the safe rewrite's (KEMCUST.DBF.AbCdEf.kemnew),
+// a copy Qt makes in the target's folder where the file system cannot
+// hold a nameless one (qt_temp.AbCdEf), a start-up copy of an earlier
+// version (.kemcopy). No operator names a file so. A name that only ends
+// in six letters or digits (KEMCUST.DBF.backup, Notes.dat.240105) may be
+// the operator's own and stays, whatever wrote such names before.
+bool MarkedWorkFile(const QDir&, const QString& name) {
+  static const QRegularExpression marked(QStringLiteral("^(qt_temp\\.[A-Za-z0-9]{6}|.+\\.kemcopy)$"));
+  return saferewrite::IsWorkFileName(name) || marked.match(name).hasMatch();
+}
+
+// The fixed names the engine gives the work copies of a table, ours only
+// beside that table: a pack or sort (KEMCUST.idx), a merge (.mrg), an
+// emptying (.emp), a restore (.rst), the import's copy (KEMCUST.DBF.imp)
+// with its pack (KEMCUST.DBF.idx).
 bool TableWorkFile(const QDir& dir, const QString& name) {
-  // Copies made whole beside a table: a pack or sort (KEMCUST.idx), a
-  // merge (.mrg), an emptying (.emp), a restore (.rst), and the temporary
-  // tables of the rewrites (KEMCUST.AbCdEf.tmp).
-  static const QRegularExpression beside(QStringLiteral("^(.+)\\.(idx|mrg|emp|rst|[A-Za-z0-9]{6}\\.tmp)$"),
+  static const QRegularExpression beside(QStringLiteral("^(.+)\\.(idx|mrg|emp|rst)$"),
                                          QRegularExpression::CaseInsensitiveOption);
-  // The whole table's work copies: the import's (KEMCUST.DBF.imp) with its
-  // pack (KEMCUST.DBF.idx), and a temporary file named after the table
-  // (KEMORHDR.DBF.AbCdEf).
-  static const QRegularExpression after(QStringLiteral("^(.+)\\.DBF\\.(imp|idx|[A-Za-z0-9]{6})$"),
+  static const QRegularExpression after(QStringLiteral("^(.+)\\.DBF\\.(imp|idx)$"),
                                         QRegularExpression::CaseInsensitiveOption);
   QRegularExpressionMatch m = after.match(name);
-  if (m.hasMatch() && TableBeside(dir, m.captured(1))) {
-    const QString suffix = m.captured(2).toLower();
-    if (suffix == QLatin1String("imp") || suffix == QLatin1String("idx")) return true;
-    // A random suffix only after a table of ours.
-    for (const auto& t : tableset::EmptyCopyTables)
-      if (t.compare(m.captured(1) + QStringLiteral(".DBF"), Qt::CaseInsensitive) == 0) return true;
-    return false;
-  }
+  if (m.hasMatch()) return TableBeside(dir, m.captured(1));
   m = beside.match(name);
   return m.hasMatch() && TableBeside(dir, m.captured(1));
 }
 
-// The work files of the data folder, DBFFiles.
+// The work files of the data folder, DBFFiles: the set commit record's
+// (KEMMERGE.REC.new), the signature viewer's copy of an earlier version,
+// the marked ones and the tables' own.
 bool DataFolderWorkFile(const QDir& dir, const QString& name) {
-  static const QRegularExpression fixed(QStringLiteral(
-      "^(KEMTOTALPC\\.[A-Za-z0-9]{6}|DBFCOPY\\.[A-Za-z0-9]{6}|DBFNEW\\.[A-Za-z0-9]{6}|copy-[A-Za-z0-9]{6}\\.tmp|"
-      "KEMMERGE\\.REC\\.new|Notes\\.dat\\.[A-Za-z0-9]{6}|DBFCOPY\\.TXT\\.[A-Za-z0-9]{6}|SIGN\\.DBF\\.tmp|"
-      ".+\\.kemcopy)$"));
-  return fixed.match(name).hasMatch() || saferewrite::IsWorkFileName(name) || TableWorkFile(dir, name);
+  static const QRegularExpression fixed(QStringLiteral("^(KEMMERGE\\.REC\\.new|SIGN\\.DBF\\.tmp)$"));
+  return fixed.match(name).hasMatch() || MarkedWorkFile(dir, name) || TableWorkFile(dir, name);
 }
 
-// The work files of the program folder: the settings file's, the trace's,
-// the handheld status file's, a signature picture's, a start-up copy's and
-// the safe rewrite's.
-bool ProgramFolderWorkFile(const QDir&, const QString& name) {
-  static const QRegularExpression fixed(QStringLiteral(
-      "^(KEMPlovix\\.ini\\.[A-Za-z0-9]{6}|Events\\.log\\.tmp|HSStatus\\.dat\\.new|temp\\.bmp\\.[A-Za-z0-9]{6}|"
-      ".+\\.kemcopy)$"));
-  return fixed.match(name).hasMatch() || saferewrite::IsWorkFileName(name);
+// The work files of the program folder: the marked ones, and the fixed
+// names an earlier version gave the trace's and the handheld status
+// file's.
+bool ProgramFolderWorkFile(const QDir& dir, const QString& name) {
+  static const QRegularExpression fixed(QStringLiteral("^(Events\\.log\\.tmp|HSStatus\\.dat\\.new)$"));
+  return fixed.match(name).hasMatch() || MarkedWorkFile(dir, name);
 }
 
-// The empty copies' folder: a start-up copy and the pack that empties it.
+// The empty copies' folder: the marked ones and the pack that empties a
+// copy.
 bool EmptyFolderWorkFile(const QDir& dir, const QString& name) {
-  static const QRegularExpression copy(QStringLiteral("^.+\\.kemcopy$"));
-  return copy.match(name).hasMatch() || saferewrite::IsWorkFileName(name) || TableWorkFile(dir, name);
-}
-
-// A template saved (Daily.ust.new, Daily.ust.AbCdEf, a safe rewrite's) or
-// copied in.
-bool TemplateWorkFile(const QDir&, const QString& name) {
-  static const QRegularExpression saved(QStringLiteral(
-      "^.+\\.(xah|xal|xhh|xic|xiq|xor|dst|ust|dct|cst|itm|orh|orl|stx|pct|xpm|ipm|dlm|ulm|uhs|ctm)\\.(new|[A-Za-z0-9]{6})$|"
-      "^.+\\.kemcopy$"),
-      QRegularExpression::CaseInsensitiveOption);
-  return saved.match(name).hasMatch() || saferewrite::IsWorkFileName(name);
+  return MarkedWorkFile(dir, name) || TableWorkFile(dir, name);
 }
 
 void RemoveWorkFiles(const QString& folder, Matcher ours) {
@@ -228,13 +214,12 @@ bool HalfMadeBackup(const QDir& root, const QString& name) {
   static const QRegularExpression work(QStringLiteral("^\\d{11}") +
                                        QRegularExpression::escape(tableset::BackupWorkSuffix) + QLatin1Char('$'));
   static const QRegularExpression stamp(QStringLiteral("^\\d{11}$"));
-  static const QRegularExpression copyTemp(QStringLiteral("^(qt_temp|Backup\\.txt)\\.[A-Za-z0-9]{6}$"));
   if (work.match(name).hasMatch()) return true;
   if (!stamp.match(name).hasMatch()) return false;
   const QDir dir(root.filePath(name));
   if (!dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty()) return false;
   for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    bool table = copyTemp.match(f).hasMatch() || saferewrite::IsWorkFileName(f);
+    bool table = MarkedWorkFile(dir, f);
     for (const auto& t : tableset::BackupTables) table = table || f.compare(t, Qt::CaseInsensitive) == 0;
     if (!table) return false;  // Backup.txt, or something not ours
   }
@@ -264,13 +249,18 @@ bool RecoverInterruptedWork() {
   RemoveWorkFiles(AppPath + QStringLiteral("DBFEmpty"), EmptyFolderWorkFile);
   const QDir templates(files::Find(AppPath + QStringLiteral("Templates")));
   if (templates.exists()) {
-    RemoveWorkFiles(templates.absolutePath(), TemplateWorkFile);
+    RemoveWorkFiles(templates.absolutePath(), MarkedWorkFile);
     for (const QFileInfo& sub : templates.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      RemoveWorkFiles(sub.absoluteFilePath(), TemplateWorkFile);
+      RemoveWorkFiles(sub.absoluteFilePath(), MarkedWorkFile);
       for (const QFileInfo& demo : QDir(sub.absoluteFilePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
-        RemoveWorkFiles(demo.absoluteFilePath(), TemplateWorkFile);
+        RemoveWorkFiles(demo.absoluteFilePath(), MarkedWorkFile);
     }
   }
+  // The export file, the data files and the signature pictures taken in
+  // go through the safe rewrite.
+  RemoveWorkFiles(AppPath + QStringLiteral("DataOut"), MarkedWorkFile);
+  RemoveWorkFiles(AppPath + QStringLiteral("DataIn"), MarkedWorkFile);
+  RemoveWorkFiles(files::Join(folder, QStringLiteral("Images")), MarkedWorkFile);
   RemoveHalfMadeBackups(AppPath + QStringLiteral("Backup"));
   return merged;
 }

@@ -36,9 +36,11 @@ bool CopyReplacing(const QString& from, const QString& to);
 // Work of ours that a crash cut short: a set of tables whose replacing was
 // under way (a merge, a restore, an emptying) is completed; the work files
 // of rewrites that never finished are removed from DBFFiles, DBFEmpty, the
-// program folder and the template folders (the files they were to replace
-// are whole), and half-made backup folders from Backup. Only names our own
-// writers give are removed, never a table or a complete backup. False,
+// program folder, the template folders, DataOut, DataIn and Images (the
+// files they were to replace are whole), and half-made backup folders from
+// Backup. Only names our own writers give are removed: a fixed name of
+// ours or a mark of ours, never a table, a complete backup or a name that
+// merely ends in six letters or digits (KEMCUST.DBF.backup). False,
 // with the reason traced, only when the set cannot be completed; it then
 // waits with its work files, and no other set starts until it is.
 bool RecoverInterruptedWork();

@@ -2,17 +2,29 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "../storage/ServiceHooks.h"
 #include "EngineStandIn.h"
+#include "OrderSets.h"
 #include "ProgramFolder.h"
+#include "export/ExportRun.h"
 #include "handheld/frmHHInstall.h"
+#include "import/ImportEngine.h"
+#include "import/ImportTemplate.h"
+#include "maintenance/RestoreTables.h"
+#include "platform/SafeRewrite.h"
+#include "shell/HHStatus.h"
+#include "storage/StructureCopy.h"
+#include "support/NotesFile.h"
 #include "platform/ResStrings.h"
 #include "quickstart/GuidePages.h"
 #include "mainwindow/StartUp.h"
@@ -288,10 +300,13 @@ TEST_F(StartUp, InterruptedWorkOfOursIsCompletedOrCleared) {
   ASSERT_TRUE(QFile::copy(pf.file("Install/KEMORHDR.DBF"), data + "KEMORHDR.mrg"));
   ASSERT_TRUE(WriteAll(data + "OLDHDR.TXT", "dump"));
   ASSERT_TRUE(WriteAll(data + "KEMMERGE.REC", "KEM replace set 1\nKEMORHDR.mrg\tKEMORHDR.DBF\tOLDHDR.TXT\n"));
-  // Temporary tables of rewrites that never finished, and files of others.
-  const QStringList leftovers = {"KEMCUST.a1B2c3.tmp", "KEMTOTALPC.Xy12ab", "DBFCOPY.abcdef", "DBFNEW.ABC123",
-                                 "copy-q1w2e3.tmp"};
-  const QStringList others = {"notes.a1B2c3.tmp", "KEMCUST.tmp", "KEMTOTALPC.bak", "copy-1.tmp"};
+  // Work files of rewrites that never finished, and files of others (among
+  // them names that earlier versions gave their work files, which an
+  // operator may give a file too).
+  const QStringList leftovers = {"KEMCUST.DBF.a1B2c3.kemnew", "KEMCUST.idx", "qt_temp.q1w2e3"};
+  const QStringList others = {"notes.a1B2c3.tmp", "KEMCUST.tmp",     "KEMTOTALPC.bak", "copy-1.tmp",
+                              "KEMCUST.a1B2c3.tmp", "KEMTOTALPC.Xy12ab", "DBFCOPY.abcdef", "DBFNEW.ABC123",
+                              "copy-q1w2e3.tmp"};
   for (const QString& f : leftovers + others) ASSERT_TRUE(WriteAll(data + f, "x"));
 
   ASSERT_NE(Start(), nullptr);
@@ -314,28 +329,33 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
   // leaves it.
   const QStringList work = {
       // Data folder: a pack or sort, the import and its pack, the sets'
-      // copies, temporary tables, the notes file's and the dump's commit
-      // files, the commit record's own, a start-up copy.
+      // copies, the commit record's own, the safe rewrite's, a copy Qt
+      // makes where a file cannot be nameless; the signature viewer's and
+      // a start-up copy of an earlier version.
       ts::WorkFileOf(data + "KEMCUST.DBF"), ts::ImportWorkOf(data + "KEMCUST.DBF"),
       ts::WorkFileOf(ts::ImportWorkOf(data + "KEMCUST.DBF")), ts::EmptyWorkOf(data + "KEMORHDR.DBF"),
-      ts::RestoreWorkOf(data + "KEMORLIN.DBF"), data + "KEMORHDR.mrg", data + "KEMORHDR.DBF.aBcDeF",
-      data + "KEMORLIN.DBF.XyZabc", data + "KEMCUST.a1B2c3.tmp", data + "KEMTOTALPC.Xy12ab",
-      data + "DBFCOPY.abcdef", data + "DBFNEW.ABC123", data + "copy-q1w2e3.tmp", data + "Notes.dat.AbCdEf",
-      data + "DBFCOPY.TXT.aBcDeF", data + ts::MergeRecord + ".new", data + "KEMCUST.DBF.kemcopy",
-      data + ts::SignTable + ".tmp",
-      // Program folder: the settings, the trace, the handheld status, a
-      // signature picture, a start-up copy.
-      pf.file("KEMPlovix.ini.AbCdEf"), pf.file("Events.log.tmp"), pf.file("HSStatus.dat.new"),
-      pf.file("temp.bmp.aBcDeF"), pf.file("Plovix_Help.chm.kemcopy"),
-      // The empty copies' folder and the templates.
+      ts::RestoreWorkOf(data + "KEMORLIN.DBF"), data + "KEMORHDR.mrg", data + ts::MergeRecord + ".new",
+      data + "KEMORHDR.DBF.aBcDeF.kemnew", data + "Notes.dat.AbCdEf.kemnew", data + "DBFCOPY.TXT.aBcDeF.kemnew",
+      data + "qt_temp.q1w2e3", data + "KEMCUST.DBF.kemcopy", data + ts::SignTable + ".tmp",
+      data + "Images/B1.bmp.Qw12Er.kemnew",
+      // Program folder: the settings, the trace, the signature picture, the
+      // handheld status; earlier versions' trace, status file and start-up
+      // copy.
+      pf.file("KEMPlovix.ini.AbCdEf.kemnew"), pf.file("Events.log.000000.kemnew"), pf.file("temp.bmp.aBcDeF.kemnew"),
+      pf.file("HSStatus.dat.zZ9zZ9.kemnew"), pf.file("Events.log.tmp"), pf.file("HSStatus.dat.new"),
+      pf.file("Plovix_Help.chm.kemcopy"),
+      // The empty copies' folder, the templates, the export and data files.
       pf.file("DBFEmpty/KEMCUST.DBF.kemcopy"), ts::WorkFileOf(pf.file("DBFEmpty/KEMCUST.DBF")),
-      pf.file("Templates/Upload/Daily.ust.new"), pf.file("Templates/Export/Orders.xor.AbCdEf"),
-      pf.file("Templates/Demo/Import/Cust.cst.new"),
+      pf.file("DBFEmpty/KEMORHDR.DBF.a1b2c3.kemnew"), pf.file("Templates/Upload/Daily.ust.AbCdEf.kemnew"),
+      pf.file("Templates/Import/Daily.cst.AbCdEf.kemnew"), pf.file("Templates/Demo/Import/Cust.cst.q1w2e3.kemnew"),
+      pf.file("DataOut/ORDERS.CSV.aB3dE9.kemnew"), pf.file("DataIn/Cust.csv.aB3dE9.kemnew"),
       // Backups a kill cut short: a work folder, and a stamp folder of an
       // earlier version holding table copies without Backup.txt.
       pf.file("Backup/60101120000") + ts::BackupWorkSuffix + "/KEMORHDR.DBF",
       pf.file("Backup/60101120001/KEMORHDR.DBF"), pf.file("Backup/60101120001/qt_temp.AbCdEf")};
-  // Tables, complete backups and files that are not ours.
+  // Tables, complete backups and files that are not ours: the operator's
+  // own copies, whose names end in six letters or digits as the work files
+  // of earlier versions did, among them.
   const QStringList kept = {
       data + "KEMCUST.DBF", data + "KEMORHDR.DAP", data + "Notes.dat", data + "OLDHDR.TXT",
       data + "KEMCUST.DBF.backup1", data + "MYTABLE.DBF.abcdef", data + "KEMCUST.tmp", data + "KEMTOTALPC.bak",
@@ -343,7 +363,18 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
       pf.file("Templates/Upload/Daily.ust"), pf.file("Templates/Upload/notes.new"),
       pf.file("Backup/60101120002/KEMORHDR.DBF"), pf.file("Backup/60101120002/Backup.txt"),
       pf.file("Backup/60101120003/KEMORHDR.DBF"), pf.file("Backup/60101120003/mine.xls"),
-      pf.file("Backup/Old stuff/KEMORHDR.DBF")};
+      pf.file("Backup/Old stuff/KEMORHDR.DBF"),
+      // The operator's copies.
+      data + "KEMCUST.DBF.backup", data + "KEMCUST.DBF.240105", data + "KEMORHDR.DBF.sunday",
+      data + "Notes.dat.backup", data + "KEMTOTALPC.backup", data + "DBFCOPY.backup", data + "DBFCOPY.TXT.backup",
+      data + "KEMCUST.backup.tmp", data + "Images/B1.bmp.backup", pf.file("KEMPlovix.ini.backup"),
+      pf.file("temp.bmp.backup"), pf.file("DBFEmpty/KEMCUST.DBF.backup"), pf.file("Templates/Import/Daily.cst.backup"),
+      pf.file("Templates/Upload/Daily.ust.new"), pf.file("Templates/Export/Orders.xor.sunday"),
+      pf.file("Templates/Demo/Import/Cust.cst.new"), pf.file("DataOut/ORDERS.CSV.backup"),
+      pf.file("DataIn/Cust.csv.240105"),
+      // A stamp folder of table copies beside the operator's copy of a
+      // summary is no half-made backup.
+      pf.file("Backup/60101120004/KEMORHDR.DBF"), pf.file("Backup/60101120004/Backup.txt.backup")};
   for (const QString& f : work + kept) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
     ASSERT_TRUE(WriteAll(f, "x")) << f.toStdString();
@@ -357,20 +388,20 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
   ASSERT_TRUE(WriteAll(data + "KEMORLIN.mrg", "the only copy"));
   ASSERT_TRUE(WriteAll(ts::EmptyWorkOf(data + "KEMORHDR.DBF"), "x"));
   ASSERT_TRUE(WriteAll(data + ts::MergeRecord, "KEM replace set 1\nKEMORLIN.mrg"));  // cut off
-  ASSERT_TRUE(WriteAll(pf.file("Events.log.tmp"), "x"));
+  ASSERT_TRUE(WriteAll(pf.file("Events.log.000000.kemnew"), "x"));
   EXPECT_FALSE(startup::RecoverInterruptedWork());
   EXPECT_EQ(ReadAll(data + "KEMORLIN.mrg"), "the only copy");
   EXPECT_TRUE(QFile::exists(ts::EmptyWorkOf(data + "KEMORHDR.DBF")));
-  EXPECT_FALSE(QFile::exists(pf.file("Events.log.tmp")));
+  EXPECT_FALSE(QFile::exists(pf.file("Events.log.000000.kemnew")));
 }
 
 TEST_F(StartUp, TheSafeRewritesWorkFilesGoFromEveryFolderItRecovers) {
   const QStringList work = {pf.file("DBFFiles/KEMCUST.DBF.aB3dE9.kemnew"), pf.file("DBFFiles/Notes.dat.x1Y2z3.kemnew"),
                             pf.file("KEMPlovix.ini.Qw12Er.kemnew"), pf.file("DBFEmpty/KEMCUST.DBF.000000.kemnew"),
                             pf.file("Templates/Upload/Daily.ust.AbCdEf.kemnew"),
-                            pf.file("Templates/Demo/Export/Orders.xor.AbCdEf.kemnew")};
-  const QStringList kept = {pf.file("DBFFiles/KEMCUST.DBF"), pf.file("DBFFiles/KEMCUST.DBF.aB3dE.kemnew"),
+                            pf.file("Templates/Demo/Export/Orders.xor.AbCdEf.kemnew"),
                             pf.file("DataOut/Orders.csv.AbCdEf.kemnew")};
+  const QStringList kept = {pf.file("DBFFiles/KEMCUST.DBF"), pf.file("DBFFiles/KEMCUST.DBF.aB3dE.kemnew")};
   for (const QString& f : work + kept) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
     ASSERT_TRUE(WriteAll(f, "x")) << f.toStdString();
@@ -378,6 +409,136 @@ TEST_F(StartUp, TheSafeRewritesWorkFilesGoFromEveryFolderItRecovers) {
   ASSERT_TRUE(startup::RecoverInterruptedWork());
   for (const QString& f : work) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
   for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
+// The names made in some folders while work runs, each file or folder
+// made or moved in there, as the kernel records them: read once the work is
+// done, so nothing waits.
+class NamesMade {
+ public:
+  explicit NamesMade(const QStringList& folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const QString& f : folders) {
+      const int wd = ::inotify_add_watch(fd_, QFile::encodeName(f).constData(), IN_CREATE | IN_MOVED_TO);
+      if (wd >= 0) folders_[wd] = QDir(f).absolutePath() + QLatin1Char('/');
+    }
+    watched_ = fd_ >= 0 && folders_.size() == folders.size();
+  }
+  ~NamesMade() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  NamesMade(const NamesMade&) = delete;
+  NamesMade& operator=(const NamesMade&) = delete;
+
+  // False when a folder could not be watched or a name was lost.
+  bool Complete() const { return watched_; }
+  // Every path made since the watch began, once each.
+  QStringList Paths() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (const char* p = buffer; p < buffer + n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(p);
+        if (e->mask & IN_Q_OVERFLOW) watched_ = false;
+        if (e->len > 0 && folders_.contains(e->wd)) paths_ << folders_[e->wd] + QFile::decodeName(e->name);
+        p += sizeof(inotify_event) + e->len;
+      }
+    }
+    paths_.removeDuplicates();
+    return paths_;
+  }
+
+ private:
+  int fd_;
+  QHash<int, QString> folders_;
+  QStringList paths_;
+  bool watched_ = false;
+};
+
+TEST_F(StartUp, EveryNameOurWritersMakeAndLeaveGoesAtTheNextStart) {
+  using namespace basCommon;
+  namespace ts = tableset;
+  ASSERT_NE(Start(), nullptr);
+  // What the writers take in, there before the watch.
+  const OrderSet A{QStringLiteral("A"), 2};
+  ASSERT_TRUE(A.Put(DBFEmptyPath, DBFPath));
+  ASSERT_TRUE(WriteAll(DataInPath + "Cust.csv", "C1,First\r\nC2,Second\r\n"));
+  ASSERT_TRUE(WriteAll(AppPath + "Loose.csv", "C3,Third\r\n"));
+  ASSERT_TRUE(QDir().mkpath(DBFNewPath) && WriteAll(DBFNewPath + "A1.bmp", "picture"));
+  QByteArray memo(1024, '\0');  // block 1 holds a bitmap of one block
+  memo.replace(512 + 8, 3, "ink");
+  memo[512 + 5] = 1;
+  ASSERT_TRUE(WriteAll(AppPath + "KEMORHDR.DBT", memo));
+  ASSERT_TRUE(WriteAll(AppPath + "temp.bmp", "the picture shown before"));
+
+  const QStringList folders = {DBFPath,    AppPath,     DBFEmptyPath, ImportTemplatePath,
+                               BackupPath, DataOutPath, DataInPath,   ImagesPath};
+  NamesMade made(folders);
+  ASSERT_TRUE(made.Complete());
+  // Every kind of writer, as the program runs it: the pack in the data
+  // folder and in the empty copies', the import, the emptying of the order
+  // tables after its backup, a restore of that backup, the notes, the
+  // structure dump, the settings, the trace, the handheld status file, the
+  // signature picture, a template, the export file (through the safe
+  // rewrite, as the export writes it), the loose data files and the new
+  // signatures taken in.
+  DBFEdit table;
+  ASSERT_TRUE(startup::EmptyTable(table, DBFPath + ts::KEMTCUST));
+  ASSERT_TRUE(startup::EmptyTable(table, DBFEmptyPath + ts::KEMCUST));
+  import::ImportSettings settings;
+  settings.tablePath = DBFPath + ts::KEMCUST;
+  settings.dataFilePath = DataInPath + "Cust.csv";
+  settings.delimiter = import::Delimiter::Csv;
+  settings.fields = QStringList{"C_CODE", "C_NAME"};
+  settings.lineTotal = 2;
+  settings.endMessage = false;
+  {
+    import::ImportEngine run(settings);
+    run.ImportDataFile();
+    ASSERT_EQ(run.LinesRead - run.LinesFailed, 2) << run.LastError.toStdString();
+  }
+  ASSERT_EQ(exportrun::BackupAndEmptyOrderTables(), exportrun::EmptyOutcome::Emptied);
+  const QStringList backups = QDir(BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(backups.size(), 1);
+  EXPECT_TRUE(restoretables::Restore(BackupPath + backups[0] + "/", {ts::KEMORHDR, ts::KEMORLIN},
+                                     restoretables::PlainCarry)
+                  .restored);
+  QString why;
+  support::NoteRecord note;
+  note.NoteNo = 1;
+  note.Issue = QStringLiteral("A note");
+  EXPECT_TRUE(support::WriteNote(DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
+  StructureCopy copy;
+  EXPECT_TRUE(copy.OldDBFtoText(DBFPath + ts::KEMCUST, DBFPath + ts::DBFCOPY_TXT));
+  UpdateIniFile();
+  TraceProc(QStringLiteral("StartUpTest"));
+  UpdateHHStatus();
+  EXPECT_TRUE(table.GetDBTImage(AppPath + "KEMORHDR.DBT", 1)) << table.LastError().toStdString();
+  EXPECT_TRUE(ImportTemplate::Write(ImportTemplatePath, "Daily.cst", {"Cust.csv", "CSV", "1", {"C_CODE"}, {}}, &why))
+      << why.toStdString();
+  EXPECT_TRUE(saferewrite::WriteWhole(DataOutPath + "ORDERS.CSV", "A1,1\r\n"));
+  EXPECT_TRUE(startup::MoveLooseCsvFiles());
+  EXPECT_TRUE(startup::TakeInNewSignatures());
+
+  // The names the writers gave up again are their work files; a kill
+  // leaves each where it was made. The commit record is not one: the start
+  // completes the set it names.
+  QStringList work;
+  for (const QString& path : made.Paths())
+    if (!QFileInfo::exists(path) && QFileInfo(path).fileName() != ts::MergeRecord) work << path;
+  ASSERT_TRUE(made.Complete());
+  for (const char* kind : {".kemnew", "KEMTCUST.idx", "DBFEmpty/KEMCUST.idx", "KEMCUST.DBF.imp", "KEMORHDR.emp",
+                           "KEMORLIN.rst", "KEMMERGE.REC.new", ".part", "ORDERS.CSV.", "DataIn/Loose.csv.",
+                           "Images/A1.bmp.", "temp.bmp.", "DBFCOPY.TXT.", "Daily.cst."})
+    EXPECT_TRUE(std::any_of(work.begin(), work.end(), [&](const QString& p) { return p.contains(QLatin1String(kind)); }))
+        << kind;
+  for (const QString& path : work) {
+    // A backup's work folder holds its table copies.
+    const bool folder = path.endsWith(ts::BackupWorkSuffix);
+    ASSERT_TRUE(folder ? QDir().mkpath(path) && WriteAll(path + "/" + ts::KEMORHDR, "x") : WriteAll(path, "x"));
+  }
+  ASSERT_TRUE(startup::RecoverInterruptedWork());
+  for (const QString& path : work) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 TEST_F(StartUp, SavedPlacementIsApplied) {
