@@ -4,9 +4,16 @@
 // random moment while it works. What the files hold afterwards must be
 // sound whatever the moment; the moments are only drawn from the time the
 // work takes, so that they spread over all of it.
+//
+// The moments come from a seed, printed on stderr as each KillRun starts.
+// KEM_KILL_SEED=<that number> in the environment replays them: every
+// KillRun of the run then draws from it (on a machine of the same speed
+// the kills land where they did).
 #include <QElapsedTimer>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sys/wait.h>
@@ -15,7 +22,22 @@
 
 class KillRun {
  public:
-  explicit KillRun(unsigned seed = std::random_device{}()) : rng_(seed) {}
+  KillRun() : KillRun(ChosenSeed()) {}
+  explicit KillRun(unsigned seed) : seed_(seed), rng_(seed) {
+    std::fprintf(stderr, "KillRun seed %u (KEM_KILL_SEED=%u replays it)\n", seed, seed);
+  }
+
+  unsigned Seed() const { return seed_; }
+
+  // KEM_KILL_SEED when it holds a number, a fresh seed otherwise.
+  static unsigned ChosenSeed() {
+    if (const char* chosen = std::getenv("KEM_KILL_SEED")) {
+      char* end = nullptr;
+      const unsigned long v = std::strtoul(chosen, &end, 10);
+      if (end != chosen && *end == '\0') return unsigned(v);
+    }
+    return std::random_device{}();
+  }
 
   // How long the work takes once, run here; kills are drawn from up to a
   // little past it, so that some land after the work is done.
@@ -44,6 +66,7 @@ class KillRun {
   }
 
  private:
+  unsigned seed_;
   std::mt19937 rng_;
   qint64 span_ = 1000;  // microseconds
 };

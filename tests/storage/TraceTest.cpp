@@ -92,6 +92,26 @@ TEST(Trace, KeepsItsLinesWhateverTheEntryAndTheNameOnDisk) {
   EXPECT_EQ(QDir(pf.path()).entryList(QDir::Files), QStringList({"events.LOG"}));
 }
 
+// A kill test's moments can be replayed: each KillRun prints its seed, and
+// KEM_KILL_SEED chooses it; the same seed draws the same moments.
+TEST(KillRunSeed, TheSeedIsPrintedAndTheEnvironmentChoosesIt) {
+  const QByteArray was = qgetenv("KEM_KILL_SEED");
+  const bool had = qEnvironmentVariableIsSet("KEM_KILL_SEED");
+  qputenv("KEM_KILL_SEED", "4242");
+  testing::internal::CaptureStderr();
+  KillRun chosen;
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(chosen.Seed(), 4242u);
+  EXPECT_NE(printed.find("4242"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("KEM_KILL_SEED"), std::string::npos) << printed;
+  qunsetenv("KEM_KILL_SEED");
+  testing::internal::CaptureStderr();
+  KillRun fresh;
+  const std::string drawn = testing::internal::GetCapturedStderr();
+  EXPECT_NE(drawn.find(std::to_string(fresh.Seed())), std::string::npos) << drawn;
+  if (had) qputenv("KEM_KILL_SEED", was);
+}
+
 // Killed anywhere in a run of traces, the log is the ring after some whole
 // number of them: 301 lines, newest first, nothing torn, and only work
 // files of the rewrite beside it.
