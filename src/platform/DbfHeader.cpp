@@ -61,34 +61,71 @@ Damage Parse(const char* p, qint64 n, Header* out) {
     at += 32;
   }
   h.terminator = at;
+  if (damage == Damage::None) h.ender = static_cast<unsigned char>(p[at]);
   *out = std::move(h);
   return damage;
 }
 
+QString DamageText(Damage damage, const Header& parsed, qint64 n) {
+  switch (damage) {
+    case Damage::None:
+      return QString();
+    case Damage::Short:
+      return QStringLiteral("file shorter than a table header");
+    case Damage::NoTerminator:
+      return QStringLiteral("field list without terminator");
+    case Damage::CutOff:
+      return QStringLiteral("truncated field descriptor");
+    case Damage::TooManyFields:
+      return parsed.terminator + 32 > n ? QStringLiteral("truncated field descriptor")
+                                        : QStringLiteral("more than 255 fields");
+  }
+  return QString();
+}
+
+bool KnownType(char type) {
+  // A lower-case letter is read as its capital, as the engine reads it.
+  switch (type >= 'a' && type <= 'z' ? char(type - 'a' + 'A') : type) {
+    case 'C':
+    case 'N':
+    case 'D':
+    case 'L':
+    case 'M':
+    case 'F':
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString Undescribed(const Header& h) {
+  if (h.ender != 0x0D) return QStringLiteral("terminator is not 0x0D");
+  for (qsizetype i = 0; i < h.fields.size(); ++i) {
+    const Field& f = h.fields[i];
+    for (char c : f.name) {
+      if (c == '\0') break;
+      if (static_cast<unsigned char>(c) < 32) return QStringLiteral("field %1 has a name with a byte below 32").arg(i + 1);
+    }
+    if (!KnownType(f.type)) {
+      const auto t = static_cast<unsigned char>(f.type);
+      const QString shown = t > 32 && t < 127 ? QString(QLatin1Char(f.type))
+                                              : QStringLiteral("0x%1").arg(uint(t), 2, 16, QLatin1Char('0'));
+      return QStringLiteral("field %1 has the unknown type %2").arg(i + 1).arg(shown);
+    }
+    if (f.length == 0) return QStringLiteral("field %1 has a length of 0").arg(i + 1);
+  }
+  if (h.recordLength != h.fieldBytes + 1) return QStringLiteral("record length does not match the fields");
+  return QString();
+}
+
 bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* why) {
   Header h;
-  switch (Parse(p, n, &h)) {
-    case Damage::None:
-      break;
-    case Damage::Short:
-      *why = QStringLiteral("the file is shorter than a table header");
-      return false;
-    case Damage::NoTerminator:
-      *why = QStringLiteral("the field list has no terminator");
-      return false;
-    case Damage::TooManyFields:
-      *why = QStringLiteral("more than 255 fields");
-      return false;
-    case Damage::CutOff:
-      *why = QStringLiteral("a field descriptor is cut off");
-      return false;
-  }
-  if (h.recordLength <= 0) {
-    *why = QStringLiteral("the record length is %1").arg(h.recordLength);
+  if (const Damage damage = Parse(p, n, &h); damage != Damage::None) {
+    *why = DamageText(damage, h, n);
     return false;
   }
-  if (h.recordLength < h.fieldBytes + 1) {
-    *why = QStringLiteral("the record length %1 is smaller than its fields (%2)").arg(h.recordLength).arg(h.fieldBytes + 1);
+  if (const QString wrong = Undescribed(h); !wrong.isEmpty()) {
+    *why = wrong;
     return false;
   }
   if (h.count < 0) {
@@ -115,6 +152,23 @@ bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* w
   }
   *out = std::move(h);
   return true;
+}
+
+Tail JudgeTail(const char* p, qint64 n, qint64 recordLength) {
+  Tail tail;
+  if (recordLength < 1 || n < recordLength) return tail;
+  const qint64 whole = n / recordLength;
+  qint64 records = 0;
+  while (records < whole && (p[records * recordLength] == ' ' || p[records * recordLength] == '*')) ++records;
+  qint64 kept = records;
+  const auto blank = [&](qint64 r) {
+    const char* rec = p + r * recordLength;
+    return rec[0] == ' ' && std::all_of(rec + 1, rec + recordLength, [](char c) { return c == ' '; });
+  };
+  while (kept > 0 && blank(kept - 1)) --kept;
+  tail.settle = true;
+  tail.counted = kept;
+  return tail;
 }
 
 QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path) {

@@ -48,6 +48,7 @@ struct Header {
   qint16 recordLength = 0;  // as stated, deletion flag included; a damaged file may hold 0 or less
   QList<Field> fields;
   qint64 terminator = 0;  // the offset of the byte that ends the field list
+  unsigned char ender = 0;  // that byte; 0x0D in a sound table
   int fieldBytes = 0;     // the fields' lengths added up
 
   // The header as the field list makes it: 32 + 32 * fields + 1.
@@ -68,13 +69,52 @@ enum class Damage { None, Short, NoTerminator, TooManyFields, CutOff };
 // file: fields until the first byte below 32, at most kMaxFields of them.
 Damage Parse(const char* p, qint64 n, Header* out);
 
+// What a damage says to the operator, the same words for every reader.
+// A header of 255 fields whose next descriptor is cut short (the file has
+// fewer than 32 bytes after them) reads as a descriptor cut off.
+QString DamageText(Damage damage, const Header& parsed, qint64 n);
+
+// The field types the engine reads and writes: the dBase III types and F,
+// in either case.
+bool KnownType(char type);
+
+// Whether a field list parsed without damage describes the records that
+// follow it: its end is 0x0D (a damaged first name byte would otherwise
+// end it early, with no fields), no name holds a byte below 32 before its
+// first zero byte, every type is known and every length above 0, and the
+// record length is the deletion flag and the fields. Empty when it does;
+// otherwise what is wrong, in the words every reader shows. A table that
+// fails is read by no one and rewritten by nothing: its records would be
+// read shifted.
+QString Undescribed(const Header& h);
+
 // The header as the table engine takes it, for a file of size bytes whose
-// first n bytes are at p: a field list that can be read, a record length
-// that holds the fields, no negative count, a stated header within the
+// first n bytes are at p: a field list that can be read and describes the
+// records (Undescribed), no negative count, a stated header within the
 // file, and a count no further ahead of the records held than a crash
 // between the header and the block of records it counts can leave. False
 // with *why saying what is wrong.
 bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* why);
+
+// The bytes a file holds after its counted records, as the start judges
+// them: what every append of the engine leaves when it is stopped after
+// its records reached the file and before its count followed (the records
+// and the end mark go in one write, the count after it). The same rule
+// serves every table of the program.
+//  - The whole records there, from the first on while each has a flag of
+//    ' ' or '*', are a write that reached the file whole: they are
+//    counted, except blank live records at their end (an append not yet
+//    filled in holds nothing to keep).
+//  - Whatever follows them (a record cut short, bytes that are no record,
+//    zeros a cut power left) is an unfinished append, never reported
+//    saved: it is dropped, and the end mark follows the last record kept.
+// Nothing to do when no whole record lies beyond the count: the end mark,
+// a piece of one record or nothing is read by no one.
+struct Tail {
+  bool settle = false;  // false: the file is left as it is
+  qint64 counted = 0;   // records beyond the count that are counted
+};
+Tail JudgeTail(const char* p, qint64 n, qint64 recordLength);
 
 // Whole records beyond the count: reading by the count stays, but a
 // rewrite would drop them, so it refuses with this text; empty otherwise.

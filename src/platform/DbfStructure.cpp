@@ -63,17 +63,13 @@ bool ReadDbfHeader(const QByteArray& bytes, DbfHeaderInfo* out, QString* error) 
     return false;
   };
   dbf::Header parsed;
-  switch (dbf::Parse(bytes.constData(), bytes.size(), &parsed)) {
-    case dbf::Damage::None:
-      break;
-    case dbf::Damage::Short:
-      return fail("file shorter than a table header");
-    case dbf::Damage::NoTerminator:
-      return fail("field list without terminator");
-    case dbf::Damage::CutOff:
-      return fail("truncated field descriptor");
-    case dbf::Damage::TooManyFields:
-      return fail(parsed.terminator + 32 > bytes.size() ? "truncated field descriptor" : "more than 255 fields");
+  if (const dbf::Damage damage = dbf::Parse(bytes.constData(), bytes.size(), &parsed); damage != dbf::Damage::None) {
+    if (error) *error = dbf::DamageText(damage, parsed, bytes.size());
+    return false;
+  }
+  if (const QString wrong = dbf::Undescribed(parsed); !wrong.isEmpty()) {
+    if (error) *error = wrong;
+    return false;
   }
   DbfHeaderInfo h;
   h.version = parsed.version;
@@ -91,10 +87,7 @@ bool ReadDbfHeader(const QByteArray& bytes, DbfHeaderInfo* out, QString* error) 
     f.decimals = d.decimals;
     h.fields.append(f);
   }
-  const qint64 at = parsed.terminator;
-  if (static_cast<unsigned char>(bytes[at]) != 0x0D) return fail("terminator is not 0x0D");
   if (h.headerLength != parsed.PlainLength()) return fail("header length does not match the field list");
-  if (h.recordLength != parsed.fieldBytes + 1) return fail("record length does not match the fields");
   if (h.recordCount < 0) return fail("negative record count");
   if (qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength > bytes.size())
     return fail("file shorter than its records");

@@ -114,7 +114,8 @@ bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
   const qint64 got = dbf::ReadAt(fd, 0, header.data(), header.size(), &why);
   if (got < 0) return true;
   dbf::Header h;
-  if (dbf::Parse(header.constData(), got, &h) != dbf::Damage::None) return true;
+  // A header the engine refuses is left to the engine's refusal.
+  if (!dbf::ReadForEngine(header.constData(), got, size, &h, &why)) return true;
   // The fields as the engine reads them.
   QList<FieldMover> movers;
   QList<int> offsets;

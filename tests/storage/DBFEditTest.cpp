@@ -553,7 +553,8 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
     return s;
   };
   QList<DbfFieldDef> fields;
-  for (int w : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 255}) fields.append({QStringLiteral("C%1").arg(w), 'C', w, 0});
+  // No width 0: a field of length 0 is refused with its table.
+  for (int w : {1, 3, 4, 7, 8, 9, 15, 16, 17, 31, 33, 255}) fields.append({QStringLiteral("C%1").arg(w), 'C', w, 0});
   fields += {{"N_AMT", 'N', 10, 2}, {"D_DATE", 'D', 8, 0}, {"L_FLAG", 'L', 1, 0}, {"M_NOTE", 'M', 10, 0}};
   int width = 0;
   for (const DbfFieldDef& f : fields) width += f.length;
@@ -589,9 +590,9 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
     expectRecord(d, qPrintable(QStringLiteral("record %1").arg(r)));
   }
   // The other ways to name a field read the same; none beyond the fields.
-  EXPECT_EQ(db.GetData(QVariant(13)), db.GetData(13));
-  EXPECT_EQ(db.GetData(QStringLiteral("C255")).toString(), db.GetData(13).toString());
-  EXPECT_EQ(db.GetData(QVariant(QStringLiteral("14"))).toString(), db.GetData(14).toString());
+  EXPECT_EQ(db.GetData(QVariant(12)), db.GetData(12));
+  EXPECT_EQ(db.GetData(QStringLiteral("C255")).toString(), db.GetData(12).toString());
+  EXPECT_EQ(db.GetData(QVariant(QStringLiteral("13"))).toString(), db.GetData(13).toString());
   EXPECT_FALSE(db.GetData(0).isValid());
   EXPECT_FALSE(db.GetData(db.NoFields() + 1).isValid());
   db.ClearError();
@@ -608,8 +609,8 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
   ASSERT_TRUE(other.UpDate());
   ASSERT_TRUE(db.Go(10));
   expectRecord(changed, "changed by another instance");
-  ASSERT_TRUE(db.WriteData(14, QStringLiteral("12.5")));
-  EXPECT_EQ(db.GetData(14).toString(), "12.5      ");
+  ASSERT_TRUE(db.WriteData(13, QStringLiteral("12.5")));
+  EXPECT_EQ(db.GetData(13).toString(), "12.5      ");
 }
 
 // Texts read from a record are the caller's own, however a faster read may
@@ -917,7 +918,7 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
       {"count one beyond the records", with(4, QByteArray("\x04\0\0\0", 4)), 3},
       {"last record cut short", good.left(good.size() - 10), 3},
       {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), 0},
-      {"longer record length", with(10, QByteArray("\x22\0", 2)), 3},
+      {"longer record length", with(10, QByteArray("\x22\0", 2)), -1},
       {"header length beyond the file", with(8, "\xff\xff"), -1},
       {"header length one byte past a header-only file", with(8, QByteArray("\xa2\0", 2)).left(161), -1},
       {"header length at the end of a header-only file", with(8, QByteArray("\xa1\0", 2)).left(161), 0},
@@ -952,6 +953,57 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
   EXPECT_FALSE(db.FileOpen(pf.file(QStringLiteral("KEMNONE.DBF"))));
   EXPECT_FALSE(db.LastError().isEmpty());
   EXPECT_FALSE(QFile::exists(pf.file(QStringLiteral("KEMNONE.DBF"))));
+}
+
+// A header that does not describe its records would have them read
+// shifted (a longer record length) or not at all (a damaged first name
+// byte ends the field list with no fields), and a sort or pack would write
+// that back. The engine refuses the table with the words the download
+// conversion gives, and nothing is written.
+TEST(DBFEdit, AHeaderThatDoesNotDescribeItsRecordsIsRefusedWithTheConversionsWords) {
+  const QByteArray good = Table(kThree, "\x1a");
+  auto with = [&](int at, const QByteArray& bytes) {
+    QByteArray b = good;
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+  } cases[] = {
+      {"record length 20 more than the fields", with(10, QByteArray("\x35\0", 2)),
+       "record length does not match the fields"},
+      {"first name byte below 32", with(32, QByteArray("\0", 1)), "terminator is not 0x0D"},
+      {"first name byte 0x05", with(32, QByteArray("\x05", 1)), "terminator is not 0x0D"},
+      {"terminator 0x00", with(32 + 4 * 32, QByteArray("\0", 1)), "terminator is not 0x0D"},
+      {"a name byte below 32 before its end", with(32 + 32 + 2, QByteArray("\x01", 1)),
+       "field 2 has a name with a byte below 32"},
+      {"type byte 0", with(32 + 11, QByteArray("\0", 1)), "field 1 has the unknown type 0x00"},
+      {"type X", with(32 + 32 + 11, "X"), "field 2 has the unknown type X"},
+      {"field length 0", with(32 + 32 + 16, QByteArray("\0", 1)), "field 2 has a length of 0"},
+  };
+  for (const auto& c : cases) {
+    TableFile t(c.bytes);
+    DBFEdit db;
+    EXPECT_FALSE(db.FileOpen(t.path)) << c.name;
+    EXPECT_TRUE(db.LastError().contains(t.path)) << c.name << ": " << db.LastError().toStdString();
+    EXPECT_TRUE(db.LastError().endsWith(QLatin1String(c.why))) << c.name << ": " << db.LastError().toStdString();
+    EXPECT_FALSE(db.SortFile("C_SEARCH", 0)) << c.name;
+    EXPECT_FALSE(db.ReIndex(t.path)) << c.name;
+    EXPECT_EQ(t.bytes(), c.bytes) << c.name;
+    // One check for both readers: the download conversion says the same.
+    DbfHeaderInfo h;
+    QString why;
+    EXPECT_FALSE(ReadDbfHeader(c.bytes, &h, &why)) << c.name;
+    EXPECT_EQ(why, QLatin1String(c.why)) << c.name;
+  }
+  // Blanks and zero bytes after a name, and every known type, are sound.
+  QByteArray types = good;
+  types[32 + 32 * 3 + 11] = 'L';
+  TableFile t(types);
+  DBFEdit db;
+  EXPECT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
 }
 
 TEST(DBFEdit, SortFileMovesWholeRecordsWithTheirFlags) {

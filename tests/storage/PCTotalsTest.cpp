@@ -197,7 +197,6 @@ TEST_F(PCTotalsTest, ANewRecordMovesTheOthersAsTheRecordByRecordShiftDid) {
   const QList<DbfFieldDef> own = {{QStringLiteral("D_WHEN"), 'D', 8, 0}, {QStringLiteral("N_LOW"), 'n', 6, 1},
                                   {QStringLiteral("C_TEXT"), 'C', 7, 0}};
   QByteArray custom = BuildEmptyTable(own);
-  custom[10] = char(1 + 8 + 6 + 7 + 3);  // three bytes after the last field
   const QList<QByteArray> dates = {"20030805", "8/5/2003", "", " 2003-08-05", "13/13/2003", "x"};
   const QList<char> flags = {' ', '*', '\x1a', '\0'};
   struct Case {
@@ -226,13 +225,12 @@ TEST_F(PCTotalsTest, ANewRecordMovesTheOthersAsTheRecordByRecordShiftDid) {
       rec += dates[i % dates.size()].leftJustified(8, ' ', true);
       rec += odd[i % odd.size()].leftJustified(6, ' ', true);
       rec += odd[(i + 7) % odd.size()].leftJustified(7, ' ', true);
-      rec += QByteArray::number(100 + i);  // the bytes after the fields
       t += rec;
     }
     SetCount(t, 30);
-    cases.append({"dates, a lower-case type, bytes after the fields", t + '\x1a', {QDate(2024, 2, 29), "-4.5", 5}});
+    cases.append({"dates, a lower-case type", t + '\x1a', {QDate(2024, 2, 29), "-4.5", 5}});
     SetCount(t, 1);
-    cases.append({"one record", t.left(t.size() - 29 * 25) + '\x1a', {QVariant(), QVariant(), "one"}});
+    cases.append({"one record", t.left(t.size() - 29 * 22) + '\x1a', {QVariant(), QVariant(), "one"}});
   }
   for (const Case& c : cases) {
     const QByteArray expected = ShiftedRecordByRecord(c.table, c.fields, pf.file(QStringLiteral("scratch.dbf")));

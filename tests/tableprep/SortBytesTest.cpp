@@ -140,8 +140,9 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
   const ByteCase cases[] = {
       {"awkward text", Table(text, awkward)},
       {"numbers, dates and memo", Table(mixed, numbers)},
-      {"bytes after the fields and the header",
-       Table(text, {t(' ', {"b", "c1"}) + "XYZ", t(' ', {"a", "c2"}) + "XYZ"}, 3, QByteArray(4, '\0'))},
+      // (A record length beyond the fields is refused: the header does not
+      // describe its records.)
+      {"bytes after the header", Table(text, {t(' ', {"b", "c1"}), t(' ', {"a", "c2"})}, 0, QByteArray(4, '\0'))},
       {"zero records", Table(text, {})},
       {"zero records and an end mark", trailing},
       {"last record cut short", cut},
@@ -184,7 +185,6 @@ TEST(SortBytes, ATableInOrderIsLeftOnlyWhenNoByteWouldChange) {
       {"a key with punctuation", three(t(' ', {"B-", "c2"}))},
       {"a key of Latin-1 letters", three(t(' ', {"B\xe9", "c2"}))},
       {"a key of nothing but punctuation", Table(text, {t(' ', {"#", "c1"}), t(' ', {"A", "c2"})})},
-      {"bytes after the fields", Table(text, {t(' ', {"A", "c1"}) + "  ", t(' ', {"B", "c2"}) + " X"}, 2)},
       {"a number with a blank before it",
        Table(mixed, {rec(mixed, ' ', {"A", "1.5"}), rec(mixed, ' ', {"B", " -3"})})},
       {"a date field", Table(mixed, {rec(mixed, ' ', {"A", "1", "20240115"}), rec(mixed, ' ', {"B", "2", "1/2/2024"})})},

@@ -208,6 +208,37 @@ TEST_F(TablePrep, AFailedRewriteLeavesTheTableAsItWas) {
   EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
 }
 
+// One damaged header field: a record length 20 bytes more than the
+// fields' sum would have every record read shifted (C_SEARCH "CUSTO..."),
+// a first field-name byte below 32 a table of no fields whose values the
+// sort blanks. The master sort refuses both with the header's fault and
+// leaves the table byte for byte.
+TEST_F(TablePrep, AHeaderThatDoesNotDescribeItsRecordsIsRefusedAndTheTableKept) {
+  const QList<Rec> recs = {{' ', {"CUSTOMER B", "c1"}}, {' ', {"CUSTOMER A", "c2"}}, {' ', {"CUSTOMER C", "c3"}}};
+  const QByteArray sound = Make("KEMCUST.DBF", recs);
+  const quint32 rl = quint8(sound[10]) | quint32(quint8(sound[11])) << 8;
+  QByteArray longer = sound;
+  longer[10] = char((rl + 20) & 0xFF);
+  longer[11] = char((rl + 20) >> 8);
+  QByteArray noFields = sound;
+  noFields[32] = '\x01';
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* why;
+  } cases[] = {{"record length 20 more", longer, "record length does not match the fields"},
+               {"first name byte below 32", noFields, "terminator is not 0x0D"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteAll(Path("KEMCUST.DBF"), c.bytes));
+    const PrepResult r = SortCustFile(Path("KEMCUST.DBF"), host_);
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_TRUE(r.message.contains("KEMCUST.DBF") && r.message.contains(QLatin1String(c.why)))
+        << c.name << ": " << r.message.toStdString();
+    EXPECT_EQ(ReadAll(Path("KEMCUST.DBF")), c.bytes) << c.name;
+    EXPECT_TRUE(LeftOvers().isEmpty()) << LeftOvers().join(' ').toStdString();
+  }
+}
+
 // Another program shortens the customer table while it is being sorted:
 // the sort stops and says so, and nothing it read past the new end is
 // written anywhere.
