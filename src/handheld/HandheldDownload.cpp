@@ -1,11 +1,14 @@
 #include "HandheldDownload.h"
 
+#include <QDateTime>
+
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncUser.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
+#include "platform/hotsync/PalmDb.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "storage/DBFEdit.h"
@@ -24,6 +27,7 @@ constexpr int kResNotAllSent = 28158;    // %1 the user
 constexpr int kResLinksUnreadable = 28159;  // %1 the reason
 constexpr int kResNoFields = 28170;      // %1 the table
 constexpr int kResUnreadable = 28171;    // %1 the table, %2 the reason
+constexpr int kResNoDatabase = 28172;    // %1 the table, %2 the handheld reader's reason
 
 // Where a table is sent from: the data folder, or DBFEmpty for a clear.
 QString SentPath(Kind kind, const QString& table) {
@@ -78,6 +82,20 @@ bool SendableTest(Kind kind, const QStringList& tables, QString* why) {
     db.FileClose();
     if (!fields) {
       *why = LoadResString(kResNoFields).arg(t);
+      return false;
+    }
+    // The database the transfer would make, read back as the handheld
+    // reads it: one it refuses is not sent.
+    QByteArray bytes, pdb;
+    palmdb::Table sent;
+    QString reason;
+    if (!palmdb::ReadFile(SentPath(kind, t), &bytes, &reason)) {
+      *why = LoadResString(kResUnreadable).arg(t, reason);
+      return false;
+    }
+    if (!palmdb::DatabaseFromDbf(bytes, t, QByteArrayLiteral("KEM2"), QDateTime::currentDateTime(), &pdb, &sent,
+                                 &reason)) {
+      *why = LoadResString(kResNoDatabase).arg(t, reason);
       return false;
     }
   }

@@ -33,9 +33,11 @@ QStringList ChosenTables(Kind kind, const QList<int>& values);
 bool LockTest(const QStringList& tables, QString* table, QString* why);
 
 // Every table goes to the handheld as a database of its fields, which the
-// handheld reads only when there is at least one. False at the first table
-// that cannot be read or has no field: *why says so for the operator and
-// that nothing has been sent.
+// handheld reads only when there is at least one and it can take every
+// one. False at the first table that cannot be read, has no field, or
+// makes a database the handheld's reader refuses (the database is made
+// and read back here, as the transfer makes it): *why says so for the
+// operator and that nothing has been sent.
 bool SendableTest(Kind kind, const QStringList& tables, QString* why);
 
 // One HotSync of the window's control. Events count only while

@@ -225,6 +225,42 @@ TEST_F(DownloadWindow, ATableWithoutFieldsStopsTheDownloadBeforeAnythingIsSent) 
   EXPECT_EQ(basCommon::MainSyncLoaded, -1);
 }
 
+// A field the handheld cannot take (a type byte of 0), or a table whose
+// database its reader would refuse (a field named by blanks only, a type
+// in lower case, which the engine reads but the handheld does not), stops
+// the download before the HotSync, as a table without fields does.
+TEST_F(DownloadWindow, ATableTheHandheldCannotReadStopsTheDownloadBeforeAnythingIsSent) {
+  const struct {
+    const char* name;
+    DbfFieldDef field;
+    int message;
+    const char* why;
+  } cases[] = {{"type byte 0", {QStringLiteral("HELP"), '\0', 10, 0}, 28171, "field 1 has the unknown type 0x00"},
+               {"a name of blanks", {QStringLiteral("   "), 'C', 10, 0}, 28172, "bad definition of field 1"},
+               {"a lower-case type", {QStringLiteral("HELP"), 'c', 10, 0}, 28172, "bad definition of field 1"}};
+  for (const auto& c : cases) {
+    vbmsg::ScopedResponder answers;
+    palmdb::Table help;
+    help.fields = {c.field};
+    help.AppendBlank();
+    WritePc(ts::KEMHELP, help);
+    const QStringList before = QDir(Handheld()).entryList(QDir::Files);
+    frmTableSelectDL* f = OpenDL({1, 0, 1});
+    PressWhenWaiting(sales1.name);
+    f->cmdOK->click();
+    StopPressing();
+    EXPECT_FALSE(pressed) << c.name;
+    ASSERT_EQ(answers.calls().size(), 2) << c.name;
+    const QString prompt = answers.calls()[1].prompt;
+    const QString head = LoadResString(c.message).section(QStringLiteral("%1"), 0, 0);
+    EXPECT_TRUE(prompt.startsWith(head + QStringLiteral("KEMHELP.DBF"))) << c.name << ": " << prompt.toStdString();
+    EXPECT_TRUE(prompt.contains(QLatin1String(c.why))) << c.name << ": " << prompt.toStdString();
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral("Nothing has been sent."))) << c.name << ": " << prompt.toStdString();
+    EXPECT_EQ(QDir(Handheld()).entryList(QDir::Files), before) << c.name;
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL"))) << c.name;
+  }
+}
+
 TEST_F(DownloadWindow, AFatalVerdictOrNoGateLeavesTheWindowOpenAndSendsNothing) {
   for (bool installed : {true, false}) {
     vbmsg::ScopedResponder answers;

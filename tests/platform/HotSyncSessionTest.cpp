@@ -100,6 +100,27 @@ TEST_F(HotSyncTest, TablesRoundTripAndEmptyCopiesEmpty) {
   EXPECT_FALSE(QFileInfo::exists(Handheld() + "/EKEM20000_KEMNONE.pdb"));
 }
 
+// The database a table makes is read back as the handheld reads it before
+// it is sent: one the reader refuses (a field named by blanks only) is
+// never written, and the handheld keeps the database it had.
+TEST_F(HotSyncTest, ADatabaseTheHandheldReaderRefusesIsNeverSent) {
+  Table blankName = Customers(2);
+  blankName.fields[1].name = QStringLiteral("   ");
+  WriteTable(pc + "KEMCUST.DBF", blankName);
+  ASSERT_TRUE(hotsync::WriteHandheldTable(Handheld(), QStringLiteral("KEMCUST"), Customers(1), nullptr));
+  const QByteArray before = ReadAll(Handheld() + "/EKEM20000_KEMCUST.pdb");
+  Receiver r;
+  r.on = [&](int status) {
+    if (status == 1) r.Down(pc + "KEMCUST.DBF");
+  };
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(r.seen, (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(r.args, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(ReadAll(Handheld() + "/EKEM20000_KEMCUST.pdb"), before);
+  const QStringList log = Manager::Instance().LastLog();
+  EXPECT_TRUE(log.join('\n').contains("not a valid handheld database")) << log.join('\n').toStdString();
+}
+
 TEST_F(HotSyncTest, FailedTransfersAndAbortedSessions) {
   struct Case {
     const char* what;

@@ -374,15 +374,13 @@ bool Manager::RunTransfer(const Transfer& t, const QString& handheldDir, QString
     *what = QStringLiteral("Download of %1 to the handheld's %2").arg(t.path, table);
     QByteArray bytes;
     palmdb::Table old;
-    if (!palmdb::ReadFile(files::Find(t.path), &bytes, &error) || !palmdb::TableFromDbf(bytes, &data, &error)) {
-      *what += QStringLiteral(" failed: ") + error;
-      return false;
-    }
     QByteArray creator = t.creator;
     if (creator.size() != 4) creator = QByteArrayLiteral("KEM2");
     QByteArray pdb;
-    if (!palmdb::WritePdb(data, QStringLiteral("EKEM20000_") + table, creator, QDateTime::currentDateTime(), &pdb,
-                          &error) ||
+    // A database the handheld's reader refuses is never sent.
+    if (!palmdb::ReadFile(files::Find(t.path), &bytes, &error) ||
+        !palmdb::DatabaseFromDbf(bytes, QStringLiteral("EKEM20000_") + table, creator, QDateTime::currentDateTime(),
+                                 &pdb, &data, &error) ||
         !palmdb::WriteFileReplacing(HandheldDbPath(handheldDir, table), pdb, &error)) {
       *what += QStringLiteral(" failed: ") + error;
       return false;

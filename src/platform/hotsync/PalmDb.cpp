@@ -36,6 +36,8 @@ bool Fail(QString* error, const QString& why) {
   return false;
 }
 
+// The handheld takes the engine's types as the letters a table stores, in
+// upper case only.
 bool ValidFieldType(char t) { return t == 'C' || t == 'N' || t == 'D' || t == 'L' || t == 'F' || t == 'M'; }
 
 }  // namespace
@@ -232,6 +234,18 @@ bool ReadPdb(const QByteArray& b, Table* out, QString* error, QString* dbName) {
     *dbName = ansi::Decode(nm);
   }
   *out = t;
+  return true;
+}
+
+bool DatabaseFromDbf(const QByteArray& dbf, const QString& dbName, const QByteArray& creator,
+                     const QDateTime& when, QByteArray* out, Table* table, QString* error) {
+  Table t;
+  QByteArray pdb;
+  if (!TableFromDbf(dbf, &t, error) || !WritePdb(t, dbName, creator, when, &pdb, error)) return false;
+  Table back;
+  if (!ReadPdb(pdb, &back, error)) return false;
+  *out = std::move(pdb);
+  *table = std::move(t);
   return true;
 }
 

@@ -48,6 +48,13 @@ bool ReadPdb(const QByteArray& bytes, Table* out, QString* error, QString* dbNam
 bool WritePdb(const Table& table, const QString& dbName, const QByteArray& creator,
               const QDateTime& when, QByteArray* out, QString* error);
 
+// The database a table file's bytes make for the handheld, read back with
+// ReadPdb before it goes anywhere: a table the handheld's reader would
+// refuse (a field it cannot take, a name that is only blanks) fails here
+// with the reader's words, and *out stays as it was. *table: what was sent.
+bool DatabaseFromDbf(const QByteArray& dbf, const QString& dbName, const QByteArray& creator,
+                     const QDateTime& when, QByteArray* out, Table* table, QString* error);
+
 // Whole-file helpers. WriteFileReplacing writes a temporary file in the
 // same folder and renames it over the target only when it is complete.
 bool ReadFile(const QString& path, QByteArray* out, QString* error);
