@@ -268,9 +268,10 @@ namespace {
 
 // Writes work as the live table emptied: its header up to record 1 with a
 // count of 0, and the end mark. Only the header is read, so the old
-// records cost nothing. A table without records is copied as it stands.
-// A table whose file holds records beyond its count is refused, as a pack
-// of it would lose them.
+// records cost nothing, and nothing the file holds beyond its count comes
+// along. A table whose file holds whole records beyond its count is
+// refused, as elsewhere: they are the start's to settle, and the import
+// would lose them. Every message names the live table.
 bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
   QFile in(live);
   if (!in.open(QIODevice::ReadOnly)) {
@@ -281,17 +282,12 @@ bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
   const QByteArray head = in.read(std::min(size, dbf::kMaxPlainHeader));
   dbf::Header h;
   if (!dbf::ReadForEngine(head.constData(), head.size(), size, &h, why)) {
-    *why = QStringLiteral("%1 is not a usable table: %2").arg(work, *why);
+    *why = QStringLiteral("%1 is not a usable table: %2").arg(live, *why);
     return false;
   }
   const qint64 records = std::min<qint64>(h.count, h.Held(size));
   in.close();
-  if (records == 0) {
-    if (QFile::copy(live, work)) return true;
-    *why = QStringLiteral("cannot copy %1 to %2").arg(live, work);
-    return false;
-  }
-  if (const QString uncounted = dbf::UncountedRecords(size, h.FlagStart(), h.recordLength, records, work);
+  if (const QString uncounted = dbf::UncountedRecords(size, h.FlagStart(), h.recordLength, records, live);
       !uncounted.isEmpty()) {
     *why = uncounted;
     return false;
@@ -313,7 +309,7 @@ bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
   f.close();
   QFile::setPermissions(work, QFileInfo(live).permissions());
   if (!QFileInfo(work).isWritable()) {
-    *why = QStringLiteral("the table %1 is read-only").arg(work);
+    *why = QStringLiteral("the table %1 is read-only").arg(live);
     return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "storage/ReplaceSet.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
+#include "storage/TableTail.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 
@@ -245,6 +246,13 @@ bool RecoverInterruptedWork() {
   // While a set waits to be completed, its work copies beside the tables
   // are the only copies of what they hold.
   if (merged) RemoveWorkFiles(folder, DataFolderWorkFile);
+  // An append stopped before its count followed: settled once the set is.
+  if (merged)
+    for (const QString& table : EmptyTableTemplates()) {
+      QString what;
+      if (tabletail::Settle(files::Find(files::Join(folder, table)), &what) != tabletail::Outcome::Untouched)
+        TraceProc(QStringLiteral("frmMain1:Form_Load ") + what);
+    }
   RemoveWorkFiles(AppPath, ProgramFolderWorkFile);
   RemoveWorkFiles(AppPath + QStringLiteral("DBFEmpty"), EmptyFolderWorkFile);
   const QDir templates(files::Find(AppPath + QStringLiteral("Templates")));

@@ -40,7 +40,9 @@ bool CopyReplacing(const QString& from, const QString& to);
 // files they were to replace are whole), and half-made backup folders from
 // Backup. Only names our own writers give are removed: a fixed name of
 // ours or a mark of ours, never a table, a complete backup or a name that
-// merely ends in six letters or digits (KEMCUST.DBF.backup). False,
+// merely ends in six letters or digits (KEMCUST.DBF.backup). Records an
+// append left beyond the count of a table of DBFFiles are settled
+// (TableTail.h) once no set waits. False,
 // with the reason traced, only when the set cannot be completed; it then
 // waits with its work files, and no other set starts until it is.
 bool RecoverInterruptedWork();

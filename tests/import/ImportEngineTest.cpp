@@ -505,3 +505,29 @@ TEST_F(Engine, ATableHoldingRecordsBeyondItsCountIsReportedAndKept) {
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
   EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
 }
+
+// Records beyond the count are refused whatever the count, a count of 0
+// too (the import would otherwise keep them beyond the records it
+// writes), and the message names the table the operator knows, never the
+// import's work copy.
+TEST_F(Engine, RecordsBeyondTheCountAreRefusedUnderTheTablesOwnNameWhateverItCounts) {
+  TwoCustomers();
+  const QByteArray two = ReadAll(Table("KEMCUST.DBF"));
+  for (const char counted : {char(1), char(0)}) {
+    QByteArray damaged = two;
+    damaged[4] = counted;
+    ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
+    messages.clear();
+    DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
+    ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+    e.ImportDataFile();
+    EXPECT_EQ(e.ImportMismatch, -1) << int(counted);
+    ASSERT_EQ(messages.size(), 1) << int(counted);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF holds 2 whole records but its header counts %1")
+                                         .arg(int(counted))))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral(".imp"))) << messages[0].toStdString();
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged) << int(counted);
+    EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
+  }
+}
