@@ -1,11 +1,13 @@
 #include "forms/MainLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mainlayout {
 
-OuterSize ApplyMinimumSize(int width, int height) {
-  return {width < kMinWidth ? kMinWidth : width, height < kMinHeight ? kMinHeight : height};
+OuterSize ApplyMinimumSize(int width, int height, int roomWidth, int roomHeight) {
+  const int minWidth = std::min(kMinWidth, roomWidth), minHeight = std::min(kMinHeight, roomHeight);
+  return {width < minWidth ? minWidth : width, height < minHeight ? minHeight : height};
 }
 
 PanelPlaces PlacePanels(double W, double H) {
@@ -21,6 +23,21 @@ PanelPlaces PlacePanels(double W, double H) {
   p.logoTop = 0;
   p.logoLeft = p.hhLeft + kHHWidth - kLogoWidth;
   return p;
+}
+
+FittedPanels FitPanels(const PanelPlaces& places, double clientHeight) {
+  FittedPanels f{places, kHHHeight};
+  const double lowerHeight = std::max(kToolsHeight, kMatrixHeight);
+  if (places.toolsTop + lowerHeight <= clientHeight) return f;
+  PanelPlaces& p = f.places;
+  // The lowest the lower panels can rise to: below the QuickButtons panel
+  // at the client's top, and below the smallest Handheld Status panel.
+  const double highest = std::max(kQBHeight, p.hhTop + kHHMinHeight) + kFitGap;
+  const double lowerTop = std::min(places.toolsTop, std::max(highest, clientHeight - kFitMargin - lowerHeight));
+  p.toolsTop = p.matrixTop = lowerTop;
+  p.qbTop = std::max(0.0, std::min(places.qbTop, lowerTop - kFitGap - kQBHeight));
+  f.hhHeight = std::clamp(lowerTop - kFitGap - p.hhTop, kHHMinHeight, kHHHeight);
+  return f;
 }
 
 int TitleHeight(int borderWidth, int captionHeight) {
@@ -68,6 +85,15 @@ Placement RestorePlacement(int savedState, int savedTop, int savedLeft, int save
   if (p.left + p.width > screenWidth) p.left = screenWidth - p.width;
   if (p.top + p.height > screenHeight - 240) p.top = screenHeight - 240 - p.height;
   return p;
+}
+
+Placement FitPlacement(const Placement& p, int roomLeft, int roomTop, int roomWidth, int roomHeight) {
+  Placement out = p;
+  out.width = std::min(out.width, roomWidth);
+  out.height = std::min(out.height, roomHeight);
+  out.left = std::clamp(out.left, roomLeft, roomLeft + roomWidth - out.width);
+  out.top = std::clamp(out.top, roomTop, roomTop + roomHeight - out.height);
+  return out;
 }
 
 }  // namespace mainlayout

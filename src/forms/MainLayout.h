@@ -14,13 +14,16 @@ constexpr int kDesignHeight = 7860;
 constexpr int kMinWidth = 12000;
 constexpr int kMinHeight = 8550;
 
-// The outer size after the minimum rule (each side on its own).
+// The outer size after the minimum rule (each side on its own). A screen
+// whose free area (roomWidth x roomHeight, twips) is smaller than the
+// minimum lowers the minimum to that area, so that the window can be made
+// to fit it.
 struct OuterSize {
   int width = 0;
   int height = 0;
   bool operator==(const OuterSize&) const = default;
 };
-OuterSize ApplyMinimumSize(int width, int height);
+OuterSize ApplyMinimumSize(int width, int height, int roomWidth = kMinWidth, int roomHeight = kMinHeight);
 
 // Frame sizes of the four panels; they never change.
 constexpr double kQBWidth = 5775, kQBHeight = 3675;        // QuickButtons
@@ -38,6 +41,21 @@ struct PanelPlaces {
   double logoLeft, logoTop;
 };
 PanelPlaces PlacePanels(double W, double H);
+
+// The panels in a client area whose bottom cuts the lower panels (a
+// window that the minimum let shrink to a low screen): the lower panels
+// rise to end kFitMargin above the client's bottom, the QuickButtons panel
+// rises with them as far as the client's top, and the Handheld Status
+// panel, whose buttons scroll, gives up the rest of its height (down to
+// kHHMinHeight), ending kFitGap above Recent Uploaded Orders. A client
+// that holds the lower panels keeps the places as they are.
+constexpr double kFitMargin = 60, kFitGap = 45;
+constexpr double kHHMinHeight = 1935;  // its title, one row of buttons, Reset
+struct FittedPanels {
+  PanelPlaces places;
+  double hhHeight = kHHHeight;
+};
+FittedPanels FitPanels(const PanelPlaces& places, double clientHeight);
 
 // Title bar height for the system's sizing border width B and caption
 // height C (pixels): (3 B + C) x 15 twips.
@@ -70,5 +88,9 @@ struct Placement {
 Placement RestorePlacement(int savedState, int savedTop, int savedLeft, int savedHeight,
                            int savedWidth, const Placement& current, int screenWidth,
                            int screenHeight);
+
+// A normal window placement made to fit the screen's free area (twips):
+// no wider or higher than it, and moved into it where it crosses an edge.
+Placement FitPlacement(const Placement& p, int roomLeft, int roomTop, int roomWidth, int roomHeight);
 
 }  // namespace mainlayout

@@ -1,7 +1,10 @@
 #include "forms/MainWidgets.h"
 
+#include <QChildEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "platform/SysColors.h"
 #include "forms/MainLayout.h"
@@ -85,4 +88,75 @@ void PictureBox::ShadeCaption() {
     p.drawImage(QRect(0, 0, W + 1, H + 1), row);
   }
   update();
+}
+
+ButtonPane::ButtonPane(QWidget* parent, int gap) : QScrollArea(parent), gap_(gap) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The panel's own background shows through.
+  setAutoFillBackground(false);
+  viewport()->setAutoFillBackground(false);
+  auto* content = new QWidget;
+  content->setAutoFillBackground(false);
+  content->installEventFilter(this);
+  setWidget(content);
+  content->resize(0, 0);
+  // The horizontal bar is never shown: its value takes the left margin
+  // away while the vertical bar narrows the view.
+  connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this](int, int max) { horizontalScrollBar()->setValue(max); });
+}
+
+void ButtonPane::ShowButton(QWidget* w) {
+  if (w && Content()->isAncestorOf(w)) ensureWidgetVisible(w, 0, 0);
+}
+
+bool ButtonPane::eventFilter(QObject* watched, QEvent* event) {
+  QWidget* content = widget();
+  if (watched == content) {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (event->type() == QEvent::ChildAdded && child->isWidgetType()) child->installEventFilter(this);
+      FitContent();
+    }
+    return QScrollArea::eventFilter(watched, event);
+  }
+  if (watched->isWidgetType() && static_cast<QWidget*>(watched)->parentWidget() == content) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        FitContent();
+        break;
+      case QEvent::FocusIn:
+        // Not for a click: the button must stay under the pointer until
+        // the button is released.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+          ShowButton(static_cast<QWidget*>(watched));
+        break;
+      default:
+        break;
+    }
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void ButtonPane::FitContent() {
+  QWidget* content = widget();
+  if (!content) return;
+  int right = 0, bottom = 0, row = 0;
+  for (QWidget* w : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (w->isHidden()) continue;
+    right = std::max(right, w->geometry().right() + 1);
+    bottom = std::max(bottom, w->geometry().bottom() + 1);
+    row = row ? std::min(row, w->height()) : w->height();
+  }
+  const QSize want = right > 0 ? QSize(right + gap_, bottom + gap_) : QSize(0, 0);
+  if (content->size() != want) content->resize(want);
+  // A step of the bar or the wheel moves by a row.
+  verticalScrollBar()->setSingleStep(std::max(1, row + gap_));
 }

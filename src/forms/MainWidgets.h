@@ -1,10 +1,12 @@
 #pragma once
 // Small controls of the main window, reused by the windows drawn like it
 // (the handheld install, the Quick Start guide): the hotspot (a transparent label that
-// acts as the button drawn under it), a clickable picture, and the picture
-// box that keeps what was drawn on it.
+// acts as the button drawn under it), a clickable picture, the picture
+// box that keeps what was drawn on it, and the pane that scrolls rows of
+// buttons placed by hand.
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QWidget>
 
 // A label that reports clicks and mouse movement; border style 0 (none) or
@@ -48,4 +50,30 @@ class PictureBox : public QWidget {
 
  private:
   QPixmap image_;
+};
+
+// A see-through pane for buttons placed by their own coordinates on
+// Content() (the handheld buttons, five to a row, as many rows as there are
+// handhelds). The content grows with every button shown on it to the far
+// edges of the buttons plus a gap; rows below the pane's lower edge are
+// reached by a vertical scroll bar at its right, which shows only while it
+// is needed, and by the wheel. A button that takes the focus is scrolled
+// into view. Where the scroll bar leaves the content too little room, the
+// content gives up its left margin first, so the right-most column stays
+// clear of the bar.
+class ButtonPane : public QScrollArea {
+  Q_OBJECT
+ public:
+  // gap: the room kept beyond the right-most and the lowest button, pixels.
+  explicit ButtonPane(QWidget* parent = nullptr, int gap = 4);
+  QWidget* Content() const { return widget(); }
+  // Scrolls so that the whole of w, a button on the content, is in view.
+  void ShowButton(QWidget* w);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FitContent();
+  int gap_;
 };

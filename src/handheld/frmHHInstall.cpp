@@ -138,9 +138,15 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
 
   fr2 = TitleFrame(this, "fr2", "picHHStatus", "lblHHStatus", 26027, 6000, 60, 4035, "imgHHStatusHelp", &picHHStatus,
                    &lblHHStatus, &imgHHStatusHelp);
-  cmdHHHSID0 = new QPushButton(fr2);
+  // The buttons scroll on a pane across the frame from 60 twips above
+  // their first row to just above Reset.
+  hhButtons = new ButtonPane(fr2);
+  hhButtons->setObjectName(QStringLiteral("hhButtons"));
+  hhButtons->setGeometry(1, screen::ToPixels(795), screen::ToPixels(5745),
+                         screen::ToPixels(3480) - 1 - screen::ToPixels(795));
+  cmdHHHSID0 = new QPushButton(hhButtons->Content());
   cmdHHHSID0->setObjectName(QStringLiteral("cmdHHHSID"));
-  screen::Place(cmdHHHSID0, 240, 420, 1035, 375);
+  screen::Place(cmdHHHSID0, 240 - 15, -375, 1035, 375);
   cmdHHHSID0->hide();
   cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
   imgHHStatus = forms::NewLabel(fr2, "imgHHStatus");

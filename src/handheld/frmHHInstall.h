@@ -20,6 +20,7 @@ struct InstallRequest {
   bool DemoInstall = false;
 };
 
+class ButtonPane;
 class HHButtonArray;
 class Hotspot;
 class PictureBox;
@@ -59,6 +60,8 @@ class frmHHInstall : public Form {
   QPushButton* cmdLive = nullptr;
   QPushButton* cmdProgram = nullptr;
   QLabel* lblMessage = nullptr;
+  // The handheld buttons' scrolling pane; the template and its copies are on it.
+  ButtonPane* hhButtons = nullptr;
   QPushButton* cmdHHHSID0 = nullptr;
   HHButtonArray* cmdHHHSID = nullptr;
   QLabel* imgHHStatus = nullptr;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -390,10 +391,22 @@ void frmMain1::BuildPanels() {
            picHHStatus, lblHHStatus, imgHHStatusHelp);
   lblDummy = BoxLabel(Frame3, "lblDummy", 420, 600, 4935, 2775);
   lblDummy->setBackgroundRole(QPalette::Base);
+  // The buttons go on a pane inside the box, ending just above Reset and
+  // PC Totals; rows that do not fit scroll, and the scroll bar stands over
+  // the box's right edge, so that five buttons keep their row.
+  hhButtons = new ButtonPane(Frame3);
+  hhButtons->setObjectName(QStringLiteral("hhButtons"));
+  {
+    const QRect inside = lblDummy->geometry().adjusted(1, 1, -1, -1);
+    const int bar = hhButtons->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, hhButtons);
+    hhButtons->setGeometry(inside.left(), inside.top(), inside.width() + 1 + bar, Px(2880) - 2 - inside.top());
+  }
+  // The template's place on the pane puts the first row where it stood
+  // on the panel: 60 twips below the box's upper edge, 60 inside its left.
   const auto hhTemplate = [this](const char* name) {
-    auto* b = new QPushButton(Frame3);
+    auto* b = new QPushButton(hhButtons->Content());
     b->setObjectName(QLatin1String(name));
-    Place(b, 480, 240, 915, 375);
+    Place(b, 480 - 435, -375, 915, 375);
     b->setFont(PointFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     b->hide();
     return b;
@@ -455,7 +468,7 @@ void frmMain1::BuildPanels() {
   for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp})
     h->setCursor(Qt::WhatsThisCursor);
   for (QWidget* w : std::initializer_list<QWidget*>{picQB, picRemoteSync, picHHStatus, picMatrix, FGTot,
-                                                   cmdReset, cmdPCTotals, lblDummy})
+                                                   cmdReset, cmdPCTotals, lblDummy, hhButtons})
     w->setAttribute(Qt::WA_NoMousePropagation);
   for (QWidget* w : std::initializer_list<QWidget*>{imgQB, imgTools}) w->lower();
   for (QFrame* f : {Frame1, Frame2, Frame3, Frame4}) (void)f;
@@ -693,20 +706,28 @@ void frmMain1::Form_Resize() {
   if (isMinimized()) return;
   const int W = OuterWidth();
   const int H = OuterHeight();
-  const mainlayout::OuterSize min = mainlayout::ApplyMinimumSize(W, H);
+  const QRect room = Room();
+  const mainlayout::OuterSize min = mainlayout::ApplyMinimumSize(W, H, room.width(), room.height());
   if (!isMaximized() && !isFullScreen() && (min.width != W || min.height != H)) {
     // The frame around the client stays; only the client grows. The new
     // size is set once this event is done (the window system may still be
     // applying the size it reported), and raises this handler once more.
     const QSize want(width() + Px(min.width - W), height() + Px(min.height - H));
     QMetaObject::invokeMethod(this, [this, want] {
+      const QRect room = Room();
       if (!isMinimized() && !isMaximized() && size() != want &&
-          (Width() < mainlayout::kMinWidth || Height() < mainlayout::kMinHeight))
+          (Width() < std::min(mainlayout::kMinWidth, room.width()) ||
+           Height() < std::min(mainlayout::kMinHeight, room.height())))
         resize(want);
     }, Qt::QueuedConnection);
     return;
   }
-  const mainlayout::PanelPlaces p = mainlayout::PlacePanels(W, H);
+  // Below the minimum (a low screen) the panels keep the minimum's places
+  // and are then fitted into the client.
+  const mainlayout::FittedPanels fitted = mainlayout::FitPanels(
+      mainlayout::PlacePanels(W, std::max(H, mainlayout::kMinHeight)), screen::ToTwips(client->height()));
+  const mainlayout::PanelPlaces& p = fitted.places;
+  ShapeHandheldPanel(fitted.hhHeight);
   Frame1->move(Px(p.qbLeft), Px(p.qbTop));
   Frame2->move(Px(p.toolsLeft), Px(p.toolsTop));
   Frame3->move(Px(p.hhLeft), Px(p.hhTop));
@@ -916,8 +937,21 @@ void frmMain1::RestorePlacement() {
     return;
   }
   setWindowState(Qt::WindowNoState);
-  SetSize(p.width, p.height);
-  Move(p.left, p.top);
+  // A window larger than the screen's free area (a saved size, or the
+  // design size on a low screen) is made to fit it.
+  const QRect room = Room();
+  const mainlayout::Placement fit = mainlayout::FitPlacement(p, room.left(), room.top(), room.width(), room.height());
+  SetSize(fit.width, fit.height);
+  Move(fit.left, fit.top);
+}
+
+QRect frmMain1::Room() const {
+  const QScreen* s = screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (!s) return QRect(0, 0, screen::Width(), screen::Height());
+  const QRect free = s->availableGeometry();
+  return QRect(screen::ToTwips(free.x()), screen::ToTwips(free.y()), screen::ToTwips(free.width()),
+               screen::ToTwips(free.height()));
 }
 
 void frmMain1::FileErrorEnding() {

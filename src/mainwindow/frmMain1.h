@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <QHash>
 #include <QPixmap>
+#include <QRect>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -28,6 +29,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class HHButtonArray;
+class ButtonPane;
 class Hotspot;
 class MainSyncView;
 class PictureBox;
@@ -114,6 +116,9 @@ class frmMain1 : public Form {
 
   // Handheld Status panel.
   QLabel* lblDummy = nullptr;
+  // The handheld buttons' scrolling pane over lblDummy's inside, above
+  // Reset and PC Totals; the templates and their copies are on it.
+  ButtonPane* hhButtons = nullptr;
   QPushButton *cmdHHHSID0 = nullptr, *cmdHHHSIDStd0 = nullptr;
   PictureBox* picButton = nullptr;
   QLabel* imgHHStatus = nullptr;
@@ -174,6 +179,11 @@ class frmMain1 : public Form {
   // two timers, hooked up once the controls exist (frmMain1Status.cpp).
   void WireStatusPanels();
   void WireCommands();
+  // The Handheld Status panel at a height (twips) lower than its own: the
+  // box, its pane and Reset and PC Totals rise with its bottom edge.
+  void ShapeHandheldPanel(double height);
+  // The free area of the window's screen (twips), where the window fits.
+  QRect Room() const;
 
   // The start's steps from the settings on; false ends the program.
   bool LoadSteps();

@@ -9,7 +9,9 @@
 #include <QTimer>
 
 #include "shell/HHButtons.h"
+#include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
+#include "platform/Screen.h"
 #include "mainwindow/ProgressPlacement.h"
 #include "shell/RecentUploads.h"
 #include "shell/StatusDetails.h"
@@ -89,6 +91,19 @@ void frmMain1::WireStatusPanels() {
   connect(Timer3, &QTimer::timeout, this, &frmMain1::Timer3_Timer);
   Timer3->stop();
   Timer2->start();
+}
+
+void frmMain1::ShapeHandheldPanel(double height) {
+  // The design places, lowered by what the panel gives up.
+  const double lost = mainlayout::kHHHeight - height;
+  const int frameHeight = qRound(height / screen::kTwipsPerPixel);
+  if (Frame3->height() == frameHeight) return;
+  const auto px = [](double twips) { return qRound(twips / screen::kTwipsPerPixel); };
+  Frame3->resize(Frame3->width(), frameHeight);
+  lblDummy->resize(lblDummy->width(), px(2775 - lost));
+  cmdReset->move(cmdReset->x(), px(2880 - lost));
+  cmdPCTotals->move(cmdPCTotals->x(), px(2880 - lost));
+  hhButtons->resize(hhButtons->width(), cmdReset->y() - 2 - hhButtons->y());
 }
 
 void frmMain1::cmdHHHSID_Click(int Index) {

@@ -159,9 +159,9 @@ QString FitCaption(const QString& caption, const QFont& font, bool withPicture) 
   const QFontMetricsF m(font);
   const double limit = (withPicture ? kFitWithPicture : kFitAlone) / double(screen::kTwipsPerPixel);
   if (m.horizontalAdvance(caption) <= limit) return caption;
-  // Ids often differ only at their end ("Sales 1", "Sales 2"): the middle
-  // goes, so that two buttons never read the same.
-  return m.elidedText(caption, Qt::ElideMiddle, limit);
+  // Ids often differ only at their end ("Sales 04", "Sales 14"): the
+  // start goes, and the end stays as long as the room allows.
+  return m.elidedText(caption, Qt::ElideLeft, limit);
 }
 
 void SetButtonBackground(QPushButton* button, const QString& caption, const QPixmap& image) {

@@ -73,9 +73,9 @@ QPixmap UploadCheckPicture(const QString& letter);
 QPixmap SentPicture(const QString& letter);
 
 // The caption as it fits beside a status picture (630 twips) or alone
-// (910 twips): whole when it fits, else elided in the middle so that ids
-// differing at their end still read apart. The button's tool tip holds the
-// whole caption.
+// (910 twips): whole when it fits, else its start elided, keeping as much
+// of its end as there is room for, so that ids differing at their end
+// still read apart. The button's tool tip holds the whole caption.
 QString FitCaption(const QString& caption, const QFont& font, bool withPicture);
 
 // Paints a button's face: the status picture at (620, 60) twips when there

@@ -11,6 +11,55 @@ TEST(MainLayout, MinimumSizeSnapsEachSideOnItsOwn) {
   EXPECT_EQ(ApplyMinimumSize(12000, 8550), (OuterSize{12000, 8550}));
 }
 
+TEST(MainLayout, AScreenLowerOrNarrowerThanTheMinimumLowersIt) {
+  // A 1 920 x 1 080 screen at scale 2: 960 x 540 pixels free.
+  EXPECT_EQ(ApplyMinimumSize(11000, 7000, 14400, 8100), (OuterSize{12000, 8100}));
+  EXPECT_EQ(ApplyMinimumSize(11000, 8100, 14400, 8100), (OuterSize{12000, 8100}));
+  EXPECT_EQ(ApplyMinimumSize(9000, 9000, 10000, 20000), (OuterSize{10000, 9000}));
+  EXPECT_EQ(ApplyMinimumSize(11000, 8000, 19200, 14400), (OuterSize{12000, 8550}));
+}
+
+TEST(MainLayout, AClientTooLowForThePanelsShortensTheHandheldStatusPanel) {
+  const PanelPlaces design = PlacePanels(12000, 8550);
+  // High enough: nothing moves.
+  for (double client : {7755.0, 9000.0}) {
+    const FittedPanels same = FitPanels(design, client);
+    EXPECT_DOUBLE_EQ(same.hhHeight, kHHHeight);
+    EXPECT_DOUBLE_EQ(same.places.toolsTop, design.toolsTop);
+    EXPECT_DOUBLE_EQ(same.places.qbTop, design.qbTop);
+  }
+  for (double client : {7600.0, 7200.0, 5000.0}) {
+    SCOPED_TRACE(client);
+    const FittedPanels f = FitPanels(design, client);
+    const PanelPlaces& p = f.places;
+    EXPECT_DOUBLE_EQ(p.toolsTop, p.matrixTop);
+    EXPECT_DOUBLE_EQ(p.hhTop, design.hhTop);  // under the logo
+    EXPECT_DOUBLE_EQ(p.hhLeft, design.hhLeft);
+    EXPECT_GE(f.hhHeight, kHHMinHeight);
+    EXPECT_LT(f.hhHeight, kHHHeight);
+    // No panel over another.
+    EXPECT_GE(p.qbTop, 0);
+    EXPECT_GE(p.toolsTop, p.qbTop + kQBHeight + kFitGap);
+    EXPECT_GE(p.matrixTop, p.hhTop + f.hhHeight + kFitGap);
+    // Inside the client while the client can hold them.
+    if (client >= kQBHeight + kFitGap + kToolsHeight + kFitMargin) {
+      EXPECT_LE(p.toolsTop + kToolsHeight, client - kFitMargin + 1e-9);
+    }
+  }
+}
+
+TEST(MainLayout, APlacementLargerThanTheFreeAreaIsFittedIntoIt) {
+  const Placement fit = FitPlacement({0, 600, 9000, 11880, 8700}, 0, 0, 14400, 8100);
+  EXPECT_EQ(fit.width, 11880);
+  EXPECT_EQ(fit.height, 8100);
+  EXPECT_EQ(fit.top, 0);
+  EXPECT_EQ(fit.left, 14400 - 11880);
+  const Placement inside = FitPlacement({0, 300, 450, 11880, 7860}, 0, 360, 19200, 14040);
+  EXPECT_EQ(inside.top, 360);  // below a panel at the screen's top
+  EXPECT_EQ(inside.left, 450);
+  EXPECT_EQ(inside.height, 7860);
+}
+
 TEST(MainLayout, PanelsFollowTheWindowSize) {
   const struct {
     double W, H;

@@ -27,6 +27,8 @@
 #include "platform/hotsync/HandheldTool.h"
 #include "shell/InstallStatus.h"
 #include "forms/MainWidgets.h"
+#include "shell/HHButtons.h"
+#include "../shell/ButtonReach.h"
 
 namespace {
 
@@ -336,6 +338,27 @@ TEST_F(InstallWindow, TheTitleBarsTakeTheDesktopsCaptionHeightAndFont) {
   EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
   f->Unload();
   ncm::ResetSystemMetrics();
+}
+
+TEST_F(InstallWindow, FiftyHandheldsCanEachBeReachedAndResetStaysClear) {
+  QList<QList<std::pair<const char*, QString>>> rows;
+  for (const QString& id : FiftyIds()) rows.append({{"LK_HOTSYNC", id}});
+  WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), rows));
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  ASSERT_EQ(f->cmdHHHSID->Count(), 51);
+  for (int i = 1; i <= 50; ++i) {
+    SCOPED_TRACE(i);
+    QPushButton* b = f->cmdHHHSID->Element(i);
+    ASSERT_EQ(WhatAClickReaches(f, b), b);
+    EXPECT_TRUE(Uncovered(f, f->cmdReset));
+    int clicks = 0;
+    QObject scope;
+    QObject::connect(b, &QPushButton::clicked, &scope, [&] { ++clicks; });
+    ClickAt(f, b);
+    EXPECT_EQ(clicks, 1);
+  }
+  f->Unload();
 }
 
 // While an install waits for the HotSync button the small animation plays;

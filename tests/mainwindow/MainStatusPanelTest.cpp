@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@
 #include "platform/hotsync/SFrmAX40.h"
 #include "shell/HHButtons.h"
 #include "shell/HHStatus.h"
+#include "shell/StatusDetails.h"
+#include "shell/frmHHStatus.h"
+#include "../shell/ButtonReach.h"
 #include "../shell/LinksEditorProbe.h"
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
@@ -42,6 +46,52 @@ class MainStatusPanelTest : public ShellTest {
   }
   std::unique_ptr<frmMain1> main;
 };
+
+TEST_F(MainStatusPanelTest, FiftyHandheldsCanEachBeReachedAndResetAndPCTotalsStayClear) {
+  RegisterLinksEditorProbe();
+  const QStringList ids = FiftyIds();
+  AddLinks(ids);
+  GetHHBricksStd();
+  ASSERT_EQ(main->cmdHHHSIDStd->Count(), 51);
+  for (int i = 1; i <= 50; ++i) {
+    SCOPED_TRACE(i);
+    QPushButton* b = main->cmdHHHSIDStd->Element(i);
+    ASSERT_EQ(WhatAClickReaches(main.get(), b), b);
+    // Reset and PC Totals are never under a button, whichever row shows.
+    EXPECT_TRUE(Uncovered(main.get(), main->cmdReset));
+    EXPECT_TRUE(Uncovered(main.get(), main->cmdPCTotals));
+    ClickAt(main.get(), b);
+    auto* editor = dynamic_cast<LinksEditorProbe*>(forms::Find("frmChgLink"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->ShownRecord(), i);
+  }
+
+  // The upload-check view: every handheld's Status Details come up.
+  QStringList lines;
+  for (const QString& id : ids) {
+    lines << FormatHHStatusLine(id, "G", "");
+    const QString totals = HandheldTotalsFile(id);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(totals).absolutePath()));
+    ASSERT_TRUE(QFile::copy(InstallPath + "KEMAUDHH.DBF", totals));
+    AddRecords(totals, {{1, 2, 3.5}});
+  }
+  ASSERT_TRUE(WriteAll(StatusFile(), (lines.join("\r\n") + "\r\n").toLatin1()));
+  GetHHBricks();
+  ASSERT_EQ(main->cmdHHHSID->Count(), 51);
+  for (int i = 1; i <= 50; ++i) {
+    SCOPED_TRACE(i);
+    QObject scope;
+    bool shown = false;
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmHHStatus>() && forms::Find<frmHHStatus>()->isVisible(); },
+                       [&] {
+                         auto* details = forms::Find<frmHHStatus>();
+                         shown = details && details->isVisible();
+                         if (details) details->cmdOK->click();
+                       });
+    ClickAt(main.get(), main->cmdHHHSID->Element(i));
+    EXPECT_TRUE(shown);
+  }
+}
 
 TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
   RegisterLinksEditorProbe();

@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "platform/hotsync/Handheld.h"
+#include "../shell/ButtonReach.h"
 
 using hotsync::Manager;
 using palmdb::Table;
@@ -219,6 +221,37 @@ TEST_F(HotSyncTest, AWaitingFlushBringsTheManagerForwardWithTheExpectedUsersButt
     EXPECT_EQ(text, QStringLiteral("Waiting for a HotSync: Synchronizing KEM Plovix data..."));
     EXPECT_EQ(Manager::Instance().SessionUser(), QStringLiteral("Sales 2"));
     EXPECT_TRUE(window->isMinimized());  // back as it was once the wait is over
+  }
+}
+
+TEST_F(HotSyncTest, WithFiftyUsersTheManagersWindowFitsTheScreenAndItsListScrolls) {
+  QList<hotsync::HotSyncUser> users{user};
+  for (int i = 2; i <= 50; ++i) {
+    hotsync::HotSyncUser u;
+    QString error;
+    ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales %1").arg(i), &u, &error)) << error.toStdString();
+    users << u;
+  }
+  ASSERT_TRUE(Manager::Instance().Start());
+  QWidget* window = Manager::Instance().Window();
+  window->showNormal();
+  QApplication::processEvents();
+  const QRect free = window->screen()->availableGeometry();
+  EXPECT_LE(window->frameGeometry().height(), std::min(1080, free.height()));
+  EXPECT_LE(window->minimumSizeHint().height(), std::min(1080, free.height()));
+  EXPECT_TRUE(free.contains(window->frameGeometry())) << free.height() << " " << window->frameGeometry().height();
+  // A wait for the last user brings its button into view by itself.
+  Manager::Instance().BeginWait(QStringLiteral("test"), QStringLiteral("Installing"), users.last().name);
+  auto* last = window->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(users.last().id));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->visibleRegion().boundingRect(), last->rect());
+  Manager::Instance().EndWait(QStringLiteral("test"));
+  QApplication::processEvents();  // the list as drawn again shows
+  for (const hotsync::HotSyncUser& u : users) {
+    SCOPED_TRACE(u.name.toStdString());
+    auto* b = window->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(u.id));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(WhatAClickReaches(window, b), b);
   }
 }
 

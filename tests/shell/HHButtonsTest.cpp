@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QTableWidget>
 
@@ -139,7 +140,34 @@ TEST_F(HHButtonsTest, AnEmptyLinksTableGivesNoButtons) {
   EXPECT_EQ(ReadAll(StatusFile()), QByteArray());
 }
 
-TEST_F(HHButtonsTest, ALongIdIsElidedInTheMiddleAndKeptWholeInTheTagAndToolTip) {
+TEST_F(HHButtonsTest, IdsThatDifferInTheirLastCharactersReadApartWithAndWithoutAPicture) {
+  const QStringList ids = {"Sales 04", "Sales 14", "Sales 24", "Sales 34", "Sales 44", "Salesman 101", "Salesman 201"};
+  AddLinks(ids);
+  for (bool withPicture : {false, true}) {
+    SCOPED_TRACE(withPicture);
+    QStringList lines;
+    for (const QString& id : ids) lines << Line(id, withPicture ? "G" : "", "");
+    Status(lines);
+    GetHHBricks();
+    ASSERT_EQ(panel.check.Count(), ids.size() + 1);
+    QStringList fits;
+    for (int i = 0; i < ids.size(); ++i) {
+      const QPushButton* b = panel.check.Element(i + 1);
+      EXPECT_EQ(b->toolTip(), ids[i]);
+      const QString fit = FitCaption(ids[i], b->font(), withPicture);
+      // What is kept is the id's end.
+      QString kept = fit;
+      kept.remove(QChar(0x2026));
+      kept.remove(QStringLiteral("..."));
+      EXPECT_TRUE(ids[i].endsWith(kept)) << fit.toStdString();
+      EXPECT_GE(kept.size(), 2) << fit.toStdString();
+      fits << fit;
+    }
+    EXPECT_EQ(QSet<QString>(fits.begin(), fits.end()).size(), ids.size()) << fits.join(" | ").toStdString();
+  }
+}
+
+TEST_F(HHButtonsTest, ALongIdIsElidedAtItsStartAndKeptWholeInTheTagAndToolTip) {
   const QStringList ids = {"A HOTSYNC ID OF THIRTY CHARS", "Salesman North 1", "Salesman North 2", "HH1"};
   AddLinks(ids);
   QStringList lines;

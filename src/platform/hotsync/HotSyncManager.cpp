@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -63,9 +65,17 @@ class ManagerWindow : public QWidget {
     folder_ = new QLabel(this);
     folder_->setWordWrap(true);
     v->addWidget(folder_);
-    users_ = new QWidget(this);
+    // However many users there are, the window fits the screen: the list
+    // scrolls within it.
+    usersArea_ = new QScrollArea(this);
+    usersArea_->setObjectName(QStringLiteral("usersArea"));
+    usersArea_->setWidgetResizable(true);
+    usersArea_->setFrameShape(QFrame::NoFrame);
+    users_ = new QWidget(usersArea_);
     grid_ = new QGridLayout(users_);
-    v->addWidget(users_);
+    grid_->setAlignment(Qt::AlignTop);
+    usersArea_->setWidget(users_);
+    v->addWidget(usersArea_, 2);
     auto* waitRow = new QHBoxLayout;
     wait_ = new QLabel(this);
     wait_->setObjectName(QStringLiteral("lblWait"));
@@ -81,6 +91,7 @@ class ManagerWindow : public QWidget {
     connect(m_, &Manager::Changed, this, [this] { Refresh(); });
     resize(420, 360);
     Refresh();
+    FitScreen();
   }
   // A flush waits: the window comes to the front, not minimised, with the
   // expected user's HotSync button ready for Enter. A window that is not
@@ -99,6 +110,14 @@ class ManagerWindow : public QWidget {
     restoreMinimised_ = false;
   }
   void SetProblem(const QString& t) { problem_ = t; }
+
+  // The window within its screen's free area, its frame included.
+  void FitScreen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    const QSize room = s->availableGeometry().size() - (frameGeometry().size() - size());
+    if (width() > room.width() || height() > room.height()) resize(size().boundedTo(room));
+  }
 
   void Refresh() {
     const QString palm = PalmFolder();
@@ -136,6 +155,8 @@ class ManagerWindow : public QWidget {
       expected->setDefault(true);
       expected->show();  // a new child of a shown window is shown only later
       expected->setFocus(Qt::OtherFocusReason);
+      grid_->activate();
+      usersArea_->ensureWidgetVisible(expected);
     }
     wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + m_->WaitText() : problem_);
     cancel_->setEnabled(waiting && m_->FlushWaiting());  // the other waits have a Cancel of their own
@@ -145,6 +166,7 @@ class ManagerWindow : public QWidget {
  private:
   Manager* m_;
   QLabel* folder_;
+  QScrollArea* usersArea_;
   QWidget* users_;
   QGridLayout* grid_;
   QLabel* wait_;

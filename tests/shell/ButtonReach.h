@@ -1,0 +1,40 @@
+#pragma once
+// Reaching a handheld button as an operator does: scrolled into view on the
+// pane it lies on, then clicked where it shows, on whatever is there.
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Fifty HotSync ids, "Sales 01" to "Sales 50".
+inline QStringList FiftyIds() {
+  QStringList ids;
+  for (int i = 1; i <= 50; ++i) ids << QStringLiteral("Sales %1").arg(i, 2, 10, QLatin1Char('0'));
+  return ids;
+}
+
+// Brings b into view (the scroll area it lies on, if any) and gives what a
+// click at its centre reaches in window: the button itself, something over
+// it, or nothing when its centre is off the window.
+inline QWidget* WhatAClickReaches(QWidget* window, QPushButton* b) {
+  for (QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(b, 0, 0);
+      break;
+    }
+  const QPoint centre = b->mapTo(window, b->rect().center());
+  return window->rect().contains(centre) ? window->childAt(centre) : nullptr;
+}
+
+// Clicks at b's centre, on whatever is there.
+inline void ClickAt(QWidget* window, QPushButton* b) {
+  QWidget* at = WhatAClickReaches(window, b);
+  ASSERT_TRUE(at);
+  QTest::mouseClick(at, Qt::LeftButton, {}, at->mapFrom(window, b->mapTo(window, b->rect().center())));
+}
+
+// Whether w shows at its own centre, nothing over it.
+inline bool Uncovered(QWidget* window, QWidget* w) {
+  return window->childAt(w->mapTo(window, w->rect().center())) == w;
+}
