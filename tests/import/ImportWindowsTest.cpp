@@ -334,6 +334,7 @@ TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
   // The instructions name the folder the files are listed from.
   EXPECT_TRUE(c->lblHelp->text().contains("the files in " + QDir::cleanPath(basCommon::DataInPath) + " are listed"))
       << c->lblHelp->text().toStdString();
+  EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
 }
 
 }  // namespace
