@@ -13,7 +13,7 @@ namespace exportrun {
 
 DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
   using namespace basCommon;
-  const QString text = LoadResString(question) + QStringLiteral("\n\r") + LoadResString(detail);
+  const QString text = LoadResString(question) + QStringLiteral("\n\r") + LoadResString(detail).arg(FolderShown(BackupPath));
   if (MsgBox(text, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return DeleteOutcome::Kept;
   switch (BackupAndEmptyOrderTables()) {
     case EmptyOutcome::Emptied: return DeleteOutcome::Emptied;

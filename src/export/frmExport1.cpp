@@ -460,7 +460,7 @@ bool frmExport1::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == cmdLiteral)
       hint = QStringLiteral(
           "Add a 'literal' (such as an accounting code) that is needed by the home office accounting system");
-    else if (watched == cmdOK) hint = QStringLiteral("Export Sales Order file to KEM2\\DataOut directory");
+    else if (watched == cmdOK) hint = QStringLiteral("Export Sales Order file to the folder %1").arg(basCommon::FolderShown(basCommon::DataOutPath));
     else if (watched == cmdRemove1) hint = QStringLiteral("Remove the highlighted selected field");
     else if (watched == cmdRemoveAll) hint = QStringLiteral("Remove all fields in the 'Selected Fields' window");
     else if (watched == frType)
@@ -468,7 +468,8 @@ bool frmExport1::eventFilter(QObject* watched, QEvent* event) {
           "Specify the field delimiter as a comma delimited (CSV), comma delimited with quotes (CSV QUOTES), or tab "
           "delimited (TAB).");
     else if (watched == txtExpFile)
-      hint = QStringLiteral("Sales Order filename that will be created in KEM2\\DataOut directory");
+      hint = QStringLiteral("Sales Order filename that will be created in the folder %1")
+                 .arg(basCommon::FolderShown(basCommon::DataOutPath));
     if (!hint.isEmpty()) lblHelp->setText(hint);
   }
   return Form::eventFilter(watched, event);

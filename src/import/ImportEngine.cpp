@@ -154,14 +154,28 @@ Piece Trimmed(const char* d, qsizetype b, qsizetype e) {
   return {b, e - b};
 }
 
+// Under CSV Quotes a quoted value is closed by a quote that is not half of
+// a doubled one: its text after the opening quote (at b, the text ending at
+// e) ends in an odd number of quotes. Under CSV any closing quote closes it.
+bool ClosesQuoted(const char* d, qsizetype b, qsizetype e, Delimiter delimiter) {
+  if (delimiter != Delimiter::CsvQuotes) return e - b > 1 && d[e - 1] == '"';
+  qsizetype q = 0;
+  while (e - q > b + 1 && d[e - 1 - q] == '"') ++q;
+  return q % 2 == 1;
+}
+
 // The line split into its values, as places in its Windows-1252 bytes.
 // Every value is trimmed of blanks; under the comma delimiters, a value
 // that opens with a quote, as basCommon::UnquotePath reads it, takes in the
 // commas that follow until it ends (trimmed) in another quote, loses both
 // quotes and is trimmed again. False while such a value is still open at
-// the end of the line.
-bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Piece>* values) {
+// the end of the line. Under CSV Quotes a doubled quote inside a quoted
+// value stands for one quote: it does not close the value, and the value's
+// place goes into *doubled for Undouble, which makes it one.
+bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Piece>* values,
+                 std::vector<qsizetype>* doubled) {
   values->clear();
+  doubled->clear();
   if (delimiter == Delimiter::Tab) {
     for (qsizetype pos = 0;;) {
       const qsizetype end = FindIn(d, pos, n, '\t');
@@ -178,9 +192,12 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
       for (;;) {
         qsizetype e = end;
         while (e > b && d[e - 1] == ' ') --e;
-        if (e - b > 1 && d[e - 1] == '"') {
+        if (ClosesQuoted(d, b, e, delimiter)) {
           basCommon::QuotesRemoved = -1;
-          values->push_back(Trimmed(d, b + 1, e - 1));
+          const Piece inner = Trimmed(d, b + 1, e - 1);
+          if (delimiter == Delimiter::CsvQuotes && FindIn(d, inner.at, inner.at + inner.size, '"') < inner.at + inner.size)
+            doubled->push_back(qsizetype(values->size()));
+          values->push_back(inner);
           break;
         }
         if (end >= n) {
@@ -198,6 +215,18 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
     }
     pos = end + 1;
   }
+}
+
+// A value's doubled quotes made single where it stands, in text (bytes or
+// UTF-16 units alike); its new length.
+template <typename Char>
+qsizetype UndoubleAt(Char* text, Piece p) {
+  qsizetype to = p.at;
+  for (qsizetype i = p.at; i < p.at + p.size; ++i) {
+    text[to++] = text[i];
+    if (text[i] == Char('"') && i + 1 < p.at + p.size && text[i + 1] == Char('"')) ++i;
+  }
+  return to - p.at;
 }
 
 qsizetype CountOf(const char* d, qsizetype n, char c) {
@@ -250,10 +279,13 @@ bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringLi
   // quotes and blanks are ASCII, and nothing else encodes to them.
   const QByteArray bytes = ansi::Encode(line);
   std::vector<Piece> pieces;
-  const bool ok = SplitPieces(bytes.constData(), bytes.size(), delimiter, &pieces);
-  if (ok)
-    for (const Piece& p : pieces) values->append(line.mid(p.at, p.size));
-  return ok;
+  std::vector<qsizetype> doubled;
+  const bool ok = SplitPieces(bytes.constData(), bytes.size(), delimiter, &pieces, &doubled);
+  if (!ok) return false;
+  QString text = line;
+  for (qsizetype k : doubled) pieces[k].size = UndoubleAt(text.data(), pieces[k]);
+  for (const Piece& p : pieces) values->append(text.mid(p.at, p.size));
+  return true;
 }
 
 bool ImportEngine::Refuse(const QString& message, const QString& why) {
@@ -521,6 +553,8 @@ void ImportEngine::ImportDataFile() {
       return true;
     };
     std::vector<Piece> values;
+    std::vector<qsizetype> doubled;  // values of the line with doubled quotes
+    QByteArray undoubled;            // such a line with its doubled quotes single
     QList<QString> texts(names.size());  // each field's value, its room kept from line to line
     // A value as WriteData is given it.
     auto textOf = [&](const Piece& p, QString* to) {
@@ -540,12 +574,25 @@ void ImportEngine::ImportDataFile() {
     do {
       if (line.isEmpty()) continue;
       ++LinesRead;
-      const char* const d = line.data();
+      const char* d = line.data();
       const qsizetype size = line.size();
       // A NUL byte is no text of the accounting system and fails the line.
       bool ok = !bytescan::HasZero(d, size);
       if (ok && s_.delimiter != Delimiter::CsvQuotes && CountOf(d, size, separator) + 1 > firstLineColumns) ok = false;
-      if (ok) ok = SplitPieces(d, size, s_.delimiter, &values);
+      if (ok) ok = SplitPieces(d, size, s_.delimiter, &values, &doubled);
+      // Only a line with doubled quotes in a quoted value is copied: each
+      // such value is made shorter where it stands, in the bytes and in the
+      // decoded text alike, so every other value keeps its place.
+      if (ok && !doubled.empty()) {
+        undoubled = line.toByteArray();
+        for (qsizetype k : doubled) {
+          const Piece p = values[k];
+          values[k].size = UndoubleAt(undoubled.data(), p);
+          if (decoded) UndoubleAt(wide.data(), p);
+        }
+        line = undoubled;
+        d = line.data();
+      }
       if (ok && s_.delimiter == Delimiter::CsvQuotes && qsizetype(values.size()) > firstLineColumns) ok = false;
       // A letter the table cannot hold would be stored as "?": the line is
       // left out and named instead. Only a decoded line can hold one.

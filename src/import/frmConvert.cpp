@@ -27,11 +27,12 @@ namespace {
 
 constexpr basCommon::FormTrace Trace{"frmConvert"};
 
+// %1: the import folder.
 const char* const kInstructions =
-    "1. Select the Table to be loaded: for example, select \u2018Customers\u2019.    2.Select the input data file: Any "
-    "files that are in the KEM2\\DataIn directory will display in the \u2018Select File\u2019 Window. For example, "
-    "highlight \u2018KEMCUST.TXT\u2019.    3. Once you have selected the Table to be loaded and highlighted the input "
-    "data file you want to import, click the \u2018OK\u2019 button to go to the next step of the import process.";
+    "1. Select the Table to be loaded: for example, select \u2018Customers\u2019.    2. Select the input data file: the "
+    "files in %1 are listed in the \u2018Select File\u2019 Window. For example, highlight \u2018KEMCUST.TXT\u2019.    "
+    "3. Once you have selected the Table to be loaded and highlighted the input data file you want to import, click "
+    "the \u2018OK\u2019 button to go to the next step of the import process.";
 
 }  // namespace
 
@@ -101,7 +102,6 @@ void frmConvert::Form_Load() {
     CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  lblHelp->setText(QString::fromUtf8(kInstructions));
   PaintHelpButton(this, cmdHelp);
 
   if (!FolderExists(DataInPath)) {
@@ -112,6 +112,7 @@ void frmConvert::Form_Load() {
     ShowMessage(LoadResString(5026) + old + LoadResString(5027) + fresh + LoadResString(5028), MsgIcon::Information);
     DataInPath = fresh;
   }
+  lblHelp->setText(QString::fromUtf8(kInstructions).arg(FolderShown(DataInPath)));
   filFiles->clear();
   // Pattern "*.*" (5003): every plain file.
   filFiles->addItems(QDir(files::Find(DataInPath)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));

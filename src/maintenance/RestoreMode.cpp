@@ -211,7 +211,8 @@ void Restore(frmViewGrid& w) {
   // The copies yield to the event loop; a second click must not start
   // another restore.
   if (Restoring()) return;
-  if (MsgBox(LoadResString(34077), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  if (MsgBox(LoadResString(34077).arg(FolderShown(BackupPath)), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes)
+    return;
   Restoring() = true;
   FormHold hold(&w);
   QString folder;

@@ -1,5 +1,7 @@
 #include "frmOptions.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -36,6 +38,10 @@ namespace {
 constexpr basCommon::FormTrace Trace{"frmOptions"};
 
 bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// Where the start-up puts the demo templates when asked to (the templates
+// folder's Demo).
+QString DemoTemplatesFolder() { return basCommon::FolderShown(basCommon::AppPath + QStringLiteral("Templates/Demo")); }
 
 }  // namespace
 
@@ -76,7 +82,7 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   SetCancelButton(cmdCancel);
 
   const QString deflt = LoadResString(21023);
-  Hint(chkDemoTemplates, LoadResString(21325));
+  Hint(chkDemoTemplates, LoadResString(21325).arg(DemoTemplatesFolder()));
   Hint(optPurge, LoadResString(21186));
   Hint(lblPurge, LoadResString(21186));
   Hint(optNoPurge, LoadResString(21187));
@@ -216,6 +222,19 @@ void frmOptions::Form_Load() {
   DTPicker3->hide();
   cmdDelBU->hide();
   chkDemoTemplates->setChecked(IsSet(UpdateDemoTemplates));
+  // The demo folder's whole path, shortened in the middle when the box is
+  // too narrow for it (whole in the tool tip).
+  const QString demo = DemoTemplatesFolder();
+  chkDemoTemplates->setText(LoadResString(21305).arg(demo));
+  chkDemoTemplates->setToolTip(QString());
+  const QFontMetrics m(chkDemoTemplates->font());
+  for (int room = m.horizontalAdvance(demo); room > 0;) {
+    const int over = chkDemoTemplates->sizeHint().width() - chkDemoTemplates->width();
+    if (over <= 0) break;
+    room = std::max(0, room - over);
+    chkDemoTemplates->setText(LoadResString(21305).arg(m.elidedText(demo, Qt::ElideMiddle, room)));
+    chkDemoTemplates->setToolTip(demo);
+  }
 
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) FillActivities(*f);
 

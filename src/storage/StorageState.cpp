@@ -153,6 +153,8 @@ QString InstallPathFor(const QString& exeDir) {
   return WithSlash(QDir::cleanPath(QDir(exeDir).absolutePath() + QStringLiteral("/../share/kem-plovix-pc/Install")));
 }
 
+QString FolderShown(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
+
 void SetFolderPaths(const QString& appPath, const QString& installPath) {
   AppPath = WithSlash(appPath);
   InstallPath = installPath.isEmpty() ? AppPath + QStringLiteral("Install/") : WithSlash(installPath);

@@ -34,6 +34,9 @@ extern QString UnattendedHotsyncPath;
 extern QString UpdatesPath;
 extern QString DBFNewPath;
 
+// A folder as a message names it: its whole path, without the closing "/".
+QString FolderShown(const QString& folder);
+
 // Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false, and
 // are tested through IsSet (storage/Flag.h), as the file is written.
 extern qint16 PurgeBackup;

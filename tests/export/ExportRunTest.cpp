@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include "export/ExportRun.h"
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
+#include "platform/hotsync/HotSyncUsers.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
@@ -297,6 +300,65 @@ TEST_F(ExportRunTest, TheSortAndTheDuplicateCheckKeepBlankNumbersBlank) {
   EXPECT_EQ(Column(tableset::KEMORHDR, "H_TOTTOTAL"), QStringList({"", "12.50", ""}));
   EXPECT_EQ(Column(tableset::KEMORLIN, "L_STRATE"), QStringList({"0.0825", ""}));
   EXPECT_EQ(Column(tableset::KEMORLIN, "L_QTY"), QStringList({"", "2"}));
+}
+
+// An office's day: orders of twelve simulated handhelds on the PC, those of
+// one of them uploaded a second time. The duplicate check removes that
+// second upload and nothing else: handheld 1's order 21 and handheld 12's
+// order 1 are two orders, as are handheld 1's order 11 and handheld 11's 1.
+TEST_F(ExportRunTest, TheDuplicateCheckOverTwelveHandheldsDeletesOnlyARepeatedUpload) {
+  QTemporaryDir palm;
+  palmdb::Table hdr, lin;
+  hdr.fields = hotsync::SuppliedFields(QStringLiteral("KEMORHDR"));
+  lin.fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  auto upload = [&](const QString& handheld) {
+    for (const auto& [table, into] : {std::pair{"KEMORHDR", &hdr}, std::pair{"KEMORLIN", &lin}}) {
+      palmdb::Table t;
+      QString error;
+      ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, QLatin1String(table), &t, &error)) << error.toStdString();
+      ASSERT_EQ(t.fields.size(), into->fields.size());
+      into->records += t.records;
+    }
+  };
+  QSet<QString> codes;
+  QString again;
+  qsizetype lines = 0;
+  for (int k = 1; k <= 12; ++k) {
+    hotsync::HotSyncUser u;
+    QString error;
+    ASSERT_TRUE(hotsync::AddUser(palm.path(), QStringLiteral("Sales %1").arg(k), &u, &error)) << error.toStdString();
+    ASSERT_EQ(u.id, k);
+    hotsync::OrdersAdded added;
+    const QString handheld = hotsync::HandheldDir(palm.path(), u);
+    ASSERT_TRUE(hotsync::AddSampleOrders(handheld, u, 1 + (k * 37) % 60, 2 + k % 3, &added, &error))
+        << error.toStdString();
+    upload(handheld);
+    if (k == 5) again = handheld;
+  }
+  for (int h = 0; h < hdr.records.size(); ++h) codes.insert(hdr.Value(h, 0).trimmed());
+  lines = lin.records.size();
+  ASSERT_EQ(codes.size(), hdr.records.size());
+  ASSERT_GT(codes.size(), 300);
+  const qsizetype repeated = hdr.records.size();
+  upload(again);  // uploaded again before its orders were cleared
+  ASSERT_GT(hdr.records.size(), repeated);
+  Write(tableset::KEMORHDR, hdr);
+  Write(tableset::KEMORLIN, lin);
+
+  vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(answers.calls().size(), 1);
+  const QStringList left = Column(tableset::KEMORHDR, "H_ORDCODE");
+  EXPECT_EQ(left.size(), codes.size());
+  EXPECT_EQ(QSet<QString>(left.begin(), left.end()), codes);
+  const QStringList keys = Column(tableset::KEMORLIN, "L_KEY");
+  EXPECT_EQ(keys.size(), lines);
+  // Every line still belongs to the order it was taken for.
+  const QStringList owners = Column(tableset::KEMORLIN, "L_ORDCODE");
+  for (qsizetype l = 0; l < keys.size(); ++l)
+    EXPECT_TRUE(keys[l].startsWith(owners[l] + QLatin1Char('-'))) << keys[l].toStdString();
 }
 
 TEST_F(ExportRunTest, DuplicateLinesAloneStillAsk) {

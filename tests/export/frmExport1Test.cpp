@@ -241,7 +241,9 @@ TEST_F(ExportWindow, YesToTheDeletionBacksUpAndEmptiesTheOrderTables) {
     EXPECT_EQ(ReadAll(basCommon::DataOutPath + "ORDERS.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n"));
     ASSERT_EQ(answers.calls().size(), 2);  // the end message, then the offer
     EXPECT_EQ(answers.prompts()[0], QStringLiteral("2 of 2 records successfully exported!"));
-    EXPECT_TRUE(answers.prompts()[1].startsWith(kDelete));
+    EXPECT_EQ(answers.prompts()[1], QStringLiteral("%1\n\rNote: If 'Yes' is selected, a backup copy of the existing "
+                                                   "tables will be saved in the folder %2.")
+                                        .arg(kDelete, QDir::cleanPath(basCommon::BackupPath)));
     const QStringList rec = PcTotalsRecord1();
     ASSERT_EQ(rec.size(), 11);
     EXPECT_EQ(rec[7], QStringLiteral("EXPORT"));

@@ -57,7 +57,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
   // The handheld's orders first, then the PC's earlier ones, each once.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12", "13", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 6 + 4);
   EXPECT_TRUE(DapFiles().isEmpty());
   palmdb::Table onHandheld;
@@ -66,7 +66,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").value(0), "UPLOAD-ADD");
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_CURHEAD").value(0), "3");
   EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM").value(0), "3");
-  EXPECT_EQ(basCommon::SyncLastOrder, "13");
+  EXPECT_EQ(basCommon::SyncLastOrder, "0000013");
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
   for (int i = 1; i <= 14; ++i) EXPECT_EQ(engine->Label(i)->text(), "") << i;
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
@@ -125,7 +125,8 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   Start();
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   ASSERT_TRUE(Press(QStringLiteral("Ann")));
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"21", "22", "11", "12", "13", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({"0000021", "0000022", "0000011", "0000012", "0000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 4 + 6 + 4);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
   EXPECT_EQ(OrdersOnHandheld(Handheld(ann)), 0);
@@ -167,7 +168,7 @@ TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
   EXPECT_EQ(during.stateThen, "End");
   // A second end arriving inside the first is handled after it and merges
   // nothing again.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "PC1"}));
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
   EXPECT_EQ(basCommon::SyncUserName, "Bob");
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
@@ -187,7 +188,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
   });
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(basCommon::RemoteSyncActive, 0);
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"11", "12", "13", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
 
@@ -239,9 +240,9 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
+    const QString machine = QStringLiteral("%1").arg(bob.id, 6, 10, QLatin1Char('0'));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").mid(0, 3),
-              QStringList({QStringLiteral("%1").arg(bob.id) + "1", QStringLiteral("%1").arg(bob.id) + "2",
-                           QStringLiteral("%1").arg(bob.id) + "3"}));
+              QStringList({machine + "1", machine + "2", machine + "3"}));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").count("PC1"), 1);
     EXPECT_EQ(Letter(name), "G");
     EXPECT_EQ(responder->prompts().size(), n);

@@ -252,7 +252,12 @@ TEST(LineSplitting, ValuesAsEachDelimiterReadsThem) {
       {"a, b ,c", Delimiter::Csv, {"a", "b", "c"}, true},
       {"\"x, y\",Bob", Delimiter::CsvQuotes, {"x, y", "Bob"}, true},
       {"\"\",z", Delimiter::Csv, {"", "z"}, true},
-      {"\"say \"\"hi\"\"\",1", Delimiter::CsvQuotes, {"say \"\"hi\"\"", "1"}, true},
+      {"\"say \"\"hi\"\"\",1", Delimiter::CsvQuotes, {"say \"hi\"", "1"}, true},
+      {"\"say \"\"hi\"\"\",1", Delimiter::Csv, {"say \"\"hi\"\"", "1"}, true},
+      {"\"size 5\"\",10\"\"\" , x", Delimiter::CsvQuotes, {"size 5\",10\"", "x"}, true},
+      {"\"\"\"\",\"\"", Delimiter::CsvQuotes, {"\"", ""}, true},
+      {"Joe's \"Big\" Diner,\"a\"b\"", Delimiter::CsvQuotes, {"Joe's \"Big\" Diner", "a\"b"}, true},
+      {"\"doubled then open\"\",x", Delimiter::CsvQuotes, {}, false},
       {"a,b,", Delimiter::Csv, {"a", "b", ""}, true},
       {"  \"p, q, r\"  , s", Delimiter::CsvQuotes, {"p, q, r", "s"}, true},
       {"a,\"open, never closed", Delimiter::CsvQuotes, {}, false},
@@ -265,6 +270,31 @@ TEST(LineSplitting, ValuesAsEachDelimiterReadsThem) {
     if (c.ok) {
       EXPECT_EQ(v, c.values) << c.line;
     }
+  }
+}
+
+// Under CSV Quotes a doubled quote inside a quoted value is one quote in
+// the table, in a Windows-1252 file and in a UTF-8 one alike, and the values
+// after it keep their places. A quote in an unquoted value stays; a value
+// whose quote never closes fails its line.
+TEST_F(Engine, DoubledQuotesInQuotedValuesAreStoredAsOneQuote) {
+  const QByteArray lines =
+      "\"C1\",\"Smith, \"\"Big\"\" Joe's Diner\",Springfield\r\n"
+      "\"C2\", \"\"\"Quoted\"\" Caf@\" ,Town\r\n"
+      "C3,Joe's \"Big\" Diner,Here\r\n"
+      "\"C4\",\"size 5\"\",10\"\" long\",There\r\n"
+      "\"C5\",\"open, never closed\r\n"
+      "\"C6\",\"\"\"\",x\r\n";
+  for (const QByteArray& e_acute : {QByteArray("\xE9"), QByteArray("\xC3\xA9")}) {
+    DataFile(QStringLiteral("q.csv"), QByteArray(lines).replace('@', e_acute));
+    ImportEngine e(Customers(QStringLiteral("q.csv"), Delimiter::CsvQuotes, {"C_CODE", "C_NAME", "C_CITY"}));
+    e.ImportDataFile();
+    EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE", "C_NAME", "C_CITY"}),
+              QStringList({"C1|Smith, \"Big\" Joe's Diner|Springfield", QString::fromUtf8("C2|\"Quoted\" Caf\xC3\xA9|Town"),
+                           "C3|Joe's \"Big\" Diner|Here", "C4|size 5\",10\" long|There", "C6|\"|x"}))
+        << e_acute.toHex().toStdString();
+    EXPECT_EQ(e.LinesRead, 6);
+    EXPECT_EQ(e.LinesFailed, 1);
   }
 }
 

@@ -331,6 +331,10 @@ TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
   EXPECT_EQ(c->filFiles->count(), 0);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pf.file(QStringLiteral("Gone/DataIn/"))));
+  // The instructions name the folder the files are listed from.
+  EXPECT_TRUE(c->lblHelp->text().contains("the files in " + QDir::cleanPath(basCommon::DataInPath) + " are listed"))
+      << c->lblHelp->text().toStdString();
+  EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
 }
 
 }  // namespace

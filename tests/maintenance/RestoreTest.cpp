@@ -77,7 +77,10 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
   Select(w, 3);
   w->cmdEdit->click();
 
-  EXPECT_EQ(prompts().value(0), LoadResString(34077));
+  // The question names the backup folder of this data set.
+  EXPECT_EQ(prompts().value(0), "This process will overwrite all existing data in the corresponding tables. A backup "
+                                "copy of the existing tables will be placed in the folder " +
+                                    QDir::cleanPath(basCommon::BackupPath) + ". Are you sure you want to continue?");
   EXPECT_EQ(prompts().value(1), LoadResString(34078));
   ASSERT_EQ(Backups().size(), 2);
   const QString restoreBackup = Backups()[1] != before[0] ? Backups()[1] : Backups()[0];
@@ -120,7 +123,8 @@ TEST_F(Restore, AFolderThatIsGoneRestoresNothingAndRecordsNoTotals) {
   QDir(basCommon::BackupPath + "30805140709").removeRecursively();
   Select(w, 3);
   w->cmdEdit->click();
-  EXPECT_EQ(prompts(), (QStringList{LoadResString(34077), LoadResString(34079)}));
+  EXPECT_EQ(prompts(), (QStringList{LoadResString(34077).arg(basCommon::FolderShown(basCommon::BackupPath)),
+                                    LoadResString(34079)}));
   EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
   EXPECT_EQ(Backups().size(), 1);
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);

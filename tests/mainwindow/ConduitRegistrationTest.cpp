@@ -37,6 +37,7 @@ class ConduitRegistrationTest : public ShellTest {
     QStringList args;
   };
   QList<Start> starts;
+  QString asked;  // the question's text
 
   void SetUp() override {
     ShellTest::SetUp();
@@ -68,7 +69,10 @@ class ConduitRegistrationTest : public ShellTest {
           frmMessage* box = forms::Find<frmMessage>();
           return box && box->isVisible() ? box : nullptr;
         },
-        [ok](frmMessage* box) { (ok ? box->cmdYes : box->cmdNo)->click(); });
+        [this, ok](frmMessage* box) {
+          asked = box->lblMessage->text();
+          (ok ? box->cmdYes : box->cmdNo)->click();
+        });
   }
   void RecordStarts(bool result) {
     SetProgramStarter([this, result](const QString& program, const QStringList& args, const QString& dir) {
@@ -92,6 +96,11 @@ TEST_F(ConduitRegistrationTest, CancelAtTheQuestionStartsNothing) {
   RecordStarts(true);
   Answer(false);
   UpdateHotSyncRegistration(nullptr);
+  // The question names the folder the registration is kept in here.
+  EXPECT_TRUE(asked.startsWith("It is sometimes necessary to update the HotSync Manager's settings in the Palm "
+                               "Desktop folder " + QDir::cleanPath(palm) + " with new or changed Hotsync User"))
+      << asked.toStdString();
+  EXPECT_FALSE(asked.contains("Registry")) << asked.toStdString();
   EXPECT_TRUE(starts.isEmpty());
   EXPECT_TRUE(hooks.messages.isEmpty());
   EXPECT_EQ(QDir::currentPath(), before);

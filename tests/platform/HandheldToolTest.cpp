@@ -1,5 +1,7 @@
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
@@ -48,9 +50,9 @@ TEST_F(HotSyncTest, ToolOrdersReachThePcByUpload) {
   ASSERT_TRUE(palmdb::TableFromDbf(ReadAll(pc + "KEMLINK.DBF"), &link, &error));
   ASSERT_EQ(hdr.records.size(), 3);
   ASSERT_EQ(lin.records.size(), 6);
-  // Machine id 2 (the second user), order numbers 1 to 3.
+  // Machine id 000002 (the second user), order numbers 1 to 3.
   const QString machine = link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed();
-  EXPECT_EQ(machine, QStringLiteral("2"));
+  EXPECT_EQ(machine, QStringLiteral("000002"));
   EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("3"));
   double total = 0;
   for (int h = 0; h < 3; ++h) {
@@ -82,7 +84,7 @@ TEST_F(HotSyncTest, ToolOrdersReachThePcByUpload) {
 }
 
 TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
-  ASSERT_EQ(Tool({"add-user", "Sales 9"}).rc, 0);  // machine id 2
+  ASSERT_EQ(Tool({"add-user", "Sales 9"}).rc, 0);  // machine id 000002
   ToolRun first = Tool({"add-orders", "Sales 9", "3"});
   ASSERT_EQ(first.rc, 0) << first.err.toStdString();
 
@@ -118,13 +120,13 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
 
   ToolRun second = Tool({"add-orders", "Sales 9", "2"});
   ASSERT_EQ(second.rc, 0) << second.err.toStdString();
-  EXPECT_TRUE(second.out.contains("(24 to 25)")) << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains("(0000024 to 0000025)")) << second.out.toStdString();
   palmdb::Table hdr, lin;
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORHDR", &hdr, &error));
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORLIN", &lin, &error));
   QStringList codes;
   for (int h = 0; h < hdr.records.size(); ++h) codes << hdr.Value(h, 0).trimmed();
-  EXPECT_EQ(codes, QStringList({"21", "22", "23", "24", "25"}));
+  EXPECT_EQ(codes, QStringList({"0000021", "0000022", "0000023", "0000024", "0000025"}));
   // The new orders are for what the handheld holds now.
   for (int h = 3; h < 5; ++h) {
     const QString cust = hdr.Value(h, hdr.FieldIndex("H_CUSTCODE")).trimmed();
@@ -144,9 +146,64 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
   EXPECT_EQ(newLines, 4);
   // The links record carries the handheld's numbers to the PC again.
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error));
-  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("000002"));
   EXPECT_EQ(link.Value(1, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("5"));
   EXPECT_FALSE(Tool({"installed", "Sales 9"}).out.contains("Simulator.ini"));
+}
+
+// Fifty handhelds with 1 to 200 orders each, among them four made when a
+// handheld's machine id was its bare user number and with orders of that
+// time on the PC already: every new order code and line key is the only one
+// of its kind in the office, and none equals a code made before.
+TEST_F(HotSyncTest, FiftyHandheldsGiveOrderCodesThatAreAllDifferent) {
+  QString error;
+  for (int id = 2; id <= 50; ++id) ASSERT_EQ(Tool({"add-user", QStringLiteral("Sales %1").arg(id)}).rc, 0);
+  QList<hotsync::HotSyncUser> users;
+  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error)) << error.toStdString();
+  ASSERT_EQ(users.size(), 50);
+  // Handheld 2's order 31 and handheld 23's order 1 were both "231".
+  const QMap<int, int> madeBefore{{1, 23}, {2, 31}, {12, 5}, {23, 1}};
+  QSet<QString> before;
+  for (const auto& [id, last] : madeBefore.asKeyValueRange()) {
+    ASSERT_TRUE(WriteAll(hotsync::HandheldDir(palm, users[id - 1]) + "/Simulator.ini",
+                         QStringLiteral("MachineId=%1\r\nLastOrderNumber=%2\r\n").arg(id).arg(last).toLatin1()));
+    for (int n = 1; n <= last; ++n) before.insert(QString::number(id) + QString::number(n));
+  }
+  QSet<QString> codes, keys;
+  int orders = 0, lines = 0;
+  for (const hotsync::HotSyncUser& u : users) {
+    const int count = 1 + (u.id * 15) % 200;  // 1 to 196, 4 775 in all
+    ToolRun t = Tool({"add-orders", u.name, QString::number(count)});
+    ASSERT_EQ(t.rc, 0) << t.err.toStdString();
+    palmdb::Table hdr, lin, link;
+    const QString handheld = hotsync::HandheldDir(palm, u);
+    ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORHDR", &hdr, &error)) << error.toStdString();
+    ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORLIN", &lin, &error)) << error.toStdString();
+    ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error)) << error.toStdString();
+    ASSERT_EQ(hdr.records.size(), count);
+    const QString machine = QStringLiteral("%1").arg(u.id, 6, 10, QLatin1Char('0'));
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed(), machine);
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(),
+              QString::number(madeBefore.value(u.id) + count));
+    for (int h = 0; h < hdr.records.size(); ++h) {
+      const QString code = hdr.Value(h, 0).trimmed();
+      EXPECT_TRUE(code.startsWith(machine)) << code.toStdString();
+      EXPECT_FALSE(before.contains(code)) << code.toStdString();
+      EXPECT_FALSE(codes.contains(code)) << code.toStdString();
+      codes.insert(code);
+      ++orders;
+    }
+    for (int l = 0; l < lin.records.size(); ++l) {
+      const QString key = lin.Value(l, lin.FieldIndex("L_KEY")).trimmed();
+      EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+      keys.insert(key);
+      ++lines;
+    }
+  }
+  EXPECT_GT(orders, 4000);
+  EXPECT_EQ(codes.size(), orders);
+  EXPECT_EQ(keys.size(), lines);
+  EXPECT_EQ(lines, 2 * orders);
 }
 
 TEST_F(HotSyncTest, AHandheldWhoseSimulatorFileIsDamagedAddsNoOrders) {

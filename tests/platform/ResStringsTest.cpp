@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "platform/ResStrings.h"
@@ -37,4 +38,16 @@ TEST(ResStrings, FieldNameRanges) {
   EXPECT_EQ(LoadResString(60855), "H_TIME2");
   EXPECT_FALSE(HasResString(60856));
   EXPECT_EQ(LoadResString(62903), "PAY_CDET");
+}
+
+// No text names a folder of Windows (..\KEM1\Backup) or the Windows
+// registry: a message that names a folder is given the data set's own.
+TEST(ResStrings, NoTextNamesAWindowsFolderOrTheRegistry) {
+  const QRegularExpression windowsFolder(QStringLiteral(R"([A-Za-z0-9.]\\[A-Za-z])"));
+  for (int id = 0; id < 70000; ++id) {
+    if (!HasResString(id)) continue;
+    const QString text = LoadResString(id);
+    EXPECT_FALSE(text.contains(windowsFolder)) << id << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("registry"), Qt::CaseInsensitive)) << id << ": " << text.toStdString();
+  }
 }

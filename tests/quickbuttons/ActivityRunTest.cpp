@@ -62,7 +62,8 @@ TEST_F(ActivityRun, EachSettingExportsIntoDataOutAndAnOldTemplateIsACross) {
   const QStringList p = Prompts();
   ASSERT_EQ(p.size(), 3);
   EXPECT_EQ(p[0], "Perform Daily - Is that correct?");
-  EXPECT_TRUE(p[1].startsWith("Delete Exported Tables on PC?\n\r"));
+  EXPECT_EQ(p[1], "Delete Exported Tables on PC?\n\rNote: If 'Yes' is selected, a backup copy of the existing tables "
+                  "will be saved in the folder " + QDir::cleanPath(basCommon::BackupPath) + ".");
   EXPECT_EQ(p[2], "Error opening Export file defined in bad.xor! Please make sure the file exists or that this is "
                   "not an old template file.");
   EXPECT_EQ(w->lblSS[0]->text(), "orders.xor");

@@ -105,6 +105,32 @@ TEST_F(PCSetup, TheDemoTemplatesBoxReadsTheFlagAsStartUpDoes) {
   UpdateDemoTemplates = 0;
 }
 
+// The box names the data set's own demo templates folder, shortened in the
+// middle (whole in its tool tip) when the box is too narrow for it.
+TEST_F(PCSetup, TheDemoTemplatesBoxNamesTheRealFolder) {
+  const QString shortApp = QStringLiteral("/srv/kem/"), longApp = AppPath + QString(60, QLatin1Char('x')) + "/";
+  for (const QString& app : {shortApp, longApp}) {
+    const QString kept = AppPath;
+    AppPath = app;
+    frmOptions* f = Open();
+    AppPath = kept;
+    ASSERT_TRUE(f);
+    const QString whole = QDir::cleanPath(app + "Templates/Demo");
+    const QString text = f->chkDemoTemplates->text();
+    EXPECT_LE(f->chkDemoTemplates->sizeHint().width(), f->chkDemoTemplates->width()) << text.toStdString();
+    if (app == shortApp) {
+      EXPECT_EQ(text, "Update templates to the folder /srv/kem/Templates/Demo?");
+      EXPECT_TRUE(f->chkDemoTemplates->toolTip().isEmpty());
+    } else {
+      EXPECT_TRUE(text.startsWith("Update templates to the folder /") && text.endsWith("/Demo?"))
+          << text.toStdString();
+      EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+      EXPECT_EQ(f->chkDemoTemplates->toolTip(), whole);
+    }
+    f->cmdCancel->click();
+  }
+}
+
 TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
   struct Case {
     const char* openMode;

@@ -42,7 +42,9 @@ QString Cents(qint64 c) {
 // The simulator's own memory of a handheld, kept where no table download
 // reaches: the handheld application keeps its machine id and last order
 // number in its own preferences, while the links table it downloads is the
-// PC's copy. "MachineId=<digits>" and "LastOrderNumber=<digits>" lines.
+// PC's copy. "MachineId=<digits>" and "LastOrderNumber=<digits>" lines;
+// the machine id there is the one the last orders were given (an older
+// file may hold a bare user number), the counter goes on from the other.
 const QString kMemoryFile = QStringLiteral("Simulator.ini");
 
 struct Memory {
@@ -184,7 +186,18 @@ QList<DbfFieldDef> SuppliedFields(const QString& table) {
   return defs.value(table.toUpper());
 }
 
+bool MachineIdOf(const HotSyncUser& user, QString* machine, QString* error) {
+  if (user.id < 1 || user.id > kMaxMachineUser)
+    return Fail(error, QStringLiteral("HotSync user id %1 is outside 1 to %2: the handheld can have no machine id")
+                           .arg(user.id)
+                           .arg(kMaxMachineUser));
+  *machine = QStringLiteral("%1").arg(user.id, kMachineIdWidth, 10, QLatin1Char('0'));
+  return true;
+}
+
 bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* error, const QString& version) {
+  QString machine;
+  if (!MachineIdOf(user, &machine, error)) return false;
   palmdb::Table ver;
   ver.fields = SuppliedFields(QStringLiteral("KEMVER"));
   Set(ver, ver.AppendBlank(), "V_MAJOR", version);
@@ -194,11 +207,11 @@ bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* 
   const int r = link.AppendBlank();
   Set(link, r, "LK_HOTSYNC", user.name);
   Set(link, r, "LK_SERIAL", QStringLiteral("SIM%1").arg(user.id, 6, 10, QLatin1Char('0')));
-  Set(link, r, "LK_MACH_ID", QString::number(user.id));
+  Set(link, r, "LK_MACH_ID", machine);
   Set(link, r, "LK_LSTONUM", QStringLiteral("0"));
   Set(link, r, "LK_SFUSER", user.name);
   if (!WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error)) return false;
-  if (!WriteMemory(handheldDir, QString::number(user.id), 0, error)) return false;
+  if (!WriteMemory(handheldDir, machine, 0, error)) return false;
   for (const char* name : {"KEMORHDR", "KEMORLIN", "KEMAUDTH", "KEMAUDTL", "KEMPRN", "KEMAUDHH"}) {
     palmdb::Table t;
     t.fields = SuppliedFields(QLatin1String(name));
@@ -207,7 +220,7 @@ bool InitHandheld(const QString& handheldDir, const HotSyncUser& user, QString* 
       Set(t, h, "TH_NUMHEAD", QStringLiteral("0"));
       Set(t, h, "TH_NUMLINE", QStringLiteral("0"));
       Set(t, h, "TH_DOL_LIN", QStringLiteral("0.00"));
-      Set(t, h, "TH_MACHINE", QString::number(user.id));
+      Set(t, h, "TH_MACHINE", machine);
       Set(t, h, "TH_LASTONU", QStringLiteral("0"));
     }
     if (!WriteHandheldTable(handheldDir, QLatin1String(name), t, error)) return false;
@@ -229,15 +242,18 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
       !LoadOrSupplied(handheldDir, QStringLiteral("KEMORLIN"), &lin, error) ||
       !LoadOrSupplied(handheldDir, QStringLiteral("KEMAUDHH"), &tot, error))
     return false;
-  // The handheld's own machine id and counter; a downloaded links record
-  // may hold the PC's older copy, or none. Only a handheld made before the
-  // simulator kept them goes by its links record; the higher counter wins,
-  // so that no code is used twice.
+  // The handheld's counter; a downloaded links record may hold the PC's
+  // older copy, or none, and a handheld made before the simulator kept its
+  // own goes by its links record: the higher counter wins, so that no code
+  // is used twice. The machine id is always the user's: a handheld made
+  // when machine ids were bare user numbers takes the fixed-width one from
+  // its next order on and keeps counting, so the codes it made then (on the
+  // PC already) stay as they are and none of its new ones can equal a code
+  // of any handheld.
   Memory memory;
   if (!ReadMemory(handheldDir, &memory, error)) return false;
-  QString machine = memory.machine;
-  if (machine.isEmpty()) machine = Get(link, me, "LK_MACH_ID");
-  if (machine.isEmpty()) machine = QString::number(user.id);
+  QString machine;
+  if (!MachineIdOf(user, &machine, error)) return false;
   const qint64 last = qMax(memory.last, qint64(vb::Val(Get(link, me, "LK_LSTONUM"))));
   QList<Customer> customers;
   QList<Item> items;

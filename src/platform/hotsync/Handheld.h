@@ -23,8 +23,20 @@ bool WriteHandheldTable(const QString& handheldDir, const QString& table, const 
 // its empty tables; empty when the table is unknown.
 QList<DbfFieldDef> SuppliedFields(const QString& table);
 
+// A handheld's machine id: the user's id in six digits with leading zeros
+// ("000002"), so every handheld's id has the same width and the id a code
+// begins with is the only one it can begin with; no code of one handheld
+// equals a code of another. The leading zero also sets the codes apart from
+// those of handhelds made when the machine id was the bare user number
+// ("2"), which never begins with 0. The order codes then have 9 digits left
+// for the order number (an order code holds 15 characters). False for an
+// id outside 1 to kMaxMachineUser.
+constexpr int kMachineIdWidth = 6;
+constexpr qint32 kMaxMachineUser = 99999;
+bool MachineIdOf(const HotSyncUser& user, QString* machine, QString* error);
+
 // A handheld with the application's own tables: its links record (the
-// user's HotSync name, machine id = user id, last order number 0), empty
+// user's HotSync name, its machine id, last order number 0), empty
 // order, audit and print tables and a handheld totals record of zeros.
 // Its version table KEMVER holds version in V_MAJOR. The machine id and
 // last order number are also kept in Simulator.ini beside the databases,
@@ -50,9 +62,10 @@ struct OrdersAdded {
 };
 // Takes count sample orders of linesPerOrder (at least 2) lines each, as
 // the handheld application would: order codes are the machine id followed
-// by the next order numbers, both from Simulator.ini (a handheld without it
-// goes by its links record), so a download of the PC's links table never
-// makes a code come again. The orders are for the customers and items the
+// by the next order numbers, counted on from Simulator.ini (a handheld
+// without it goes by its links record), so a download of the PC's links
+// table never makes a code come again. A handheld that still has a machine
+// id of another form (a bare user number) takes its own fixed-width one. The orders are for the customers and items the
 // handheld holds (sample ones when it holds none). The links record gets
 // the machine id and last order number for the upload, and the handheld
 // totals record is brought up to date with every order on the handheld.
