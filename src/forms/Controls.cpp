@@ -186,12 +186,14 @@ void GrowLabelAboutAlignment(QLabel* label) {
   label->setGeometry(left, r.y() - dh / 2, r.width() + dw, r.height() + dh);
 }
 
-void SetElidedText(QLabel* label, const QString& text) {
+void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
   const int room = label->contentsRect().width() - 2 * label->margin();
-  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+  const QString shown = label->fontMetrics().elidedText(text, mode, room);
   label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
 }
+
+QString WholeText(const QLabel* label) { return label->toolTip().isEmpty() ? label->text() : label->toolTip(); }
 
 void GrowButtonLeft(QAbstractButton* button) {
   const int need = TextWidth(button);

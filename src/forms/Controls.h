@@ -1,6 +1,8 @@
 #pragma once
 #include <initializer_list>
 
+#include <Qt>
+
 // Controls made the same way by many windows: named, with the caption's
 // string id as their Tag, so that LoadTagCaptions labels them.
 class QAbstractButton;
@@ -103,8 +105,11 @@ int GrowLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields
 void GrowLabelAboutAlignment(QLabel* label);
 
 // Shows text in a one-line label, shortened with an ellipsis when it is
-// wider than the label; a shortened text is whole in the tool tip.
-void SetElidedText(QLabel* label, const QString& text);
+// wider than the label (at its end, or in its middle for a path whose both
+// ends tell); a shortened text is whole in the tool tip.
+void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::ElideRight);
+// The whole text of a label that SetElidedText may have shortened.
+QString WholeText(const QLabel* label);
 
 // Grows a button to its text, keeping its right edge (a button at the
 // right of its row grows leftwards).

@@ -487,6 +487,7 @@ void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
   p.setColor(QPalette::Window, palette().color(QPalette::Window));
   ani->setPalette(p);
   animation::Open(ani, files::Find(basCommon::GraphicsPath + file));
+  animation::SetBackColor(ani, palette().color(QPalette::Window));
   animation::SetAutoPlay(ani, true);
   ani->show();
 }
@@ -496,6 +497,7 @@ void frmHHInstall::StopAnimation(QLabel* ani) {
   QPalette p = ani->palette();
   p.setColor(QPalette::Window, SysColor(syscolors::COLOR_BTNFACE));
   ani->setPalette(p);
+  animation::SetBackColor(ani, SysColor(syscolors::COLOR_BTNFACE));
   ani->hide();
   ani->clear();
 }

@@ -739,6 +739,60 @@ QImage HelpIcon(int size) {
   return img;
 }
 
+QImage MessageIcon(MessageKind kind, int size) {
+  QImage img = Canvas({size, size});
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(size / 32.0, size / 32.0);
+  if (kind == MessageKind::Warning) {
+    // A yellow triangle with an exclamation mark.
+    QPainterPath t;
+    t.moveTo(16, 2.5);
+    t.lineTo(30, 28.5);
+    t.lineTo(2, 28.5);
+    t.closeSubpath();
+    QLinearGradient g(0, 2, 0, 29);
+    g.setColorAt(0, QColor(255, 222, 90));
+    g.setColorAt(1, QColor(240, 170, 20));
+    p.setPen(QPen(QColor(150, 100, 0), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(g);
+    p.drawPath(t);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 30, 0));
+    p.drawRoundedRect(QRectF(14.4, 10, 3.2, 11), 1.4, 1.4);
+    p.drawEllipse(QPointF(16, 24.6), 1.9, 1.9);
+    return img;
+  }
+  // A round sign: blue for information and questions, red for errors.
+  const bool critical = kind == MessageKind::Critical;
+  QRadialGradient g(QPointF(12, 10), 20);
+  g.setColorAt(0, critical ? QColor(250, 110, 100) : QColor(120, 180, 250));
+  g.setColorAt(1, critical ? QColor(190, 20, 20) : QColor(30, 90, 190));
+  p.setPen(QPen(critical ? QColor(120, 10, 10) : QColor(20, 60, 140), 1.2));
+  p.setBrush(g);
+  p.drawEllipse(QRectF(1.5, 1.5, 29, 29));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  switch (kind) {
+    case MessageKind::Critical:
+      p.setPen(QPen(Qt::white, 3.6, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(10.5, 10.5), QPointF(21.5, 21.5));
+      p.drawLine(QPointF(21.5, 10.5), QPointF(10.5, 21.5));
+      break;
+    case MessageKind::Information:
+      p.drawEllipse(QPointF(16, 9.2), 2.3, 2.3);
+      p.drawRoundedRect(QRectF(14, 13.5, 4, 11.5), 1.2, 1.2);
+      break;
+    default:
+      p.setPen(Qt::white);
+      p.setFont(ArtFont(22));
+      p.drawText(QRectF(0, 0.5, 32, 32), Qt::AlignCenter, QStringLiteral("?"));
+      break;
+  }
+  return img;
+}
+
 QImage HotSyncIcon(int size) {
   QImage img = Canvas({size, size});
   QPainter p(&img);

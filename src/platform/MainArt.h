@@ -26,6 +26,9 @@ QImage AppIcon(int size);      // kem1.ico
 QImage HelpIcon(int size);     // helpico16-256.ico
 QImage HotSyncIcon(int size);  // Hotsync16-256.ico
 QImage Logo(qreal scale);      // IconPlovix.gif, 120 x 20 at scale 1
+// The message boxes' signs, drawn at a square pixel size.
+enum class MessageKind { Information, Question, Warning, Critical };
+QImage MessageIcon(MessageKind kind, int size);
 
 // The unattended mode's animations, one image per frame, at scale times
 // their design size: waiting for the next handheld (WaitingforHotsync.avi,

@@ -3,9 +3,16 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <optional>
+
+#include "MainArt.h"
 
 namespace vbmsg {
 
@@ -43,12 +50,23 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title);
   box.setText(prompt);
+  // The signs are drawn here at the ratio of the screen the box opens on:
+  // the style's own have too few pixels for a fine screen.
+  std::optional<mainart::MessageKind> sign;
   switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    case vbCritical: sign = mainart::MessageKind::Critical; break;
+    case vbQuestion: sign = mainart::MessageKind::Question; break;
+    case vbExclamation: sign = mainart::MessageKind::Warning; break;
+    case vbInformation: sign = mainart::MessageKind::Information; break;
     default: break;
+  }
+  if (sign) {
+    const QScreen* screen = box.parentWidget() ? box.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const qreal dpr = screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    QPixmap pm = QPixmap::fromImage(mainart::MessageIcon(*sign, qRound(size * dpr)));
+    pm.setDevicePixelRatio(dpr);
+    box.setIconPixmap(pm);
   }
   int closeAnswer = vbOK;
   switch (buttons & 7) {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -61,6 +62,11 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   BuildTab0(tab0);
   BuildTab1(tab1);
   BuildTab2(tab2);
+  // The pages' places count from the tab control's top, its strip of tabs
+  // (300 twips) included; a page here begins below the strip.
+  for (QWidget* page : {tab0, tab1, tab2})
+    for (QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      w->move(w->x(), w->y() - screen::ToPixels(300));
 
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 120, 6120, 9795, 1215);
@@ -192,6 +198,17 @@ void frmOptions::Form_Load() {
     screen::Place(optPurge, 180, 660, captionWidth + 360, screen::HeightOf(optPurge));
     screen::SetLeft(cboPurge, screen::LeftOf(optPurge) + screen::WidthOf(optPurge) + 120);
     screen::SetLeft(lblPurge, screen::LeftOf(cboPurge) + screen::WidthOf(cboPurge) + 120);
+  }
+  // The purge-now option is as wide as the longer of its two captions, and
+  // the picker and its button stand to its right.
+  const QFontMetrics fm(optDelBackup->font());
+  const int delWidth = screen::ToTwips(std::max(fm.horizontalAdvance(LoadResString(48021)),
+                                                fm.horizontalAdvance(LoadResString(21319)))) + 360;
+  if (delWidth > screen::WidthOf(optDelBackup)) {
+    screen::Place(optDelBackup, 180, screen::TopOf(optDelBackup), delWidth, screen::HeightOf(optDelBackup));
+    const int pickerLeft = screen::LeftOf(optDelBackup) + delWidth + 60;
+    screen::SetLeft(DTPicker3, pickerLeft);
+    screen::SetLeft(cmdDelBU, std::max(screen::LeftOf(cmdDelBU), pickerLeft + screen::WidthOf(DTPicker3) + 120));
   }
 
   cboPurge->clear();

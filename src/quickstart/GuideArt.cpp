@@ -47,58 +47,65 @@ void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double width)
   p.drawLine(b);
 }
 
-// Sets the painter's bold font at pixels, smaller while text does not fit
-// room (down to 6 pixels), so that a drawn label is never cut.
-void FitFont(QPainter& p, const QRectF& room, const QString& text, int pixels, int flags) {
+// Writes text in room at the largest bold font from pixels down to floor
+// pixels at which it fits (floor when none does) and notes it in texts.
+void Write(QPainter& p, const QRectF& room, const QString& text, int pixels, int floor, int flags,
+           QList<DrawnText>* texts) {
   QFont f = p.font();
   f.setBold(true);
-  for (int px = qMax(6, pixels); px >= 6; --px) {
-    f.setPixelSize(px);
-    const QRectF need = QFontMetricsF(f).boundingRect(room, flags, text);
+  QRectF need;
+  for (int px = pixels; px >= floor; --px) {
+    f.setPixelSize(qMax(1, px));
+    need = QFontMetricsF(f).boundingRect(room, flags, text);
     if (need.width() <= room.width() && need.height() <= room.height()) break;
   }
   p.setFont(f);
+  p.drawText(room, flags, text);
+  if (texts) texts->append({text, room, need, f.pixelSize()});
 }
 
-void Pc(QPainter& p, const QRectF& r, const QString& label) {
-  p.setPen(QPen(kGrey, 1.5));
+// A box with its name inside; u is the picture's pixels per pixel of its
+// design size.
+void Pc(QPainter& p, const QRectF& r, const QString& label, double u, QList<DrawnText>* texts) {
+  p.setPen(QPen(kGrey, 1.5 * u));
   p.setBrush(QColor(235, 240, 250));
-  p.drawRoundedRect(r, 4, 4);
+  p.drawRoundedRect(r, 4 * u, 4 * u);
   p.setPen(kBlue);
-  const QRectF room = r.adjusted(2, 2, -2, -2);
-  FitFont(p, room, label, qMax(8, int(r.height() / 4)), Qt::AlignCenter | Qt::TextWordWrap);
-  p.drawText(room, Qt::AlignCenter | Qt::TextWordWrap, label);
+  const QRectF room = r.adjusted(3 * u, 2 * u, -3 * u, -2 * u);
+  Write(p, room, label, qRound(10 * u), qRound(9 * u), Qt::AlignCenter | Qt::TextWordWrap, texts);
 }
 
 // The white operation pictures: the PC on one side, the other end on the
-// other, an arrow between them named by the operation.
-QImage Operation(QSize size, const QString& name, bool toHandheld, bool fromPc) {
+// other, an arrow between them named by the operation. A wide picture puts
+// the name over the arrow between the two, a tall one above them both.
+QImage Operation(QSize size, const QString& name, bool toHandheld, bool fromPc, QList<DrawnText>* texts) {
   QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const double w = size.width(), h = size.height();
-  const QRectF pc(w * 0.05, h * 0.3, w * 0.32, h * 0.4);
-  const QRectF other(w * 0.68, h * 0.25, w * 0.22, h * 0.5);
-  Pc(p, pc, QStringLiteral("KEM Plovix PC"));
-  // The name stands between the two ends, clear of either.
-  double nameRight = other.left();
+  const bool wide = w > 2 * h;
+  const double u = wide ? qMin(w / 200, h / 63) : qMin(w / 156, h / 167);
+  const QRectF pc = wide ? QRectF(w * 0.01, h * 0.22, w * 0.34, h * 0.7)  //
+                          : QRectF(w * 0.03, h * 0.36, w * 0.4, h * 0.36);
+  const QRectF other = wide ? QRectF(w * 0.65, h * 0.22, w * 0.34, h * 0.7)  //
+                            : QRectF(w * 0.66, h * 0.3, w * 0.3, h * 0.48);
+  Pc(p, pc, QStringLiteral("KEM Plovix PC"), u, texts);
   if (toHandheld) {
-    const QRectF hh(other.center().x() - other.height() * 0.3, other.top(), other.height() * 0.6, other.height());
-    Handheld(p, hh);
-    nameRight = qMin(nameRight, hh.left() - 2);
+    const double hhHeight = other.height();
+    Handheld(p, QRectF(other.center().x() - hhHeight * 0.3, other.top(), hhHeight * 0.6, hhHeight));
   } else {
-    const QRectF acc = other.adjusted(-w * 0.04, 0, w * 0.04, 0);
-    Pc(p, acc, QStringLiteral("Accounting"));
-    nameRight = qMin(nameRight, acc.left() - 2);
+    Pc(p, other, QStringLiteral("Accounting"), u, texts);
   }
-  const double y = h * 0.5;
-  if (fromPc) Arrow(p, QPointF(pc.right() + 6, y), QPointF(other.left() - 10, y), kGreen, qMax(2.0, h / 40));
-  else Arrow(p, QPointF(other.left() - 10, y), QPointF(pc.right() + 6, y), kGreen, qMax(2.0, h / 40));
-  const QRectF room(pc.right() + 2, h * 0.12, nameRight - pc.right() - 2, h * 0.3);
-  FitFont(p, room, name, qMax(8, int(h / 9)), Qt::AlignCenter);
+  const double y = wide ? pc.center().y() + 6 * u : pc.center().y();
+  const double lw = qMax(2.0, 2 * u);
+  const QPointF left(pc.right() + 4 * u, y), right(other.left() - 4 * u, y);
+  if (fromPc) Arrow(p, left, right, kGreen, lw);
+  else Arrow(p, right, left, kGreen, lw);
+  const QRectF room = wide ? QRectF(pc.right() + u, 0, other.left() - pc.right() - 2 * u, y - 2 * lw)
+                           : QRectF(w * 0.02, h * 0.08, w * 0.96, h * 0.2);
   p.setPen(kGreen);
-  p.drawText(room, Qt::AlignCenter, name);
+  Write(p, room, name, qRound(11 * u), qRound(9 * u), Qt::AlignCenter, texts);
   return img;
 }
 
@@ -200,21 +207,28 @@ QImage Icon(const QString& file, QSize size) {
 
 }  // namespace
 
-QImage Draw(const QString& file, QSize size) {
+QImage Draw(const QString& file, QSize size, QList<DrawnText>* texts) {
   const QString f = file.toLower();
   if (f.startsWith(QLatin1String("help24x24"))) return mainart::HelpIcon(qMin(size.width(), size.height()));
   if (f == QLatin1String("iconplovix.gif")) {
     const QImage logo = mainart::Logo(2.0);
     return logo.scaled(size.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
-  if (f.startsWith(QLatin1String("ulqwhiteimport"))) return Operation(size, QStringLiteral("Import"), false, false);
-  if (f.startsWith(QLatin1String("ulqwhiteexport"))) return Operation(size, QStringLiteral("Export"), false, true);
-  if (f.startsWith(QLatin1String("ulqwhitedownload"))) return Operation(size, QStringLiteral("Download"), true, true);
-  if (f.startsWith(QLatin1String("ulqwhiteupload"))) return Operation(size, QStringLiteral("Upload"), true, false);
+  const struct {
+    const char* prefix;
+    const char* name;
+    bool toHandheld, fromPc;
+  } operations[] = {{"ulqwhiteimport", "Import", false, false},
+                    {"ulqwhiteexport", "Export", false, true},
+                    {"ulqwhitedownload", "Download", true, true},
+                    {"ulqwhiteupload", "Upload", true, false}};
+  for (const auto& o : operations)
+    if (f.startsWith(QLatin1String(o.prefix)))
+      return Operation(size, QLatin1String(o.name), o.toHandheld, o.fromPc, texts);
   return Icon(file, size);
 }
 
-QImage DrawResource(int id, QSize size) {
+QImage DrawResource(int id, QSize size, QList<DrawnText>* texts) {
   if (id == 128) {
     QImage img = Blank(size);
     QPainter p(&img);
@@ -231,32 +245,38 @@ QImage DrawResource(int id, QSize size) {
   }
   if (id == 135) {
     // The desktop computer exchanges with the PC by Import and Export, the
-    // PC with the handheld by Download and Upload.
+    // PC with the handheld by Download and Upload; each name over or under
+    // its arrow between the two ends.
     QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width(), h = size.height();
-    const QRectF desk(w * 0.02, h * 0.38, w * 0.24, h * 0.24);
-    const QRectF pc(w * 0.38, h * 0.38, w * 0.24, h * 0.24);
-    Pc(p, desk, QStringLiteral("Desktop"));
-    Pc(p, pc, QStringLiteral("KEM Plovix PC"));
-    Handheld(p, QRectF(w * 0.8, h * 0.3, w * 0.13, h * 0.4));
-    const double lw = qMax(2.0, h / 60);
-    Arrow(p, QPointF(desk.right() + 4, h * 0.44), QPointF(pc.left() - 4, h * 0.44), kGreen, lw);
-    Arrow(p, QPointF(pc.left() - 4, h * 0.56), QPointF(desk.right() + 4, h * 0.56), kBlue, lw);
-    Arrow(p, QPointF(pc.right() + 4, h * 0.44), QPointF(w * 0.78, h * 0.44), kGreen, lw);
-    Arrow(p, QPointF(w * 0.78, h * 0.56), QPointF(pc.right() + 4, h * 0.56), kBlue, lw);
-    // One size for the four names, the largest at which the longest fits.
-    const QRectF room(pc.right(), h * 0.28, w * 0.78 - pc.right(), h * 0.12);
-    FitFont(p, QRectF(0, 0, qMin(room.width(), pc.left() - desk.right()), room.height()), QStringLiteral("Download"),
-            qMax(8, int(h / 16)), Qt::AlignCenter);
+    const double u = qMin(w / 308, h / 180);
+    const QRectF desk(w * 0.01, h * 0.36, w * 0.21, h * 0.28);
+    const QRectF pc(w * 0.41, h * 0.36, w * 0.21, h * 0.28);
+    Pc(p, desk, QStringLiteral("Desktop"), u, texts);
+    Pc(p, pc, QStringLiteral("KEM Plovix PC"), u, texts);
+    const QRectF hh(w * 0.82, h * 0.3, w * 0.12, h * 0.4);
+    Handheld(p, hh);
+    const double lw = qMax(2.0, 2 * u);
+    const double top = h * 0.44, bottom = h * 0.56;
+    Arrow(p, QPointF(desk.right() + 4 * u, top), QPointF(pc.left() - 4 * u, top), kGreen, lw);
+    Arrow(p, QPointF(pc.left() - 4 * u, bottom), QPointF(desk.right() + 4 * u, bottom), kBlue, lw);
+    Arrow(p, QPointF(pc.right() + 4 * u, top), QPointF(hh.left() - 4 * u, top), kGreen, lw);
+    Arrow(p, QPointF(hh.left() - 4 * u, bottom), QPointF(pc.right() + 4 * u, bottom), kBlue, lw);
+    const auto over = [&](const QRectF& from, double to) {
+      return QRectF(from.right() + u, h * 0.2, to - from.right() - 2 * u, top - h * 0.2 - lw);
+    };
+    const auto under = [&](const QRectF& from, double to) {
+      return QRectF(from.right() + u, bottom + lw, to - from.right() - 2 * u, h * 0.8 - bottom - lw);
+    };
     p.setPen(kGreen);
-    p.drawText(QRectF(desk.right(), h * 0.28, pc.left() - desk.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Import"));
-    p.drawText(room, Qt::AlignCenter, QStringLiteral("Download"));
+    Write(p, over(desk, pc.left()), QStringLiteral("Import"), qRound(11 * u), qRound(9 * u), Qt::AlignCenter, texts);
+    Write(p, over(pc, hh.left()), QStringLiteral("Download"), qRound(11 * u), qRound(9 * u), Qt::AlignCenter, texts);
     p.setPen(kBlue);
-    p.drawText(QRectF(desk.right(), h * 0.6, pc.left() - desk.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Export"));
-    p.drawText(QRectF(pc.right(), h * 0.6, w * 0.78 - pc.right(), h * 0.12), Qt::AlignCenter, QStringLiteral("Upload"));
+    Write(p, under(desk, pc.left()), QStringLiteral("Export"), qRound(11 * u), qRound(9 * u), Qt::AlignCenter, texts);
+    Write(p, under(pc, hh.left()), QStringLiteral("Upload"), qRound(11 * u), qRound(9 * u), Qt::AlignCenter, texts);
     return img;
   }
   return Draw(QString(), size);

@@ -72,27 +72,37 @@ constexpr int kPerRow = 5;
 constexpr int kPictureLeft = 620, kPictureTop = 60, kTextLeft = 30;
 constexpr int kFitWithPicture = 630, kFitAlone = 910;
 
-QPixmap Tile(QColor left, QColor right, QColor rimLight, QColor rimDark, bool bevel) {
-  QImage img(16, 16, QImage::Format_ARGB32);
-  for (int x = 0; x < 16; ++x) {
-    const double f = x / 15.0;
+// A 16 x 16 tile drawn at dpr device pixels a pixel: a gradient left to
+// right in a rim one pixel wide.
+QPixmap Tile(QColor left, QColor right, QColor rimLight, QColor rimDark, bool bevel, qreal dpr) {
+  const int n = qRound(16 * dpr), rim = qMax(1, qRound(dpr));
+  QImage img(n, n, QImage::Format_ARGB32);
+  for (int x = 0; x < n; ++x) {
+    const double f = x / double(n - 1);
     const QColor c(int(left.red() + (right.red() - left.red()) * f), int(left.green() + (right.green() - left.green()) * f),
                    int(left.blue() + (right.blue() - left.blue()) * f));
-    for (int y = 0; y < 16; ++y) img.setPixelColor(x, y, c);
+    for (int y = 0; y < n; ++y) img.setPixelColor(x, y, c);
   }
-  for (int i = 0; i < 16; ++i) {
-    // A flat rim, or a bevel: light on the top and left, dark on the others.
-    img.setPixelColor(i, 0, rimLight);
-    img.setPixelColor(0, i, rimLight);
-    img.setPixelColor(i, 15, bevel ? rimDark : rimLight);
-    img.setPixelColor(15, i, bevel ? rimDark : rimLight);
-  }
-  return QPixmap::fromImage(img);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < rim; ++k) {
+      // A flat rim, or a bevel: light on the top and left, dark on the others.
+      img.setPixelColor(i, k, rimLight);
+      img.setPixelColor(k, i, rimLight);
+      img.setPixelColor(i, n - 1 - k, bevel ? rimDark : rimLight);
+      img.setPixelColor(n - 1 - k, i, bevel ? rimDark : rimLight);
+    }
+  QPixmap pm = QPixmap::fromImage(img);
+  pm.setDevicePixelRatio(dpr);
+  return pm;
 }
 
 void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) {
   const QSize size = button->size();
-  QPixmap face(size);
+  // Drawn at the screen's pixel ratio, so that the name is as sharp as the
+  // window's other texts.
+  const qreal dpr = button->devicePixelRatioF();
+  QPixmap face(size * dpr);
+  face.setDevicePixelRatio(dpr);
   face.fill(button->palette().color(QPalette::Button));
   QPainter p(&face);
   const bool withPicture = !image.isNull();
@@ -121,39 +131,43 @@ bool Is(const QString& letter, const char* l) { return letter.compare(QLatin1Str
 void SetMainStatusControls(const MainStatusControls* controls) { Registered() = controls; }
 const MainStatusControls* MainControls() { return Registered(); }
 
-QPixmap GoodTile() {
-  static const QPixmap tile =
-      Tile(QColor(173, 223, 148), QColor(132, 207, 82), QColor(115, 199, 74), QColor(115, 199, 74), false);
-  return tile;
+QPixmap GoodTile(qreal dpr) {
+  return Tile(QColor(173, 223, 148), QColor(132, 207, 82), QColor(115, 199, 74), QColor(115, 199, 74), false, dpr);
 }
 
-QPixmap BadTile() {
-  static const QPixmap tile =
-      Tile(QColor(255, 51, 0), QColor(255, 51, 0), QColor(214, 43, 0), QColor(151, 30, 0), true);
-  return tile;
+QPixmap BadTile(qreal dpr) {
+  return Tile(QColor(255, 51, 0), QColor(255, 51, 0), QColor(214, 43, 0), QColor(151, 30, 0), true, dpr);
 }
 
-QPixmap HotSyncIcon() {
+QPixmap HotSyncIcon(qreal dpr) {
   QImageReader reader(files::Find(GraphicsPath + QStringLiteral("Hotsync16-256.ico")));
-  // The 16-pixel image of the icon file, else its first.
+  // The image of the icon file as wide as 16 pixels at dpr, else the
+  // smallest wider one, else the widest, brought to that width.
+  const int want = qRound(16 * dpr);
   QImage chosen;
   do {
     const QImage img = reader.read();
     if (img.isNull()) break;
-    if (chosen.isNull() || img.width() == 16) chosen = img;
-    if (img.width() == 16) break;
+    const bool better = chosen.isNull() ||
+                        (chosen.width() < want ? img.width() > chosen.width()
+                                               : img.width() >= want && img.width() < chosen.width());
+    if (better) chosen = img;
+    if (img.width() == want) break;
   } while (reader.jumpToNextImage());
-  if (!chosen.isNull() && chosen.width() != 16) chosen = chosen.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return QPixmap::fromImage(chosen);
+  if (!chosen.isNull() && chosen.width() != want)
+    chosen = chosen.scaled(want, want, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QPixmap pm = QPixmap::fromImage(chosen);
+  pm.setDevicePixelRatio(dpr);
+  return pm;
 }
 
-QPixmap UploadCheckPicture(const QString& letter) {
-  if (Is(letter, "G")) return GoodTile();
-  if (Is(letter, "B")) return BadTile();
+QPixmap UploadCheckPicture(const QString& letter, qreal dpr) {
+  if (Is(letter, "G")) return GoodTile(dpr);
+  if (Is(letter, "B")) return BadTile(dpr);
   return {};
 }
 
-QPixmap SentPicture(const QString& letter) { return Is(letter, "S") ? HotSyncIcon() : QPixmap(); }
+QPixmap SentPicture(const QString& letter, qreal dpr) { return Is(letter, "S") ? HotSyncIcon(dpr) : QPixmap(); }
 
 QString FitCaption(const QString& caption, const QFont& font, bool withPicture) {
   const QFontMetricsF m(font);
@@ -215,8 +229,9 @@ void GetHHBricksStd() {
   const MainStatusControls* m = MainControls();
   if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
   while (m->cmdHHHSID->Count() > 1) m->cmdHHHSID->UnloadLast();
-  BuildHHButtons(m->cmdHHHSIDStd, m->imgHHStatus, [](int j) {
-    return j <= HHCount ? SentPicture(HHEntry(HHSentMark, j)) : QPixmap();
+  const qreal dpr = m->cmdHHHSIDStd->Template() ? m->cmdHHHSIDStd->Template()->devicePixelRatioF() : 1.0;
+  BuildHHButtons(m->cmdHHHSIDStd, m->imgHHStatus, [dpr](int j) {
+    return j <= HHCount ? SentPicture(HHEntry(HHSentMark, j), dpr) : QPixmap();
   });
 }
 
@@ -226,16 +241,18 @@ void GetHHBricks() {
   const MainStatusControls* m = MainControls();
   if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
   while (m->cmdHHHSIDStd->Count() > 1) m->cmdHHHSIDStd->UnloadLast();
-  BuildHHButtons(m->cmdHHHSID, m->imgHHStatus, [](int j) {
-    return j <= HHCount ? UploadCheckPicture(HHEntry(HHUploadCheck, j)) : QPixmap();
+  const qreal dpr = m->cmdHHHSID->Template() ? m->cmdHHHSID->Template()->devicePixelRatioF() : 1.0;
+  BuildHHButtons(m->cmdHHHSID, m->imgHHStatus, [dpr](int j) {
+    return j <= HHCount ? UploadCheckPicture(HHEntry(HHUploadCheck, j), dpr) : QPixmap();
   });
 }
 
 bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* error) {
   TraceProc(QStringLiteral("basCommon:GetHHBricksInst"));
   const bool loaded = GetHHStatusInst(error);
-  BuildHHButtons(cmdHHHSID, imgHHStatus, [](int j) {
-    return j <= HHInstCount ? SentPicture(HHEntry(HHInstStatus, j)) : QPixmap();
+  const qreal dpr = cmdHHHSID && cmdHHHSID->Template() ? cmdHHHSID->Template()->devicePixelRatioF() : 1.0;
+  BuildHHButtons(cmdHHHSID, imgHHStatus, [dpr](int j) {
+    return j <= HHInstCount ? SentPicture(HHEntry(HHInstStatus, j), dpr) : QPixmap();
   });
   return loaded;
 }

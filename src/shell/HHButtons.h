@@ -63,14 +63,14 @@ const MainStatusControls* MainControls();
 
 // The status pictures: the green and red 16 x 16 tiles of the upload check,
 // and the HotSync icon (Hotsync16-256.ico of GraphicsPath, 16 pixels; null
-// when it cannot be read).
-QPixmap GoodTile();
-QPixmap BadTile();
-QPixmap HotSyncIcon();
+// when it cannot be read); drawn at the device pixel ratio dpr.
+QPixmap GoodTile(qreal dpr = 1.0);
+QPixmap BadTile(qreal dpr = 1.0);
+QPixmap HotSyncIcon(qreal dpr = 1.0);
 // The picture of a letter (case ignored): "G" or "B" in the upload-check
 // view, "S" in the standard and install views; null for anything else.
-QPixmap UploadCheckPicture(const QString& letter);
-QPixmap SentPicture(const QString& letter);
+QPixmap UploadCheckPicture(const QString& letter, qreal dpr = 1.0);
+QPixmap SentPicture(const QString& letter, qreal dpr = 1.0);
 
 // The caption as it fits beside a status picture (630 twips) or alone
 // (910 twips): whole when it fits, else its start elided, keeping as much

@@ -119,7 +119,8 @@ QList<QPair<QLabel*, QLabel*>> frmAbout::Rows() const {
 
 QStringList frmAbout::SystemInfoLines() const {
   QStringList out;
-  for (const auto& [caption, value] : Rows()) out << support::SystemInfoLine(caption->text(), value->text());
+  for (const auto& [caption, value] : Rows())
+    out << support::SystemInfoLine(caption->text(), forms::WholeText(value));
   return out;
 }
 
@@ -139,10 +140,11 @@ void frmAbout::Form_Load() {
   lblOSVer1->setText(support::OperatingSystemVersion());
   lblPalmDTVer1->setText(support::PalmProgramVersion(QStringLiteral("Palm.exe")));
   lblHotsyncVer1->setText(support::PalmProgramVersion(QStringLiteral("hotsync.exe")));
-  lblAppPath1->setText(AppPath);
-  lblDBFPath1->setText(DBFPath);
-  lblDataInPath1->setText(DataInPath);
-  lblDataOutPath1->setText(DataOutPath);
+  // A deep folder keeps both its ends: where it lies and which folder it is.
+  forms::SetElidedText(lblAppPath1, AppPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDBFPath1, DBFPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDataInPath1, DataInPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDataOutPath1, DataOutPath, Qt::ElideMiddle);
   KeepOnScreen(this);
 }
 

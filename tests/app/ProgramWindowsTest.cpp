@@ -24,6 +24,7 @@ namespace {
 
 class ProgramWindows : public ::testing::Test {
  protected:
+  explicit ProgramWindows(int pathLength = 0) : pf(true, pathLength) {}
   void SetUp() override { RegisterProgramWindows(); }
   void TearDown() override {
     if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
@@ -68,10 +69,18 @@ TEST_F(ProgramWindows, EachWindowIsRegisteredOnceAndEveryCommandFindsItsWindow) 
     EXPECT_TRUE(forms::IsRegistered(target)) << target.toStdString();
 }
 
+// The same in a data folder of a given path length: a short temporary
+// folder, and one as deep as a long home folder's.
+class ProgramWindowsInAFolder : public ProgramWindows, public ::testing::WithParamInterface<int> {
+ protected:
+  ProgramWindowsInAFolder() : ProgramWindows(GetParam()) {}
+};
+
 // Each registered window, loaded after a start as the operator would meet
-// it: every control it shows lies inside its client area and shows its
-// whole text.
-TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
+// it: every control it shows lies inside its client area and its parent,
+// shows its whole text, and no text is covered or crossed by another
+// control, whatever the length of the data folder's path.
+TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   const QStringList names = forms::RegisteredNames();
   ASSERT_TRUE(names.contains("frmMain1"));
@@ -105,10 +114,14 @@ TEST_F(ProgramWindows, EveryWindowShowsItsControlsInsideItsClientArea) {
     EXPECT_TRUE(over.isEmpty()) << "overlapping: " << over.join(QStringLiteral("; ")).toStdString();
     const QStringList cut = CutTextsOnEveryPage(f);
     EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
+    const QStringList layout = LayoutFaultsOnEveryPage(f);
+    EXPECT_TRUE(layout.isEmpty()) << "layout: " << layout.join(QStringLiteral("; ")).toStdString();
     if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)
       forms::Unload(name);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DataPaths, ProgramWindowsInAFolder, ::testing::Values(0, 100));
 
 // The main window's panel as the unattended mode shows it: its title and
 // its Stop button show their whole texts.

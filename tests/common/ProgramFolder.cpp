@@ -1,5 +1,6 @@
 #include "ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -41,7 +42,19 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-ProgramFolder::ProgramFolder(bool withInstall) {
+namespace {
+// A temporary folder's name pattern (Qt's own by default) whose path is at
+// least length long.
+QString FolderPattern(int length) {
+  const QString app = QCoreApplication::applicationName();
+  QString pattern = QDir::tempPath() + QLatin1Char('/') + (app.isEmpty() ? QStringLiteral("qt_temp") : app);
+  const int room = length - int(pattern.size()) - 7;  // "-XXXXXX"
+  if (room > 0) pattern += QStringLiteral("-of-the-office").repeated(room / 14 + 1).left(room);
+  return pattern + QStringLiteral("-XXXXXX");
+}
+}  // namespace
+
+ProgramFolder::ProgramFolder(bool withInstall, int pathLength) : dir_(FolderPattern(pathLength)) {
   if (withInstall) CopyTree(BuildAppDir() + QStringLiteral("/Install"), dir_.path() + QStringLiteral("/Install"));
   basCommon::ResetModuleVariables();
   basCommon::SetFolderPaths(path());

@@ -8,8 +8,9 @@
 class ProgramFolder {
  public:
   // Copies the built Install/ unless withInstall is false. Points the
-  // module's folder variables at the new folder.
-  explicit ProgramFolder(bool withInstall = true);
+  // module's folder variables at the new folder. A pathLength makes the
+  // folder's path at least that long, as a deep home folder's would be.
+  explicit ProgramFolder(bool withInstall = true, int pathLength = 0);
   ~ProgramFolder();
   ProgramFolder(const ProgramFolder&) = delete;
   ProgramFolder& operator=(const ProgramFolder&) = delete;

@@ -1,6 +1,7 @@
 #include "TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -182,5 +184,184 @@ QStringList OverlappingTexts(QWidget* window) {
       if (TextRect(a, window).intersects(TextRect(b, window)))
         out << QStringLiteral("%1 and %2").arg(a->objectName(), b->objectName());
     }
+  return out;
+}
+
+namespace {
+
+// Where a control's text stands, in window's coordinates, as the eye sees
+// it: a label's lines where its alignment puts them, a check box's box and
+// text, a frame's title band, any other control whole.
+QRect ShownTextRect(QWidget* w, QWidget* window) {
+  QRect r = w->rect();
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    QString text = l->text();
+    if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+      QTextDocument doc;
+      doc.setHtml(text);
+      text = doc.toPlainText();
+    }
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const int flags = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    r = l->fontMetrics().boundingRect(room, flags, text) & room;
+  } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    auto* b = static_cast<QAbstractButton*>(w);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QRect contents = b->style()->subElementRect(
+        qobject_cast<QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, b);
+    r = QRect(0, 0, std::min(b->width(), contents.left() + b->fontMetrics().horizontalAdvance(Shown(b->text()))),
+              b->height());
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    const QFontMetrics fm = g->fontMetrics();
+    const int title = fm.horizontalAdvance(Shown(g->title())) + 2 * fm.horizontalAdvance(QLatin1Char('x'));
+    r = QRect(0, 0, std::min(g->width(), title), fm.height());
+  }
+  return QRect(w->mapTo(window, r.topLeft()), r.size());
+}
+
+QString TextOf(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return Shown(b->text());
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) return Shown(g->title());
+  return {};
+}
+
+bool ShowsText(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    return !l->text().trimmed().isEmpty() && l->pixmap().isNull() && !l->movie();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return !b->text().trimmed().isEmpty();
+  if (auto* g = qobject_cast<const QGroupBox*>(w)) return !g->title().trimmed().isEmpty();
+  return false;
+}
+
+// A control that draws nothing of its own: an empty borderless label (a
+// hotspot over a picture), a bare container. What it holds may still cover.
+bool PaintsNothing(const QWidget* w) {
+  if (w->autoFillBackground()) return false;
+  if (auto* l = qobject_cast<const QLabel*>(w))
+    return l->text().isEmpty() && l->pixmap().isNull() && !l->movie() && l->frameShape() == QFrame::NoFrame;
+  const QMetaObject* m = w->metaObject();
+  if (m == &QWidget::staticMetaObject || m == &QStackedWidget::staticMetaObject || m == &QFrame::staticMetaObject) {
+    auto* f = qobject_cast<const QFrame*>(w);
+    return !f || f->frameShape() == QFrame::NoFrame;
+  }
+  return false;
+}
+
+// The visible controls that draw at w's place: w itself, or for a control
+// that draws nothing, what it holds.
+void Painters(QWidget* w, QWidget* window, QList<QWidget*>* out) {
+  if (w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) return;
+  if (!PaintsNothing(w)) {
+    out->append(w);
+    return;
+  }
+  for (QObject* o : w->children())
+    if (auto* c = qobject_cast<QWidget*>(o)) Painters(c, window, out);
+}
+
+QRect InWindow(const QWidget* w, const QWidget* window) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); }
+
+// Where a control draws, in window's coordinates: a borderless label of
+// text and a check box only where their text (and box) stand, any other
+// control whole.
+QRect PaintedRect(QWidget* w, QWidget* window) {
+  auto* l = qobject_cast<QLabel*>(w);
+  if ((l && ShowsText(l) && l->frameShape() == QFrame::NoFrame && !l->autoFillBackground()) ||
+      qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+    return ShownTextRect(w, window);
+  return InWindow(w, window);
+}
+
+// The visible controls of window that show a text.
+QList<QWidget*> TextControls(QWidget* window) {
+  QList<QWidget*> out;
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (!w->isWindow() && w->isVisibleTo(window) && w->width() > 0 && w->height() > 0 && ShowsText(w)) out << w;
+  return out;
+}
+
+}  // namespace
+
+QStringList CoveredTexts(QWidget* window) {
+  QStringList out;
+  for (QWidget* t : TextControls(window)) {
+    const QRect text = ShownTextRect(t, window);
+    if (text.isEmpty()) continue;
+    const QRect whole = InWindow(t, window);
+    // The siblings of the text control and of each control that holds it.
+    for (QWidget* a = t; a && a != window; a = a->parentWidget()) {
+      QWidget* parent = a->parentWidget();
+      if (!parent) break;
+      const QObjectList& stack = parent->children();  // bottom to top
+      const qsizetype own = stack.indexOf(a);
+      for (qsizetype k = 0; k < stack.size(); ++k) {
+        auto* sibling = qobject_cast<QWidget*>(stack[k]);
+        if (!sibling || sibling == a) continue;
+        QList<QWidget*> painters;
+        Painters(sibling, window, &painters);
+        for (QWidget* p : painters) {
+          const QRect r = PaintedRect(p, window);
+          if (!r.intersects(text)) continue;
+          if (k < own && r.contains(whole)) continue;  // the panel the text stands on
+          out << QStringLiteral("%1 \"%2\" %3 by %4")
+                     .arg(t->objectName(), TextOf(t), k < own ? QStringLiteral("crossed") : QStringLiteral("covered"),
+                          p->objectName());
+        }
+      }
+    }
+  }
+  return out;
+}
+
+QStringList ClippedFrames(QWidget* window) {
+  QStringList out;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->isWindow() || !w->isVisibleTo(window) || w->objectName().isEmpty() ||
+        w->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    auto* f = qobject_cast<QFrame*>(w);
+    if (!qobject_cast<QGroupBox*>(w) && !(f && f->frameShape() != QFrame::NoFrame)) continue;
+    QWidget* parent = w->parentWidget();
+    if (!parent) continue;
+    // A scrolled area's contents are larger than their view by design.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
+      continue;
+    if (!parent->rect().contains(w->geometry()))
+      out << QStringLiteral("%1 at %2,%3 %4x%5 clipped by %6 %7x%8")
+                 .arg(w->objectName())
+                 .arg(w->x())
+                 .arg(w->y())
+                 .arg(w->width())
+                 .arg(w->height())
+                 .arg(parent->objectName())
+                 .arg(parent->width())
+                 .arg(parent->height());
+  }
+  return out;
+}
+
+QStringList LayoutFaultsOnEveryPage(QWidget* window) {
+  auto faults = [window] {
+    QStringList out;
+    for (const QString& o : OverlappingTexts(window)) out << QStringLiteral("overlapping: ") + o;
+    out << CoveredTexts(window) << ClippedFrames(window);
+    return out;
+  };
+  QStringList out = faults();
+  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(window)) continue;
+    const int was = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == was || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      QCoreApplication::processEvents();
+      for (const QString& c : faults())
+        if (!out.contains(c)) out << tabs->tabText(i) + QStringLiteral(": ") + c;
+    }
+    tabs->setCurrentIndex(was);
+  }
   return out;
 }

@@ -16,6 +16,16 @@ QStringList CutTextsOnEveryPage(QWidget* window);
 // The pairs of visible controls of window that show a text and overlap,
 // described; empty when none does.
 QStringList OverlappingTexts(QWidget* window);
+// The visible texts of window that another control covers or crosses,
+// described: a control stacked above the text, or one below it that does
+// not hold the text's control whole (a panel the text stands on does).
+QStringList CoveredTexts(QWidget* window);
+// The visible frames of window (group boxes, bordered panels, grids) that
+// their parent clips: a part lies outside the parent's area.
+QStringList ClippedFrames(QWidget* window);
+// OverlappingTexts, CoveredTexts and ClippedFrames on every page of the
+// window's tab controls in turn.
+QStringList LayoutFaultsOnEveryPage(QWidget* window);
 // The width a window needs so that the window manager shows its whole
 // title: the title at the title font and the frame's icon and buttons.
 int TitleRoom(const QWidget* window);

@@ -362,18 +362,30 @@ TEST_F(InstallWindow, FiftyHandheldsCanEachBeReachedAndResetStaysClear) {
 }
 
 // While an install waits for the HotSync button the small animation plays;
-// once files transfer, the wide one does; idle, neither.
+// once files transfer, the wide one does; idle, neither. A playing
+// animation stands on the window's background, and no text of the state is
+// covered.
 TEST_F(InstallWindow, TheHotSyncAnimationsFollowTheWindowsState) {
   frmHHInstall* f = forms::Load<frmHHInstall>();
   f->show();
+  const QColor ground = f->palette().color(QPalette::Window);
+  const auto corners = [](QWidget* w) {
+    const QImage shot = w->grab().toImage();
+    const int r = shot.width() - 1, b = shot.height() - 1;
+    return QList<QColor>{shot.pixelColor(0, 0), shot.pixelColor(r, 0), shot.pixelColor(0, b), shot.pixelColor(r, b)};
+  };
   EXPECT_FALSE(animation::IsPlaying(f->aniHSWait));
   f->SetActive();
   EXPECT_TRUE(animation::IsPlaying(f->aniHSWait));
   EXPECT_TRUE(animation::OpenedFile(f->aniHSWait).endsWith("SingleHotsync.avi", Qt::CaseInsensitive));
+  EXPECT_EQ(corners(f->aniHSWait), QList<QColor>(4, ground));
+  EXPECT_EQ(LayoutFaultsOnEveryPage(f).join("; ").toStdString(), "");
   f->SetActiveSync();
   EXPECT_FALSE(animation::IsPlaying(f->aniHSWait));
   EXPECT_TRUE(animation::IsPlaying(f->aniHS));
   EXPECT_TRUE(animation::OpenedFile(f->aniHS).endsWith("syncKEMwhite.avi", Qt::CaseInsensitive));
+  EXPECT_EQ(corners(f->aniHS), QList<QColor>(4, ground));
+  EXPECT_EQ(LayoutFaultsOnEveryPage(f).join("; ").toStdString(), "");
   f->SetInactive();
   EXPECT_FALSE(animation::IsPlaying(f->aniHS));
   EXPECT_FALSE(f->aniHS->isVisibleTo(f));

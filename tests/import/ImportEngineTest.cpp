@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -119,6 +120,11 @@ TEST_F(Engine, FailedLinesAddNoRecordAndAreCountedApart) {
   ImportEngine e(s);
   e.ImportDataFile();
   EXPECT_EQ(messages, QStringList({"8 of 10 lines successfully imported!\r\n" + LoadResString(14075).arg(2)}));
+  // The count ends no sentence by itself ("...: 2."), where it would read as
+  // the first item of a numbered list.
+  EXPECT_FALSE(messages.value(0).contains(QRegularExpression(QStringLiteral(":\\s*\\d+\\."))))
+      << messages.value(0).toStdString();
+  EXPECT_TRUE(messages.value(0).contains(QStringLiteral("2 in all."))) << messages.value(0).toStdString();
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}),
             QStringList({"C1", "C2", "C3", "C5", "C6", "C7", "C8", "C10"}));
   // The heading counts in the total, never in the lines read: 10 / 11.

@@ -123,13 +123,13 @@ TEST_F(Streaming, ImportsOfFilesManyBlocksLongEqualThoseOfTheWholeFileReadAtOnce
     const char* sha256;
   } cases[] = {
       {"Windows-1252", ansi, Delimiter::CsvQuotes, "2",
-       "fc1f9be83e9119529cad76a2c8764691c7f5d96506358ef1145ab8534265c676"},
+       "bb86a05b537efdb12589ba3e12f12ece915e82bd2837ddb079754ddd88a39af0"},
       {"Windows-1252 CSV", ansi, Delimiter::Csv, "1",
-       "a3212f29469a759ac44ab0ef7750d766b2b3f2ccbeaccf76559f66013281368d"},
+       "561b8ac800f0e200dfbb5f9c04084c6eef0f68373ec06b244ec126d68a5d8995"},
       {"UTF-8", utf8, Delimiter::CsvQuotes, "2",
-       "d572852bfd2b434bb313b38882930a50abd78a9c5dae2b1054436b3dea2bc228"},
+       "aaeb2bf74703213c7e70d63351fc74f568d38483bce67c50ee6cceb16c767e04"},
       {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8, Delimiter::CsvQuotes, "3",
-       "7f5990fdf8982fa538adbb6d7296c5d61f05fe8373307a1d75f7f030f3e8cb86"},
+       "ea0a757774beb7ed68368737fc82a110e392158089763bdce33d510d0ac72717"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "QBFixture.h"
+#include "TextFit.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
@@ -183,6 +184,9 @@ TEST_F(PCSetup, PurgeNowShowsThePickerAndSwitchesTheAutomaticPurgeOff) {
   EXPECT_TRUE(f->cmdDelBU->isVisible());
   EXPECT_TRUE(f->DTPicker3->isVisible());
   EXPECT_EQ(f->optDelBackup->text(), LoadResString(48021));
+  // The longer caption shows whole, clear of the picker beside it.
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
+  EXPECT_EQ(LayoutFaultsOnEveryPage(f).join("; ").toStdString(), "");
   f->optNoPurge->click();
   EXPECT_FALSE(f->cmdDelBU->isVisible());
   EXPECT_EQ(f->optDelBackup->text(), QStringLiteral("Purge Backup Tables now"));

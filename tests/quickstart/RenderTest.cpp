@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "GuideFixture.h"
+#include "quickstart/GuideArt.h"
 
 namespace {
 
@@ -53,6 +54,38 @@ TEST_F(GuideRender, EveryPageRendersWholeAtOneAndTwoTimes) {
   qInstallMessageHandler(before);
   g_warnings = nullptr;
   EXPECT_EQ(warnings, QStringList{});
+}
+
+// The guide's drawn pictures, at the size the graphics files are made at
+// and shown at half of it, and drawn at the size shown on a plain and a
+// fine screen: every name is at least 9 pixels high as shown and stays
+// inside its box or its place over the arrow.
+TEST(GuidePictures, EveryNameIsReadableAndStaysInItsRoom) {
+  const struct {
+    const char* file;  // empty: the overview, numbered bitmap 135
+    QSize drawn;
+    double shown;      // shown pixels per drawn pixel
+  } cases[] = {
+      {"ULQwhiteImport.gif", {400, 126}, 0.5},   {"ULQwhiteExport.bmp", {418, 142}, 0.5},
+      {"ULQwhiteDownload.gif", {312, 334}, 0.5}, {"ULQwhiteUpload.gif", {312, 334}, 0.5},
+      {"ULQwhiteImport.gif", {200, 63}, 1.0},    {"ULQwhiteUpload.gif", {156, 167}, 1.0},
+      {"", {308, 180}, 1.0},                     {"", {616, 360}, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(*c.file ? c.file : "overview") + " " + std::to_string(c.drawn.width()));
+    QList<guideart::DrawnText> texts;
+    const QImage img = *c.file ? guideart::Draw(QLatin1String(c.file), c.drawn, &texts)
+                               : guideart::DrawResource(135, c.drawn, &texts);
+    EXPECT_EQ(img.size(), c.drawn);
+    ASSERT_GE(texts.size(), 2);
+    for (const guideart::DrawnText& t : texts) {
+      SCOPED_TRACE(t.text.toStdString());
+      EXPECT_GE(t.pixels * c.shown, 9.0);
+      EXPECT_TRUE(t.room.adjusted(-0.5, -0.5, 0.5, 0.5).contains(t.need))
+          << t.need.width() << "x" << t.need.height() << " in " << t.room.width() << "x" << t.room.height();
+      EXPECT_TRUE(QRectF(img.rect()).contains(t.room));
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include "SupportFixture.h"
+#include "TextFit.h"
 #include "Waits.h"
 #include "platform/ResStrings.h"
 #include "storage/StorageState.h"
@@ -69,6 +70,38 @@ TEST_F(SupportWindows, SystemInformationPrintsElevenLines) {
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1030));
   EXPECT_TRUE(about->IsLoaded());
+}
+
+// A data folder as deep as a long home folder's: each folder shows whole or
+// shortened in its middle (both ends read), its whole path in the tool tip,
+// nothing cut; the printout keeps the whole paths.
+TEST_F(SupportWindows, LongFolderPathsShowTheirEndsAndPrintWhole) {
+  pf.reset();  // the old folder's end resets the folder variables
+  pf = std::make_unique<ProgramFolder>(true, 100);
+  basCommon::DBFPath = pf->path() + "DBFFiles/";
+  basCommon::DataInPath = pf->path() + "DataIn/";
+  basCommon::DataOutPath = pf->path() + "DataOut/";
+  ASSERT_GE(basCommon::DataOutPath.size(), 100);
+  auto* about = forms::Load<frmAbout>();
+  ASSERT_NE(about, nullptr);
+  about->show();
+  const QList<QPair<QLabel*, QString>> paths = {{about->lblAppPath1, basCommon::AppPath},
+                                                {about->lblDBFPath1, basCommon::DBFPath},
+                                                {about->lblDataInPath1, basCommon::DataInPath},
+                                                {about->lblDataOutPath1, basCommon::DataOutPath}};
+  for (const auto& [label, path] : paths) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QString shown = label->text();
+    ASSERT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(path.startsWith(shown.section(QChar(0x2026), 0, 0)));
+    EXPECT_TRUE(path.endsWith(shown.section(QChar(0x2026), 1)));
+    EXPECT_GE(shown.section(QChar(0x2026), 1).size(), 8);  // the folder's own name reads
+    EXPECT_EQ(label->toolTip(), path);
+  }
+  EXPECT_EQ(CutTexts(about).join("; ").toStdString(), "");
+  about->cmdPrint->click();
+  ASSERT_EQ(printed.size(), 11);
+  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + basCommon::DataOutPath);
 }
 
 // A desktop without a default printer: each printout asks in the print
