@@ -12,6 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/TabOrder.h"
 #include "handheld/HandheldState.h"
 #include "hotsync/HotSyncState.h"
 #include "platform/ResStrings.h"
@@ -204,6 +205,8 @@ void frmChgLink::Move(qint32 to, const char* procedure) {
   const bool ok = to == 0 ? table_.Append() : table_.Go(to);
   if (!ok) Report();
   DisplayData();
+  // A new record is typed in from its first box, as in the other editors.
+  if (to == 0 && ok) forms::FocusFirstField(this);
 }
 
 QStringList frmChgLink::Ids() {

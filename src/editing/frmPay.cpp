@@ -12,6 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/TabOrder.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
@@ -207,6 +208,8 @@ void frmPay::Move(qint32 to, const char* procedure) {
   const bool ok = to == 0 ? table_.Append() : table_.Go(to == -1 ? 1 : to);
   if (!ok) Report();
   DisplayData();
+  // A new record is typed in from its first box, as in the other editors.
+  if (to == 0 && ok) forms::FocusFirstField(this);
 }
 
 void frmPay::cmdDelete_Click() {

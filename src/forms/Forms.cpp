@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -17,6 +18,7 @@
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
+#include "forms/TabOrder.h"
 
 namespace {
 
@@ -355,6 +357,17 @@ void Form::keyPressEvent(QKeyEvent* e) {
     basCommon::ShowHelpTopic(windowHelpTopic_);
   else
     e->ignore();
+}
+
+void Form::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  forms::OrderTabsByPlace(this);
+  forms::BeginOnAField(this);
+}
+
+bool Form::focusNextPrevChild(bool next) {
+  forms::OrderTabsByPlace(this);
+  return QDialog::focusNextPrevChild(next);
 }
 
 void Form::reject() {

@@ -134,6 +134,11 @@ class Form : public QDialog {
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void reject() override;
+  // Tab follows the controls' places (forms/TabOrder.h): set at each
+  // showing and again at each Tab, so that a control made or moved later
+  // takes its place too.
+  void showEvent(QShowEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   friend Form* LoadFormInstance(const QString&, const std::function<Form*()>&);

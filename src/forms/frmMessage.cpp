@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/Files.h"
+#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
@@ -123,6 +124,8 @@ qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QStrin
   if (helpTopic.isEmpty()) m->cmdHelp->hide();
   else m->cmdHelp->setText(LoadResString(141));
   m->lblHelpURL->setText(helpTopic);
+  // The box belongs to the window that asks: it comes and goes with it.
+  if (!owner) owner = vbmsg::BoxOwner();
   if (!owner) owner = forms::Find(QStringLiteral("frmMain1"));
   m->Show(Form::Modal, owner);
   return MsgAnswerYes;

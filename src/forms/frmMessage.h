@@ -40,7 +40,8 @@ namespace basCommon {
 // The MessageFormAsk protocol: asks question (line breaks start new lines)
 // with the buttons captioned by the resource texts yesId and noId (137 and
 // 138, or 139 and 140), the Help button when helpTopic is not empty, in a
-// box owned by owner. Returns MsgAnswerYes.
+// box owned by owner (by default the window that asks, vbmsg::BoxOwner, else
+// the main window). Returns MsgAnswerYes.
 qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QString& helpTopic,
                       QWidget* owner = nullptr);
 

@@ -213,6 +213,7 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   connect(SFInstall, &SFrmAX40::HotSyncStatus, this, &frmHHInstall::SFInstall_HotSyncStatus);
   connect(imgQBHelp, &Hotspot::clicked, this, [] { basCommon::ShowHelpTopic(QLatin1String(kHelpTopic)); });
   SetCancelButton(cmdCancel);
+  SetWindowHelpTopic(QLatin1String(kHelpTopic));
   // The hint box follows the mouse.
   for (QWidget* w : std::initializer_list<QWidget*>{cmdDemo, cmdLive, cmdProgram, lblUser, cmdCancel, fr1, fr2, fr3, fr4}) {
     w->setMouseTracking(true);
@@ -541,7 +542,9 @@ void frmHHInstall::cmdCancel_Click() {
   if (IsSet(InstallWaiting)) {
     InstallWaiting = 0;
     demoInstall_ = false;
-    // The waiting run withdraws its files and closes the window.
+    // The version check waits in HotSync Manager's flush: that wait ends
+    // too. The waiting run withdraws its files and closes the window.
+    if (versionCheckWaits_) hotsync::Manager::Instance().CancelWait();
     return;
   }
   if (!running_) Unload();
@@ -718,7 +721,9 @@ void frmHHInstall::InstallProgram() {
   SetActive();
   HSQueueRunning = -1;
   SFInstall->Enabled = true;
+  versionCheckWaits_ = true;
   const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
+  versionCheckWaits_ = false;
   HSQueueRunning = 0;
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.

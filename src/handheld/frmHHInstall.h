@@ -137,6 +137,7 @@ class frmHHInstall : public Form {
   QStringList liveQueued_;
   bool refused_ = false;     // the handler's HotSync was not the chosen user's
   bool versionOk_ = false;   // the program-only check matched
+  bool versionCheckWaits_ = false;  // the program-only check's flush waits
   int liveDone_ = 0;         // live downloads reported done
   int running_ = 0;          // an install run is on the stack
   bool demoInstall_ = false; // opened for the demonstration install

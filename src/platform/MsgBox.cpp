@@ -1,6 +1,8 @@
 #include "MsgBox.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -28,6 +30,23 @@ int FirstButton(int buttons) {
 }
 }  // namespace
 
+QWidget* BoxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal->window();
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  QHash<QWindow*, QWidget*> widgets;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowHandle()) widgets.insert(w->windowHandle(), w);
+  // The windows in the order they were made: the last shown one is the
+  // newest on the screen.
+  QWidget* owner = nullptr;
+  for (QWindow* window : QGuiApplication::topLevelWindows()) {
+    QWidget* w = widgets.value(window);
+    const Qt::WindowType type = window->type();
+    if (w && w->isVisible() && !w->isMinimized() && (type == Qt::Window || type == Qt::Dialog)) owner = w;
+  }
+  return owner;
+}
+
 ScopedResponder::ScopedResponder(std::function<int(const Call&)> answer)
     : answer_(std::move(answer)), outer_(g_responder) {
   g_responder = this;
@@ -47,7 +66,10 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     g_responder->calls_.append(c);
     return g_responder->answer_ ? g_responder->answer_(c) : FirstButton(buttons);
   }
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(BoxOwner());
+  // A box that could be minimised alone would block the program with
+  // nothing on the screen.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setWindowTitle(title);
   box.setText(prompt);
   // The signs are drawn here at the ratio of the screen the box opens on:

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 namespace vbmsg {
 
 // Buttons (low bits) and icons, added together as of old.
@@ -29,10 +31,16 @@ struct Call {
   QString title;
 };
 
-// Shows a modal box owned by the active window and returns the button
-// pressed; closing it counts as Cancel (or No where there is no Cancel, OK
-// for a box with OK alone).
+// Shows a modal box owned by BoxOwner() and returns the button pressed;
+// closing it counts as Cancel (or No where there is no Cancel, OK for a box
+// with OK alone). The box has no minimise button: it goes and comes back
+// with its owner, never apart from it.
 int MsgBox(const QString& prompt, int buttons, const QString& title);
+
+// The window a box of the program belongs to: the modal window that is
+// up, else the active window, else the newest of the program's shown
+// windows that is not minimised (nullptr when none is shown).
+QWidget* BoxOwner();
 
 // While an object of this class lives, boxes are not shown: each call is
 // recorded and answered by answer (vbOK, or the first button, when unset).

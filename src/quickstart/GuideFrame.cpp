@@ -210,6 +210,7 @@ GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
   forms::SetTag(cmdOK, QStringLiteral("27015"));
   screen::Place(cmdOK, 10800, 7920, 975, 375);
   connect(cmdOK, &QPushButton::clicked, this, &GuidePage::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Esc leaves the page as Ok does
 
   if (ownLink_ >= 0) {
     for (int i = 0; i < 7; ++i) {

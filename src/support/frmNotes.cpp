@@ -96,6 +96,8 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   txtIssue->setObjectName(QStringLiteral("txtIssue"));
   screen::Place(txtIssue, 240, 1920, 11355, 675);
   LimitTyping(txtIssue, support::kIssueWidth);
+  // The issue is a line or two: Tab goes on to the next box.
+  txtIssue->setTabChangesFocus(true);
   lblNote = forms::NewLabel(this, "lblNote", 59012, {240, 2820, 1215, 255});
   txtNote = new QPlainTextEdit(this);
   txtNote->setObjectName(QStringLiteral("txtNote"));

@@ -80,6 +80,7 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
   forms::SetTag(cmdHelp, QStringLiteral("8041"));
   screen::Place(cmdHelp, 5520, 5760, 975, 375);
   connect(cmdCancel, &QPushButton::clicked, this, &frmView::cmdCancel_Click);
+  SetCancelButton(cmdCancel);
   connect(cmdHelp, &QPushButton::clicked, this, &frmView::cmdHelp_Click);
 }
 

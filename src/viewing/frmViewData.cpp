@@ -81,6 +81,7 @@ frmViewData::frmViewData()
   connect(cmdEdit, &QPushButton::clicked, this, &frmViewData::cmdEdit_Click);
   connect(cmdGridView, &QPushButton::clicked, this, &frmViewData::cmdGridView_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmViewData::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Esc closes the viewer as OK does
   connect(cmdHelp, &QPushButton::clicked, this, &frmViewData::cmdHelp_Click);
   connect(vsbVScroll, &QScrollBar::valueChanged, this, &frmViewData::vsbVScroll_Change);
 }

@@ -122,6 +122,7 @@ frmViewGrid::frmViewGrid() : Form(QString::fromLatin1(kName)) {
   resize(screen::ToPixels(6075), screen::ToPixels(5415));
 
   connect(cmdOK, &QPushButton::clicked, this, &frmViewGrid::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Esc closes the viewer as OK does
   connect(cmdHelp, &QPushButton::clicked, this, &frmViewGrid::cmdHelp_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmViewGrid::cmdPrint_Click);
   connect(cmdEdit, &QPushButton::clicked, this, &frmViewGrid::cmdEdit_Click);

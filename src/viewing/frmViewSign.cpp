@@ -43,6 +43,7 @@ frmViewSign::frmViewSign()
   cmdOK->setDefault(true);
 
   connect(cmdOK, &QPushButton::clicked, this, &frmViewSign::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Esc closes the viewer as OK does
   connect(cmdHelp, &QPushButton::clicked, this, &frmViewSign::cmdHelp_Click);
   FitHeightToControls();
 }

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -204,3 +206,42 @@ TEST_F(MessageBoxTest, AWindowsHelpButtonOpensItsTopic) {
 }
 
 }  // namespace
+
+// The system box belongs to the window that shows it: its transient parent
+// is that window, and it has no minimise button of its own, so that it
+// cannot be minimised apart from the window and leave the program blocked
+// with nothing on the screen.
+TEST(SystemBoxOwner, TheBoxBelongsToTheWindowThatAsksAndCannotBeMinimisedAlone) {
+  QWidget asker;
+  asker.setWindowTitle(QStringLiteral("asker"));
+  asker.resize(300, 200);
+  asker.show();
+  asker.activateWindow();
+  QWidget* owner = vbmsg::BoxOwner();
+  ASSERT_EQ(owner, &asker);
+  QObject scope;
+  QWindow* parent = nullptr;
+  Qt::WindowFlags flags;
+  testwait::WhenThere<QMessageBox>(
+      &scope,
+      [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+        return static_cast<QMessageBox*>(nullptr);
+      },
+      [&](QMessageBox* b) {
+        parent = b->windowHandle() ? b->windowHandle()->transientParent() : nullptr;
+        flags = b->windowHandle() ? b->windowHandle()->flags() : b->windowFlags();
+        b->button(QMessageBox::Ok)->click();
+      });
+  EXPECT_EQ(vbmsg::MsgBox(QStringLiteral("Question"), vbmsg::vbOKOnly, QStringLiteral("Title")), vbmsg::vbOK);
+  EXPECT_EQ(parent, asker.windowHandle());
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  // No active window: the newest shown window owns it.
+  QWidget later;
+  later.show();
+  QApplication::setActiveWindow(nullptr);
+  if (!QApplication::activeWindow()) {
+    EXPECT_EQ(vbmsg::BoxOwner(), &later);
+  }
+}

@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -14,11 +17,15 @@
 #include "hotsync/HotSyncState.h"
 #include "HandheldFixture.h"
 #include "TextFit.h"
+#include "Waits.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
 #include "handheld/frmHHInstall.h"
+#include "forms/HTMLHelp.h"
 #include "platform/Animation.h"
+#include "platform/HelpWindow.h"
+#include "platform/WinApi.h"
 #include "platform/MsgBox.h"
 #include "platform/NCMetrics.h"
 #include "platform/Screen.h"
@@ -270,6 +277,54 @@ TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {
   f->cmdDemo->click();
   EXPECT_EQ(InstallQueue(), QStringList{"Mine.prc"});
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHHInstall")));
+}
+
+// Cancel during Program Only's version check (a flush waiting for the
+// HotSync) ends that wait as well: the window closes and HotSync Manager
+// waits no more.
+TEST_F(InstallWindow, CancelDuringTheVersionCheckClosesTheWindowAndEndsTheManagersWait) {
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  ASSERT_NE(f, nullptr);
+  QObject scope;
+  bool cancelled = false;
+  testwait::WhenTrue(&scope, FlushWaits, [&] {
+    ASSERT_TRUE(f->cmdCancel->isVisibleTo(f) && f->cmdCancel->isEnabled());
+    f->cmdCancel->click();
+    cancelled = true;
+    // Without the mend the click leaves the flush waiting for ever: the
+    // test ends it after the bound and fails.
+    testwait::WhenTrue(&scope, [] { return !FlushWaits(); }, [] {});
+    QTimer::singleShot(testwait::kGenerousMs, &scope, [] {
+      if (FlushWaits()) hotsync::Manager::Instance().CancelWait();
+    });
+  });
+  f->cmdProgram->click();
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(FlushWaits());
+  EXPECT_FALSE(hotsync::Manager::Instance().Waiting());
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHHInstall")));
+  EXPECT_TRUE(InstallQueue().isEmpty());
+  EXPECT_EQ(basCommon::InstallWaiting, 0);
+}
+
+// F1 opens the window's help topic, as its help pictures do.
+TEST_F(InstallWindow, F1OpensTheInstallHelpTopic) {
+  vbmsg::ScopedResponder answers;
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  ASSERT_NE(f, nullptr);
+  f->show();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(f->cboHSUsers, &press);
+  auto* help = qobject_cast<hh::HelpWindow*>(winapi::WidgetOf(basCommon::HelpViewer().HHWndHandle()));
+  // The topic opens, or the help object says that its file is missing.
+  if (help) {
+    EXPECT_EQ(help->CurrentTopic(), QStringLiteral("Initial_Installation_KEM_Plovix_on_Handheld_Unit_.htm"));
+  } else {
+    ASSERT_FALSE(answers.prompts().isEmpty());
+    EXPECT_TRUE(answers.prompts()[0].contains("Plovix_Help.chm")) << answers.prompts()[0].toStdString();
+  }
+  basCommon::ResetHelpViewer();
+  f->Unload();
 }
 
 TEST_F(InstallWindow, ClearingAnInstallFolderStaysInsideTheHotSyncFolder) {

@@ -1,5 +1,7 @@
 // The guide pages: the frame, the links between the pages and what each
 // page's buttons hand over to the windows they open.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
@@ -12,6 +14,14 @@
 #include "platform/ResStrings.h"
 
 namespace {
+
+void EscPress(QWidget* w) {
+  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &release);
+}
 
 using quickstart::GuideLabel;
 using quickstart::GuidePage;
@@ -171,6 +181,18 @@ TEST_F(GuidePages, ASetupTablesButtonClosesTheOtherWindowsFirst) {
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmCompany")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmChgLink")));
   EXPECT_TRUE(main->IsLoaded());
+}
+
+TEST_F(GuidePages, EscLeavesAPageAsOkDoes) {
+  for (int page = 2; page <= 8; ++page) {
+    SCOPED_TRACE(page);
+    GuidePage* p = Open(page);
+    ASSERT_NE(p, nullptr);
+    main->hide();
+    EscPress(p);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(Loaded(), QStringList{});
+  }
 }
 
 }  // namespace

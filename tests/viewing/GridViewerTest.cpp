@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <numeric>
@@ -16,6 +18,14 @@
 using namespace basCommon;
 
 namespace {
+
+void EscPress(QWidget* w) {
+  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &release);
+}
 
 class GridViewer : public GridViewingTest {
  protected:
@@ -477,6 +487,13 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
   EXPECT_EQ(ReadAll(Table("KEMAUDHH.DBF")), bytes);
+}
+
+TEST_F(GridViewer, EscClosesTheGridAsOkDoes) {
+  frmViewGrid* f = Open(&TableRequest::TblOrHdr, 0);
+  ASSERT_NE(f, nullptr);
+  EscPress(f);
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <QKeyEvent>
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -23,6 +24,14 @@
 using namespace basCommon;
 
 namespace {
+
+void EscPress(QWidget* w) {
+  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(at, &release);
+}
 
 class RecordViewer : public ViewingTest {
  protected:
@@ -331,6 +340,20 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   ASSERT_EQ(grabs.size(), 3);
   for (const QImage& g : grabs) EXPECT_FALSE(g.isNull());
   EXPECT_EQ(warnings, QStringList());
+}
+
+// Esc closes the table chooser as Cancel does and a record viewer as OK does.
+TEST_F(TableChooser, EscClosesTheChooserAndTheRecordViewer) {
+  forms::Show(QStringLiteral("frmView"));
+  frmView* v = forms::Find<frmView>();
+  ASSERT_NE(v, nullptr);
+  EscPress(v);
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmView")));
+  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(&TableRequest::TblCust, 0));
+  frmViewData* d = forms::Find<frmViewData>();
+  ASSERT_NE(d, nullptr);
+  EscPress(d);
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
 }
 
 }  // namespace
