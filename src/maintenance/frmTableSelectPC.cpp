@@ -32,11 +32,11 @@ namespace {
 constexpr char kMainSync[] = "frmMainSync";
 constexpr int kResHelpText = 28162;
 
-// Strings 28042 and 28043, then the system's reason (a disk out of room)
-// on a line of its own when there is one.
+// Strings 28042 and 28043, then, for a backup that could not be made, the
+// system's reason (a disk out of room) on a line of its own.
 QString ClearFailedMessage(const PCClear::Outcome& outcome) {
   QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
-  if (!outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  if (outcome.failed == PCClear::Step::Backup && !outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
   return text;
 }
 
