@@ -159,7 +159,9 @@ bool RecordTable::Write(const QList<QPair<QVariant, QString>>& values, bool* wri
     // Nothing differs: the buffer is read again, the file stays untouched.
     return Go(table_.RecordNumber());
   }
-  if (!table_.UpDate()) return Fail(QString());
+  // A new record is on the disk before it is reported saved: a disk that
+  // refuses room refuses the save, not the close long after.
+  if (!table_.UpDate() || (adding && !table_.Flush())) return Fail(QString());
   if (written) *written = true;
   return true;
 }
@@ -190,16 +192,21 @@ bool RecordTable::DeleteCurrent() {
     return true;
   }
   if (table_.RecordNumber() < 1) return Fail(QStringLiteral("no record is shown"));
+  const qint32 record = table_.RecordNumber();
   if (!table_.DeleteRecord()) return Fail(QString());
   const bool packed = table_.ReIndex(path_);
   const QString why = table_.LastError();
   open_ = false;
   table_.ClearError();
-  // Packed or not, the table is reopened: a failed pack leaves the file as
-  // it was, the record flagged.
+  // Packed or not, the table is reopened. A failed pack (a disk out of
+  // room) deleted nothing: the record loses its flag again, and the table
+  // is as it was.
   if (!table_.FileOpen(path_)) return Fail(table_.LastError());
   open_ = true;
-  if (!packed) return Fail(why);
+  if (!packed) {
+    if (table_.Go(record)) table_.RecallRecord();
+    return Fail(why);
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHButtons.h"
+#include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 
@@ -18,7 +19,7 @@ DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
   switch (BackupAndEmptyOrderTables()) {
     case EmptyOutcome::Emptied: return DeleteOutcome::Emptied;
     case EmptyOutcome::NotBackedUp:
-      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      ShowMessage(BackupRefusedMessage(), MsgIcon::Critical);
       return DeleteOutcome::NotBackedUp;
     case EmptyOutcome::CopyFailed:
       ShowMessage(LoadResString(copyFailed), MsgIcon::Information);

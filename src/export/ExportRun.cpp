@@ -266,7 +266,8 @@ class Output {
  private:
   bool Flush() {
     if (!error_.isEmpty()) return false;
-    if (file_.File().write(buffer_.data(), buffer_.size()) != buffer_.size()) Fail(file_.File().errorString());
+    QString why;
+    if (!saferewrite::WriteAll(file_.File(), buffer_.data(), buffer_.size(), &why)) Fail(why);
     buffer_.clear();
     return error_.isEmpty();
   }

@@ -95,8 +95,7 @@ bool MarkDuplicates(const OrderGrids& g, int n, Same same, bool* asked, bool* re
     if (!*asked) {
       if (basCommon::MsgBox(LoadResString(11086), vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes) {
         if (basCommon::MakeBackup(QStringLiteral("QUALCHECK")) == 0) {
-          basCommon::ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144),
-                                 basCommon::MsgIcon::Critical);
+          basCommon::ShowMessage(basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical);
           return false;
         }
         QString why;

@@ -155,7 +155,7 @@ void frmCopyDBF::UpgradeTables() {
   forms::Unload(QString::fromLatin1(kName));
 }
 
-bool frmCopyDBF::CopyTable(const QString& source, const QString& target) {
+bool frmCopyDBF::CopyTable(const QString& source, const QString& target, QString* why) {
   frmCopyDBF* w = forms::Load<frmCopyDBF>();
   if (!w) return false;
   w->source_ = source;
@@ -167,6 +167,7 @@ bool frmCopyDBF::CopyTable(const QString& source, const QString& target) {
   Pause(0.2);
   w->Carry();
   const bool carried = w->Completed();
+  if (!carried && why) *why = w->copy_.Error();
   forms::Unload(QString::fromLatin1(kName));
   return carried;
 }

@@ -29,8 +29,8 @@ class frmCopyDBF : public Form {
   // The restore: target keeps its structure and takes the records of
   // source, a backup table; target is a work copy standing for the live
   // table of source's name. False when it could not be carried (its message
-  // was shown).
-  static bool CopyTable(const QString& source, const QString& target);
+  // was shown, the reason left in *why when given).
+  static bool CopyTable(const QString& source, const QString& target, QString* why = nullptr);
 
   // False when a table could not be carried (its message was shown).
   bool Completed() const { return failures_ == 0; }

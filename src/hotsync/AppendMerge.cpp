@@ -18,6 +18,7 @@
 #include "platform/Ansi.h"
 #include "platform/FileNumbers.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/ReplaceSet.h"
 #include "storage/TableSet.h"
@@ -636,8 +637,9 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
     return false;
   }
   QFile::remove(work);
-  if (!QFile::copy(live.path, work))
-    return fail(QStringLiteral("cannot copy %1 to %2").arg(live.path, work));
+  // Copied as a disk that refuses room tells it.
+  if (QString why; !saferewrite::CopyOver(live.path, work, &why))
+    return fail(QStringLiteral("cannot copy %1: %2").arg(live.path, why));
   pending->workFile = work;
   if (!table.FileOpen(work)) return fail(table.LastError());
 

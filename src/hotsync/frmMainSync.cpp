@@ -226,7 +226,9 @@ bool frmMainSync::QueueUploadPhase() {
   bool backedUp = copies;
   if (backedUp && plan.backupNeeded) backedUp = basCommon::MakeBackup(QStringLiteral("UPLOAD-ADD")) == -1;
   if (!backedUp) {
-    Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), basCommon::MsgIcon::Critical);
+    // A missing saved copy is no failure of the backup: no reason of its own.
+    Tell(copies ? basCommon::BackupRefusedMessage() : LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144),
+         basCommon::MsgIcon::Critical);
     return false;
   }
   for (const Transfer& t : plan.transfers) Queue(t);

@@ -204,7 +204,7 @@ void frmUploadSelect::cmdOK_Click() {
   if (choice.chosen[UploadTemplate::Orders]) OrdersChosen = -1;
   if (choice.Any()) {
     if (choice.NeedsBackup() && MakeBackup(QStringLiteral("UPLOAD-ADD")) == 0) {
-      FailurePath(QString());
+      FailurePath(BackupFailure());
       return;
     }
     ++busy_;

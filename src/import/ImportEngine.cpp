@@ -503,12 +503,11 @@ void ImportEngine::ImportDataFile() {
                          table_->FieldWidth(field), table_->FieldDecimals(field)});
     }
 
-    bool packNeeded = false;
     // Records are made in a block of the ones gathered and appended a block
-    // at a time, in one write with one count update. A block the table
-    // does not take whole (the disk full) goes again a record at a time, so
-    // that each line fails or is added on its own; a record counted but not
-    // written whole is deleted and goes at the end.
+    // at a time, in one write with one count update. Every record is whole
+    // before it is gathered, so a block the table does not take is refused
+    // by the disk (no room, a quota, a failed write): the run ends there,
+    // and the copy, short of it, replaces nothing.
     // Each record is made as the file holds it, its live flag first, and
     // the block is written from where it was made.
     const qsizetype width = table_->Recordlength - 1;
@@ -523,34 +522,17 @@ void ImportEngine::ImportDataFile() {
       std::memcpy(gathered.data() + k * stored + 1, start.constData(), size_t(width));
     }
     qint32 count = 0;
+    QString refused;  // the disk's reason, once a block was refused
+    // The operator knows the table, not the engine's copy of it.
+    auto namedLive = [&](QString why) { return why.replace(workPath_, live); };
     auto appendGathered = [&]() -> bool {
-      const qint32 before = table_->NoRecords;
-      const bool whole = count == 0 || table_->AppendStoredRecords(gathered.data(), count);
       const qint32 n = std::exchange(count, 0);
-      if (whole) return true;
-      if (!table_->WriteFailure().isEmpty()) return false;
-      if (table_->NoRecords > before) {
-        for (qint32 r = before + 1; r <= table_->NoRecords; ++r)
-          if (table_->Go(r)) table_->DeleteRecord();
-        packNeeded = true;
-        LinesFailed += n;
-        return true;
-      }
-      for (qint32 k = 0; k < n; ++k) {
-        table_->ClearError();
-        std::memcpy(table_->RecordBytes(), gathered.constData() + k * stored + 1, size_t(width));
-        const qint32 at = table_->NoRecords;
-        if (table_->AppendRecord()) continue;
-        // Gathered records of earlier lines were lost with it: the copy
-        // can no longer be whole, and the run ends here.
-        if (!table_->WriteFailure().isEmpty()) return false;
-        if (table_->NoRecords > at) {
-          table_->DeleteRecord();
-          packNeeded = true;
-        }
-        ++LinesFailed;
-      }
-      return true;
+      if (n == 0) return true;
+      table_->ClearError();  // a failed line's error is no reason of the disk's
+      if (table_->AppendStoredRecords(gathered.data(), n)) return true;
+      refused = table_->LastError().isEmpty() ? table_->WriteFailure() : table_->LastError();
+      if (refused.isEmpty()) refused = live;
+      return false;
     };
     std::vector<Piece> values;
     std::vector<qsizetype> doubled;  // values of the line with doubled quotes
@@ -639,10 +621,12 @@ void ImportEngine::ImportDataFile() {
       if (!ok) ++LinesFailed;
       progress();
     } while (next());
-    appendGathered();
-    if (const QString lost = table_->WriteFailure(); !lost.isEmpty()) {
+    if (refused.isEmpty()) appendGathered();
+    if (refused.isEmpty()) refused = table_->WriteFailure();
+    if (!refused.isEmpty()) {
+      const QString why = namedLive(refused);
       CloseFiles();
-      Refuse(LoadResString(kTableFailed), lost);
+      Refuse(LoadResString(kTableFailed), why);
       return;
     }
     if (in.Failed()) {
@@ -650,20 +634,21 @@ void ImportEngine::ImportDataFile() {
       return unreadable();
     }
 
-    bool done = packNeeded ? table_->ReIndex(workPath_) : true;
-    QString why = table_->LastError();
+    bool done = true;
+    QString why;
     // The last gathered records reach the copy as it closes: a copy not
     // written whole replaces nothing.
-    if (done) table_->ClearError();
+    table_->ClearError();
     table_->FileClose();
     if (done && !table_->LastError().isEmpty()) {
       done = false;
       why = table_->LastError();
     }
-    done = done && saferewrite::Replace(workPath_, live);
+    done = done && saferewrite::Replace(workPath_, live, &why);
     if (!done) {
+      why = why.isEmpty() ? live : namedLive(why);
       CloseFiles();
-      Refuse(LoadResString(kTableFailed), why.isEmpty() ? live : why);
+      Refuse(LoadResString(kTableFailed), why);
       return;
     }
     workPath_.clear();

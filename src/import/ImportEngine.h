@@ -26,7 +26,10 @@
 // the first data line, when a quoted value is still open at its end, or
 // when its record cannot be written (a value that is no number, or a
 // number too long for its numeric field, among them); the run goes on.
-// Columns a line lacks leave their fields blank in that record.
+// Columns a line lacks leave their fields blank in that record. A write the
+// disk refuses (no room, a quota, a size limit, a failed write) fails no
+// line but the whole run: the table stays byte for byte as it was, and the
+// refusal names the disk's reason.
 #include <QString>
 #include <QStringList>
 #include <functional>

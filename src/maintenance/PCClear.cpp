@@ -87,7 +87,10 @@ Outcome Run(const QList<int>& values) {
 
   const bool totals = Chosen(values, PCTotals);
   if (NeedsBackup(values)) {
-    if (MakeBackup(QStringLiteral("CLEAR")) == 0) return fail(Step::Backup, QString());
+    if (MakeBackup(QStringLiteral("CLEAR")) == 0) {
+      out.why = BackupFailure();
+      return fail(Step::Backup, QString());
+    }
     if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
     if (totals || Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals))
       RecordPCTotals(PCTotalsEvent::Clear, false);

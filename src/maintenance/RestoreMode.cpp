@@ -222,16 +222,16 @@ void Restore(frmViewGrid& w) {
   if (!tables.isEmpty()) {
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {
       Restoring() = false;
-      ShowMessage(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), MsgIcon::Critical);
+      ShowMessage(BackupRefusedMessage(), MsgIcon::Critical);
       if (hold.Alive()) w.Unload();
       return;
     }
     // Each table is carried by the one-table copy into a work copy of its
     // live table; the copies go into place together.
     const restoretables::Outcome out =
-        restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work) {
+        restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work, QString* why) {
           ErrorCount = 0;
-          return frmCopyDBF::CopyTable(backupTable, work);
+          return frmCopyDBF::CopyTable(backupTable, work, why);
         });
     restored = out.restored;
     if (!out.restored) {
@@ -239,6 +239,8 @@ void Restore(frmViewGrid& w) {
       failure = out.completedLater ? out.why
                                    : LoadResString(kResNotRestored)
                                          .arg(out.failed.join(QStringLiteral(", ")));
+      // The system's reason (a disk out of room) on a line of its own.
+      if (!out.completedLater && !out.why.isEmpty()) failure += QStringLiteral("\r\n") + out.why;
     }
   }
   // Nothing restored from a folder that is gone: no totals to record.

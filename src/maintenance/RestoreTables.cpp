@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "storage/StorageState.h"
 #include "storage/SetCommit.h"
 #include "storage/StructureCopy.h"
@@ -13,11 +14,13 @@
 
 namespace restoretables {
 
-bool PlainCarry(const QString& backupTable, const QString& work) {
+bool PlainCarry(const QString& backupTable, const QString& work, QString* why) {
   basCommon::StructureCopy copy;
-  return copy.PrepareNewDBF(work) &&
-         copy.OldDBFtoText(backupTable, basCommon::DBFPath + tableset::DBFCOPY_TXT) &&
-         copy.TextToNewDBF(work, basCommon::DBFPath + tableset::DBFCOPY_TXT);
+  if (copy.PrepareNewDBF(work) && copy.OldDBFtoText(backupTable, basCommon::DBFPath + tableset::DBFCOPY_TXT) &&
+      copy.TextToNewDBF(work, basCommon::DBFPath + tableset::DBFCOPY_TXT))
+    return true;
+  *why = copy.Error();
+  return false;
 }
 
 Outcome Restore(const QString& folder, const QStringList& tables, const Carry& carry) {
@@ -53,13 +56,18 @@ Outcome Restore(const QString& folder, const QStringList& tables, const Carry& c
     }
     const QString work = tableset::RestoreWorkOf(live);
     QFile::remove(work);
-    if (!QFile::copy(live, work)) {
+    QString why;
+    // Copied as a disk that refuses room tells it.
+    if (!saferewrite::CopyOver(live, work, &why)) {
       out.failed << t;
-      out.why = QStringLiteral("%1 cannot be copied to %2").arg(live, work);
+      if (out.why.isEmpty()) out.why = QStringLiteral("%1 cannot be copied: %2").arg(live, why);
       continue;
     }
     steps.append({work, live});
-    if (!carry(files::Find(folder + t), work)) out.failed << t;
+    if (!carry(files::Find(folder + t), work, &why)) {
+      out.failed << t;
+      if (out.why.isEmpty()) out.why = why.isEmpty() ? QStringLiteral("%1 could not be carried").arg(t) : why;
+    }
   }
   if (!out.failed.isEmpty()) {
     discard();

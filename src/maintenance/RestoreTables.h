@@ -14,17 +14,17 @@
 namespace restoretables {
 
 // Carries the records of backupTable into the table work (a copy of the
-// live table); false when they could not be carried.
-using Carry = std::function<bool(const QString& backupTable, const QString& work)>;
+// live table); false (and *why) when they could not be carried.
+using Carry = std::function<bool(const QString& backupTable, const QString& work, QString* why)>;
 
 // The carry without a window (storage/StructureCopy).
-bool PlainCarry(const QString& backupTable, const QString& work);
+bool PlainCarry(const QString& backupTable, const QString& work, QString* why);
 
 struct Outcome {
   bool restored = false;   // every table is in place
   bool completedLater = false;  // cut short after the first table: the next start completes it
   QStringList failed;      // the tables that could not be carried
-  QString why;
+  QString why;             // why the first of them could not, as the system gave it
 };
 
 // Restores tables (file names, BackupList::OrderTables) from folder (ending

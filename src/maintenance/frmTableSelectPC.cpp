@@ -32,6 +32,14 @@ namespace {
 constexpr char kMainSync[] = "frmMainSync";
 constexpr int kResHelpText = 28162;
 
+// Strings 28042 and 28043, then, for a backup that could not be made, the
+// system's reason (a disk out of room) on a line of its own.
+QString ClearFailedMessage(const PCClear::Outcome& outcome) {
+  QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
+  if (outcome.failed == PCClear::Step::Backup && !outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  return text;
+}
+
 frmTableSelectPC::Outcome& Last() {
   static frmTableSelectPC::Outcome o = frmTableSelectPC::Outcome::None;
   return o;
@@ -150,7 +158,7 @@ frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplate(const QString& fileNam
     const PCClear::Outcome outcome = PCClear::Run(values);
     if (!outcome.ok()) {
       Last() = Outcome::Failed;
-      ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
+      ShowMessage(ClearFailedMessage(outcome), MsgIcon::Critical);
       ShowSystemSummary();
       ChildFormOpen = 0;
       LoadMainSyncWhenGone();
@@ -264,7 +272,7 @@ void frmTableSelectPC::cmdOK_Click() {
   --busy_;
   if (!outcome.ok()) {
     Last() = Outcome::Failed;
-    ShowMessage(LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043), MsgIcon::Critical);
+    ShowMessage(ClearFailedMessage(outcome), MsgIcon::Critical);
     ShowSystemSummary();
     Unload();
     return;

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/DiskRefusal.h"
+
 namespace dbf {
 
 namespace {
@@ -31,6 +33,10 @@ qint64 ReadAt(int fd, qint64 off, char* dst, qint64 n, QString* why) {
 }
 
 bool WriteAt(int fd, qint64 off, const char* p, qint64 n, QString* why) {
+  if (const int refused = diskrefusal::Refuses(fd, off + n)) {
+    *why = SystemText(refused);
+    return false;
+  }
   qint64 done = 0;
   while (done < n) {
     const ssize_t w = ::pwrite(fd, p + done, size_t(n - done), off_t(off + done));
@@ -83,6 +89,10 @@ void BlockWriter::AddPieces(const iovec* pieces, int count) {
       if (rest[first].iov_len == 0) {
         ++first;
         continue;
+      }
+      if (const int refused = diskrefusal::Refuses(fd_, written_ + 1)) {
+        error_ = SystemText(refused);
+        return;
       }
       const ssize_t w = ::pwritev(fd_, rest + first, take - first, off_t(written_));
       if (w < 0 && errno == EINTR) continue;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/DbfBlocks.h"
+#include "platform/DiskRefusal.h"
 
 namespace dbfedit_detail {
 
@@ -302,15 +303,18 @@ bool TableIo::WriteHead(qint64 off, const char* p, qint64 n, QString* error) {
 }
 
 bool TableIo::Reserve(qint64 end, QString* error) {
-  if (!canReserve_ || end <= std::max(disk_, reserved_)) return true;
+  if (end <= std::max(disk_, reserved_)) return true;
+  const int refused = diskrefusal::Get();
+  if (!canReserve_ && refused == 0) return true;
   const qint64 from = std::max(disk_, reserved_);
   const qint64 to = (end / kBlock + 1) * kBlock;
-  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+  if (refused == 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
     reserved_ = to;
     return true;
   }
-  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
-    *error = QString::fromLocal8Bit(std::strerror(errno));
+  const int why = refused != 0 ? refused : errno;
+  if (why == ENOSPC || why == EDQUOT || why == EFBIG || why == EIO) {
+    *error = QString::fromLocal8Bit(std::strerror(why));
     return false;
   }
   canReserve_ = false;

@@ -83,7 +83,29 @@ bool SyncAndRename(const QString& work, const QString& target, QString* error, S
   return true;
 }
 
+// Whatever is buffered reaches the file. A write cut short leaves Qt
+// without the system's reason: the rest goes once more, which either
+// finishes or fails with it.
+bool Flushed(QFile& f) {
+  if (f.flush()) return true;
+  if (!f.flush()) return false;
+  f.unsetError();
+  return true;
+}
+
 }  // namespace
+
+bool WriteAll(QFile& f, const char* p, qint64 n, QString* why) {
+  for (qint64 done = 0; done < n;) {
+    const qint64 w = f.write(p + done, n - done);
+    if (w <= 0) {
+      *why = f.errorString();
+      return false;
+    }
+    done += w;
+  }
+  return true;
+}
 
 Rewrite::Rewrite(const QString& target, Sync sync) : target_(Followed(target)), sync_(sync) {}
 
@@ -127,7 +149,7 @@ void Rewrite::Fail(const QString& why) {
 bool Rewrite::Commit() {
   if (!open_) return Failed(error_.isEmpty() ? QStringLiteral("%1 was not opened").arg(target_) : error_);
   if (!error_.isEmpty()) return Failed(error_);
-  if (file_.error() != QFileDevice::NoError || !file_.flush())
+  if (file_.error() != QFileDevice::NoError || !Flushed(file_))
     return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
   file_.close();
   if (file_.error() != QFileDevice::NoError) return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
@@ -154,7 +176,8 @@ bool Rewrite::Failed(const QString& why) {
 
 bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, Sync sync) {
   Rewrite r(target, sync);
-  if (r.Open() && r.File().write(bytes) != bytes.size()) r.Fail(r.File().errorString());
+  QString why;
+  if (r.Open() && !WriteAll(r.File(), bytes.constData(), bytes.size(), &why)) r.Fail(why);
   const bool ok = r.Commit();
   if (!ok && error) *error = r.ErrorString();
   return ok;
@@ -167,7 +190,8 @@ bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString
       r.Discard();
       return true;
     }
-    if (r.File().write(bytes) != bytes.size()) r.Fail(r.File().errorString());
+    QString why;
+    if (!WriteAll(r.File(), bytes.constData(), bytes.size(), &why)) r.Fail(why);
   }
   const bool ok = r.Commit();
   if (!ok && error) *error = r.ErrorString();
@@ -195,8 +219,9 @@ bool CopyOver(const QString& from, const QString& target, QString* error) {
         r.Fail(QStringLiteral("%1: %2").arg(from, in.errorString()));
         break;
       }
-      if (r.File().write(block) != block.size()) {
-        r.Fail(QStringLiteral("%1: %2").arg(r.WorkPath(), r.File().errorString()));
+      QString why;
+      if (!WriteAll(r.File(), block.constData(), block.size(), &why)) {
+        r.Fail(QStringLiteral("%1: %2").arg(r.WorkPath(), why));
         break;
       }
     }

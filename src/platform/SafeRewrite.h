@@ -82,6 +82,11 @@ bool CopyOver(const QString& from, const QString& target, QString* error = nullp
 // the work file is the caller's to keep or remove.
 bool Replace(const QString& work, const QString& target, QString* error = nullptr);
 
+// Writes all n bytes to f. A write the disk cuts short is taken up again,
+// so that a refusal comes back with the system's reason (Qt gives none for
+// a short write); false and *why then.
+bool WriteAll(QFile& f, const char* p, qint64 n, QString* why);
+
 // Whether a file name (no folder) is the name of a work file of Rewrite.
 bool IsWorkFileName(const QString& name);
 

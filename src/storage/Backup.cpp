@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "Clock.h"
 #include "DBFEdit.h"
@@ -93,10 +95,28 @@ QString BackupStamp(const QDateTime& t) {
 
 QString BackupTimeText(const QDateTime& t) { return vb::ShortDate(t.date()) + QLatin1Char(' ') + vb::LongTime(t.time()); }
 
+namespace {
+QString gBackupFailure;  // why the last backup made nothing, in the system's words
+}  // namespace
+
+QString BackupFailure() { return gBackupFailure; }
+
+QString BackupRefusedMessage() {
+  QString text = LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144);
+  if (!gBackupFailure.isEmpty()) text += QStringLiteral("\r\n") + gBackupFailure;
+  return text;
+}
+
 qint16 MakeBackup(const QString& kind) {
   TraceProc(QStringLiteral("basCommon:MakeBackup"));
+  gBackupFailure.clear();
   for (const auto& table : tableset::BackupTables)
     if (!Readable(DBFPath + table)) return 0;
+  auto failed = [](const QString& why) -> qint16 {
+    gBackupFailure = why;
+    TraceProc(QStringLiteral("basCommon:MakeBackup ") + why);
+    return 0;
+  };
 
   // A second backup within the same second moves on to the next free
   // second, so that neither overwrites the other and the folder name still
@@ -116,7 +136,7 @@ qint16 MakeBackup(const QString& kind) {
   MakePath(folder);
   AddBackslash(folder);
   folder = files::Find(folder);
-  if (!FolderExists(folder)) return 0;
+  if (!FolderExists(folder)) return failed(QStringLiteral("%1 cannot be made").arg(folder));
   AddBackslash(folder);
   struct WorkFolder {
     QString path;
@@ -125,16 +145,20 @@ qint16 MakeBackup(const QString& kind) {
     }
   } work{folder};
 
-  for (const auto& table : tableset::BackupTables)
-    if (!QFile::copy(files::Find(DBFPath + table), folder + table)) return 0;
+  // Copied as a disk that refuses room tells it, so that the reason can
+  // be shown.
+  for (const auto& table : tableset::BackupTables) {
+    QString why;
+    if (!saferewrite::CopyOver(files::Find(DBFPath + table), folder + table, &why)) return failed(why);
+  }
 
   // The summary describes the copies, which nothing else writes.
   DBFEdit t1;
-  if (!t1.FileOpen(folder + tableset::KEMORHDR)) return 0;
+  if (!t1.FileOpen(folder + tableset::KEMORHDR)) return failed(t1.LastError());
   CurHdrCount = t1.NoRecords;
   t1.FileClose();
   DBFEdit t2;
-  if (!t2.FileOpen(folder + tableset::KEMORLIN)) return 0;
+  if (!t2.FileOpen(folder + tableset::KEMORLIN)) return failed(t2.LastError());
   CurLinCount = t2.NoRecords;
   CurLinTotal = 0;
   t2.Go(-1);
@@ -142,9 +166,9 @@ qint16 MakeBackup(const QString& kind) {
     CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
     t2.Go(-4);
   }
-  const bool linesRead = t2.LastError().isEmpty();
+  const QString linesError = t2.LastError();
   t2.FileClose();
-  if (!linesRead) return 0;
+  if (!linesError.isEmpty()) return failed(linesError);
 
   QString machine;
   if (kind.compare(QLatin1String("EXPORT"), Qt::CaseInsensitive) != 0 && !MachineId(&machine)) return 0;
@@ -159,10 +183,12 @@ qint16 MakeBackup(const QString& kind) {
                              SyncLastOrder};
   QByteArray txt;
   for (const QString& l : lines) txt += ansi::Encode(l) + "\r\n";
-  if (!saferewrite::WriteWhole(folder + QStringLiteral("Backup.txt"), txt)) return 0;
+  QString why;
+  if (!saferewrite::WriteWhole(folder + QStringLiteral("Backup.txt"), txt, &why)) return failed(why);
   const QString made = work.path.chopped(1);
   const QString named = QFileInfo(made).absolutePath() + QLatin1Char('/') + stamp;
-  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(named).constData()) != 0) return 0;
+  if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(named).constData()) != 0)
+    return failed(QStringLiteral("%1 cannot be renamed: %2").arg(made, QString::fromLocal8Bit(std::strerror(errno))));
   work.path.clear();
 
   CurHdrCount = 0;

@@ -20,6 +20,12 @@ QString BackupTimeText(const QDateTime& t);
 // once complete. -1 when made, 0 when any step failed (nothing of it is
 // left then). No message.
 qint16 MakeBackup(const QString& kind);
+// Why the last MakeBackup made nothing, as the system gave it (a disk out
+// of room); empty when it succeeded or the tables were held elsewhere.
+QString BackupFailure();
+// The message of a backup that made nothing: strings 143 and 144, then the
+// system's reason on a line of its own when there is one.
+QString BackupRefusedMessage();
 
 // Deletes the tables of every backup made before limit and tries to remove
 // its folder; a table that cannot be deleted gives one message each.

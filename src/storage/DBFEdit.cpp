@@ -782,6 +782,11 @@ bool DBFEdit::DeleteRecord() {
   return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, "*", 1);
 }
 
+bool DBFEdit::RecallRecord() {
+  if (current_ < 1) return Fail(QStringLiteral("no current record to recall in %1").arg(path_));
+  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, " ", 1);
+}
+
 bool DBFEdit::KillEOFFlag() {
   return WriteAt(flagStart_ + qint64(current_) * Recordlength, " ", 1);
 }

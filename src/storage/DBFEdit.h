@@ -182,6 +182,13 @@ class DBFEdit {
   // type is not one letter.
   char FieldTypeLetter(int k) const { return k >= 1 && k <= NoFields() ? typeLetters_[k] : ' '; }
 
+  // Whatever is gathered reaches the file now, not only at FileClose: a
+  // writer that reports a record saved first knows the disk took it.
+  // False (and LastError) when the disk refuses it.
+  bool Flush() { return FlushIo(); }
+  // Clears the deletion flag of the current record (a delete undone).
+  bool RecallRecord();
+
   QString LastError() const { return error_; }
   // Set once gathered appends of the open file failed to reach it: records
   // whose appends succeeded are lost, and every write of the file fails

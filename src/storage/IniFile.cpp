@@ -90,10 +90,14 @@ QString IniTarget() { return files::Find(IniFilePath); }
 // Writes lines to a temporary file beside the settings file and renames it
 // over the old one only when complete, so that a failure leaves the old file
 // as it was. build() runs only once the file could be opened.
-bool WriteIni(const std::function<QStringList()>& build) {
+// *why: the system's reason when it fails.
+bool WriteIni(const std::function<QStringList()>& build, QString* why = nullptr) {
   if (IniFilePath.isEmpty()) return false;
   saferewrite::Rewrite f(IniTarget());
-  if (!f.Open()) return false;
+  if (!f.Open()) {
+    if (why) *why = f.ErrorString();
+    return false;
+  }
   QByteArray out;
   for (const QString& line : build()) {
     out += ansi::Encode(line);
@@ -105,11 +109,19 @@ bool WriteIni(const std::function<QStringList()>& build) {
     f.Discard();
     return true;
   }
-  if (f.File().write(out) != out.size()) f.Fail(f.File().errorString());
-  return f.Commit();
+  QString failed;
+  if (!saferewrite::WriteAll(f.File(), out.constData(), out.size(), &failed)) f.Fail(failed);
+  if (f.Commit()) return true;
+  if (why) *why = f.ErrorString();
+  return false;
 }
 
-void ShowFileError() { ShowMessage(LoadResString(126), MsgIcon::Critical, LoadResString(101)); }
+// String 126, then the system's reason (a disk out of room) on a line of
+// its own when there is one.
+void ShowFileError(const QString& why = QString()) {
+  ShowMessage(why.isEmpty() ? LoadResString(126) : LoadResString(126) + QStringLiteral("\r\n") + why,
+              MsgIcon::Critical, LoadResString(101));
+}
 
 QStringList SettingLines(bool deselect) {
   QStringList l;
@@ -185,12 +197,14 @@ void MakeIniFile() { MakeIniFileChecked(); }
 
 void UpdateIniFile() {
   TraceProc(QStringLiteral("basCommon:UpdateIniFile"));
-  if (!WriteIni([] { return SettingLines(false); })) ShowFileError();
+  QString why;
+  if (!WriteIni([] { return SettingLines(false); }, &why)) ShowFileError(why);
 }
 
 void DeselectRemoteSelect() {
   TraceProc(QStringLiteral("basCommon:DeselectRemoteSelect"));
-  if (!WriteIni([] { return SettingLines(true); })) ShowFileError();
+  QString why;
+  if (!WriteIni([] { return SettingLines(true); }, &why)) ShowFileError(why);
 }
 
 void GetIniFile() {

@@ -1,11 +1,14 @@
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "ExportFixture.h"
+#include "FileSizeLimit.h"
 #include "export/ExportRun.h"
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
@@ -208,6 +211,30 @@ TEST_F(ExportRunTest, AnExistingFileIsReplacedAndAFailedWriteLeavesItAsItWas) {
   ASSERT_EQ(answers.calls().size(), 1);
   EXPECT_TRUE(answers.prompts()[0].contains("2 of 3 records had been written")) << answers.prompts()[0].toStdString();
   EXPECT_TRUE(answers.prompts()[0].endsWith("The orders are still on the PC."));
+}
+
+// A disk that takes only part of a block of lines: the write's own error
+// is named, not "Unknown error", and nothing is left in DataOut.
+TEST_F(ExportRunTest, AFileTheDiskCutsShortNamesTheWritesError) {
+  QStringList codes;
+  for (int i = 0; i < 8000; ++i) codes << QStringLiteral("A%1").arg(i);
+  WriteOrders(Codes(codes), {});
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  const Settings s = At("cut.csv", {"H_ORDCODE", "Literal = a value long enough to fill blocks"});
+  Result r;
+  {
+    const FileSizeLimit limit(1000);  // less than the first block of lines
+    r = ExportOrders(g, s, NoPause());
+  }
+  EXPECT_EQ(r.outcome, Result::Outcome::WriteFailed);
+  EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.error.toStdString();
+  EXPECT_EQ(QDir(basCommon::DataOutPath).entryList(QDir::Files), QStringList());
+  vbmsg::ScopedResponder answers;
+  ReportToOperator(r, s);
+  ASSERT_EQ(answers.calls().size(), 1);
+  EXPECT_FALSE(answers.prompts()[0].contains("Unknown error")) << answers.prompts()[0].toStdString();
+  EXPECT_TRUE(answers.prompts()[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
 }
 
 TEST_F(ExportRunTest, AFolderThatDoesNotExistGives11049AndNoOutput) {

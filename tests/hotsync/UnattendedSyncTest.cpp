@@ -271,7 +271,10 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
   ASSERT_TRUE(WriteAll(basCommon::AppPath + "Backup", "not a folder"));
   const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR));
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(responder->prompts().value(0), LoadResString(143) + "\r\n" + LoadResString(144));
+  // The system's reason follows on a line of its own.
+  const QString refused = LoadResString(143) + "\r\n" + LoadResString(144) + "\r\n";
+  EXPECT_TRUE(responder->prompts().value(0).startsWith(refused)) << responder->prompts().value(0).toStdString();
+  EXPECT_GT(responder->prompts().value(0).size(), refused.size());
   EXPECT_EQ(engine->QueuedTransfers().size(), 1);  // the links table only
   EXPECT_EQ(engine->SyncState, "End");
   EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);

@@ -10,6 +10,7 @@
 #include "ImportFixture.h"
 #include "forms/FormsState.h"
 #include "import/ImportEngine.h"
+#include "platform/DiskRefusal.h"
 #include "storage/StorageState.h"
 
 using import::Delimiter;
@@ -448,6 +449,47 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages[0].toStdString();
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
   EXPECT_EQ(QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
+}
+
+// The disk refuses the room the table's writer reserves (a full disk, a
+// quota, a size limit, a failing disk), from the first block or only after
+// some blocks reached the copy: no line is blamed, the run ends, and the
+// table stays byte for byte.
+TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
+  TwoCustomers();
+  const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
+  const QStringList folder = QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  QByteArray csv;
+  for (int i = 0; i < 20000; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
+  DataFile(QStringLiteral("many.csv"), csv);
+  const struct {
+    int error;
+    qint32 refusedAfterLine;  // 0: from the start
+  } cases[] = {{ENOSPC, 0}, {EDQUOT, 0}, {EFBIG, 0}, {EIO, 0}, {ENOSPC, 12000}, {EDQUOT, 19999}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error) + std::string(" after line ") + std::to_string(c.refusedAfterLine));
+    messages.clear();
+    ImportSettings s = Customers(QStringLiteral("many.csv"), Delimiter::Csv, codeName);
+    std::unique_ptr<diskrefusal::Scope> refusal;
+    if (c.refusedAfterLine == 0) refusal = std::make_unique<diskrefusal::Scope>(c.error);
+    const ImportEngine* running = nullptr;
+    s.progress = [&](int) {
+      if (!refusal && running->LinesRead >= c.refusedAfterLine) refusal = std::make_unique<diskrefusal::Scope>(c.error);
+    };
+    ImportEngine e(s);
+    running = &e;
+    e.ImportDataFile();
+    refusal.reset();
+    EXPECT_EQ(e.ImportMismatch, -1);
+    EXPECT_EQ(e.LinesFailed, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(c.error)))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF:"))) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QStringLiteral(".imp"))) << messages[0].toStdString();
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
+    EXPECT_EQ(QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
+  }
 }
 
 TEST_F(Engine, ATableCountingFarMoreRecordsThanItHoldsIsReportedAndKept) {

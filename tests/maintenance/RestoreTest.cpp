@@ -110,7 +110,10 @@ TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {
   EXPECT_EQ(ReadAll(Table("KEMORHDR.DBF")), headers);
   EXPECT_EQ(ReadAll(Table("KEMORLIN.DBF")), lines);
   ASSERT_FALSE(prompts().isEmpty());
-  EXPECT_EQ(prompts().last(), LoadResString(34095).arg(QStringLiteral("KEMORLIN.DBF")));
+  // The reason the table could not be carried follows on a line of its own.
+  const QString head = LoadResString(34095).arg(QStringLiteral("KEMORLIN.DBF")) + QStringLiteral("\r\n");
+  EXPECT_TRUE(prompts().last().startsWith(head)) << prompts().last().toStdString();
+  EXPECT_GT(prompts().last().size(), head.size());
   EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
   EXPECT_TRUE(QDir(basCommon::DBFPath).entryList({"*.rst", "*.REC"}, QDir::Files).isEmpty());
 }

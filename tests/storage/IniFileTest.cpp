@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -226,7 +228,13 @@ TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
   const QString expected =
       QStringLiteral("KEM Plovix PC|Error opening configuration files. Please make sure you have full read/write "
                      "access to the application path, or contact your system administrator.");
-  for (const QString& m : hooks.messages) EXPECT_EQ(m, expected);
+  // The two writes add the system's reason on a line of their own.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(hooks.messages[i].startsWith(expected + QStringLiteral("\r\n"))) << hooks.messages[i].toStdString();
+    EXPECT_TRUE(hooks.messages[i].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << hooks.messages[i].toStdString();
+  }
+  EXPECT_EQ(hooks.messages[2], expected);
   EXPECT_EQ(hooks.icons.last(), MsgIcon::Critical);
   EXPECT_EQ(ReadAll(pf.file(QStringLiteral("notafolder"))), "x");
 }

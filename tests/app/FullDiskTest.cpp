@@ -1,0 +1,266 @@
+// Every writer of the program on a disk that refuses room: each refuses its
+// whole run, says why in the system's words, and leaves every table and
+// file of the program folder byte for byte as it was. The disk refuses in
+// two ways: a file size limit (RLIMIT_FSIZE: the reservation passes and
+// the write after it fails), and the table layer's refusal of the
+// reservation itself (diskrefusal), for the writers whose every growing
+// write goes through the table layer.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "FileSizeLimit.h"
+#include "OrderSets.h"
+#include "ProgramFolder.h"
+#include "editing/RecordTable.h"
+#include "export/AfterExport.h"
+#include "hotsync/AppendMerge.h"
+#include "import/ImportEngine.h"
+#include "maintenance/BackupList.h"
+#include "maintenance/ClearPCTemplate.h"
+#include "maintenance/PCClear.h"
+#include "maintenance/RestoreTables.h"
+#include "platform/DiskRefusal.h"
+#include "platform/MsgBox.h"
+#include "storage/Backup.h"
+#include "storage/DBFEdit.h"
+#include "storage/IniFile.h"
+#include "storage/Messages.h"
+#include "storage/StorageState.h"
+#include "storage/TableSet.h"
+#include "support/NotesFile.h"
+
+namespace {
+
+using namespace basCommon;
+
+// What a writer's run left to see: whether it said it was done, and every
+// message and error text it gave.
+struct Ran {
+  bool done = false;
+  QString said;
+};
+
+struct Writer {
+  const char* name;
+  bool throughTables;  // every write that makes a file longer goes through the table layer
+  std::function<Ran()> run;
+};
+
+enum class Disk { SizeLimit, RefusedReservation };
+
+class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<ProgramFolder>();
+    for (const QString& f : {DBFPath, DBFEmptyPath, ImagesPath, BackupPath, ClearPCTemplatePath, DataInPath, DataOutPath})
+      QDir().mkpath(f);
+    for (const QString& f : QDir(InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      QFile::copy(InstallPath + f, DBFPath + f);
+      QFile::copy(InstallPath + f, DBFEmptyPath + f);
+    }
+    ASSERT_TRUE((OrderSet{QStringLiteral("A"), 3}.Put(DBFEmptyPath, DBFPath)));
+    QList<QStringList> customers;
+    for (int i = 300; i > 0; --i) customers.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+    ASSERT_TRUE(WriteAll(DBFPath + "KEMCUST.DBF", TableWithRecords(ReadAll(DBFEmptyPath + "KEMCUST.DBF"), customers)));
+    QByteArray csv;
+    for (int i = 0; i < 5000; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
+    ASSERT_TRUE(WriteAll(DataInPath + "new.csv", csv));
+    // A backup to restore from, made while the disk still takes writes.
+    const QString backup = BackupPath + "00101000001/";
+    QDir().mkpath(backup);
+    for (const auto& t : tableset::BackupTables) WriteAll(backup + t, ReadAll(DBFEmptyPath + t));
+    ASSERT_TRUE((OrderSet{QStringLiteral("B"), 2}.Put(DBFEmptyPath, backup)));
+    WriteAll(backup + "Backup.txt", "CLEAR\r\n");
+    support::NoteRecord note;
+    note.NoteNo = 1;
+    note.Issue = QStringLiteral("the printer");
+    QString why;
+    ASSERT_TRUE(support::WriteNote(DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
+    UpdateIniFile();
+    ASSERT_TRUE(QFile::exists(IniFilePath));
+    // The saved copy of an upload, dumped before the disk fills.
+    QList<QStringList> saved;
+    for (int i = 0; i < 5000; ++i) saved.append({QStringLiteral("S%1").arg(i)});
+    ASSERT_TRUE(WriteAll(DBFPath + "KEMORHDR.DAP", TableWithRecords(ReadAll(DBFEmptyPath + "KEMORHDR.DBF"), saved)));
+    DBFEdit t;
+    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, DBFPath + "KEMORHDR.DAP", DBFPath + "OLDHDR.TXT", &dump_, &why))
+        << why.toStdString();
+
+    SetMessageHook([this](const QString& text, MsgIcon, const QString&) { said_ << text; });
+    answers_ = std::make_unique<vbmsg::ScopedResponder>([](const vbmsg::Call& c) {
+      return (c.buttons & 7) == vbmsg::vbYesNo ? vbmsg::vbYes : vbmsg::vbOK;
+    });
+  }
+  void TearDown() override {
+    SetMessageHook({});
+    answers_.reset();
+    folder_.reset();
+  }
+
+  // Every file of the program folder and its bytes; the event log, which
+  // only the trace writes, left out.
+  static QMap<QString, QByteArray> Files() {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(AppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (it.fileName() != QLatin1String("Events.log")) out.insert(path, ReadAll(path));
+    }
+    return out;
+  }
+  // The messages shown since the last call, one after another.
+  QString Said() {
+    const QString text = said_.join(QStringLiteral("\n---\n"));
+    said_.clear();
+    return text;
+  }
+
+  std::vector<Writer> Writers() {
+    return {
+        {"import", true,
+         [this] {
+           import::ImportSettings s;
+           s.tablePath = DBFPath + "KEMCUST.DBF";
+           s.dataFilePath = DataInPath + "new.csv";
+           s.delimiter = import::Delimiter::Csv;
+           s.fields = QStringList{"C_CODE", "C_NAME"};
+           import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+           import::ImportEngine e(s);
+           e.ImportDataFile();
+           return Ran{e.ImportMismatch == 0, Said()};
+         }},
+        {"export with emptying", false,
+         [this] {
+           const exportrun::DeleteOutcome out = exportrun::OfferDeletion(11042, 11043, 11044);
+           return Ran{out == exportrun::DeleteOutcome::Emptied, Said()};
+         }},
+        {"upload merge", true,
+         [this] {
+           DBFEdit t;
+           QString why;
+           AppendMerge::PendingAppend p;
+           const bool done = AppendMerge::TextToDBF("frmAppend", t, DBFPath + "KEMORHDR.DBF", DBFPath + "OLDHDR.TXT",
+                                                    dump_, {}, &p, &why);
+           QList<AppendMerge::PendingAppend> pending{p};
+           if (done) AppendMerge::Discard(&pending);
+           return Ran{done, why + Said()};
+         }},
+        {"backup", false,
+         [this] {
+           const bool done = MakeBackup(QStringLiteral("CLEAR")) == -1;
+           return Ran{done, (done ? QString() : BackupRefusedMessage()) + Said()};
+         }},
+        {"restore", false,
+         [this] {
+           const QString folder = BackupPath + "00101000001/";
+           const restoretables::Outcome out =
+               restoretables::Restore(folder, BackupList::OrderTables(folder), restoretables::PlainCarry);
+           return Ran{out.restored, out.why + Said()};
+         }},
+        {"PC clear", false,
+         [this] {
+           QList<int> values(ClearPCTemplate::GroupCount, 0);
+           values[ClearPCTemplate::OrderTables] = 1;
+           const PCClear::Outcome out = PCClear::Run(values);
+           return Ran{out.ok(), out.why + Said()};
+         }},
+        {"editor save", true,
+         [this] {
+           editing::RecordTable t;
+           bool done = t.Open(DBFPath + "KEMCUST.DBF") && t.Append() &&
+                       t.Write({{QStringLiteral("C_CODE"), QStringLiteral("NEW1")}});
+           const QString why = t.Error();
+           t.Close();
+           return Ran{done, why + Said()};
+         }},
+        {"master sort", true,
+         [this] {
+           DBFEdit t;
+           bool done = t.FileOpen(DBFPath + "KEMCUST.DBF") && t.SortFile(1, 0);
+           const QString why = t.LastError();
+           t.FileClose();
+           return Ran{done, why + Said()};
+         }},
+        {"master pack", true,
+         [this] {
+           editing::RecordTable t;
+           const bool done = t.Open(DBFPath + "KEMCUST.DBF") && t.Go(2) && t.DeleteCurrent();
+           const QString why = t.Error();
+           t.Close();
+           return Ran{done, why + Said()};
+         }},
+        {"notes", false,
+         [this] {
+           support::NoteRecord note;
+           note.NoteNo = 2;
+           note.Issue = QStringLiteral("the scanner");
+           QString why;
+           const bool done = support::WriteNote(DBFPath + "Notes.dat", 2, note, &why);
+           return Ran{done, why + Said()};
+         }},
+        {"settings file", false,
+         [this] {
+           PurgeDays = qint16(PurgeDays == 9 ? 8 : 9);
+           UpdateIniFile();
+           const QString said = Said();
+           return Ran{said.isEmpty(), said};
+         }},
+    };
+  }
+
+  QStringList said_;
+  AppendMerge::TextDump dump_;
+  std::unique_ptr<vbmsg::ScopedResponder> answers_;
+  std::unique_ptr<ProgramFolder> folder_;
+};
+
+TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) {
+  const auto [index, disk] = GetParam();
+  const std::vector<Writer> writers = Writers();
+  const Writer& w = writers[size_t(index)];
+  if (disk == Disk::RefusedReservation && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
+  SCOPED_TRACE(w.name);
+  const QMap<QString, QByteArray> before = Files();
+  Ran run;
+  int error = 0;
+  if (disk == Disk::SizeLimit) {
+    error = EFBIG;
+    const FileSizeLimit full(0);
+    run = w.run();
+  } else {
+    error = ENOSPC;
+    const diskrefusal::Scope full(error);
+    run = w.run();
+  }
+  EXPECT_FALSE(run.done);
+  EXPECT_TRUE(run.said.contains(QString::fromLocal8Bit(std::strerror(error)))) << run.said.toStdString();
+  // The disk is to blame, never the data.
+  EXPECT_FALSE(run.said.contains(QStringLiteral("lines successfully imported"))) << run.said.toStdString();
+  const QMap<QString, QByteArray> after = Files();
+  EXPECT_EQ(QStringList(after.keys()).join(QLatin1Char('\n')).toStdString(),
+            QStringList(before.keys()).join(QLatin1Char('\n')).toStdString());
+  for (auto it = before.begin(); it != before.end(); ++it)
+    EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info) {
+  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "Backup",
+                                "Restore",    "PCClear",            "EditorSave",  "MasterSort",
+                                "MasterPack", "Notes",              "SettingsFile"};
+  return std::string(names[std::get<0>(info.param)]) +
+         (std::get<1>(info.param) == Disk::SizeLimit ? "_SizeLimit" : "_RefusedReservation");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
+                         ::testing::Combine(::testing::Range(0, 11),
+                                            ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation)),
+                         CaseName);
+
+}  // namespace
