@@ -1,0 +1,118 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include <QtGlobal>
+
+namespace numbertext {
+
+bool ReadDecimal(QByteArrayView text, double* x) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && *p == ' ') ++p;
+  while (end > p && end[-1] == ' ') --end;
+  // from_chars takes no "+"; after the sign a digit or the point, so that
+  // "inf", "nan" and a second sign are left to the plain reader.
+  const bool plus = p < end && *p == '+';
+  if (plus) ++p;
+  const char* first = !plus && p < end && *p == '-' ? p + 1 : p;
+  if (first == end || !((*first >= '0' && *first <= '9') || *first == '.')) return false;
+  double v = 0;
+  const auto [stop, ec] = std::from_chars(p, end, v, std::chars_format::general);
+  if (ec != std::errc() || stop != end) return false;
+  // Subnormals: where a reader may differ in how far it rounds.
+  if (v != 0 && !std::isnormal(v)) return false;
+  *x = v;
+  return true;
+}
+
+namespace {
+
+// The significant digits and the decimal exponent of a scientific text
+// ("-1.2345e+06"): digits to digits (no point), the exponent returned.
+int Split(const char* s, const char* end, char* digits, int* count) {
+  if (*s == '-') ++s;
+  int n = 0;
+  for (; s < end && *s != 'e'; ++s)
+    if (*s != '.') digits[n++] = *s;
+  *count = n;
+  int e = 0;
+  std::from_chars(s + 1 + (s[1] == '+'), end, e);
+  return e;
+}
+
+// Whether |x| is exactly the 16 digits d times 10^-j (j = 15 - exponent):
+// a value halfway between two of 15 digits. That is (d / 5^j) / 2^j, or
+// d * 5^-j * 2^-j for j below 0, which a double holds only where the odd
+// part is whole and under 2^53.
+bool IsExactly(double x, const char* digits, int exponent) {
+  constexpr quint64 kWhole = quint64(1) << 53;
+  quint64 d = 0;
+  for (int i = 0; i < 16; ++i) d = d * 10 + quint64(digits[i] - '0');
+  const int j = 15 - exponent;
+  for (int k = 0; k < j; ++k, d /= 5)
+    if (d % 5) return false;
+  for (int k = 0; k < -j; ++k, d *= 5)
+    if (d >= kWhole) return false;
+  return d < kWhole && std::fabs(x) == std::ldexp(double(d), -j);
+}
+
+}  // namespace
+
+char* WriteCStr(double x, char* to) {
+  if (x == 0) {
+    *to = '0';
+    return to + 1;
+  }
+  // Below the normal range the shortest digits are fewer than 15 that
+  // still round to x: the standard library's then differ from CStr's.
+  if (!std::isnormal(x)) return nullptr;
+  char buf[64], digits[24];
+  int n = 0;
+  // The shortest digits that read back as x. At 15 digits or fewer they
+  // are the 15-digit rounding too (a double's half step is below half a
+  // step of the 15th digit).
+  char* end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific).ptr;
+  int exponent = Split(buf, end, digits, &n);
+  if (n > 15) {
+    // Sixteen digits ending in 5 may be x exactly: a tie, which the two
+    // round differently.
+    if (n == 16 && digits[15] == '5' && IsExactly(x, digits, exponent)) return nullptr;
+    end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    exponent = Split(buf, end, digits, &n);
+    while (n > 1 && digits[n - 1] == '0') --n;
+  }
+  if (x < 0) *to++ = '-';
+  if (exponent < -4 || exponent >= 15) {
+    *to++ = digits[0];
+    if (n > 1) {
+      *to++ = '.';
+      std::memcpy(to, digits + 1, size_t(n - 1));
+      to += n - 1;
+    }
+    *to++ = 'E';
+    *to++ = exponent < 0 ? '-' : '+';
+    const int a = std::abs(exponent);
+    if (a < 10) *to++ = '0';
+    return std::to_chars(to, to + 4, a).ptr;
+  }
+  if (exponent < 0) {
+    *to++ = '0';
+    *to++ = '.';
+    for (int z = -exponent - 1; z > 0; --z) *to++ = '0';
+    std::memcpy(to, digits, size_t(n));
+    return to + n;
+  }
+  const int whole = exponent + 1;
+  for (int i = 0; i < whole; ++i) *to++ = i < n ? digits[i] : '0';
+  if (n > whole) {
+    *to++ = '.';
+    std::memcpy(to, digits + whole, size_t(n - whole));
+    to += n - whole;
+  }
+  return to;
+}
+
+}  // namespace numbertext
