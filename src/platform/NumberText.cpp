@@ -8,11 +8,44 @@
 
 namespace numbertext {
 
+namespace {
+
+constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Digits with at most one point and 15 digits in all, as prices and
+// quantities stand: m / 10^k of two doubles that hold them exactly, which
+// is the correct rounding (a third of the calculation's cost in
+// from_chars, measured with bench/ExportBench). False for any other text.
+bool ReadShort(const char* p, const char* end, double* x) {
+  const bool minus = p < end && *p == '-';
+  if (minus || (p < end && *p == '+')) ++p;
+  quint64 m = 0;
+  int digits = 0, decimals = -1;
+  for (; p < end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      m = m * 10 + quint64(*p - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (*p == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  const double v = double(m) / kTens[decimals < 0 ? 0 : decimals];
+  *x = minus ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ReadDecimal(QByteArrayView text, double* x) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p < end && *p == ' ') ++p;
   while (end > p && end[-1] == ' ') --end;
+  if (ReadShort(p, end, x)) return true;
   // from_chars takes no "+"; after the sign a digit or the point, so that
   // "inf", "nan" and a second sign are left to the plain reader.
   const bool plus = p < end && *p == '+';
@@ -59,6 +92,44 @@ bool IsExactly(double x, const char* digits, int exponent) {
   return d < kWhole && std::fabs(x) == std::ldexp(double(d), -j);
 }
 
+// x as a whole number of ten-thousandths or coarser, from 0.0001 to under
+// 10^15: the results of prices and quantities, written without the
+// standard library's digit search (two thirds of WriteCStr's cost,
+// measured with bench/ExportBench). If x * 10^d rounds to a whole n of 15
+// digits or fewer, x lies within a double's half step of n / 10^d, under
+// half a step of the 15th digit, so n / 10^d is its 15-digit rounding.
+char* WriteShort(double x, char* to) {
+  const double a = std::fabs(x);
+  if (!(a >= 1e-4 && a < 1e15)) return nullptr;
+  for (int d = 0; d <= 4; ++d) {
+    const double y = a * kTens[d];
+    if (y >= 1e15) return nullptr;
+    if (y != std::floor(y)) continue;
+    quint64 n = quint64(y);
+    int decimals = d;
+    for (; decimals > 0 && n % 10 == 0; --decimals) n /= 10;
+    char digits[20];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    if (x < 0) *to++ = '-';
+    if (count <= decimals) {
+      *to++ = '0';
+      *to++ = '.';
+      for (int z = decimals - count; z > 0; --z) *to++ = '0';
+      std::memcpy(to, digits, size_t(count));
+      return to + count;
+    }
+    std::memcpy(to, digits, size_t(count - decimals));
+    to += count - decimals;
+    if (decimals > 0) {
+      *to++ = '.';
+      std::memcpy(to, digits + count - decimals, size_t(decimals));
+      to += decimals;
+    }
+    return to;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 char* WriteCStr(double x, char* to) {
@@ -69,6 +140,7 @@ char* WriteCStr(double x, char* to) {
   // Below the normal range the shortest digits are fewer than 15 that
   // still round to x: the standard library's then differ from CStr's.
   if (!std::isnormal(x)) return nullptr;
+  if (char* end = WriteShort(x, to)) return end;
   char buf[64], digits[24];
   int n = 0;
   // The shortest digits that read back as x. At 15 digits or fewer they
