@@ -14,8 +14,9 @@ constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e
 
 // Digits with at most one point and 15 digits in all, as prices and
 // quantities stand: m / 10^k of two doubles that hold them exactly, which
-// is the correct rounding (a third of the calculation's cost in
-// from_chars, measured with bench/ExportBench). False for any other text.
+// is the correct rounding. Beside from_chars alone it reads the export's
+// two operands of 100 000 lines in 25 M instructions instead of 44 M
+// (bench/ExportBench, callgrind). False for any other text.
 bool ReadShort(const char* p, const char* end, double* x) {
   const bool minus = p < end && *p == '-';
   if (minus || (p < end && *p == '+')) ++p;
@@ -94,10 +95,11 @@ bool IsExactly(double x, const char* digits, int exponent) {
 
 // x as a whole number of ten-thousandths or coarser, from 0.0001 to under
 // 10^15: the results of prices and quantities, written without the
-// standard library's digit search (two thirds of WriteCStr's cost,
-// measured with bench/ExportBench). If x * 10^d rounds to a whole n of 15
-// digits or fewer, x lies within a double's half step of n / 10^d, under
-// half a step of the 15th digit, so n / 10^d is its 15-digit rounding.
+// standard library's digit search (the export's 100 000 results in 50 M
+// instructions instead of 114 M; bench/ExportBench, callgrind). If
+// x * 10^d rounds to a whole n of 15 digits or fewer, x lies within a
+// double's half step of n / 10^d, under half a step of the 15th digit,
+// so n / 10^d is its 15-digit rounding.
 char* WriteShort(double x, char* to) {
   const double a = std::fabs(x);
   if (!(a >= 1e-4 && a < 1e15)) return nullptr;

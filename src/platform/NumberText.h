@@ -1,8 +1,8 @@
 #pragma once
 // Numbers read from and written to their text as bytes, for the loops that
-// would otherwise make a QString and a QVariant per value (the export's
-// calculations: 13x a copy of the tables at 100 000 lines through
-// QString::toDouble and vb::CStr, under 5x with these; bench/ExportBench).
+// would otherwise make a QString and a QVariant per value. The export's
+// L_QTY * L_PRICE on 100 000 varied lines (bench/ExportBench, callgrind):
+// 1.5 G instructions through QString::toDouble and vb::CStr, 0.11 G here.
 //
 // Each is the fast twin of a plain one and gives exactly what it gives, or
 // declines (false, nullptr) where it cannot be sure; the caller then asks
