@@ -1,5 +1,6 @@
 // The sales-order export at line level: n order lines (three per order)
-// written to a CSV Quotes file with dates, literals and a calculation.
+// written to a CSV Quotes file with dates, literals and a calculation, on
+// lines with an office's varied quantities, prices and dates.
 // BM_ExportOrderLines starts from filled grids; BM_ExportOrderTables from
 // the two tables on disk, as the export window and the QuickButton do (open
 // both tables, then export), beside BM_CopyOrderTables, a copy of the same
@@ -10,6 +11,7 @@
 // peak is its own.
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -25,6 +27,32 @@
 
 namespace {
 
+// An office's order lines, drawn from a seed by record: quantities 1 to
+// 200, a few of them halves and a few returns, prices with two decimals
+// from cents to thousands, order dates over a season. A line's quantity
+// and price seldom come again, so a kept result hits no more often than
+// it would on real lines.
+quint64 Draw(int record, int salt) {
+  quint64 z = quint64(record) * 0x9E3779B97F4A7C15ULL + quint64(salt) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+QByteArray Quantity(int line) {
+  const quint64 d = Draw(line, 1);
+  const int units = int(d % 200) + 1;
+  const bool ret = d / 200 % 25 == 0;
+  return (ret ? "-" : "") + QByteArray::number(units) + (d / 5000 % 10 == 0 ? ".50" : ".00");
+}
+QByteArray Price(int line) {
+  static const int kTop[] = {100, 1000, 10000, 100000, 1000000};  // in cents
+  const quint64 d = Draw(line, 2);
+  return QByteArray::number(double(d / 8 % quint64(kTop[d % 5]) + 1) / 100, 'f', 2);
+}
+QByteArray OrderDate(int order) {
+  return QDate(2024, 1, 2).addDays(int(Draw(order, 3) % 120)).toString("yyyyMMdd").toLatin1();
+}
+
 void Fill(exportrun::OrderGrids& g, int lines) {
   const QStringList& hf = exportentry::HeaderFields();
   const QStringList& lf = exportentry::LineFields();
@@ -35,7 +63,7 @@ void Fill(exportrun::OrderGrids& g, int lines) {
   for (int h = 1; h <= orders; ++h) {
     g.FGHdr.SetCellText(h, 1, QStringLiteral("ORD%1").arg(h, 6, 10, QLatin1Char('0')));
     g.FGHdr.SetCellText(h, 2, QStringLiteral("CUST%1").arg(h % 500));
-    g.FGHdr.SetCellText(h, 6, QStringLiteral("20240131"));
+    g.FGHdr.SetCellText(h, 6, QString::fromLatin1(OrderDate(h - 1)));
     g.FGHdr.SetCellText(h, 27, QStringLiteral("125.50"));
   }
   g.FGLin.SetRows(lines);
@@ -43,8 +71,8 @@ void Fill(exportrun::OrderGrids& g, int lines) {
     g.FGLin.SetCellText(l, 1, QStringLiteral("ORD%1").arg((l + 2) / 3, 6, 10, QLatin1Char('0')));
     g.FGLin.SetCellText(l, 4, QStringLiteral("ITEM%1").arg(l % 900));
     g.FGLin.SetCellText(l, 6, QString::number(l));
-    g.FGLin.SetCellText(l, 8, QString::number(l % 12 + 1));
-    g.FGLin.SetCellText(l, 10, QStringLiteral("4.25"));
+    g.FGLin.SetCellText(l, 8, QString::fromLatin1(Quantity(l - 1)));
+    g.FGLin.SetCellText(l, 10, QString::fromLatin1(Price(l - 1)));
   }
 }
 
@@ -109,7 +137,7 @@ bool WriteOrderTables(const QString& folder, int lines) {
     if (f == QLatin1String("H_CUSTCODE")) return "CUST" + QByteArray::number(r % 500);
     if (f == QLatin1String("H_ORDDATE") || f == QLatin1String("H_DATE") || f == QLatin1String("H_SHIPDATE") ||
         f == QLatin1String("H_DATE2"))
-      return "20240131";
+      return OrderDate(r);
     if (f.endsWith(QLatin1String("TYP")) || f == QLatin1String("H_DISCTYPE") || f == QLatin1String("H_PRT_STAT") ||
         f == QLatin1String("H_STTYPE"))
       return "A";
@@ -125,10 +153,11 @@ bool WriteOrderTables(const QString& folder, int lines) {
     if (f == QLatin1String("L_ITEMCODE")) return "ITEM" + QByteArray::number(r % 900);
     if (f == QLatin1String("L_KEY")) return QByteArray::number(r + 1);
     if (f == QLatin1String("L_NUMBER")) return QByteArray::number(r % 3 + 1);
-    if (f == QLatin1String("L_QTY")) return QByteArray::number(r % 12 + 1) + ".00";
-    if (f == QLatin1String("L_PRICE") || f == QLatin1String("L_TOTPRICE")) return "4.25";
+    if (f == QLatin1String("L_QTY")) return Quantity(r);
+    if (f == QLatin1String("L_PRICE")) return Price(r);
+    if (f == QLatin1String("L_TOTPRICE")) return QByteArray::number(Quantity(r).toDouble() * Price(r).toDouble(), 'f', 2);
     if (f == QLatin1String("L_STRATE")) return "0.0625";
-    if (f == QLatin1String("L_DATE")) return "20240131";
+    if (f == QLatin1String("L_DATE")) return OrderDate(r / 3);
     if (f == QLatin1String("L_PRIC_SRC") || f == QLatin1String("L_SOURCE")) return "H";
     return f.mid(2).toLatin1().toLower() + ' ' + QByteArray::number(r);
   });

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 #include "platform/HiddenGrid.h"
 #include "platform/ResStrings.h"
@@ -222,6 +223,31 @@ CompiledEntry::CompiledEntry(const QString& e, bool lineLevel) {
   }
 }
 
+bool CompiledEntry::CalculationSources(Source* a, Source* b) const {
+  if (form_ != Calculation || hasLiteral_) return false;
+  for (const auto& [o, to] : {std::pair{&a_, a}, std::pair{&b_, b}}) {
+    *to = Source{o->kind == Operand::Line, o->kind == Operand::Text ? 0 : o->column, {}};
+    if (o->kind != Operand::Text) continue;
+    // Plain ASCII, so that its bytes test and read as its text does.
+    for (QChar c : o->text)
+      if (c.unicode() >= 0x80) return false;
+    to->text = o->text.toLatin1();
+  }
+  return true;
+}
+
+bool CompiledEntry::Calculate(double x, double y, double* r) const {
+  switch (op_.toLatin1()) {
+    case '+': *r = x + y; break;
+    case '-': *r = x - y; break;
+    case '*': *r = x * y; break;
+    default:
+      if (y == 0) return false;
+      *r = x / y;
+  }
+  return std::isfinite(*r);
+}
+
 QVariant CompiledEntry::Evaluate(const RowContext& row) const {
   QVariant value;
   if (hasLiteral_) value = literal_;
@@ -234,17 +260,8 @@ QVariant CompiledEntry::Evaluate(const RowContext& row) const {
         value = a + QLatin1Char(' ') + op_ + QLatin1Char(' ') + b;
         break;
       }
-      const double x = NumericValue(a), y = NumericValue(b);
-      double r = 0;
-      switch (op_.toLatin1()) {
-        case '+': r = x + y; break;
-        case '-': r = x - y; break;
-        case '*': r = x * y; break;
-        default:
-          r = y == 0 ? NAN : x / y;
-      }
       // A failed calculation assigns nothing.
-      if (std::isfinite(r)) value = r;
+      if (double r; Calculate(NumericValue(a), NumericValue(b), &r)) value = r;
       break;
     }
     case Date: {

@@ -14,6 +14,7 @@
 // "[5]", a division by zero) the row writes an empty field; it never
 // repeats another row's value. A calculation operand that is neither
 // bracketed nor a field name counts as the empty text.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,22 @@ class CompiledEntry {
   }
   // Adds the header and line fields (columns) the entry reads.
   void AddColumns(QList<int>* header, QList<int>* line) const;
+
+  // Where an operand of a calculation comes from: a field of the header
+  // (line false) or line record, or with column 0 a fixed text, as bytes.
+  struct Source {
+    bool line = false;
+    int column = 0;
+    QByteArray text;
+  };
+  // For a calculation with no literal beside it, whose operands both come
+  // from fields or fixed Windows-1252 texts: its two sources, true. Once
+  // both operands pass IsNumericText, its value is Calculate of their
+  // numbers, written as ValueText writes it.
+  bool CalculationSources(Source* a, Source* b) const;
+  // The result of the calculation from its two operands' numbers; false
+  // where there is none (a division by zero, a result out of range).
+  bool Calculate(double x, double y, double* r) const;
 
  private:
   struct Operand {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/Ansi.h"
+#include "platform/NumberText.h"
 #include "storage/DBFEdit.h"
 
 namespace exportrun {
@@ -123,6 +124,7 @@ LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Del
       for (const Read& r : e.reads) (r.line ? linColumns : hdrColumns) = std::max(r.line ? linColumns : hdrColumns, r.column);
       widest = std::max(widest, size_t(e.reads.size()));
       e.memo.resize(kMemoSlots);
+      e.calculation = c.CalculationSources(&e.a, &e.b);
     }
     entries_.append(std::move(e));
   }
@@ -168,6 +170,21 @@ char* LineBuilder::Plain(QByteArrayView v, char* to) const {
   }
   if (quote) *to++ = '"';
   return to;
+}
+
+// The text of a calculation on two numbers, or nullptr for operands that
+// are not both numbers, or that the byte reader leaves to the text.
+char* LineBuilder::Calculated(const Entry& e, const Row& row, char* to) const {
+  auto operand = [&](const exportentry::CompiledEntry::Source& s) {
+    return s.column ? Trim(row.Field(Read{s.line, s.column}), *space_) : QByteArrayView(s.text);
+  };
+  const QByteArrayView a = operand(e.a), b = operand(e.b);
+  double x = 0, y = 0, r = 0;
+  if (!exportentry::IsNumericText(a) || !exportentry::IsNumericText(b) || !numbertext::ReadDecimal(a, &x) ||
+      !numbertext::ReadDecimal(b, &y))
+    return nullptr;
+  if (!e.entry->Calculate(x, y, &r)) return to;  // no value: an empty field
+  return numbertext::WriteCStr(r, to);
 }
 
 const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
@@ -221,6 +238,16 @@ void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const Re
   const Row row{&hdr, hdrRecord, lin, linRecord};
   bool first = true;
   for (Entry& e : entries_) {
+    if (e.calculation) {
+      // A number's text needs no quotes and holds no line break.
+      char* to = out->Room(numbertext::kCStrRoom + 1);
+      if (!first) *to++ = separator_;
+      if (char* end = Calculated(e, row, to)) {
+        out->End(end);
+        first = false;
+        continue;
+      }
+    }
     if (!e.plain) {
       const QByteArray& text = Computed(e, row);
       char* to = out->Room(text.size() + 1);

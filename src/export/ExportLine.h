@@ -5,7 +5,9 @@
 // numeric test, quoting and the row rule work on the bytes and write them
 // as they are: the same bytes as the field's text encoded again. Entries
 // that compute (dates, calculations, literals) take their text from the
-// entry itself (ExportEntry.h) and keep the last texts they gave.
+// entry itself (ExportEntry.h) and keep the last texts they gave; a
+// calculation on two numbers reads and writes them as bytes, by the
+// entry's own rule, and keeps none.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
@@ -117,6 +119,8 @@ class LineBuilder {
     std::vector<Memo> memo;  // its last texts, by their fields' bytes
     unsigned victim = 0;
     unsigned last = 0;  // the slot that gave the last text
+    bool calculation = false;  // its operands' sources below
+    exportentry::CompiledEntry::Source a, b;
   };
   struct Row {
     const RecordLayout* hdr;
@@ -129,6 +133,7 @@ class LineBuilder {
     }
   };
   char* Plain(QByteArrayView value, char* to) const;
+  char* Calculated(const Entry& e, const Row& row, char* to) const;
   const QByteArray& Computed(Entry& e, const Row& row);
 
   Delimiter delimiter_;

@@ -102,3 +102,120 @@ TEST_F(ExportBytesTest, OpenedTablesWriteWhatLoadedGridsWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Operand texts a field may hold: numbers of every size and form, and
+// texts that are no number or that only the plain reader takes.
+const char16_t* const kOperands[] = {
+    u"0", u"-0", u"0.00", u"1", u"-1", u"3", u"12.50", u"-3.25", u"0.1", u"0.2", u"4.35", u"19.99", u"1e5",
+    u"2.5E-3", u"+1.5", u".5", u"5.", u" 12", u"12 ", u"", u" ", u"abc", u"12abc", u"1,5", u"1.2.3", u"-", u"+",
+    u".", u"1e", u"1d5", u"&H10", u"\u00a05", u"5\u00a0", u"7\t", u"\u20ac5", u"1e309", u"1e-310", u"1e-400",
+    u"1e308", u"-1e308", u"1.7976931348623157e308", u"123456789012345", u"1234567890123445", u"999999999999999",
+    u"0.000001", u"0.00001", u"1e-300", u"9.999999999999995", u"0.3333333333333333", u"-0.000123456789012345678"};
+constexpr int kOperandCount = int(sizeof kOperands / sizeof *kOperands);
+
+// Every pair of operands, one order a pair: the header holds them in
+// H_BILLNAME and H_CUST_PO, its line in L_ITEMDES1 and L_KEY; quantities
+// and prices as the handhelds send them.
+class ExportNumberTextTest : public ExportTest {
+ protected:
+  void SetUp() override {
+    ExportTest::SetUp();
+    QList<Values> headers, lines;
+    for (int i = 0; i < kOperandCount * kOperandCount; ++i) {
+      const QString a = QString::fromUtf16(kOperands[i / kOperandCount]);
+      const QString b = QString::fromUtf16(kOperands[i % kOperandCount]);
+      const QString code = QStringLiteral("ORD%1").arg(i);
+      headers.append(Values{{"H_ORDCODE", code}, {"H_BILLNAME", a}, {"H_CUST_PO", b}});
+      lines.append(Values{{"L_ORDCODE", code},
+                          {"L_ITEMDES1", a},
+                          {"L_KEY", b},
+                          {"L_QTY", QStringLiteral("%1%2.%3").arg(i % 17 ? "" : "-").arg(i % 200).arg(i % 4 * 25)},
+                          {"L_PRICE", QString::number(double((i * 7919) % 1000000) / 100, 'f', 2)}});
+    }
+    WriteOrders(headers, lines);
+  }
+  // The export from opened tables (the records' bytes) and from loaded
+  // grids (the fields' texts through the values of the entries).
+  std::pair<QByteArray, QByteArray> Export(const QStringList& entries, Delimiter d) {
+    Settings s;
+    s.entries = entries;
+    s.delimiter = d;
+    QByteArray files[2];
+    for (bool open : {false, true}) {
+      s.filePath = basCommon::DataOutPath + (open ? QStringLiteral("OPENED.csv") : QStringLiteral("LOADED.csv"));
+      OrderGrids g;
+      EXPECT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
+      Hooks h;
+      h.pauseSeconds = 0;
+      EXPECT_TRUE(ExportOrders(g, s, h).ok());
+      files[open] = ReadAll(s.filePath);
+    }
+    return {files[1], files[0]};
+  }
+};
+
+// The calculations' texts from the records' bytes are those of the values
+// from the fields' texts, line by line, at both levels.
+TEST_F(ExportNumberTextTest, CalculationsFromTheRecordsWriteTheTextsOfTheirValues) {
+  const QStringList lineEntries{"L_ITEMDES1 * L_KEY", "L_ITEMDES1 / L_KEY", "L_ITEMDES1 + L_KEY", "L_ITEMDES1 - L_KEY",
+                                "L_QTY * L_PRICE",    "L_ITEMDES1 * [2]",   "[0.1] + L_KEY",      "[ 3 ] / [x]",
+                                "H_BILLNAME * L_KEY"};
+  const QStringList headerEntries{"H_BILLNAME * H_CUST_PO", "H_BILLNAME / H_CUST_PO", "H_CUST_PO - [1e-3]"};
+  for (const QStringList* entries : {&lineEntries, &headerEntries})
+    for (Delimiter d : {Delimiter::CsvQuotes, Delimiter::Tab}) {
+      SCOPED_TRACE(testing::Message() << entries->first().toStdString() << " " << int(d));
+      const auto [opened, loaded] = Export(*entries, d);
+      const QList<QByteArray> a = opened.split('\n'), b = loaded.split('\n');
+      ASSERT_EQ(a.size(), kOperandCount * kOperandCount + 1);
+      ASSERT_EQ(a.size(), b.size());
+      for (qsizetype i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "line " << i << ": " << kOperandCount;
+    }
+}
+
+// The texts themselves, as the export has always written them.
+TEST_F(ExportNumberTextTest, CalculationsWriteFifteenDigitsAndTheirOwnTexts) {
+  auto at = [](const char16_t* text) {
+    for (int i = 0; i < kOperandCount; ++i)
+      if (std::u16string_view(kOperands[i]) == text) return i;
+    return -1;
+  };
+  const struct {
+    const char16_t *a, *b;
+    const char *product, *quotient;
+  } cases[] = {
+      {u"3", u"3", "9", "1"},
+      {u"1", u"3", "3", "0.333333333333333"},
+      {u"0.1", u"0.2", "0.02", "0.5"},
+      {u"-3.25", u"3", "-9.75", "-1.08333333333333"},
+      {u"123456789012345", u"1", "123456789012345", "123456789012345"},
+      {u"1234567890123445", u"1", "1.23456789012345E+15", "1.23456789012345E+15"},
+      {u"999999999999999", u"12.50", "1.25E+16", "79999999999999.9"},
+      {u"0.00001", u"1", "1E-05", "1E-05"},
+      {u"0.000001", u"0.1", "1E-07", "1E-05"},
+      {u"1e308", u"12.50", "", "8E+306"},
+      {u"1e-310", u"1", "9.99999999999997E-311", "9.99999999999997E-311"},
+      {u"1e-300", u"1e-300", "0", "1"},
+      {u"-0", u"3", "0", "0"},
+      {u"3", u"0", "0", ""},
+      {u"1e5", u" 12", "1200000", "8333.33333333333"},
+      {u"\u00a05", u".5", "2.5", "10"},
+      {u"12abc", u"3", "\"12abc * 3\"", "\"12abc / 3\""},
+      {u"", u"3", "\"* 3\"", "\"/ 3\""},
+      {u"&H10", u"1d5", "\"&H10 * 1d5\"", "\"&H10 / 1d5\""},
+  };
+  const auto [opened, loaded] = Export({"L_ITEMDES1 * L_KEY", "L_ITEMDES1 / L_KEY"}, Delimiter::CsvQuotes);
+  EXPECT_EQ(opened, loaded);
+  const QList<QByteArray> lines = opened.split('\n');
+  for (const auto& c : cases) {
+    const int i = at(c.a), j = at(c.b);
+    ASSERT_GE(i, 0);
+    ASSERT_GE(j, 0);
+    SCOPED_TRACE(QString::fromUtf16(c.a).toStdString() + " and " + QString::fromUtf16(c.b).toStdString());
+    EXPECT_EQ(lines.value(i * kOperandCount + j).trimmed(), QByteArray(c.product) + "," + c.quotient);
+  }
+}
+
+}  // namespace
