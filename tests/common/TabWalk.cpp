@@ -1,5 +1,7 @@
 #include "TabWalk.h"
 
+#include "KeyPress.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -60,12 +62,7 @@ bool Before(QWidget* a, QWidget* b, const QWidget* window) {
   return ra.top() < rb.top();
 }
 
-void PressTab(QWidget* focus) {
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-  QApplication::sendEvent(focus, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
-  QApplication::sendEvent(focus, &release);
-}
+void PressTab(QWidget* focus) { PressKey(focus, Qt::Key_Tab); }
 
 struct Walk {
   QList<QWidget*> controls;

@@ -1,5 +1,6 @@
 // The record editors' keys and focus: Esc as Cancel, the window's own
 // focus handler, and the boxes that select their text on entry.
+#include "KeyPress.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -29,12 +30,7 @@ class EditorKeysTest : public EditingTest {
     if (w) w->Show();
     return w;
   }
-  static void Press(QWidget* w, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-  }
+  static void Press(QWidget* w, int key) { PressKey(w, key); }
   static void WindowTakesFocus(QWidget* w) {
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(w, &in);

@@ -1,5 +1,6 @@
 // The guide pages: the frame, the links between the pages and what each
 // page's buttons hand over to the windows they open.
+#include "KeyPress.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCursor>
@@ -15,13 +16,6 @@
 
 namespace {
 
-void EscPress(QWidget* w) {
-  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &release);
-}
 
 using quickstart::GuideLabel;
 using quickstart::GuidePage;
@@ -189,7 +183,7 @@ TEST_F(GuidePages, EscLeavesAPageAsOkDoes) {
     GuidePage* p = Open(page);
     ASSERT_NE(p, nullptr);
     main->hide();
-    EscPress(p);
+    PressEscapeIn(p);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(Loaded(), QStringList{});
   }

@@ -1,3 +1,4 @@
+#include "KeyPress.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -19,13 +20,6 @@ using namespace basCommon;
 
 namespace {
 
-void EscPress(QWidget* w) {
-  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &release);
-}
 
 class GridViewer : public GridViewingTest {
  protected:
@@ -492,7 +486,7 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
 TEST_F(GridViewer, EscClosesTheGridAsOkDoes) {
   frmViewGrid* f = Open(&TableRequest::TblOrHdr, 0);
   ASSERT_NE(f, nullptr);
-  EscPress(f);
+  PressEscapeIn(f);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
 }
 

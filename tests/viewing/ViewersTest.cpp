@@ -1,3 +1,4 @@
+#include "KeyPress.h"
 #include <QKeyEvent>
 #include <QApplication>
 #include <QGroupBox>
@@ -25,13 +26,6 @@ using namespace basCommon;
 
 namespace {
 
-void EscPress(QWidget* w) {
-  QWidget* at = w->focusWidget() ? w->focusWidget() : w;
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(at, &release);
-}
 
 class RecordViewer : public ViewingTest {
  protected:
@@ -347,12 +341,12 @@ TEST_F(TableChooser, EscClosesTheChooserAndTheRecordViewer) {
   forms::Show(QStringLiteral("frmView"));
   frmView* v = forms::Find<frmView>();
   ASSERT_NE(v, nullptr);
-  EscPress(v);
+  PressEscapeIn(v);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmView")));
   forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(&TableRequest::TblCust, 0));
   frmViewData* d = forms::Find<frmViewData>();
   ASSERT_NE(d, nullptr);
-  EscPress(d);
+  PressEscapeIn(d);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
 }
 
