@@ -187,8 +187,19 @@ void GrowLabelAboutAlignment(QLabel* label) {
 }
 
 void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
-  const int room = label->contentsRect().width() - 2 * label->margin();
-  const QString shown = label->fontMetrics().elidedText(text, mode, room);
+  int room = label->contentsRect().width() - 2 * label->margin();
+  // A framed label keeps half an "x" from its edge unless told otherwise
+  // (QLabel's own indent).
+  const int indent = label->indent() >= 0 ? label->indent()
+                     : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                               : 0;
+  if (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room -= indent;
+  const QFontMetrics fm = label->fontMetrics();
+  QString shown = fm.elidedText(text, mode, room);
+  // elidedText can overshoot its width by a pixel or two (the ellipsis is
+  // measured apart from its neighbours); shorten until the text as drawn fits.
+  for (int width = room; shown != text && fm.horizontalAdvance(shown) > room && width > 0;)
+    shown = fm.elidedText(text, mode, width -= fm.horizontalAdvance(shown) - room);
   label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
 }

@@ -14,6 +14,7 @@
 #include "platform/ResStrings.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "forms/Controls.h"
 #include "support/frmAbout.h"
 #include "support/frmEventLog.h"
 
@@ -99,6 +100,14 @@ TEST_F(SupportWindows, LongFolderPathsShowTheirEndsAndPrintWhole) {
     EXPECT_EQ(label->toolTip(), path);
   }
   EXPECT_EQ(CutTexts(about).join("; ").toStdString(), "");
+  // Whatever letters the shortened path ends on, it fits its label.
+  for (const QChar c : {QChar('W'), QChar('i'), QChar('m'), QChar('/')}) {
+    for (int n = 1; n <= 12; ++n) {
+      forms::SetElidedText(about->lblDataOutPath1, basCommon::DataOutPath + QString(n, c), Qt::ElideMiddle);
+      ASSERT_EQ(CutTexts(about).join("; ").toStdString(), "") << n << " x " << c.toLatin1();
+    }
+  }
+  forms::SetElidedText(about->lblDataOutPath1, basCommon::DataOutPath, Qt::ElideMiddle);
   about->cmdPrint->click();
   ASSERT_EQ(printed.size(), 11);
   EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + basCommon::DataOutPath);
