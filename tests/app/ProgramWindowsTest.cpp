@@ -7,6 +7,7 @@
 
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
+#include "ProgramWindowsEnd.h"
 #include "TextFit.h"
 #include "forms/Forms.h"
 #include "hotsync/MainSyncDisplay.h"
@@ -26,13 +27,7 @@ class ProgramWindows : public ::testing::Test {
  protected:
   explicit ProgramWindows(int pathLength = 0) : pf(true, pathLength) {}
   void SetUp() override { RegisterProgramWindows(); }
-  void TearDown() override {
-    if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
-    forms::UnloadAllExcept({});
-    forms::EndAllWaits();
-    startup::ReleaseProgramLock();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { EndProgramWindows(); }
   frmMain1* Start() {
     frmMain1* w = forms::Load<frmMain1>();
     return w && !w->Ended() ? w : nullptr;

@@ -14,6 +14,7 @@
 #include "../shell/ShellFixture.h"
 #include "../storage/ServiceHooks.h"
 #include "ProgramFolder.h"
+#include "ProgramWindowsEnd.h"
 #include "Waits.h"
 #include "forms/Forms.h"
 #include "forms/MainWidgets.h"
@@ -50,13 +51,7 @@ void ExpectSharp(const QPixmap& pm, QSize shown, const std::string& what) {
 class AtTheScreensRatio : public ::testing::Test {
  protected:
   void SetUp() override { RegisterProgramWindows(); }
-  void TearDown() override {
-    if (frmMain1* w = forms::Find<frmMain1>()) w->Unload();
-    forms::UnloadAllExcept({});
-    forms::EndAllWaits();
-    startup::ReleaseProgramLock();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { EndProgramWindows(); }
   ProgramFolder pf;
   ServiceHooks hooks;
 };

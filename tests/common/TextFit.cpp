@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -123,9 +124,13 @@ QStringList CutTexts(QWidget* window) {
   return out;
 }
 
-// CutTexts on every page of the window's tab controls in turn.
-QStringList CutTextsOnEveryPage(QWidget* window) {
-  QStringList out = CutTexts(window);
+namespace {
+
+// check over the window, then over each other enabled page of its tab
+// controls shown in turn (check is given that page), each new fault marked
+// with its page's title.
+QStringList OnEveryPage(QWidget* window, const std::function<QStringList(QWidget* page)>& check) {
+  QStringList out = check(window);
   for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
     if (!tabs->isVisibleTo(window)) continue;
     const int was = tabs->currentIndex();
@@ -133,13 +138,18 @@ QStringList CutTextsOnEveryPage(QWidget* window) {
       if (i == was || !tabs->isTabEnabled(i)) continue;
       tabs->setCurrentIndex(i);
       QCoreApplication::processEvents();
-      for (const QString& c : CutTexts(tabs->widget(i)))
+      for (const QString& c : check(tabs->widget(i)))
         if (!out.contains(c)) out << tabs->tabText(i) + QStringLiteral(": ") + c;
     }
     tabs->setCurrentIndex(was);
   }
   return out;
 }
+
+}  // namespace
+
+// CutTexts on every page of the window's tab controls in turn.
+QStringList CutTextsOnEveryPage(QWidget* window) { return OnEveryPage(window, CutTexts); }
 
 
 int TitleRoom(const QWidget* window) {
@@ -344,24 +354,12 @@ QStringList ClippedFrames(QWidget* window) {
 }
 
 QStringList LayoutFaultsOnEveryPage(QWidget* window) {
-  auto faults = [window] {
+  // A page's controls can cover or clip what lies outside it: the whole
+  // window is looked at with each page shown.
+  return OnEveryPage(window, [window](QWidget*) {
     QStringList out;
     for (const QString& o : OverlappingTexts(window)) out << QStringLiteral("overlapping: ") + o;
     out << CoveredTexts(window) << ClippedFrames(window);
     return out;
-  };
-  QStringList out = faults();
-  for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-    if (!tabs->isVisibleTo(window)) continue;
-    const int was = tabs->currentIndex();
-    for (int i = 0; i < tabs->count(); ++i) {
-      if (i == was || !tabs->isTabEnabled(i)) continue;
-      tabs->setCurrentIndex(i);
-      QCoreApplication::processEvents();
-      for (const QString& c : faults())
-        if (!out.contains(c)) out << tabs->tabText(i) + QStringLiteral(": ") + c;
-    }
-    tabs->setCurrentIndex(was);
-  }
-  return out;
+  });
 }
