@@ -82,6 +82,54 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCustomersFromCsv)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// Items with prices as an office's price list has them: from a few cents to
+// thousands, with no, one or two decimals, so the price field's numbers vary.
+QByteArray Items(int n) {
+  QByteArray out = "Code,Description,Price\r\n";
+  out.reserve(qsizetype(n) * 40);
+  quint32 x = 2463534242u;
+  for (int i = 0; i < n; ++i) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    const quint32 cents = x % (x & 1 ? 500000u : 5000u);
+    QByteArray price = QByteArray::number(cents / 100);
+    if (x & 2) price += "." + QByteArray::number(cents % 100).rightJustified(2, '0');
+    else if (x & 4) price += "." + QByteArray::number(cents % 10);
+    out += "IT" + QByteArray::number(i) + ",Part " + QByteArray::number(x % 9973) + " size " +
+           QByteArray::number(x % 40) + "," + price + "\r\n";
+  }
+  return out;
+}
+
+// The same for the item table, whose price is a number field.
+void BM_ImportItemsFromCsv(benchmark::State& state) {
+  QTemporaryDir dir;
+  basCommon::SetFolderPaths(dir.path() + QStringLiteral("/"));
+  basCommon::SetMessageHook([](const QString&, basCommon::MsgIcon, const QString&) {});
+  QDir().mkpath(basCommon::DBFPath);
+  QDir().mkpath(basCommon::DataInPath);
+  const int n = int(state.range(0));
+  const QString live = basCommon::DBFPath + QStringLiteral("KEMITEM.DBF");
+  if (!QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMITEM.DBF"), live) ||
+      !Write(basCommon::DataInPath + QStringLiteral("Items.csv"), Items(n)))
+    return state.SkipWithError("cannot write the files");
+  import::ImportSettings s;
+  s.tablePath = live;
+  s.dataFilePath = basCommon::DataInPath + QStringLiteral("Items.csv");
+  s.delimiter = import::Delimiter::Csv;
+  s.startLine = QStringLiteral("2");
+  s.fields = {QStringLiteral("I_SEARCH; I_ITEMCODE"), QStringLiteral("I_DESC1"), QStringLiteral("I_PRICE")};
+  s.endMessage = false;
+  import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+  for (auto _ : state) {
+    import::ImportEngine e(s);
+    e.ImportDataFile();
+    if (e.ImportMismatch != 0 || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
+  }
+  basCommon::SetMessageHook({});
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ImportItemsFromCsv)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // What cp of the CSV costs on this machine: the import's floor.
 void BM_CopyCsv(benchmark::State& state) {
   QTemporaryDir dir;

@@ -34,11 +34,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "import/LineSplit.h"
+#include "storage/Messages.h"
+
 class DBFEdit;
 
 namespace import {
-
-enum class Delimiter { CsvQuotes, Csv, Tab };
 
 struct ImportSettings {
   QString tablePath;     // the live table, DBFPath & KEMCUST.DBF / KEMITEM.DBF
@@ -58,6 +59,20 @@ struct ImportSettings {
   QString traceName = QStringLiteral("frmImport1");
 };
 
+// What a run has to tell the operator: at most one message, and whether the
+// table was replaced (the System Summary's counts then change).
+struct Report {
+  int messageId = 0;  // the message's own string (the end message's: 14003); 0 for none
+  QString text;       // the whole message as shown; empty when there is none
+  basCommon::MsgIcon icon = basCommon::MsgIcon::None;
+  bool tableReplaced = false;
+};
+
+// The run's parts, in ImportEngine.cpp.
+struct Lines;
+struct LineValues;
+struct RecordPlan;
+
 class ImportEngine {
  public:
   explicit ImportEngine(ImportSettings settings);
@@ -65,8 +80,8 @@ class ImportEngine {
   ImportEngine(const ImportEngine&) = delete;
   ImportEngine& operator=(const ImportEngine&) = delete;
 
-  // Runs the import. The results below say what became of it.
-  void ImportDataFile();
+  // Runs the import. The report, and the results below, say what became of it.
+  Report ImportDataFile();
 
   // -1 when the run was refused (the table is as it was); the caller
   // clears it.
@@ -92,12 +107,20 @@ class ImportEngine {
   static bool FieldNames(const QString& tablePath, QStringList* names);
   // The non-empty lines of a data file; false when it cannot be read.
   static bool CountLines(const QString& path, qint32* total);
-  // Splits one line as the import does; false when a quoted value is still
-  // open at the end of the line.
+  // Splits one line as the import does (import::SplitLine); false when a
+  // quoted value is still open at the end of the line.
   static bool SplitLine(const QString& line, Delimiter delimiter, QStringList* values);
 
  private:
-  bool Refuse(const QString& message, const QString& why = QString());
+  bool Refuse(int messageId, const QString& message, const QString& why = QString());
+  bool TemplateFillsTable();
+  bool ReachFirstDataLine(Lines& lines, qsizetype first, qint32* firstLineColumns);
+  bool ImportLines(Lines& lines, qint32 firstLineColumns);
+  bool AcceptLine(Lines& lines, qint32 firstLineColumns, const RecordPlan& plan, LineValues* split);
+  bool MakeRecord(const RecordPlan& plan, const Lines& lines, LineValues& split, char* record);
+  bool ReplaceLive(const QString& live);
+  Report EndReport();
+  Report report_;
   ImportSettings s_;
   DBFEdit* table_ = nullptr;
   QString workPath_;

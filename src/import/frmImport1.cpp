@@ -25,6 +25,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "shell/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -142,7 +143,11 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   cmdOK->setDefault(true);
   cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 14041);
   cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
+  PlaceControls();
+  ConnectControls();
+}
 
+void frmImport1::PlaceControls() {
   // Places in twips: a narrow left column, the preview at the top right,
   // the lists and their buttons below, the hint, then the bottom row.
   screen::Place(lblSettings, 120, 120, 1935, 255);
@@ -176,7 +181,9 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdCancel, 5250, 6540, 1095, 375);
   screen::Place(cmdHelp, 6450, 6540, 1095, 375);
   setFixedSize(screen::ToPixels(7665), screen::ToPixels(7080));
+}
 
+void frmImport1::ConnectControls() {
   connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
   connect(cboSettings, &QComboBox::editTextChanged, this, [this] { CheckSaveSettings(); });
   connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this,
@@ -601,7 +608,7 @@ void frmImport1::cmdOK_Click() {
   s.lineTotal = LineTotal;
   s.progress = [this](int v) { pgbProgress->setValue(v); };
   engine_ = std::make_unique<import::ImportEngine>(s);
-  engine_->ImportDataFile();
+  ShowReport(engine_->ImportDataFile());
   ImportMismatch = engine_->ImportMismatch;
   engine_.reset();
   if (!hold.Alive()) return;
@@ -614,6 +621,11 @@ void frmImport1::cmdOK_Click() {
     return;
   }
   cmdCancel_Click();
+}
+
+void frmImport1::ShowReport(const import::Report& report) {
+  if (report.tableReplaced) basCommon::ShowSystemSummary();
+  if (!report.text.isEmpty()) basCommon::ShowMessage(report.text, report.icon);
 }
 
 void frmImport1::cmdCancel_Click() {

@@ -32,6 +32,7 @@ class QTextEdit;
 
 namespace import {
 class ImportEngine;
+struct Report;
 }
 
 class frmImport1 : public Form {
@@ -43,6 +44,10 @@ class frmImport1 : public Form {
 
   // The literal value question (the system input box); tests answer it.
   static std::function<QString(const QString& prompt)>& InputBox();
+  // Shows what an import run reports: the System Summary's counts after a
+  // replaced table, then its message. The QuickButton import shows its
+  // runs so too.
+  static void ShowReport(const import::Report& report);
 
   QLabel* lblSettings = nullptr;
   QComboBox* cboSettings = nullptr;
@@ -118,6 +123,8 @@ class frmImport1 : public Form {
   bool Used(const QString& field) const;
   QString TemplatePath(const QString& name, bool forWriting) const;
   void SetButtonsEnabled(bool enabled);
+  void PlaceControls();
+  void ConnectControls();
 
   std::unique_ptr<import::ImportEngine> engine_;
   forms::ImportRequest request_;

@@ -11,6 +11,7 @@
 
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
+#include "import/frmImport1.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -196,7 +197,7 @@ bool frmQBImport::RunRow(int row) {
   s.traceName = QString::fromLatin1(kName);
 
   import::ImportEngine engine(s);
-  engine.ImportDataFile();
+  frmImport1::ShowReport(engine.ImportDataFile());
   if (basCommon::IsSet(engine.ImportMismatch)) {
     engine.ImportMismatch = 0;
     SetRowIcon(row, kCross);

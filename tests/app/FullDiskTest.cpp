@@ -22,6 +22,7 @@
 #include "export/AfterExport.h"
 #include "hotsync/AppendMerge.h"
 #include "import/ImportEngine.h"
+#include "import/frmImport1.h"
 #include "maintenance/BackupList.h"
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
@@ -133,7 +134,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            s.fields = QStringList{"C_CODE", "C_NAME"};
            import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
            import::ImportEngine e(s);
-           e.ImportDataFile();
+           frmImport1::ShowReport(e.ImportDataFile());
            return Ran{e.ImportMismatch == 0, Said()};
          }},
         {"export with emptying", false,

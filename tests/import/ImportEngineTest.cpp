@@ -44,7 +44,7 @@ class Engine : public ImportTest {
     ImportSettings s = Customers(QStringLiteral("old.csv"), Delimiter::Csv, {"C_CODE", "C_NAME"});
     DataFile(QStringLiteral("old.csv"), "K1,Kim\r\nK2,Kay\r\n");
     ImportEngine e(s);
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     ASSERT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"K1", "K2"}));
     messages.clear();
   }
@@ -55,7 +55,7 @@ TEST_F(Engine, TheExampleTemplateFillsOneCustomer) {
   DataFile(QStringLiteral("Cust.csv"), "Code,Skip,Name\r\n\"A1\",\"x, y\",Bob\r\n");
   ImportEngine e(Customers(QStringLiteral("Cust.csv"), Delimiter::CsvQuotes, {"C_SEARCH; C_CODE", "Ignore", "C_NAME"},
                            {"C_PAYTERMS = COD"}, QStringLiteral("2")));
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_EQ(e.ImportMismatch, 0);
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_PAYTERMS", "C_PHONE"}),
             QStringList({"A1|A1|Bob|COD|"}));
@@ -83,7 +83,7 @@ TEST_F(Engine, RefusedRunsLeaveTheTableByteForByte) {
     SCOPED_TRACE(c.file + std::string(" ") + c.startLine);
     messages.clear();
     ImportEngine e(Customers(QLatin1String(c.file), Delimiter::Csv, c.fields, {}, QLatin1String(c.startLine)));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(e.ImportMismatch, -1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(LoadResString(c.message))) << messages[0].toStdString();
@@ -91,7 +91,7 @@ TEST_F(Engine, RefusedRunsLeaveTheTableByteForByte) {
   }
   // Three entries for three columns go on.
   ImportEngine ok(Customers(QStringLiteral("three.csv"), Delimiter::Csv, {"C_CODE", "C_NAME", "Ignore"}));
-  ok.ImportDataFile();
+  frmImport1::ShowReport(ok.ImportDataFile());
   EXPECT_EQ(ok.ImportMismatch, 0);
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b", "d|e"}));
 }
@@ -103,7 +103,7 @@ TEST_F(Engine, AnEmptyDataFileImportsNothingAndKeepsTheTable) {
     messages.clear();
     DataFile(QStringLiteral("empty.csv"), bytes);
     ImportEngine e(Customers(QStringLiteral("empty.csv"), Delimiter::Csv, {"C_CODE"}, {}, QStringLiteral("2")));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(e.ImportMismatch, 0);
     EXPECT_EQ(messages, QStringList({"0 of 0 lines successfully imported!"}));
     EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
@@ -119,7 +119,7 @@ TEST_F(Engine, FailedLinesAddNoRecordAndAreCountedApart) {
   QList<int> progress;
   s.progress = [&](int v) { progress << v; };
   ImportEngine e(s);
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_EQ(messages, QStringList({"8 of 10 lines successfully imported!\r\n" + LoadResString(14075).arg(2)}));
   // The count ends no sentence by itself ("...: 2."), where it would read as
   // the first item of a numbered list.
@@ -148,7 +148,7 @@ TEST_F(Engine, ALineWithANulByteFailsLikeAnyFailedLine) {
     messages.clear();
     DataFile(QStringLiteral("nul.csv"), c.bytes);
     ImportEngine e(Customers(QStringLiteral("nul.csv"), c.d, codeName));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(messages, QStringList({"2 of 3 lines successfully imported!\r\n" + LoadResString(14075).arg(1)}))
         << int(c.d);
     EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"A1|Ann", "C3|Cy"})) << int(c.d);
@@ -180,7 +180,7 @@ TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
     s.endMessage = window;
     ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
     ImportEngine e(s);
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(Records(Table("KEMITEM.DBF"), {"I_ITEMCODE", "I_PRICE"}),
               QStringList({"A1|1234.50", "A2|12.5", "A4|1000000.00", "A6|"}));
     EXPECT_EQ(e.LinesRead, 7);
@@ -225,7 +225,7 @@ TEST_F(Engine, PricesGiveTheBytesWriteDataGives) {
   s.delimiter = Delimiter::Csv;
   s.fields = QStringList{"I_ITEMCODE", "I_PRICE"};
   ImportEngine e(s);
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   DBFEdit t;
   ASSERT_TRUE(t.FileOpen(Table("KEMITEM.DBF")));
   QStringList got;
@@ -242,10 +242,10 @@ TEST_F(Engine, PricesGiveTheBytesWriteDataGives) {
 TEST_F(Engine, QuotedCommasCountOnlyUnderCsvQuotes) {
   DataFile(QStringLiteral("q.csv"), "a,b\r\n\"c, d\",e\r\n");
   ImportEngine csv(Customers(QStringLiteral("q.csv"), Delimiter::Csv, codeName));
-  csv.ImportDataFile();
+  frmImport1::ShowReport(csv.ImportDataFile());
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b"}));
   ImportEngine quotes(Customers(QStringLiteral("q.csv"), Delimiter::CsvQuotes, codeName));
-  quotes.ImportDataFile();
+  frmImport1::ShowReport(quotes.ImportDataFile());
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b", "c, d|e"}));
 }
 
@@ -295,7 +295,7 @@ TEST_F(Engine, DoubledQuotesInQuotedValuesAreStoredAsOneQuote) {
   for (const QByteArray& e_acute : {QByteArray("\xE9"), QByteArray("\xC3\xA9")}) {
     DataFile(QStringLiteral("q.csv"), QByteArray(lines).replace('@', e_acute));
     ImportEngine e(Customers(QStringLiteral("q.csv"), Delimiter::CsvQuotes, {"C_CODE", "C_NAME", "C_CITY"}));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE", "C_NAME", "C_CITY"}),
               QStringList({"C1|Smith, \"Big\" Joe's Diner|Springfield", QString::fromUtf8("C2|\"Quoted\" Caf\xC3\xA9|Town"),
                            "C3|Joe's \"Big\" Diner|Here", "C4|size 5\",10\" long|There", "C6|\"|x"}))
@@ -310,7 +310,7 @@ TEST_F(Engine, ColumnsLiteralsAndMissingValuesFillTheirFields) {
   DataFile(QStringLiteral("m.txt"), "A1,Ann,S1\nA2,Bob,\nA3,Cy\n\n");
   ImportEngine e(Customers(QStringLiteral("m.txt"), Delimiter::Csv, {"C_SEARCH; C_CODE; C_NOSUCH; ", "c_name", "C_STCODE"},
                            {"C_STCODE = TX", "C_SHIPVIA = Truck", "C_SHIPVIA = Van", "C_NOSUCH = 1", "no equals"}));
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_STCODE", "C_SHIPVIA"}),
             QStringList({"A1|A1|Ann|S1|Van", "A2|A2|Bob||Van", "A3|A3|Cy||Van"}));
   EXPECT_EQ(messages, QStringList({"3 of 3 lines successfully imported!"}));
@@ -319,7 +319,7 @@ TEST_F(Engine, ColumnsLiteralsAndMissingValuesFillTheirFields) {
 TEST_F(Engine, LiteralsAloneGiveOneRecordPerDataLine) {
   DataFile(QStringLiteral("l.txt"), "x\ty\r\n\r\n \r\nz\r\n");
   ImportEngine e(Customers(QStringLiteral("l.txt"), Delimiter::Tab, {}, {"C_CODE = K", "C_PAYTERMS = COD"}));
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   // A line of one blank is not empty.
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE", "C_PAYTERMS"}), QStringList({"K|COD", "K|COD", "K|COD"}));
 }
@@ -342,7 +342,7 @@ TEST_F(Engine, ATemplateThatFillsNoFieldOrNotTheKeyIsRefusedBeforeTheTableIsTouc
     SCOPED_TRACE(c.fields.join(QLatin1Char('|')).toStdString());
     messages.clear();
     ImportEngine e(Customers(QStringLiteral("two.csv"), Delimiter::Csv, c.fields, c.literals));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(e.ImportMismatch, -1);
     const QString text = LoadResString(c.message);
     EXPECT_EQ(messages, QStringList({c.message == 14081 ? text.arg("C_CODE") : text}));
@@ -353,11 +353,11 @@ TEST_F(Engine, ATemplateThatFillsNoFieldOrNotTheKeyIsRefusedBeforeTheTableIsTouc
   items.tablePath = Table("KEMITEM.DBF");
   messages.clear();
   ImportEngine noCode(items);
-  noCode.ImportDataFile();
+  frmImport1::ShowReport(noCode.ImportDataFile());
   EXPECT_EQ(messages, QStringList({LoadResString(14081).arg("I_ITEMCODE")}));
   items.fields = {"I_SEARCH; I_ITEMCODE", "I_DESC1"};
   ImportEngine withCode(items);
-  withCode.ImportDataFile();
+  frmImport1::ShowReport(withCode.ImportDataFile());
   EXPECT_EQ(withCode.ImportMismatch, 0);
   EXPECT_EQ(Records(Table("KEMITEM.DBF"), {"I_ITEMCODE", "I_DESC1"}), QStringList({"a|b", "c|d"}));
 }
@@ -377,7 +377,7 @@ TEST_F(Engine, Utf8FilesWithOrWithoutAByteOrderMarkAndAnsiFilesReadAlike) {
   for (const auto& c : cases) {
     DataFile(QStringLiteral("u.csv"), c.bytes);
     ImportEngine e(Customers(QStringLiteral("u.csv"), Delimiter::Csv, codeName));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     const QStringList expected =
         c.name ? QStringList{QStringLiteral("C1|") + QString::fromUtf8(c.name)}
                : QStringList{QString::fromUtf8("C1|Caf\xC3\xA9"), QString::fromUtf8("C2|Caf\xC3\x83\xC2\xA9")};
@@ -393,7 +393,7 @@ TEST_F(Engine, ALetterTheTablesCannotHoldFailsItsLineAndIsNamed) {
            "C3,x,\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"
            "C4,x,smile \xF0\x9F\x98\x80\r\n");
   ImportEngine e(Customers(QStringLiteral("pl.csv"), Delimiter::Csv, {"C_CODE", "Ignore", "C_NAME"}));
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName),
             QStringList({QString::fromUtf8("C1|Caf\xC3\xA9"), QString::fromUtf8("C2|Caf\xC3\xA9")}));
   EXPECT_EQ(e.LinesFailed, 2);
@@ -411,7 +411,7 @@ TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
   ASSERT_TRUE(QDir().mkpath(Table("KEMCUST.DBF") + ".imp/x"));
   DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
   ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_EQ(e.ImportMismatch, -1);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
@@ -441,7 +441,7 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   };
   ImportEngine e(s);
   running = &e;
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   limit.reset();
   EXPECT_EQ(e.ImportMismatch, -1);
   ASSERT_EQ(messages.size(), 1);
@@ -478,7 +478,7 @@ TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
     };
     ImportEngine e(s);
     running = &e;
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     refusal.reset();
     EXPECT_EQ(e.ImportMismatch, -1);
     EXPECT_EQ(e.LinesFailed, 0);
@@ -492,19 +492,38 @@ TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
   }
 }
 
-TEST_F(Engine, ATableCountingFarMoreRecordsThanItHoldsIsReportedAndKept) {
+// A header whose record count does not match the records the file holds,
+// counting far more than there are or fewer than the whole records there:
+// the run is refused with the reason, and the table and its folder stay as
+// they were.
+TEST_F(Engine, ATableWhoseCountIsDamagedIsReportedAndKept) {
   TwoCustomers();
-  QByteArray damaged = ReadAll(Table("KEMCUST.DBF"));
-  damaged.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
-  ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
+  const QByteArray two = ReadAll(Table("KEMCUST.DBF"));
+  const struct {
+    const char* name;
+    qsizetype at;  // the count's bytes replaced from here
+    QByteArray count;
+    const char* reason;  // in the message
+  } cases[] = {
+      {"counting far more than it holds", 4, QByteArray("\xff\xff\xff\x7f", 4), "damaged"},
+      {"counting one of its two records", 4, QByteArray("\x01", 1), "whole records"},
+  };
   DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
-  ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
-  e.ImportDataFile();
-  EXPECT_EQ(e.ImportMismatch, -1);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
-  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray damaged = two;
+    damaged.replace(c.at, c.count.size(), c.count);
+    ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
+    messages.clear();
+    ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
+    frmImport1::ShowReport(e.ImportDataFile());
+    EXPECT_EQ(e.ImportMismatch, -1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QLatin1String(c.reason))) << messages[0].toStdString();
+    EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
+    EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
+  }
 }
 
 TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
@@ -513,7 +532,7 @@ TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
   s.endMessage = false;
   s.traceName = QStringLiteral("frmQBImport");
   ImportEngine e(s);
-  e.ImportDataFile();
+  frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(e.LinesRead, 3);
   EXPECT_EQ(basCommon::ErrorCount, 1);
@@ -559,7 +578,7 @@ TEST_F(Engine, AnImportOverRecordsWritesWhatAnImportIntoThePackedEmptyTableWrite
     for (int run = 0; run < 2; ++run) {
       ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), run == 0 ? c.table : ReadAll(packed)));
       ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
-      e.ImportDataFile();
+      frmImport1::ShowReport(e.ImportDataFile());
       EXPECT_EQ(e.ImportMismatch, 0);
       results[run] = ReadAll(Table("KEMCUST.DBF"));
     }
@@ -567,21 +586,6 @@ TEST_F(Engine, AnImportOverRecordsWritesWhatAnImportIntoThePackedEmptyTableWrite
     EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"N1", "N2"}));
   }
   QFile::remove(packed);
-}
-
-TEST_F(Engine, ATableHoldingRecordsBeyondItsCountIsReportedAndKept) {
-  TwoCustomers();
-  QByteArray damaged = ReadAll(Table("KEMCUST.DBF"));
-  damaged[4] = 1;  // counts one of its two records
-  ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), damaged));
-  DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
-  ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
-  e.ImportDataFile();
-  EXPECT_EQ(e.ImportMismatch, -1);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("whole records"))) << messages[0].toStdString();
-  EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), damaged);
-  EXPECT_FALSE(QFile::exists(Table("KEMCUST.DBF") + ".imp"));
 }
 
 // Records beyond the count are refused whatever the count, a count of 0
@@ -598,7 +602,7 @@ TEST_F(Engine, RecordsBeyondTheCountAreRefusedUnderTheTablesOwnNameWhateverItCou
     messages.clear();
     DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
     ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_EQ(e.ImportMismatch, -1) << int(counted);
     ASSERT_EQ(messages.size(), 1) << int(counted);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF holds 2 whole records but its header counts %1")

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
+#include "import/frmImport1.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"

@@ -94,7 +94,7 @@ class Streaming : public ImportTest {
     messages.clear();
     EXPECT_TRUE(ImportEngine::CountLines(s.dataFilePath, &s.lineTotal));
     ImportEngine e(s);
-    e.ImportDataFile();
+    frmImport1::ShowReport(e.ImportDataFile());
     const QByteArray results = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                                    .arg(e.ImportMismatch)
                                    .arg(e.LinesRead)
