@@ -75,6 +75,20 @@ void BM_SortCustFile(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// The usual case: a table its last sort left in order, found so and left
+// as it is.
+void BM_SortCustFileInOrder(benchmark::State& state) {
+  Folder folder;
+  tableprep::QuietProgress quiet;
+  tableprep::PrepHost host;
+  host.progress = &quiet;
+  const QString path = folder.Put("KEMCUST.DBF", MakeTable(CustFields(), int(state.range(0))));
+  if (!tableprep::SortCustFile(path, host).ok) return state.SkipWithError("sort failed");
+  for (auto _ : state)
+    if (!tableprep::SortCustFile(path, host).ok) state.SkipWithError("sort failed");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_SortItemFileAndIndex(benchmark::State& state) {
   Folder folder;
   const QByteArray table = MakeTable(ItemFields(), int(state.range(0)));
@@ -96,6 +110,7 @@ void BM_SortItemFileAndIndex(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SortCustFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortCustFileInOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortItemFileAndIndex)
     ->Arg(10000)
     ->Arg(100000)
