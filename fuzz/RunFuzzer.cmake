@@ -5,6 +5,8 @@ if(NOT EXISTS ${FUZZER})
 endif()
 file(MAKE_DIRECTORY ${WORK}/corpus)
 file(GLOB seeds ${SEEDS}/*.DBF ${SEEDS}/*.ini ${SEEDS}/*.ust ${SEEDS}/*.uhs)
+file(GLOB text_seeds ${SEEDS}/*.csv ${SEEDS}/*.txt)
+list(APPEND seeds ${text_seeds})
 file(COPY ${seeds} DESTINATION ${WORK}/seeds)
 execute_process(
   COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
