@@ -103,8 +103,8 @@ struct Source {
     if (const char* named = std::getenv("KEM_BENCH_TABLE"); named && *named) {
       QFile f(QString::fromLocal8Bit(named));
       if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-      DbfHeaderInfo h;
-      if (!ReadDbfHeader(bytes, &h, nullptr) || h.recordCount != n) bytes.clear();
+      dbf::Header h;
+      if (!ReadDbfHeader(bytes, &h, nullptr) || h.count != n) bytes.clear();
       if (!bytes.isEmpty() && someDeleted)
         for (qint64 r = 9; r < n; r += 10) bytes[h.headerLength + r * h.recordLength] = '*';
     }
@@ -338,13 +338,13 @@ QByteArray TotalsTable(int n) {
   QFile f(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMTOTALPC.DBF"));
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray t = f.readAll();
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return {};
   t.truncate(h.headerLength);
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   for (int r = 0; r < n; ++r) {
     t += ' ';
-    for (const DbfFieldDef& fd : h.fields) {
+    for (const DbfFieldDef& fd : FieldDefs(h)) {
       const QByteArray v = fd.type == 'N' ? QByteArray::number(r % 977) : "EVENT" + QByteArray::number(r);
       t += v.left(fd.length).leftJustified(fd.length, ' ');
     }

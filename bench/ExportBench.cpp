@@ -109,7 +109,7 @@ QByteArray Table(const char* name, int n, Value value) {
   QFile f(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + QLatin1String(name));
   if (!f.open(QIODevice::ReadOnly)) return {};
   const QByteArray empty = f.readAll();
-  DbfHeaderInfo info;
+  dbf::Header info;
   QString error;
   if (!ReadDbfHeader(empty, &info, &error)) return {};
   QByteArray t = empty.left(info.headerLength);
@@ -118,7 +118,7 @@ QByteArray Table(const char* name, int n, Value value) {
   QByteArray rec;
   for (int r = 0; r < n; ++r) {
     rec = " ";
-    for (const DbfFieldDef& d : info.fields) {
+    for (const DbfFieldDef& d : FieldDefs(info)) {
       const QByteArray v = value(d.name, r).left(d.length);
       rec += d.type == 'N' ? v.rightJustified(d.length) : v.leftJustified(d.length);
     }

@@ -30,7 +30,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 // field at byte offset `at` (1-based within the record) holds value.
 QByteArray Filled(const char* table, int n, int at = 0, const QByteArray& value = {}) {
   QByteArray t = Installed(table);
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return {};
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   QByteArray rec(h.recordLength, ' ');
@@ -43,10 +43,10 @@ QByteArray Filled(const char* table, int n, int at = 0, const QByteArray& value 
 
 // Byte offset of a field within a record (the flag is byte 0).
 int OffsetOf(const char* table, const char* field) {
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(Installed(table), &h, nullptr)) return 0;
   int at = 1;
-  for (const DbfFieldDef& f : h.fields) {
+  for (const DbfFieldDef& f : FieldDefs(h)) {
     if (f.name == QLatin1String(field)) return at;
     at += f.length;
   }
@@ -105,9 +105,9 @@ void BM_StructureCopy(benchmark::State& state) {
   const QString live = basCommon::DBFPath + QStringLiteral("KEMCUST.DBF");
   const QString target = basCommon::DBFPath + QStringLiteral("NEWCUST.DBF");
   if (!Write(live, Filled("KEMCUST.DBF", n))) return state.SkipWithError("cannot write the customers");
-  DbfHeaderInfo h;
+  dbf::Header h;
   ReadDbfHeader(Installed("KEMCUST.DBF"), &h, nullptr);
-  QList<DbfFieldDef> fields = h.fields;
+  QList<DbfFieldDef> fields = FieldDefs(h);
   fields.prepend({QStringLiteral("C_NEWFLD"), 'C', 12, 0});
   const QByteArray structure = BuildEmptyTable(fields);
   for (auto _ : state) {

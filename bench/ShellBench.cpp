@@ -31,11 +31,11 @@ bool Write(const QString& path, const QByteArray& bytes) {
 // id is lastId.
 QByteArray PCTotals(int n, const QByteArray& lastId) {
   QByteArray t = Installed("KEMTOTALPC.DBF");
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return {};
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   QList<int> at{1};
-  for (const DbfFieldDef& f : h.fields) at << at.last() + f.length;
+  for (const DbfFieldDef& f : FieldDefs(h)) at << at.last() + f.length;
   QByteArray rec(h.recordLength, ' ');
   auto put = [&](int field, const QByteArray& v) { rec.replace(at[field - 1], v.size(), v); };
   put(1, "12");

@@ -39,12 +39,12 @@ bool WriteCustomers(const QString& path, int n) {
   QFile in(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMCUST.DBF"));
   if (!in.open(QIODevice::ReadOnly)) return false;
   QByteArray t = in.readAll();
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return false;
   if (t.endsWith('\x1A')) t.chop(1);
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   QList<int> at{1};
-  for (const DbfFieldDef& f : h.fields) at << at.last() + f.length;
+  for (const DbfFieldDef& f : FieldDefs(h)) at << at.last() + f.length;
   t.reserve(t.size() + qsizetype(n) * h.recordLength);
   for (int r = 0; r < n; ++r) {
     QByteArray rec(h.recordLength, ' ');

@@ -292,6 +292,10 @@ void frmHHInstall::LayOutTitleBars() {
 
 frmHHInstall::~frmHHInstall() = default;
 
+frmHHInstall::ProgressAnchor frmHHInstall::HotSyncProgressAnchor() const {
+  return {fr4->pos(), QPoint(screen::LeftOf(picMatrix), screen::TopOf(picMatrix))};
+}
+
 QString frmHHInstall::Proc(const char* name) const { return QStringLiteral("frmHHInstall:") + QLatin1String(name); }
 
 void frmHHInstall::Form_Load() {
@@ -909,6 +913,12 @@ void frmHSID::cmdOK_Click() {
   basCommon::SelectedHSUser = cboUser->currentText();
   basCommon::ChildFormOpen = 0;
   Unload();
+}
+
+void frmHSID::ChooseFromUsers(const QStringList& users, QWidget* owner) {
+  cboUser->addItems(users);
+  cboUser->setCurrentIndex(0);
+  Show(Form::Modal, owner);
 }
 
 void frmHSID::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }

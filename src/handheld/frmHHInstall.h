@@ -8,6 +8,7 @@
 // them, Edit opens the links editor. Opened from the main window's "Install
 // Handheld" and, for the demonstration install, its QuickStart label and
 // the Quick Start guide (an InstallRequest with DemoInstall).
+#include <QPoint>
 #include <QStringList>
 
 #include "forms/Forms.h"
@@ -108,6 +109,15 @@ class frmHHInstall : public Form {
   // The downloads the handler queued in the last live HotSync.
   QStringList LiveQueued() const { return liveQueued_; }
 
+  // Where the HotSync progress window goes over this window while an
+  // install waits: the status frame's top left on the window (pixels) and
+  // the matrix title bar's within the frame (twips).
+  struct ProgressAnchor {
+    QPoint frame;
+    QPoint titleBar;
+  };
+  ProgressAnchor HotSyncProgressAnchor() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void Form_Load() override;
@@ -143,8 +153,9 @@ class frmHHInstall : public Form {
   bool demoInstall_ = false; // opened for the demonstration install
 };
 
-// The HotSync user chooser: the opener fills cboUser and shows it modal;
-// OK leaves the choice in SelectedHSUser.
+// The HotSync user chooser: the opener hands it the users to choose from
+// (ChooseFromUsers), which shows it modal; OK leaves the choice in
+// SelectedHSUser, closing it without OK leaves that as it was.
 class frmHSID : public Form {
   Q_OBJECT
  public:
@@ -167,12 +178,18 @@ class frmHSID : public Form {
   QLabel* aniHSWait = nullptr;
   QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
-  QComboBox* cboUser = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
   void cmdOK_Click();
 
+  // Offers users, the first chosen, and waits modal over owner until the
+  // operator closes the window.
+  void ChooseFromUsers(const QStringList& users, QWidget* owner);
+
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+
+ private:
+  QComboBox* cboUser = nullptr;
 };

@@ -39,7 +39,7 @@ struct UploadPlan {
   bool backupNeeded = false;
   QList<Transfer> transfers;  // the chosen tables that exist in DBFPath
   // The first table of Orders, Audits or Handheld Totals was queued: the
-  // engine's Label1, Label2 or Label3 becomes "Y".
+  // engine counts that group uploaded (AppendGroups).
   bool label1 = false, label2 = false, label3 = false;
 };
 

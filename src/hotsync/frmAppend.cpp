@@ -40,26 +40,9 @@ int BoxValue(const Form* form, const char* name) {
   return 0;
 }
 
-QString LabelCaption(const Form* form, const char* name) {
-  const auto* l = form->findChild<const QLabel*>(QString::fromLatin1(name));
-  return l ? l->text() : QString();
-}
 }  // namespace
 
-AppendGroups AppendGroups::FromEngineLabels(const QString& label1, const QString& label2,
-                                            const QString& label3) {
-  const QLatin1String y("Y");
-  return {label1 == y, label2 == y, label3 == y};
-}
-
-AppendGroups AppendGroups::FromUploadBoxes(int chkOrHdr, int chkAudtH, int chkAudHH) {
-  return {chkOrHdr == 1, chkAudtH == 1, chkAudHH == 1};
-}
-
 AppendGroups SelectedAppendGroups() {
-  if (const Form* sync = forms::Find(QStringLiteral("frmMainSync")))
-    return AppendGroups::FromEngineLabels(LabelCaption(sync, "Label1"), LabelCaption(sync, "Label2"),
-                                          LabelCaption(sync, "Label3"));
   if (const Form* up = forms::Find(QStringLiteral("frmUploadSelect")))
     return AppendGroups::FromUploadBoxes(BoxValue(up, "chkOrHdr"), BoxValue(up, "chkAudtH"),
                                          BoxValue(up, "chkAudHH"));
@@ -86,14 +69,26 @@ AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBefo
 
 AppendWindow::~AppendWindow() { delete table_; }
 
-void AppendWindow::BeginRun() { basCommon::AppendMergeFailed = 0; }
-bool AppendWindow::RunCompleted() { return basCommon::AppendMergeFailed == 0; }
+std::optional<AppendGroups>& AppendWindow::GivenGroups() {
+  static std::optional<AppendGroups> given;
+  return given;
+}
 
-bool AppendWindow::Chosen(const AppendGroups& g, Group group) const {
+void AppendWindow::BeginRun(std::optional<AppendGroups> groups) {
+  basCommon::AppendMergeFailed = 0;
+  GivenGroups() = groups;
+}
+
+bool AppendWindow::RunCompleted() {
+  GivenGroups().reset();
+  return basCommon::AppendMergeFailed == 0;
+}
+
+bool AppendWindow::Chosen(Group group) const {
   switch (group) {
-    case Orders: return g.orders;
-    case Audits: return g.audits;
-    case HandheldTotals: return g.handheldTotals;
+    case Orders: return groups_.orders;
+    case Audits: return groups_.audits;
+    case HandheldTotals: return groups_.handheldTotals;
   }
   return false;
 }
@@ -113,11 +108,11 @@ void AppendWindow::Form_Load() {
   pgbProgress->setValue(0);
   basCommon::BringToFront(this);
 
-  const AppendGroups groups = SelectedAppendGroups();
+  groups_ = GivenGroups() ? *GivenGroups() : SelectedAppendGroups();
   dumps_.resize(rows_.size());
   dumped_.fill(false, rows_.size());
   for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {
-    if (!Chosen(groups, rows_[i].group)) continue;
+    if (!Chosen(rows_[i].group)) continue;
     QString error;
     if (AppendMerge::DBFtoText(objectName(), *table_, Data(rows_[i].savedCopy), Data(rows_[i].dumpFile),
                                &dumps_[i], &error))
@@ -155,14 +150,13 @@ void AppendWindow::Form_GotFocus() {
   if (!hourglassBeforePause_) basCommon::SetHourglass(11);
 
   if (failure_.isEmpty()) {
-    const AppendGroups groups = SelectedAppendGroups();
     QList<AppendMerge::PendingAppend> pending;
     const AppendMerge::Progress bar = [this](int value, int maximum) {
       pgbProgress->setMaximum(maximum);
       pgbProgress->setValue(value);
     };
     for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {
-      if (!dumped_[i] || !Chosen(groups, rows_[i].group)) continue;
+      if (!dumped_[i] || !Chosen(rows_[i].group)) continue;
       AppendMerge::PendingAppend p;
       QString error;
       if (AppendMerge::TextToDBF(objectName(), *table_, Data(rows_[i].liveTable), Data(rows_[i].dumpFile),

@@ -2,9 +2,13 @@
 // The merge windows shown after an upload: each adds the records of its
 // saved pre-upload copies back after the uploaded records, then closes
 // itself. frmAppend: order headers and lines; frmAppendAudit: order audits
-// and handheld totals; frmAppendIndex: the same window with no table.
+// and handheld totals; frmAppendIndex: the same window with no table. Run
+// with the groups an upload brought merges those; Run without them merges
+// what the upload form's boxes chose.
 #include <QList>
+#include <optional>
 
+#include "hotsync/AppendGroups.h"
 #include "hotsync/AppendMerge.h"
 #include "forms/Forms.h"
 
@@ -12,22 +16,8 @@ class DBFEdit;
 class QLabel;
 class QProgressBar;
 
-// The groups chosen for this upload.
-struct AppendGroups {
-  bool orders = false;
-  bool audits = false;
-  bool handheldTotals = false;
-
-  // Captions of the engine's Label1 to Label3: "Y" chooses.
-  static AppendGroups FromEngineLabels(const QString& label1, const QString& label2,
-                                       const QString& label3);
-  // Values of chkOrHdr, chkAudtH, chkAudHH: only 1 (checked) chooses.
-  static AppendGroups FromUploadBoxes(int chkOrHdr, int chkAudtH, int chkAudHH);
-};
-
-// While the HotSync engine window frmMainSync is loaded, its hidden labels
-// Label1 to Label3 choose; otherwise the boxes chkOrHdr, chkAudtH and
-// chkAudHH of the upload form frmUploadSelect; with neither loaded, nothing.
+// The upload form frmUploadSelect's boxes chkOrHdr, chkAudtH and chkAudHH
+// while it is loaded; otherwise nothing.
 AppendGroups SelectedAppendGroups();
 
 class AppendWindow : public Form {
@@ -52,8 +42,8 @@ class AppendWindow : public Form {
   // Shows the window W modally over owner; returns when it has closed
   // itself: true when every chosen table was merged.
   template <class W>
-  static bool ShowOver(QWidget* owner) {
-    BeginRun();
+  static bool ShowOver(QWidget* owner, std::optional<AppendGroups> groups) {
+    BeginRun(groups);
     if (W* w = forms::Load<W>()) w->Show(Form::Modal, owner);
     return RunCompleted();
   }
@@ -64,12 +54,16 @@ class AppendWindow : public Form {
   bool event(QEvent* e) override;
 
  private:
-  static void BeginRun();      // clears AppendMergeFailed
-  static bool RunCompleted();  // AppendMergeFailed is still 0
-  bool Chosen(const AppendGroups& g, Group group) const;
+  // Clears AppendMergeFailed; the groups the next load merges (none: the
+  // upload form's boxes).
+  static void BeginRun(std::optional<AppendGroups> groups);
+  static bool RunCompleted();  // AppendMergeFailed is still 0; the groups are forgotten
+  static std::optional<AppendGroups>& GivenGroups();
+  bool Chosen(Group group) const;
   void Fail(const QString& why);
 
   QList<Row> rows_;
+  AppendGroups groups_;  // taken at the load
   QList<AppendMerge::TextDump> dumps_;
   QList<bool> dumped_;
   bool hourglassBeforePause_;
@@ -84,7 +78,8 @@ class frmAppend : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppend";
   frmAppend();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppend>(owner); }
+  static bool Run(QWidget* owner) { return ShowOver<frmAppend>(owner, std::nullopt); }
+  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppend>(owner, groups); }
 };
 
 class frmAppendAudit : public AppendWindow {
@@ -92,7 +87,8 @@ class frmAppendAudit : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendAudit";
   frmAppendAudit();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppendAudit>(owner); }
+  static bool Run(QWidget* owner) { return ShowOver<frmAppendAudit>(owner, std::nullopt); }
+  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendAudit>(owner, groups); }
 };
 
 class frmAppendIndex : public AppendWindow {
@@ -100,7 +96,8 @@ class frmAppendIndex : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendIndex";
   frmAppendIndex();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppendIndex>(owner); }
+  static bool Run(QWidget* owner) { return ShowOver<frmAppendIndex>(owner, std::nullopt); }
+  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendIndex>(owner, groups); }
 };
 
 // Registers the three windows with the form registry.

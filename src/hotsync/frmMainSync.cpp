@@ -1,7 +1,6 @@
 #include "frmMainSync.h"
 
 #include <QFileInfo>
-#include <QLabel>
 
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/PreUploadCopy.h"
@@ -28,21 +27,20 @@ using UnattendedQueue::Transfer;
 
 namespace {
 
-constexpr int kLabelCount = 14;
 const QLatin1String kDriver("SDDI_PalmDB.dll");
 
 // The groups whose earlier PC records the merge windows add back, with the
-// label that chooses each and the tables of its saved copies.
+// flag that chooses each and the tables of its saved copies.
 struct MergeGroup {
   UnattendedQueue::Group group;
-  int label;
+  bool AppendGroups::*uploaded;
   QList<QLatin1String> tables;
 };
 const QList<MergeGroup>& MergeGroups() {
   static const QList<MergeGroup> g{
-      {UnattendedQueue::Orders, 1, {tableset::KEMORHDR, tableset::KEMORLIN}},
-      {UnattendedQueue::Audits, 2, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
-      {UnattendedQueue::HandheldTotals, 3, {tableset::KEMAUDHH}},
+      {UnattendedQueue::Orders, &AppendGroups::orders, {tableset::KEMORHDR, tableset::KEMORLIN}},
+      {UnattendedQueue::Audits, &AppendGroups::audits, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
+      {UnattendedQueue::HandheldTotals, &AppendGroups::handheldTotals, {tableset::KEMAUDHH}},
   };
   return g;
 }
@@ -57,27 +55,15 @@ frmMainSync::frmMainSync() : Form(QString::fromLatin1(kName)) {
   SFMain = new SFrmAX40(this);
   SFMain->setObjectName(QStringLiteral("SFMain"));
   connect(SFMain, &SFrmAX40::HotSyncStatus, this, &frmMainSync::SFMain_HotSyncStatus);
-  for (int i = 1; i <= kLabelCount; ++i) {
-    auto* l = new QLabel(QStringLiteral("Label%1").arg(i), this);
-    l->setObjectName(QStringLiteral("Label%1").arg(i));
-    l->hide();
-    labels_.append(l);
-  }
 }
 
 frmMainSync::~frmMainSync() = default;
-
-QLabel* frmMainSync::Label(int i) const { return i >= 1 && i <= kLabelCount ? labels_[i - 1] : nullptr; }
 
 void frmMainSync::SwitchOff() {
   // The mode ends as the stop button ends it, so that the operator gets the
   // menus and hotspots back.
   basCommon::RemoteSyncActive = 0;
   MainSyncDisplay::ModeEnded();
-}
-
-void frmMainSync::SetLabel(int i, const QString& text) {
-  if (QLabel* l = Label(i)) l->setText(text);
 }
 
 void frmMainSync::Form_Load() {
@@ -232,9 +218,7 @@ bool frmMainSync::QueueUploadPhase() {
     return false;
   }
   for (const Transfer& t : plan.transfers) Queue(t);
-  if (plan.label1) SetLabel(1, QStringLiteral("Y"));
-  if (plan.label2) SetLabel(2, QStringLiteral("Y"));
-  if (plan.label3) SetLabel(3, QStringLiteral("Y"));
+  uploaded_ = {plan.label1, plan.label2, plan.label3};
   basCommon::SyncUserName = SFMain->SFUserName();
   basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
   if (!basCommon::SyncUserPath.isEmpty())
@@ -306,7 +290,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   // added twice.
   for (const MergeGroup& g : MergeGroups()) {
     if (!run_.log.GroupQueued(g.group) || run_.log.GroupComplete(g.group)) continue;
-    SetLabel(g.label, QString());
+    uploaded_.*g.uploaded = false;
     for (const QLatin1String& table : g.tables) {
       QString error;
       if (!run_.log.Paths(g.group).contains(basCommon::DBFPath + table)) continue;
@@ -318,9 +302,9 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   }
   QWidget* owner = MainSyncDisplay::MainWindow();
   FormHold hold(this);
-  bool done = frmAppend::Run(owner);
-  if (hold.Alive()) done = frmAppendAudit::Run(owner) && done;
-  if (hold.Alive()) done = frmAppendIndex::Run(owner) && done;
+  bool done = frmAppend::Run(owner, uploaded_);
+  if (hold.Alive()) done = frmAppendAudit::Run(owner, uploaded_) && done;
+  if (hold.Alive()) done = frmAppendIndex::Run(owner, uploaded_) && done;
   if (!hold.Alive()) return;
   keepCopies = keepCopies || !done;
   if (keepCopies) {
@@ -328,7 +312,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
     SwitchOff();
     run_.problems.append(LoadResString(2104).arg(basCommon::SyncUserName));
   }
-  for (int i = 1; i <= kLabelCount; ++i) SetLabel(i, QString());
+  uploaded_ = {};
   if (keepCopies) return;
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
@@ -357,7 +341,7 @@ void frmMainSync::HSEnd() {
         merged = merged && unfinished.isEmpty();
       } else {
         // Nothing replaced the PC's tables: their copies are not needed.
-        for (int i = 1; i <= kLabelCount; ++i) SetLabel(i, QString());
+        uploaded_ = {};
         PreUploadCopy::Remove(PreUploadCopy::UnattendedTables());
       }
     }

@@ -17,11 +17,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "hotsync/AppendGroups.h"
 #include "hotsync/TransferLog.h"
 #include "hotsync/UnattendedQueue.h"
 #include "forms/Forms.h"
 
-class QLabel;
 class SFrmAX40;
 
 class frmMainSync : public Form {
@@ -32,9 +32,9 @@ class frmMainSync : public Form {
   ~frmMainSync() override;
 
   SFrmAX40* SFMain = nullptr;
-  // Label1 to Label14: flags the merge windows read ("Y" = that group was
-  // uploaded whole).
-  QLabel* Label(int i) const;
+  // The groups of order tables this HotSync uploaded whole, which the merge
+  // windows add the PC's earlier records back to; none between HotSyncs.
+  AppendGroups UploadedGroups() const { return uploaded_; }
 
   // "Begin", "A>B" links queued, "B>C" links arrived, "C>D" all queued,
   // "End".
@@ -74,10 +74,9 @@ class frmMainSync : public Form {
   void Queue(const UnattendedQueue::Transfer& t);
   void MergeUploadedGroups(bool* merged);
   void WriteIdentification();
-  void SetLabel(int i, const QString& text);
   void SwitchOff();
 
-  QList<QLabel*> labels_;
+  AppendGroups uploaded_;
   QList<UnattendedQueue::Transfer> queued_;
   Run run_;
   bool busy_ = false;

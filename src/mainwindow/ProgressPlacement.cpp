@@ -58,21 +58,18 @@ void SetHSWindow() {
   TraceProc(QStringLiteral("basCommon:SetHSWindow"));
   const MainStatusControls* m = MainControls();
   QWidget* target = nullptr;
-  QWidget* panel = nullptr;
-  QWidget* titleBar = nullptr;
+  frmHHInstall::ProgressAnchor anchor;
   if (!IsSet(InstallWaiting)) {
-    if (!m) return;
+    if (!m || !m->Frame4 || !m->picMatrix) return;
     target = m->mainWindow;
-    panel = m->Frame4;
-    titleBar = m->picMatrix;
+    anchor = {m->Frame4->pos(), QPoint(screen::LeftOf(m->picMatrix), screen::TopOf(m->picMatrix))};
   } else if (IsSet(InstallWaiting) && QSInstallWaiting == 0) {
     if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
       target = install;
-      panel = install->fr4;
-      titleBar = install->picMatrix;
+      anchor = install->HotSyncProgressAnchor();
     }
   }
-  if (!target || !panel || !titleBar) return;
+  if (!target) return;
   if (target == (m ? m->mainWindow : nullptr) && target->isMinimized()) target->showNormal();
 
   // W over C: twips per pixel with the window's frame taken in.
@@ -91,8 +88,8 @@ void SetHSWindow() {
   const double f = double(W) / C;
   const int X = Round(screen::ToTwips(target->frameGeometry().x()) / f);
   const int Y = Round(screen::ToTwips(target->frameGeometry().y()) / f);
-  const int PX = Round(screen::LeftOf(titleBar) / f + panel->x());
-  const int PY = Round(screen::TopOf(titleBar) / f + panel->y());
+  const int PX = Round(anchor.titleBar.x() / f + anchor.frame.x());
+  const int PY = Round(anchor.titleBar.y() / f + anchor.frame.y());
   winapi::WINDOWPLACEMENT placed = wp;
   placed.length = 44;
   placed.flags = 0;

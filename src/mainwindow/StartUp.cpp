@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/DbfHeader.h"
+#include "platform/DbfStructure.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
@@ -334,10 +335,7 @@ QByteArray EmptiedBytes(const QByteArray& installed) {
   dbf::Header h;
   QString why;
   if (!dbf::ReadForEngine(installed.constData(), installed.size(), installed.size(), &h, &why)) return {};
-  QByteArray out = installed.left(h.FlagStart());
-  dbf::PutCount(out.data(), 0);
-  out += dbf::kEndMark;
-  return out;
+  return EmptyCopy(installed, h, true);
 }
 
 // Whether the copy at path holds exactly want: the size first, then the bytes.

@@ -57,40 +57,73 @@ QByteArray BuildEmptyTable(const QList<DbfFieldDef>& fields) {
   return b;
 }
 
-bool ReadDbfHeader(const QByteArray& bytes, DbfHeaderInfo* out, QString* error) {
+bool ReadDbfHeader(const QByteArray& bytes, dbf::Header* out, QString* error) {
   auto fail = [&](const char* why) {
     if (error) *error = QString::fromLatin1(why);
     return false;
   };
-  dbf::Header parsed;
-  if (const dbf::Damage damage = dbf::Parse(bytes.constData(), bytes.size(), &parsed); damage != dbf::Damage::None) {
-    if (error) *error = dbf::DamageText(damage, parsed, bytes.size());
+  dbf::Header h;
+  if (const dbf::Damage damage = dbf::Parse(bytes.constData(), bytes.size(), &h); damage != dbf::Damage::None) {
+    if (error) *error = dbf::DamageText(damage, h, bytes.size());
     return false;
   }
-  if (const QString wrong = dbf::Undescribed(parsed); !wrong.isEmpty()) {
+  if (const QString wrong = dbf::Undescribed(h); !wrong.isEmpty()) {
     if (error) *error = wrong;
     return false;
   }
-  DbfHeaderInfo h;
-  h.version = parsed.version;
-  h.recordCount = parsed.count;
-  h.headerLength = parsed.headerLength;
-  h.recordLength = quint16(parsed.recordLength);
-  for (const dbf::Field& d : parsed.fields) {
-    DbfFieldDef f;
-    QByteArray nm = d.name;
-    const qsizetype z = nm.indexOf('\0');
-    if (z >= 0) nm.truncate(z);
-    f.name = ansi::Decode(nm).trimmed();
-    f.type = d.type;
-    f.length = d.length;
-    f.decimals = d.decimals;
-    h.fields.append(f);
-  }
-  if (h.headerLength != parsed.PlainLength()) return fail("header length does not match the field list");
-  if (h.recordCount < 0) return fail("negative record count");
-  if (qint64(h.headerLength) + qint64(h.recordCount) * h.recordLength > bytes.size())
+  if (h.headerLength != h.PlainLength()) return fail("header length does not match the field list");
+  if (h.count < 0) return fail("negative record count");
+  if (qint64(h.headerLength) + qint64(h.count) * h.recordLength > bytes.size())
     return fail("file shorter than its records");
   *out = h;
   return true;
+}
+
+DbfFieldDef FieldDef(const dbf::Field& field) {
+  QByteArray name = field.name;
+  const qsizetype z = name.indexOf('\0');
+  if (z >= 0) name.truncate(z);
+  return DbfFieldDef{ansi::Decode(name).trimmed(), field.type, field.length, field.decimals};
+}
+
+QList<DbfFieldDef> FieldDefs(const dbf::Header& header) {
+  QList<DbfFieldDef> out;
+  out.reserve(header.fields.size());
+  for (const dbf::Field& f : header.fields) out.append(FieldDef(f));
+  return out;
+}
+
+bool RecordDeleted(const QByteArray& bytes, const dbf::Header& h, qint64 r) {
+  return bytes[h.FlagStart() + (r - 1) * h.recordLength] == '*';
+}
+
+QList<QByteArray> LiveRecords(const QByteArray& bytes, const dbf::Header& h) {
+  QList<QByteArray> out;
+  for (qint64 r = 1; r <= h.count; ++r)
+    if (!RecordDeleted(bytes, h, r)) out.append(bytes.mid(h.FlagStart() + (r - 1) * h.recordLength + 1, h.recordLength - 1));
+  return out;
+}
+
+QByteArray BuildTable(const QList<DbfFieldDef>& fields, const QList<QByteArray>& records, const QDate& updated) {
+  QByteArray b = BuildEmptyTable(fields);
+  b[1] = char(qBound(0, updated.year() - 1900, 255));
+  b[2] = char(updated.month());
+  b[3] = char(updated.day());
+  dbf::PutCount(b.data(), quint32(records.size()));
+  qsizetype recordLength = 0;
+  for (const DbfFieldDef& f : fields) recordLength += f.length;
+  b.reserve(b.size() + records.size() * (recordLength + 1) + 1);
+  for (const QByteArray& rec : records) {
+    b.append(' ');
+    b.append(rec);
+  }
+  b.append(dbf::kEndMark);
+  return b;
+}
+
+QByteArray EmptyCopy(const QByteArray& head, const dbf::Header& h, bool endMark) {
+  QByteArray out = head.left(h.FlagStart());
+  dbf::PutCount(out.data(), 0);
+  if (endMark) out += dbf::kEndMark;
+  return out;
 }

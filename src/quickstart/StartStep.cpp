@@ -1,6 +1,5 @@
 #include "quickstart/StartStep.h"
 
-#include <QComboBox>
 
 #include "handheld/HandheldState.h"
 #include "handheld/frmHHInstall.h"
@@ -59,9 +58,7 @@ bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
       SelectedHSUser = QStringLiteral("100");
       forms::Unload(QString::fromLatin1(frmHSID::kName));
     } else {
-      chooser->cboUser->addItems(users);
-      chooser->cboUser->setCurrentIndex(0);
-      chooser->Show(Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+      chooser->ChooseFromUsers(users, forms::Find(QStringLiteral("frmMain1")));
       if (stillThere && !stillThere()) return true;
     }
     // Closing the chooser without a choice writes no record: the operator

@@ -13,8 +13,8 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
-#include "platform/DbfBlocks.h"
 #include "platform/DbfHeader.h"
+#include "platform/DbfShift.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
@@ -97,80 +97,39 @@ class FieldMover {
   QHash<QByteArray, QByteArray> dates_;
 };
 
-// The shift as one pass over the table into the work file: record 1 stays
-// where it is (the caller writes over it), every record's values move one
-// place on while the deletion flags (and any bytes after the last field)
-// stay in their places, and a new last record with a blank flag ends it.
-// False with *done unset when the file is not one this pass may take (the
+// The shift as one pass over the table into the work file (dbf::RecordShift),
+// each value moved as the record-by-record shift moves it. False with
+// *done unset when the file is not one this pass may take (the
 // record-by-record shift then does the work).
 bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
   *done = false;
   QFile src(live);
   if (!src.open(QIODevice::ReadOnly)) return true;
-  const int fd = src.handle();
-  const qint64 size = src.size();
-  QString why;
-  QByteArray header(dbf::kMaxPlainHeader, '\0');
-  const qint64 got = dbf::ReadAt(fd, 0, header.data(), header.size(), &why);
-  if (got < 0) return true;
-  dbf::Header h;
-  // A header the engine refuses is left to the engine's refusal.
-  if (!dbf::ReadForEngine(header.constData(), got, size, &h, &why)) return true;
+  dbf::RecordShift shift;
+  if (!shift.Take(src.handle(), src.size())) return true;
+  *done = true;
   // The fields as the engine reads them.
   QList<FieldMover> movers;
   QList<int> offsets;
-  for (const dbf::Field& f : h.fields) {
+  for (const dbf::Field& f : shift.header().fields) {
     const char type = f.type == ' ' ? ' ' : QChar::fromLatin1(f.type).toUpper().toLatin1();
     movers.append(FieldMover(type, f.length));
     offsets.append(f.at);
   }
   const int fields = int(movers.size());
-  const qint64 flagStart = h.FlagStart();
-  const qint64 rl = h.recordLength;
-  const qint64 n = quint32(h.count);
-  // Only a table that holds exactly its counted records and at most an end
-  // mark after them.
-  if (n < 1 || n >= 0x7FFFFFFF || rl < h.fieldBytes + 1 || h.headerLength > size ||
-      (size != flagStart + n * rl && size != flagStart + n * rl + 1))
-    return true;
-  header.resize(flagStart);
-  if (dbf::ReadAt(fd, 0, header.data(), flagStart, &why) != flagStart) return true;
-  *done = true;
-  dbf::PutCount(header.data(), quint32(n + 1));
-
+  const auto moveRecord = [&](const char* from, char* to) {
+    for (int k = 0; k < fields; ++k) movers[k].Move(from + offsets[k], to + offsets[k]);
+  };
   auto fail = [&](const QString& text) {
     if (error) *error = text;
     return false;
   };
-  dbf::BlockWriter writer(work.handle());
-  writer.Add(header.constData(), header.size());
-  const qint64 perRun = std::max<qint64>(1, dbf::kBlock / rl);
-  QByteArray prev;  // the record before the run, as read
-  QByteArray in(perRun * rl, '\0'), out;
-  out.reserve(perRun * rl + rl);
-  auto moveInto = [&](const char* from, char* to) {
-    for (int k = 0; k < fields; ++k) movers[k].Move(from + offsets[k], to + offsets[k]);
-  };
-  for (qint64 r0 = 0; r0 < n && writer.ok(); r0 += perRun) {
-    const qint64 m = std::min(perRun, n - r0);
-    if (dbf::ReadAt(fd, flagStart + r0 * rl, in.data(), m * rl, &why) != m * rl)
-      return fail(QStringLiteral("the table %1 cannot be read").arg(live));
-    out.resize(0);
-    for (qint64 i = 0; i < m; ++i) {
-      const char* rec = in.constData() + i * rl;
-      out.append(rec, rl);  // its flag and what follows its fields stay
-      if (r0 + i > 0) moveInto(i > 0 ? rec - rl : prev.constData(), out.data() + out.size() - rl);
-    }
-    prev = QByteArray(in.constData() + (m - 1) * rl, rl);
-    if (r0 + m == n) {
-      out.append(QByteArray(rl, ' '));
-      moveInto(prev.constData(), out.data() + out.size() - rl);
-    }
-    writer.Add(out.constData(), out.size());
+  switch (shift.WriteTo(work.handle(), moveRecord)) {
+    case dbf::RecordShift::Outcome::Written: return true;
+    case dbf::RecordShift::Outcome::ReadFailed: return fail(QStringLiteral("the table %1 cannot be read").arg(live));
+    case dbf::RecordShift::Outcome::WriteFailed: break;
   }
-  writer.EndMark();
-  if (!writer.Finish(false)) return fail(QStringLiteral("no room to rewrite %1").arg(live));
-  return true;
+  return fail(QStringLiteral("no room to rewrite %1").arg(live));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace basCommon {
 
 namespace {
 
-bool ReadTable(const QString& path, QByteArray* bytes, DbfHeaderInfo* h, QString* why) {
+bool ReadTable(const QString& path, QByteArray* bytes, dbf::Header* h, QString* why) {
   QFile f(files::Find(path));
   if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) {
     *why = QStringLiteral("it cannot be read");
@@ -39,7 +39,7 @@ QString ListName(const QString& name) {
 
 bool IsValidTable(const QString& path, QString* why) {
   QByteArray bytes;
-  DbfHeaderInfo h;
+  dbf::Header h;
   return ReadTable(path, &bytes, &h, why);
 }
 
@@ -51,18 +51,18 @@ bool StructureCopy::Fail(const QString& why) {
 bool StructureCopy::PrepareNewDBF(const QString& tablePath) {
   TraceProc(QStringLiteral("frmCopyDBF:PrepareNewDBF"));
   QByteArray bytes;
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString why;
   if (!ReadTable(tablePath, &bytes, &h, &why)) return Fail(QStringLiteral("%1: %2").arg(tablePath, why));
   lstNew.clear();
-  for (const DbfFieldDef& f : h.fields) lstNew << ListName(f.name);
+  for (const DbfFieldDef& f : FieldDefs(h)) lstNew << ListName(f.name);
   return true;
 }
 
 bool StructureCopy::OldDBFtoText(const QString& tablePath, const QString& textPath) {
   TraceProc(QStringLiteral("frmCopyDBF:OldDBFtoText"));
   QByteArray bytes;
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString why;
   if (!ReadTable(tablePath, &bytes, &h, &why)) return Fail(QStringLiteral("%1: %2").arg(tablePath, why));
   DBFEdit t;
@@ -78,8 +78,7 @@ bool StructureCopy::OldDBFtoText(const QString& tablePath, const QString& textPa
   const int n = t.NoFields();
   t.Go(-1);
   for (qint32 r = 1; r <= t.NoRecords; ++r) {
-    const char flag = bytes[h.headerLength + qint64(r - 1) * h.recordLength];
-    if (flag != '*') {
+    if (!RecordDeleted(bytes, h, r)) {
       QStringList values;
       for (int k = 1; k <= n; ++k) {
         values << vb::CStr(t.GetData(k)).trimmed();
@@ -105,13 +104,12 @@ bool StructureCopy::TextToNewDBF(const QString& tablePath, const QString& textPa
   TraceProc(QStringLiteral("frmCopyDBF:TextToNewDBF"));
   const QString target = files::Find(tablePath);
   QByteArray bytes;
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString why;
   if (!ReadTable(target, &bytes, &h, &why)) return Fail(QStringLiteral("%1: %2").arg(tablePath, why));
 
   // The receiving structure with no records, filled beside the table.
-  QByteArray empty = bytes.left(h.headerLength);
-  dbf::PutCount(empty.data(), 0);
+  const QByteArray empty = EmptyCopy(bytes, h, false);
   saferewrite::Rewrite work(target);
   if (!work.Open() || work.File().write(empty) != empty.size() || !work.File().flush())
     return Fail(QStringLiteral("no room to rewrite %1").arg(tablePath));

@@ -1,8 +1,6 @@
 #include "storage/TableTail.h"
 
-#include <QByteArray>
 #include <QFile>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,8 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/DbfBlocks.h"
-#include "platform/DbfHeader.h"
+#include "platform/DbfTail.h"
 
 namespace tabletail {
 
@@ -42,43 +39,20 @@ Outcome Settle(const QString& path, QString* what) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return Outcome::Untouched;
   const qint64 size = st.st_size;
+  dbf::Settling settled;
   QString why;
-  QByteArray head(std::min(size, dbf::kMaxPlainHeader), '\0');
-  const qint64 got = dbf::ReadAt(fd, 0, head.data(), head.size(), &why);
-  dbf::Header h;
-  if (got < 0 || !dbf::ReadForEngine(head.constData(), got, size, &h, &why)) return Outcome::Untouched;
-  const qint64 rl = h.recordLength;
-  const qint64 countedEnd = h.FlagStart() + qint64(h.count) * rl;
-  if (size - countedEnd < rl) return Outcome::Untouched;
-  QByteArray tail(size - countedEnd, '\0');
-  if (dbf::ReadAt(fd, countedEnd, tail.data(), tail.size(), &why) != tail.size()) return Outcome::Untouched;
-  const dbf::Tail judged = dbf::JudgeTail(tail.constData(), tail.size(), rl);
-  if (!judged.settle) return Outcome::Untouched;
-
-  const qint64 count = qint64(h.count) + judged.counted;
-  const qint64 end = countedEnd + judged.counted * rl;
   auto fail = [&](const QString& reason) {
     *what = QStringLiteral("cannot settle the records beyond the count of %1: %2").arg(path, reason);
     return Outcome::Failed;
   };
-  if (count > 0x7FFFFFFF) return fail(QStringLiteral("too many records"));
-  // What goes first: the bytes beyond the records kept, the end mark in
-  // their place. Nothing read by the count changes.
-  if (size != end + 1 || tail[end - countedEnd] != dbf::kEndMark) {
-    if (::ftruncate(fd, end) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (!dbf::WriteAt(fd, end, &dbf::kEndMark, 1, &why)) return fail(why);
-  }
-  if (judged.counted > 0) {
-    char bytes[4];
-    dbf::PutLE(bytes, quint32(count), 4);
-    if (!dbf::WriteAt(fd, dbf::kCountAt, bytes, 4, &why)) return fail(why);
-  }
+  if (!dbf::SettleTail(fd, size, &settled, &why)) return fail(why);
+  if (!settled.changed) return Outcome::Untouched;
   if (::fsync(fd) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
   *what = QStringLiteral("%1: %2 records beyond the count of %3 counted, %4 bytes after them dropped")
               .arg(path)
-              .arg(judged.counted)
-              .arg(h.count)
-              .arg(size - end);
+              .arg(settled.counted)
+              .arg(settled.countBefore)
+              .arg(settled.dropped);
   return Outcome::Settled;
 }
 

@@ -1,6 +1,7 @@
 #include "frmViewGrid.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -233,7 +234,7 @@ void frmViewGrid::cmdDataView_Click() {
     return;
   }
   if (IsCaption(cmdDataView, 34098)) {
-    if (Hooks().BackToList) Hooks().BackToList(*this);
+    BackToBackupList();
     return;
   }
   Trace("cmdDataView_Click");
@@ -303,6 +304,132 @@ void frmViewGrid::FG1_SelectionChange(int row, int) {
     cmdDataView->setEnabled(row > 2);
   }
   inSelection_ = false;
+}
+
+// ---- restore mode ----
+
+namespace {
+constexpr qint32 kButtonFace = qint32(0x8000000F);
+constexpr qint32 kButtonText = qint32(0x80000012);
+}  // namespace
+
+void frmViewGrid::ShowBackupList(const QList<QStringList>& backups, const std::function<void()>& rowShown) {
+  vbalGrid* g = FG1;
+  g->Clear(true);
+  g->SetRedraw(false);
+  g->SetHeader(false);
+  const bool right[10] = {false, false, false, false, true, true, true, false, false, false};
+  for (int c = 1; c <= 9; ++c) g->AddColumn(QString::number(c), QString(), right[c] ? vbalGrid::AlignRight : vbalGrid::AlignLeft);
+  // Sorting by a column: the running number and the figures as numbers,
+  // the date and time as dates.
+  for (int c : {1, 4, 5, 6}) g->SetColumnTag(c, QStringLiteral("N"));
+  g->SetColumnTag(3, QStringLiteral("D"));
+  g->SetRows(2);
+  const QString blank = QStringLiteral(" ");
+  const struct {
+    QString text;
+    int align;
+  } row1[9] = {{blank, vbalGrid::DT_CENTER},
+               {QStringLiteral("|-----"), vbalGrid::DT_LEFT},
+               {LoadResString(34072), vbalGrid::DT_RIGHT},
+               {blank, vbalGrid::DT_CENTER},
+               {blank, vbalGrid::DT_CENTER},
+               {QStringLiteral("-----|"), vbalGrid::DT_RIGHT},
+               {QStringLiteral("|-----"), vbalGrid::DT_LEFT},
+               {LoadResString(34070), vbalGrid::DT_CENTER},
+               {QStringLiteral("-----|"), vbalGrid::DT_RIGHT}};
+  const QString row2[9] = {blank,
+                           LoadResString(34041),
+                           LoadResString(34042),
+                           LoadResString(34037),
+                           LoadResString(34038),
+                           LoadResString(34039),
+                           LoadResString(34046),
+                           LoadResString(34040),
+                           LoadResString(34047)};
+  for (int c = 1; c <= 9; ++c) {
+    g->SetCellDetails(1, c, row1[c - 1].text, row1[c - 1].align, kButtonFace, kButtonText);
+    g->SetCellDetails(2, c, row2[c - 1], vbalGrid::DT_CENTER, kButtonFace, kButtonText);
+  }
+  for (const QStringList& backup : backups) {
+    const int r = g->Rows() + 1;
+    g->SetRows(r);
+    g->SetCellDetails(r, 1, r - 2, vbalGrid::DT_RIGHT, kButtonFace, kButtonText);
+    for (int k = 0; k < 8; ++k) {
+      g->SetCellText(r, k + 2, backup.value(k));
+      if (right[k + 2]) g->SetCellTextAlign(r, k + 2, vbalGrid::DT_RIGHT);
+    }
+    if (rowShown) rowShown();
+  }
+  for (int c = 1; c <= 9; ++c) g->AutoWidthColumn(c);
+  g->SetRedraw(true);
+}
+
+QString frmViewGrid::SelectedBackupStamp() const {
+  const int row = FG1->SelectedRow();
+  return row < 3 ? QString() : FG1->CellText(row, 3);
+}
+
+void frmViewGrid::ShowBackupTable(const QString& path) {
+  Trace("ReloadBUData");
+  request_ = forms::TableRequest{};
+  const QString name = QFileInfo(path).fileName();
+  const struct {
+    const char* file;
+    forms::TableFlag flag;
+    int caption;
+    bool print;
+  } kinds[] = {{"KEMORHDR.DBF", &TableRequest::TblOrHdr, 34007, false},
+               {"KEMORLIN.DBF", &TableRequest::TblOrLin, 34008, false},
+               {"KEMAUDTH.DBF", &TableRequest::TblOrHdrAudt, 34009, true},
+               {"KEMAUDTL.DBF", &TableRequest::TblOrLinAudt, 34010, true},
+               {"KEMAUDHH.DBF", &TableRequest::TblHHTotals, 34049, true},
+               {"KEMCUST.DBF", &TableRequest::TblCust, 34011, false},
+               {"KEMITEM.DBF", &TableRequest::TblItem, 34013, false}};
+  for (const auto& k : kinds)
+    if (name.compare(QLatin1String(k.file), Qt::CaseInsensitive) == 0) request_.*k.flag = true;
+
+  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  LoadTagCaptions();
+  setWindowTitle(LoadResString(34074));
+  PaintHelpButton(this, cmdHelp);
+  // Edit and View Records would act on the live table of the previewed
+  // kind; the second button leads back to the list of backups instead.
+  cmdEdit->hide();
+  cmdDataView->setText(LoadResString(34098));
+  cmdDataView->setEnabled(true);
+  cmdDataView->show();
+  for (const auto& k : kinds) {
+    if (!(request_.*k.flag)) continue;
+    setWindowTitle(LoadResString(k.caption));
+    cmdPrint->setVisible(k.print);
+  }
+  FG1->Clear(true);
+  FG1->SetHeader(true);
+  if (request_.TblCust) DisplayCustData(path);
+  else if (request_.TblItem) DisplayItemData(path);
+  else DisplayData(path);
+  resize(size());  // lays the buttons out again
+  BringToFront(this);
+}
+
+// From a preview back to the list of backups, as the window opened.
+void frmViewGrid::BackToBackupList() {
+  Trace("BackToList");
+  request_ = forms::RequestFor(&TableRequest::TblRestore);
+  setWindowTitle(LoadResString(34074));
+  cmdPrint->hide();
+  cmdEdit->setText(LoadResString(34075));
+  cmdDataView->setText(LoadResString(34076));
+  for (QPushButton* b : {cmdEdit, cmdDataView}) {
+    b->setEnabled(false);
+    b->show();
+  }
+  if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
+  // The buttons move over the place of the hidden Print button.
+  QResizeEvent again(size(), size());
+  QCoreApplication::sendEvent(this, &again);
+  BringToFront(this);
 }
 
 void frmViewGrid::MarkQualityCheck() {

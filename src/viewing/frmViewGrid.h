@@ -16,9 +16,13 @@
 // prints the report of the PC totals, the two audits or the handheld totals.
 //
 // Restore mode (TblRestore) belongs to the maintenance of PC tables: its
-// list, its Preview and its Restore come through SetRestoreHooks; without
-// hooks the window shows an empty list with both buttons disabled.
+// list, its Preview and its Restore come through SetRestoreHooks, which
+// show what they find through the members of restore mode below; without
+// hooks the window shows an empty list with both buttons disabled. From a
+// previewed table the second button leads back to the list.
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -98,12 +102,23 @@ class frmViewGrid : public Form {
 
   // Restore mode's list, Preview and Restore.
   struct RestoreHooks {
-    std::function<void(frmViewGrid&)> DisplayRestoreData;
+    std::function<void(frmViewGrid&)> DisplayRestoreData;  // at the open and back from a preview
     std::function<void(frmViewGrid&)> Preview;
     std::function<void(frmViewGrid&)> Restore;
-    std::function<void(frmViewGrid&)> BackToList;  // from a preview
   };
   static void SetRestoreHooks(RestoreHooks hooks);
+
+  // Restore mode. The list of backups under its two heading rows: one row
+  // a backup, its eight texts from column 2 on (the date and time third),
+  // numbered in column 1; rowShown runs after each row.
+  void ShowBackupList(const QList<QStringList>& backups, const std::function<void()>& rowShown = {});
+  // The date and time of the backup in the selected row; empty when no
+  // backup's row is selected.
+  QString SelectedBackupStamp() const;
+  // One table of a backup in place of the list, its kind taken from its
+  // file name; Print where its report exists, no Edit, and the second
+  // button leading back to the list.
+  void ShowBackupTable(const QString& path);
 
  protected:
   void Form_Load() override;
@@ -121,6 +136,7 @@ class frmViewGrid : public Form {
   void MarkQualityCheck();
   void LayOut();
   int FirstDataRow() const;
+  void BackToBackupList();
   void RunReport(int kind, lineprint::LinePrinter& device);
 
   forms::TableRequest request_;

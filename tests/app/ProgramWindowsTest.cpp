@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "ProgramWindowsEnd.h"
 #include "TextFit.h"

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../shell/ShellFixture.h"
-#include "../storage/ServiceHooks.h"
+#include "ShellFixture.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "ProgramWindowsEnd.h"
 #include "Waits.h"

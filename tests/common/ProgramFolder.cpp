@@ -80,7 +80,7 @@ QStringList TableColumn(const QString& path, const char* field) {
 }
 
 QByteArray TableWithRecords(QByteArray emptyTable, const QList<QStringList>& records) {
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(emptyTable, &h, nullptr)) return emptyTable;
   for (const QStringList& r : records) {
     emptyTable += ' ';

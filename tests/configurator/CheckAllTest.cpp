@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ConfigFixture.h"
+#include "ConfiguratorFixture.h"
 #include "configurator/CheckAll.h"
 #include "configurator/ConfiguratorState.h"
 #include "configurator/QualityGate.h"

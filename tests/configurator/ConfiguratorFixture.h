@@ -1,7 +1,14 @@
 #pragma once
-// A fresh program folder with empty template folders, a Configurator host
-// writing into a results model of its own, message boxes answered and
-// recorded, and small helpers to lay down template files byte for byte.
+// The Configurator suites' fixtures.
+//  - ConfiguratorTest: a fresh program folder with empty template folders,
+//    a Configurator host writing into a results model of its own, message
+//    boxes answered and recorded, and small helpers to lay down template
+//    files byte for byte; ResultsWindowTest: the same with the real results
+//    window registered.
+//  - ConfigTest: a fresh program folder with the supplied master tables, the
+//    Configurator family registered, preparation without the progress
+//    window, the checks' rows going to a model of the test's own, and
+//    message boxes answered and recorded.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,10 +16,24 @@
 #include <memory>
 
 #include "ProgramFolder.h"
+#include "configurator/ConfiguratorWindows.h"
+#include "configurator/FlexGridPrint.h"
+#include "configurator/WindowHost.h"
+#include "configurator/frmConfigMsg.h"
+#include "forms/ExportRequest.h"
+#include "forms/Forms.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
+#include "forms/TableRequest.h"
+#include "forms/TemplateRequest.h"
+#include "platform/DbfStructure.h"
 #include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
+#include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
+#include "tableprep/PrepProgress.h"
 
 class TestHost : public quality::CheckHost {
  public:
@@ -51,12 +72,6 @@ class ConfiguratorTest : public ::testing::Test {
 
 // The same with the real results window registered: the checks write into
 // frmConfigMsg, View's screens are recorded instead of opened.
-#include "configurator/FlexGridPrint.h"
-#include "configurator/frmConfigMsg.h"
-#include "forms/ExportRequest.h"
-#include "forms/ImportRequest.h"
-#include "forms/OptionsRequest.h"
-#include "forms/TemplateRequest.h"
 
 struct OpenedScreen {
   QString name;
@@ -97,4 +112,104 @@ class ResultsWindowTest : public ConfiguratorTest {
 
   TestHost configHost{QStringLiteral("frmConfig"), nullptr};
   QList<OpenedScreen> opened;
+};
+
+
+// A window of the program that the others unload or keep (any name of the
+// unload list will do). It keeps the request it was opened on.
+class OtherWindow : public Form {
+ public:
+  explicit OtherWindow(const QString& name) : Form(name) {}
+  std::any handed;  // none: empty
+  forms::TableRequest request;
+  // The request of type R it was opened on, or nullptr.
+  template <class R>
+  const R* Handed() const {
+    return std::any_cast<R>(&handed);
+  }
+
+ protected:
+  void Form_Load() override {
+    handed = forms::TakeRequestAny(Name());
+    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
+  }
+};
+// The request of type R of the loaded window of that name, or nullptr.
+template <class R>
+const R* HandedTo(const char* name) {
+  auto* w = dynamic_cast<OtherWindow*>(forms::Find(QLatin1String(name)));
+  return w ? w->Handed<R>() : nullptr;
+}
+// The request of the loaded window of that name (none loaded: the default).
+inline forms::TableRequest RequestOf(const char* name) {
+  auto* w = dynamic_cast<OtherWindow*>(forms::Find(QLatin1String(name)));
+  return w ? w->request : forms::TableRequest{};
+}
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QDir().mkpath(basCommon::DBFPath);
+    for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF",
+                          "KEMSETUP.DBF"})
+      ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
+    // Payments the check accepts, so that only what a test puts is found.
+    Put("KEMPAY.DBF", {{"CASH"}, {"CHECK"}, {"CARD"}});
+    RegisterConfiguratorWindows();
+    for (const char* name : {"frmTableSelectDL", "frmHHInstall", "frmAbout", "frmQuickStart4", "frmEditCust",
+                             "frmEditItem", "frmImport1", "frmOptions", "frmExport1", "frmEditSTax", "frmCompany",
+                             "frmPrinter", "frmQuickStart3"}) {
+      const QString n = QLatin1String(name);
+      if (!forms::IsRegistered(n)) forms::Register(n, [n] { return new OtherWindow(n); });
+    }
+    configurator::SetCheckProgress(&quiet);
+    quality::SetResultsWindow([this] { return &results; });
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    quality::SetResultsWindow({});
+    configurator::SetCheckProgress(nullptr);
+  }
+
+  static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
+  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
+
+  // header: an empty table's bytes; records: field values from field 1.
+  static QByteArray Make(QByteArray header, const QList<QStringList>& records) {
+    return TableWithRecords(header, records);
+  }
+  void Put(const QString& table, const QList<QStringList>& records) {
+    ASSERT_TRUE(WriteAll(Path(table), Make(ReadAll(Installed(table)), records)));
+  }
+  // Items as (search, code, price): bar codes and descriptions blank.
+  void Items(const QList<QStringList>& rows) {
+    QList<QStringList> recs;
+    for (const QStringList& r : rows) recs.append({r.value(0), r.value(1), QString(), QString(), QString(), r.value(2)});
+    Put("KEMITEM.DBF", recs);
+  }
+  // A field of every record of a table, as stored (padded).
+  static QStringList Column(const QString& table, const QString& field) {
+    DBFEdit t;
+    QStringList out;
+    if (!t.FileOpen(Path(table))) return out;
+    for (qint32 i = 1; i <= t.NoRecords; ++i) {
+      qint32 n = i;
+      t.Go(n);
+      out << t.GetData(field).toString();
+    }
+    t.FileClose();
+    return out;
+  }
+  static QString Res(int id) { return LoadResString(id); }
+  // The severities (cell 1) of the rows in the results.
+  QStringList Severities() const {
+    QStringList out;
+    for (int r = 1; r <= results.Rows(); ++r) out << results.Cell(r, 1);
+    return out;
+  }
+
+  ProgramFolder pf;
+  tableprep::QuietProgress quiet;
+  quality::ResultModel results;
+  vbmsg::ScopedResponder boxes;
 };

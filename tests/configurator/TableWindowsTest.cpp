@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ConfigFixture.h"
+#include "ConfiguratorFixture.h"
 #include "configurator/ConfiguratorState.h"
 #include "configurator/SearchKey.h"
 #include "configurator/frmConfigMaster.h"

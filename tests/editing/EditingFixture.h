@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QVariantList>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "editing/EditingWindows.h"
 #include "forms/Forms.h"

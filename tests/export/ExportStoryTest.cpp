@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "../hotsync/UploadFixture.h"
+#include "UploadFixture.h"
 #include "export/frmExport1.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"

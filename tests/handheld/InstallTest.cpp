@@ -35,7 +35,7 @@
 #include "shell/InstallStatus.h"
 #include "forms/MainWidgets.h"
 #include "shell/HHButtons.h"
-#include "../shell/ButtonReach.h"
+#include "ButtonReach.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QLabel>
 #include <QCheckBox>
 #include <QPointer>
 #include <QProgressBar>
@@ -51,7 +50,7 @@ class Merge : public ::testing::Test {
   ProgramFolder pf{false};
 };
 
-// Stand-ins for the two windows whose controls choose what is merged.
+// A stand-in for the upload form, whose boxes choose what is merged.
 class UploadForm : public Form {
   Q_OBJECT
  public:
@@ -64,16 +63,6 @@ class UploadForm : public Form {
     }
   }
   void Set(const char* box, Qt::CheckState s) { findChild<QCheckBox*>(box)->setCheckState(s); }
-};
-
-class EngineForm : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmMainSync";
-  EngineForm() : Form(kName) {
-    for (const char* n : {"Label1", "Label2", "Label3"}) (new QLabel(this))->setObjectName(n);
-  }
-  void Set(const char* label, const char* text) { findChild<QLabel*>(label)->setText(text); }
 };
 
 // The saved copy at dap dumped to txt, then (after between) merged into the
@@ -90,11 +79,10 @@ void DumpMergeCommit(const QString& dap, const QString& txt, const QString& live
   ASSERT_TRUE(AppendMerge::Commit(&pending, &error)) << error.toStdString();
 }
 
-// The stand-ins take their names back from the windows that other suites
-// of this process register under them.
+// The stand-in takes its name back from the window that other suites of
+// this process register under it.
 void UseStandIns() {
   forms::Register<UploadForm>();
-  forms::Register<EngineForm>();
 }
 
 }  // namespace
@@ -286,13 +274,12 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   EXPECT_EQ(count("KEMAUDHH"), 2);
   EXPECT_FALSE(QFile::exists(Data("OLDAUDHH.TXT")));
 
-  // While the engine window is loaded its labels choose, not the boxes.
-  EngineForm* engine = forms::Load<EngineForm>();
-  engine->Set("Label3", "Y");
-  EXPECT_TRUE(frmAppendAudit::Run(nullptr));
+  // The groups an upload hands over choose, not the boxes.
+  const AppendGroups handheldTotalsOnly{false, false, true};
+  EXPECT_TRUE(frmAppendAudit::Run(nullptr, handheldTotalsOnly));
   EXPECT_EQ(count("KEMAUDTH"), 3);
   EXPECT_EQ(count("KEMAUDHH"), 3);
-  EXPECT_TRUE(frmAppend::Run(nullptr));
+  EXPECT_TRUE(frmAppend::Run(nullptr, handheldTotalsOnly));
   EXPECT_EQ(count("KEMORHDR"), 3);
 
   const QStringList before = Files();

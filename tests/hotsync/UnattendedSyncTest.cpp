@@ -68,7 +68,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM").value(0), "3");
   EXPECT_EQ(basCommon::SyncLastOrder, "0000013");
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
-  for (int i = 1; i <= 14; ++i) EXPECT_EQ(engine->Label(i)->text(), "") << i;
+  EXPECT_EQ(engine->UploadedGroups(), AppendGroups{});
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
   EXPECT_EQ(basCommon::RemoteSyncActive, -1);
 }

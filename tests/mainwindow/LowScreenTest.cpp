@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "../shell/ButtonReach.h"
-#include "../shell/ShellFixture.h"
+#include "ButtonReach.h"
+#include "ShellFixture.h"
 #include "forms/Forms.h"
 #include "mainwindow/frmMain1.h"
 #include "shell/HHButtons.h"

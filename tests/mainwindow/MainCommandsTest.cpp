@@ -11,7 +11,7 @@
 #include "shell/ShellState.h"
 #include "hotsync/HotSyncState.h"
 #include "configurator/ConfiguratorState.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "TargetStandIns.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"

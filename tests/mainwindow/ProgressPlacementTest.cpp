@@ -8,7 +8,7 @@
 #include "storage/StorageState.h"
 #include "hotsync/HotSyncState.h"
 #include "mainwindow/MainWindowState.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/WinApi.h"

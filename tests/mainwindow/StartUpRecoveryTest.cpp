@@ -7,7 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "../storage/DbfFixture.h"
+#include "DbfFixture.h"
 #include "ProgramFolder.h"
 #include "mainwindow/StartUp.h"
 #include "platform/FileNumbers.h"

@@ -12,7 +12,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "EngineStandIn.h"
 #include "OrderSets.h"
 #include "ProgramFolder.h"

@@ -8,7 +8,7 @@
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "platform/hotsync/Handheld.h"
-#include "../shell/ButtonReach.h"
+#include "ButtonReach.h"
 
 using hotsync::Manager;
 using palmdb::Table;

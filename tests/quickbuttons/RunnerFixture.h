@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "../hotsync/UnattendedFixture.h"
+#include "UnattendedFixture.h"
 #include "forms/Forms.h"
 #include "forms/FormsState.h"
 #include "forms/OptionsRequest.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"

@@ -993,7 +993,7 @@ TEST(DBFEdit, AHeaderThatDoesNotDescribeItsRecordsIsRefusedWithTheConversionsWor
     EXPECT_FALSE(db.ReIndex(t.path)) << c.name;
     EXPECT_EQ(t.bytes(), c.bytes) << c.name;
     // One check for both readers: the download conversion says the same.
-    DbfHeaderInfo h;
+    dbf::Header h;
     QString why;
     EXPECT_FALSE(ReadDbfHeader(c.bytes, &h, &why)) << c.name;
     EXPECT_EQ(why, QLatin1String(c.why)) << c.name;

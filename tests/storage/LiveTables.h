@@ -21,17 +21,17 @@ inline void InstallLiveTables(const ProgramFolder& pf) {
 // Appends records after the table's last record; flag '*' marks them deleted.
 inline void AddRecords(const QString& path, const QList<RawRecord>& records, char flag = ' ') {
   QByteArray t = ReadAll(path);
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString error;
   ASSERT_TRUE(ReadDbfHeader(t, &h, &error)) << error.toStdString();
-  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.recordCount);
+  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.count);
   for (const RawRecord& r : records) {
     QByteArray rec(1, flag);
-    for (const DbfFieldDef& f : h.fields)
+    for (const DbfFieldDef& f : FieldDefs(h))
       rec += r.value(f.name).left(f.length).leftJustified(f.length, ' ');
     t += rec;
   }
-  const quint32 n = quint32(h.recordCount + records.size());
+  const quint32 n = quint32(h.count + records.size());
   for (int i = 0; i < 4; ++i) t[4 + i] = char((n >> (8 * i)) & 0xFF);
   ASSERT_TRUE(WriteAll(path, t));
 }

@@ -16,10 +16,10 @@ using namespace basCommon;
 namespace {
 
 QList<DbfFieldDef> FieldsOf(const QString& path) {
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString error;
   EXPECT_TRUE(ReadDbfHeader(ReadAll(path), &h, &error)) << error.toStdString();
-  return h.fields;
+  return FieldDefs(h);
 }
 
 // field name -> trimmed value, per record

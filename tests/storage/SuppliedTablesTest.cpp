@@ -7,8 +7,8 @@
 #include "platform/DbfStructure.h"
 
 namespace {
-DbfHeaderInfo ReadInstalled(const QString& name) {
-  DbfHeaderInfo h;
+dbf::Header ReadInstalled(const QString& name) {
+  dbf::Header h;
   QString err;
   QByteArray bytes = ReadAll(BuildAppDir() + QStringLiteral("/Install/") + name);
   EXPECT_TRUE(ReadDbfHeader(bytes, &h, &err)) << name.toStdString() << ": " << err.toStdString();
@@ -26,28 +26,28 @@ TEST(SuppliedTables, AllTwentySixAreValidEmptyDbaseIII) {
       "KEMAUDBL.DBF", "KEMXPDAT.DBF"};
   EXPECT_EQ(QDir(BuildAppDir() + QStringLiteral("/Install")).entryList({"*.DBF"}, QDir::Files).size(), 26);
   for (const QString& n : names) {
-    DbfHeaderInfo h = ReadInstalled(n);
+    dbf::Header h = ReadInstalled(n);
     EXPECT_EQ(h.version, 0x03) << n.toStdString();
-    EXPECT_EQ(h.recordCount, 0);
+    EXPECT_EQ(h.count, 0);
     EXPECT_EQ(h.headerLength, 32 + 32 * h.fields.size() + 1);
   }
 }
 
 TEST(SuppliedTables, OrderHeadersHaveTheirFieldsInOrder) {
-  DbfHeaderInfo h = ReadInstalled(QStringLiteral("KEMORHDR.DBF"));
-  ASSERT_EQ(h.fields.size(), 56);
-  EXPECT_EQ(h.fields.first().name, "H_ORDCODE");
-  EXPECT_EQ(h.fields[5].name, "H_ORDDATE");
-  EXPECT_EQ(h.fields[5].type, 'D');
-  EXPECT_EQ(h.fields.last().name, "H_TIME2");
-  DbfHeaderInfo c = ReadInstalled(QStringLiteral("KEMCUST.DBF"));
-  ASSERT_EQ(c.fields.size(), 14);
-  EXPECT_EQ(c.fields[12].name, "C_STCODE");
+  const QList<DbfFieldDef> h = FieldDefs(ReadInstalled(QStringLiteral("KEMORHDR.DBF")));
+  ASSERT_EQ(h.size(), 56);
+  EXPECT_EQ(h.first().name, "H_ORDCODE");
+  EXPECT_EQ(h[5].name, "H_ORDDATE");
+  EXPECT_EQ(h[5].type, 'D');
+  EXPECT_EQ(h.last().name, "H_TIME2");
+  const QList<DbfFieldDef> c = FieldDefs(ReadInstalled(QStringLiteral("KEMCUST.DBF")));
+  ASSERT_EQ(c.size(), 14);
+  EXPECT_EQ(c[12].name, "C_STCODE");
 }
 
 TEST(SuppliedTables, HeaderReaderRejectsDamage) {
   QByteArray good = ReadAll(BuildAppDir() + QStringLiteral("/Install/KEMSTAX.DBF"));
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString err;
   EXPECT_FALSE(ReadDbfHeader(good.left(40), &h, &err));
   QByteArray noTerm = good;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"

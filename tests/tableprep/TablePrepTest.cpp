@@ -43,7 +43,7 @@ class TablePrep : public ::testing::Test {
   // writes it: an end-of-file mark after the last record.
   QByteArray Make(const QString& table, const QList<Rec>& recs) {
     QByteArray bytes = ReadAll(BuildAppDir() + "/Install/" + table);
-    DbfHeaderInfo h;
+    dbf::Header h;
     EXPECT_TRUE(ReadDbfHeader(bytes, &h, nullptr)) << table.toStdString();
     for (const Rec& r : recs) {
       QByteArray rec(1, r.flag);
@@ -62,11 +62,11 @@ class TablePrep : public ::testing::Test {
   // The records of a table file: flag then raw field texts.
   QList<QStringList> Records(const QString& table) {
     const QByteArray bytes = ReadAll(Path(table));
-    DbfHeaderInfo h;
+    dbf::Header h;
     QString err;
     EXPECT_TRUE(ReadDbfHeader(bytes, &h, &err)) << err.toStdString();
     QList<QStringList> out;
-    for (qint32 r = 0; r < h.recordCount; ++r) {
+    for (qint32 r = 0; r < h.count; ++r) {
       int at = h.headerLength + r * h.recordLength;
       QStringList rec{QString(QLatin1Char(bytes[at++]))};
       for (const auto& f : h.fields) {

@@ -73,14 +73,15 @@ int Generate(const QString& path, quint32 seed) {
   if (!in.open(QIODevice::ReadOnly)) return -1;
   QByteArray t = in.readAll();
   in.close();
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return -1;
   t.truncate(h.headerLength);
   const int n = int(kTableBytes / h.recordLength) + 1;
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
+  const QList<DbfFieldDef> fields = FieldDefs(h);
   for (int r = 1; r <= n; ++r) {
     t += (r % 61 == 0) ? '*' : ' ';
-    for (int k = 0; k < h.fields.size(); ++k) t += FieldBytes(h.fields[k], seed, r, k);
+    for (int k = 0; k < fields.size(); ++k) t += FieldBytes(fields[k], seed, r, k);
   }
   t += '\x1A';
   QFile out(path);

@@ -321,13 +321,13 @@ bool WriteLargeCustomers(const QString& path, int n) {
   if (!in.open(QIODevice::ReadOnly)) return false;
   QByteArray t = in.readAll();
   in.close();
-  DbfHeaderInfo h;
+  dbf::Header h;
   if (!ReadDbfHeader(t, &h, nullptr)) return false;
   t.truncate(h.headerLength);
   for (int i = 0; i < 4; ++i) t[4 + i] = char((quint32(n) >> (8 * i)) & 0xFF);
   QHash<QString, int> at;
   int offset = 1;
-  for (const DbfFieldDef& f : h.fields) {
+  for (const DbfFieldDef& f : FieldDefs(h)) {
     at.insert(f.name, offset);
     offset += f.length;
   }

@@ -27,9 +27,6 @@ quint32 GetBE(const QByteArray& b, int at, int width) {
   for (int i = 0; i < width; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
   return v;
 }
-void PutLE(QByteArray& b, int at, quint32 v, int width) {
-  for (int i = 0; i < width; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
-}
 
 bool Fail(QString* error, const QString& why) {
   if (error) *error = why;
@@ -79,34 +76,17 @@ int Table::AppendBlank() {
 }
 
 bool TableFromDbf(const QByteArray& dbf, Table* out, QString* error) {
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString why;
   if (!ReadDbfHeader(dbf, &h, &why)) return Fail(error, QStringLiteral("not a valid table file: ") + why);
   Table t;
-  t.fields = h.fields;
-  for (qint32 r = 0; r < h.recordCount; ++r) {
-    const qsizetype at = qsizetype(h.headerLength) + qsizetype(r) * h.recordLength;
-    if (dbf[at] == '*') continue;
-    t.records.append(dbf.mid(at + 1, h.recordLength - 1));
-  }
+  t.fields = FieldDefs(h);
+  t.records = LiveRecords(dbf, h);
   *out = t;
   return true;
 }
 
-QByteArray DbfFromTable(const Table& table, const QDate& updated) {
-  QByteArray b = BuildEmptyTable(table.fields);
-  b[1] = char(qBound(0, updated.year() - 1900, 255));
-  b[2] = char(updated.month());
-  b[3] = char(updated.day());
-  PutLE(b, 4, quint32(table.records.size()), 4);
-  b.reserve(b.size() + table.records.size() * (table.RecordLength() + 1) + 1);
-  for (const QByteArray& rec : table.records) {
-    b.append(' ');
-    b.append(rec);
-  }
-  b.append(char(0x1A));
-  return b;
-}
+QByteArray DbfFromTable(const Table& table, const QDate& updated) { return BuildTable(table.fields, table.records, updated); }
 
 bool WritePdb(const Table& table, const QString& dbName, const QByteArray& creator, const QDateTime& when,
               QByteArray* out, QString* error) {

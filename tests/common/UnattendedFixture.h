@@ -34,16 +34,16 @@ using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest bl
 // Appends records after a table's last record.
 inline void AddRecords(const QString& path, const QList<RawRecord>& records) {
   QByteArray t = ReadAll(path);
-  DbfHeaderInfo h;
+  dbf::Header h;
   QString error;
   ASSERT_TRUE(ReadDbfHeader(t, &h, &error)) << error.toStdString();
-  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.recordCount);
+  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.count);
   for (const RawRecord& r : records) {
     QByteArray rec(1, ' ');
-    for (const DbfFieldDef& f : h.fields) rec += r.value(f.name).left(f.length).leftJustified(f.length, ' ');
+    for (const DbfFieldDef& f : FieldDefs(h)) rec += r.value(f.name).left(f.length).leftJustified(f.length, ' ');
     t += rec;
   }
-  const quint32 n = quint32(h.recordCount + records.size());
+  const quint32 n = quint32(h.count + records.size());
   for (int i = 0; i < 4; ++i) t[4 + i] = char((n >> (8 * i)) & 0xFF);
   ASSERT_TRUE(WriteAll(path, t));
 }

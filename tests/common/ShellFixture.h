@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "../storage/ServiceHooks.h"
+#include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
