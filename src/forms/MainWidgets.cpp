@@ -96,6 +96,8 @@ ButtonPane::ButtonPane(QWidget* parent, int gap) : QScrollArea(parent), gap_(gap
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Tab goes to the buttons on the pane, never to the pane itself.
+  setFocusPolicy(Qt::NoFocus);
   // The panel's own background shows through.
   setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);

@@ -59,6 +59,10 @@ void Collect(const QWidget* parent, QList<QWidget*>& out) {
       // A checkable frame's own box comes before what it holds.
       if (qobject_cast<QGroupBox*>(c) && TakesTab(c) && !proxy) item.controls << c;
       Collect(c, item.controls);
+    } else if (proxy && proxy->isAncestorOf(c)) {
+      // A part that hands its focus to the box around it (a scroll area's
+      // viewport): the controls on it are the box's.
+      Collect(c, item.controls);
     } else if (proxy) {
       // A box whose focus goes to a part of it (an editable list, a spin
       // box) is one control; one that hands it elsewhere is none.

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QStyle>
 #include <QThread>
@@ -290,6 +293,43 @@ void frmHHInstall::LayOutTitleBars() {
   FitHeightToControls();
 }
 
+// The window is as high as its frames need. On a screen whose free area is
+// lower than that, the window takes the free height and its frames scroll
+// inside it, the scroll bar beside them; on any other screen nothing moves.
+void frmHHInstall::FitScreen() {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  const QRect free = s->availableGeometry();
+  const QSize frame = ncm::FramePixels();
+  const int room = free.height() - frame.height();
+  QWidget* content = client_ ? client_->widget() : nullptr;
+  const QSize whole = content ? content->size() : size();
+  if (whole.height() <= room && !client_) return;
+  if (!client_) {
+    client_ = new QScrollArea(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setFrameShape(QFrame::NoFrame);
+    client_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    content = new QWidget;
+    content->setObjectName(QStringLiteral("clientFrames"));
+    content->resize(whole);
+    for (QFrame* f : {fr1, fr2, fr3, fr4}) {
+      f->setParent(content);
+      f->show();
+    }
+    client_->setWidget(content);
+  }
+  const int bar = whole.height() > room ? client_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, client_) : 0;
+  setFixedSize(whole.width() + bar, std::min(whole.height(), std::max(room, 1)));
+  client_->setGeometry(rect());
+  client_->show();
+  // Its frame inside the free area, as far as it goes.
+  const QRect outer(pos(), size() + frame);
+  int left = std::min(outer.left(), free.right() + 1 - outer.width());
+  int top = std::min(outer.top(), free.bottom() + 1 - outer.height());
+  move(std::max(left, free.left()), std::max(top, free.top()));
+}
+
 frmHHInstall::~frmHHInstall() = default;
 
 frmHHInstall::ProgressAnchor frmHHInstall::HotSyncProgressAnchor() const {
@@ -314,6 +354,7 @@ void frmHHInstall::Form_Load() {
   lblMessage->setText(LoadResString(26014));
   LoadUsers();
   LayOutTitleBars();
+  FitScreen();
   for (PictureBox* bar : {picQB, picRemoteSync, picHHStatus, picMatrix}) bar->ShadeCaption();
   SetInactive();
   BringToFront(this);

@@ -29,6 +29,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class SFrmAX40;
 
@@ -129,6 +130,7 @@ class frmHHInstall : public Form {
   // The hint of a control under the mouse (empty for a frame).
   QString HintOf(const QObject* control) const;
   void LayOutTitleBars();
+  void FitScreen();
   void PlayAnimation(QLabel* ani, const QString& file);
   void StopAnimation(QLabel* ani);
   // The chosen user must still be a HotSync user (told otherwise).
@@ -151,6 +153,9 @@ class frmHHInstall : public Form {
   int liveDone_ = 0;         // live downloads reported done
   int running_ = 0;          // an install run is on the stack
   bool demoInstall_ = false; // opened for the demonstration install
+  // The frames' scrolling client on a screen lower than the window; else
+  // none, and the frames stand on the window itself.
+  QScrollArea* client_ = nullptr;
 };
 
 // The HotSync user chooser: the opener hands it the users to choose from

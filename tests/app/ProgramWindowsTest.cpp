@@ -5,9 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "ServiceHooks.h"
-#include "ProgramFolder.h"
-#include "ProgramWindowsEnd.h"
+#include "ProgramWindowsFixture.h"
 #include "TextFit.h"
 #include "forms/Forms.h"
 #include "hotsync/MainSyncDisplay.h"
@@ -19,24 +17,7 @@
 #include "storage/StorageState.h"
 #include "configurator/ConfiguratorState.h"
 
-void RegisterProgramWindows();  // src/app/main.cpp
-
 namespace {
-
-class ProgramWindows : public ::testing::Test {
- protected:
-  explicit ProgramWindows(int pathLength = 0) : pf(true, pathLength) {}
-  void SetUp() override { RegisterProgramWindows(); }
-  void TearDown() override { EndProgramWindows(); }
-  frmMain1* Start() {
-    frmMain1* w = forms::Load<frmMain1>();
-    return w && !w->Ended() ? w : nullptr;
-  }
-
-  ProgramFolder pf;
-  ServiceHooks hooks;
-  vbmsg::ScopedResponder box;  // no message box waits for a click
-};
 
 TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
   ASSERT_NE(Start(), nullptr) << hooks.messages.join('\n').toStdString();
@@ -81,20 +62,11 @@ TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) 
   ASSERT_TRUE(names.contains("frmMain1"));
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
-    // A window that waits modally for an answer while loading gets none.
-    QTimer guard;
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      if (QWidget* m = QApplication::activeModalWidget()) m->close();
-    });
-    guard.start(200);
-    Form* f = forms::Load(name);
-    guard.stop();
+    Form* f = LoadAndShow(name);
     if (!f) continue;  // unloaded itself while loading
     // The name's window is the class of that name, no stand-in.
     EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()).section("::", -1).toStdString(),
               name.toStdString());
-    f->show();
-    QCoreApplication::processEvents();
     const QRect client = f->rect();
     for (QWidget* w : f->findChildren<QWidget*>()) {
       if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(f)) continue;
@@ -111,8 +83,7 @@ TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) 
     EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
     const QStringList layout = LayoutFaultsOnEveryPage(f);
     EXPECT_TRUE(layout.isEmpty()) << "layout: " << layout.join(QStringLiteral("; ")).toStdString();
-    if (name.compare("frmMain1", Qt::CaseInsensitive) != 0 && name.compare("frmMainSync", Qt::CaseInsensitive) != 0)
-      forms::Unload(name);
+    if (!StaysLoaded(name)) forms::Unload(name);
   }
 }
 

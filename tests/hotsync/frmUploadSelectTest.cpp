@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QApplication>
 #include <QPushButton>
+#include <QWindow>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -342,4 +343,44 @@ TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
   // The template was written again in its whole form.
   EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Daily.ust"),
             QByteArray("Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=1\r\nCustomers=0\r\nItems=0\r\n"));
+}
+
+// The wait for Bob's HotSync: the Manager comes to the front, and keeps it
+// when the window system hands the front back to the upload window late
+// (the activation of the click that started the upload arriving after the
+// Manager's), so that its HotSync buttons are never covered.
+TEST_F(UploadForm, WhileTheUploadWaitsTheManagerStaysInFrontOfTheUploadWindow) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  ASSERT_TRUE(hotsync::Manager::Instance().Start());
+  QWidget* manager = hotsync::Manager::Instance().Window();
+  ASSERT_TRUE(manager && manager->isMinimized());
+  frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(f);
+  f->Show();
+  f->activateWindow();
+  ASSERT_TRUE(testwait::Until([f] { return QApplication::activeWindow() == f; }));
+  bool late = false, uploadActiveAgain = false, managerInFront = false, minimised = true;
+  QObject watch;
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watch, [&](QWindow* w) {
+    if (late && w && w == f->windowHandle()) uploadActiveAgain = true;
+  });
+  testwait::WhenTrue(
+      &timers,
+      [manager] { return hotsync::Manager::Instance().FlushWaiting() && QApplication::activeWindow() == manager; },
+      [&] {
+        minimised = manager->isMinimized();
+        late = true;
+        f->activateWindow();  // as the window system may do
+        managerInFront =
+            testwait::Until([&] { return uploadActiveAgain && QApplication::activeWindow() == manager; });
+        QString error;
+        EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error)) << error.toStdString();
+      });
+  f->cmdOK->click();
+  EXPECT_FALSE(minimised);
+  EXPECT_TRUE(uploadActiveAgain);
+  EXPECT_TRUE(managerInFront);
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
+  EXPECT_TRUE(manager->isMinimized());  // back as it was once the wait is over
 }

@@ -1,17 +1,22 @@
-// The main window on a screen lower than its minimum size: a 1 920 x 1 080
+// The main window and the install window on a screen lower than they are: a 1 920 x 1 080
 // screen at scale 2, 960 x 540 pixels. The process starts on that screen
 // whatever platform it was given.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
+#include <QLabel>
+#include <QTableWidget>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 
 #include "ButtonReach.h"
 #include "ShellFixture.h"
 #include "forms/Forms.h"
+#include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"
 #include "shell/HHButtons.h"
 
@@ -67,6 +72,42 @@ TEST_F(LowScreen, TheMainWindowFitsTheScreenAndEveryHandheldStaysReachable) {
     EXPECT_EQ(WhatAClickReaches(&w, b), b);
     EXPECT_TRUE(Uncovered(&w, w.cmdReset));
     EXPECT_TRUE(Uncovered(&w, w.cmdPCTotals));
+  }
+}
+
+// Brings w into view in every scroll area around it, innermost first, and
+// tells whether a click at its centre reaches it.
+bool Reachable(QWidget* window, QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
+  const QPoint centre = w->mapTo(window, w->rect().center());
+  if (!window->rect().contains(centre)) return false;
+  QWidget* at = window->childAt(centre);
+  return at == w || (at && w->isAncestorOf(at));
+}
+
+TEST_F(LowScreen, TheInstallWindowFitsTheScreenAndEveryControlCanBeReached) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  AddLinks(FiftyIds());
+  auto* w = forms::Load<frmHHInstall>();
+  ASSERT_NE(w, nullptr);
+  w->show();
+  QApplication::processEvents();
+  EXPECT_LE(w->frameGeometry().height(), free.height());
+  EXPECT_TRUE(free.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+  // The frames keep their sizes, side by side and apart.
+  const QList<QFrame*> frames{w->fr1, w->fr2, w->fr3, w->fr4};
+  for (int i = 0; i < frames.size(); ++i)
+    for (int j = i + 1; j < frames.size(); ++j)
+      EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << " " << j;
+  for (QWidget* c : std::initializer_list<QWidget*>{w->cboHSUsers, w->cmdLinks, w->cmdDemo, w->cmdLive, w->cmdProgram,
+                                                    w->lblMessage, w->cmdReset, w->cmdCancel, w->FGTot}) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_TRUE(Reachable(w, c));
+  }
+  for (int i = 1; i <= 50; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Reachable(w, w->cmdHHHSID->Element(i)));
   }
 }
 

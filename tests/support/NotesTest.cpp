@@ -9,7 +9,9 @@
 #include <QtTest/QTest>
 #include <cstring>
 
+#include "KeyPress.h"
 #include "SupportFixture.h"
+#include "TabWalk.h"
 #include "platform/ResStrings.h"
 #include "platform/vbalGrid.h"
 #include "storage/Clock.h"
@@ -218,4 +220,23 @@ TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
   EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
+}
+
+// The issue is a line or two: Tab there goes on to the note, as in every
+// other box, and types nothing; the walk goes on through the window.
+TEST_F(Notes, TabInTheIssueBoxMovesOnToTheNoteAndTypesNoTab) {
+  forms::Open("frmNotes", NoteRequest{1, true});
+  auto* editor = forms::Find<frmNotes>();
+  ASSERT_NE(editor, nullptr);
+  editor->Show();
+  editor->txtIssue->setFocus();
+  QTest::keyClicks(editor->txtIssue, "Printer jams");
+  PressKey(editor->txtIssue, Qt::Key_Tab);
+  EXPECT_EQ(editor->txtIssue->toPlainText(), "Printer jams");
+  EXPECT_EQ(editor->focusWidget(), editor->txtNote);
+  // Back with Shift+Tab lands in the issue again, its text as typed.
+  QTest::keyClick(editor->txtNote, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(editor->focusWidget(), editor->txtIssue);
+  EXPECT_EQ(editor->txtIssue->toPlainText(), "Printer jams");
+  EXPECT_EQ(TabOrderFaults(editor).join("\n").toStdString(), "");
 }

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Handheld.h"
 #include "HotSyncUsers.h"
@@ -88,6 +89,7 @@ class ManagerWindow : public QWidget {
     log_->setReadOnly(true);
     v->addWidget(log_, 1);
     connect(cancel_, &QPushButton::clicked, m_, [this] { m_->CancelWait(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { OtherWindowActive(now); });
     connect(m_, &Manager::Changed, this, [this] { Refresh(); });
     resize(420, 360);
     Refresh();
@@ -96,19 +98,31 @@ class ManagerWindow : public QWidget {
   // A flush waits: the window comes to the front, not minimised, with the
   // expected user's HotSync button ready for Enter. A window that is not
   // shown (the manager not started) stays as it is.
+  //
+  // The window that waits may be given the front back after this: the
+  // window system can deliver its activation (from the click that started
+  // the wait) after the manager's, and then covers the HotSync buttons.
+  // So, once in a wait, a program window that becomes active while the
+  // operator has not pressed a key or a button in the program since the
+  // wait began hands the front back to the manager. A modal window (a
+  // question the program asks) keeps it.
   void BeginWaiting() {
     if (!isVisible()) return;
     restoreMinimised_ = isMinimized();
     if (restoreMinimised_) showNormal();
-    raise();
-    activateWindow();
+    ComeForward();
     Refresh();
+    guardFront_ = true;
+    operatorActed_ = false;
+    qApp->installEventFilter(this);
   }
   // The wait is over: a window that was minimised goes back.
   void EndWaiting() {
+    StopGuarding();
     if (restoreMinimised_ && isVisible()) showMinimized();
     restoreMinimised_ = false;
   }
+
   void SetProblem(const QString& t) { problem_ = t; }
 
   // The window within its screen's free area, its frame included.
@@ -163,7 +177,37 @@ class ManagerWindow : public QWidget {
     log_->setPlainText(m_->LastLog().join(QLatin1Char('\n')));
   }
 
+  void StopGuarding() {
+    if (guardFront_) qApp->removeEventFilter(this);
+    guardFront_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::TouchBegin) operatorActed_ = true;
+    return QWidget::eventFilter(watched, event);
+  }
+
  private:
+  void ComeForward() {
+    raise();
+    activateWindow();
+  }
+  void OtherWindowActive(QWindow* now) {
+    if (!guardFront_ || !now || operatorActed_ || m_->SessionRunning() || !isVisible()) return;
+    // The manager's own windows keep it, and so does a question that must
+    // be answered.
+    if (now->modality() != Qt::NonModal || QApplication::activeModalWidget()) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() != now) continue;
+      for (QWidget* w = top; w; w = w->parentWidget())
+        if (w == this) return;
+    }
+    StopGuarding();
+    ComeForward();
+  }
+
   Manager* m_;
   QLabel* folder_;
   QScrollArea* usersArea_;
@@ -174,6 +218,8 @@ class ManagerWindow : public QWidget {
   QPlainTextEdit* log_;
   QString problem_;
   bool restoreMinimised_ = false;
+  bool guardFront_ = false;     // a wait began: a late activation of another window is undone once
+  bool operatorActed_ = false;  // a key or button was pressed in the program since
 };
 
 QString Stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")); }
@@ -299,6 +345,7 @@ void Manager::Reset() {
     // Its question to a helper is answered as a Cancel would answer it.
     for (QDialog* ask : window_->findChildren<QDialog*>())
       if (ask->isVisible()) ask->reject();
+    static_cast<ManagerWindow*>(window_.data())->StopGuarding();
     window_->hide();
   }
   delete server_;  // removes the line's socket file
