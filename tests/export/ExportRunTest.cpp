@@ -13,6 +13,7 @@
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
 #include "platform/hotsync/HotSyncUsers.h"
+#include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
@@ -30,7 +31,16 @@ class ExportRunTest : public ExportTest {
   static Hooks NoPause() {
     Hooks h;
     h.pauseSeconds = 0;
+    h.ask = AskBox;
     return h;
+  }
+  // The run's questions and messages as the export window puts them to
+  // the operator, answered by the test's responder.
+  static bool AskBox(const QString& question) {
+    return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+  }
+  static void ReportToOperator(const Result& r, const Settings& s) {
+    for (const Notice& n : Notices(r, s)) basCommon::ShowMessage(n.text, n.icon);
   }
   static Settings At(const QString& name, const QStringList& entries) {
     Settings s;
@@ -300,7 +310,7 @@ TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterN
     vbmsg::ScopedResponder answers([&](const vbmsg::Call&) { return replies.isEmpty() ? vbmsg::vbNo : replies.takeFirst(); });
     OrderGrids g;
     ASSERT_TRUE(LoadOrderTables(g));
-    EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done) << c.what;
+    EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done) << c.what;
     EXPECT_EQ(answers.calls().size(), c.answers.size()) << c.what;
     EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), c.left) << c.what;
     EXPECT_EQ(Backups().size(), c.backups) << c.what;
@@ -375,7 +385,7 @@ TEST_F(ExportRunTest, TheDuplicateCheckOverTwelveHandheldsDeletesOnlyARepeatedUp
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
   OrderGrids g;
   ASSERT_TRUE(LoadOrderTables(g));
-  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done);
   EXPECT_EQ(answers.calls().size(), 1);
   const QStringList left = Column(tableset::KEMORHDR, "H_ORDCODE");
   EXPECT_EQ(left.size(), codes.size());
@@ -393,7 +403,7 @@ TEST_F(ExportRunTest, DuplicateLinesAloneStillAsk) {
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
   OrderGrids g;
   ASSERT_TRUE(LoadOrderTables(g));
-  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done);
   EXPECT_EQ(answers.calls().size(), 1);
   EXPECT_EQ(Column(tableset::KEMORLIN, "L_KEY"), QStringList({"7"}));
   EXPECT_EQ(PcTotalsCount(), 1);
