@@ -2,7 +2,9 @@
 // The export run (ExportOrders): writes the order grids to a delimited text
 // file as the entries lay it out, after the optional sort and duplicate
 // check. One engine serves the export window and the QuickButton export;
-// each shows the result its own way (ReportToOperator, QuickButtonExport.h).
+// each shows the result its own way (Notices, QuickButtonExport.h). The run
+// shows nothing itself: its questions go through Hooks::ask and its
+// messages come back as notices.
 //
 // The file is written to a temporary file beside it that replaces it only
 // when every line is in it; a file of the same name is replaced. Every line

@@ -13,6 +13,8 @@
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
 #include "platform/hotsync/HotSyncUsers.h"
+#include "platform/ResStrings.h"
+#include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
@@ -287,6 +289,35 @@ TEST_F(ExportRunTest, DuplicateOrdersGoAfterYesWithABackupAndATotalsRecord) {
   EXPECT_EQ(rec[7], QStringLiteral("QUALCHECK"));
   EXPECT_EQ(Out("Q.csv").count("\r\n"), 1);
   EXPECT_EQ(basCommon::CurHdrCount, 0);
+}
+
+// The run asks through the window and shows nothing itself: a backup that
+// fails stops it with the refusal as its message, for the window to show.
+TEST_F(ExportRunTest, ADuplicateCheckWhoseBackupFailsStopsAndLeavesItsMessageToTheWindow) {
+  WriteOrders(Codes({"A1", "A1"}), LineKeys({"A1:1"}));
+  ASSERT_TRUE(QFile::remove(Live("KEMLINK.DBF")));  // the backup fails after its copies
+  const QByteArray hdr = ReadAll(Live(tableset::KEMORHDR));
+  Settings s = At("D.csv", {"H_ORDCODE"});
+  s.qualityCheck = true;
+  Hooks h = NoPause();
+  QStringList asked;
+  h.ask = [&](const QString& question) {
+    asked << question;
+    return true;
+  };
+  vbmsg::ScopedResponder answers;
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  const Result r = ExportOrders(g, s, h);
+  EXPECT_EQ(r.outcome, Result::Outcome::Stopped);
+  EXPECT_EQ(asked, QStringList({LoadResString(11086)}));
+  EXPECT_TRUE(answers.calls().isEmpty());
+  const QList<Notice> notices = Notices(r, s);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0], (Notice{basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical}));
+  EXPECT_TRUE(notices[0].text.startsWith(LoadResString(143)));
+  EXPECT_EQ(ReadAll(Live(tableset::KEMORHDR)), hdr);
+  EXPECT_FALSE(QFile::exists(s.filePath));
 }
 
 TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterNo) {
