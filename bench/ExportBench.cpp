@@ -3,7 +3,8 @@
 // lines with an office's varied quantities, prices and dates.
 // BM_ExportOrderLines starts from filled grids; BM_ExportOrderTables from
 // the two tables on disk, as the export window and the QuickButton do (open
-// both tables, then export), beside BM_CopyOrderTables, a copy of the same
+// both tables, then export) at header level, at line level, and at line
+// level with a calculated entry, beside BM_CopyOrderTables, a copy of the same
 // two tables, the anchor its time is read against; BM_ExportSortedCheckedTables
 // the export that sorts and checks the tables first, from opened tables or
 // from loaded grids. Reports lines per second
@@ -76,10 +77,25 @@ void Fill(exportrun::OrderGrids& g, int lines) {
   }
 }
 
-exportrun::Settings LineLevel(const QString& folder) {
+// What a run of BM_ExportOrderTables writes (its second argument).
+enum Layout { kHeaderLevel, kLineLevel, kLineLevelCalculated };
+
+exportrun::Settings LineLevel(const QString& folder, Layout layout = kLineLevelCalculated) {
   exportrun::Settings s;
-  s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "L_ITEMCODE", "L_QTY",
-                          "L_PRICE",   "L_QTY * L_PRICE",            "Literal = NET30"};
+  switch (layout) {
+    case kHeaderLevel:
+      s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "H_TOTTOTAL",
+                              "Literal = NET30"};
+      break;
+    case kLineLevel:
+      s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "L_ITEMCODE", "L_QTY",
+                              "L_PRICE",   "Literal = NET30"};
+      break;
+    case kLineLevelCalculated:
+      s.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "H_CUSTCODE", "L_ITEMCODE", "L_QTY",
+                              "L_PRICE",   "L_QTY * L_PRICE",            "Literal = NET30"};
+      break;
+  }
   s.heading = true;
   s.blankLines = true;
   s.filePath = folder + QStringLiteral("/ORDERS.csv");
@@ -174,7 +190,9 @@ void BM_ExportOrderTables(benchmark::State& state) {
   basCommon::SetFolderPaths(dir.path());
   const int lines = int(state.range(0));
   if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
-  const exportrun::Settings s = LineLevel(dir.path());
+  const Layout layout = Layout(state.range(1));
+  const exportrun::Settings s = LineLevel(dir.path(), layout);
+  const int written = layout == kHeaderLevel ? (lines + 2) / 3 : lines;
   exportrun::Hooks h;
   h.pauseSeconds = 0;
   malloc_trim(0);  // the peak is the run's, not the building of the tables
@@ -184,7 +202,7 @@ void BM_ExportOrderTables(benchmark::State& state) {
     QString error;
     if (!exportrun::OpenOrderTables(g, &error)) return state.SkipWithError(error.toStdString().c_str());
     const exportrun::Result r = exportrun::ExportOrders(g, s, h);
-    if (!r.ok() || r.written != lines) return state.SkipWithError("the export failed");
+    if (!r.ok() || r.written != written) return state.SkipWithError("the export failed");
   }
   benchmem::ReportPeak(state);
   state.SetItemsProcessed(state.iterations() * lines);
@@ -246,7 +264,10 @@ void BM_CopyOrderTables(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ExportOrderLines)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportOrderTables)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// range(1): 0 header level, 1 line level, 2 line level with a calculation.
+BENCHMARK(BM_ExportOrderTables)
+    ->ArgsProduct({{10000, 100000, 1000000}, {kHeaderLevel, kLineLevel, kLineLevelCalculated}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportSortedCheckedTables)
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);

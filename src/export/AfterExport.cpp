@@ -3,7 +3,6 @@
 #include "export/ExportRun.h"
 #include "forms/Forms.h"
 #include "forms/frmProgress.h"
-#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHButtons.h"
 #include "storage/Backup.h"
@@ -12,17 +11,17 @@
 
 namespace exportrun {
 
-DeleteOutcome OfferDeletion(int question, int detail, int copyFailed) {
+DeleteOutcome OfferDeletion(int question, int detail, int copyFailed, const Ask& ask, QList<Notice>* notices) {
   using namespace basCommon;
   const QString text = LoadResString(question) + QStringLiteral("\n\r") + LoadResString(detail).arg(FolderShown(BackupPath));
-  if (MsgBox(text, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return DeleteOutcome::Kept;
+  if (!ask || !ask(text)) return DeleteOutcome::Kept;
   switch (BackupAndEmptyOrderTables()) {
     case EmptyOutcome::Emptied: return DeleteOutcome::Emptied;
     case EmptyOutcome::NotBackedUp:
-      ShowMessage(BackupRefusedMessage(), MsgIcon::Critical);
+      notices->append({BackupRefusedMessage(), MsgIcon::Critical});
       return DeleteOutcome::NotBackedUp;
     case EmptyOutcome::CopyFailed:
-      ShowMessage(LoadResString(copyFailed), MsgIcon::Information);
+      notices->append({LoadResString(copyFailed), MsgIcon::Information});
       return DeleteOutcome::CopyFailed;
   }
   return DeleteOutcome::Kept;

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 
@@ -118,7 +120,32 @@ QString ValueText(const QVariant& value) {
   return value.toString();
 }
 
-QString FormatDate(const QString& stored, const QString& pattern) {
+QString FormatDate(const QString& stored, const QString& pattern) { return DatePattern(pattern).Format(stored); }
+
+DatePattern::DatePattern(const QString& pattern) {
+  static const struct {
+    const char* token;
+    Piece piece;
+  } kTokens[] = {{"yyyy", Piece::Year4}, {"yy", Piece::Year2},  {"mmmm", Piece::MonthLong}, {"mmm", Piece::MonthShort},
+                 {"mm", Piece::Month2},  {"m", Piece::Month},   {"dd", Piece::Day2},        {"d", Piece::Day}};
+  // The longest token at each place first; anything else is text ("/" is
+  // the date separator, which is "/").
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QStringView rest = QStringView(pattern).mid(i);
+    auto token = std::find_if(std::begin(kTokens), std::end(kTokens), [&](const auto& t) {
+      return rest.startsWith(QLatin1String(t.token), Qt::CaseInsensitive);
+    });
+    if (token != std::end(kTokens)) {
+      parts_.append(Part{token->piece, {}});
+      i += qsizetype(qstrlen(token->token));
+      continue;
+    }
+    if (parts_.isEmpty() || parts_.back().piece != Piece::Text) parts_.append(Part{});
+    parts_.back().text += pattern[i++];
+  }
+}
+
+QString DatePattern::Format(const QString& stored) const {
   const QString v = stored.trimmed();
   bool y = false, m = false, d = false;
   const int year = v.left(4).toInt(&y);
@@ -126,23 +153,20 @@ QString FormatDate(const QString& stored, const QString& pattern) {
   const int day = v.right(2).toInt(&d);
   if (v.size() != 8 || !y || !m || !d || !QDate(year, month, day).isValid()) return v;
   const QLocale c = QLocale::c();
+  auto padded = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
   QString out;
-  for (qsizetype i = 0; i < pattern.size();) {
-    const QString rest = pattern.mid(i);
-    auto take = [&](const char* token) {
-      if (!rest.startsWith(QLatin1String(token), Qt::CaseInsensitive)) return false;
-      i += qsizetype(qstrlen(token));
-      return true;
-    };
-    if (take("yyyy")) out += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-    else if (take("yy")) out += QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
-    else if (take("mmmm")) out += c.monthName(month, QLocale::LongFormat);
-    else if (take("mmm")) out += c.monthName(month, QLocale::ShortFormat);
-    else if (take("mm")) out += QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    else if (take("m")) out += QString::number(month);
-    else if (take("dd")) out += QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'));
-    else if (take("d")) out += QString::number(day);
-    else out += pattern[i++];  // "/" is the date separator, which is "/"
+  for (const Part& p : parts_) {
+    switch (p.piece) {
+      case Piece::Text: out += p.text; break;
+      case Piece::Year4: out += padded(year, 4); break;
+      case Piece::Year2: out += padded(year % 100, 2); break;
+      case Piece::MonthLong: out += c.monthName(month, QLocale::LongFormat); break;
+      case Piece::MonthShort: out += c.monthName(month, QLocale::ShortFormat); break;
+      case Piece::Month2: out += padded(month, 2); break;
+      case Piece::Month: out += QString::number(month); break;
+      case Piece::Day2: out += padded(day, 2); break;
+      case Piece::Day: out += QString::number(day); break;
+    }
   }
   return out;
 }
@@ -210,7 +234,7 @@ CompiledEntry::CompiledEntry(const QString& e, bool lineLevel) {
     const QString name = e.left(f).chopped(f > 0 ? 1 : 0);
     if ((column_ = FieldColumn(HeaderFields(), name))) {
       form_ = Date;
-      pattern_ = e.mid(f + 7);
+      pattern_ = DatePattern(e.mid(f + 7));
     }
     // A date entry on no header field is looked up whole, and matches none.
     return;
@@ -266,7 +290,7 @@ QVariant CompiledEntry::Evaluate(const RowContext& row) const {
     }
     case Date: {
       const QString v = Cell(row, false, column_).trimmed();
-      value = v.isEmpty() ? QString() : FormatDate(v, pattern_).trimmed();
+      value = v.isEmpty() ? QString() : pattern_.Format(v).trimmed();
       break;
     }
     case Field: {

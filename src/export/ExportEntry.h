@@ -49,6 +49,23 @@ QString ValueText(const QVariant& value);
 // text that is no calendar date comes back unchanged.
 QString FormatDate(const QString& stored, const QString& pattern);
 
+// A date pattern read once into its pieces, for an entry that formats a
+// date on every row: Format(stored) is FormatDate(stored, pattern).
+class DatePattern {
+ public:
+  DatePattern() = default;
+  explicit DatePattern(const QString& pattern);
+  QString Format(const QString& stored) const;
+
+ private:
+  enum class Piece : unsigned char { Text, Year4, Year2, MonthLong, MonthShort, Month2, Month, Day2, Day };
+  struct Part {
+    Piece piece = Piece::Text;
+    QString text;  // a Text piece's characters
+  };
+  QList<Part> parts_;
+};
+
 // The rows one output row is built from: header row h and, at line level,
 // line row l of the two grids (rows from 1). A row read straight from its
 // table comes as its cells instead (hdrCells, linCells: field k at k - 1),
@@ -115,7 +132,7 @@ class CompiledEntry {
   Operand a_, b_;
   int column_ = 0;        // date or field column
   bool lineField_ = false;  // a field of the line grid
-  QString pattern_;
+  DatePattern pattern_;
 };
 
 QVector<CompiledEntry> Compile(const QStringList& entries, bool lineLevel);

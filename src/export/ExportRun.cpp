@@ -33,7 +33,7 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 
 // *to holds from's bytes in room of its own, which later writes reuse.
-void CopyBytes(const QByteArray& from, QByteArray* to) {
+void CopyBytes(QByteArrayView from, QByteArray* to) {
   to->resize(from.size());
   if (!from.isEmpty()) std::memcpy(to->data(), from.constData(), size_t(from.size()));
 }
@@ -276,6 +276,195 @@ class Output {
   QString error_;
 };
 
+// One run's writing: the lines of one level from grids or from tables,
+// with the filter, the groups and their blank lines, the progress and the
+// count of what was written.
+class Run {
+ public:
+  Run(const Settings& s, const Hooks& hooks, const QVector<exportentry::CompiledEntry>& entries, Output& out,
+      Result& result)
+      : s_(s), hooks_(hooks), entries_(entries), out_(out), result_(result), filter_(s.filterName),
+        separator_(s.delimiter == Delimiter::Tab ? QStringLiteral("\t") : QStringLiteral(",")),
+        builder_(entries, s.delimiter) {}
+
+  void Heading();
+  void GridHeaders(const OrderGrids& g);
+  void GridLines(const OrderGrids& g);
+  void TableHeaders(TableCursor& ht);
+  void TableLines(TableCursor& ht, TableCursor& lt);
+
+ private:
+  // A data line may be written; false once the file has failed.
+  bool MayWrite() {
+    if (hooks_.writeCheck && !hooks_.writeCheck(result_.written + 1)) out_.Fail(QStringLiteral("the disk refused a write"));
+    return out_.Error().isEmpty();
+  }
+  // A data line of the grids' row, false when it cannot be written.
+  bool WriteText(const QString& line) {
+    MayWrite();
+    if (!out_.Line(line)) return false;
+    ++result_.written;
+    return true;
+  }
+  QString GridLine(const exportentry::RowContext& row) {
+    fields_.clear();
+    for (const exportentry::CompiledEntry& e : entries_) fields_ << FieldText(e.Evaluate(row), s_.delimiter, e.IsLiteral());
+    return fields_.join(separator_);
+  }
+  // A data line built where the file's bytes gather.
+  bool WriteBuilt(const RecordLayout& hl, const char* hdrRecord, const RecordLayout* ll, const char* linRecord) {
+    if (!MayWrite()) return false;
+    builder_.Build(hl, hdrRecord, ll, linRecord, &out_.Run());
+    if (!out_.EndLine()) return false;
+    ++result_.written;
+    return true;
+  }
+  void BlankLine() {
+    if (s_.blankLines) out_.Line(QByteArray());
+  }
+  void Step() {
+    if (hooks_.progressStep) hooks_.progressStep();
+  }
+  // A record that cannot be read stops the run with the reason.
+  void ReadFailed(const TableCursor& t) {
+    const QString why = t.Error();
+    out_.Fail(why.isEmpty() ? QStringLiteral("a record of the order tables cannot be read") : why);
+  }
+
+  const Settings& s_;
+  const Hooks& hooks_;
+  const QVector<exportentry::CompiledEntry>& entries_;
+  Output& out_;
+  Result& result_;
+  const RowFilter filter_;
+  const QString separator_;
+  QStringList fields_;
+  LineBuilder builder_;
+};
+
+void Run::Heading() {
+  if (!s_.heading) return;
+  QStringList heads;
+  for (const QString& e : s_.entries)
+    heads << (s_.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e), true) : OneRow(e));
+  out_.Line(heads.join(separator_));
+}
+
+void Run::GridHeaders(const OrderGrids& g) {
+  for (int h = 1; h <= g.FGHdr.Rows(); ++h) {
+    if (filter_.Passes(g.FGHdr, h)) {
+      if (!WriteText(GridLine({&g.FGHdr, &g.FGLin, h, 0}))) break;
+      BlankLine();
+    }
+    Step();
+  }
+}
+
+void Run::GridLines(const OrderGrids& g) {
+  const HiddenGrid& hdr = g.FGHdr;
+  const HiddenGrid& lin = g.FGLin;
+  // The first header of each order code, as a scan from the top finds it.
+  QHash<QString, int> firstHeader;
+  firstHeader.reserve(hdr.Rows());
+  for (int h = hdr.Rows(); h >= 1; --h) firstHeader.insert(hdr.CellText(h, 1).toCaseFolded(), h);
+  // A line's order code, trimmed, against the last one written: a new
+  // order starts its group (and its blank line).
+  QString lastOrder;
+  bool anyGroup = false;
+  for (int l = 1; l <= lin.Rows(); ++l) {
+    const QString code = lin.CellText(l, 1);
+    const int h = firstHeader.value(code.toCaseFolded(), 0);
+    if (h == 0) {
+      ++result_.orphans;
+    } else if (filter_.Passes(hdr, h)) {
+      const QString line = GridLine({&hdr, &lin, h, l});
+      const QString trimmed = code.trimmed();
+      if (!anyGroup || trimmed.compare(lastOrder, Qt::CaseInsensitive) != 0) {
+        anyGroup = true;
+        lastOrder = trimmed;
+        BlankLine();
+      }
+      if (!WriteText(line)) break;
+    }
+    Step();
+  }
+}
+
+void Run::TableHeaders(TableCursor& ht) {
+  const RecordLayout hl(ht.Table());
+  RecordRun headers(ht.Table());
+  for (qint32 h = 1; h <= ht.Records() && out_.Error().isEmpty(); ++h) {
+    const char* record = headers.At(h);
+    if (!record) return ReadFailed(ht);
+    if (filter_.Passes(hl, record)) {
+      if (!WriteBuilt(hl, record, nullptr, nullptr)) break;
+      BlankLine();
+    }
+    Step();
+  }
+}
+
+void Run::TableLines(TableCursor& ht, TableCursor& lt) {
+  const RecordLayout hl(ht.Table()), ll(lt.Table());
+  HeaderIndex index;
+  if (out_.Error().isEmpty() && !index.Build(ht)) ReadFailed(ht);
+  RecordRun lines(lt.Table());
+  // Lines come in runs of one order: its code is folded and its header
+  // looked up once for them.
+  QByteArray raw, code, lookedUp, grouped;
+  qint32 h = -1, next = 1;
+  bool anyLine = false;
+  for (qint32 l = 1; l <= lt.Records() && out_.Error().isEmpty(); ++l) {
+    const char* record = lines.At(l);
+    if (!record) return ReadFailed(lt);
+    const QByteArrayView field = ll.Field(record, 1);
+    if (l == 1 || field.size() != raw.size() || !SameBytes(field.data(), raw.constData(), field.size())) {
+      CopyBytes(field, &raw);
+      FoldTrimmed(field, &code);
+    }
+    if (h < 0 || !SameBytes(code, lookedUp)) {
+      h = index.Find(ht, code, next);
+      CopyBytes(code, &lookedUp);
+      if (h < 0) return ReadFailed(ht);
+      if (h > 0) next = h + 1;
+    }
+    if (h == 0) {
+      ++result_.orphans;
+    } else {
+      if (!ht.Go(h)) return ReadFailed(ht);
+      if (filter_.Passes(hl, ht.Record())) {
+        // A new order code starts its group (and its blank line).
+        if (!anyLine || !SameBytes(code, grouped)) {
+          anyLine = true;
+          CopyBytes(code, &grouped);
+          BlankLine();
+        }
+        if (!WriteBuilt(hl, ht.Record(), &ll, record)) break;
+      }
+    }
+    Step();
+  }
+}
+
+// The sort and the duplicate check the settings ask for; false when the
+// run must end (result says why).
+bool PrepareTables(OrderGrids& g, const Settings& s, const Hooks& hooks, Result* result) {
+  if (s.sort) {
+    if (!SortOrHdrFile(g, &result->error) || !SortOrLinFile(g, &result->error)) {
+      result->outcome = Result::Outcome::TablesFailed;
+      return false;
+    }
+    g.OrdersSorted = true;
+  }
+  if (!s.qualityCheck) return true;
+  switch (QualityCheckOrders(g, hooks.ask, &result->error)) {
+    case CheckOutcome::Done: return true;
+    case CheckOutcome::BackupFailed: result->outcome = Result::Outcome::Stopped; return false;
+    case CheckOutcome::Failed: result->outcome = Result::Outcome::TablesFailed; return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
@@ -288,20 +477,7 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
   Result result;
-  if (s.sort) {
-    if (!SortOrHdrFile(g, &result.error) || !SortOrLinFile(g, &result.error)) {
-      result.outcome = Result::Outcome::TablesFailed;
-      return result;
-    }
-    g.OrdersSorted = true;
-  }
-  if (s.qualityCheck) {
-    switch (QualityCheckOrders(g, &result.error)) {
-      case CheckOutcome::Done: break;
-      case CheckOutcome::BackupFailed: result.outcome = Result::Outcome::Stopped; return result;
-      case CheckOutcome::Failed: result.outcome = Result::Outcome::TablesFailed; return result;
-    }
-  }
+  if (!PrepareTables(g, s, hooks, &result)) return result;
   result.lineLevel = exportentry::IsLineLevelExport(s.entries);
   Output out(files::Find(s.filePath));
   if (!out.Open()) {
@@ -309,11 +485,6 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     return result;
   }
   const QVector<exportentry::CompiledEntry> entries = exportentry::Compile(s.entries, result.lineLevel);
-  const int n = int(entries.size());
-  const QString separator = s.delimiter == Delimiter::Tab ? QStringLiteral("\t") : QStringLiteral(",");
-  const HiddenGrid& hdr = g.FGHdr;
-  const HiddenGrid& lin = g.FGLin;
-  const RowFilter filter(s.filterName);
   // Deferred grids: the rows come from the tables, record by record.
   std::optional<TableCursor> hdrTable, linTable;
   if (g.deferred) {
@@ -323,165 +494,20 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
       if (*t && !(*t)->Error().isEmpty()) out.Fail((*t)->Error());
     result.rows = result.lineLevel ? linTable->Records() : hdrTable->Records();
   } else {
-    result.rows = result.lineLevel ? lin.Rows() : hdr.Rows();
+    result.rows = result.lineLevel ? g.FGLin.Rows() : g.FGHdr.Rows();
   }
-
   if (hooks.progressStart)
     hooks.progressStart(LoadResString(11001) + (result.lineLevel ? QStringLiteral(" KEMORLIN.DBF")
                                                                  : QStringLiteral(" KEMORHDR.DBF")),
                         result.rows + 2);
   if (hooks.pauseSeconds > 0) basCommon::Pause(hooks.pauseSeconds);
 
-  if (s.heading) {
-    QStringList heads;
-    for (const QString& e : s.entries)
-      heads << (s.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e), true) : OneRow(e));
-    out.Line(heads.join(separator));
-  }
-
-  exportentry::RowContext row{&hdr, &lin, 0, 0};
-  QStringList fields;
-  fields.reserve(n);
-  auto build = [&] {
-    fields.clear();
-    for (const exportentry::CompiledEntry& e : entries) fields << FieldText(e.Evaluate(row), s.delimiter, e.IsLiteral());
-    return fields.join(separator);
-  };
-  auto writeData = [&](const auto& line) {
-    if (hooks.writeCheck && !hooks.writeCheck(result.written + 1)) out.Fail(QStringLiteral("the disk refused a write"));
-    if (!out.Line(line)) return false;
-    ++result.written;
-    return true;
-  };
-
-  // A line's order code, trimmed, against the last one written: a new
-  // order starts its group (and its blank line).
-  QString lastOrder;
-  bool anyGroup = false;
-  auto group = [&](const QString& code) {
-    const QString trimmed = code.trimmed();
-    if (!anyGroup || trimmed.compare(lastOrder, Qt::CaseInsensitive) != 0) {
-      anyGroup = true;
-      lastOrder = trimmed;
-      if (s.blankLines) out.Line(QString());
-    }
-  };
-  // A record that cannot be read stops the run with the reason.
-  auto readFailed = [&](const TableCursor& t) {
-    const QString why = t.Error();
-    out.Fail(why.isEmpty() ? QStringLiteral("a record of the order tables cannot be read") : why);
-  };
-
-  LineBuilder builder(entries, s.delimiter);
-  // A data line built where the file's bytes gather; false when it cannot
-  // be written.
-  auto writeBuilt = [&](const RecordLayout& hl, const char* hdrRecord, const RecordLayout* ll,
-                        const char* linRecord) {
-    if (hooks.writeCheck && !hooks.writeCheck(result.written + 1)) out.Fail(QStringLiteral("the disk refused a write"));
-    if (!out.Error().isEmpty()) return false;
-    builder.Build(hl, hdrRecord, ll, linRecord, &out.Run());
-    if (!out.EndLine()) return false;
-    ++result.written;
-    return true;
-  };
-  if (g.deferred && result.lineLevel) {
-    TableCursor& ht = *hdrTable;
-    TableCursor& lt = *linTable;
-    const RecordLayout hl(ht.Table()), ll(lt.Table());
-    HeaderIndex index;
-    if (out.Error().isEmpty() && !index.Build(ht)) readFailed(ht);
-    RecordRun lines(lt.Table());
-    // Lines come in runs of one order: its header is looked up once.
-    QByteArray raw, code, lookedUp, grouped;
-    qint32 h = -1, next = 1;
-    bool anyLine = false;
-    for (qint32 l = 1; l <= lt.Records() && out.Error().isEmpty(); ++l) {
-      const char* record = lines.At(l);
-      if (!record) {
-        readFailed(lt);
-        break;
-      }
-      // The lines of one order share their code's bytes: it is folded
-      // once for them.
-      const QByteArrayView field = ll.Field(record, 1);
-      if (l == 1 || field.size() != raw.size() || !SameBytes(field.data(), raw.constData(), field.size())) {
-        raw.resize(field.size());
-        if (!field.isEmpty()) std::memcpy(raw.data(), field.data(), size_t(field.size()));
-        FoldTrimmed(field, &code);
-      }
-      if (h < 0 || !SameBytes(code, lookedUp)) {
-        h = index.Find(ht, code, next);
-        CopyBytes(code, &lookedUp);
-        if (h < 0) {
-          readFailed(ht);
-          break;
-        }
-        if (h > 0) next = h + 1;
-      }
-      if (h == 0) {
-        ++result.orphans;
-      } else {
-        if (!ht.Go(h)) {
-          readFailed(ht);
-          break;
-        }
-        if (filter.Passes(hl, ht.Record())) {
-          // A new order code starts its group (and its blank line).
-          if (!anyLine || !SameBytes(code, grouped)) {
-            anyLine = true;
-            CopyBytes(code, &grouped);
-            if (s.blankLines) out.Line(QByteArray());
-          }
-          if (!writeBuilt(hl, ht.Record(), &ll, record)) break;
-        }
-      }
-      if (hooks.progressStep) hooks.progressStep();
-    }
-  } else if (g.deferred) {
-    TableCursor& ht = *hdrTable;
-    const RecordLayout hl(ht.Table());
-    RecordRun headers(ht.Table());
-    for (qint32 h = 1; h <= ht.Records() && out.Error().isEmpty(); ++h) {
-      const char* record = headers.At(h);
-      if (!record) {
-        readFailed(ht);
-        break;
-      }
-      if (filter.Passes(hl, record)) {
-        if (!writeBuilt(hl, record, nullptr, nullptr)) break;
-        if (s.blankLines) out.Line(QByteArray());
-      }
-      if (hooks.progressStep) hooks.progressStep();
-    }
-  } else if (result.lineLevel) {
-    // The first header of each order code, as a scan from the top finds it.
-    QHash<QString, int> firstHeader;
-    firstHeader.reserve(hdr.Rows());
-    for (int h = hdr.Rows(); h >= 1; --h) firstHeader.insert(hdr.CellText(h, 1).toCaseFolded(), h);
-    for (int l = 1; l <= lin.Rows(); ++l) {
-      const QString code = lin.CellText(l, 1);
-      const int h = firstHeader.value(code.toCaseFolded(), 0);
-      if (h == 0) {
-        ++result.orphans;
-      } else if (filter.Passes(hdr, h)) {
-        row.h = h;
-        row.l = l;
-        const QString line = build();
-        group(code);
-        if (!writeData(line)) break;
-      }
-      if (hooks.progressStep) hooks.progressStep();
-    }
-  } else {
-    for (int h = 1; h <= hdr.Rows(); ++h) {
-      if (filter.Passes(hdr, h)) {
-        row.h = h;
-        if (!writeData(build())) break;
-        if (s.blankLines) out.Line(QString());
-      }
-      if (hooks.progressStep) hooks.progressStep();
-    }
-  }
+  Run run(s, hooks, entries, out, result);
+  run.Heading();
+  if (g.deferred && result.lineLevel) run.TableLines(*hdrTable, *linTable);
+  else if (g.deferred) run.TableHeaders(*hdrTable);
+  else if (result.lineLevel) run.GridLines(g);
+  else run.GridHeaders(g);
   if (!out.Commit()) {
     result.outcome = Result::Outcome::WriteFailed;
     result.error = out.Error();
@@ -490,43 +516,41 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   return result;
 }
 
-void ReportOrphans(const Result& r) {
-  if (r.orphans > 0)
-    basCommon::ShowMessage(QString::number(r.orphans) + QLatin1Char(' ') + LoadResString(11045),
-                           basCommon::MsgIcon::Information);
+QList<Notice> OrphanNotices(const Result& r) {
+  if (r.orphans == 0) return {};
+  return {{QString::number(r.orphans) + QLatin1Char(' ') + LoadResString(11045), basCommon::MsgIcon::Information}};
 }
 
-void ReportFailure(const Result& r, const Settings& s) {
+QList<Notice> FailureNotices(const Result& r, const Settings& s) {
   using basCommon::MsgIcon;
   const QString still = LoadResString(11093);
   switch (r.outcome) {
     case Result::Outcome::Written:
+      return {};
     case Result::Outcome::Stopped:
-      return;
+      return {{r.error, MsgIcon::Critical}};
     case Result::Outcome::NotOpened:
-      basCommon::ShowMessage(LoadResString(11049) + QStringLiteral("\r\n\r\n") + still, MsgIcon::Critical);
-      return;
+      return {{LoadResString(11049) + QStringLiteral("\r\n\r\n") + still, MsgIcon::Critical}};
     case Result::Outcome::TablesFailed:
-      basCommon::ShowMessage(LoadResString(11094) + QStringLiteral("\r\n") + r.error + QStringLiteral("\r\n\r\n") + still,
-                             MsgIcon::Critical);
-      return;
+      return {{LoadResString(11094) + QStringLiteral("\r\n") + r.error + QStringLiteral("\r\n\r\n") + still,
+               MsgIcon::Critical}};
     case Result::Outcome::WriteFailed:
-      basCommon::ShowMessage(LoadResString(11091) + QLatin1Char(' ') + s.filePath + QStringLiteral("\r\n") + r.error +
-                                 QStringLiteral("\r\n\r\n") +
-                                 LoadResString(11092).arg(r.written).arg(r.rows) + QLatin1Char(' ') + still,
-                             MsgIcon::Critical);
-      return;
+      return {{LoadResString(11091) + QLatin1Char(' ') + s.filePath + QStringLiteral("\r\n") + r.error +
+                   QStringLiteral("\r\n\r\n") + LoadResString(11092).arg(r.written).arg(r.rows) + QLatin1Char(' ') +
+                   still,
+               MsgIcon::Critical}};
   }
+  return {};
 }
 
-void ReportToOperator(const Result& r, const Settings& s) {
-  ReportFailure(r, s);
-  if (r.ok()) {
-    basCommon::ShowMessage(QStringLiteral("%1 %2 %3 %4").arg(r.written).arg(LoadResString(11077)).arg(r.rows).arg(
-                               LoadResString(11078)),
-                           basCommon::MsgIcon::None);
-  }
-  ReportOrphans(r);
+QList<Notice> Notices(const Result& r, const Settings& s) {
+  QList<Notice> notices = FailureNotices(r, s);
+  if (r.ok())
+    notices.append({QStringLiteral("%1 %2 %3 %4").arg(r.written).arg(LoadResString(11077)).arg(r.rows).arg(
+                        LoadResString(11078)),
+                    basCommon::MsgIcon::None});
+  notices.append(OrphanNotices(r));
+  return notices;
 }
 
 bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter delimiter, QString* path) {
@@ -550,15 +574,16 @@ EmptyOutcome BackupAndEmptyOrderTables() {
   return EmptyOutcome::CopyFailed;
 }
 
-void SettleDataOut() {
+std::optional<Notice> SettleDataOut() {
   using namespace basCommon;
-  if (FolderExists(DataOutPath)) return;
+  if (FolderExists(DataOutPath)) return std::nullopt;
   QString fresh = AppPath + QStringLiteral("DataOut");
   AddBackslash(fresh);
   MakePath(fresh);
-  ShowMessage(LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
-              MsgIcon::Information);
+  const Notice told{LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
+                    MsgIcon::Information};
   DataOutPath = fresh;
+  return told;
 }
 
 }  // namespace exportrun

@@ -2,7 +2,9 @@
 // The export run (ExportOrders): writes the order grids to a delimited text
 // file as the entries lay it out, after the optional sort and duplicate
 // check. One engine serves the export window and the QuickButton export;
-// each shows the result its own way (ReportToOperator, QuickButtonExport.h).
+// each shows the result its own way (Notices, QuickButtonExport.h). The run
+// shows nothing itself: its questions go through Hooks::ask and its
+// messages come back as notices.
 //
 // The file is written to a temporary file beside it that replaces it only
 // when every line is in it; a file of the same name is replaced. Every line
@@ -20,6 +22,9 @@
 #include <QStringList>
 #include <functional>
 
+#include <optional>
+
+#include "Notice.h"
 #include "OrderTables.h"
 
 namespace exportrun {
@@ -48,12 +53,15 @@ struct Hooks {
   // Asked before data line n (from 1) is written; false fails that write
   // as a full disk would (tests).
   std::function<bool(qint32 line)> writeCheck;
+  // The operator's answer to a Yes/No question of the run (the duplicate
+  // check's, string 11086): true for Yes. Without it the answer is No.
+  Ask ask;
 };
 
 struct Result {
   enum class Outcome {
     Written,       // the file holds every line
-    Stopped,       // the duplicate check's backup failed (shown); nothing more
+    Stopped,       // the duplicate check's backup failed (error says so); nothing more
     TablesFailed,  // a sort or the duplicate check could not rewrite a table
     NotOpened,     // the file could not be created (string 11049)
     WriteFailed,   // a write failed; the earlier file stays
@@ -77,11 +85,12 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed = false
 // The export window's messages for a result: the end message and the
 // orphan message after a written file, 11049 or the failure otherwise;
 // after a failure the message says the orders are still on the PC.
-void ReportToOperator(const Result& result, const Settings& settings);
+QList<Notice> Notices(const Result& result, const Settings& settings);
 // The orphan message alone (the QuickButton export shows it as a box too).
-void ReportOrphans(const Result& result);
-// The failure messages alone (nothing for a written or stopped run).
-void ReportFailure(const Result& result, const Settings& settings);
+QList<Notice> OrphanNotices(const Result& result);
+// The failure message alone (none for a written run; a stopped run's
+// names the backup that could not be made).
+QList<Notice> FailureNotices(const Result& result, const Settings& settings);
 
 // The export file of a typed name in folder: the name as typed when it has
 // an extension, else with ".csv" (CSV Quotes, CSV) or ".txt" (TAB). False
@@ -97,8 +106,8 @@ enum class EmptyOutcome { Emptied, NotBackedUp, CopyFailed };
 EmptyOutcome BackupAndEmptyOrderTables();
 
 // Before an export: when the DataOut folder of the settings is gone, the
-// program folder's DataOut is made, the operator told (11080-11082) and
-// DataOutPath set to it.
-void SettleDataOut();
+// program folder's DataOut is made and DataOutPath set to it, and the
+// notice for the operator says so (11080-11082); none otherwise.
+[[nodiscard]] std::optional<Notice> SettleDataOut();
 
 }  // namespace exportrun

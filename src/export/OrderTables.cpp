@@ -14,6 +14,7 @@
 
 #include "forms/FormUtils.h"
 #include "platform/Ansi.h"
+#include "platform/DbfBlocks.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
 #include "platform/FileLock.h"
@@ -23,7 +24,6 @@
 #include "platform/VB.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
-#include "storage/Messages.h"
 #include "storage/PCTotals.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -56,19 +56,15 @@ bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
     *why = QStringLiteral("%1 cannot be read (%2)").arg(path, f.errorString());
     return false;
   }
-  const QByteArray head = f.read(32);
-  if (head.size() < 32) {
+  const QByteArray head = f.read(dbf::kMaxPlainHeader);
+  dbf::Header h;
+  const bool parsed = dbf::Parse(head.constData(), head.size(), &h) == dbf::Damage::None;
+  if (parsed && f.seek(0)) *out = f.read(h.headerLength);
+  if (!parsed || h.headerLength < 33 || out->size() != h.headerLength) {
     *why = QStringLiteral("the table header of %1 cannot be read").arg(path);
     return false;
   }
-  const int length = quint8(head[8]) | (quint8(head[9]) << 8);
-  f.seek(0);
-  *out = f.read(length);
-  if (length < 33 || out->size() != length) {
-    *why = QStringLiteral("the table header of %1 cannot be read").arg(path);
-    return false;
-  }
-  for (int i = 4; i < 8; ++i) (*out)[i] = '\0';
+  dbf::PutCount(out->data(), 0);
   return true;
 }
 
@@ -86,37 +82,36 @@ bool SortTable(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column,
 
 // Marks every later row of a run of equal keys once the operator agreed:
 // same(r) tells whether row r's key equals row r - 1's, asked for r = 2..n
-// in order. Returns false when the backup failed.
-template <typename Same>
-bool MarkDuplicates(const OrderGrids& g, int n, Same same, bool* asked, bool* remove, QVector<bool>* marks) {
-  marks->fill(false, n + 1);
-  for (int r = 2; r <= n; ++r) {
-    if (!same(r)) continue;
-    if (!*asked) {
-      if (basCommon::MsgBox(LoadResString(11086), vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes) {
-        if (basCommon::MakeBackup(QStringLiteral("QUALCHECK")) == 0) {
-          basCommon::ShowMessage(basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical);
-          return false;
-        }
+// in order. Returns false when the backup failed (*error says so).
+struct Duplicates {
+  const OrderGrids& g;
+  const Ask& ask;
+  bool asked = false, remove = false;
+
+  template <typename Same>
+  bool Mark(int n, Same same, QVector<bool>* marks, QString* error) {
+    marks->fill(false, n + 1);
+    for (int r = 2; r <= n; ++r) {
+      if (!same(r)) continue;
+      if (!asked && ask && ask(LoadResString(11086))) {
+        if (basCommon::MakeBackup(QStringLiteral("QUALCHECK")) == 0) return Fail(error, basCommon::BackupRefusedMessage());
         QString why;
         // The totals record is a record of the check, not its condition: a
         // totals table that cannot be written does not keep duplicates.
         CalcPCTotals(g, QStringLiteral("QUALCHECK"), &why);
-        *asked = *remove = true;
+        asked = remove = true;
       }
+      if (remove) (*marks)[r] = true;
     }
-    if (*remove) (*marks)[r] = true;
+    return true;
   }
-  return true;
-}
-
-bool MarkGridDuplicates(const OrderGrids& g, const HiddenGrid& grid, int keyColumn, bool* asked, bool* remove,
-                        QVector<bool>* marks) {
-  return MarkDuplicates(
-      g, grid.Rows(),
-      [&](int r) { return grid.CellText(r, keyColumn).compare(grid.CellText(r - 1, keyColumn), Qt::CaseInsensitive) == 0; },
-      asked, remove, marks);
-}
+  bool MarkGrid(const HiddenGrid& grid, int keyColumn, QVector<bool>* marks, QString* error) {
+    return Mark(
+        grid.Rows(),
+        [&](int r) { return grid.CellText(r, keyColumn).compare(grid.CellText(r - 1, keyColumn), Qt::CaseInsensitive) == 0; },
+        marks, error);
+  }
+};
 
 }  // namespace
 
@@ -286,7 +281,7 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
   qint32 kept = 0;
   for (qint32 i = 1; i <= n; ++i)
     if (!drop || !(*drop)[i]) ++kept;
-  for (int b = 0; b < 4; ++b) header[4 + b] = char((quint32(kept) >> (8 * b)) & 0xFF);
+  dbf::PutCount(header.data(), quint32(kept));
 
   saferewrite::Rewrite tmp(real);
   if (!tmp.Open()) {
@@ -294,27 +289,25 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
     return Fail(error, QStringLiteral("no temporary table can be written beside %1 (%2)").arg(real, tmp.ErrorString()));
   }
   Carrier carrier(h);
-  const qsizetype length = h.recordLength;
-  QByteArray block = header;
-  auto flush = [&] {
-    if (tmp.File().write(block) != block.size()) tmp.Fail(tmp.File().errorString());
-    block.resize(0);
-  };
-  for (qint32 i = 1; i <= n && t.LastError().isEmpty(); ++i) {
+  dbf::BlockWriter out(tmp.File().handle());
+  out.Add(header.constData(), header.size());
+  // A record (its length two header bytes) always fits a block.
+  static_assert(dbf::kBlock > 0xFFFF);
+  for (qint32 i = 1; i <= n && t.LastError().isEmpty() && out.ok(); ++i) {
     if (drop && (*drop)[i]) continue;
     if (!t.Go(order ? qint32(order[i - 1]) + 1 : i)) break;
-    const qsizetype at = block.size();
-    block.resize(at + length, ' ');
-    if (!carrier.Record(t, block.data() + at) && datesKept) {
+    char* record = out.Room(h.recordLength);
+    std::memset(record, ' ', size_t(h.recordLength));
+    if (!carrier.Record(t, record) && datesKept) {
       *datesKept = false;
       t.FileClose();
       tmp.Discard();
       return false;
     }
-    if (block.size() >= (1 << 20)) flush();
   }
-  if (kept > 0) block += '\x1a';
-  flush();
+  if (kept > 0) out.EndMark();
+  // The rewrite syncs the table to the disk before it replaces the old one.
+  if (!out.Finish(false)) tmp.Fail(out.error());
   const QString err = t.LastError();
   t.FileClose();
   if (!err.isEmpty()) {
@@ -475,7 +468,7 @@ bool SortOrLinFile(OrderGrids& g, QString* error) {
   return Sort(g, g.FGLin, tableset::KEMORLIN, 6, error);
 }
 
-CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error) {
+CheckOutcome QualityCheckOrders(OrderGrids& g, const Ask& ask, QString* error) {
   Trace(g, "QualityCheckOrders", true);
   Hourglass wait;
   const QString hdrPath = basCommon::DBFPath + tableset::KEMORHDR;
@@ -488,38 +481,33 @@ CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error) {
   } else if (!SortOrHdrFile(g, error) || !SortOrLinFile(g, error)) {
     return CheckOutcome::Failed;
   }
-  bool asked = false, remove = false;
-  if (stream && g.deferred) {
+  Duplicates duplicates{g, ask};
+  QVector<bool> hdrMarks, linMarks;
+  const bool streamed = stream && g.deferred;
+  if (streamed) {
     std::vector<bool> hdrSame, linSame;
-    QVector<bool> hdrMarks, linMarks;
     if (!SameAsPrevious(hdrPath, 1, &hdrSame, error) || !SameAsPrevious(linPath, 6, &linSame, error))
       return CheckOutcome::Failed;
-    if (!MarkDuplicates(g, int(hdrSame.size()) - 1, [&](int r) { return bool(hdrSame[size_t(r)]); }, &asked, &remove,
-                        &hdrMarks) ||
-        !MarkDuplicates(g, int(linSame.size()) - 1, [&](int r) { return bool(linSame[size_t(r)]); }, &asked, &remove,
-                        &linMarks))
-      return CheckOutcome::BackupFailed;
-    if (!remove) return CheckOutcome::Done;
+    auto marked = [&](const std::vector<bool>& same, QVector<bool>* marks) {
+      return duplicates.Mark(int(same.size()) - 1, [&](int r) { return bool(same[size_t(r)]); }, marks, error);
+    };
+    if (!marked(hdrSame, &hdrMarks) || !marked(linSame, &linMarks)) return CheckOutcome::BackupFailed;
+    if (!duplicates.remove) return CheckOutcome::Done;
     if (!RewriteRecords(hdrPath, nullptr, &hdrMarks, error) || !RewriteRecords(linPath, nullptr, &linMarks, error))
       return CheckOutcome::Failed;
-    g.QCRunning = true;
-    const bool opened = OpenOrderTables(g, error);
-    g.QCRunning = false;
-    return opened ? CheckOutcome::Done : CheckOutcome::Failed;
+  } else {
+    if (!duplicates.MarkGrid(g.FGHdr, 1, &hdrMarks, error) || !duplicates.MarkGrid(g.FGLin, 6, &linMarks, error))
+      return CheckOutcome::BackupFailed;
+    if (!duplicates.remove) return CheckOutcome::Done;
+    // Marks live beside the grid, so an order code "*" is an order like any.
+    if (!RewriteFromGrid(hdrPath, g.FGHdr, [&](int r) { return hdrMarks[r]; }, error) ||
+        !RewriteFromGrid(linPath, g.FGLin, [&](int r) { return linMarks[r]; }, error))
+      return CheckOutcome::Failed;
   }
-  QVector<bool> hdrMarks, linMarks;
-  if (!MarkGridDuplicates(g, g.FGHdr, 1, &asked, &remove, &hdrMarks)) return CheckOutcome::BackupFailed;
-  if (!MarkGridDuplicates(g, g.FGLin, 6, &asked, &remove, &linMarks)) return CheckOutcome::BackupFailed;
-  if (!remove) return CheckOutcome::Done;
-
-  // Marks live beside the grid, so an order code "*" is an order like any.
-  if (!RewriteFromGrid(basCommon::DBFPath + tableset::KEMORHDR, g.FGHdr, [&](int r) { return hdrMarks[r]; }, error) ||
-      !RewriteFromGrid(basCommon::DBFPath + tableset::KEMORLIN, g.FGLin, [&](int r) { return linMarks[r]; }, error))
-    return CheckOutcome::Failed;
   g.QCRunning = true;
-  const bool loaded = LoadOrderTables(g, error);
+  const bool reread = streamed ? OpenOrderTables(g, error) : LoadOrderTables(g, error);
   g.QCRunning = false;
-  return loaded ? CheckOutcome::Done : CheckOutcome::Failed;
+  return reread ? CheckOutcome::Done : CheckOutcome::Failed;
 }
 
 bool CalcPCTotals(const OrderGrids& g, const QString& kind, QString* error) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "Notice.h"
 #include "platform/HiddenGrid.h"
 
 namespace exportrun {
@@ -63,17 +64,18 @@ bool SortOrLinFile(OrderGrids& g, QString* error = nullptr);
 
 enum class CheckOutcome {
   Done,          // checked; duplicates deleted when the operator said Yes
-  BackupFailed,  // the operator said Yes and the backup failed (shown): stop
+  BackupFailed,  // the operator said Yes and the backup failed (*error says so): stop
   Failed,        // a sort or rewrite failed: *error, tables as they were
 };
 // Sorts both tables (unless OrdersSorted), then looks for runs of equal
-// order codes in the headers and equal line keys in the lines. The first
-// duplicate asks (string 11086) until the operator says Yes; Yes backs up
-// ("QUALCHECK"), records the totals and deletes every later row of each
-// run (the first row of a run stays, a blank key too); the grids are then
+// order codes in the headers and equal line keys in the lines. Each
+// duplicate asks (string 11086, through ask; none answers No) until the
+// operator says Yes; Yes backs up ("QUALCHECK"), records the totals and
+// deletes every later row of each run (the first row of a run stays, a
+// blank key too); the grids are then
 // reloaded from the rewritten tables (deferred grids: reopened, and the
 // check reads and rewrites the tables themselves).
-CheckOutcome QualityCheckOrders(OrderGrids& g, QString* error = nullptr);
+CheckOutcome QualityCheckOrders(OrderGrids& g, const Ask& ask, QString* error = nullptr);
 
 // Records a PC totals record of kind (the order tables' counts and line
 // total) as a new record 1 of KEMTOTALPC.DBF, machine id empty, and zeroes

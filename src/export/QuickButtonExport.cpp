@@ -32,7 +32,7 @@ bool OpenTemplate(State& s, const QString& path, bool* firstLine) {
 
 bool DisplayData(State& s, QString* error) { return exportrun::OpenOrderTables(s.Grids, error); }
 
-exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks) {
+exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks, QList<exportrun::Notice>* notices) {
   exportrun::Settings settings;
   settings.entries = s.lstSelected;
   settings.delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
@@ -52,13 +52,13 @@ exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks) {
   const exportrun::Result r = exportrun::ExportOrders(s.Grids, settings, h);
   if (!r.ok()) {
     s.ExportFailed = true;
-    exportrun::ReportFailure(r, settings);
+    notices->append(exportrun::FailureNotices(r, settings));
     return r;
   }
   const int k = s.SettingRow == 1 ? 1 : 0;
   s.lblSS[k] = s.lblSST[k];
   s.lblSST[k] = QStringLiteral("%1 %2 %3").arg(r.written).arg(LoadResString(11077)).arg(r.rows);
-  exportrun::ReportOrphans(r);
+  notices->append(exportrun::OrphanNotices(r));
   return r;
 }
 

@@ -10,7 +10,7 @@
 //   if (!qbexport::OpenTemplate(s, path, &firstLine)) { ...error row... }
 //   exportrun::ExportFileFor(DataOutPath, s.FileName, delimiter, &s.ExportFilePath);
 //   qbexport::DisplayData(s);                 // both grids, emptied first
-//   qbexport::ExportOrders(s);
+//   qbexport::ExportOrders(s, hooks, &notices);  // then shows the notices
 //   if (!s.ExportFailed) offer exportrun::BackupAndEmptyOrderTables();
 //   else { s.ExportFailed = false; mark the row failed: "0 of <max>" }
 //
@@ -62,10 +62,11 @@ bool OpenTemplate(State& s, const QString& path, bool* firstLine = nullptr);
 // Loads both grids from DBFPath, each emptied first.
 bool DisplayData(State& s, QString* error = nullptr);
 
-// The run. The file cannot be created: string 11049 and ExportFailed, the
-// labels untouched (so too for any other failure, which says why). Else
-// lblSS[k] takes lblSST[k] and lblSST[k] reads "<written> of <rows>"; lines
-// without a header are reported in a message box.
-exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks = {});
+// The run. The file cannot be created: string 11049 in *notices and
+// ExportFailed, the labels untouched (so too for any other failure, which
+// says why). Else lblSS[k] takes lblSST[k] and lblSST[k] reads "<written>
+// of <rows>"; lines without a header are reported in *notices, which the
+// window shows as message boxes.
+exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks, QList<exportrun::Notice>* notices);
 
 }  // namespace qbexport

@@ -58,7 +58,17 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("11018");
   setMouseTracking(true);
+  MakeControls();
+  PlaceControls();
+  ConnectControls();
+  for (QWidget* w : std::initializer_list<QWidget*>{chkHeader, cmdAdd1, cmdCalc, cmdCancel, cmdDelSettings, cmdLiteral,
+                                                    cmdOK, cmdRemove1, cmdRemoveAll, frType, txtExpFile}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
 
+void frmExport1::MakeControls() {
   lblExpFile = forms::NewControl<QLabel>(this, "lblExpFile", 11019);
   txtExpFile = forms::NewControl<QLineEdit>(this, "txtExpFile");
   frSettings = forms::NewControl<QGroupBox>(this, "frSettings", 11020);
@@ -105,7 +115,9 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   cmdOK->setDefault(true);
   cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 11039);
   cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp");
+}
 
+void frmExport1::PlaceControls() {
   // Places in twips: the file name across the top, settings, delimiter and
   // switches down the left, the two lists with the buttons between them.
   screen::Place(lblExpFile, 120, 150, 1785, 285);
@@ -145,7 +157,9 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdCancel, 9000, 7020, 1215, 375);
   screen::Place(cmdHelp, 10335, 7020, 1365, 375);
   setFixedSize(screen::ToPixels(11820), screen::ToPixels(7515));
+}
 
+void frmExport1::ConnectControls() {
   connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
   connect(cmdSaveSettings, &QPushButton::clicked, this, [this] { cmdSaveSettings_Click(); });
   connect(cmdDelSettings, &QPushButton::clicked, this, &frmExport1::cmdDelSettings_Click);
@@ -167,12 +181,6 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   connect(cmdOK, &QPushButton::clicked, this, &frmExport1::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmExport1::cmdCancel_Click);
   SetCancelButton(cmdCancel);
-
-  for (QWidget* w : std::initializer_list<QWidget*>{chkHeader, cmdAdd1, cmdCalc, cmdCancel, cmdDelSettings, cmdLiteral,
-                                                    cmdOK, cmdRemove1, cmdRemoveAll, frType, txtExpFile}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
 }
 
 frmExport1::~frmExport1() = default;

@@ -120,6 +120,10 @@ class frmExport1 : public Form {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The constructor's steps: the controls, their places, their signals.
+  void MakeControls();
+  void PlaceControls();
+  void ConnectControls();
   void Operator(const QString& op);
   int TargetRow() const;
   exportrun::Settings CurrentSettings() const;

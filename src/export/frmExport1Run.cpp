@@ -20,6 +20,19 @@
 #include "storage/Utilities.h"
 
 
+namespace {
+
+// The engine's questions and messages as the operator's boxes.
+bool AskYesNo(const QString& question) {
+  return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+}
+
+void ShowNotices(const QList<exportrun::Notice>& notices) {
+  for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
+}
+
+}  // namespace
+
 exportrun::Settings frmExport1::CurrentSettings() const {
   exportrun::Settings s;
   s.entries = Entries();
@@ -45,14 +58,18 @@ exportrun::Result frmExport1::ExportOrders() {
   hooks.progressStep = [this] {
     if (pgbProgress->maximum() > pgbProgress->value()) pgbProgress->setValue(pgbProgress->value() + 1);
   };
+  hooks.ask = AskYesNo;
   const exportrun::Settings s = CurrentSettings();
   const exportrun::Result r = exportrun::ExportOrders(Grids, s, hooks);
-  exportrun::ReportToOperator(r, s);
+  ShowNotices(exportrun::Notices(r, s));
   return r;
 }
 
 void frmExport1::OfferDeletion() {
-  if (exportrun::OfferDeletion(11042, 11043, 11044) == exportrun::DeleteOutcome::NotBackedUp) Unload();
+  QList<exportrun::Notice> notices;
+  const exportrun::DeleteOutcome outcome = exportrun::OfferDeletion(11042, 11043, 11044, AskYesNo, &notices);
+  ShowNotices(notices);
+  if (outcome == exportrun::DeleteOutcome::NotBackedUp) Unload();
 }
 
 void frmExport1::cmdOK_Click() {
@@ -75,14 +92,14 @@ void frmExport1::cmdOK_Click() {
       return;
     }
   }
-  exportrun::SettleDataOut();
+  if (const auto told = exportrun::SettleDataOut()) ShowNotices({*told});
   exportrun::ExportFileFor(DataOutPath, txtExpFile->text(), delimiter, &ExportFilePath);
   setEnabled(false);
   const exportrun::Result r = ExportOrders();
   if (!hold.Alive()) return;
   setEnabled(true);
   if (r.outcome == exportrun::Result::Outcome::Stopped) {
-    // The duplicate check's backup failed and said so.
+    // The duplicate check's backup failed, as the window said.
     Unload();
     return;
   }

@@ -42,7 +42,15 @@ void ClearSettings(qbexport::State& s) {
   s = clean;
 }
 
+void ShowNotices(const QList<exportrun::Notice>& notices) {
+  for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
+}
+
 }  // namespace
+
+bool AskYesNo(const QString& question) {
+  return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+}
 
 bool IsNone(const QString& text) { return text.trimmed().compare(LoadResString(44009), Qt::CaseInsensitive) == 0; }
 
@@ -68,7 +76,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
                            MsgIcon::Exclamation);
     return RowOutcome::OldTemplate;
   }
-  exportrun::SettleDataOut();
+  if (const auto told = exportrun::SettleDataOut()) basCommon::ShowMessage(told->text, told->icon);
   const exportrun::Delimiter delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
                                          : s.CsvDelimited ? exportrun::Delimiter::Csv
                                                           : exportrun::Delimiter::Tab;
@@ -87,7 +95,9 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
     s.ExportFailed = true;
     return RowOutcome::ExportFailed;
   }
-  const exportrun::Result r = qbexport::ExportOrders(s, hooks);
+  QList<exportrun::Notice> notices;
+  const exportrun::Result r = qbexport::ExportOrders(s, hooks, &notices);
+  ShowNotices(notices);
   if (r.outcome == exportrun::Result::Outcome::Stopped) {
     s.ExportFailed = false;
     return RowOutcome::Stopped;
@@ -95,7 +105,12 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
   return r.ok() ? RowOutcome::Exported : RowOutcome::ExportFailed;
 }
 
-DeleteOutcome OfferDeletion() { return exportrun::OfferDeletion(44022, 44023, 44024); }
+DeleteOutcome OfferDeletion() {
+  QList<exportrun::Notice> notices;
+  const DeleteOutcome outcome = exportrun::OfferDeletion(44022, 44023, 44024, AskYesNo, &notices);
+  ShowNotices(notices);
+  return outcome;
+}
 
 QString ResultLine(int errors) {
   QString count;

@@ -36,6 +36,9 @@ enum class RowOutcome {
 // On ExportFailed s.ExportFailed is left -1 for the caller's result step.
 RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& hooks = {});
 
+// The export's Yes/No questions as the operator's box (hooks.ask).
+bool AskYesNo(const QString& question);
+
 using exportrun::DeleteOutcome;
 // The offer after an export: 44022 / 44023, 44024 when a copy fails.
 DeleteOutcome OfferDeletion();

@@ -62,6 +62,7 @@ void frmQBExport::cmdOK_Click() {
   errors_ = 0;
 
   exportrun::Hooks hooks;
+  hooks.ask = AskYesNo;
   hooks.progressStart = [this](const QString& label, int maximum) {
     lblProgress->setText(label);
     pgbProgress->setMaximum(qMax(1, maximum));

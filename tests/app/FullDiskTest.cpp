@@ -139,7 +139,10 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
          }},
         {"export with emptying", false,
          [this] {
-           const exportrun::DeleteOutcome out = exportrun::OfferDeletion(11042, 11043, 11044);
+           QList<exportrun::Notice> notices;
+           const exportrun::DeleteOutcome out = exportrun::OfferDeletion(
+               11042, 11043, 11044, [](const QString&) { return true; }, &notices);
+           for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
            return Ran{out == exportrun::DeleteOutcome::Emptied, Said()};
          }},
         {"upload merge", true,

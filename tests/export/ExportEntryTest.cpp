@@ -1,3 +1,5 @@
+#include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -129,6 +131,57 @@ TEST(ExportEntry, NoDateFormsFromTextThatIsNoCalendarDate) {
   EXPECT_EQ(FormatDate(QStringLiteral("20240231"), QStringLiteral("mmddyyyy")), QStringLiteral("20240231"));
   EXPECT_EQ(FormatDate(QStringLiteral("2024"), QStringLiteral("mmddyyyy")), QStringLiteral("2024"));
   EXPECT_EQ(FormatDate(QStringLiteral("20240305"), QStringLiteral("m-d-yyyy (x)")), QStringLiteral("3-5-2024 (x)"));
+}
+
+namespace {
+
+// The pattern read afresh at every place, as a date was formatted before
+// entries kept their patterns read: the read-once pattern must give the
+// same text for every pattern and stored value.
+QString FormatDateReadingThePatternEachTime(const QString& stored, const QString& pattern) {
+  const QString v = stored.trimmed();
+  bool y = false, m = false, d = false;
+  const int year = v.left(4).toInt(&y);
+  const int month = v.mid(4, 2).toInt(&m);
+  const int day = v.right(2).toInt(&d);
+  if (v.size() != 8 || !y || !m || !d || !QDate(year, month, day).isValid()) return v;
+  QString out;
+  for (qsizetype i = 0; i < pattern.size();) {
+    const QString rest = pattern.mid(i);
+    auto take = [&](const char* token) {
+      if (!rest.startsWith(QLatin1String(token), Qt::CaseInsensitive)) return false;
+      i += qsizetype(qstrlen(token));
+      return true;
+    };
+    auto padded = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+    if (take("yyyy")) out += padded(year, 4);
+    else if (take("yy")) out += padded(year % 100, 2);
+    else if (take("mmmm")) out += QLocale::c().monthName(month, QLocale::LongFormat);
+    else if (take("mmm")) out += QLocale::c().monthName(month, QLocale::ShortFormat);
+    else if (take("mm")) out += padded(month, 2);
+    else if (take("m")) out += QString::number(month);
+    else if (take("dd")) out += padded(day, 2);
+    else if (take("d")) out += QString::number(day);
+    else out += pattern[i++];
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ExportEntry, AReadOncePatternFormatsEveryDateAsThePatternReadEachTime) {
+  const QStringList patterns = {
+      "mmddyyyy", "yyyymmdd", "m/d/yy", "dd.mm.yyyy", "MMMM d, YYYY", "mmm-dd", "ddmmmyy", "yyy", "y", "mmmmm",
+      "Mmm D yYyY", "dddd", "m-d-yyyy (x)", "", " ", "on d/m", "\"mm\"", "é mm ü", "yyyyyyyy", "mdy", "d-m-y"};
+  const QStringList stored = {"20240131", "20241231", "20240229", "20230229", "00010101", "99991231", "20240905",
+                              " 20240105 ", "2024013", "202401311", "2024AB01", "-0010101", "+2020101", "",
+                              "        ", "20241301", "20240100", "19000101", "20001010"};
+  for (const QString& p : patterns) {
+    const DatePattern once(p);
+    for (const QString& v : stored)
+      EXPECT_EQ(once.Format(v), FormatDateReadingThePatternEachTime(v, p))
+          << "pattern \"" << p.toStdString() << "\", stored \"" << v.toStdString() << "\"";
+  }
 }
 
 TEST(ExportEntry, FieldsAreQuotedAndKeptOnOneRow) {

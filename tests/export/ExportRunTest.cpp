@@ -13,6 +13,9 @@
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
 #include "platform/hotsync/HotSyncUsers.h"
+#include "platform/ResStrings.h"
+#include "storage/Backup.h"
+#include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
@@ -30,7 +33,16 @@ class ExportRunTest : public ExportTest {
   static Hooks NoPause() {
     Hooks h;
     h.pauseSeconds = 0;
+    h.ask = AskBox;
     return h;
+  }
+  // The run's questions and messages as the export window puts them to
+  // the operator, answered by the test's responder.
+  static bool AskBox(const QString& question) {
+    return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+  }
+  static void ReportToOperator(const Result& r, const Settings& s) {
+    for (const Notice& n : Notices(r, s)) basCommon::ShowMessage(n.text, n.icon);
   }
   static Settings At(const QString& name, const QStringList& entries) {
     Settings s;
@@ -279,6 +291,35 @@ TEST_F(ExportRunTest, DuplicateOrdersGoAfterYesWithABackupAndATotalsRecord) {
   EXPECT_EQ(basCommon::CurHdrCount, 0);
 }
 
+// The run asks through the window and shows nothing itself: a backup that
+// fails stops it with the refusal as its message, for the window to show.
+TEST_F(ExportRunTest, ADuplicateCheckWhoseBackupFailsStopsAndLeavesItsMessageToTheWindow) {
+  WriteOrders(Codes({"A1", "A1"}), LineKeys({"A1:1"}));
+  ASSERT_TRUE(QFile::remove(Live("KEMLINK.DBF")));  // the backup fails after its copies
+  const QByteArray hdr = ReadAll(Live(tableset::KEMORHDR));
+  Settings s = At("D.csv", {"H_ORDCODE"});
+  s.qualityCheck = true;
+  Hooks h = NoPause();
+  QStringList asked;
+  h.ask = [&](const QString& question) {
+    asked << question;
+    return true;
+  };
+  vbmsg::ScopedResponder answers;
+  OrderGrids g;
+  ASSERT_TRUE(LoadOrderTables(g));
+  const Result r = ExportOrders(g, s, h);
+  EXPECT_EQ(r.outcome, Result::Outcome::Stopped);
+  EXPECT_EQ(asked, QStringList({LoadResString(11086)}));
+  EXPECT_TRUE(answers.calls().isEmpty());
+  const QList<Notice> notices = Notices(r, s);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0], (Notice{basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical}));
+  EXPECT_TRUE(notices[0].text.startsWith(LoadResString(143)));
+  EXPECT_EQ(ReadAll(Live(tableset::KEMORHDR)), hdr);
+  EXPECT_FALSE(QFile::exists(s.filePath));
+}
+
 TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterNo) {
   const struct {
     const char* what;
@@ -300,7 +341,7 @@ TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterN
     vbmsg::ScopedResponder answers([&](const vbmsg::Call&) { return replies.isEmpty() ? vbmsg::vbNo : replies.takeFirst(); });
     OrderGrids g;
     ASSERT_TRUE(LoadOrderTables(g));
-    EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done) << c.what;
+    EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done) << c.what;
     EXPECT_EQ(answers.calls().size(), c.answers.size()) << c.what;
     EXPECT_EQ(Column(tableset::KEMORHDR, "H_ORDCODE"), c.left) << c.what;
     EXPECT_EQ(Backups().size(), c.backups) << c.what;
@@ -375,7 +416,7 @@ TEST_F(ExportRunTest, TheDuplicateCheckOverTwelveHandheldsDeletesOnlyARepeatedUp
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
   OrderGrids g;
   ASSERT_TRUE(LoadOrderTables(g));
-  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done);
   EXPECT_EQ(answers.calls().size(), 1);
   const QStringList left = Column(tableset::KEMORHDR, "H_ORDCODE");
   EXPECT_EQ(left.size(), codes.size());
@@ -393,7 +434,7 @@ TEST_F(ExportRunTest, DuplicateLinesAloneStillAsk) {
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });
   OrderGrids g;
   ASSERT_TRUE(LoadOrderTables(g));
-  EXPECT_EQ(QualityCheckOrders(g), CheckOutcome::Done);
+  EXPECT_EQ(QualityCheckOrders(g, AskBox), CheckOutcome::Done);
   EXPECT_EQ(answers.calls().size(), 1);
   EXPECT_EQ(Column(tableset::KEMORLIN, "L_KEY"), QStringList({"7"}));
   EXPECT_EQ(PcTotalsCount(), 1);

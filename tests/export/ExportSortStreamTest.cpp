@@ -90,6 +90,7 @@ TEST_F(ExportSortStreamTest, StreamedSortAndCheckWriteWhatLoadedGridsWrite) {
       ASSERT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
       Hooks h;
       h.pauseSeconds = 0;
+      h.ask = [&](const QString&) { return c.answer == vbmsg::vbYes; };
       results[open] = ExportOrders(g, s, h);
       ASSERT_TRUE(results[open].ok()) << results[open].error.toStdString();
       if (open) {

@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 #include "export/QuickButtonExport.h"
 #include "platform/MsgBox.h"
+#include "storage/Messages.h"
 #include "storage/StorageState.h"
 
 namespace {
@@ -19,7 +20,14 @@ class QuickButtonExportTest : public ExportTest {
     s.lblSST[0] = QStringLiteral("QB.xor");
     exportrun::Hooks h;
     h.pauseSeconds = 0;
-    return qbexport::ExportOrders(s, h);
+    return Export(s, h);
+  }
+  // The run, its messages shown as the QuickButton window shows them.
+  static exportrun::Result Export(qbexport::State& s, const exportrun::Hooks& h) {
+    QList<exportrun::Notice> notices;
+    const exportrun::Result r = qbexport::ExportOrders(s, h, &notices);
+    for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
+    return r;
   }
 };
 
@@ -93,7 +101,7 @@ TEST_F(QuickButtonExportTest, TheSecondSettingReloadsTheGridsFromEmpty) {
   s.lstSelected = QStringList{"H_ORDCODE"};
   exportrun::Hooks h;
   h.pauseSeconds = 0;
-  EXPECT_TRUE(qbexport::ExportOrders(s, h).ok());
+  EXPECT_TRUE(Export(s, h).ok());
   EXPECT_EQ(s.lblSST[1], QStringLiteral("2 of 2"));
   EXPECT_EQ(s.lblSS[1], QStringLiteral("second.xor"));
   EXPECT_EQ(s.lblSST[0], QStringLiteral("1 of 1"));
