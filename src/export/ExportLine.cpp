@@ -38,6 +38,14 @@ const std::array<unsigned char, 256>& FoldTable() {
   return table;
 }
 
+// The slots of a computing entry's memo: enough for the repeats within an
+// order and the few values a column such as a date keeps coming back to.
+// Measured at 100 000 lines, dates drawn over 120 days (CPU time,
+// interleaved, loaded machine): without the memo the line-level export
+// takes 30-40 % longer; keeping the last text alone, 15-20 % longer.
+constexpr int kMemoSlots = 64;
+constexpr int kMemoWays = 4;
+
 // Inline in the line loop, with the table looked up once a line.
 [[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field, const std::array<bool, 256>& space) {
   const char* p = field.data();
@@ -56,6 +64,13 @@ const std::array<unsigned char, 256>& FoldTable() {
   }
   while (a < b && space[uchar(p[a])]) ++a;
   return field.sliced(a, b - a);
+}
+
+// A memo's slot for a key: any spread will do, it only has to be quick.
+inline size_t KeyHash(const char* p, qsizetype n) {
+  quint64 h = 0xcbf29ce484222325ULL;
+  for (qsizetype i = 0; i < n; ++i) h = (h ^ uchar(p[i])) * 0x100000001b3ULL;
+  return size_t(h ^ (h >> 29));
 }
 
 }  // namespace
@@ -111,6 +126,7 @@ LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Del
       for (int k : l) e.reads.append(Read{true, k});
       for (const Read& r : e.reads) (r.line ? linColumns : hdrColumns) = std::max(r.line ? linColumns : hdrColumns, r.column);
       widest = std::max(widest, size_t(e.reads.size()));
+      e.memo.resize(kMemoSlots);
       e.calculation = c.CalculationSources(&e.a, &e.b);
     }
     entries_.append(std::move(e));
@@ -191,13 +207,22 @@ const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
     if (n > 0) std::memcpy(k, v.data(), size_t(n));
     k += n;
   }
-  // The text of the line before, when its fields were the same: the lines
-  // of one order share their header's date, and every line a literal.
-  // Measured at 100 000 lines with varied dates (CPU time, interleaved):
-  // without it the line-level export takes 30-40 % longer; 64 slots found
-  // by hash gained nothing over this one, and went.
-  Memo& m = e.memo;
-  if (m.used && m.key.size() == total && SameBytes(m.key.constData(), key, total)) return m.text;
+  auto holds = [&](const Memo& m) {
+    return m.used && m.key.size() == total && SameBytes(m.key.constData(), key, total);
+  };
+  // Values repeat from one line to the next: the last slot first.
+  if (const Memo& last = e.memo[e.last]; holds(last)) return last.text;
+  // A few slots a key may take, the oldest of them making room.
+  const size_t at = KeyHash(key, total) % kMemoSlots;
+  for (int i = 0; i < kMemoWays; ++i) {
+    const unsigned slot = unsigned((at + i) % kMemoSlots);
+    if (holds(e.memo[slot])) {
+      e.last = slot;
+      return e.memo[slot].text;
+    }
+  }
+  const unsigned slot = unsigned((at + e.victim++ % kMemoWays) % kMemoSlots);
+  Memo& m = e.memo[slot];
   for (qsizetype i = 0; i < e.reads.size(); ++i) {
     const Read& r = e.reads[i];
     const QByteArrayView v = views_[size_t(i)];
@@ -207,6 +232,7 @@ const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
   m.text = ansi::Encode(FieldText(e.entry->Evaluate(context), delimiter_, e.entry->IsLiteral()));
   m.key = QByteArray(key, total);
   m.used = true;
+  e.last = slot;
   return m.text;
 }
 

@@ -5,7 +5,7 @@
 // numeric test, quoting and the row rule work on the bytes and write them
 // as they are: the same bytes as the field's text encoded again. Entries
 // that compute (dates, calculations, literals) take their text from the
-// entry itself (ExportEntry.h) and keep the last text they gave; a
+// entry itself (ExportEntry.h) and keep the last texts they gave; a
 // calculation on two numbers reads and writes them as bytes, by the
 // entry's own rule, and keeps none.
 #include <QByteArray>
@@ -115,8 +115,10 @@ class LineBuilder {
     const exportentry::CompiledEntry* entry = nullptr;
     int plain = 0;  // the column of a plain field entry
     bool line = false;
-    QList<Read> reads;  // the fields a computing entry reads
-    Memo memo;          // its last text, by its fields' bytes
+    QList<Read> reads;       // the fields a computing entry reads
+    std::vector<Memo> memo;  // its last texts, by their fields' bytes
+    unsigned victim = 0;
+    unsigned last = 0;  // the slot that gave the last text
     bool calculation = false;  // its operands' sources below
     exportentry::CompiledEntry::Source a, b;
   };
