@@ -200,7 +200,7 @@ bool frmConfig::RunCheckAllUnseen() {
   return true;
 }
 
-void frmConfig::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmConfig::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmConfig::BeginConfigure(const char* handler) {
   Trace(handler);

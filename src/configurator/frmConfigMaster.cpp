@@ -242,7 +242,7 @@ void frmConfigMaster::Form_Unload(int&) {
     forms::Show(QStringLiteral("frmQuickStart4"));
     ReturnForm.clear();
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 bool frmConfigMaster::eventFilter(QObject* watched, QEvent* event) {

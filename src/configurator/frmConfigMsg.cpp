@@ -316,7 +316,7 @@ void frmConfigMsg::Form_Unload(int&) {
   using namespace basCommon;
   Trace("Form_Unload");
   if (!ReturnForm.isEmpty()) BringFormToFrontByName(ReturnForm);
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 void frmConfigMsg::closeEvent(QCloseEvent* e) {

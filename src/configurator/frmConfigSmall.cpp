@@ -155,7 +155,7 @@ void frmConfigPrint::cmdCancel_Click() {
   Unload();
 }
 
-void frmConfigPrint::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmConfigPrint::Form_Unload(int&) { forms::EndChildWait(); }
 
 frmConfigSTax::frmConfigSTax() : frmConfigSmall(kSTax) {}
 
@@ -168,5 +168,5 @@ void frmConfigSTax::cmdCancel_Click() {
 
 void frmConfigSTax::Form_Unload(int&) {
   ReturnToPage3();
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }

@@ -252,7 +252,7 @@ void frmChgLink::cmdOK_Click() {
   table_.Close();
   MakeHHStatusFile();
   GetHHBricksStd();
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   Unload();
 }
 
@@ -280,8 +280,8 @@ void frmChgLink::SFLink_HotSyncStatus(int status, int) {
 
 void frmChgLink::Form_Unload(int&) {
   Trace("Form_Unload");
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   SFLink->Enabled = false;
   editing::LeaveTable(table_);
-  if (MainSyncLoaded == 0 && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
 }

@@ -102,7 +102,7 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
 }
 
 void LoadMainSyncWhenGone() {
-  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
     forms::Load(QLatin1String(kMainSync));
 }
 
@@ -907,8 +907,8 @@ void frmHSID::Form_Load() {
 void frmHSID::cmdOK_Click() {
   basCommon::TraceProc(QStringLiteral("frmHSID:cmdOK_Click"));
   basCommon::SelectedHSUser = cboUser->currentText();
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
   Unload();
 }
 
-void frmHSID::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmHSID::Form_Unload(int&) { forms::EndChildWait(); }

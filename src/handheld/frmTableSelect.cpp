@@ -188,7 +188,7 @@ void TableSelectWindow::ErrorPath(const QString& detail) {
 
 void TableSelectWindow::StopWith(const QString& text) {
   basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
   Unload();
 }
 
@@ -275,7 +275,7 @@ void TableSelectWindow::cmdOK_Click() {
         BringFormToFrontByName(QLatin1String(kConfig));
       }
     }
-    ChildFormOpen = 0;
+    forms::EndChildWait();
     Unload();
   }
   LoadMainSyncWhenGone();
@@ -295,6 +295,6 @@ void TableSelectWindow::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   LoadMainSyncWhenGone();
 }

@@ -672,7 +672,7 @@ void ImportEngine::ImportDataFile() {
     basCommon::ShowMessage(text, UnstorableLines.isEmpty() ? basCommon::MsgIcon::None
                                                            : basCommon::MsgIcon::Exclamation);
   } else {
-    basCommon::ErrorCount = LinesFailed;
+    forms::SetErrorCount(LinesFailed);
   }
 }
 

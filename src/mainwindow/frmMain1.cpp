@@ -1001,7 +1001,7 @@ void frmMain1::UnloadForms() {
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
-  if (MainSyncLoaded == 0) forms::Load(QString::fromLatin1(frmMainSync::kName));
+  if (!forms::State().MainSyncLoaded) forms::Load(QString::fromLatin1(frmMainSync::kName));
 }
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }

@@ -68,7 +68,7 @@ class HandheldTest : public ::testing::Test {
     });
     RegisterUnattendedWindows();
     forms::Load(QStringLiteral("frmMainSync"));
-    ASSERT_EQ(basCommon::MainSyncLoaded, -1);
+    ASSERT_TRUE(forms::State().MainSyncLoaded);
   }
   void TearDown() override {
     delete pressTimer;  // it would outlive the test

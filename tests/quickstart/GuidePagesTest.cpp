@@ -60,10 +60,10 @@ TEST_F(GuidePages, EveryPageHasTheGuideTitleItsOwnLinkBoldAndOkBackToTheMainWind
               page >= 7 ? QStringLiteral("frmQuickStart%1:%2_Click").arg(page).arg(QLatin1String(kBar[page - 2]))
                         : QString());
     main->hide();
-    basCommon::ChildFormOpen = -1;
+    forms::BeginChildWait();
     Button(p, "cmdOK")->click();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(basCommon::ChildFormOpen, 0);
+    EXPECT_FALSE(forms::State().ChildFormOpen);
     EXPECT_EQ(Loaded(), QStringList{});
   }
 }

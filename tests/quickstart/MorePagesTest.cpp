@@ -132,7 +132,7 @@ TEST_F(GuideButtons, PageFiveWaitsForTheDownloadScreenWhichShowsItAgain) {
   Click(p, "cmdDownload");
   EXPECT_EQ(fromConfigurator, -1);
   EXPECT_EQ(basCommon::ReturnForm, "");
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart5")));
 }
 
@@ -170,7 +170,7 @@ TEST_F(GuideButtons, TheWaitingButtonsSetFromConfiguratorOnlyWhileTheirWindowIsO
     EXPECT_EQ(fromConfigurator, -1);
     EXPECT_EQ(mode, QLatin1String(c.mode));
     EXPECT_EQ(tab, c.tab);
-    EXPECT_EQ(basCommon::ChildFormOpen, 0);
+    EXPECT_FALSE(forms::State().ChildFormOpen);
     EXPECT_EQ(basCommon::ReturnForm, "frmConfig");  // untouched
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart%1").arg(c.page)));
     EXPECT_FALSE(forms::IsLoaded(QLatin1String(c.window)));

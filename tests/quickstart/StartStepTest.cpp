@@ -54,7 +54,7 @@ TEST_F(StartStep, AnEmptyLinksTableGetsTheUserThatTheOperatorPicks) {
   EXPECT_EQ(selected, "Alice");
   EXPECT_EQ(LinksColumn(links), QStringList{"Alice"});
   EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "Alice\r\n");
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_FALSE(forms::State().ChildFormOpen);
 }
 
 TEST_F(StartStep, WithoutHotSyncUsersTheFirstRecordIsOneHundredWithoutAQuestion) {
