@@ -28,21 +28,21 @@ GateChecks& Double() {
 bool Refuse(int message) {
   using namespace basCommon;
   if (message) vbmsg::MsgBox(LoadResString(message), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
-  QCWaiting = 0;
+  quality::EndGateWait();
   QCOnLoad = 0;
-  QCFatalFound = 0;
+  quality::ClearFatal();
   return false;
 }
 
 bool RunDouble(GateCaller caller) {
   using namespace basCommon;
-  QCWaiting = -1;
+  quality::BeginGateWait();
   QCOnLoad = -1;
-  QCFatalFound = 0;
+  quality::ClearFatal();
   const bool fatal = Double()(caller);
-  QCWaiting = 0;
-  if (fatal || QCFatalFound == -1) {
-    QCFatalFound = 0;
+  quality::EndGateWait();
+  if (fatal || quality::State().QCFatalFound) {
+    quality::ClearFatal();
     return false;
   }
   QCOnLoad = 0;
@@ -62,7 +62,7 @@ bool RunConfigurator() {
   if (forms::IsLoaded(name) && (!forms::Unload(name) || forms::IsLoaded(name))) return Refuse(kResGateUnavailable);
 
   ForgetLastVerdict();
-  QCWaiting = -1;
+  quality::BeginGateWait();
   QCOnLoad = -1;
   try {
     frmConfig::RunCheckAllUnseen();
@@ -75,14 +75,14 @@ bool RunConfigurator() {
   // now would wait forever.
   QCoreApplication::processEvents();
   const std::optional<Verdict> verdict = LastVerdict();
-  if (!verdict || *verdict == Verdict::NotRun || IsSet(QCWaiting)) {
+  if (!verdict || *verdict == Verdict::NotRun || quality::State().QCWaiting) {
     // A run that could not start has said why itself.
     forms::Unload(name);
     return Refuse(verdict ? 0 : kResGateUnavailable);
   }
-  QCWaiting = 0;
-  if (QCFatalFound == -1) {
-    QCFatalFound = 0;
+  quality::EndGateWait();
+  if (quality::State().QCFatalFound) {
+    quality::ClearFatal();
     return false;
   }
   return *verdict == Verdict::NoFatal;

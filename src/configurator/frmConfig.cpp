@@ -204,7 +204,7 @@ void frmConfig::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmConfig::BeginConfigure(const char* handler) {
   Trace(handler);
-  if (!basCommon::IsSet(basCommon::QCWaiting)) basCommon::UnloadOtherForms(this);
+  if (!quality::State().QCWaiting) basCommon::UnloadOtherForms(this);
 }
 
 void frmConfig::cmdDownload1_Click() {

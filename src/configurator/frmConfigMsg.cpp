@@ -300,7 +300,7 @@ void frmConfigMsg::EndGateRun() {
     QCOnLoad = 0;
     forms::Unload(QStringLiteral("frmConfig"));
   }
-  if (IsSet(QCWaiting)) QCWaiting = 0;
+  if (quality::State().QCWaiting) quality::EndGateWait();
 }
 
 void frmConfigMsg::cmdOK_Click() {

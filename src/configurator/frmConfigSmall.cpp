@@ -145,7 +145,7 @@ frmConfigPrint::frmConfigPrint() : frmConfigSmall(kPrint) {}
 
 void frmConfigPrint::cmdQC_Click() {
   Trace("cmdQC_Click");
-  if (basCommon::IsSet(basCommon::QCCheckAll)) return;
+  if (quality::State().QCCheckAll) return;
   vbmsg::MsgBox(LoadResString(50005), vbmsg::vbOKOnly + vbmsg::vbInformation, LoadResString(101));
 }
 

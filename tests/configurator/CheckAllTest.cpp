@@ -43,7 +43,7 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50017)});
   EXPECT_FALSE(results.IsLoaded());
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
   EXPECT_EQ(basCommon::QCOnLoad, 0);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));
   f->cmdCancel->click();
@@ -53,9 +53,9 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
   EXPECT_EQ(boxes.prompts().size(), 2);
   EXPECT_FALSE(results.IsShown());
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
   EXPECT_EQ(basCommon::QCOnLoad, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_TRUE(requester->IsLoaded());
   // The Configurator stays loaded and unseen after a passed gate.
   Form* config = forms::Find(QStringLiteral("frmConfig"));
@@ -74,8 +74,8 @@ TEST_F(CheckAllTest, AFatalRowStopsTheRequesterWithEveryRowShown) {
   EXPECT_EQ(boxes.calls()[0].title, Res(101));
   EXPECT_TRUE(results.IsShown());
   EXPECT_EQ(Severities(), QStringList({Res(50015), Res(50016)}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_FALSE(quality::State().QCWaiting);
   // The results window's OK ends the run and unloads the unseen Configurator.
   EXPECT_EQ(basCommon::QCOnLoad, -1);
   Form* config = forms::Find(QStringLiteral("frmConfig"));
@@ -91,18 +91,18 @@ TEST_F(CheckAllTest, AFatalRowWhileTheUnattendedWindowCameFromTheMainWindowTells
   EXPECT_FALSE(QualityCheckGate(GateCaller::UnattendedStart));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(142)});
   EXPECT_EQ(basCommon::UAFromMain, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   forms::UnloadAllExcept({});
   results.Unload();
 
-  // By hand, with no requester: 142, and QCFatalFound stays -1.
+  // By hand, with no requester: 142, and QCFatalFound stays set.
   basCommon::QCOnLoad = 0;
   basCommon::UAFromMain = -1;
   frmConfig* f = OpenConfigurator();
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts().last(), Res(142));
   EXPECT_EQ(basCommon::UAFromMain, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_TRUE(results.IsShown());
 
   // A passed unattended gate clears UAFromMain as well.
@@ -120,7 +120,7 @@ TEST_F(CheckAllTest, AFatalRowByHandTells136AndLeavesTheConfiguratorOpen) {
   Form* other = forms::Load(QStringLiteral("frmAbout"));
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(basCommon::QCOnLoad, 0);
   EXPECT_TRUE(results.IsShown());
   EXPECT_TRUE(f->isVisible());
@@ -133,12 +133,12 @@ TEST_F(CheckAllTest, AFatalRowOfAnEarlierCheckAloneDoesNotDecideCheckAll) {
   FatalAndWarn();
   frmConfig* f = OpenConfigurator();
   f->cmdItems2->click();
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   results.Unload();
   WarnOnly();
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(CheckAllTest, LinksTemplatesAndBarCodesNeverStopADownload) {
@@ -147,7 +147,7 @@ TEST_F(CheckAllTest, LinksTemplatesAndBarCodesNeverStopADownload) {
   QList<configurator::TemplateCheck> asked;
   configurator::SetTemplateChecks([&](configurator::TemplateCheck t, quality::CheckHost& host) {
     asked << t;
-    EXPECT_EQ(basCommon::QCCheckAll, -1);
+    EXPECT_TRUE(quality::State().QCCheckAll);
     quality::AddResultRow(host, Res(50016), "PC: Basic Setup: Download", "Blank Template", "issue", "fix", "DST",
                           "Route1.dst", "");
   });
@@ -172,11 +172,11 @@ TEST_F(CheckAllTest, BackupAndPrintingHaveNothingToCheck) {
 TEST_F(CheckAllTest, AConfigureButtonWhileARequesterWaitsUnloadsNothing) {
   frmConfig* f = OpenConfigurator();
   forms::Load(QStringLiteral("frmAbout"));
-  basCommon::QCWaiting = -1;
+  quality::State().QCWaiting = true;
   f->cmdPrinter1->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmAbout")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigPrint")));
-  basCommon::QCWaiting = 0;
+  quality::State().QCWaiting = false;
   f->cmdPrinter1->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmAbout")));
   EXPECT_TRUE(f->IsLoaded());
@@ -211,9 +211,9 @@ TEST_F(CheckAllTest, AGateThatCannotRunRefusesAndLeavesNothingWaiting) {
   EXPECT_FALSE(QualityCheckGate(GateCaller::LiveInstall));
   RegisterConfiguratorWindows();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50150)});
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
   EXPECT_EQ(basCommon::QCOnLoad, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig")));
 
   // Asked while a check runs (here: from inside a template check).
@@ -239,7 +239,7 @@ TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   EXPECT_TRUE(results.Cell(1, 2).endsWith(Res(50030)));
   EXPECT_TRUE(results.Cell(3, 2).endsWith(Res(50033)));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(basCommon::UAFromMain, -1);
   EXPECT_TRUE(results.IsShown());
 

@@ -166,7 +166,7 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
   for (int how = 0; how < 3; ++how) {
     forms::Load(QStringLiteral("frmConfig"));
     basCommon::QCOnLoad = -1;
-    basCommon::QCWaiting = -1;
+    quality::State().QCWaiting = true;
     basCommon::ReturnForm = "frmQuickStart4";
     quality::ResultsWindow().Show();
     frmConfigMsg* w = Window();
@@ -178,7 +178,7 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
     EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
     if (how < 2) {
       EXPECT_EQ(basCommon::QCOnLoad, 0) << how;
-      EXPECT_EQ(basCommon::QCWaiting, 0) << how;
+      EXPECT_FALSE(quality::State().QCWaiting) << how;
       EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig"))) << how;
     } else {
       EXPECT_EQ(basCommon::QCOnLoad, -1);
@@ -187,7 +187,7 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
   }
   // After a check of the Configurator's own buttons OK leaves it open.
   basCommon::QCOnLoad = 0;
-  basCommon::QCWaiting = 0;
+  quality::State().QCWaiting = false;
   quality::ResultsWindow().Show();
   Window()->cmdOK->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));

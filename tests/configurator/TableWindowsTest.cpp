@@ -165,7 +165,7 @@ TEST_F(TableWindows, FromGuidePage4TheCheckClosesThePageAndCancelBringsItBack) {
   f->cmdQC->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart4")));
   EXPECT_TRUE(results.IsShown());
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   f->cmdCancel->click();
   Form* page = forms::Find(QStringLiteral("frmQuickStart4"));
   ASSERT_NE(page, nullptr);
@@ -181,15 +181,15 @@ TEST_F(TableWindows, TheItemWindowsCheckWarnsOfKeysThatDifferOnlyInCase) {
   Items({{"ab1", "X2", "2.00"}, {"AB1", "X1", "1.00"}});
   forms::Show(QStringLiteral("frmConfig"));
   auto* f = Open<frmConfigItem>();
-  for (qint16 fatal : {qint16(0), qint16(-1)}) {
-    basCommon::QCFatalFound = fatal;
+  for (bool fatal : {false, true}) {
+    quality::State().QCFatalFound = fatal;
     results.Unload();
     f->cmdQC->click();
     ASSERT_EQ(results.Rows(), 1);
     EXPECT_EQ(results.Cell(1, 1), Res(50016));
     EXPECT_EQ(results.Cell(1, 8), QStringLiteral("I_SEARCH"));
     EXPECT_TRUE(results.IsShown());
-    EXPECT_EQ(basCommon::QCFatalFound, fatal);
+    EXPECT_EQ(quality::State().QCFatalFound, fatal);
   }
   // The check closed the Configurator that opened the window; it stays.
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig")));
@@ -201,10 +201,10 @@ TEST_F(TableWindows, TheItemWindowsCheckWarnsOfKeysThatDifferOnlyInCase) {
 TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
   forms::Show(QStringLiteral("frmConfig"));
   auto* f = Open<frmConfigPrint>();
-  basCommon::QCCheckAll = -1;
+  quality::State().QCCheckAll = true;
   f->cmdQC->click();
   EXPECT_TRUE(boxes.prompts().isEmpty());
-  basCommon::QCCheckAll = 0;
+  quality::State().QCCheckAll = false;
   f->cmdQC->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50005)});
   EXPECT_EQ(boxes.calls()[0].title, QStringLiteral("KEM Plovix PC"));

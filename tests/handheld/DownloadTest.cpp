@@ -272,7 +272,7 @@ TEST_F(DownloadWindow, AFatalVerdictOrNoGateLeavesTheWindowOpenAndSendsNothing) 
     StopPressing();
     EXPECT_FALSE(pressed) << installed;
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectDL"))) << installed;
-    EXPECT_EQ(basCommon::QCFatalFound, 0) << installed;
+    EXPECT_FALSE(quality::State().QCFatalFound) << installed;
     EXPECT_TRUE(forms::State().MainSyncLoaded) << installed;
     if (!installed) {
       EXPECT_EQ(answers.prompts().last(), LoadResString(50150));

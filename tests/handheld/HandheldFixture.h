@@ -63,7 +63,7 @@ class HandheldTest : public ::testing::Test {
     basCommon::GetHHStatus();
     configurator::SetQualityGateChecks([this](configurator::GateCaller) {
       ++gateRuns;
-      if (gateFatal) basCommon::QCFatalFound = -1;
+      if (gateFatal) quality::State().QCFatalFound = true;
       return gateFatal;
     });
     RegisterUnattendedWindows();

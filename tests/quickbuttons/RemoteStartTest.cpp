@@ -35,7 +35,7 @@ class RemoteStart : public Runners {
     configurator::SetQualityGateChecks([this](configurator::GateCaller caller) {
       gateCalls << caller;
       uaFromMainAtGate << basCommon::UAFromMain;
-      if (gateFatal) basCommon::QCFatalFound = -1;
+      if (gateFatal) quality::State().QCFatalFound = true;
       return gateFatal;
     });
     basCommon::UAFromMain = -1;  // opened from the main window's hotspot
@@ -127,7 +127,7 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
   EXPECT_EQ(gateCalls[0], configurator::GateCaller::UnattendedStart);
   // The Configurator tells this start's fatal finding with string 142.
   EXPECT_EQ(uaFromMainAtGate[0], -1);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(basCommon::RemoteSyncActive, 0);
   EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));

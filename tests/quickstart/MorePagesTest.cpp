@@ -49,7 +49,7 @@ TEST_F(GuideButtons, PageFourCheckWithOnlyWarningsTellsNoFatalProblemsAndShowsNo
   ASSERT_NE(Results(), nullptr);
   EXPECT_FALSE(Results()->IsShown());
   EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
@@ -64,8 +64,8 @@ TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
   EXPECT_TRUE(Results()->IsShown());
   EXPECT_GE(Results()->Rows(), 1);
   EXPECT_EQ(Results()->Cell(1, 1), "Fatal");
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_FALSE(quality::State().QCWaiting);
 }
 
 TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
