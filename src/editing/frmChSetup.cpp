@@ -58,11 +58,11 @@ frmChSetup::frmChSetup() : frmOneRecord(kFrame) {
   forms::SetTag(cmdCancel, QStringLiteral("3504"));
 }
 
-bool frmChSetup::Silent() const { return SetupLoadSilent == -1; }
+bool frmChSetup::Silent() const { return editing::State().SetupLoadSilent; }
 
 void frmChSetup::Form_Load() {
   frmOneRecord::Form_Load();
-  if (SetupLoadSilent == -1) cmdOK_Click();
+  if (editing::State().SetupLoadSilent) cmdOK_Click();
 }
 
 void frmChSetup::FillLists() {
@@ -101,5 +101,5 @@ void frmChSetup::cmdOK_Click() {
   CustSearchBy = cboSrchCus->currentText();
   ItemSearchBy = cboSrchItm->currentText();
   table_.Close();
-  if (SetupLoadSilent != -1) Unload();
+  if (!editing::State().SetupLoadSilent) Unload();
 }

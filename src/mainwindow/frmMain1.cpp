@@ -888,9 +888,9 @@ bool frmMain1::LoadSteps() {
   if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
-  SetupLoadSilent = -1;
+  editing::BeginSilentSetupLoad();
   forms::Load(QStringLiteral("frmChSetup"));
-  SetupLoadSilent = 0;
+  editing::EndSilentSetupLoad();
   forms::Unload(QStringLiteral("frmChSetup"));
   if (IsSet(PurgeBackup)) DeleteBackupTables();
   {

@@ -21,9 +21,9 @@ namespace {
 class SetupEditorTest : public EditingTest {
  protected:
   void SilentPass() {
-    SetupLoadSilent = -1;
+    editing::BeginSilentSetupLoad();
     forms::Load("frmChSetup");
-    SetupLoadSilent = 0;
+    editing::EndSilentSetupLoad();
     forms::Unload("frmChSetup");
   }
   QString Stored(const char* field) { return Field("KEMSETUP.DBF", 1, field); }
