@@ -270,7 +270,7 @@ void frmChgLink::SFLink_HotSyncStatus(int status, int) {
   Trace("SFLink_HotSyncStatus");
   if (HSQueueRunning == 0 || status != 1) return;
   const QString user = SFLink->SFUserName();
-  if (user.compare(SelectedHSUser, Qt::CaseInsensitive) != 0) {
+  if (user.compare(handheld::State().SelectedHSUser, Qt::CaseInsensitive) != 0) {
     MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);
     HoldFlag = -1;
   } else {

@@ -906,7 +906,7 @@ void frmHSID::Form_Load() {
 
 void frmHSID::cmdOK_Click() {
   basCommon::TraceProc(QStringLiteral("frmHSID:cmdOK_Click"));
-  basCommon::SelectedHSUser = cboUser->currentText();
+  handheld::State().SelectedHSUser = cboUser->currentText();
   forms::EndChildWait();
   Unload();
 }

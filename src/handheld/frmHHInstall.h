@@ -144,7 +144,7 @@ class frmHHInstall : public Form {
 };
 
 // The HotSync user chooser: the opener fills cboUser and shows it modal;
-// OK leaves the choice in SelectedHSUser.
+// OK leaves the choice in handheld::State().SelectedHSUser.
 class frmHSID : public Form {
   Q_OBJECT
  public:

@@ -61,7 +61,7 @@ TEST_F(StartStep, WithoutHotSyncUsersTheFirstRecordIsOneHundredWithoutAQuestion)
   ASSERT_TRUE(RunStartStep());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHSID")));
   EXPECT_EQ(LinksColumn(links), QStringList{"100"});
-  EXPECT_EQ(basCommon::SelectedHSUser, "100");
+  EXPECT_EQ(handheld::State().SelectedHSUser, "100");
   EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "100\r\n");
 }
 
