@@ -77,9 +77,9 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
 
   quality::ResultSink& results = host.Results();
   if (host.ProblemsFound == -1 && quality::State().QCFatalFound) {
-    if (UAFromMain == -1) {
+    if (configurator::State().UAFromMain) {
       Box(142, vbmsg::vbExclamation);
-      UAFromMain = 0;
+      configurator::State().UAFromMain = false;
     } else {
       if (!quality::State().QCWaiting) quality::ClearFatal();
       Box(136, vbmsg::vbExclamation);
@@ -91,7 +91,7 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
   Box(50017, vbmsg::vbInformation);
   results.Unload();
   quality::EndGateWait();
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   return Verdict::NoFatal;
 }
 
@@ -100,7 +100,7 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
   TraceProc(page.TraceText(QStringLiteral("cmdQC_Click")));
   if (quality::CheckRunning()) return Busy();
   page.UnloadOtherForms();
-  ReturnForm = page.Window();
+  configurator::State().ReturnForm = page.Window();
   if (!quality::BeginSeries(page)) return Busy();
   quality::CustomerCheck(page);
   quality::ItemCheck(page);
@@ -122,7 +122,7 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
   Box(50017, vbmsg::vbInformation);
   quality::EndGateWait();
   results.Unload();
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   BringFormToFrontByName(page.Window());
   return Verdict::NoFatal;
 }

@@ -29,7 +29,7 @@ bool Refuse(int message) {
   using namespace basCommon;
   if (message) vbmsg::MsgBox(LoadResString(message), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
   quality::EndGateWait();
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   quality::ClearFatal();
   return false;
 }
@@ -37,7 +37,7 @@ bool Refuse(int message) {
 bool RunDouble(GateCaller caller) {
   using namespace basCommon;
   quality::BeginGateWait();
-  QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   quality::ClearFatal();
   const bool fatal = Double()(caller);
   quality::EndGateWait();
@@ -45,7 +45,7 @@ bool RunDouble(GateCaller caller) {
     quality::ClearFatal();
     return false;
   }
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   return true;
 }
 
@@ -63,7 +63,7 @@ bool RunConfigurator() {
 
   ForgetLastVerdict();
   quality::BeginGateWait();
-  QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   try {
     frmConfig::RunCheckAllUnseen();
   } catch (...) {
@@ -96,10 +96,10 @@ bool HasQualityGateChecks() { return bool(Double()); }
 
 void QualityCheckAllUnseen() {
   using namespace basCommon;
-  QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   frmConfig::RunCheckAllUnseen();
   forms::Unload(QString::fromLatin1(frmConfig::kName));
-  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) configurator::State().QCOnLoad = false;
 }
 
 bool QualityCheckGate(GateCaller caller) {
@@ -107,7 +107,7 @@ bool QualityCheckGate(GateCaller caller) {
   TraceProc(QStringLiteral("basCommon:QualityCheckGate"));
   const bool pass = Double() ? RunDouble(caller) : RunConfigurator();
   // The unattended window's origin matters for this run only.
-  if (caller == GateCaller::UnattendedStart) UAFromMain = 0;
+  if (caller == GateCaller::UnattendedStart) configurator::State().UAFromMain = false;
   return pass;
 }
 

@@ -125,9 +125,9 @@ void frmConfigSmall::OpenEditor(int row) {
 }
 
 void frmConfigSmall::ReturnToPage3() {
-  if (basCommon::ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
+  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
   forms::Show(QStringLiteral("frmQuickStart3"));
-  basCommon::ReturnForm.clear();
+  configurator::State().ReturnForm.clear();
 }
 
 bool frmConfigSmall::eventFilter(QObject* watched, QEvent* event) {

@@ -10,8 +10,6 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 
-using namespace basCommon;
-
 namespace {
 const frmOneRecord::Frame kFrame{frmChSetup::kName, 3520, "KEMSETUP.DBF", 5355, 3240, 0, true, true,
                                  "Change_the_Setup_Tables_to_Match_Your_Company._.htm"};
@@ -98,8 +96,8 @@ void frmChSetup::UpdateData() {
 void frmChSetup::cmdOK_Click() {
   Trace("cmdOK_Click");
   UpdateData();
-  CustSearchBy = cboSrchCus->currentText();
-  ItemSearchBy = cboSrchItm->currentText();
+  configurator::SetCustSearchBy(cboSrchCus->currentText());
+  configurator::SetItemSearchBy(cboSrchItm->currentText());
   table_.Close();
   if (!editing::State().SetupLoadSilent) Unload();
 }

@@ -37,10 +37,10 @@ constexpr char kQuickStart5[] = "frmQuickStart5";
 constexpr int kResNoTemplate = 28155;  // %1 the name
 
 void ShowQuickStartPage() {
-  if (basCommon::ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
+  if (configurator::State().ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
   // A page that cannot be shown is no reason to stop.
   if (forms::IsRegistered(QLatin1String(kQuickStart5))) forms::Show(QLatin1String(kQuickStart5));
-  basCommon::ReturnForm.clear();
+  configurator::ForgetReturnForm();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50017)});
   EXPECT_FALSE(results.IsLoaded());
   EXPECT_FALSE(quality::State().QCWaiting);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));
   f->cmdCancel->click();
 
@@ -54,7 +54,7 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   EXPECT_EQ(boxes.prompts().size(), 2);
   EXPECT_FALSE(results.IsShown());
   EXPECT_FALSE(quality::State().QCWaiting);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_TRUE(requester->IsLoaded());
   // The Configurator stays loaded and unseen after a passed gate.
@@ -77,7 +77,7 @@ TEST_F(CheckAllTest, AFatalRowStopsTheRequesterWithEveryRowShown) {
   EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_FALSE(quality::State().QCWaiting);
   // The results window's OK ends the run and unloads the unseen Configurator.
-  EXPECT_EQ(basCommon::QCOnLoad, -1);
+  EXPECT_TRUE(configurator::State().QCOnLoad);
   Form* config = forms::Find(QStringLiteral("frmConfig"));
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(config->isVisible());
@@ -87,21 +87,21 @@ TEST_F(CheckAllTest, AFatalRowStopsTheRequesterWithEveryRowShown) {
 TEST_F(CheckAllTest, AFatalRowWhileTheUnattendedWindowCameFromTheMainWindowTells142) {
   FatalAndWarn();
   // At the unattended start: 142, and the flag is gone whatever follows.
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_FALSE(QualityCheckGate(GateCaller::UnattendedStart));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(142)});
-  EXPECT_EQ(basCommon::UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
   EXPECT_FALSE(quality::State().QCFatalFound);
   forms::UnloadAllExcept({});
   results.Unload();
 
   // By hand, with no requester: 142, and QCFatalFound stays set.
-  basCommon::QCOnLoad = 0;
-  basCommon::UAFromMain = -1;
+  configurator::State().QCOnLoad = false;
+  configurator::State().UAFromMain = true;
   frmConfig* f = OpenConfigurator();
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts().last(), Res(142));
-  EXPECT_EQ(basCommon::UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
   EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_TRUE(results.IsShown());
 
@@ -109,9 +109,9 @@ TEST_F(CheckAllTest, AFatalRowWhileTheUnattendedWindowCameFromTheMainWindowTells
   forms::UnloadAllExcept({});
   results.Unload();
   WarnOnly();
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_TRUE(QualityCheckGate(GateCaller::UnattendedStart));
-  EXPECT_EQ(basCommon::UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
 }
 
 TEST_F(CheckAllTest, AFatalRowByHandTells136AndLeavesTheConfiguratorOpen) {
@@ -121,7 +121,7 @@ TEST_F(CheckAllTest, AFatalRowByHandTells136AndLeavesTheConfiguratorOpen) {
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
   EXPECT_FALSE(quality::State().QCFatalFound);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_TRUE(results.IsShown());
   EXPECT_TRUE(f->isVisible());
   // No requester waited: the checks unloaded the other windows.
@@ -212,7 +212,7 @@ TEST_F(CheckAllTest, AGateThatCannotRunRefusesAndLeavesNothingWaiting) {
   RegisterConfiguratorWindows();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50150)});
   EXPECT_FALSE(quality::State().QCWaiting);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig")));
 
@@ -232,15 +232,15 @@ TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   Put("KEMCUST.DBF", {{"", "C1"}, {"S2", ""}});
   Items({{"A1", "", "1.00"}});
   configurator::WindowHost page(QStringLiteral("frmQuickStart4"));
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_EQ(configurator::QuickStartCheck(page), configurator::Verdict::Fatal);
-  EXPECT_EQ(basCommon::ReturnForm, QStringLiteral("frmQuickStart4"));
+  EXPECT_EQ(configurator::State().ReturnForm, QStringLiteral("frmQuickStart4"));
   ASSERT_EQ(results.Rows(), 3);
   EXPECT_TRUE(results.Cell(1, 2).endsWith(Res(50030)));
   EXPECT_TRUE(results.Cell(3, 2).endsWith(Res(50033)));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
   EXPECT_FALSE(quality::State().QCFatalFound);
-  EXPECT_EQ(basCommon::UAFromMain, -1);
+  EXPECT_TRUE(configurator::State().UAFromMain);
   EXPECT_TRUE(results.IsShown());
 
   // An empty item table: the customer rows alone; nothing at all: 50017.
@@ -250,9 +250,9 @@ TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   EXPECT_EQ(results.Rows(), 2);
   results.Unload();
   Put("KEMCUST.DBF", {});
-  basCommon::QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   EXPECT_EQ(configurator::QuickStartCheck(page), configurator::Verdict::NoFatal);
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_FALSE(results.IsLoaded());
 }

@@ -86,8 +86,8 @@ inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&
 // The configurators' hand-back: the named page again, ReturnForm emptied.
 inline std::function<void()> ReturnTo(const QString& page) {
   return [page] {
-    if (basCommon::ReturnForm.compare(page, Qt::CaseInsensitive) == 0) {
-      basCommon::ReturnForm.clear();
+    if (configurator::State().ReturnForm.compare(page, Qt::CaseInsensitive) == 0) {
+      configurator::State().ReturnForm.clear();
       forms::Show(page);
     }
   };
