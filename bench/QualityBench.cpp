@@ -103,7 +103,7 @@ void RunCustomerCheck(benchmark::State& state, bool sorted) {
   // check finds it.
   Put(staxPath, SalesTax());
   tableprep::SortSTaxFile(staxPath, host.Preparation());
-  basCommon::QCCheckAll = -1;  // in a series: no message box at the end
+  quality::State().QCCheckAll = true;  // in a series: no message box at the end
   benchmem::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
@@ -121,7 +121,7 @@ void RunCustomerCheck(benchmark::State& state, bool sorted) {
     if (model.Rows() != 1) state.SkipWithError("expected the one lookup row");
   }
   benchmem::ReportPeak(state);
-  basCommon::QCCheckAll = 0;
+  quality::State().QCCheckAll = false;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -3,6 +3,9 @@
 # src/<folder>/ build file names, points at its own folder or at one before
 # it in ORDER (the folders of src/ from the bottom up, separated by commas).
 # Every folder of src/ is in ORDER, and every folder ORDER names exists.
+# A folder's shared state, <folder>::State(), is written only inside that
+# folder: a file of another folder reads it, and changes it through a
+# function of the owning folder.
 # Every fault found is reported, not only the first.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" order "${ORDER}")
@@ -41,6 +44,36 @@ foreach(s IN LISTS sources)
     if(to_rank GREATER from_rank)
       list(APPEND faults "src/${s} includes \"${included}\": ${to} lies above ${from}")
     endif()
+  endforeach()
+endforeach()
+
+# Writes to another folder's shared state: an assignment (= += ...),
+# ++ or --, a clearing or filling call on a field, the whole struct
+# assigned, or a reference to it that is not const. Comments are skipped.
+set(mutators "clear|append|prepend|insert|remove|removeAll|replace|push_back|resize|swap|fill|chop|truncate")
+foreach(s IN LISTS sources)
+  rank_of("${s}" from from_rank)
+  file(STRINGS ${SOURCE}/src/${s} lines REGEX "::State\\(\\)")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "//.*" "" code "${line}")
+    foreach(owner IN LISTS order)
+      if(owner STREQUAL from)
+        continue()
+      endif()
+      set(at "(^|[^A-Za-z0-9_:])${owner}::State\\(\\)")
+      set(field "${at}\\.[A-Za-z_][A-Za-z0-9_]*")
+      if(code MATCHES "${field}[ \t]*[-+*/%|&^]?=([^=]|$)"
+         OR code MATCHES "(\\+\\+|--)[ \t]*${owner}::State\\(\\)"
+         OR code MATCHES "${field}[ \t]*(\\+\\+|--)"
+         OR code MATCHES "${field}\\.(${mutators})\\("
+         OR code MATCHES "${at}[ \t]*=([^=]|$)"
+         OR (code MATCHES "&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*${owner}::State\\(\\)"
+             AND NOT code MATCHES "const[ \t]"))
+        string(STRIP "${code}" shown)
+        string(REPLACE ";" "" shown "${shown}")
+        list(APPEND faults "src/${s} writes the shared state of ${owner}/ directly: ${shown}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 

@@ -23,10 +23,10 @@ TemplateChecks& Hook() {
 void Box(int id, int icon) { vbmsg::MsgBox(quality::Res(id), vbmsg::vbOKOnly + icon, quality::Res(101)); }
 
 // A run that cannot start (another check runs) still answers a waiting
-// requester: QCWaiting goes back to 0 and the verdict says nothing ran.
+// requester: QCWaiting is cleared and the verdict says nothing ran.
 Verdict Busy() {
   Box(50123, vbmsg::vbExclamation);
-  basCommon::QCWaiting = 0;
+  quality::EndGateWait();
   return Verdict::NotRun;
 }
 
@@ -44,9 +44,9 @@ void CheckTemplates(TemplateCheck check, quality::CheckHost& host) {
 void NothingToCheck(quality::CheckHost& host, bool backupRow) {
   using namespace basCommon;
   TraceProc(host.TraceText(backupRow ? QStringLiteral("cmdBackup2_Click") : QStringLiteral("cmdPrinter2_Click")));
-  const bool unload = !IsSet(QCWaiting) && !(backupRow && IsSet(QCCheckAll));
+  const bool unload = !quality::State().QCWaiting && !(backupRow && quality::State().QCCheckAll);
   if (unload) host.UnloadOtherForms();
-  if (IsSet(QCCheckAll)) return;
+  if (quality::State().QCCheckAll) return;
   Box(50005, vbmsg::vbInformation);
 }
 
@@ -76,22 +76,22 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
   quality::EndSeries(host);
 
   quality::ResultSink& results = host.Results();
-  if (host.ProblemsFound == -1 && QCFatalFound == -1) {
-    if (UAFromMain == -1) {
+  if (host.ProblemsFound == -1 && quality::State().QCFatalFound) {
+    if (configurator::State().UAFromMain) {
       Box(142, vbmsg::vbExclamation);
-      UAFromMain = 0;
+      configurator::State().UAFromMain = false;
     } else {
-      if (!IsSet(QCWaiting)) QCFatalFound = 0;
+      if (!quality::State().QCWaiting) quality::ClearFatal();
       Box(136, vbmsg::vbExclamation);
     }
-    QCWaiting = 0;
+    quality::EndGateWait();
     results.Show();
     return Verdict::Fatal;
   }
   Box(50017, vbmsg::vbInformation);
   results.Unload();
-  QCWaiting = 0;
-  QCOnLoad = 0;
+  quality::EndGateWait();
+  configurator::State().QCOnLoad = false;
   return Verdict::NoFatal;
 }
 
@@ -100,7 +100,7 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
   TraceProc(page.TraceText(QStringLiteral("cmdQC_Click")));
   if (quality::CheckRunning()) return Busy();
   page.UnloadOtherForms();
-  ReturnForm = page.Window();
+  configurator::State().ReturnForm = page.Window();
   if (!quality::BeginSeries(page)) return Busy();
   quality::CustomerCheck(page);
   quality::ItemCheck(page);
@@ -108,10 +108,10 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
 
   quality::ResultSink& results = page.Results();
   if (page.ProblemsFound == -1) {
-    if (QCFatalFound == -1) {
-      QCFatalFound = 0;
+    if (quality::State().QCFatalFound) {
+      quality::ClearFatal();
       Box(136, vbmsg::vbExclamation);
-      QCWaiting = 0;
+      quality::EndGateWait();
       results.Show();
       return Verdict::Fatal;
     }
@@ -120,9 +120,9 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
     return Verdict::NoFatal;
   }
   Box(50017, vbmsg::vbInformation);
-  QCWaiting = 0;
+  quality::EndGateWait();
   results.Unload();
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   BringFormToFrontByName(page.Window());
   return Verdict::NoFatal;
 }

@@ -15,16 +15,16 @@
 //
 // Verdicts (the messages in the program's message box):
 //  - no "Fatal" row: 50017 "No fatal problems found in data tables!", the
-//    results window unloaded unseen, QCWaiting and QCOnLoad 0;
+//    results window unloaded unseen, QCWaiting and QCOnLoad clear;
 //  - a "Fatal" row: 142 when UAFromMain is -1 (then UAFromMain 0 and
-//    QCFatalFound stays -1), else 136 (QCFatalFound cleared first unless a
-//    requester waits, who reads and clears it); QCWaiting 0; the results
+//    QCFatalFound stays set), else 136 (QCFatalFound cleared first unless a
+//    requester waits, who reads and clears it); QCWaiting clear; the results
 //    window shown with every row, "Warn" rows too; QCOnLoad kept.
 // QCFatalFound is cleared when a run starts, so that a "Fatal" row of an
 // earlier check run alone never decides this run.
 //
 // A run asked for while another check runs does nothing but say so
-// (50123); QCWaiting is then 0 and the verdict NotRun, which the gate takes
+// (50123); QCWaiting is then clear and the verdict NotRun, which the gate takes
 // for a refusal.
 #include <functional>
 #include <optional>
@@ -38,9 +38,9 @@ class CheckHost;
 namespace configurator {
 
 // Runs one template check (configurator/TemplateChecks.h) with host as its
-// host window. Run alone (QCCheckAll 0) the check frames itself: it loads
+// host window. Run alone (QCCheckAll clear) the check frames itself: it loads
 // the results window, resets the host's counters and at its end shows its
-// rows or "No problems found!". Run by Check All (QCCheckAll -1) it only
+// rows or "No problems found!". Run by Check All (QCCheckAll set) it only
 // appends its rows to the host's results, numbered on from
 // host.ProblemCount, and shows nothing.
 void CheckTemplates(TemplateCheck check, quality::CheckHost& host);
@@ -70,7 +70,7 @@ void ForgetLastVerdict();
 // other windows unloaded, ReturnForm "frmQuickStart4", the customer and
 // item checks into one list; a "Fatal" row always gives 136 and clears
 // QCFatalFound; rows without one give 50017 and the results unloaded;
-// no row gives 50017, QCWaiting and QCOnLoad 0 and the page to the front.
+// no row gives 50017, QCWaiting and QCOnLoad clear and the page to the front.
 // UAFromMain is neither read nor changed.
 Verdict QuickStartCheck(quality::CheckHost& page);
 

@@ -2,28 +2,25 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace configurator {
 
-QString ReturnForm;
-QString CompanyName;
-qint16 FormLoading = 0;
-QString CustSearchBy;
-QString ItemSearchBy;
-qint16 QCOnLoad = 0;
-qint16 UAFromMain = 0;
-
-void ResetConfiguratorState() {
-  ReturnForm = QString();
-  CompanyName = QString();
-  FormLoading = 0;
-  CustSearchBy = QString();
-  ItemSearchBy = QString();
-  QCOnLoad = 0;
-  UAFromMain = 0;
+ConfiguratorState& State() {
+  static ConfiguratorState state;
+  return state;
 }
 
+void ReturnTo(const QString& window) { State().ReturnForm = window; }
+void ForgetReturnForm() { State().ReturnForm.clear(); }
+void SetCompanyName(const QString& name) { State().CompanyName = name; }
+void SetCustSearchBy(const QString& by) { State().CustSearchBy = by; }
+void SetItemSearchBy(const QString& by) { State().ItemSearchBy = by; }
+void BeginFormLoading() { State().FormLoading = true; }
+void EndFormLoading() { State().FormLoading = false; }
+void BeginUnattendedFromMain() { State().UAFromMain = true; }
+void EndUnattendedFromMain() { State().UAFromMain = false; }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetConfiguratorState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace configurator

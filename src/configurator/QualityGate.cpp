@@ -28,24 +28,24 @@ GateChecks& Double() {
 bool Refuse(int message) {
   using namespace basCommon;
   if (message) vbmsg::MsgBox(LoadResString(message), vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
-  QCWaiting = 0;
-  QCOnLoad = 0;
-  QCFatalFound = 0;
+  quality::EndGateWait();
+  configurator::State().QCOnLoad = false;
+  quality::ClearFatal();
   return false;
 }
 
 bool RunDouble(GateCaller caller) {
   using namespace basCommon;
-  QCWaiting = -1;
-  QCOnLoad = -1;
-  QCFatalFound = 0;
+  quality::BeginGateWait();
+  configurator::State().QCOnLoad = true;
+  quality::ClearFatal();
   const bool fatal = Double()(caller);
-  QCWaiting = 0;
-  if (fatal || QCFatalFound == -1) {
-    QCFatalFound = 0;
+  quality::EndGateWait();
+  if (fatal || quality::State().QCFatalFound) {
+    quality::ClearFatal();
     return false;
   }
-  QCOnLoad = 0;
+  configurator::State().QCOnLoad = false;
   return true;
 }
 
@@ -62,8 +62,8 @@ bool RunConfigurator() {
   if (forms::IsLoaded(name) && (!forms::Unload(name) || forms::IsLoaded(name))) return Refuse(kResGateUnavailable);
 
   ForgetLastVerdict();
-  QCWaiting = -1;
-  QCOnLoad = -1;
+  quality::BeginGateWait();
+  configurator::State().QCOnLoad = true;
   try {
     frmConfig::RunCheckAllUnseen();
   } catch (...) {
@@ -75,14 +75,14 @@ bool RunConfigurator() {
   // now would wait forever.
   QCoreApplication::processEvents();
   const std::optional<Verdict> verdict = LastVerdict();
-  if (!verdict || *verdict == Verdict::NotRun || IsSet(QCWaiting)) {
+  if (!verdict || *verdict == Verdict::NotRun || quality::State().QCWaiting) {
     // A run that could not start has said why itself.
     forms::Unload(name);
     return Refuse(verdict ? 0 : kResGateUnavailable);
   }
-  QCWaiting = 0;
-  if (QCFatalFound == -1) {
-    QCFatalFound = 0;
+  quality::EndGateWait();
+  if (quality::State().QCFatalFound) {
+    quality::ClearFatal();
     return false;
   }
   return *verdict == Verdict::NoFatal;
@@ -96,10 +96,10 @@ bool HasQualityGateChecks() { return bool(Double()); }
 
 void QualityCheckAllUnseen() {
   using namespace basCommon;
-  QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   frmConfig::RunCheckAllUnseen();
   forms::Unload(QString::fromLatin1(frmConfig::kName));
-  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) configurator::State().QCOnLoad = false;
 }
 
 bool QualityCheckGate(GateCaller caller) {
@@ -107,7 +107,7 @@ bool QualityCheckGate(GateCaller caller) {
   TraceProc(QStringLiteral("basCommon:QualityCheckGate"));
   const bool pass = Double() ? RunDouble(caller) : RunConfigurator();
   // The unattended window's origin matters for this run only.
-  if (caller == GateCaller::UnattendedStart) UAFromMain = 0;
+  if (caller == GateCaller::UnattendedStart) configurator::State().UAFromMain = false;
   return pass;
 }
 

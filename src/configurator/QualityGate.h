@@ -12,24 +12,24 @@
 //     true; on false it gives its operation up without a message of its own
 //     (the gate or the checks have told the operator) and changes nothing.
 //
-// What QualityCheckGate does: with QCWaiting and QCOnLoad at -1 it loads the
+// What QualityCheckGate does: with QCWaiting and QCOnLoad set it loads the
 // Configurator frmConfig unseen and runs Check All on it
 // (frmConfig::RunCheckAllUnseen; a Configurator already loaded is unloaded
 // first, so that the run starts from a fresh window). Check All
 // (CheckAll.h) shows its messages (50017, or 136 / 142 and the
 // results window) and gives its verdict in QCFatalFound. The gate reads it
 // and clears it:
-//  - fatal: QCFatalFound 0, QCWaiting 0, the results window open and the
+//  - fatal: QCFatalFound clear, QCWaiting clear, the results window open and the
 //    unseen Configurator left loaded until the results window's OK;
 //    returns false;
-//  - no fatal row: QCWaiting and QCOnLoad 0, the Configurator loaded and
+//  - no fatal row: QCWaiting and QCOnLoad clear, the Configurator loaded and
 //    unseen; returns true.
 // For the unattended start UAFromMain is 0 after the gate, whatever the
 // verdict.
 // Any failure of the run itself (no Configurator to load, a check already
 // running, a run that gave no verdict) refuses: the operator is told
 // (50150, or 50123 for a running check), QCWaiting, QCOnLoad and
-// QCFatalFound are 0 and the result is false. The gate never waits.
+// QCFatalFound are clear and the result is false. The gate never waits.
 #include <QString>
 #include <functional>
 

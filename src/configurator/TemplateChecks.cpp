@@ -286,7 +286,7 @@ void QuickStart5Check(quality::CheckHost& page) {
     DownloadRows(page);
     run.End();
   }
-  if (basCommon::IsSet(basCommon::QCCheckAll)) return;
+  if (quality::State().QCCheckAll) return;
   if (Form* f = forms::Find(page.Window())) basCommon::BringToFront(f);
 }
 

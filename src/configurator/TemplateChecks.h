@@ -14,11 +14,11 @@
 // Entry points for the windows:
 //  - frmConfig's cmdDownload2_Click ... cmdUA2_Click call
 //    RunTemplateCheck(host, kind) with the Configurator's CheckHost
-//    (window "frmConfig"); run alone (QCCheckAll 0) the check loads the
+//    (window "frmConfig"); run alone (QCCheckAll clear) the check loads the
 //    results window, numbers its rows from 1 and ends with the results
 //    shown or "No problems found!", as every check frame does.
 //  - Check All calls RunTemplateChecks(host) between quality::BeginSeries
-//    and quality::EndSeries (QCCheckAll -1): the six checks in Check All's
+//    and quality::EndSeries (QCCheckAll set): the six checks in Check All's
 //    order (download, upload, import, export, QuickButton masters,
 //    unattended), each only appending rows numbered on from ProblemCount
 //    and showing nothing. The PC backup row's check, which looks at

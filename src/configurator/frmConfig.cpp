@@ -200,11 +200,11 @@ bool frmConfig::RunCheckAllUnseen() {
   return true;
 }
 
-void frmConfig::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmConfig::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmConfig::BeginConfigure(const char* handler) {
   Trace(handler);
-  if (!basCommon::IsSet(basCommon::QCWaiting)) basCommon::UnloadOtherForms(this);
+  if (!quality::State().QCWaiting) basCommon::UnloadOtherForms(this);
 }
 
 void frmConfig::cmdDownload1_Click() {

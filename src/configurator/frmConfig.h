@@ -12,7 +12,7 @@
 // RunCheckAllUnseen loads it unseen and runs Check All on it (the
 // quality-check gate, the main window's Quality Check, both with QCOnLoad
 // -1); its load alone runs nothing. While a requester of the gate waits
-// (QCWaiting -1) no button of it unloads other windows.
+// (QCWaiting set) no button of it unloads other windows.
 #include "configurator/WindowHost.h"
 #include "forms/Forms.h"
 

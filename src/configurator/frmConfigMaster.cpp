@@ -133,7 +133,7 @@ int frmConfigMaster::HintOf(const QObject* w) const {
 void frmConfigMaster::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  FormLoading = -1;
+  configurator::State().FormLoading = true;
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
@@ -159,7 +159,7 @@ void frmConfigMaster::Form_Load() {
       }
   }
   cboSrch->setEnabled(false);
-  FormLoading = 0;
+  configurator::State().FormLoading = false;
   BringToFront(this);
 }
 
@@ -173,7 +173,7 @@ void frmConfigMaster::cboSrch_Click() {
   using namespace basCommon;
   Trace(IsCustomers() ? "cboSrchCus_Click" : "cboSrchItm_Click");
   cboSrch->setEnabled(false);
-  if (FormLoading == -1) return;
+  if (configurator::State().FormLoading) return;
   const int question = IsCustomers() ? 58411 : 58611;
   if (vbmsg::MsgBox(LoadResString(question), vbmsg::vbYesNo + vbmsg::vbQuestion, LoadResString(101)) != vbmsg::vbYes)
     return;
@@ -196,7 +196,7 @@ void frmConfigMaster::cboSrch_Click() {
     Tell(LoadResString(58418).arg(master_.table, why));
     return;
   }
-  (IsCustomers() ? CustSearchBy : ItemSearchBy) = choice;
+  (IsCustomers() ? configurator::State().CustSearchBy : configurator::State().ItemSearchBy) = choice;
 }
 
 void frmConfigMaster::cmdImport_Click() {
@@ -238,11 +238,11 @@ void frmConfigMaster::Form_Unload(int&) {
   const QString setup = DBFPath + QStringLiteral("KEMSETUP.DBF");
   if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))
     Tell(LoadResString(58419).arg(QStringLiteral("KEMSETUP.DBF"), why));
-  if (ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {
+  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {
     forms::Show(QStringLiteral("frmQuickStart4"));
-    ReturnForm.clear();
+    configurator::State().ReturnForm.clear();
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 bool frmConfigMaster::eventFilter(QObject* watched, QEvent* event) {

@@ -296,11 +296,11 @@ void frmConfigMsg::cmdPrint_Click() {
 
 void frmConfigMsg::EndGateRun() {
   using namespace basCommon;
-  if (QCOnLoad == -1) {
-    QCOnLoad = 0;
+  if (configurator::State().QCOnLoad) {
+    configurator::State().QCOnLoad = false;
     forms::Unload(QStringLiteral("frmConfig"));
   }
-  if (IsSet(QCWaiting)) QCWaiting = 0;
+  if (quality::State().QCWaiting) quality::EndGateWait();
 }
 
 void frmConfigMsg::cmdOK_Click() {
@@ -315,8 +315,8 @@ void frmConfigMsg::cmdHelp_Click() { cmdHelp->click(); }
 void frmConfigMsg::Form_Unload(int&) {
   using namespace basCommon;
   Trace("Form_Unload");
-  if (!ReturnForm.isEmpty()) BringFormToFrontByName(ReturnForm);
-  ChildFormOpen = 0;
+  if (!configurator::State().ReturnForm.isEmpty()) BringFormToFrontByName(configurator::State().ReturnForm);
+  forms::EndChildWait();
 }
 
 void frmConfigMsg::closeEvent(QCloseEvent* e) {
@@ -344,7 +344,7 @@ void frmConfigMsg::mouseMoveEvent(QMouseEvent* event) {
 bool frmConfigMsg::FlexGridPrint(const quality::PrintGrid& fgPrn, int lOrientation, int lMaxRowsPerPage,
                                  int lTopBorder, int lLeftBorder, int lRowsToRepeat) {
   Trace("FlexGridPrint");
-  const configurator::PrintHeading heading{LoadResString(50001), basCommon::CompanyName,
+  const configurator::PrintHeading heading{LoadResString(50001), configurator::State().CompanyName,
                                            configurator::PrintedOnLine()};
   QString error;
   bool cancelled = false;

@@ -125,9 +125,9 @@ void frmConfigSmall::OpenEditor(int row) {
 }
 
 void frmConfigSmall::ReturnToPage3() {
-  if (basCommon::ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
+  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
   forms::Show(QStringLiteral("frmQuickStart3"));
-  basCommon::ReturnForm.clear();
+  configurator::State().ReturnForm.clear();
 }
 
 bool frmConfigSmall::eventFilter(QObject* watched, QEvent* event) {
@@ -145,7 +145,7 @@ frmConfigPrint::frmConfigPrint() : frmConfigSmall(kPrint) {}
 
 void frmConfigPrint::cmdQC_Click() {
   Trace("cmdQC_Click");
-  if (basCommon::IsSet(basCommon::QCCheckAll)) return;
+  if (quality::State().QCCheckAll) return;
   vbmsg::MsgBox(LoadResString(50005), vbmsg::vbOKOnly + vbmsg::vbInformation, LoadResString(101));
 }
 
@@ -155,7 +155,7 @@ void frmConfigPrint::cmdCancel_Click() {
   Unload();
 }
 
-void frmConfigPrint::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmConfigPrint::Form_Unload(int&) { forms::EndChildWait(); }
 
 frmConfigSTax::frmConfigSTax() : frmConfigSmall(kSTax) {}
 
@@ -168,5 +168,5 @@ void frmConfigSTax::cmdCancel_Click() {
 
 void frmConfigSTax::Form_Unload(int&) {
   ReturnToPage3();
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }

@@ -2,16 +2,18 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace editing {
 
-qint16 SetupLoadSilent = 0;
-
-void ResetEditingState() {
-  SetupLoadSilent = 0;
+EditingState& State() {
+  static EditingState state;
+  return state;
 }
 
+void BeginSilentSetupLoad() { State().SetupLoadSilent = true; }
+void EndSilentSetupLoad() { State().SetupLoadSilent = false; }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetEditingState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace editing

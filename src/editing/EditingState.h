@@ -1,15 +1,21 @@
 #pragma once
-// What the record editors keep between calls.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// What the record editors keep between calls: one struct, read through
+// editing::State(). The folders above change it only through the
+// functions below.
 #include <QtGlobal>
 
-#include "storage/Flag.h"
+namespace editing {
 
-namespace basCommon {
+struct EditingState {
+  bool SetupLoadSilent = false;  // the setup editor loads unseen
+};
 
-extern qint16 SetupLoadSilent;  // the setup editor loads unseen
+// The one instance; tests put it back with State() = {}.
+EditingState& State();
 
-// Puts every variable above back to its start value.
-void ResetEditingState();
+// The start-up's unseen pass over the setup editor begins and ends: a load
+// in between runs OK itself.
+void BeginSilentSetupLoad();
+void EndSilentSetupLoad();
 
-}  // namespace basCommon
+}  // namespace editing

@@ -123,16 +123,16 @@ void frmEditCust::OnFieldChange(int index) {
     const char* by;
   } feeds[] = {{1, "Code"}, {3, "Company"}, {2, "Phone"}};
   for (const auto& f : feeds)
-    if (index == f.box && CustSearchBy.compare(QLatin1String(f.by), Qt::CaseInsensitive) == 0)
+    if (index == f.box && configurator::State().CustSearchBy.compare(QLatin1String(f.by), Qt::CaseInsensitive) == 0)
       txtField[0]->setText(txtField[f.box]->text());
 }
 
 frmEditItem::frmEditItem() : frmRecordEditor(ItemParams()) {}
 
 void frmEditItem::OnFieldChange(int index) {
-  if (index == 1 && ItemSearchBy.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0)
+  if (index == 1 && configurator::State().ItemSearchBy.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0)
     txtField[0]->setText(txtField[1]->text());
-  if (index == 3 && ItemSearchBy.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
+  if (index == 3 && configurator::State().ItemSearchBy.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0)
     txtField[0]->setText(txtField[3]->text());
   if (index == 4) DropBadKey(txtField[4]);
 }

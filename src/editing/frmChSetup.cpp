@@ -10,8 +10,6 @@
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 
-using namespace basCommon;
-
 namespace {
 const frmOneRecord::Frame kFrame{frmChSetup::kName, 3520, "KEMSETUP.DBF", 5355, 3240, 0, true, true,
                                  "Change_the_Setup_Tables_to_Match_Your_Company._.htm"};
@@ -58,11 +56,11 @@ frmChSetup::frmChSetup() : frmOneRecord(kFrame) {
   forms::SetTag(cmdCancel, QStringLiteral("3504"));
 }
 
-bool frmChSetup::Silent() const { return SetupLoadSilent == -1; }
+bool frmChSetup::Silent() const { return editing::State().SetupLoadSilent; }
 
 void frmChSetup::Form_Load() {
   frmOneRecord::Form_Load();
-  if (SetupLoadSilent == -1) cmdOK_Click();
+  if (editing::State().SetupLoadSilent) cmdOK_Click();
 }
 
 void frmChSetup::FillLists() {
@@ -98,8 +96,8 @@ void frmChSetup::UpdateData() {
 void frmChSetup::cmdOK_Click() {
   Trace("cmdOK_Click");
   UpdateData();
-  CustSearchBy = cboSrchCus->currentText();
-  ItemSearchBy = cboSrchItm->currentText();
+  configurator::SetCustSearchBy(cboSrchCus->currentText());
+  configurator::SetItemSearchBy(cboSrchItm->currentText());
   table_.Close();
-  if (SetupLoadSilent != -1) Unload();
+  if (!editing::State().SetupLoadSilent) Unload();
 }

@@ -252,7 +252,7 @@ void frmChgLink::cmdOK_Click() {
   table_.Close();
   MakeHHStatusFile();
   GetHHBricksStd();
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   Unload();
 }
 
@@ -270,7 +270,7 @@ void frmChgLink::SFLink_HotSyncStatus(int status, int) {
   Trace("SFLink_HotSyncStatus");
   if (HSQueueRunning == 0 || status != 1) return;
   const QString user = SFLink->SFUserName();
-  if (user.compare(SelectedHSUser, Qt::CaseInsensitive) != 0) {
+  if (user.compare(handheld::State().SelectedHSUser, Qt::CaseInsensitive) != 0) {
     MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);
     HoldFlag = -1;
   } else {
@@ -280,8 +280,8 @@ void frmChgLink::SFLink_HotSyncStatus(int status, int) {
 
 void frmChgLink::Form_Unload(int&) {
   Trace("Form_Unload");
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   SFLink->Enabled = false;
   editing::LeaveTable(table_);
-  if (MainSyncLoaded == 0 && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
 }

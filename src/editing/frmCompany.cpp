@@ -8,8 +8,6 @@
 #include "forms/Controls.h"
 #include "platform/Screen.h"
 
-using namespace basCommon;
-
 namespace {
 const frmOneRecord::Frame kFrame{frmCompany::kName, 4001, "KEMCOMP.DBF", 6315, 4710, -1, false, false,
                                  "Change_the_Setup_Tables_to_Match_Your_Company._.htm"};
@@ -63,12 +61,12 @@ void frmCompany::ShowRecord() {
   Trace("DisplayData");
   if (table_.IsOpen())
     for (int i = 1; i <= std::min(kBoxes, table_.FieldCount()); ++i) txtField[i - 1]->setText(table_.Text(i));
-  CompanyName = txtField[0]->text().trimmed();
+  configurator::SetCompanyName(txtField[0]->text().trimmed());
 }
 
 void frmCompany::UpdateData() {
   Trace("UpdateData");
-  CompanyName = txtField[0]->text();
+  configurator::SetCompanyName(txtField[0]->text());
   if (!table_.IsOpen()) return;
   QList<QPair<QVariant, QString>> values;
   for (int i = 1; i <= std::min(kBoxes, table_.FieldCount()); ++i) values.append({i, txtField[i - 1]->text().trimmed()});

@@ -97,6 +97,6 @@ void frmOneRecord::cmdView_Click() {
 }
 
 void frmOneRecord::Form_Unload(int&) {
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   table_.Close();
 }

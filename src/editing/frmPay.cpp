@@ -240,5 +240,5 @@ void frmPay::cmdView_Click() {
 
 void frmPay::Form_Unload(int&) {
   editing::LeaveTable(table_);
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }

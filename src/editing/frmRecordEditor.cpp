@@ -345,7 +345,7 @@ void frmRecordEditor::cmdView_Click() {
 
 void frmRecordEditor::Form_Unload(int&) {
   editing::LeaveTable(table_);
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 void frmRecordEditor::txtField_Change(int index) {

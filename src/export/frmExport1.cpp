@@ -444,7 +444,7 @@ void frmExport1::cmdCancel_Click() {
 void frmExport1::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   Trace("Form_Unload");
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 bool frmExport1::eventFilter(QObject* watched, QEvent* event) {

@@ -27,14 +27,14 @@ namespace basCommon {
 
 void SetHourglass(int pointer) {
   if (pointer == 11) {
-    ++HourglassDepth;
+    ++forms::State().HourglassDepth;
   } else if (pointer == 0) {
-    if (--HourglassDepth < 0) HourglassDepth = 0;
+    if (--forms::State().HourglassDepth < 0) forms::State().HourglassDepth = 0;
   } else {
     screen::SetMousePointer(pointer);
     return;
   }
-  screen::SetMousePointer(HourglassDepth > 0 ? 11 : 0);
+  screen::SetMousePointer(forms::State().HourglassDepth > 0 ? 11 : 0);
 }
 
 void BringToFront(QWidget* form) { winapi::BringWindowToFront(form); }
@@ -79,11 +79,11 @@ void BringFormToFrontByName(const QString& name) {
 namespace {
 bool WaitOn(Form* opener, int token, const std::function<void()>& showChild) {
   FormHold hold(opener);
-  ChildFormOpen = -1;
+  forms::BeginChildWait();
   showChild();
   while (forms::WaitOpen(token))
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  ChildFormOpen = forms::OpenWaits() > 0 ? -1 : 0;
+  forms::SettleChildWait();
   return hold.Alive();
 }
 }  // namespace

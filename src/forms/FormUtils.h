@@ -43,10 +43,10 @@ void BringFormToFrontByName(const QString& name);
 // until that child unloads (or a form switch ends every wait). The wait is
 // registered before the child loads, so a child that unloads while loading
 // ends it at once; other windows' unloads (a message box inside the child)
-// do not end it. ChildFormOpen is -1 while any wait is open. Returns false
-// when the opener itself was unloaded during the wait: the caller must then
-// return at once without touching its window. The child by name loads on
-// request (forms::Open).
+// do not end it. forms::State().ChildFormOpen is true while any wait is
+// open. Returns false when the opener itself was unloaded during the wait:
+// the caller must then return at once without touching its window. The
+// child by name loads on request (forms::Open).
 bool ModalWait(Form* opener, const QString& childName, std::any request = {});
 bool ModalWait(Form* opener, Form* child);
 

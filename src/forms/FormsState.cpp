@@ -1,25 +1,25 @@
 #include "forms/FormsState.h"
 
+#include "forms/Forms.h"
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace forms {
 
-qint32 ErrorCount = 0;
-qint16 ChildFormOpen = 0;
-qint16 HourglassDepth = 0;
-qint16 MsgAnswerYes = 0;
-qint16 MainSyncLoaded = 0;
-
-void ResetFormsState() {
-  ErrorCount = 0;
-  ChildFormOpen = 0;
-  HourglassDepth = 0;
-  MsgAnswerYes = 0;
-  MainSyncLoaded = 0;
+FormsState& State() {
+  static FormsState state;
+  return state;
 }
 
+void EndChildWait() { State().ChildFormOpen = false; }
+void BeginChildWait() { State().ChildFormOpen = true; }
+void SettleChildWait() { State().ChildFormOpen = OpenWaits() > 0; }
+
+void NoteMainSyncLoaded(bool loaded) { State().MainSyncLoaded = loaded; }
+
+void SetErrorCount(qint32 count) { State().ErrorCount = count; }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetFormsState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace forms

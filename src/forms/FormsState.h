@@ -1,27 +1,42 @@
 #pragma once
 // What the shared windows (message box, progress, wait cursor, child
-// windows) keep between calls.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// windows) keep between calls: one struct, read through forms::State().
+// Another folder changes it only through the functions below, which say
+// what the change means.
 #include <QtGlobal>
 
-#include "storage/Flag.h"
+namespace forms {
 
-namespace basCommon {
+struct FormsState {
+  // Failed lines of the last run that counts them (import, clear, restore).
+  qint32 ErrorCount = 0;
 
-extern qint32 ErrorCount;
+  // True while an opener waits for a child window.
+  bool ChildFormOpen = false;
 
-// -1 while an opener waits for a child window.
-extern qint16 ChildFormOpen;
+  // Nesting depth of the wait cursor.
+  qint16 HourglassDepth = 0;
 
-// Nesting depth of the wait cursor.
-extern qint16 HourglassDepth;
+  // The answer of the question box: true yes or ok, false no or cancel.
+  bool MsgAnswerYes = false;
 
-// The answer of the question box: -1 yes or ok, 0 no or cancel.
-extern qint16 MsgAnswerYes;
+  bool MainSyncLoaded = false;  // the HotSync engine window is loaded
+};
 
-extern qint16 MainSyncLoaded;   // the HotSync engine window is loaded
+// The one instance; tests put it back with State() = {}.
+FormsState& State();
 
-// Puts every variable above back to its start value.
-void ResetFormsState();
+// A child window closed: its opener's wait is over.
+void EndChildWait();
+// An opener starts waiting for a child window.
+void BeginChildWait();
+// A wait ended: the flag stays set while an outer wait is still open.
+void SettleChildWait();
 
-}  // namespace basCommon
+// The HotSync engine window was loaded (true) or unloaded (false).
+void NoteMainSyncLoaded(bool loaded);
+
+// A run counted this many failed lines (0 at its start).
+void SetErrorCount(qint32 count);
+
+}  // namespace forms

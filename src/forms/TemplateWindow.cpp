@@ -104,6 +104,6 @@ bool TemplateWindow::DropChosenEntry(const QString& name) {
 
 void TemplateWindow::LoadMainSyncWhenGone() {
   constexpr char kMainSync[] = "frmMainSync";
-  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
     forms::Load(QLatin1String(kMainSync));
 }

@@ -117,7 +117,7 @@ void frmCopyDBF::TableStructureUpgrade() {
     const bool exists = QFileInfo(live).isFile();
     source_ = exists ? live : DBFPath + t;
     target_ = files::Join(inbox, t);
-    ErrorCount = 0;
+    forms::State().ErrorCount = 0;
     if (exists) {
       SetMessage();
       if (!Carry()) continue;

@@ -51,7 +51,7 @@ frmMessage::frmMessage() : Form(QString::fromLatin1(kName)) {
 void frmMessage::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmMessage:Form_Load"));
   // A box closed without a button counts as No, never as an earlier Yes.
-  basCommon::MsgAnswerYes = 0;
+  forms::State().MsgAnswerYes = false;
   winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_TOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
   winapi::MessageBeep();
 }
@@ -86,13 +86,13 @@ void frmMessage::Form_GotFocus() {
 
 void frmMessage::cmdYes_Click() {
   basCommon::TraceProc(QStringLiteral("frmMessage:cmdYes_Click"));
-  basCommon::MsgAnswerYes = -1;
+  forms::State().MsgAnswerYes = true;
   Unload();
 }
 
 void frmMessage::cmdNo_Click() {
   basCommon::TraceProc(QStringLiteral("frmMessage:cmdNo_Click"));
-  basCommon::MsgAnswerYes = cmdNo->text() == LoadResString(139) ? -1 : 0;
+  forms::State().MsgAnswerYes = cmdNo->text() == LoadResString(139);
   Unload();
 }
 
@@ -100,7 +100,7 @@ void frmMessage::cmdHelp_Click() {
   // Let the help window come in front of the box.
   winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_NOTOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
   if (lblHelpURL->text().isEmpty()) {
-    basCommon::MsgAnswerYes = 0;
+    forms::State().MsgAnswerYes = false;
     Unload();
     return;
   }
@@ -109,14 +109,14 @@ void frmMessage::cmdHelp_Click() {
 
 void frmMessage::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 namespace basCommon {
 
 qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QString& helpTopic, QWidget* owner) {
   frmMessage* m = forms::Load<frmMessage>();
-  if (!m) return MsgAnswerYes;
+  if (!m) return forms::State().MsgAnswerYes ? -1 : 0;
   m->setWindowTitle(LoadResString(101));
   m->lblMessage->setText(question);
   m->cmdYes->setText(LoadResString(yesId));
@@ -128,7 +128,7 @@ qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QStrin
   if (!owner) owner = vbmsg::BoxOwner();
   if (!owner) owner = forms::Find(QStringLiteral("frmMain1"));
   m->Show(Form::Modal, owner);
-  return MsgAnswerYes;
+  return forms::State().MsgAnswerYes ? -1 : 0;
 }
 
 }  // namespace basCommon

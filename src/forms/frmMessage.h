@@ -1,7 +1,8 @@
 #pragma once
 // The program's own question box. The caller loads it, sets the caption,
 // the question, the button captions and the help topic, shows it modally
-// and reads MsgAnswerYes (-1 go ahead). MessageFormAsk does all of that.
+// and reads forms::State().MsgAnswerYes (true: go ahead). MessageFormAsk
+// does all of that.
 #include <QPixmap>
 
 #include "forms/Forms.h"
@@ -41,7 +42,7 @@ namespace basCommon {
 // with the buttons captioned by the resource texts yesId and noId (137 and
 // 138, or 139 and 140), the Help button when helpTopic is not empty, in a
 // box owned by owner (by default the window that asks, vbmsg::BoxOwner, else
-// the main window). Returns MsgAnswerYes.
+// the main window). Returns the answer as a flag: -1 yes, 0 no.
 qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QString& helpTopic,
                       QWidget* owner = nullptr);
 

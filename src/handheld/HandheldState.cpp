@@ -2,16 +2,18 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace handheld {
 
-QString SelectedHSUser;
-
-void ResetHandheldState() {
-  SelectedHSUser = QString();
+HandheldState& State() {
+  static HandheldState state;
+  return state;
 }
 
+void ChooseHSUser(const QString& user) { State().SelectedHSUser = user; }
+void ForgetHSUser() { State().SelectedHSUser.clear(); }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetHandheldState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace handheld

@@ -1,16 +1,20 @@
 #pragma once
 // What the download, the install and the HotSync user chooser keep between
-// calls.
+// calls: one struct, read through handheld::State(). The folders above
+// change it only through the functions below.
 #include <QString>
-#include <QtGlobal>
 
-#include "storage/Flag.h"
+namespace handheld {
 
-namespace basCommon {
+struct HandheldState {
+  QString SelectedHSUser;  // the HotSync user chosen in frmHSID
+};
 
-extern QString SelectedHSUser;  // the HotSync user chosen in frmHSID
+// The one instance; tests put it back with State() = {}.
+HandheldState& State();
 
-// Puts every variable above back to its start value.
-void ResetHandheldState();
+// The HotSync user for the first links record: chosen, or none yet.
+void ChooseHSUser(const QString& user);
+void ForgetHSUser();
 
-}  // namespace basCommon
+}  // namespace handheld

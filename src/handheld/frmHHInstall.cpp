@@ -105,7 +105,7 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
 }
 
 void LoadMainSyncWhenGone() {
-  if (basCommon::MainSyncLoaded == 0 && forms::IsRegistered(QLatin1String(kMainSync)))
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
     forms::Load(QLatin1String(kMainSync));
 }
 
@@ -951,8 +951,8 @@ void frmHSID::Form_Load() {
 
 void frmHSID::cmdOK_Click() {
   basCommon::TraceProc(QStringLiteral("frmHSID:cmdOK_Click"));
-  basCommon::SelectedHSUser = cboUser->currentText();
-  basCommon::ChildFormOpen = 0;
+  handheld::State().SelectedHSUser = cboUser->currentText();
+  forms::EndChildWait();
   Unload();
 }
 
@@ -962,4 +962,4 @@ void frmHSID::ChooseFromUsers(const QStringList& users, QWidget* owner) {
   Show(Form::Modal, owner);
 }
 
-void frmHSID::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmHSID::Form_Unload(int&) { forms::EndChildWait(); }

@@ -160,7 +160,8 @@ class frmHHInstall : public Form {
 
 // The HotSync user chooser: the opener hands it the users to choose from
 // (ChooseFromUsers), which shows it modal; OK leaves the choice in
-// SelectedHSUser, closing it without OK leaves that as it was.
+// handheld::State().SelectedHSUser, closing it without OK leaves that as it
+// was.
 class frmHSID : public Form {
   Q_OBJECT
  public:

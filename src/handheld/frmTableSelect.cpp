@@ -37,10 +37,10 @@ constexpr char kQuickStart5[] = "frmQuickStart5";
 constexpr int kResNoTemplate = 28155;  // %1 the name
 
 void ShowQuickStartPage() {
-  if (basCommon::ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
+  if (configurator::State().ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
   // A page that cannot be shown is no reason to stop.
   if (forms::IsRegistered(QLatin1String(kQuickStart5))) forms::Show(QLatin1String(kQuickStart5));
-  basCommon::ReturnForm.clear();
+  configurator::ForgetReturnForm();
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void TableSelectWindow::ErrorPath(const QString& detail) {
 
 void TableSelectWindow::StopWith(const QString& text) {
   basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
   Unload();
 }
 
@@ -275,7 +275,7 @@ void TableSelectWindow::cmdOK_Click() {
         BringFormToFrontByName(QLatin1String(kConfig));
       }
     }
-    ChildFormOpen = 0;
+    forms::EndChildWait();
     Unload();
   }
   LoadMainSyncWhenGone();
@@ -295,6 +295,6 @@ void TableSelectWindow::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   LoadMainSyncWhenGone();
 }

@@ -71,13 +71,13 @@ void frmMainSync::Form_Load() {
   basCommon::KeepOnScreen(this);
   SyncState = QStringLiteral("Begin");
   SFMain->Enabled = true;
-  basCommon::MainSyncLoaded = -1;
+  forms::NoteMainSyncLoaded(true);
 }
 
 void frmMainSync::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Unload"));
-  basCommon::MainSyncLoaded = 0;
+  forms::NoteMainSyncLoaded(false);
   SFMain->Enabled = false;
 }
 

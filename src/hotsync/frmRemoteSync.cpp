@@ -38,7 +38,7 @@ void frmRemoteSync::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   basCommon::TraceProc(QStringLiteral("frmRemoteSync:Form_Unload"));
   hotsync::Manager::Instance().EndWait(objectName());
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 namespace UnattendedMode {

@@ -319,7 +319,7 @@ void frmUploadSelect::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
   LoadMainSyncWhenGone();
 }
 

@@ -606,7 +606,7 @@ bool ImportEngine::ReplaceLive(const QString& live) {
 // The QuickButton import shows none; its row reads the failed lines.
 Report ImportEngine::EndReport() {
   if (!s_.endMessage) {
-    basCommon::ErrorCount = LinesFailed;
+    forms::SetErrorCount(LinesFailed);
     return report_;
   }
   QString text = QStringLiteral("%1 %2 %3 %4")

@@ -180,4 +180,4 @@ void frmConvert::cmdCancel_Click() {
 
 void frmConvert::cmdHelp_Click() { basCommon::ShowHelpTopic(QStringLiteral("IMPORTING_DATA_FILES_TO_PC.htm")); }
 
-void frmConvert::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmConvert::Form_Unload(int&) { forms::EndChildWait(); }

@@ -638,7 +638,7 @@ void frmImport1::cmdCancel_Click() {
 
 void frmImport1::cmdHelp_Click() { basCommon::ShowHelpTopic(QStringLiteral("Setup_Import.htm")); }
 
-void frmImport1::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmImport1::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmImport1::focusInEvent(QFocusEvent* event) {
   Form::focusInEvent(event);

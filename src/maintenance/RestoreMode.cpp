@@ -113,7 +113,7 @@ void Restore(frmViewGrid& w) {
     // live table; the copies go into place together.
     const restoretables::Outcome out =
         restoretables::Restore(folder, tables, [](const QString& backupTable, const QString& work, QString* why) {
-          ErrorCount = 0;
+          forms::SetErrorCount(0);
           return frmCopyDBF::CopyTable(backupTable, work, why);
         });
     restored = out.restored;

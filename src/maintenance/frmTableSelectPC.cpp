@@ -160,18 +160,18 @@ frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplate(const QString& fileNam
       Last() = Outcome::Failed;
       ShowMessage(ClearFailedMessage(outcome), MsgIcon::Critical);
       ShowSystemSummary();
-      ChildFormOpen = 0;
+      forms::EndChildWait();
       LoadMainSyncWhenGone();
       return Last();
     }
     Last() = read ? Outcome::Cleared : Outcome::Failed;
     GetPCTotals();
-    ChildFormOpen = 0;
+    forms::EndChildWait();
     LoadMainSyncWhenGone();
     ShowSystemSummary();
     return Last();
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   LoadMainSyncWhenGone();
   return Last();
 }
@@ -290,6 +290,6 @@ void frmTableSelectPC::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   LoadMainSyncWhenGone();
 }

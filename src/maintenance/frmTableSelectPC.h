@@ -9,7 +9,7 @@
 // and SelectPCMode: by the main window's "Clear PC Tables" (FromMainMenu),
 // by the Quick Start guide, and by the PC setup window's Edit Settings
 // (EditTemplateMode: OK asks first whether to clear now; the opener waits
-// through ChildFormOpen).
+// through forms::EndChildWait).
 //
 // The clear-PC QuickButton runs a saved setting at once, without the
 // window: RunPCTemplate takes the setting's file name with ".pct", reads

@@ -236,11 +236,11 @@ void StartUnattended(const Cmd& c, const Env& env) {
     ShowMessage(LoadResString(17061), MsgIcon::Information);
     return;
   }
-  UAFromMain = -1;
+  configurator::BeginUnattendedFromMain();
   ShowTarget(c, env);
   Form* remote = forms::Find(QLatin1String(c.target));
   if (!remote) {
-    UAFromMain = 0;
+    configurator::EndUnattendedFromMain();
     return;
   }
   std::function<void()> rebuild = env.rebuildBricks;
@@ -248,7 +248,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
     // Started or not, the start is over: a later quality check is not the
     // start's (a template that does not download never reaches the gate
     // that would clear it).
-    UAFromMain = 0;
+    configurator::EndUnattendedFromMain();
     if (IsSet(RemoteSyncActive)) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();

@@ -733,7 +733,7 @@ void frmMain1::Form_Resize() {
   Frame3->move(Px(p.hhLeft), Px(p.hhTop));
   Frame4->move(Px(p.matrixLeft), Px(p.matrixTop));
   imgLogo->move(Px(p.logoLeft), Px(p.logoTop));
-  setWindowTitle(basCommon::CompanyName);
+  setWindowTitle(configurator::State().CompanyName);
 }
 
 void frmMain1::resizeEvent(QResizeEvent* e) {
@@ -826,7 +826,7 @@ void frmMain1::Form_Load() {
     if (!files::Exists(company)) company = InstallPath + QStringLiteral("KEMCOMP.DBF");
     if (table_->FileOpen(company) && table_->Go(-1)) {
       const QVariant v = table_->GetData(1);
-      if (v.isValid()) CompanyName = v.toString().trimmed();
+      if (v.isValid()) configurator::SetCompanyName(v.toString().trimmed());
     }
     table_->FileClose();
     table_->ClearError();
@@ -888,9 +888,9 @@ bool frmMain1::LoadSteps() {
   if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
-  SetupLoadSilent = -1;
+  editing::BeginSilentSetupLoad();
   forms::Load(QStringLiteral("frmChSetup"));
-  SetupLoadSilent = 0;
+  editing::EndSilentSetupLoad();
   forms::Unload(QStringLiteral("frmChSetup"));
   if (IsSet(PurgeBackup)) DeleteBackupTables();
   {
@@ -903,9 +903,9 @@ bool frmMain1::LoadSteps() {
       imgLogo->setPixmap(pm);
     }
   }
-  FormLoading = -1;
+  configurator::BeginFormLoading();
   LoadInactiveRemoteSync();
-  FormLoading = 0;
+  configurator::EndFormLoading();
   forms::Load(QString::fromLatin1(frmMainSync::kName));
   RestorePlacement();
   UpdateIniFile();
@@ -1001,7 +1001,7 @@ void frmMain1::UnloadForms() {
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
-  if (MainSyncLoaded == 0) forms::Load(QString::fromLatin1(frmMainSync::kName));
+  if (!forms::State().MainSyncLoaded) forms::Load(QString::fromLatin1(frmMainSync::kName));
 }
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }

@@ -69,7 +69,7 @@ void frmMain1::ApplyRemoteRows() {
 void frmMain1::LoadInactiveRemoteSync() {
   TraceProc(QStringLiteral("frmMain1:LoadInactiveRemoteSync"));
   cmdStopRemoteSync->hide();
-  if (FormLoading != -1) {
+  if (!configurator::State().FormLoading) {
     imgQB->show();
     aniHSWait->hide();
     lblAnim->hide();

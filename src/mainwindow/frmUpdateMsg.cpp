@@ -66,7 +66,7 @@ void frmUpdateMsg::Form_Load() {
   RTB1->setHtml(html);
 }
 
-void frmUpdateMsg::Form_Unload(int&) { ChildFormOpen = 0; }
+void frmUpdateMsg::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmUpdateMsg::cmdOK_Click() {
   TraceProc(QStringLiteral("frmUpdateMsg:cmdOK_Click"));

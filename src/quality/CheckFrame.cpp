@@ -112,9 +112,9 @@ CheckRun::CheckRun(CheckHost& host, const QString& procedure) : host_(host) {
   basCommon::TraceProc(host.TraceText(procedure));
   const bool others = host.UnloadsOthersAlways();
   if (others) host.TableObject = std::make_unique<DBFEdit>();
-  if (others || !basCommon::IsSet(basCommon::QCWaiting)) host.UnloadOtherForms();
+  if (others || !quality::State().QCWaiting) host.UnloadOtherForms();
   if (!others) host.TableObject = std::make_unique<DBFEdit>();
-  if (!basCommon::IsSet(basCommon::QCCheckAll)) {
+  if (!quality::State().QCCheckAll) {
     host.Results().Load();
     host.ProblemsFound = 0;
     host.ProblemCount = 0;
@@ -128,7 +128,7 @@ CheckRun::~CheckRun() {
 
 void CheckRun::End() {
   block_.reset();
-  if (!ok_ || basCommon::IsSet(basCommon::QCCheckAll)) return;
+  if (!ok_ || quality::State().QCCheckAll) return;
   ResultSink& sink = host_.Results();
   FinishGrid(sink);
   if (host_.ProblemsFound == -1) {
@@ -243,7 +243,7 @@ void AddResultRow(CheckHost& host, const QString& severity, const QString& group
   sink.SetRows(host.ProblemCount);
   const int row = host.ProblemCount;
   sink.SetCell(row, 1, severity, kWordBreak);
-  if (severity == Fatal()) basCommon::QCFatalFound = -1;
+  if (severity == Fatal()) quality::State().QCFatalFound = true;
   sink.SetCell(row, 2, group, kWordBreak);
   sink.SetCell(row, 3, problem, kWordBreak);
   sink.SetCell(row, 4, issue, kWordBreak);
@@ -288,14 +288,14 @@ bool BeginSeries(CheckHost& host) {
   g_seriesActive = true;
   host.Results().Load();
   host.ProblemsFound = 0;
-  basCommon::QCFatalFound = 0;
-  basCommon::QCCheckAll = -1;
+  quality::State().QCFatalFound = false;
+  quality::State().QCCheckAll = true;
   host.ProblemCount = 0;
   return true;
 }
 
 void EndSeries(CheckHost& host) {
-  basCommon::QCCheckAll = 0;
+  quality::State().QCCheckAll = false;
   g_seriesActive = false;
   FinishGrid(host.Results());
   if (host.ProblemsFound == -1) host.UpdateFlexGrid();

@@ -27,7 +27,7 @@ void Configure(ConfigRow row) {
     case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &forms::TableRequest::TblLinks, true}; break;
   }
   TraceProc(QStringLiteral("frmConfig:") + QLatin1String(s.handler));
-  if (!IsSet(QCWaiting)) UnloadOtherForms(QStringLiteral("frmConfig"));
+  if (!quality::State().QCWaiting) UnloadOtherForms(QStringLiteral("frmConfig"));
   forms::TableRequest request = forms::RequestFor(s.tableFlag);
   request.FromConfigurator = s.fromConfigurator;
   forms::Open(QLatin1String(s.window), request);

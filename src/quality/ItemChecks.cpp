@@ -134,7 +134,7 @@ void BarcodeCheck(CheckHost& host) {
   if (!PrepareItems(host, path, &why)) {
     // Only warnings are this check's to give: run alone it tells the
     // operator; in a series the item check has reported the table.
-    if (!basCommon::IsSet(basCommon::QCCheckAll)) {
+    if (!quality::State().QCCheckAll) {
       host.Results().Unload();
       run.Tell(why);
     }

@@ -2,20 +2,19 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace quality {
 
-qint16 QCCheckAll = 0;
-qint16 QCWaiting = 0;
-qint16 QCFatalFound = 0;
-
-void ResetQualityState() {
-  QCCheckAll = 0;
-  QCWaiting = 0;
-  QCFatalFound = 0;
+QualityState& State() {
+  static QualityState state;
+  return state;
 }
 
+void BeginGateWait() { State().QCWaiting = true; }
+void EndGateWait() { State().QCWaiting = false; }
+void ClearFatal() { State().QCFatalFound = false; }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetQualityState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace quality

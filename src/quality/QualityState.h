@@ -1,25 +1,32 @@
 #pragma once
-// The hand-shake of the quality checks, shared with the folders above.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// The hand-shake of the quality checks, shared with the folders above: one
+// struct, read through quality::State(). The folders above change it only
+// through the functions below, which say what the change means.
 #include <QtGlobal>
 
-#include "storage/Flag.h"
+namespace quality {
 
-namespace basCommon {
+// QCOnLoad, UAFromMain and ReturnForm, which the checks share with the
+// Configurator, are in configurator/ConfiguratorState.h.
+struct QualityState {
+  // True while a series runs several checks into one result list.
+  bool QCCheckAll = false;
 
-// The hand-shake of the quality checks (-1 = true). QCOnLoad, UAFromMain and
-// ReturnForm, which the checks share with the Configurator, are in
-// configurator/ConfiguratorState.h.
-// -1 while a series runs several checks into one result list.
-extern qint16 QCCheckAll;
+  // True while a requester of the quality-check gate waits for the series.
+  bool QCWaiting = false;
 
-// -1 while a requester of the quality-check gate waits for the series.
-extern qint16 QCWaiting;
+  // True once a "Fatal" row was written; cleared at the start of every series.
+  bool QCFatalFound = false;
+};
 
-// -1 once a "Fatal" row was written; cleared at the start of every series.
-extern qint16 QCFatalFound;
+// The one instance; tests put it back with State() = {}.
+QualityState& State();
 
-// Puts every variable above back to its start value.
-void ResetQualityState();
+// A requester of the gate starts waiting for the series' verdict.
+void BeginGateWait();
+// The requester has its answer, or no series will give one.
+void EndGateWait();
+// The "Fatal" verdict was read: the next requester starts clean.
+void ClearFatal();
 
-}  // namespace basCommon
+}  // namespace quality

@@ -45,7 +45,7 @@ bool RunAllChecksUnseen(QString* error, ResultModel* rows, tableprep::PrepProgre
   PaymentCheck(host);
   BarcodeCheck(host);
   EndSeries(host);
-  const bool fatal = basCommon::QCFatalFound == -1;
+  const bool fatal = quality::State().QCFatalFound;
   if (error) {
     QStringList found;
     for (int r = 1; r <= sink->Rows(); ++r)

@@ -18,7 +18,7 @@ class ResultModel;
 // index rebuilt) as by every check; progress goes to progress, or to the
 // progress window when it is nullptr.
 //
-// QCFatalFound is set to 0 first and is -1 afterwards exactly when a
+// QCFatalFound is cleared first and is set afterwards exactly when a
 // "Fatal" row was written; the requester clears it when it stops. A table
 // that is missing or cannot be read is a "Fatal" row. The result is true
 // when a "Fatal" row was written; *error (when given) then holds the

@@ -152,7 +152,7 @@ void QBRunFrame::Form_Unload(int& Cancel) {
     return;
   }
   if (table_) table_->FileClose();
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 void QBRunFrame::resizeEvent(QResizeEvent* event) {

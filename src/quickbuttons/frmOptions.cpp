@@ -328,7 +328,7 @@ void frmOptions::OpenFromQCResults() {
   }
 }
 
-void frmOptions::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmOptions::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmOptions::cmdCancel_Click() {
   Trace("cmdCancel_Click");

@@ -51,7 +51,7 @@ void frmQBClearPC::cmdOK_Click() {
   if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
 
   FormHold hold(this);
-  basCommon::ErrorCount = 0;
+  forms::SetErrorCount(0);
   failures_ = 0;
   SetRunning(true);
   cmdOK->setEnabled(false);

@@ -60,7 +60,7 @@ void QBSettingRunner::Form_Load() {
   BringToFront(this);
 }
 
-void QBSettingRunner::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void QBSettingRunner::Form_Unload(int&) { forms::EndChildWait(); }
 
 void QBSettingRunner::cmdCancel_Click() {
   Trace("cmdCancel_Click");

@@ -69,7 +69,7 @@ void frmQBRemote::Form_Load() {
   BringToFront(this);
 }
 
-void frmQBRemote::Form_Unload(int&) { basCommon::ChildFormOpen = 0; }
+void frmQBRemote::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmQBRemote::PopMaster() {
   Trace("PopMaster");

@@ -369,7 +369,7 @@ void GuidePage::ShadeObject(PictureBox* obj) {
 void GuidePage::Form_Unload(int&) {
   // Ends a wait of this page's own as well: the page is gone.
   if (waitToken_) forms::EndWait(waitToken_);
-  basCommon::ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 bool GuidePage::WaitFor(const QString& childName, std::any request) {
@@ -377,13 +377,13 @@ bool GuidePage::WaitFor(const QString& childName, std::any request) {
   const int token = forms::BeginWait(childName);
   const int outer = waitToken_;
   waitToken_ = token;
-  basCommon::ChildFormOpen = -1;
+  forms::BeginChildWait();
   if (Form* child = forms::Load(childName, std::move(request))) child->Show();
   else forms::EndWait(token);
   while (forms::WaitOpen(token))
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   if (hold.Alive()) waitToken_ = outer;
-  basCommon::ChildFormOpen = forms::OpenWaits() > 0 ? -1 : 0;
+  forms::SettleChildWait();
   return hold.Alive();
 }
 

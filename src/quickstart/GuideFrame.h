@@ -8,7 +8,7 @@
 //
 // A page subclasses GuidePage, adds its content in its constructor through
 // the Add* helpers, and names the links' own page; navigation, Ok, unload
-// (ChildFormOpen := 0) and the wait for a child window are the frame's.
+// (forms::EndChildWait) and the wait for a child window are the frame's.
 #include <QLabel>
 #include <QList>
 #include <QPair>

@@ -141,14 +141,14 @@ void frmQuickStart3::cmdPayments_Click() {
 void frmQuickStart3::cmdPrinters_Click() {
   Trace("cmdPrinters_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ReturnForm = Name();
+  configurator::ReturnTo(Name());
   forms::Show(QStringLiteral("frmConfigPrint"));
 }
 
 void frmQuickStart3::cmdSTax_Click() {
   Trace("cmdSTax_Click");
   basCommon::UnloadOtherForms(this);
-  basCommon::ReturnForm = Name();
+  configurator::ReturnTo(Name());
   forms::Show(QStringLiteral("frmConfigSTax"));
 }
 

@@ -59,7 +59,7 @@ void frmQuickStart4::OpenConfigurator(const char* trace, const QString& window) 
   basCommon::UnloadOtherForms(this);
   forms::TableRequest request;
   request.FromConfigurator = true;
-  basCommon::ReturnForm = Name();
+  configurator::ReturnTo(Name());
   forms::Open(window, request);
 }
 
@@ -100,7 +100,7 @@ void frmQuickStart5::cmdDownload_Click() {
   using namespace basCommon;
   Trace("cmdDownload_Click");
   UnloadOtherForms(this);
-  ReturnForm = Name();
+  configurator::ReturnTo(Name());
   forms::TemplateRequest request;
   request.FromConfigurator = true;
   // The download's quality check closes this page while it waits; the

@@ -42,7 +42,7 @@ void ResetHandheldStatus() {
 
 bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
   using namespace basCommon;
-  SelectedHSUser.clear();
+  handheld::ForgetHSUser();
   const QString links = DBFPath + QStringLiteral("KEMLINK.DBF");
   qint32 records = 0;
   {
@@ -55,7 +55,7 @@ bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
     frmHSID* chooser = forms::Load<frmHSID>();
     const QStringList users = ListHotSyncUsers(control);
     if (users.isEmpty() || !chooser) {
-      SelectedHSUser = QStringLiteral("100");
+      handheld::ChooseHSUser(QStringLiteral("100"));
       forms::Unload(QString::fromLatin1(frmHSID::kName));
     } else {
       chooser->ChooseFromUsers(users, forms::Find(QStringLiteral("frmMain1")));
@@ -63,9 +63,9 @@ bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
     }
     // Closing the chooser without a choice writes no record: the operator
     // is asked again at the next start.
-    if (!SelectedHSUser.isEmpty()) {
+    if (!handheld::State().SelectedHSUser.isEmpty()) {
       QString error;
-      if (!AddFirstLinksRecord(links, SelectedHSUser, &error)) return false;
+      if (!AddFirstLinksRecord(links, handheld::State().SelectedHSUser, &error)) return false;
     }
   }
   ResetHandheldStatus();

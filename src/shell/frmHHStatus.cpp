@@ -132,5 +132,5 @@ void frmHHStatus::cmdOK_Click() {
 
 void frmHHStatus::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }

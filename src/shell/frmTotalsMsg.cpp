@@ -73,5 +73,5 @@ void frmTotalsMsg::cmdOK_Click() {
 
 void frmTotalsMsg::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }

@@ -150,7 +150,7 @@ void frmAbout::Form_Load() {
 
 void frmAbout::Form_Unload(int&) {
   DefaultPointer();
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 void frmAbout::cmdOK_Click() {

@@ -53,7 +53,7 @@ void frmEventLog::Form_Load() {
   KeepOnScreen(this);
 }
 
-void frmEventLog::Form_Unload(int&) { ChildFormOpen = 0; }
+void frmEventLog::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmEventLog::cmdPrint_Click() {
   SetHourglass(11);

@@ -127,7 +127,7 @@ void frmFindNotes::Form_Load() {
   BringToFront(this);
 }
 
-void frmFindNotes::Form_Unload(int&) { ChildFormOpen = 0; }
+void frmFindNotes::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmFindNotes::FG1_ColumnClick(int column) {
   TraceProc(QStringLiteral("frmFindNotes:FG1_ColumnClick"));

@@ -189,7 +189,7 @@ void frmNotes::Form_Load() {
   BringToFront(this);
 }
 
-void frmNotes::Form_Unload(int&) { ChildFormOpen = 0; }
+void frmNotes::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmNotes::cmdOK_Click() {
   TraceProc(QStringLiteral("frmNotes:cmdOK_Click"));

@@ -121,31 +121,31 @@ void Put(QString& line, const Place& p, const QString& v) {
 }
 
 void PageBreak(const Layout& l, LinePrinter& dev) {
-  using namespace basCommon;
-  ++PrintPageNo;
-  if (PrintPageNo > 1) {
+  viewing::ViewingState& s = viewing::State();
+  ++s.PrintPageNo;
+  if (s.PrintPageNo > 1) {
     dev.PrintLine(Blanks(l.contBlanks) + QStringLiteral("-----------------  Continued on Page ") +
-                  QString::number(PrintPageNo) + QStringLiteral("  ----------------"));
+                  QString::number(s.PrintPageNo) + QStringLiteral("  ----------------"));
     dev.NewPage();
   }
-  PrintLineCount = 0;
+  s.PrintLineCount = 0;
   dev.PrintLine(QString());
   dev.PrintLine(QString());
-  PrintLineCount += 2;
+  s.PrintLineCount += 2;
   const QString title = QString::fromLatin1(l.title);
   dev.SetFont(QStringLiteral("Courier New"), l.fontSize, true);
   dev.PrintLine(QString());
   dev.PrintLine(Blanks(l.titleBlanks) + title);
   dev.PrintLine(Blanks(l.titleBlanks) + QString(title.size(), QLatin1Char('-')));
   dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
-  const QString page = QStringLiteral("Page ") + QString::number(PrintPageNo);
+  const QString page = QStringLiteral("Page ") + QString::number(s.PrintPageNo);
   dev.PrintLine(Blanks(l.pageEnd - int(page.size())) + page);
   dev.PrintLine(QString());
   const QString rule(l.ruleWidth, QLatin1Char('-'));
   dev.PrintLine(rule);
   for (const QString& h : l.headings) dev.PrintLine(h);
   dev.PrintLine(rule);
-  PrintLineCount += 7 + int(l.headings.size());
+  s.PrintLineCount += 7 + int(l.headings.size());
 }
 
 }  // namespace
@@ -171,17 +171,17 @@ QString BodyLine(Report kind, const GridCells& grid, int row) {
 }
 
 void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev) {
-  using namespace basCommon;
+  viewing::ViewingState& s = viewing::State();
   const Layout& l = LayoutOf(kind);
-  PrintPageNo = 0;
+  s.PrintPageNo = 0;
   dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
-  LinesPerPage = linesPerPage;
+  s.LinesPerPage = linesPerPage;
   PageBreak(l, dev);
   const int rows = grid.rows;
   for (int r = l.firstRow; r <= rows; ++r) {
     dev.PrintLine(BodyLine(kind, grid, r));
-    ++PrintLineCount;
-    if (PrintLineCount >= LinesPerPage - 1) PageBreak(l, dev);
+    ++s.PrintLineCount;
+    if (s.PrintLineCount >= s.LinesPerPage - 1) PageBreak(l, dev);
   }
   dev.PrintLine(Blanks(l.endBlanks) + QStringLiteral("*** End of Report ***"));
   dev.End();

@@ -31,8 +31,8 @@ struct GridCells {
 qint16 PageLength(const QString& lineMax, bool* defaulted);
 
 // Prints the whole report: PrintPageNo, PrintLineCount and LinesPerPage of
-// the module variables follow the report as it goes; LinesPerPage is set
-// from linesPerPage at the start.
+// viewing::State() follow the report as it goes; LinesPerPage is set from
+// linesPerPage at the start.
 void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& device);
 
 // The line of one grid row (columns 2 onwards) as the report lays it out.

@@ -2,20 +2,15 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace viewing {
 
-qint16 PrintPageNo = 0;
-qint32 PrintLineCount = 0;
-qint16 LinesPerPage = 0;
-
-void ResetViewingState() {
-  PrintPageNo = 0;
-  PrintLineCount = 0;
-  LinesPerPage = 0;
+ViewingState& State() {
+  static ViewingState state;
+  return state;
 }
 
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetViewingState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace viewing

@@ -1,19 +1,19 @@
 #pragma once
-// The grid reports' page state, kept between calls.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// The grid reports' page state, kept between calls: one struct, read
+// through viewing::State().
 #include <QtGlobal>
 
-#include "storage/Flag.h"
-
-namespace basCommon {
+namespace viewing {
 
 // The grid reports' page state: the page being printed, the lines counted
 // on it and the page length (also kept by the print settings editor).
-extern qint16 PrintPageNo;
-extern qint32 PrintLineCount;
-extern qint16 LinesPerPage;
+struct ViewingState {
+  qint16 PrintPageNo = 0;
+  qint32 PrintLineCount = 0;
+  qint16 LinesPerPage = 0;
+};
 
-// Puts every variable above back to its start value.
-void ResetViewingState();
+// The one instance; tests put it back with State() = {}.
+ViewingState& State();
 
-}  // namespace basCommon
+}  // namespace viewing

@@ -96,7 +96,7 @@ void frmView::Form_Load() {
   BringToFront(this);
 }
 
-void frmView::Form_Unload(int&) { ChildFormOpen = 0; }
+void frmView::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmView::TableButton_Click(QPushButton* button, forms::TableFlag flag, bool grid) {
   TraceProc(QStringLiteral("frmView:") + button->objectName() + QStringLiteral("_Click"));

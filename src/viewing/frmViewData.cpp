@@ -135,7 +135,7 @@ void frmViewData::Form_Load() {
 
 void frmViewData::Form_Unload(int&) {
   Trace("Form_Unload");
-  ChildFormOpen = 0;
+  forms::EndChildWait();
   table_.FileClose();
 }
 

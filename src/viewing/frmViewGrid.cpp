@@ -208,7 +208,7 @@ void frmViewGrid::Form_Load() {
 void frmViewGrid::Form_Unload(int&) {
   Trace("Form_Unload");
   table_.FileClose();
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 void frmViewGrid::cmdOK_Click() {

@@ -70,7 +70,7 @@ void frmViewSign::Form_Unload(int&) {
   Trace("Form_Unload");
   table_.FileClose();
   signatures::RemoveWorkTable();
-  ChildFormOpen = 0;
+  forms::EndChildWait();
 }
 
 qint32 frmViewSign::Records() const { return table_.IsOpen() ? table_.NoRecords : 0; }

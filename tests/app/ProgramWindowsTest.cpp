@@ -29,8 +29,8 @@ TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
   EXPECT_EQ(t.GetData("SU_SRCHCUS").toString().trimmed(), "Code");
   EXPECT_EQ(t.GetData("SU_SRCHITM").toString().trimmed(), "Code");
   t.FileClose();
-  EXPECT_EQ(basCommon::CustSearchBy, "Code");
-  EXPECT_EQ(basCommon::ItemSearchBy, "Code");
+  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
 }
 

@@ -26,11 +26,11 @@ class frmMainSyncStandIn : public Form {
     basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Load"));
     basCommon::KeepOnScreen(this);
     SFMain->Enabled = true;
-    basCommon::MainSyncLoaded = -1;
+    forms::NoteMainSyncLoaded(true);
   }
   void Form_Unload(int&) override {
     basCommon::TraceProc(QStringLiteral("frmMainSync:Form_Unload"));
-    basCommon::MainSyncLoaded = 0;
+    forms::NoteMainSyncLoaded(false);
     SFMain->Enabled = false;
   }
 };

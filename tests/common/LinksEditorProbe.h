@@ -19,7 +19,7 @@ class LinksEditorProbe : public Form {
     shown_ = request.StartRecord;
     tablesFlagged = request.TblLinks;
   }
-  void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
+  void Form_Unload(int&) override { forms::EndChildWait(); }
 
  private:
   int shown_ = 0;

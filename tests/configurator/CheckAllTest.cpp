@@ -43,8 +43,8 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50017)});
   EXPECT_FALSE(results.IsLoaded());
-  EXPECT_EQ(basCommon::QCWaiting, 0);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));
   f->cmdCancel->click();
 
@@ -53,9 +53,9 @@ TEST_F(CheckAllTest, WarnRowsOnlyPassByHandAndAtTheGate) {
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
   EXPECT_EQ(boxes.prompts().size(), 2);
   EXPECT_FALSE(results.IsShown());
-  EXPECT_EQ(basCommon::QCWaiting, 0);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_TRUE(requester->IsLoaded());
   // The Configurator stays loaded and unseen after a passed gate.
   Form* config = forms::Find(QStringLiteral("frmConfig"));
@@ -74,10 +74,10 @@ TEST_F(CheckAllTest, AFatalRowStopsTheRequesterWithEveryRowShown) {
   EXPECT_EQ(boxes.calls()[0].title, Res(101));
   EXPECT_TRUE(results.IsShown());
   EXPECT_EQ(Severities(), QStringList({Res(50015), Res(50016)}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_FALSE(quality::State().QCWaiting);
   // The results window's OK ends the run and unloads the unseen Configurator.
-  EXPECT_EQ(basCommon::QCOnLoad, -1);
+  EXPECT_TRUE(configurator::State().QCOnLoad);
   Form* config = forms::Find(QStringLiteral("frmConfig"));
   ASSERT_NE(config, nullptr);
   EXPECT_FALSE(config->isVisible());
@@ -87,31 +87,31 @@ TEST_F(CheckAllTest, AFatalRowStopsTheRequesterWithEveryRowShown) {
 TEST_F(CheckAllTest, AFatalRowWhileTheUnattendedWindowCameFromTheMainWindowTells142) {
   FatalAndWarn();
   // At the unattended start: 142, and the flag is gone whatever follows.
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_FALSE(QualityCheckGate(GateCaller::UnattendedStart));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(142)});
-  EXPECT_EQ(basCommon::UAFromMain, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   forms::UnloadAllExcept({});
   results.Unload();
 
-  // By hand, with no requester: 142, and QCFatalFound stays -1.
-  basCommon::QCOnLoad = 0;
-  basCommon::UAFromMain = -1;
+  // By hand, with no requester: 142, and QCFatalFound stays set.
+  configurator::State().QCOnLoad = false;
+  configurator::State().UAFromMain = true;
   frmConfig* f = OpenConfigurator();
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts().last(), Res(142));
-  EXPECT_EQ(basCommon::UAFromMain, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_FALSE(configurator::State().UAFromMain);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_TRUE(results.IsShown());
 
   // A passed unattended gate clears UAFromMain as well.
   forms::UnloadAllExcept({});
   results.Unload();
   WarnOnly();
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_TRUE(QualityCheckGate(GateCaller::UnattendedStart));
-  EXPECT_EQ(basCommon::UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
 }
 
 TEST_F(CheckAllTest, AFatalRowByHandTells136AndLeavesTheConfiguratorOpen) {
@@ -120,8 +120,8 @@ TEST_F(CheckAllTest, AFatalRowByHandTells136AndLeavesTheConfiguratorOpen) {
   Form* other = forms::Load(QStringLiteral("frmAbout"));
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_TRUE(results.IsShown());
   EXPECT_TRUE(f->isVisible());
   // No requester waited: the checks unloaded the other windows.
@@ -133,12 +133,12 @@ TEST_F(CheckAllTest, AFatalRowOfAnEarlierCheckAloneDoesNotDecideCheckAll) {
   FatalAndWarn();
   frmConfig* f = OpenConfigurator();
   f->cmdItems2->click();
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   results.Unload();
   WarnOnly();
   f->cmdCheckAll->click();
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(CheckAllTest, LinksTemplatesAndBarCodesNeverStopADownload) {
@@ -147,7 +147,7 @@ TEST_F(CheckAllTest, LinksTemplatesAndBarCodesNeverStopADownload) {
   QList<configurator::TemplateCheck> asked;
   configurator::SetTemplateChecks([&](configurator::TemplateCheck t, quality::CheckHost& host) {
     asked << t;
-    EXPECT_EQ(basCommon::QCCheckAll, -1);
+    EXPECT_TRUE(quality::State().QCCheckAll);
     quality::AddResultRow(host, Res(50016), "PC: Basic Setup: Download", "Blank Template", "issue", "fix", "DST",
                           "Route1.dst", "");
   });
@@ -172,11 +172,11 @@ TEST_F(CheckAllTest, BackupAndPrintingHaveNothingToCheck) {
 TEST_F(CheckAllTest, AConfigureButtonWhileARequesterWaitsUnloadsNothing) {
   frmConfig* f = OpenConfigurator();
   forms::Load(QStringLiteral("frmAbout"));
-  basCommon::QCWaiting = -1;
+  quality::State().QCWaiting = true;
   f->cmdPrinter1->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmAbout")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigPrint")));
-  basCommon::QCWaiting = 0;
+  quality::State().QCWaiting = false;
   f->cmdPrinter1->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmAbout")));
   EXPECT_TRUE(f->IsLoaded());
@@ -211,9 +211,9 @@ TEST_F(CheckAllTest, AGateThatCannotRunRefusesAndLeavesNothingWaiting) {
   EXPECT_FALSE(QualityCheckGate(GateCaller::LiveInstall));
   RegisterConfiguratorWindows();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50150)});
-  EXPECT_EQ(basCommon::QCWaiting, 0);
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCWaiting);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig")));
 
   // Asked while a check runs (here: from inside a template check).
@@ -232,15 +232,15 @@ TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   Put("KEMCUST.DBF", {{"", "C1"}, {"S2", ""}});
   Items({{"A1", "", "1.00"}});
   configurator::WindowHost page(QStringLiteral("frmQuickStart4"));
-  basCommon::UAFromMain = -1;
+  configurator::State().UAFromMain = true;
   EXPECT_EQ(configurator::QuickStartCheck(page), configurator::Verdict::Fatal);
-  EXPECT_EQ(basCommon::ReturnForm, QStringLiteral("frmQuickStart4"));
+  EXPECT_EQ(configurator::State().ReturnForm, QStringLiteral("frmQuickStart4"));
   ASSERT_EQ(results.Rows(), 3);
   EXPECT_TRUE(results.Cell(1, 2).endsWith(Res(50030)));
   EXPECT_TRUE(results.Cell(3, 2).endsWith(Res(50033)));
   EXPECT_EQ(boxes.prompts(), QStringList{Res(136)});
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::UAFromMain, -1);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_TRUE(configurator::State().UAFromMain);
   EXPECT_TRUE(results.IsShown());
 
   // An empty item table: the customer rows alone; nothing at all: 50017.
@@ -250,9 +250,9 @@ TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   EXPECT_EQ(results.Rows(), 2);
   results.Unload();
   Put("KEMCUST.DBF", {});
-  basCommon::QCOnLoad = -1;
+  configurator::State().QCOnLoad = true;
   EXPECT_EQ(configurator::QuickStartCheck(page), configurator::Verdict::NoFatal);
   EXPECT_EQ(boxes.prompts().last(), Res(50017));
-  EXPECT_EQ(basCommon::QCOnLoad, 0);
+  EXPECT_FALSE(configurator::State().QCOnLoad);
   EXPECT_FALSE(results.IsLoaded());
 }

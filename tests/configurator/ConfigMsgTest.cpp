@@ -165,9 +165,9 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
   forms::Register<SomeConfigurator>();
   for (int how = 0; how < 3; ++how) {
     forms::Load(QStringLiteral("frmConfig"));
-    basCommon::QCOnLoad = -1;
-    basCommon::QCWaiting = -1;
-    basCommon::ReturnForm = "frmQuickStart4";
+    configurator::State().QCOnLoad = true;
+    quality::State().QCWaiting = true;
+    configurator::State().ReturnForm = "frmQuickStart4";
     quality::ResultsWindow().Show();
     frmConfigMsg* w = Window();
     ASSERT_NE(w, nullptr);
@@ -175,19 +175,19 @@ TEST_F(ResultsWindowTest, OkAndTheCloseBoxEndAGateRunButUnloadingFromCodeDoesNot
     else if (how == 1) w->close();
     else quality::ResultsWindow().Unload();
     EXPECT_EQ(Window(), nullptr) << how;
-    EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
+    EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
     if (how < 2) {
-      EXPECT_EQ(basCommon::QCOnLoad, 0) << how;
-      EXPECT_EQ(basCommon::QCWaiting, 0) << how;
+      EXPECT_FALSE(configurator::State().QCOnLoad) << how;
+      EXPECT_FALSE(quality::State().QCWaiting) << how;
       EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig"))) << how;
     } else {
-      EXPECT_EQ(basCommon::QCOnLoad, -1);
+      EXPECT_TRUE(configurator::State().QCOnLoad);
       EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));
     }
   }
   // After a check of the Configurator's own buttons OK leaves it open.
-  basCommon::QCOnLoad = 0;
-  basCommon::QCWaiting = 0;
+  configurator::State().QCOnLoad = false;
+  quality::State().QCWaiting = false;
   quality::ResultsWindow().Show();
   Window()->cmdOK->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfig")));

@@ -74,7 +74,7 @@ class PrintTest : public ResultsWindowTest {
       orientations.append(orientation);
       return std::make_unique<RecordingDevice>(pages.back().get(), orientation);
     });
-    basCommon::CompanyName = "Demo Company";
+    configurator::State().CompanyName = "Demo Company";
     quality::ResultsWindow().Load();
   }
   // Presses Print with the grid in the window's print grid.

@@ -60,7 +60,7 @@ TEST_F(TableWindows, YesRewritesEveryCustomerKeyFromTheChosenField) {
   EXPECT_EQ(yes.calls()[0].buttons, vbmsg::vbYesNo + vbmsg::vbQuestion);
   EXPECT_EQ(Column("KEMCUST.DBF", "C_SEARCH"),
             QStringList({" Acme Wholesale Inco", QString(20, ' '), QString("Bolt").leftJustified(20)}));
-  EXPECT_EQ(basCommon::CustSearchBy, QStringLiteral("Company"));
+  EXPECT_EQ(configurator::State().CustSearchBy, QStringLiteral("Company"));
   // The open editor would have written its stale key back: it is closed.
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmEditCust")));
   f->cmdCancel->click();
@@ -70,12 +70,12 @@ TEST_F(TableWindows, YesRewritesEveryCustomerKeyFromTheChosenField) {
 TEST_F(TableWindows, NoChangesNoRecordButTheChoiceIsStoredOnClosing) {
   Put("KEMCUST.DBF", SomeCustomers());
   const QByteArray before = ReadAll(Path("KEMCUST.DBF"));
-  basCommon::CustSearchBy = QStringLiteral("Code");
+  configurator::State().CustSearchBy = QStringLiteral("Code");
   auto* f = Open<frmConfigCust>();
   vbmsg::ScopedResponder no([](const vbmsg::Call&) { return vbmsg::vbNo; });
   Choose(f, 2);  // Phone
   EXPECT_EQ(ReadAll(Path("KEMCUST.DBF")), before);
-  EXPECT_EQ(basCommon::CustSearchBy, QStringLiteral("Code"));
+  EXPECT_EQ(configurator::State().CustSearchBy, QStringLiteral("Code"));
   f->close();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfigCust")));
   EXPECT_EQ(Stored("SU_SRCHCUS"), QString("Phone").leftJustified(10));
@@ -112,7 +112,7 @@ TEST_F(TableWindows, TheItemWindowBuildsKeysFromTheDescription) {
   Choose(f, 1);
   EXPECT_EQ(yes.prompts(), QStringList{Res(58611)});
   EXPECT_EQ(Column("KEMITEM.DBF", "I_SEARCH"), QStringList({"Hex bolt, zinc plate", QString("nut").leftJustified(20)}));
-  EXPECT_EQ(basCommon::ItemSearchBy, QStringLiteral("Description"));
+  EXPECT_EQ(configurator::State().ItemSearchBy, QStringLiteral("Description"));
 }
 
 TEST_F(TableWindows, ARewriteThatFailsPartWayLeavesTheTableAsItWas) {
@@ -160,17 +160,17 @@ TEST_F(TableWindows, ImportAndEditSetTheirFlagsOnlyWhileTheyNeedThem) {
 TEST_F(TableWindows, FromGuidePage4TheCheckClosesThePageAndCancelBringsItBack) {
   Items({{"A1", "", "1.00"}});
   forms::Show(QStringLiteral("frmQuickStart4"));
-  basCommon::ReturnForm = QStringLiteral("frmQuickStart4");
+  configurator::State().ReturnForm = QStringLiteral("frmQuickStart4");
   auto* f = Open<frmConfigItem>();
   f->cmdQC->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart4")));
   EXPECT_TRUE(results.IsShown());
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   f->cmdCancel->click();
   Form* page = forms::Find(QStringLiteral("frmQuickStart4"));
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->isVisible());
-  EXPECT_TRUE(basCommon::ReturnForm.isEmpty());
+  EXPECT_TRUE(configurator::State().ReturnForm.isEmpty());
   // Opened from the Configurator, closing shows nothing.
   page->Unload();
   Open<frmConfigItem>()->cmdCancel->click();
@@ -181,15 +181,15 @@ TEST_F(TableWindows, TheItemWindowsCheckWarnsOfKeysThatDifferOnlyInCase) {
   Items({{"ab1", "X2", "2.00"}, {"AB1", "X1", "1.00"}});
   forms::Show(QStringLiteral("frmConfig"));
   auto* f = Open<frmConfigItem>();
-  for (qint16 fatal : {qint16(0), qint16(-1)}) {
-    basCommon::QCFatalFound = fatal;
+  for (bool fatal : {false, true}) {
+    quality::State().QCFatalFound = fatal;
     results.Unload();
     f->cmdQC->click();
     ASSERT_EQ(results.Rows(), 1);
     EXPECT_EQ(results.Cell(1, 1), Res(50016));
     EXPECT_EQ(results.Cell(1, 8), QStringLiteral("I_SEARCH"));
     EXPECT_TRUE(results.IsShown());
-    EXPECT_EQ(basCommon::QCFatalFound, fatal);
+    EXPECT_EQ(quality::State().QCFatalFound, fatal);
   }
   // The check closed the Configurator that opened the window; it stays.
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConfig")));
@@ -201,10 +201,10 @@ TEST_F(TableWindows, TheItemWindowsCheckWarnsOfKeysThatDifferOnlyInCase) {
 TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
   forms::Show(QStringLiteral("frmConfig"));
   auto* f = Open<frmConfigPrint>();
-  basCommon::QCCheckAll = -1;
+  quality::State().QCCheckAll = true;
   f->cmdQC->click();
   EXPECT_TRUE(boxes.prompts().isEmpty());
-  basCommon::QCCheckAll = 0;
+  quality::State().QCCheckAll = false;
   f->cmdQC->click();
   EXPECT_EQ(boxes.prompts(), QStringList{Res(50005)});
   EXPECT_EQ(boxes.calls()[0].title, QStringLiteral("KEM Plovix PC"));
@@ -221,19 +221,19 @@ TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
 }
 
 TEST_F(TableWindows, ThePrintingWindowGivesPage3BackOnlyThroughCancel) {
-  basCommon::ReturnForm = QStringLiteral("frmQuickStart3");
+  configurator::State().ReturnForm = QStringLiteral("frmQuickStart3");
   Open<frmConfigPrint>()->close();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
-  EXPECT_EQ(basCommon::ReturnForm, QStringLiteral("frmQuickStart3"));
+  EXPECT_EQ(configurator::State().ReturnForm, QStringLiteral("frmQuickStart3"));
   Open<frmConfigPrint>()->cmdCancel->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
-  EXPECT_TRUE(basCommon::ReturnForm.isEmpty());
+  EXPECT_TRUE(configurator::State().ReturnForm.isEmpty());
 }
 
 TEST_F(TableWindows, TheSalesTaxWindowChecksAndGivesPage3BackHoweverItCloses) {
   Put("KEMSTAX.DBF", {{"T1"}, {"T1"}});
   forms::Show(QStringLiteral("frmQuickStart3"));
-  basCommon::ReturnForm = QStringLiteral("frmQuickStart3");
+  configurator::State().ReturnForm = QStringLiteral("frmQuickStart3");
   auto* f = Open<frmConfigSTax>();
   f->cmdSTax()->click();
   f->cmdCust()->click();
@@ -246,11 +246,11 @@ TEST_F(TableWindows, TheSalesTaxWindowChecksAndGivesPage3BackHoweverItCloses) {
   EXPECT_TRUE(results.IsShown());
   f->close();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
-  EXPECT_TRUE(basCommon::ReturnForm.isEmpty());
+  EXPECT_TRUE(configurator::State().ReturnForm.isEmpty());
   // ReturnForm naming another page: nothing shown, nothing changed.
   forms::UnloadAllExcept({});
-  basCommon::ReturnForm = QStringLiteral("frmQuickStart4");
+  configurator::State().ReturnForm = QStringLiteral("frmQuickStart4");
   Open<frmConfigSTax>()->cmdCancel->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
-  EXPECT_EQ(basCommon::ReturnForm, QStringLiteral("frmQuickStart4"));
+  EXPECT_EQ(configurator::State().ReturnForm, QStringLiteral("frmQuickStart4"));
 }

@@ -50,7 +50,7 @@ TEST_F(ConfiguratorTest, TemplatesWithoutTablesGiveOneDownloadRowNamingClearTemp
                                  "Route1.dct, Route2.dst", ""}));
   EXPECT_TRUE(model.IsShown());
   EXPECT_TRUE(boxes.calls().isEmpty());
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(model.FGPrint().rows, 2);
   EXPECT_TRUE(Traced("frmConfig:cmdDownload2_Click"));
   EXPECT_EQ(host.unloads, 1);
@@ -252,7 +252,7 @@ TEST_F(ConfiguratorTest, UnattendedTemplatesWithoutActionsTemplatesOrTheirFiles)
                                  "Update or delete Unattended Hotsync saved settings, or create the specified "
                                  "template.",
                                  "Unattended", "Ext.uhs, Stale.uhs, WrongFolder.uhs", ""}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(ConfiguratorTest, UnderCheckAllTheRowsFollowOnAndNothingIsShown) {
@@ -291,7 +291,7 @@ TEST_F(ConfiguratorTest, ARunAloneReplacesTheRowsOfAnEarlierRun) {
 TEST_F(ConfiguratorTest, TheGuidePageRunsTheDownloadCheckAsItsOwnHost) {
   quality::ResultModel pageModel;
   TestHost page(QStringLiteral("frmQuickStart5"), &pageModel);
-  basCommon::QCWaiting = -1;  // the page unloads the others whatever a requester does
+  quality::State().QCWaiting = true;  // the page unloads the others whatever a requester does
   configurator::QuickStart5Check(page);
   EXPECT_EQ(page.unloads, 1);
   EXPECT_TRUE(Traced("frmQuickStart5:cmdQC_Click"));

@@ -19,7 +19,7 @@ TEST_F(CompanyEditorTest, ALongNameIsCutAndLeadingBlanksStayOnlyInTheVariable) {
   auto* w = forms::Load<frmCompany>();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->txtField[0]->text(), forty.left(30));
-  EXPECT_EQ(CompanyName, forty.left(30));
+  EXPECT_EQ(configurator::State().CompanyName, forty.left(30));
   w->txtField[0]->end(false);
   Type(w->txtField[0], "X");  // a 31st character goes at once
   EXPECT_EQ(w->txtField[0]->text().size(), 30);
@@ -34,16 +34,16 @@ TEST_F(CompanyEditorTest, ALongNameIsCutAndLeadingBlanksStayOnlyInTheVariable) {
   w->txtField[0]->setText("  Corner Store");
   w->cmdOK->click();
   EXPECT_EQ(Field("KEMCOMP.DBF", 1, "COMPANY"), "Corner Store");
-  EXPECT_EQ(CompanyName, "  Corner Store");
+  EXPECT_EQ(configurator::State().CompanyName, "  Corner Store");
   EXPECT_EQ(Field("KEMCOMP.DBF", 1, "FOOTNOTE1"), QString("f").repeated(40));
 }
 
 TEST_F(CompanyEditorTest, AnEmptyTableGainsOneBlankRecordAndAnEmptyName) {
-  CompanyName = "Old";
+  configurator::State().CompanyName = "Old";
   auto* w = forms::Load<frmCompany>();
   ASSERT_TRUE(w);
   EXPECT_EQ(Count("KEMCOMP.DBF"), 1);
-  EXPECT_EQ(CompanyName, "");
+  EXPECT_EQ(configurator::State().CompanyName, "");
   w->cmdCancel->click();
   EXPECT_FALSE(forms::IsLoaded("frmCompany"));
   EXPECT_EQ(Count("KEMCOMP.DBF"), 1);

@@ -100,7 +100,7 @@ TEST_F(MasterEditorsTest, TheSearchFieldFollowsTheSetupChoice) {
   } cases[] = {{"code", 1, "1001", "1001"}, {"Company", 1, "1001", "S1"}, {"Company", 3, "X", "Name 1X"},
                {"Phone", 2, "555", "555"}};
   for (const Case& c : cases) {
-    CustSearchBy = c.by;
+    configurator::State().CustSearchBy = c.by;
     auto* w = Open<frmEditCust>();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->txtField[0]->text(), "S1");  // stored until the feeding box is edited
@@ -112,7 +112,7 @@ TEST_F(MasterEditorsTest, TheSearchFieldFollowsTheSetupChoice) {
   }
   EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_SEARCH"), "S1");
 
-  CustSearchBy = "code";
+  configurator::State().CustSearchBy = "code";
   auto* w = Open<frmEditCust>();
   w->txtField[1]->clear();
   Type(w->txtField[1], "1001");

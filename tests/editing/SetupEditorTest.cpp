@@ -21,9 +21,9 @@ namespace {
 class SetupEditorTest : public EditingTest {
  protected:
   void SilentPass() {
-    SetupLoadSilent = -1;
+    editing::BeginSilentSetupLoad();
     forms::Load("frmChSetup");
-    SetupLoadSilent = 0;
+    editing::EndSilentSetupLoad();
     forms::Unload("frmChSetup");
   }
   QString Stored(const char* field) { return Field("KEMSETUP.DBF", 1, field); }
@@ -36,8 +36,8 @@ TEST_F(SetupEditorTest, TheSilentPassOnAnEmptyTableWritesTheFirstEntries) {
   EXPECT_EQ(Stored("SU_HHBAKUP"), "REPLACE");
   EXPECT_EQ(Stored("SU_SRCHCUS"), "Code");
   EXPECT_EQ(Stored("SU_SRCHITM"), "Code");
-  EXPECT_EQ(CustSearchBy, "Code");
-  EXPECT_EQ(ItemSearchBy, "Code");
+  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
 }
 
@@ -59,9 +59,9 @@ TEST_F(SetupEditorTest, StoredChoicesSurviveEveryStartInTheListsForm) {
     EXPECT_EQ(Stored("SU_SRCHCUS"), c.wantCust) << c.cust;
     EXPECT_EQ(Stored("SU_SRCHITM"), c.wantItem) << c.cust;
     EXPECT_EQ(Stored("SU_RESYN1"), "x1");
-    EXPECT_EQ(CustSearchBy, c.wantCust);
+    EXPECT_EQ(configurator::State().CustSearchBy, c.wantCust);
   }
-  EXPECT_EQ(ItemSearchBy, "Code");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
 }
 
 TEST_F(SetupEditorTest, OkWritesAndPublishesCancelAndViewWriteNothing) {
@@ -83,8 +83,8 @@ TEST_F(SetupEditorTest, OkWritesAndPublishesCancelAndViewWriteNothing) {
   w->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
   EXPECT_EQ(Stored("SU_SRCHCUS"), "Phone");
-  EXPECT_EQ(CustSearchBy, "Phone");
-  EXPECT_EQ(ItemSearchBy, "Description");
+  EXPECT_EQ(configurator::State().CustSearchBy, "Phone");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Description");
 }
 
 TEST_F(SetupEditorTest, AMissingTableIsReportedByNameAndTheWindowStillCloses) {
@@ -95,7 +95,7 @@ TEST_F(SetupEditorTest, AMissingTableIsReportedByNameAndTheWindowStillCloses) {
   EXPECT_TRUE(hooks.messages[0].contains("KEMSETUP.DBF"));
   w->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
-  EXPECT_EQ(CustSearchBy, "Code");
+  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
 }
 
 // The whole start with the real window in its place.
@@ -108,8 +108,8 @@ TEST(SetupAtStart, AFirstStartLeavesTheSetupRecordAndBothSearchFields) {
   forms::Register<frmMainSyncStandIn>();  // the engine window the start loads
   frmMain1* w = forms::Load<frmMain1>();
   ASSERT_TRUE(w && !w->Ended());
-  EXPECT_EQ(CustSearchBy, "Code");
-  EXPECT_EQ(ItemSearchBy, "Code");
+  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
   DBFEdit t;
   ASSERT_TRUE(t.FileOpen(pf.file("DBFFiles/KEMSETUP.DBF")));

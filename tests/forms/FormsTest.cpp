@@ -43,7 +43,7 @@ class CountingForm : public Form {
   void Form_Unload(int& Cancel) override {
     ++g_counts[Name()].unloads;
     if (refuseUnload) Cancel = -1;
-    else basCommon::ChildFormOpen = 0;  // as every window's unload does
+    else forms::EndChildWait();  // as every window's unload does
   }
 };
 
@@ -208,7 +208,7 @@ TEST_F(FormsTest, F1PressesTheHelpButtonOrOpensTheWindowsTopic) {
 }
 
 TEST_F(FormsTest, HourglassNests) {
-  using basCommon::HourglassDepth;
+  const qint16& HourglassDepth = forms::State().HourglassDepth;
   basCommon::SetHourglass(11);
   basCommon::SetHourglass(11);
   basCommon::SetHourglass(0);
@@ -275,7 +275,7 @@ TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
   // opener must go on waiting until the child itself unloads.
   QObject scope;  // a timer that did not fire dies with the test
   QTimer::singleShot(0, &scope, [&] {
-    seen << QString::number(basCommon::ChildFormOpen);
+    seen << (forms::State().ChildFormOpen ? "waiting" : "free");
     LoadCounting("frmMessage")->Show();
     forms::Unload("frmMessage");
     QTimer::singleShot(0, &scope, [&] {
@@ -284,8 +284,8 @@ TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
     });
   });
   EXPECT_TRUE(basCommon::ModalWait(opener, QStringLiteral("frmExport1")));
-  EXPECT_EQ(seen, QStringList({"-1", "child open"}));
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_EQ(seen, QStringList({"waiting", "child open"}));
+  EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_EQ(g_counts["frmExport1"].unloads, 1);
 }
 
@@ -298,17 +298,17 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
   QTimer::singleShot(0, &scope, [&] {
     // The child's own wait, inside the outer one.
     QTimer::singleShot(0, &scope, [&] {
-      order << QString::number(basCommon::ChildFormOpen);
+      order << (forms::State().ChildFormOpen ? "waiting" : "free");
       forms::Unload("frmTableSelectDL");
     });
     basCommon::ModalWait(middle, QStringLiteral("frmTableSelectDL"));
-    order << "inner done" << QString::number(basCommon::ChildFormOpen);
+    order << "inner done" << (forms::State().ChildFormOpen ? "waiting" : "free");
     forms::Unload("frmUploadSelect");
   });
   EXPECT_TRUE(basCommon::ModalWait(outer, middle));
   order << "outer done";
-  EXPECT_EQ(order, QStringList({"-1", "inner done", "-1", "outer done"}));
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_EQ(order, QStringList({"waiting", "inner done", "waiting", "outer done"}));
+  EXPECT_FALSE(forms::State().ChildFormOpen);
 
   forms::Register("frmHSID", [] {
     auto* f = new CountingForm("frmHSID");
@@ -316,7 +316,7 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
     return f;
   });
   EXPECT_TRUE(basCommon::ModalWait(outer, QStringLiteral("frmHSID")));  // does not hang
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_FALSE(forms::State().ChildFormOpen);
 }
 
 TEST_F(FormsTest, AnOpenerUnloadedDuringItsWaitIsToldSo) {

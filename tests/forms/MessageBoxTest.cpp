@@ -122,7 +122,7 @@ TEST_F(MessageBoxTest, AnswersByButtonAndCaption) {
       {139, 140, "cmdNo", 0},   {137, 139, "cmdNo", -1},  // a No button captioned "Ok" means go ahead
   };
   for (const Case& c : cases) {
-    basCommon::MsgAnswerYes = c.want ? 0 : -1;
+    forms::State().MsgAnswerYes = !c.want;
     const qint16 got = Ask("Sure?", c.yesId, c.noId, "", [&](frmMessage* m) {
       m->findChild<QPushButton*>(QString::fromLatin1(c.press))->click();
     });
@@ -132,7 +132,7 @@ TEST_F(MessageBoxTest, AnswersByButtonAndCaption) {
 }
 
 TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersNo) {
-  basCommon::MsgAnswerYes = -1;  // an earlier Yes
+  forms::State().MsgAnswerYes = true;  // an earlier Yes
   const qint16 got = Ask("Sure?", 137, 138, "", [](frmMessage* m) {
     EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(m)));
     QCloseEvent e;
@@ -144,7 +144,7 @@ TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersNo) {
 
 TEST_F(MessageBoxTest, HelpButtonOpensTheTopicOrActsAsCancel) {
   // Without a topic the Help button cancels.
-  basCommon::MsgAnswerYes = -1;
+  forms::State().MsgAnswerYes = true;
   EXPECT_EQ(Ask("Sure?", 137, 138, "", [](frmMessage* m) {
               m->cmdHelp->show();
               m->cmdHelp->click();

@@ -153,7 +153,7 @@ TEST_F(DownloadWindow, EverythingChosenSendsTenTablesAtTheStartAndMarksTheHandhe
   ASSERT_GE(status.size(), 61);
   EXPECT_EQ(status.at(60), 'S');
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(DownloadWindow, AHotSyncThatIsNotOursOrNotWholeMarksNothing) {
@@ -187,7 +187,7 @@ TEST_F(DownloadWindow, AHotSyncThatIsNotOursOrNotWholeMarksNothing) {
     EXPECT_EQ(answers.calls().size(), 1 + c.messages) << c.what;
     const QByteArray status = ReadAll(basCommon::HHStatusFilePath());
     EXPECT_TRUE(status.size() < 61 || status.at(60) != 'S') << c.what;
-    EXPECT_EQ(basCommon::MainSyncLoaded, -1) << c.what;
+    EXPECT_TRUE(forms::State().MainSyncLoaded) << c.what;
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(DownloadWindow, ALockedTableStopsTheDownloadBeforeAnythingIsSent) {
   EXPECT_TRUE(answers.calls()[1].prompt.startsWith(kFileError));
   EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbCritical);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(DownloadWindow, ATableWithoutFieldsStopsTheDownloadBeforeAnythingIsSent) {
@@ -222,7 +222,7 @@ TEST_F(DownloadWindow, ATableWithoutFieldsStopsTheDownloadBeforeAnythingIsSent) 
   EXPECT_EQ(answers.calls()[1].buttons, vbmsg::vbCritical);
   EXPECT_EQ(QDir(Handheld()).entryList(QDir::Files), before);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 // A field the handheld cannot take (a type byte of 0), or a table whose
@@ -272,8 +272,8 @@ TEST_F(DownloadWindow, AFatalVerdictOrNoGateLeavesTheWindowOpenAndSendsNothing) 
     StopPressing();
     EXPECT_FALSE(pressed) << installed;
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectDL"))) << installed;
-    EXPECT_EQ(basCommon::QCFatalFound, 0) << installed;
-    EXPECT_EQ(basCommon::MainSyncLoaded, -1) << installed;
+    EXPECT_FALSE(quality::State().QCFatalFound) << installed;
+    EXPECT_TRUE(forms::State().MainSyncLoaded) << installed;
     if (!installed) {
       EXPECT_EQ(answers.prompts().last(), LoadResString(50150));
     }
@@ -349,7 +349,7 @@ TEST_F(DownloadWindow, ClearingHandheldTotalsAsksThenSendsTheEmptyCopy) {
     EXPECT_FALSE(pressed);
     EXPECT_EQ(answers.prompts(), QStringList{LoadResString(28073)});
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmTableSelectCL")));
-    EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+    EXPECT_TRUE(forms::State().MainSyncLoaded);
     f->Unload();
   }
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbYes; });

@@ -63,12 +63,12 @@ class HandheldTest : public ::testing::Test {
     basCommon::GetHHStatus();
     configurator::SetQualityGateChecks([this](configurator::GateCaller) {
       ++gateRuns;
-      if (gateFatal) basCommon::QCFatalFound = -1;
+      if (gateFatal) quality::State().QCFatalFound = true;
       return gateFatal;
     });
     RegisterUnattendedWindows();
     forms::Load(QStringLiteral("frmMainSync"));
-    ASSERT_EQ(basCommon::MainSyncLoaded, -1);
+    ASSERT_TRUE(forms::State().MainSyncLoaded);
   }
   void TearDown() override {
     delete pressTimer;  // it would outlive the test

@@ -229,7 +229,7 @@ TEST_F(InstallWindow, ALiveInstallSendsTheLiveTablesInTheSecondHotSyncOfTheChose
   EXPECT_TRUE(Tool({QStringLiteral("dump"), sales1.name, QStringLiteral("KEMCUST")}).contains(QStringLiteral("C100")));
   ASSERT_FALSE(Store().isEmpty());
   EXPECT_EQ(Store()[0].kind, QStringLiteral("Live Data"));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
@@ -245,7 +245,7 @@ TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
     EXPECT_TRUE(f->LiveQueued().isEmpty());
     EXPECT_EQ(answers.prompts().last(), LoadResString(26051).arg(sales1.name));
     EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
-    EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+    EXPECT_TRUE(forms::State().MainSyncLoaded);
     EXPECT_EQ(basCommon::InstallWaiting, 0);
     f->Unload();
   }
@@ -258,7 +258,7 @@ TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
   EXPECT_EQ(answers.prompts().last(),
             QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted."));
   EXPECT_TRUE(InstallQueue().isEmpty());
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {

@@ -60,7 +60,7 @@ class UploadForm : public UploadTest {
     RegisterAppendWindows();
     RegisterUnattendedWindows();
     forms::Load(QStringLiteral("frmMainSync"));
-    ASSERT_EQ(basCommon::MainSyncLoaded, -1);
+    ASSERT_TRUE(forms::State().MainSyncLoaded);
   }
   void TearDown() override {
     forms::UnloadAllExcept({});
@@ -155,7 +155,7 @@ TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   EXPECT_TRUE(status.contains(QByteArray("bob").leftJustified(30, ' ') + "G")) << status.toStdString();
   EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('\n').toStdString();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
   EXPECT_EQ(basCommon::PrevHdrCount, 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
     EXPECT_TRUE(Backups().isEmpty()) << c.what;
     EXPECT_TRUE(DapFiles().isEmpty()) << c.what;
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect"))) << c.what;
-    EXPECT_EQ(basCommon::MainSyncLoaded, -1) << c.what;
+    EXPECT_TRUE(forms::State().MainSyncLoaded) << c.what;
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
   EXPECT_FALSE(waited);
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 
   // Typed again with nothing ticked: every value 0.
   f = Open();

@@ -170,7 +170,7 @@ TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
            "A7,\"12,5\"\r\n");
   for (const bool window : {true, false}) {
     messages.clear();
-    basCommon::ErrorCount = 0;
+    forms::State().ErrorCount = 0;
     ImportSettings s;
     s.tablePath = Table("KEMITEM.DBF");
     s.dataFilePath = basCommon::DataInPath + QStringLiteral("items.csv");
@@ -189,7 +189,7 @@ TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
       EXPECT_EQ(messages, QStringList({"4 of 7 lines successfully imported!\r\n" + LoadResString(14075).arg(3)}));
     } else {
       EXPECT_TRUE(messages.isEmpty());
-      EXPECT_EQ(basCommon::ErrorCount, 3);
+      EXPECT_EQ(forms::State().ErrorCount, 3);
     }
   }
 }
@@ -535,7 +535,7 @@ TEST_F(Engine, TheQuickButtonFormLeavesTheFailedLinesAndShowsNoEndMessage) {
   frmImport1::ShowReport(e.ImportDataFile());
   EXPECT_TRUE(messages.isEmpty());
   EXPECT_EQ(e.LinesRead, 3);
-  EXPECT_EQ(basCommon::ErrorCount, 1);
+  EXPECT_EQ(forms::State().ErrorCount, 1);
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_CODE"}), QStringList({"a", "f"}));
 }
 

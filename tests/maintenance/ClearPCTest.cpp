@@ -155,7 +155,7 @@ TEST_F(ClearPC, CustomersAloneAreBackedUpAndEmptiedWithoutATotalsRecord) {
   EXPECT_EQ(Records(Table("KEMITEM.DBF")), 1);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Cleared);
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
   EXPECT_FALSE(ModesLeftSet());
 }
 
@@ -222,7 +222,7 @@ TEST_F(ClearPC, AMissingTableStopsTheClearBeforeAnythingChanges) {
   EXPECT_EQ(QDir(basCommon::ImagesPath).entryList(QDir::Files).size(), 2);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(ClearPC, ALockedTotalsTableIsFoundAtItsCopyAfterTheBackup) {
@@ -261,7 +261,7 @@ TEST_F(ClearPC, RunAtOnceOfAMissingTemplateClearsNothingAndSaysSo) {
   EXPECT_EQ(prompts(), QStringList{LoadResString(28074)});
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 TEST_F(ClearPC, EditModeAsksFirstAndNoClosesTheWindowWithTheTemplateSaved) {

@@ -223,7 +223,7 @@ TEST_F(MainCommandsTest, QualityCheckAsksThroughTheQuestionBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control);
     forms::Show(QStringLiteral("frmExport1"));
-    QCOnLoad = 0;
+    configurator::State().QCOnLoad = false;
     ResetTrace();
     QStringList seen;
     QObject scope;  // the wait ends with this case
@@ -240,7 +240,7 @@ TEST_F(MainCommandsTest, QualityCheckAsksThroughTheQuestionBox) {
                                  LoadResString(137), LoadResString(138), "Quality_Check_.htm", "shown"}));
     EXPECT_FALSE(forms::IsLoaded("frmMessage"));
     EXPECT_FALSE(forms::IsLoaded("frmConfig"));
-    EXPECT_EQ(QCOnLoad, 0);  // No: untouched; Yes: no results window waits
+    EXPECT_FALSE(configurator::State().QCOnLoad);  // No: untouched; Yes: no results window waits
     // No closes nothing; Yes closes the open window and runs the checks unseen.
     EXPECT_EQ(Others(), c.yes ? QStringList() : QStringList{"frmExport1"});
     const QStringList traces(TraceRing.begin(), TraceRing.begin() + 12);
@@ -274,7 +274,7 @@ TEST_F(UnattendedStartTest, WithoutTemplatesShowsTheMessageAndOpensNothing) {
   EXPECT_EQ(Others(), QStringList());
   EXPECT_EQ(TraceRing[0], "frmMain1:lblUA_Click");
   EXPECT_EQ(borders, 1);
-  EXPECT_EQ(UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
   EXPECT_EQ(Status(), before);  // nothing started: the sent marks stay
 }
 
@@ -283,10 +283,10 @@ TEST_F(UnattendedStartTest, ClosingTheStartWindowUnstartedClearsTheRequest) {
   const QByteArray before = Status();
   maincmd::Run("lblUA", env);
   EXPECT_EQ(Others(), QStringList{"frmQBRemote"});
-  EXPECT_EQ(UAFromMain, -1);
+  EXPECT_TRUE(configurator::State().UAFromMain);
   forms::Unload("frmQBRemote");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
   EXPECT_EQ(Status(), before);
   EXPECT_EQ(bricks, 0);
 }
@@ -303,7 +303,7 @@ TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
   EXPECT_EQ(bricks, 1);
   // A template that does not download never met the gate: a later Check All
   // run by hand must not report as the start's.
-  EXPECT_EQ(UAFromMain, 0);
+  EXPECT_FALSE(configurator::State().UAFromMain);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, ResizePlacesThePanelsAndSnapsToTheMinimum) {
-  basCommon::CompanyName = QStringLiteral("Acme Foods");
+  configurator::State().CompanyName = QStringLiteral("Acme Foods");
   const struct {
     int askW, askH, W, H;
   } cases[] = {{11000, 8000, 12000, 8550}, {12000, 8550, 12000, 8550}, {16000, 12000, 16000, 12000}};
@@ -71,11 +71,11 @@ TEST_F(MainWindow, ResizePlacesThePanelsAndSnapsToTheMinimum) {
 }
 
 TEST_F(MainWindow, MinimisedWindowKeepsCaptionAndLayout) {
-  basCommon::CompanyName = QStringLiteral("Acme Foods");
+  configurator::State().CompanyName = QStringLiteral("Acme Foods");
   SetOuterSize(w, 16000, 12000);
   const QPoint before = w.Frame3->pos();
   w.setWindowState(Qt::WindowMinimized);
-  basCommon::CompanyName = QStringLiteral("Other");
+  configurator::State().CompanyName = QStringLiteral("Other");
   w.Form_Resize();
   EXPECT_EQ(w.windowTitle(), "Acme Foods");
   EXPECT_EQ(w.Frame3->pos(), before);

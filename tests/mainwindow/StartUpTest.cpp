@@ -149,7 +149,7 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   EXPECT_EQ(links.GetData(1).toString().trimmed(), "100");
   links.FileClose();
   EXPECT_EQ(ReadAll(pf.file("HSStatus.dat")), "100\r\n");
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
   EXPECT_EQ(basCommon::CreatorID, "KEM2");
 }
 
@@ -578,7 +578,7 @@ TEST_F(StartUp, ShutdownWritesTheFilesAndUnloadsEveryWindow) {
   const QByteArray status = ReadAll(pf.file("HSStatus.dat"));
   EXPECT_EQ(status.size(), 62);  // "100", blanks to 30, "G", blanks to 60, CR LF: no "S"
   EXPECT_EQ(status.mid(30, 1), "G");
-  EXPECT_EQ(basCommon::MainSyncLoaded, 0);
+  EXPECT_FALSE(forms::State().MainSyncLoaded);
   const QStringList trace{basCommon::TraceRing[1], basCommon::TraceRing[0]};
   EXPECT_EQ(trace, QStringList({"frmMain1:UnloadForms", "frmMainSync:Form_Unload"}));
   forms::Register<frmMainSyncStandIn>();
@@ -606,7 +606,7 @@ TEST_F(StartUp, FormSwitchRemovesOnlyItsOwnTemporaryFiles) {
   // With the engine window unloaded, the switch loads it again.
   forms::Unload(QStringLiteral("frmMainSync"));
   w->UnloadForms();
-  EXPECT_EQ(basCommon::MainSyncLoaded, -1);
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
 }
 
 }  // namespace

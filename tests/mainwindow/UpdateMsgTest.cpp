@@ -81,10 +81,10 @@ TEST_F(UpdateMsgTest, ShowsTheReadMeAndAnswersByItsButtons) {
   EXPECT_EQ(help, (QStringList{"contents:", "topic:SOFTWARE_UPDATES.htm"}));
   EXPECT_TRUE(forms::IsLoaded(frmUpdateMsg::kName));
 
-  ChildFormOpen = -1;
+  forms::BeginChildWait();
   w->cmdCancel->click();
   EXPECT_EQ(UpdateMsgCancel, -1);
-  EXPECT_EQ(ChildFormOpen, 0);
+  EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_FALSE(forms::IsLoaded(frmUpdateMsg::kName));
 
   // Continue keeps an earlier answer.

@@ -54,7 +54,7 @@ TEST(CheckLists, TheSortIsTheTextOrderOfThePreparationAndStable) {
 TEST_F(QualityTest, TheFirstRowMakesTheColumnSetAndOnlyFatalRowsSetTheFlag) {
   model.Load();
   AddResultRow(host, Warn(), "g", "p", "i", "c", "path", "1", "F");
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   ASSERT_EQ(model.Cols(), 8);
   const QStringList headers = {"Severity", "Configurator Group", "Problem", "Issue", "Correction", "", "", ""};
   const int widths[] = {80, 190, 95, 190, 192};
@@ -68,7 +68,7 @@ TEST_F(QualityTest, TheFirstRowMakesTheColumnSetAndOnlyFatalRowsSetTheFlag) {
     EXPECT_EQ(model.Format(1, c), c <= 5 ? kWordBreak : kPlain);
   }
   AddResultRow(host, Fatal(), "g2", "p2", "i2\nRecords: 1", "c2", "path", "1", "F");
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_EQ(model.Cols(), 8);
   EXPECT_EQ(host.ProblemCount, 2);
   EXPECT_EQ(host.ProblemsFound, -1);
@@ -117,7 +117,7 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   forms::Load("frmViewGrid");
 
   // While the gate waits nothing is unloaded.
-  basCommon::QCWaiting = -1;
+  quality::State().QCWaiting = true;
   Configure(ConfigRow::Customers);
   EXPECT_TRUE(forms::IsLoaded("frmViewGrid"));
   EXPECT_TRUE(forms::IsLoaded("frmConfigCust"));
@@ -125,7 +125,7 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_TRUE(RequestOf("frmConfigCust")->FromConfigurator);
   EXPECT_FALSE(RequestOf("frmConfigCust")->TblCust);  // the customer row opens on no table
 
-  basCommon::QCWaiting = 0;
+  quality::State().QCWaiting = false;
   Configure(ConfigRow::Payments);
   EXPECT_NE(std::find(basCommon::TraceRing.begin(), basCommon::TraceRing.end(), "frmConfig:cmdPay1_Click"),
             basCommon::TraceRing.end());

@@ -53,7 +53,7 @@ QString Digest(const quality::ResultModel& model, const QString& table) {
 TEST_F(QualityTest, CustomerCheckGivesTheRowsAndTableItAlwaysGave) {
   Put("KEMCUST.DBF", GoldenCustomers());
   SalesTax({"T0", "t1", " T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9", "T10", "", "T12", "T14", "T19"});
-  basCommon::QCCheckAll = -1;  // in a series: the rows only
+  quality::State().QCCheckAll = true;  // in a series: the rows only
   CustomerCheck(host);
   // A search key is cleaned before the tests: it never holds an invalid character.
   EXPECT_EQ(model.Rows(), 5);
@@ -65,7 +65,7 @@ TEST_F(QualityTest, CustomerCheckGivesTheRowsAndTableItAlwaysGave) {
   model.Load();
   host.ProblemCount = 0;
   CustomerCheck(host);
-  basCommon::QCCheckAll = 0;
+  quality::State().QCCheckAll = false;
   ASSERT_EQ(stat(Path("KEMCUST.DBF").toLocal8Bit().constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(Digest(model, Path("KEMCUST.DBF")), "5d02c932ca8ad0b1");

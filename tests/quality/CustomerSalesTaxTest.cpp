@@ -24,7 +24,7 @@ TEST_F(QualityTest, AMissingSalesTaxCodeGivesOneFatalLookupRow) {
                                  "Either:\n1. Remove the customer sales tax code (C_STCODE) or\n"
                                  "2. Add a sales tax code (ST_CODE) to the sales tax table.",
                                  Path("KEMCUST.DBF"), "2, 3", "C_STCODE"}));
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_TRUE(model.IsShown());
   EXPECT_TRUE(boxes.calls().isEmpty());
   EXPECT_EQ(model.FGPrint().rows, 2);
@@ -111,21 +111,21 @@ TEST_F(QualityTest, AMissingTableIsFatalAndNeverCreated) {
     EXPECT_EQ(Row(1)[2], "Table cannot be read");
     EXPECT_TRUE(Row(1)[3].contains(Path("KEMCUST.DBF"))) << Row(1)[3].toStdString();
     EXPECT_EQ(Row(1)[5], Path("KEMCUST.DBF"));
-    EXPECT_EQ(basCommon::QCFatalFound, -1);
+    EXPECT_TRUE(quality::State().QCFatalFound);
     EXPECT_FALSE(QFile::exists(Path("KEMCUST.DBF")));
   }
-  EXPECT_EQ(basCommon::QCCheckAll, 0);
+  EXPECT_FALSE(quality::State().QCCheckAll);
 }
 
 TEST_F(QualityTest, ASeriesClearsAStaleFatalAndItsChecksShowNothing) {
   Customers({{"A", "A1", ""}});
   SalesTax({"TX", "T2"});
-  basCommon::QCFatalFound = -1;
+  quality::State().QCFatalFound = true;
   ASSERT_TRUE(BeginSeries(host));
   CustomerCheck(host);
   SalesTaxCheck(host);
   EndSeries(host);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(model.Rows(), 0);
   EXPECT_TRUE(boxes.calls().isEmpty());
   EXPECT_FALSE(model.IsShown());
@@ -164,7 +164,7 @@ TEST_F(QualityTest, TheSalesTaxWindowsCheckUnloadsAConfiguratorLeftOpen) {
   forms::Register("frmConfig", [] { return new Plain("frmConfig"); });
   forms::Load("frmConfig");
   SalesTax({"A", "a"});
-  basCommon::QCWaiting = -1;
+  quality::State().QCWaiting = true;
   QuietHost stax("frmConfigSTax", &model);
   SalesTaxCheck(stax);
   EXPECT_FALSE(forms::IsLoaded("frmConfig"));

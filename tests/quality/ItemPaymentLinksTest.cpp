@@ -90,7 +90,7 @@ TEST_F(Checks, DuplicateSearchValuesWarnAndDuplicateCodesAreFatal) {
                                  "value is entered and the ORDER button pressed at the FIND ITEM screen.",
                                  "Place a unique value in the Item Search field (I_SEARCH) for every item.",
                                  Path("KEMITEM.DBF"), "1, 2", "I_SEARCH"}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 
   Items({{"A", "ab1", "", "1"}, {"B", "AB1", "", "2"}, {"C", "A.1", "", "3"}, {"---", "", "", "4"}});
   ItemCheck(host);
@@ -105,7 +105,7 @@ TEST_F(Checks, DuplicateSearchValuesWarnAndDuplicateCodesAreFatal) {
                          "Item code field (I_ITEMCODE) in item table contains invalid characters.\nRecords: 4",
                          "Remove characters other than 0 through 9 and a through z (upper or lower case) from the Item "
                          "Code (I_ITEMCODE) for every item."}));
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
 }
 
 TEST_F(Checks, TheBarcodeIndexFollowsTheSortedItems) {
@@ -146,7 +146,7 @@ TEST_F(Checks, BarcodeProblemsOnlyWarnAndAllBlankBarcodesAreNoProblem) {
   EXPECT_EQ(Row(3).mid(2, 3), (QStringList{"Field contains duplicate value",
                                            "Duplicate item bar code (I_BARCODE) in item table.\nRecords: 2, 3",
                                            "Place a unique value in the Item bar code field (I_BARCODE) for every item."}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(Checks, AnUnreadableItemTableIsFatalForItemsAndToldForBarcodes) {
@@ -169,7 +169,7 @@ TEST_F(Checks, PaymentCodesAreCashCheckOrCardAndTheTableIsOnlyRead) {
   EXPECT_EQ(Row(1), (QStringList{"Warn", "Handheld: Special Processes: Payments", "Empty table",
                                  "Payments table record contains no records.",
                                  "Payments cannot be used if table is empty.", Path("KEMPAY.DBF"), "", "PAY_CODE"}));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
 
   Put("KEMPAY.DBF", {{"CASH"}, {"CASH1"}, {" check "}, {"Card"}, {""}});
   const QByteArray before = ReadAll(Path("KEMPAY.DBF"));
@@ -215,7 +215,7 @@ TEST_F(Checks, LinksAreCheckedAgainstTheHotSyncUsers) {
 
   // Records 1 and 4 name one handheld, in other letters and blanks: a
   // HotSync would only ever serve the first.
-  basCommon::QCFatalFound = 0;
+  quality::State().QCFatalFound = false;
   Put("KEMLINK.DBF", {{" sales1 "}, {"Bob"}, {"ann"}, {"SALES1"}, {""}});
   LinksCheck(links);
   ASSERT_EQ(model.Rows(), 2);
@@ -225,7 +225,7 @@ TEST_F(Checks, LinksAreCheckedAgainstTheHotSyncUsers) {
                                  "Give every handheld its own Hotsync ID in links table, or delete the extra Links "
                                  "record.",
                                  Path("KEMLINK.DBF"), "1, 4", "LK_HOTSYNC"}));
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_EQ(Row(2).mid(0, 5),
             (QStringList{"Warn", "Handheld: Basic Setup: Links", "Invalid Hotsync ID",
                          "Hotsync ID in links table does not match any Hotsync Manager Users.\nRecords:2, 5",
@@ -267,22 +267,22 @@ TEST_F(Checks, TheUnseenSeriesGivesTheGateItsVerdictAndUnloadsNothing) {
   SalesTax({"TX"});
   Items({{"A", "A1", "", "0"}});  // a Warn row only
   Put("KEMPAY.DBF", {{"CASH"}});
-  basCommon::QCFatalFound = -1;  // left over from an earlier series
+  quality::State().QCFatalFound = true;  // left over from an earlier series
   ResultModel rows;
   QString error = "x";
   tableprep::QuietProgress quiet;
   EXPECT_FALSE(RunAllChecksUnseen(&error, &rows, &quiet));
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(error, "");
   EXPECT_EQ(rows.Rows(), 1);
   EXPECT_FALSE(rows.IsShown());
 
   ASSERT_TRUE(QFile::remove(Path("KEMPAY.DBF")));
   EXPECT_TRUE(RunAllChecksUnseen(&error, &rows, &quiet));
-  EXPECT_EQ(basCommon::QCFatalFound, -1);
+  EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_TRUE(error.contains("KEMPAY.DBF")) << error.toStdString();
   EXPECT_EQ(rows.Rows(), 2);
-  EXPECT_EQ(basCommon::QCCheckAll, 0);
+  EXPECT_FALSE(quality::State().QCCheckAll);
   EXPECT_TRUE(boxes.calls().isEmpty());
   EXPECT_TRUE(forms::IsLoaded("frmTableSelectDL"));
   forms::UnloadAllExcept({});

@@ -51,7 +51,7 @@ class TemplateWindow : public Form {
       Unload();
     });
   }
-  void Form_Unload(int&) override { ChildFormOpen = 0; }
+  void Form_Unload(int&) override { forms::EndChildWait(); }
 };
 
 class PCSetup : public QBTest {

@@ -35,7 +35,7 @@ class SetupWindow : public Form {
       Unload();
     });
   }
-  void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
+  void Form_Unload(int&) override { forms::EndChildWait(); }
 };
 
 class QBImportWindow : public QBTest {

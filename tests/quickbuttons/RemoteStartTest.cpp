@@ -34,11 +34,11 @@ class RemoteStart : public Runners {
     ASSERT_TRUE(engine);
     configurator::SetQualityGateChecks([this](configurator::GateCaller caller) {
       gateCalls << caller;
-      uaFromMainAtGate << basCommon::UAFromMain;
-      if (gateFatal) basCommon::QCFatalFound = -1;
+      uaFromMainAtGate << configurator::State().UAFromMain;
+      if (gateFatal) quality::State().QCFatalFound = true;
       return gateFatal;
     });
-    basCommon::UAFromMain = -1;  // opened from the main window's hotspot
+    configurator::State().UAFromMain = true;  // opened from the main window's hotspot
   }
   void TearDown() override {
     configurator::SetQualityGateChecks({});
@@ -70,7 +70,7 @@ class RemoteStart : public Runners {
   std::unique_ptr<frmMain1> main;
   frmMainSync* engine = nullptr;
   QList<configurator::GateCaller> gateCalls;
-  QList<qint16> uaFromMainAtGate;
+  QList<bool> uaFromMainAtGate;
   bool gateFatal = false;
 };
 
@@ -126,8 +126,8 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
   ASSERT_EQ(gateCalls.size(), 1);
   EXPECT_EQ(gateCalls[0], configurator::GateCaller::UnattendedStart);
   // The Configurator tells this start's fatal finding with string 142.
-  EXPECT_EQ(uaFromMainAtGate[0], -1);
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_TRUE(uaFromMainAtGate[0]);
+  EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_EQ(basCommon::RemoteSyncActive, 0);
   EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));

@@ -45,7 +45,7 @@ class ScreenDouble : public Form {
     seen_->append(s);
     if (onLoad_) onLoad_(this);
   }
-  void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
+  void Form_Unload(int&) override { forms::EndChildWait(); }
 
  private:
   QList<Seen>* seen_;

@@ -3,7 +3,7 @@
 // whose HotSync users a test adds, the guide's windows registered, a main
 // window stand-in, and doubles for the windows the pages open: each
 // records that it was shown and, on unload, does what its opener relies on
-// (ChildFormOpen 0, and the ReturnForm hand-back of the configurators).
+// (forms::EndChildWait, and the ReturnForm hand-back of the configurators).
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,8 +37,8 @@ class TestMainWindow : public Form {
   TestMainWindow() : Form(QString::fromLatin1(kName)) {}
 };
 
-// A window a page opens. onUnload runs in its unload, after ChildFormOpen
-// is cleared.
+// A window a page opens. onUnload runs in its unload, after the child wait
+// is ended.
 class DoubleWindow : public Form {
   Q_OBJECT
  public:
@@ -61,7 +61,7 @@ class DoubleWindow : public Form {
     if (onLoad_) onLoad_(*this);
   }
   void Form_Unload(int&) override {
-    basCommon::ChildFormOpen = 0;
+    forms::EndChildWait();
     if (onUnload_) onUnload_();
   }
 
@@ -86,8 +86,8 @@ inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&
 // The configurators' hand-back: the named page again, ReturnForm emptied.
 inline std::function<void()> ReturnTo(const QString& page) {
   return [page] {
-    if (basCommon::ReturnForm.compare(page, Qt::CaseInsensitive) == 0) {
-      basCommon::ReturnForm.clear();
+    if (configurator::State().ReturnForm.compare(page, Qt::CaseInsensitive) == 0) {
+      configurator::State().ReturnForm.clear();
       forms::Show(page);
     }
   };

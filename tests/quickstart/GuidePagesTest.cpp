@@ -60,10 +60,10 @@ TEST_F(GuidePages, EveryPageHasTheGuideTitleItsOwnLinkBoldAndOkBackToTheMainWind
               page >= 7 ? QStringLiteral("frmQuickStart%1:%2_Click").arg(page).arg(QLatin1String(kBar[page - 2]))
                         : QString());
     main->hide();
-    basCommon::ChildFormOpen = -1;
+    forms::BeginChildWait();
     Button(p, "cmdOK")->click();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(basCommon::ChildFormOpen, 0);
+    EXPECT_FALSE(forms::State().ChildFormOpen);
     EXPECT_EQ(Loaded(), QStringList{});
   }
 }
@@ -138,7 +138,7 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
     GuidePage* p = Open(3);
-    basCommon::ReturnForm.clear();
+    configurator::State().ReturnForm.clear();
     Button(p, c.button)->click();
     auto* w = dynamic_cast<DoubleWindow*>(forms::Find(QLatin1String(c.window)));
     ASSERT_NE(w, nullptr);
@@ -148,7 +148,7 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
     if (c.flag) {
       EXPECT_TRUE(w->request.*c.flag);
     }
-    EXPECT_EQ(basCommon::ReturnForm, c.returns ? "frmQuickStart3" : "");
+    EXPECT_EQ(configurator::State().ReturnForm, c.returns ? "frmQuickStart3" : "");
     EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
     EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("frmQuickStart3:%1_Click").arg(QLatin1String(c.button)));
   }
@@ -163,7 +163,7 @@ TEST_F(GuidePages, ThePrintSettingsConfiguratorBringsSetupTablesBack) {
   EXPECT_EQ(Loaded(), QStringList{"frmQuickStart4"});
   forms::Unload(QStringLiteral("frmConfigPrint"));
   EXPECT_EQ(Loaded(), (QStringList{"frmQuickStart4", "frmQuickStart3"}));
-  EXPECT_EQ(basCommon::ReturnForm, "");
+  EXPECT_EQ(configurator::State().ReturnForm, "");
 }
 
 TEST_F(GuidePages, ASetupTablesButtonClosesTheOtherWindowsFirst) {

@@ -48,13 +48,13 @@ TEST_F(GuideButtons, PageFourCheckWithOnlyWarningsTellsNoFatalProblemsAndShowsNo
   EXPECT_EQ(boxes.calls().value(0).title, "KEM Plovix PC");
   ASSERT_NE(Results(), nullptr);
   EXPECT_FALSE(Results()->IsShown());
-  EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
+  EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
+  EXPECT_FALSE(quality::State().QCFatalFound);
 }
 
 TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
   AddRecord("KEMITEM.DBF", {{"I_SEARCH", ""}, {"I_ITEMCODE", "W1"}, {"I_PRICE", "2"}});
-  basCommon::UAFromMain = -1;  // the guide's check tells its own finding
+  configurator::State().UAFromMain = true;  // the guide's check tells its own finding
   Form* p = Open(4);
   Click(p, "cmdQC");
   ASSERT_EQ(boxes.calls().size(), 1);
@@ -64,8 +64,8 @@ TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
   EXPECT_TRUE(Results()->IsShown());
   EXPECT_GE(Results()->Rows(), 1);
   EXPECT_EQ(Results()->Cell(1, 1), "Fatal");
-  EXPECT_EQ(basCommon::QCFatalFound, 0);
-  EXPECT_EQ(basCommon::QCWaiting, 0);
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_FALSE(quality::State().QCWaiting);
 }
 
 TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
@@ -81,10 +81,10 @@ TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
   const auto* configurator = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmConfigCust")));
   ASSERT_NE(configurator, nullptr);
   EXPECT_EQ(FromConfiguratorOf(*configurator), -1);
-  EXPECT_EQ(basCommon::ReturnForm, "frmQuickStart4");
+  EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
   forms::Unload(QStringLiteral("frmConfigCust"));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart4")));
-  EXPECT_EQ(basCommon::ReturnForm, "");
+  EXPECT_EQ(configurator::State().ReturnForm, "");
 }
 
 // ---------------------------------------------------------------------------
@@ -108,7 +108,7 @@ TEST_F(GuideButtons, PageFiveNamesTheTemplatesThatChooseNoTable) {
   EXPECT_EQ(row.value(5), "Download");
   EXPECT_EQ(row.value(6), "Empty.dct");
   EXPECT_TRUE(Results()->IsShown());
-  EXPECT_EQ(basCommon::ReturnForm, "");
+  EXPECT_EQ(configurator::State().ReturnForm, "");
 
   // Every template chooses a table: nothing to tell but that.
   ASSERT_TRUE(QFile::remove(dl + "Empty.dct"));
@@ -131,8 +131,8 @@ TEST_F(GuideButtons, PageFiveWaitsForTheDownloadScreenWhichShowsItAgain) {
   Form* p = Open(5);
   Click(p, "cmdDownload");
   EXPECT_EQ(fromConfigurator, -1);
-  EXPECT_EQ(basCommon::ReturnForm, "");
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_EQ(configurator::State().ReturnForm, "");
+  EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart5")));
 }
 
@@ -164,14 +164,14 @@ TEST_F(GuideButtons, TheWaitingButtonsSetFromConfiguratorOnlyWhileTheirWindowIsO
       else if (mode.compare(QLatin1String("UA"), Qt::CaseInsensitive) == 0) tab = 1;
       Later([name = w.Name()] { forms::Unload(name); });
     });
-    basCommon::ReturnForm = QStringLiteral("frmConfig");
+    configurator::State().ReturnForm = QStringLiteral("frmConfig");
     Form* p = Open(c.page);
     Click(p, c.button);
     EXPECT_EQ(fromConfigurator, -1);
     EXPECT_EQ(mode, QLatin1String(c.mode));
     EXPECT_EQ(tab, c.tab);
-    EXPECT_EQ(basCommon::ChildFormOpen, 0);
-    EXPECT_EQ(basCommon::ReturnForm, "frmConfig");  // untouched
+    EXPECT_FALSE(forms::State().ChildFormOpen);
+    EXPECT_EQ(configurator::State().ReturnForm, "frmConfig");  // untouched
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart%1").arg(c.page)));
     EXPECT_FALSE(forms::IsLoaded(QLatin1String(c.window)));
   }

@@ -54,14 +54,14 @@ TEST_F(StartStep, AnEmptyLinksTableGetsTheUserThatTheOperatorPicks) {
   EXPECT_EQ(selected, "Alice");
   EXPECT_EQ(LinksColumn(links), QStringList{"Alice"});
   EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "Alice\r\n");
-  EXPECT_EQ(basCommon::ChildFormOpen, 0);
+  EXPECT_FALSE(forms::State().ChildFormOpen);
 }
 
 TEST_F(StartStep, WithoutHotSyncUsersTheFirstRecordIsOneHundredWithoutAQuestion) {
   ASSERT_TRUE(RunStartStep());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHSID")));
   EXPECT_EQ(LinksColumn(links), QStringList{"100"});
-  EXPECT_EQ(basCommon::SelectedHSUser, "100");
+  EXPECT_EQ(handheld::State().SelectedHSUser, "100");
   EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "100\r\n");
 }
 

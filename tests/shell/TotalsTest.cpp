@@ -147,13 +147,13 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
     CurLinTotal = 610.5;
     LastHSUser = "HH01";
     SyncLastOrder = "M1-00042";
-    ChildFormOpen = -1;
+    forms::BeginChildWait();
     auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{c.uploadAdd});
     ASSERT_TRUE(w);
     QTimer::singleShot(0, w, [w] { w->cmdOK->click(); });
     w->Show(Form::Modal);
     EXPECT_FALSE(forms::IsLoaded(frmTotalsMsg::kName));
-    EXPECT_EQ(ChildFormOpen, 0);
+    EXPECT_FALSE(forms::State().ChildFormOpen);
     EXPECT_EQ(TraceRing[0], "frmTotalsMsg:cmdOK_Click");
     EXPECT_EQ(TraceRing[1], "frmTotalsMsg:Form_Load");
     w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{c.uploadAdd});

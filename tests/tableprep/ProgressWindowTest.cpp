@@ -58,7 +58,7 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   // Once the progress window is up, while the sort runs.
   QObject scope;
   testwait::WhenTrue(&scope, [] { return forms::Find<frmProgress>() && forms::Find<frmProgress>()->isVisible(); }, [&] {
-    depth = basCommon::HourglassDepth;
+    depth = forms::State().HourglassDepth;
     if (QWidget* w = QApplication::activeModalWidget()) {
       modal = w->objectName();
       if (auto* l = w->findChild<QLabel*>("lblProgress")) label = l->text();
@@ -90,7 +90,7 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   EXPECT_EQ(label, LoadResString(28006));
   EXPECT_EQ(max, 6);  // one record read and written, and 4
   EXPECT_EQ(clicks, 0) << "a click during the sort reached another window";
-  EXPECT_EQ(basCommon::HourglassDepth, 0);
+  EXPECT_EQ(forms::State().HourglassDepth, 0);
   EXPECT_FALSE(forms::IsLoaded("frmProgress"));
   OperatorClick(&other);
   EXPECT_EQ(clicks, 1);

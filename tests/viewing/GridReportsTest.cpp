@@ -60,7 +60,7 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   EXPECT_EQ(p.pages[2].size(), 11 + 4 + 1);
   EXPECT_EQ(p.pages[2].last(), QString(47, ' ') + "*** End of Report ***");
   EXPECT_TRUE(p.ended);
-  EXPECT_EQ(PrintPageNo, 3);
+  EXPECT_EQ(viewing::State().PrintPageNo, 3);
 }
 
 // Every figure of a totals line ends where it ended before, under its
@@ -223,7 +223,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   EXPECT_TRUE(printed.pages[0][10].startsWith(QStringLiteral("         K1 ")));
   EXPECT_TRUE(printed.pages[0][11].startsWith(QStringLiteral("         K2 ")));
   EXPECT_TRUE(printed.ended);
-  EXPECT_EQ(LinesPerPage, 60);
+  EXPECT_EQ(viewing::State().LinesPerPage, 60);
   // A blank page length is said, not printed over silently.
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("60 lines")));
