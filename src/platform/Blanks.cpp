@@ -9,7 +9,7 @@ QString TrimBlanks(const QString& s) {
   return s.mid(from, to - from);
 }
 
-QByteArray TrimBlanks(const QByteArray& b) {
+QByteArray TrimBlankBytes(const QByteArray& b) {
   qsizetype from = 0, to = b.size();
   while (from < to && b[from] == ' ') ++from;
   while (to > from && b[to - 1] == ' ') --to;

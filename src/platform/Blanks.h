@@ -7,6 +7,6 @@
 namespace blanks {
 
 QString TrimBlanks(const QString& s);
-QByteArray TrimBlanks(const QByteArray& b);
+QByteArray TrimBlankBytes(const QByteArray& b);
 
 }  // namespace blanks
