@@ -1,8 +1,8 @@
 #pragma once
 // The byte kernels of the bulk paths (the upload merge, the export, the
-// grid): trims, printable-byte tests, short copies, a record's blank map, a
-// separated line's scan and a memo of short texts. The business code asks
-// these; each gives what the plain loop beside it in the tests gives.
+// grid): trims, printable-byte tests, a separated line's scan and a memo of
+// short texts. The business code asks these; each gives what the plain
+// loop beside it in the tests gives.
 //
 // Invariants:
 // - A blank is the byte 0x20; printable means 0x20 to 0x7E, the bytes that
@@ -62,101 +62,6 @@ inline bool Printable(const char* p, qsizetype n) {
   for (qsizetype i = 0; i < n; ++i)
     outside |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) - 0x20) >= 0x5F;
   return !outside;
-}
-
-// Copies n bytes that do not overlap; up to 16 without a call, as a value
-// mostly is.
-inline void CopyShort(char* to, const char* from, qsizetype n) {
-  if (n > 16) {
-    std::memcpy(to, from, size_t(n));
-  } else if (n >= 8) {
-    quint64 a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
-  } else if (n >= 4) {
-    quint32 a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
-  } else {
-    for (qsizetype i = 0; i < n; ++i) to[i] = from[i];
-  }
-}
-
-// The words a blank map of n bytes takes: one bit a byte, and one word more.
-constexpr qsizetype BlankMapWords(qsizetype n) { return (n + 63) / 64 + 1; }
-
-// The blank map of p[0, n): bit i of bits[i / 64] is set where byte i is no
-// blank; every bit past n is clear, up to the end of the BlankMapWords(n)
-// words. Returns Printable(p, n). Reads ahead.
-inline bool MapBlanks(const char* p, qsizetype n, quint64* bits) {
-  quint64 outside = 0;
-  qsizetype w = 0;
-  for (qsizetype i = 0; i < n; i += 64, ++w) {
-    quint64 filled = 0, odd = 0;
-#ifdef __SSE2__
-    const __m128i blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
-    for (int j = 0; j < 4; ++j) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * j));
-      filled |= quint64(~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & 0xFFFFu) << (16 * j);
-      // Signed, the printable bytes are those above 0x1F and below 0x7F.
-      const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
-      odd |= quint64(~unsigned(_mm_movemask_epi8(printable)) & 0xFFFFu) << (16 * j);
-    }
-#else
-    for (int j = 0; j < 64; ++j) {
-      const unsigned char c = static_cast<unsigned char>(p[i + j]);
-      filled |= quint64(c != ' ') << j;
-      odd |= quint64(static_cast<unsigned char>(c - 0x20) >= 0x5F) << j;
-    }
-#endif
-    const quint64 keep = n - i >= 64 ? ~quint64(0) : (quint64(1) << (n - i)) - 1;
-    bits[w] = filled & keep;
-    outside |= odd & keep;
-  }
-  bits[w] = 0;
-  return !outside;
-}
-
-// TrimBlanks of p[*from, *to) from the blank map of the bytes p lies in: a
-// run of up to 64 bytes from the one or two words it lies in, a longer one
-// word by word.
-inline void TrimMapped(const quint64* bits, qsizetype* from, qsizetype* to) {
-  const qsizetype at = *from, end = *to;
-  if (at >= end) return;
-  if (end - at <= 64) {
-    const qsizetype w = at >> 6;
-    const unsigned s = unsigned(at & 63);
-    const qsizetype width = end - at;
-    const quint64 mask = width == 64 ? ~quint64(0) : (quint64(1) << width) - 1;
-    // The next word's share, shifted in two steps so that no shift is 64;
-    // that word is at most the map's spare one.
-    const quint64 m = ((bits[w] >> s) | ((bits[w + 1] << 1) << (63 - s))) & mask;
-    if (!m) {
-      *to = at;
-      return;
-    }
-    *from = at + std::countr_zero(m);
-    *to = at + 64 - std::countl_zero(m);
-    return;
-  }
-  qsizetype w = at >> 6;
-  quint64 m = bits[w] & (~quint64(0) << (at & 63));
-  while (!m && ++w << 6 < end) m = bits[w];
-  const qsizetype first = m ? (w << 6) + std::countr_zero(m) : end;
-  if (first >= end) {
-    *to = at;
-    return;
-  }
-  w = (end - 1) >> 6;
-  m = bits[w] & (~quint64(0) >> (63 - ((end - 1) & 63)));
-  // A byte that is no blank lies at first, before end: the search ends there.
-  while (!m) m = bits[--w];
-  *from = first;
-  *to = (w << 6) + 64 - std::countl_zero(m);
 }
 
 // What ScanSeparated finds in a line.

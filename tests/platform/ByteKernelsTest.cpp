@@ -111,56 +111,6 @@ TEST(ByteKernels, PrintableFindsAnOutsideByteWhereverItStands) {
     }
 }
 
-TEST(ByteKernels, CopyShortCopiesEveryLengthAndTouchesNothingBeside) {
-  for (int n = 0; n <= kLongest; ++n)
-    for (int from = 0; from < kStarts; ++from)
-      for (int to = 0; to < kStarts; ++to) {
-        QByteArray source(from + n + 16, '\0');
-        for (int i = 0; i < source.size(); ++i) source[i] = char('a' + i % 26);
-        QByteArray target(to + n + 16, '#');
-        CopyShort(target.data() + to, source.constData() + from, n);
-        QByteArray want(to + n + 16, '#');
-        want.replace(to, n, source.mid(from, n));
-        ASSERT_EQ(target, want) << n << " from " << from << " to " << to;
-      }
-}
-
-// The blank map of records up to past three words, with blanks, control
-// and high bytes scattered, against the byte loop: the map's bits, what it
-// says of the bytes, and TrimMapped over every run of a record.
-TEST(ByteKernels, TheBlankMapTrimsEveryRunAsTheByteLoopDoes) {
-  std::mt19937 random(56);
-  const char pool[] = {' ', ' ', ' ', ' ', 'a', '7', '.', '\t', '\x1F', '\x7F', '\xE9', '\xA5'};
-  for (int n = 0; n <= 200; ++n)
-    for (int round = 0; round < 4; ++round) {
-      QByteArray text(n, ' ');
-      for (int i = 0; i < n; ++i) {
-        // Mostly printable; every fourth record has others too.
-        const int kinds = round == 3 ? int(sizeof pool) : 7;
-        text[i] = pool[random() % unsigned(kinds)];
-      }
-      // A run of blanks across a word's end, as padding lies.
-      if (n > 70 && round == 1) text.replace(50, 20, QByteArray(20, ' '));
-      const Placed placed(text, int(random() % kStarts));
-      std::vector<quint64> bits(size_t(BlankMapWords(n)), ~quint64(0));
-      const bool printable = MapBlanks(placed.p, n, bits.data());
-      SCOPED_TRACE(Hex(text));
-      ASSERT_EQ(printable, PlainPrintable(text.constData(), n));
-      for (qsizetype i = 0; i < qsizetype(bits.size()) * 64; ++i)
-        ASSERT_EQ((bits[size_t(i / 64)] >> (i % 64)) & 1, quint64(i < n && text[i] != ' ')) << i;
-      for (qsizetype a = 0; a <= n; ++a)
-        for (qsizetype b = a; b <= n; ++b) {
-          qsizetype from = a, to = b, pf = a, pt = b;
-          TrimMapped(bits.data(), &from, &to);
-          PlainTrim(text.constData(), &pf, &pt, [](unsigned char c) { return c == ' '; });
-          ASSERT_EQ(to - from, pt - pf) << a << ".." << b;
-          if (pt > pf) {
-            ASSERT_EQ(from, pf) << a << ".." << b;
-          }
-        }
-    }
-}
-
 namespace {
 
 LineScan PlainScan(const char* p, qsizetype n, char sep, std::vector<qsizetype>* seps, int max) {
