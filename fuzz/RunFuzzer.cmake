@@ -4,7 +4,7 @@ if(NOT EXISTS ${FUZZER})
   message(FATAL_ERROR "The fuzz target was not built (see the build output): ${FUZZER}")
 endif()
 file(MAKE_DIRECTORY ${WORK}/corpus)
-file(GLOB seeds ${SEEDS}/*.DBF ${SEEDS}/*.ini ${SEEDS}/*.ust ${SEEDS}/*.uhs)
+file(GLOB seeds ${SEEDS}/*.DBF ${SEEDS}/*.ini ${SEEDS}/*.ust ${SEEDS}/*.uhs ${SEEDS}/*.txt)
 file(COPY ${seeds} DESTINATION ${WORK}/seeds)
 execute_process(
   COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
