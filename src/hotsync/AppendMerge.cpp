@@ -287,8 +287,8 @@ class RecordMaker {
   // need no writing.
   bool blankBefore_ = true;
   // Dates are few and take the long way once each: with three years of
-  // dates the memo saves a quarter of the append's instructions (370 M
-  // instead of 496 M at 100 000 lines, callgrind).
+  // dates the memo saves about a quarter of the append's instructions
+  // (callgrind, 100 000 lines: 496 M without it, 370 M with it).
   std::vector<bytekernels::ShortTextMemo> dates_;
   // seps_[k + 1] is where the separator after value k lies; seps_[0] = -1.
   std::vector<qsizetype> seps_;
@@ -325,9 +325,9 @@ bool RecordMaker::FromLine(QByteArrayView line, char* rec) {
   const bytekernels::LineScan scan = bytekernels::ScanSeparated(d, size, kSep, seps_.data() + 1, n);
   // Only a blank beside a separator or at the line's start, or the end of
   // a line short of separators, can need trimming; most lines have none.
-  // The one vector pass and the trims it spares save a sixth of the
-  // append's instructions (370 M instead of 451 M at 100 000 lines,
-  // callgrind, against a byte loop that trims every value).
+  // The one vector pass and the trims it spares save about a sixth of the
+  // append's instructions against a byte loop that trims every value
+  // (callgrind, 100 000 lines: 451 M without, 370 M with).
   const bool trim = scan.edges || scan.found < n;
   qsizetype at = 0;
   for (int k = 0; k < n; ++k) {
