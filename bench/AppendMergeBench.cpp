@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <cstdlib>
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -28,6 +29,12 @@ QByteArray Template() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// An order line's date: about three years of days, in no order, as a
+// table kept for years holds them (a memo of dates cannot hold them all).
+QByteArray OfficeDate(int r) {
+  return QDate(2024, 1, 1).addDays((qint64(r) * 7919) % 1096).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+}
+
 // KEMORLIN.DBF with n filled records.
 QByteArray Lines(int n) {
   QByteArray t = Template();
@@ -49,13 +56,14 @@ QByteArray Lines(int n) {
   }
   QByteArray rec(rl, ' ');
   for (int r = 0; r < n; ++r) {
+    const QByteArray date = OfficeDate(r);
     for (const Field& f : fields) {
       for (int i = 0; i < f.width && f.at + i < rl; ++i) {
         const int k = r + f.at + i;
         char& c = rec[f.at + i];
         switch (f.type) {
           case 'N': case 'F': c = i < f.width - 3 ? char('0' + k % 10) : ' '; break;
-          case 'D': c = "20261201"[i % 8]; break;
+          case 'D': c = date[i % 8]; break;
           case 'L': c = 'T'; break;
           default: c = k % 7 ? char('A' + k % 26) : ' ';
         }
@@ -124,12 +132,22 @@ palmdb::Table OrderLines(int n, int salt) {
     set(r, "L_NUMBER", QString::number(r % 4 + 1));
     set(r, "L_KEY", code + QStringLiteral("-") + QString::number(r % 4 + 1));
     set(r, "L_ITEMDES1", QStringLiteral("Item description %1").arg(r % 3000));
-    set(r, "L_QTY", QStringLiteral("%1.00").arg(r % 12 + 1));
+    // Quantities of 1 to 200, some halves, about 4 % returns; prices from
+    // 0.01 over five magnitudes.
+    const qint64 halves = (1 + (qint64(r) * 31) % 200) * 2 + (r % 5 == 0 ? 1 : 0);
+    const qint64 qty = r % 25 == 0 ? -halves : halves;  // in halves
+    const qint64 cents = 1 + (qint64(r) * 7717) % (r % 3 ? 9999 : 9999999);
+    auto money = [](qint64 hundredths) {
+      const QString sign = hundredths < 0 ? QStringLiteral("-") : QString();
+      hundredths = std::abs(hundredths);
+      return sign + QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    };
+    set(r, "L_QTY", money(qty * 50));
     set(r, "L_QTY_UM", QStringLiteral("EA"));
-    set(r, "L_PRICE", QStringLiteral("%1.25").arg(r % 90));
-    set(r, "L_TOTPRICE", QStringLiteral("%1.50").arg(r % 900));
+    set(r, "L_PRICE", money(cents));
+    set(r, "L_TOTPRICE", money(qty * cents / 2));
     set(r, "L_STRATE", QStringLiteral("0.0000"));
-    set(r, "L_DATE", QStringLiteral("2026%1%2").arg(r % 12 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0')));
+    set(r, "L_DATE", QString::fromLatin1(OfficeDate(r)));
     set(r, "L_TIME", QStringLiteral("%1:%2:00").arg(r % 24, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')));
     set(r, "L_SOURCE", QStringLiteral("H"));
   }

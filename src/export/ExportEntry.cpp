@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Blanks.h"
 #include "platform/HiddenGrid.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -21,13 +22,7 @@ QStringList Load(int first, int last) {
   return out;
 }
 
-// Blanks only: a tab inside a value is data.
-QString TrimBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
+using blanks::TrimBlanks;
 
 int FieldColumn(const QStringList& fields, const QString& name) {
   for (int k = 0; k < fields.size(); ++k)

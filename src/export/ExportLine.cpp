@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/Ansi.h"
+#include "platform/ByteKernels.h"
 #include "platform/NumberText.h"
 #include "storage/DBFEdit.h"
 
@@ -48,21 +49,8 @@ constexpr int kMemoWays = 4;
 
 // Inline in the line loop, with the table looked up once a line.
 [[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field, const std::array<bool, 256>& space) {
-  const char* p = field.data();
   qsizetype a = 0, b = field.size();
-  // Fields are padded with blanks: eight at a time first.
-  constexpr quint64 kBlanks = 0x2020202020202020ULL;
-  for (quint64 w; b >= 8; b -= 8) {
-    std::memcpy(&w, p + b - 8, 8);
-    if (w != kBlanks) break;
-  }
-  while (b > a && space[uchar(p[b - 1])]) --b;
-  // Numbers stand right-aligned, blanks before them.
-  for (quint64 w; b - a >= 8; a += 8) {
-    std::memcpy(&w, p + a, 8);
-    if (w != kBlanks) break;
-  }
-  while (a < b && space[uchar(p[a])]) ++a;
+  bytekernels::Trim(field.data(), &a, &b, [&space](unsigned char c) { return space[c]; });
   return field.sliced(a, b - a);
 }
 

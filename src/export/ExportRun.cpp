@@ -11,6 +11,7 @@
 #include "ExportEntry.h"
 #include "ExportLine.h"
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
 #include "platform/FileLock.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -38,12 +39,7 @@ void CopyBytes(QByteArrayView from, QByteArray* to) {
   if (!from.isEmpty()) std::memcpy(to->data(), from.constData(), size_t(from.size()));
 }
 
-QString TrimBlanks(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s[a] == QLatin1Char(' ')) ++a;
-  while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-  return s.mid(a, b - a);
-}
+using blanks::TrimBlanks;
 
 QString OneRow(QString s) {
   s.replace(QLatin1Char('\r'), QLatin1Char(' '));

@@ -10,6 +10,7 @@
 
 #include "forms/FormsState.h"
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
 #include "platform/ByteScan.h"
 #include "platform/DbfHeader.h"
 #include "platform/Files.h"
@@ -43,12 +44,7 @@ constexpr int kNoKeyField = 14081;  // %1 the key field
 // writes from the caller's memory without gathering it again.
 constexpr qsizetype kAppendBlock = dbf::kBlock;
 
-QString TrimBlanks(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
-}
+using blanks::TrimBlanks;
 
 // The field (0-based) named as a whole, case ignored; -1 for none.
 int FieldIndex(const QStringList& names, const QString& name) {

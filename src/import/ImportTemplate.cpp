@@ -4,6 +4,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/Blanks.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -24,12 +25,8 @@ constexpr int kLiterals = 14018;
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString TrimBlanks(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
-}
+using blanks::TrimBlanks;
+
 }  // namespace
 
 QString Extension(Kind kind) { return LoadResString(kind == Kind::Customers ? kCustPattern : kItemPattern).mid(1); }

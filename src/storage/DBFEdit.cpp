@@ -17,6 +17,7 @@
 
 #include "platform/Ansi.h"
 #include "platform/Arena.h"
+#include "platform/Blanks.h"
 #include "platform/DbfBlocks.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
@@ -36,20 +37,8 @@ namespace {
 using dbf::kEndMark;
 using dbf::PutLE;
 
-// Blanks only, as the old runtime trimmed; zero bytes stay.
-QByteArray TrimBlanks(const QByteArray& b) {
-  qsizetype from = 0, to = b.size();
-  while (from < to && b[from] == ' ') ++from;
-  while (to > from && b[to - 1] == ' ') --to;
-  return b.mid(from, to - from);
-}
-
-QString TrimBlanks(const QString& s) {
-  qsizetype from = 0, to = s.size();
-  while (from < to && s[from] == QLatin1Char(' ')) ++from;
-  while (to > from && s[to - 1] == QLatin1Char(' ')) --to;
-  return s.mid(from, to - from);
-}
+using blanks::TrimBlankBytes;
+using blanks::TrimBlanks;
 
 // A field given as text names a field unless it reads as a number. Names
 // start with a letter or "_", which no number does: they skip the parse.
@@ -309,8 +298,8 @@ bool DBFEdit::ReadHeader() {
   QList<QString> names{QString()}, types{QString()};
   QList<qint16> lengths{2}, offsets{0}, decimals{0};
   for (const dbf::Field& f : h.fields) {
-    names.append(ansi::Decode(TrimBlanks(f.name)));
-    types.append(ansi::Decode(TrimBlanks(QByteArray(1, f.type))));
+    names.append(ansi::Decode(TrimBlankBytes(f.name)));
+    types.append(ansi::Decode(TrimBlankBytes(QByteArray(1, f.type))));
     offsets.append(qint16(f.at));
     lengths.append(qint16(f.length));
     decimals.append(qint16(f.decimals));

@@ -13,6 +13,7 @@
 #include "Trace.h"
 #include "modRegistry.h"
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
@@ -22,12 +23,7 @@ namespace basCommon {
 
 namespace {
 
-QString TrimBlanks(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == QLatin1Char(' ')) ++b;
-  while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-  return s.mid(b, e - b);
-}
+using blanks::TrimBlanks;
 
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 

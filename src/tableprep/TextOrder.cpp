@@ -8,13 +8,6 @@
 
 namespace tableprep {
 
-QString TrimBlanks(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text[from] == QLatin1Char(' ')) ++from;
-  while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
-  return (from == 0 && to == text.size()) ? text : text.mid(from, to - from);
-}
-
 QString NormaliseKey(const QString& text) {
   QString out;
   out.reserve(text.size());

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <array>
 
+#include "platform/Blanks.h"
+
 namespace tableprep {
 
 // Removes spaces (and only spaces) at both ends, as field values are trimmed.
-QString TrimBlanks(const QString& text);
+using blanks::TrimBlanks;
 
 // A customer or item search key: upper case, and only "0"-"9" and "A"-"Z"
 // kept. Everything else goes wherever it stands, so a key of nothing but

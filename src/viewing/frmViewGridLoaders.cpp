@@ -7,6 +7,7 @@
 
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
+#include "platform/ByteKernels.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "platform/vbalGrid.h"
@@ -131,19 +132,7 @@ class TableRows : public vbalGrid::RowSource {
     unsigned windows = 0;
     for (qsizetype i = *from; i < *to; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
     if (windows) return false;
-    const auto space = [](char c) {
-      const unsigned char u = static_cast<unsigned char>(c);
-      return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0;
-    };
-    // Fields are mostly padding, many all of it: eight blanks at a time
-    // from the end, then byte by byte.
-    constexpr quint64 kBlanks = 0x2020202020202020ull;
-    for (quint64 w; *to - *from >= 8; *to -= 8) {
-      std::memcpy(&w, p + *to - 8, 8);
-      if (w != kBlanks) break;
-    }
-    while (*to > *from && space(p[*to - 1])) --*to;
-    while (*from < *to && space(p[*from])) ++*from;
+    bytekernels::Trim(p, from, to, [](unsigned char u) { return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0; });
     return true;
   }
 

@@ -1,0 +1,181 @@
+#pragma once
+// The byte kernels of the bulk paths (the upload merge, the export, the
+// grid): trims, printable-byte tests, a separated line's scan and a memo of
+// short texts. The business code asks these; each gives what the plain
+// loop beside it in the tests gives.
+//
+// Invariants:
+// - A blank is the byte 0x20; printable means 0x20 to 0x7E, the bytes that
+//   read and write back as they are and that need no decoding.
+// - Only a kernel that says "reads ahead" reads past the run it is given,
+//   at most kReadAhead bytes, which its caller's buffer holds (their values
+//   do not matter). No kernel writes outside the bytes it is given.
+// - Every __SSE2__ block has a plain fallback with the same answers.
+#include <QtEndian>
+#include <QtGlobal>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace bytekernels {
+
+// The bytes a kernel that reads ahead may read past its run.
+constexpr qsizetype kReadAhead = 64;
+
+namespace detail {
+
+constexpr quint64 kBlanks = 0x2020202020202020ull;
+
+inline quint64 Load(const char* p) {
+  quint64 w;
+  std::memcpy(&w, p, 8);
+  return qFromLittleEndian(w);
+}
+
+}  // namespace detail
+
+// p[*from, *to) less the bytes at either end for which blank(byte) holds
+// (it must hold for the blank). Fields are mostly a short value and its
+// padding: eight blanks go as one step.
+template <class Blank>
+inline void Trim(const char* p, qsizetype* from, qsizetype* to, Blank blank) {
+  using detail::kBlanks;
+  while (*to - *from >= 8 && detail::Load(p + *to - 8) == kBlanks) *to -= 8;
+  while (*to > *from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
+  while (*to - *from >= 8 && detail::Load(p + *from) == kBlanks) *from += 8;
+  while (*from < *to && blank(static_cast<unsigned char>(p[*from]))) ++*from;
+}
+
+// Trim of the blanks only.
+inline void TrimBlanks(const char* p, qsizetype* from, qsizetype* to) {
+  Trim(p, from, to, [](unsigned char c) { return c == ' '; });
+}
+
+// Whether every byte of p[0, n) is printable. One pass without a branch a
+// byte, which the compiler widens.
+inline bool Printable(const char* p, qsizetype n) {
+  unsigned char outside = 0;
+  for (qsizetype i = 0; i < n; ++i)
+    outside |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) - 0x20) >= 0x5F;
+  return !outside;
+}
+
+// What ScanSeparated finds in a line.
+struct LineScan {
+  int found = 0;           // separators placed, at most the max asked
+  bool printable = true;   // every byte printable or the separator
+  bool edges = false;      // a blank begins the line or stands beside a separator
+};
+
+// One pass over the line p[0, n) separated by sep (a byte above 127): the
+// places of its first max separators go into seps, which has room for max +
+// 16 places (the ones past the count are scratch). Reads up to 16 bytes
+// ahead.
+inline LineScan ScanSeparated(const char* p, qsizetype n, char sep, qsizetype* seps, int max) {
+  LineScan scan;
+  unsigned outside = 0, edge = 0;
+  int found = 0;
+#ifdef __SSE2__
+  const __m128i isSepByte = _mm_set1_epi8(sep), blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F),
+                above = _mm_set1_epi8(0x7F);
+  // The last byte of the chunk before: a separator (as if one came before
+  // the line), a blank.
+  unsigned sepBefore = 1, blankBefore = 0;
+  for (qsizetype i = 0; i < n; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const unsigned keep = n - i >= 16 ? 0xFFFFu : (1u << (n - i)) - 1;
+    const __m128i isSep = _mm_cmpeq_epi8(c, isSepByte);
+    const __m128i carried = _mm_or_si128(isSep, _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above)));
+    outside |= ~unsigned(_mm_movemask_epi8(carried)) & keep;
+    unsigned m = unsigned(_mm_movemask_epi8(isSep)) & keep;
+    const unsigned blanks = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & keep;
+    edge |= (blanks & ((m << 1) | sepBefore)) | (m & ((blanks << 1) | blankBefore));
+    sepBefore = (m >> 15) & 1;
+    blankBefore = (blanks >> 15) & 1;
+    // A chunk holds 16 separators at most, which seps has room for; they
+    // go four at a time, the places past the last one scratch, so that the
+    // steps do not depend on where the separators lie.
+    if (found < max) {
+      const int count = std::popcount(m);
+      for (int j = 0; j < count; j += 4) {
+        for (int q = 0; q < 4; ++q) {
+          seps[found + j + q] = i + std::countr_zero(m | 0x10000u);
+          m &= m - 1;
+        }
+      }
+      found += count;
+    }
+  }
+  found = std::min(found, max);
+#else
+  bool afterSep = true;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c == static_cast<unsigned char>(sep)) {
+      if (found < max) seps[found++] = i;
+      edge |= i > 0 && p[i - 1] == ' ';
+      afterSep = true;
+    } else {
+      outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+      edge |= afterSep && c == ' ';
+      afterSep = false;
+    }
+  }
+#endif
+  scan.found = found;
+  scan.printable = !outside;
+  scan.edges = edge != 0;
+  return scan;
+}
+
+// What texts of up to 8 bytes became, each kept as 8 bytes, for the few
+// thousand values a column comes back to (the dates of a table): 2^bits
+// places, a text kept in one of the kProbes places after the one its bytes
+// point to; when all of those are taken, the newest text takes the first.
+class ShortTextMemo {
+ public:
+  explicit ShortTextMemo(int bits = 12) : bits_(bits), places_((size_t(1) << bits) + kProbes) {}
+
+  // What p[0, n) became, or nullptr; n at most 8. Reads 8 bytes at p.
+  const char* Find(const char* p, qsizetype n) const {
+    const quint64 key = Key(p, n);
+    const Place* at = &places_[Index(key, n)];
+    for (int i = 0; i < kProbes && at[i].length >= 0; ++i)
+      if (at[i].length == n && at[i].text == key) return at[i].stored;
+    return nullptr;
+  }
+  // Keeps what p[0, n) became (8 bytes at stored); n at most 8. Reads 8
+  // bytes at p.
+  void Keep(const char* p, qsizetype n, const char* stored) {
+    const quint64 key = Key(p, n);
+    Place* at = &places_[Index(key, n)];
+    int i = 0;
+    while (i < kProbes && at[i].length >= 0 && !(at[i].length == n && at[i].text == key)) ++i;
+    Place& place = at[i < kProbes ? i : 0];
+    place.text = key;
+    place.length = int(n);
+    std::memcpy(place.stored, stored, 8);
+  }
+
+ private:
+  static constexpr int kProbes = 4;
+  struct Place {
+    quint64 text = 0;  // its bytes, the rest zero
+    int length = -1;   // -1: none yet
+    char stored[8] = {};
+  };
+  static quint64 Key(const char* p, qsizetype n) {
+    return detail::Load(p) & (n == 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1);
+  }
+  size_t Index(quint64 key, qsizetype n) const {
+    return size_t((key ^ quint64(n)) * 0x9E3779B97F4A7C15ull >> (64 - bits_));
+  }
+  int bits_;
+  std::vector<Place> places_;
+};
+
+}  // namespace bytekernels
