@@ -11,6 +11,7 @@
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"
 #include "storage/Trace.h"
+#include "configurator/frmConfigMsg.h"
 
 namespace configurator {
 
@@ -99,7 +100,7 @@ void QualityCheckAllUnseen() {
   QCOnLoad = -1;
   frmConfig::RunCheckAllUnseen();
   forms::Unload(QString::fromLatin1(frmConfig::kName));
-  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) QCOnLoad = 0;
+  if (!forms::IsLoaded(QString::fromLatin1(frmConfigMsg::kName))) QCOnLoad = 0;
 }
 
 bool QualityCheckGate(GateCaller caller) {

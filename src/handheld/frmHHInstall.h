@@ -35,6 +35,7 @@ class frmHHInstall : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmHHInstall";
+  using Request = InstallRequest;
   frmHHInstall();
   ~frmHHInstall() override;
 

@@ -142,21 +142,21 @@ void ReloadBUData(frmViewGrid& w, const QString& path) {
   w.cmdDataView->setEnabled(true);
   w.cmdDataView->show();
   const struct {
-    forms::TableFlag flag;
+    forms::Table flag;
     int caption;
     bool print;
-  } kinds[] = {{&TableRequest::TblOrHdr, 34007, false},    {&TableRequest::TblOrLin, 34008, false}, {&TableRequest::TblOrHdrAudt, 34009, true},
-               {&TableRequest::TblOrLinAudt, 34010, true}, {&TableRequest::TblHHTotals, 34049, true}, {&TableRequest::TblCust, 34011, false},
-               {&TableRequest::TblItem, 34013, false}};
+  } kinds[] = {{forms::Table::OrHdr, 34007, false},    {forms::Table::OrLin, 34008, false}, {forms::Table::OrHdrAudt, 34009, true},
+               {forms::Table::OrLinAudt, 34010, true}, {forms::Table::HHTotals, 34049, true}, {forms::Table::Cust, 34011, false},
+               {forms::Table::Item, 34013, false}};
   for (const auto& k : kinds) {
-    if (!(w.Request().*k.flag)) continue;
+    if (!(w.OpenedOn().Is(k.flag))) continue;
     w.setWindowTitle(LoadResString(k.caption));
     w.cmdPrint->setVisible(k.print);
   }
   w.FG1->Clear(true);
   w.FG1->SetHeader(true);
-  if (w.Request().TblCust) w.DisplayCustData(path);
-  else if (w.Request().TblItem) w.DisplayItemData(path);
+  if (w.OpenedOn().Is(forms::Table::Cust)) w.DisplayCustData(path);
+  else if (w.OpenedOn().Is(forms::Table::Item)) w.DisplayItemData(path);
   else w.DisplayData(path);
   w.resize(w.size());  // lays the buttons out again
   BringToFront(&w);
@@ -170,23 +170,23 @@ void Preview(frmViewGrid& w) {
   }
   const QString file = Chooser() ? Chooser()(&w, folder) : ChooseFile(&w, folder);
   if (file.isEmpty()) return;
-  w.Request() = forms::TableRequest{};
+  w.OpenedOn() = forms::TableRequest{};
   const QString name = QFileInfo(file).fileName();
   const struct {
     const char* file;
-    forms::TableFlag flag;
-  } flags[] = {{"KEMORHDR.DBF", &TableRequest::TblOrHdr},     {"KEMORLIN.DBF", &TableRequest::TblOrLin}, {"KEMAUDTH.DBF", &TableRequest::TblOrHdrAudt},
-               {"KEMAUDTL.DBF", &TableRequest::TblOrLinAudt}, {"KEMAUDHH.DBF", &TableRequest::TblHHTotals}, {"KEMCUST.DBF", &TableRequest::TblCust},
-               {"KEMITEM.DBF", &TableRequest::TblItem}};
+    forms::Table flag;
+  } flags[] = {{"KEMORHDR.DBF", forms::Table::OrHdr},     {"KEMORLIN.DBF", forms::Table::OrLin}, {"KEMAUDTH.DBF", forms::Table::OrHdrAudt},
+               {"KEMAUDTL.DBF", forms::Table::OrLinAudt}, {"KEMAUDHH.DBF", forms::Table::HHTotals}, {"KEMCUST.DBF", forms::Table::Cust},
+               {"KEMITEM.DBF", forms::Table::Item}};
   for (const auto& f : flags)
-    if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) w.Request().*f.flag = true;
+    if (name.compare(QLatin1String(f.file), Qt::CaseInsensitive) == 0) w.OpenedOn().table = f.flag;
   ReloadBUData(w, file);
 }
 
 // From a preview back to the restore mode's list, as the window opened.
 void BackToList(frmViewGrid& w) {
   Trace("BackToList");
-  w.Request() = forms::RequestFor(&TableRequest::TblRestore);
+  w.OpenedOn() = forms::RequestFor(forms::Table::Restore);
   w.setWindowTitle(LoadResString(34074));
   w.cmdPrint->hide();
   w.cmdEdit->setText(LoadResString(34075));

@@ -204,8 +204,8 @@ TEST_F(GuideButtons, RestoreOpensTheRestoreScreenBesideTheOpenWindows) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->windowTitle(), "Restore Orders");
   ASSERT_NE(qobject_cast<frmViewGrid*>(grid), nullptr);
-  EXPECT_TRUE(qobject_cast<frmViewGrid*>(grid)->Request().TblRestore);
-  EXPECT_FALSE(qobject_cast<frmViewGrid*>(grid)->Request().TblCust);
+  EXPECT_TRUE(qobject_cast<frmViewGrid*>(grid)->OpenedOn().Is(forms::Table::Restore));
+  EXPECT_FALSE(qobject_cast<frmViewGrid*>(grid)->OpenedOn().Is(forms::Table::Cust));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmExport1")));
 }
 

@@ -17,7 +17,7 @@ class LinksEditorProbe : public Form {
   void Form_Load() override {
     request = forms::TakeRequest<forms::TableRequest>(Name());
     shown_ = request.StartRecord;
-    tablesFlagged = request.TblLinks;
+    tablesFlagged = request.Is(forms::Table::Links);
   }
   void Form_Unload(int&) override { basCommon::ChildFormOpen = 0; }
 
