@@ -83,7 +83,7 @@ struct Folder {
 };
 
 frmViewGrid* OpenCustomers() {
-  return forms::Load<frmViewGrid>(forms::RequestFor(&forms::TableRequest::TblCust));
+  return forms::Load<frmViewGrid>(forms::RequestFor(forms::Table::Cust));
 }
 
 void BM_GridViewerOpenCustomers(benchmark::State& state) {

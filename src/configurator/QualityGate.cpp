@@ -11,6 +11,7 @@
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"
 #include "storage/Trace.h"
+#include "configurator/frmConfigMsg.h"
 
 namespace configurator {
 
@@ -99,7 +100,7 @@ void QualityCheckAllUnseen() {
   configurator::State().QCOnLoad = true;
   frmConfig::RunCheckAllUnseen();
   forms::Unload(QString::fromLatin1(frmConfig::kName));
-  if (!forms::IsLoaded(QStringLiteral("frmConfigMsg"))) configurator::State().QCOnLoad = false;
+  if (!forms::IsLoaded(QString::fromLatin1(frmConfigMsg::kName))) configurator::State().QCOnLoad = false;
 }
 
 bool QualityCheckGate(GateCaller caller) {

@@ -24,6 +24,10 @@
 #include "quality/TableChecks.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "export/frmExport1.h"
+#include "hotsync/frmUploadSelect.h"
+#include "import/frmImport1.h"
+#include "configurator/frmConfigSmall.h"
 
 namespace {
 
@@ -31,13 +35,16 @@ constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 
               kHintCheckAll = 43043, kHintCancel = 43037;
 
 constexpr basCommon::FormTrace Trace{"frmConfig"};
+// The windows above this folder that the Configurator opens.
+constexpr forms::WindowName<forms::TemplateRequest> kDownloadChooser{"frmTableSelectDL"};
+constexpr forms::WindowName<forms::OptionsRequest> kPCSetup{"frmOptions"};
 
 QPixmap Picture(const char* file) {
   const QString path = files::Find(basCommon::GraphicsPath + QLatin1String(file));
   return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
-QWidget* MainWindow() { return forms::Find(QStringLiteral("frmMain1")); }
+QWidget* MainWindow() { return forms::Find(forms::kMainWindow.Name()); }
 
 }  // namespace
 
@@ -211,14 +218,14 @@ void frmConfig::cmdDownload1_Click() {
   BeginConfigure("cmdDownload1_Click");
   forms::TemplateRequest request;
   request.FromConfigurator = true;
-  forms::Open(QStringLiteral("frmTableSelectDL"), request);
+  forms::Open(kDownloadChooser, request);
 }
 
 void frmConfig::cmdUpload1_Click() {
   BeginConfigure("cmdUpload1_Click");
   forms::TemplateRequest request;
   request.FromConfigurator = true;
-  forms::Open(QStringLiteral("frmUploadSelect"), request);
+  forms::Open<frmUploadSelect>(request);
 }
 
 void frmConfig::cmdImport1_Click() {
@@ -228,7 +235,7 @@ void frmConfig::cmdImport1_Click() {
   forms::ImportRequest request;
   request.FromConfigurator = true;
   request.EditTemplateMode = true;
-  forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, MainWindow());
+  forms::Open<frmImport1>(request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 
@@ -237,7 +244,7 @@ void frmConfig::cmdExport1_Click() {
   BeginConfigure("cmdExport1_Click");
   forms::ExportRequest request;
   request.FromConfigurator = true;
-  if (!ModalWait(this, QStringLiteral("frmExport1"), request)) return;
+  if (!ModalWait(this, QString::fromLatin1(frmExport1::kName), request)) return;
   BringToFront(this);
 }
 
@@ -248,7 +255,7 @@ void frmConfig::ShowOptions(const char* handler, const char* mode) {
   forms::OptionsRequest request;
   request.FromConfigurator = true;
   request.OpenMode = QLatin1String(mode);
-  forms::Open(QStringLiteral("frmOptions"), request, Form::Modal, MainWindow());
+  forms::Open(kPCSetup, request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 
@@ -259,7 +266,7 @@ void frmConfig::cmdBackup1_Click() { ShowOptions("cmdBackup1_Click", "Backup"); 
 void frmConfig::cmdPrinter1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdPrinter1_Click");
-  forms::Show(QStringLiteral("frmConfigPrint"));
+  forms::Show(QString::fromLatin1(frmConfigPrint::kName));
 }
 
 void frmConfig::cmdBackup2_Click() { configurator::NothingToCheck(host_, true); }

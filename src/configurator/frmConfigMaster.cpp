@@ -22,8 +22,12 @@
 #include "quality/TableChecks.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "import/frmImport1.h"
 
 namespace {
+// The master tables' editors, above this folder.
+constexpr forms::WindowName<forms::TableRequest> kCustomerEditor{"frmEditCust"};
+constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
 
 constexpr int kHintWindow = 110;
 
@@ -41,7 +45,7 @@ void FitCaption(QPushButton* b, QLabel* beside) {
   if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
 }
 
-QWidget* MainWindow() { return forms::Find(QStringLiteral("frmMain1")); }
+QWidget* MainWindow() { return forms::Find(forms::kMainWindow.Name()); }
 
 void Tell(const QString& text) {
   vbmsg::MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
@@ -178,7 +182,7 @@ void frmConfigMaster::cboSrch_Click() {
   if (vbmsg::MsgBox(LoadResString(question), vbmsg::vbYesNo + vbmsg::vbQuestion, LoadResString(101)) != vbmsg::vbYes)
     return;
   // An open editor of the table would write its stale key back later.
-  const QString editor = IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem");
+  const QString editor = (IsCustomers() ? kCustomerEditor : kItemEditor).Name();
   forms::Unload(editor);
   const QString choice = cboSrch->currentText();
   const QString path = DBFPath + master_.table;
@@ -207,7 +211,7 @@ void frmConfigMaster::cmdImport_Click() {
   request.FromConfigurator = true;
   (IsCustomers() ? request.ImportCustOnly : request.ImportItemOnly) = true;
   request.EditTemplateMode = true;
-  forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, MainWindow());
+  forms::Open<frmImport1>(request, Form::Modal, MainWindow());
   if (hold.Alive()) BringToFront(this);
 }
 
@@ -215,9 +219,9 @@ void frmConfigMaster::cmdEdit_Click() {
   using namespace basCommon;
   Trace("cmdEdit_Click");
   forms::TableRequest request =
-      forms::RequestFor(IsCustomers() ? &forms::TableRequest::TblCust : &forms::TableRequest::TblItem);
+      forms::RequestFor(IsCustomers() ? forms::Table::Cust : forms::Table::Item);
   request.FromConfigurator = true;
-  forms::Open(IsCustomers() ? QStringLiteral("frmEditCust") : QStringLiteral("frmEditItem"), request);
+  forms::Open(IsCustomers() ? kCustomerEditor : kItemEditor, request);
 }
 
 void frmConfigMaster::cmdQC_Click() {

@@ -26,6 +26,9 @@
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
+#include "export/frmExport1.h"
+#include "hotsync/frmUploadSelect.h"
+#include "import/frmConvert.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ constexpr int kCellPadX = 8;
 constexpr int kCellPadY = 4;
 
 constexpr basCommon::FormTrace Trace{"frmConfigMsg"};
+// The grid viewer, above this folder, shows a table row's records.
+constexpr forms::WindowName<forms::TableRequest> kGridViewer{"frmViewGrid"};
 
 frmConfigMsg::ScreenOpener& Opener() {
   static frmConfigMsg::ScreenOpener opener;
@@ -46,7 +51,7 @@ void OpenScreen(const QString& name, Form::ShowMode mode, std::any request) {
     Opener()(name, mode, request);
     return;
   }
-  forms::Open(name, std::move(request), mode, mode == Form::Modal ? forms::Find(QStringLiteral("frmMain1")) : nullptr);
+  forms::Open(name, std::move(request), mode, mode == Form::Modal ? forms::Find(forms::kMainWindow.Name()) : nullptr);
 }
 
 template <class R>
@@ -59,10 +64,10 @@ std::any Repair(const QString& target) {
 
 // The request of the screen that mends a template row's template target.
 std::any RepairRequest(const QString& screen, const QString& target) {
-  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String("frmUploadSelect"))
+  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String(frmUploadSelect::kName))
     return Repair<forms::TemplateRequest>(target);
-  if (screen == QLatin1String("frmConvert")) return Repair<forms::ImportRequest>(target);
-  if (screen == QLatin1String("frmExport1")) return Repair<forms::ExportRequest>(target);
+  if (screen == QLatin1String(frmConvert::kName)) return Repair<forms::ImportRequest>(target);
+  if (screen == QLatin1String(frmExport1::kName)) return Repair<forms::ExportRequest>(target);
   if (screen == QLatin1String("frmOptions")) return Repair<forms::OptionsRequest>(target);
   return {};
 }
@@ -70,13 +75,13 @@ std::any RepairRequest(const QString& screen, const QString& target) {
 // The five tables a row can name, with their flags, in View's order.
 struct TableRow {
   const char* file;
-  forms::TableFlag flag;
+  forms::Table flag;
 };
 QList<TableRow> TableRows() {
   using forms::TableRequest;
-  return {{"KEMCUST.DBF", &TableRequest::TblCust}, {"KEMITEM.DBF", &TableRequest::TblItem},
-          {"KEMSTAX.DBF", &TableRequest::TblStax}, {"KEMPAY.DBF", &TableRequest::TblPayments},
-          {"KEMLINK.DBF", &TableRequest::TblLinks}};
+  return {{"KEMCUST.DBF", forms::Table::Cust}, {"KEMITEM.DBF", forms::Table::Item},
+          {"KEMSTAX.DBF", forms::Table::Stax}, {"KEMPAY.DBF", forms::Table::Payments},
+          {"KEMLINK.DBF", forms::Table::Links}};
 }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -253,7 +258,7 @@ void frmConfigMsg::cmdView_Click() {
   const QString targets = FG1->CellText(row, 7);
   forms::TableRequest request;
   for (const TableRow& t : TableRows())
-    if (Same(source, DBFPath + QLatin1String(t.file))) request.*t.flag = true;
+    if (Same(source, DBFPath + QLatin1String(t.file))) request.table = t.flag;
 
   FormHold hold(this);
   auto walk = [&](const std::function<QString(const QString&)>& screenOf) {
@@ -273,11 +278,11 @@ void frmConfigMsg::cmdView_Click() {
       return QString();
     });
   } else if (Same(source, QStringLiteral("Upload"))) {
-    walk(fixed("frmUploadSelect"));
+    walk(fixed(frmUploadSelect::kName));
   } else if (Same(source, QStringLiteral("Import"))) {
-    walk(fixed("frmConvert"));
+    walk(fixed(frmConvert::kName));
   } else if (Same(source, QStringLiteral("Export"))) {
-    walk(fixed("frmExport1"));
+    walk(fixed(frmExport1::kName));
   } else if (Same(source, QStringLiteral("QuickButtons")) || Same(source, QStringLiteral("Unattended"))) {
     walk(fixed("frmOptions"));
   } else {
@@ -285,7 +290,7 @@ void frmConfigMsg::cmdView_Click() {
     request.QCViewTarget = targets;
     request.QCViewField = FG1->CellText(row, 8);
     request.QCViewLevel = FG1->CellText(row, 1);
-    OpenScreen(QStringLiteral("frmViewGrid"), Form::Modeless, request);
+    OpenScreen(kGridViewer.Name(), Form::Modeless, request);
   }
 }
 

@@ -31,8 +31,8 @@ const frmConfigSmall::Layout kPrint{
     58002,
     58009,
     "Printers.htm",
-    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, &forms::TableRequest::TblCompany, "frmCompany"},
-     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, &forms::TableRequest::TblPrinter, "frmPrinter"}}};
+    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, forms::Table::Company, {"frmCompany"}},
+     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, forms::Table::Printer, {"frmPrinter"}}}};
 
 const frmConfigSmall::Layout kSTax{
     "frmConfigSTax",
@@ -41,8 +41,8 @@ const frmConfigSmall::Layout kSTax{
     58202,
     58209,
     "Sales_Tax.htm",
-    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, &forms::TableRequest::TblStax, "frmEditSTax"},
-     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, &forms::TableRequest::TblCust, "frmEditCust"}}};
+    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, forms::Table::Stax, {"frmEditSTax"}},
+     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, forms::Table::Cust, {"frmEditCust"}}}};
 
 // A caption wider than its button widens the button; the label beside it
 // moves along and keeps its right edge.
@@ -121,7 +121,7 @@ void frmConfigSmall::OpenEditor(int row) {
   const EditorRow& r = layout_.rows[row];
   basCommon::TraceProc(QLatin1String(layout_.traceName) + QLatin1Char(':') + QLatin1String(r.button) +
                        QStringLiteral("_Click"));
-  forms::Open(QLatin1String(r.editor), forms::RequestFor(r.flag));
+  forms::Open(r.editor, forms::RequestFor(r.flag));
 }
 
 void frmConfigSmall::ReturnToPage3() {

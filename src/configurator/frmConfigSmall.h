@@ -28,8 +28,8 @@ class frmConfigSmall : public Form {
     int labelTag;
     int labelLeft, labelWidth;
     int hint;
-    forms::TableFlag flag;
-    const char* editor;
+    forms::Table flag;
+    forms::WindowName<forms::TableRequest> editor;  // above this folder
   };
   struct Layout {
     const char* name;

@@ -16,6 +16,7 @@
 #include "shell/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
+#include "viewing/frmViewGrid.h"
 
 namespace editing {
 
@@ -47,7 +48,7 @@ void CancelEditor(Form& editor, RecordTable& table, bool refreshSummary) {
 
 void ViewFromEditor(Form& editor, RecordTable& table, forms::TableRequest request) {
   request.StartRecord = LeaveTableForView(table);
-  forms::Open(QStringLiteral("frmViewGrid"), request);
+  forms::Open<frmViewGrid>(request);
   editor.Unload();
 }
 

@@ -5,7 +5,7 @@
 // publishes the search choices in CustSearchBy and ItemSearchBy.
 //
 // Opened modeless from the main window's Edit menu and the viewers' Edit
-// buttons (TblSetup set). At every start the start-up loads it unseen with
+// buttons (the setup table). At every start the start-up loads it unseen with
 // editing::BeginSilentSetupLoad: the load then runs OK itself, so that the record
 // holds list texts and both variables are known, and leaves the window
 // loaded for the start-up to unload.

@@ -127,7 +127,7 @@ void frmChgLink::Report() { editing::ReportTableError(table_); }
 
 void frmChgLink::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   CenterOnScreen();
   editing::PlaceEditor(this, false, 0);
   LoadTagCaptions();
@@ -283,5 +283,5 @@ void frmChgLink::Form_Unload(int&) {
   forms::EndChildWait();
   SFLink->Enabled = false;
   editing::LeaveTable(table_);
-  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QStringLiteral("frmMainSync"))) forms::Load(QStringLiteral("frmMainSync"));
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(forms::kMainSyncWindow.Name())) forms::Load(forms::kMainSyncWindow);
 }

@@ -14,7 +14,7 @@
 //
 // Opened modeless from the main window's Links menu and handheld buttons
 // (StartRecord at the button's index), the Configurator, the install
-// window, the Quick Start guide and the viewers, on a table request of TblLinks.
+// window, the Quick Start guide and the viewers, on a table request of the links table.
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
@@ -34,6 +34,7 @@ class frmChgLink : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmChgLink";
+  using Request = forms::TableRequest;
   frmChgLink();
 
   QGroupBox* frLinkField = nullptr;

@@ -4,7 +4,7 @@
 // load sets CompanyName to the shown name trimmed; OK stores every box
 // trimmed and sets CompanyName to the name box as typed. Opened modeless
 // from the main window's Edit menu, the viewers, the Configurator and the
-// Quick Start guide, with TblCompany set.
+// Quick Start guide, on the company table.
 #include <QList>
 
 #include "editing/frmOneRecord.h"

@@ -14,6 +14,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
 
@@ -63,7 +64,7 @@ void frmOneRecord::ReportTableError() {
 
 void frmOneRecord::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   CenterOnScreen();
   editing::PlaceEditor(this, false, frame_.lowTop);
   LoadTagCaptions();
@@ -92,7 +93,7 @@ void frmOneRecord::cmdCancel_Click() {
 void frmOneRecord::cmdView_Click() {
   Trace("cmdView_Click");
   table_.Close();
-  forms::Open(QStringLiteral("frmViewGrid"), request_);
+  forms::Open<frmViewGrid>(request_);
   Unload();
 }
 

@@ -22,6 +22,7 @@ class HintBox;
 class frmOneRecord : public Form {
   Q_OBJECT
  public:
+  using Request = forms::TableRequest;  // the windows built on this frame take it
   struct Frame {
     const char* name;
     int captionTag;

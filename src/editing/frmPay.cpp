@@ -109,7 +109,7 @@ void frmPay::Report() { editing::ReportTableError(table_); }
 
 void frmPay::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   FitWidthToControls();
   FitHeightToControls();
   CenterOnScreen();

@@ -8,7 +8,7 @@
 // blank record, which goes again, like a record that Add appended, when the
 // window closes without writing it. Opened modeless from the main window's
 // Edit menu, the Configurator, the Quick Start guide and the viewers, with
-// a table request of TblPayments and StartRecord at the record to show.
+// a table request of the payments table and StartRecord at the record to show.
 #include "editing/RecordTable.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
@@ -28,6 +28,7 @@ class frmPay : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmPay";
+  using Request = forms::TableRequest;
   frmPay();
 
   QLabel *lblPayCode = nullptr, *lblPayRef = nullptr, *lblPayCDesc = nullptr, *lblPayCDet = nullptr;

@@ -6,7 +6,7 @@
 // choice enable the settings that apply to them; OK steers a Datecs printer
 // to the continuous format before it writes the ten fields. Opened modeless
 // from the main window's Edit menu, the viewers, the Configurator and the
-// Quick Start guide, with TblPrinter set.
+// Quick Start guide, on the printer table.
 #include "editing/frmOneRecord.h"
 
 class QComboBox;

@@ -184,7 +184,7 @@ void frmRecordEditor::SizeBoxes() {
 
 void frmRecordEditor::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   FillingLookup = -1;
   editing::PlaceEditor(this, true);
   LoadTagCaptions();

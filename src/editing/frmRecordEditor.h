@@ -32,6 +32,7 @@ class HintBox;
 class frmRecordEditor : public Form {
   Q_OBJECT
  public:
+  using Request = forms::TableRequest;  // the windows built on this frame take it
   static constexpr int kBoundList = -1;  // the row of the bound drop-down list
   struct Row {
     int labelTag;

@@ -24,6 +24,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "import/frmConvert.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ frmExport1::~frmExport1() = default;
 void frmExport1::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::ExportRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   int left = (screen::Width() - Width()) / 2;
   int top = int((screen::Height() - Height()) * 0.8 / 2);
   if (left + Width() > screen::Width()) left = screen::Width() - Width();
@@ -437,7 +438,7 @@ void frmExport1::chkSort_Click() {
 
 void frmExport1::cmdCancel_Click() {
   Trace("cmdCancel_Click");
-  forms::Unload(QStringLiteral("frmConvert"));
+  forms::Unload(QString::fromLatin1(frmConvert::kName));
   Unload();
 }
 

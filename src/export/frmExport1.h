@@ -34,6 +34,7 @@ class frmExport1 : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmExport1";
+  using Request = forms::ExportRequest;
   frmExport1();
   ~frmExport1() override;
 
@@ -111,7 +112,7 @@ class frmExport1 : public Form {
   static void SetInputBox(InputBox box);
 
   // What the window was opened on (taken while it loads).
-  const forms::ExportRequest& Request() const { return request_; }
+  const forms::ExportRequest& OpenedOn() const { return request_; }
 
  protected:
   void Form_Load() override;

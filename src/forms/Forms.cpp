@@ -25,11 +25,13 @@ namespace {
 struct Registration {
   QString name;  // as registered
   forms::Factory factory;
+  forms::Takes takes;
 };
 
 struct Registry {
   QHash<QString, Registration> factories;  // by lower-case name
   QList<forms::RegistrationWatch*> watches;
+  QList<forms::RequestWatch*> requestWatches;
   QList<QPointer<Form>> loaded;              // in load order
   QHash<int, QString> waits;                 // open waits: token -> child name
   int nextToken = 1;
@@ -70,18 +72,41 @@ Form* LoadFormInstance(const QString& name, const std::function<Form*()>& factor
 
 namespace forms {
 
-bool Register(const QString& name, Factory factory) {
+bool Register(const QString& name, Factory factory, Takes takes) {
   const QString key = Key(name);
   for (RegistrationWatch* w : R().watches) {
     ++w->counts_[key];
     if (!w->names_.contains(key)) w->names_.insert(key, name);
   }
   const bool fresh = !R().factories.contains(key);
-  R().factories.insert(key, Registration{name, std::move(factory)});
+  R().factories.insert(key, Registration{name, std::move(factory), takes});
   return fresh;
 }
 
 bool IsRegistered(const QString& name) { return R().factories.contains(Key(name)); }
+
+std::type_index RequestTypeOf(const QString& name) {
+  auto it = R().factories.constFind(Key(name));
+  return it == R().factories.constEnd() ? std::type_index(typeid(void)) : it->takes.type;
+}
+
+std::any EmptyRequestOf(const QString& name) {
+  auto it = R().factories.constFind(Key(name));
+  if (it == R().factories.constEnd() || !it->takes.empty) return {};
+  return it->takes.empty();
+}
+
+struct RequestNotes {
+  static void Refused(const QString& name) {
+    for (RequestWatch* w : R().requestWatches) w->refused_ << name;
+  }
+  static void Untaken(const QString& name) {
+    for (RequestWatch* w : R().requestWatches) w->untaken_ << name;
+  }
+};
+
+RequestWatch::RequestWatch() { R().requestWatches.append(this); }
+RequestWatch::~RequestWatch() { R().requestWatches.removeAll(this); }
 
 QStringList RegisteredNames() {
   QStringList out;
@@ -130,15 +155,46 @@ QHash<QString, std::any>& Pending() {
 // The request waits only while its window loads: one not taken then is
 // dropped, so that no later load reads it.
 struct PendingRequest {
-  PendingRequest(const QString& name, std::any request) : key(Key(name)) { Pending().insert(key, std::move(request)); }
-  ~PendingRequest() { Pending().remove(key); }
+  PendingRequest(const QString& name, std::any request) : name(name), key(Key(name)) {
+    Pending().insert(key, std::move(request));
+  }
+  ~PendingRequest() {
+    if (Pending().remove(key) > 0) RequestNotes::Untaken(name);
+  }
+  QString name;
   QString key;
 };
+
+QString TypeText(const std::type_index& t) {
+  if (t == std::type_index(typeid(void))) return QStringLiteral("no request");
+  return QString::fromLatin1(t.name());
+}
+
+// False, with an error in the log, for a request of a type the window does
+// not take.
+bool Accepts(const QString& name, const std::any& request) {
+  if (!request.has_value()) return true;
+  auto it = R().factories.constFind(Key(name));
+  if (it == R().factories.constEnd()) return true;  // nothing to open anyway
+  const std::type_index takes = it->takes.type;
+  if (takes == std::type_index(typeid(AnyRequest)) || takes == std::type_index(request.type())) return true;
+  qCritical("forms: %s takes %s, not a request of type %s: the window is not opened", qPrintable(name),
+            qPrintable(TypeText(takes)), request.type().name());
+  RequestNotes::Refused(name);
+  return false;
+}
 }  // namespace
 
 Form* Load(const QString& name, std::any request) {
+  if (!Accepts(name, request)) return nullptr;
+  if (!request.has_value()) return Load(name);
   PendingRequest pending(name, std::move(request));
   return Load(name);
+}
+
+void RequestTypeFault(const QString& name, const std::type_info& takes, const std::type_info& handed) {
+  qFatal("forms: %s takes a request of type %s and was handed one of type %s", qPrintable(name), takes.name(),
+         handed.name());
 }
 
 void Open(const QString& name, std::any request, Form::ShowMode mode, QWidget* owner) {

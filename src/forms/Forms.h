@@ -23,32 +23,82 @@
 //   };
 // and register it once, in the subsystem's registration function:
 //   forms::Register<frmHHStatus>();
+// A window opened on something says what it takes (using Request =
+// NoteRequest;) and takes it first thing in its Form_Load
+// (request_ = forms::TakeRequest<Request>(Name());).
 //
-// Registration: one factory per window name. The program registers each of
-// its windows once; a test may register its own window under a name later,
-// which replaces the one before.
-// Then anyone opens it by type or by name:
+// Registration: one factory per window name, with the type of the request
+// the window takes. The program registers each of its windows once; a test
+// may register its own window under a name later, which replaces the one
+// before.
+// Then anyone opens it by type, the request checked by the compiler:
+//   forms::Open<frmNotes>(NoteRequest{row, false});
 //   forms::Load<frmHHStatus>()->Show(Form::Modal, owner);
-//   forms::Show(QStringLiteral("frmHHStatus"));
+// and a folder below the window, which cannot include it, by a name it
+// declares once with the request the window takes:
+//   inline constexpr forms::WindowName<forms::TableRequest> kGridViewer{"frmViewGrid"};
+//   forms::Open(kGridViewer, request);
+// An open by name whose request is not of the type the window takes is a
+// fault of the program: it is refused, with an error in the log, and the
+// window does not open (forms::RequestWatch shows it to a test).
 #include <QDialog>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <any>
 #include <functional>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 
 class QAbstractButton;
 class Form;
 
 namespace forms {
+// The request a window class takes: its Request, void when it has none.
+template <class W>
+struct RequestOfWindow {
+  using type = void;
+};
+template <class W>
+  requires requires { typename W::Request; }
+struct RequestOfWindow<W> {
+  using type = typename W::Request;
+};
+template <class W>
+using RequestOf = typename RequestOfWindow<W>::type;
+
+// What a test's stand-in registered by name takes: a request of any type,
+// unchecked, so that it can record what an opener hands it.
+struct AnyRequest {};
+
+// What a registered window takes: the request's type (void: none) and how
+// to make an empty one.
+struct Takes {
+  std::type_index type = typeid(AnyRequest);
+  std::any (*empty)() = nullptr;
+};
+template <class R>
+Takes TakesRequest() {
+  if constexpr (std::is_void_v<R> || std::is_same_v<R, AnyRequest>)
+    return Takes{typeid(R), nullptr};
+  else
+    return Takes{typeid(R), [] { return std::any(R{}); }};
+}
+
 using Factory = std::function<Form*()>;
 // False when the name was registered already (the new factory replaces it).
-bool Register(const QString& name, Factory factory);
+bool Register(const QString& name, Factory factory, Takes takes = {});
 template <class T>
 bool Register() {
-  return Register(QString::fromLatin1(T::kName), [] { return new T; });
+  return Register(QString::fromLatin1(T::kName), [] { return new T; }, TakesRequest<RequestOf<T>>());
 }
 bool IsRegistered(const QString& name);
+// The type of request the window registered under name takes: void for
+// none (or no such window), AnyRequest for a stand-in registered by name.
+std::type_index RequestTypeOf(const QString& name);
+// An empty request of the type that window takes; empty when it takes none.
+std::any EmptyRequestOf(const QString& name);
 // Every registered window name, sorted (case ignored).
 QStringList RegisteredNames();
 
@@ -65,10 +115,42 @@ class RegistrationWatch {
   QStringList Repeated() const;
 
  private:
-  friend bool Register(const QString&, Factory);
+  friend bool Register(const QString&, Factory, Takes);
   QHash<QString, int> counts_;  // by lower-case name
   QHash<QString, QString> names_;  // as registered first
 };
+
+// Notes, while it lives, the opens refused for a request of a type their
+// window does not take, and the requests a window was handed but did not
+// take while it loaded.
+class RequestWatch {
+ public:
+  RequestWatch();
+  ~RequestWatch();
+  RequestWatch(const RequestWatch&) = delete;
+  RequestWatch& operator=(const RequestWatch&) = delete;
+  // The window names, in the order it happened.
+  const QStringList& Refused() const { return refused_; }
+  const QStringList& Untaken() const { return untaken_; }
+
+ private:
+  friend struct RequestNotes;
+  QStringList refused_;
+  QStringList untaken_;
+};
+
+// A window a folder below it opens by name (it cannot include the window):
+// its name and the type of request it takes (void: none), declared once in
+// that folder.
+template <class R>
+struct WindowName {
+  const char* name;
+  QString Name() const { return QString::fromLatin1(name); }
+};
+// The main window and the HotSync engine window, which take no request,
+// for the folders below them.
+inline constexpr WindowName<void> kMainWindow{"frmMain1"};
+inline constexpr WindowName<void> kMainSyncWindow{"frmMainSync"};
 }  // namespace forms
 
 class Form : public QDialog {
@@ -188,27 +270,68 @@ T* Find() {
   return qobject_cast<T*>(Find(QString::fromLatin1(T::kName)));
 }
 void Show(const QString& name, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
-// Open requests: what a window is opened on (a table and its record, ...),
-// handed to it by name so that an opener need not know its type. The
-// window takes it in its Form_Load (TakeRequest); a window loaded already
-// keeps what it was opened on. A request not taken while the window loads
-// is dropped.
+// Open requests: what a window is opened on (a table and its record, ...).
+// The window takes it in its Form_Load (TakeRequest); a window loaded
+// already keeps what it was opened on. A request not taken while the window
+// loads is dropped. An empty std::any is no request.
+// By name: the request must be of the type the window registered with (a
+// stand-in registered by name takes any); any other is refused (logged, no
+// window, nullptr).
 Form* Load(const QString& name, std::any request);
 void Open(const QString& name, std::any request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
-std::any TakeRequestAny(const QString& name);
-template <class T>
-T* Load(std::any request) {
+// By type: the request is the window's Request, or the call does not
+// compile. Load registers the window when nothing is registered under its
+// name, as Load<T>() does. Open opens what is registered under the
+// window's name (the program's window, or a test's stand-in for it) and
+// nothing when nothing is: it needs the window's header only, not its
+// library.
+template <class T, class R>
+T* Load(R&& request) {
+  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
+  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
   const QString name = QString::fromLatin1(T::kName);
   if (!IsRegistered(name)) Register<T>();
-  return qobject_cast<T*>(Load(name, std::move(request)));
+  return qobject_cast<T*>(Load(name, std::any(std::forward<R>(request))));
 }
-// The request handed to the window of that name, or R's default when there
-// is none of that type.
+template <class T, class R>
+void Open(R&& request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
+  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
+  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
+  if (Form* f = Load(QString::fromLatin1(T::kName), std::any(std::forward<R>(request)))) f->Show(mode, owner);
+}
+// By a declared name: the request is the one the name declares, or the
+// call does not compile; the registry then checks the window takes it.
+template <class R>
+Form* Load(WindowName<R> window) {
+  return Load(window.Name());
+}
+template <class R, class A>
+  requires std::is_same_v<std::remove_cvref_t<A>, R>
+Form* Load(WindowName<R> window, A&& request) {
+  return Load(window.Name(), std::any(std::forward<A>(request)));
+}
+template <class R>
+void Open(WindowName<R> window, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
+  if (Form* f = Load(window)) f->Show(mode, owner);
+}
+template <class R, class A>
+  requires std::is_same_v<std::remove_cvref_t<A>, R>
+void Open(WindowName<R> window, A&& request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
+  if (Form* f = Load(window, std::forward<A>(request))) f->Show(mode, owner);
+}
+std::any TakeRequestAny(const QString& name);
+// Stops the program: a window found a request of another type than the one
+// it takes. The open refuses such a request for a window registered with
+// its type, so reaching this is a fault in the program.
+[[noreturn]] void RequestTypeFault(const QString& name, const std::type_info& takes, const std::type_info& handed);
+// The request handed to the window of that name; R's default when it was
+// opened without one.
 template <class R>
 R TakeRequest(const QString& name) {
   const std::any a = TakeRequestAny(name);
+  if (!a.has_value()) return R{};
   if (const R* r = std::any_cast<R>(&a)) return *r;
-  return R{};
+  RequestTypeFault(name, typeid(R), a.type());
 }
 void Hide(const QString& name);
 // Unloading a window that is not loaded does nothing (true).

@@ -103,7 +103,7 @@ bool TemplateWindow::DropChosenEntry(const QString& name) {
 }
 
 void TemplateWindow::LoadMainSyncWhenGone() {
-  constexpr char kMainSync[] = "frmMainSync";
+  constexpr const char* kMainSync = forms::kMainSyncWindow.name;
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
     forms::Load(QLatin1String(kMainSync));
 }

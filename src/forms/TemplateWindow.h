@@ -21,6 +21,7 @@ class QPushButton;
 class TemplateWindow : public Form {
   Q_OBJECT
  public:
+  using Request = forms::TemplateRequest;  // the windows built on this frame take it
   // The caption string ids of the frame's controls.
   struct Captions {
     int settings, save, remove, tables, selectAll, clear, ok, cancel;
@@ -42,7 +43,7 @@ class TemplateWindow : public Form {
   void SetBoxes(const QList<int>& values);
 
   // What the window was opened on (taken while it loads).
-  const forms::TemplateRequest& Request() const { return request_; }
+  const forms::TemplateRequest& OpenedOn() const { return request_; }
 
   virtual void cboSettings_Click() = 0;
   virtual void cmdDelete_Click() = 0;
@@ -80,7 +81,7 @@ class TemplateWindow : public Form {
 
   // Takes the window's open request; every window calls it first thing in
   // its load.
-  void TakeRequest() { request_ = forms::TakeRequest<forms::TemplateRequest>(Name()); }
+  void TakeRequest() { request_ = forms::TakeRequest<Request>(Name()); }
 
   QList<QCheckBox*> boxes_;  // template order
   forms::TemplateRequest request_;

@@ -126,7 +126,7 @@ qint16 MessageFormAsk(const QString& question, int yesId, int noId, const QStrin
   m->lblHelpURL->setText(helpTopic);
   // The box belongs to the window that asks: it comes and goes with it.
   if (!owner) owner = vbmsg::BoxOwner();
-  if (!owner) owner = forms::Find(QStringLiteral("frmMain1"));
+  if (!owner) owner = forms::Find(forms::kMainWindow.Name());
   m->Show(Form::Modal, owner);
   return forms::State().MsgAnswerYes ? -1 : 0;
 }

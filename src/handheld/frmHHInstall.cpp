@@ -55,7 +55,9 @@
 
 namespace {
 
-constexpr char kMainSync[] = "frmMainSync";
+constexpr const char* kMainSync = forms::kMainSyncWindow.name;
+// The links editor, above this folder.
+constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
 constexpr int kResUserGone = 26050;       // %1 the user
 constexpr int kResWrongHotSync = 26051;   // %1 the user
 constexpr int kResQueueFailed = 26052;    // %1 the files
@@ -341,7 +343,7 @@ QString frmHHInstall::Proc(const char* name) const { return QStringLiteral("frmH
 void frmHHInstall::Form_Load() {
   using namespace basCommon;
   TraceProc(Proc("Form_Load"));
-  demoInstall_ = forms::TakeRequest<InstallRequest>(Name()).DemoInstall;
+  demoInstall_ = forms::TakeRequest<Request>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
@@ -502,7 +504,7 @@ void frmHHInstall::cmdReset_Click() {
 void frmHHInstall::cmdLinks_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdLinks_Click"));
-  if (!ModalWait(this, QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks))) return;
+  if (!ModalWait(this, kLinksEditor.Name(), forms::RequestFor(forms::Table::Links))) return;
   LoadUsers();
   GetList();
   GetHHBricksInst(cmdHHHSID, imgHHStatus);

@@ -37,6 +37,7 @@ class frmHHInstall : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmHHInstall";
+  using Request = InstallRequest;
   frmHHInstall();
   ~frmHHInstall() override;
 

@@ -31,7 +31,7 @@ namespace {
 
 using HandheldTemplate::Kind;
 
-constexpr char kMainSync[] = "frmMainSync";
+constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 constexpr char kConfig[] = "frmConfig";
 constexpr char kQuickStart5[] = "frmQuickStart5";
 constexpr int kResNoTemplate = 28155;  // %1 the name

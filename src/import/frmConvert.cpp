@@ -95,7 +95,7 @@ QString frmConvert::SelectedFile() const {
 void frmConvert::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::ImportRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   if (request_.FromMainMenu)
     Move((screen::Width() - Width()) / 2, int((screen::Height() - Height()) * 0.8 / 2));
   else
@@ -144,7 +144,7 @@ void frmConvert::cmdOK_Click() {
       f->Show(Form::Modeless);
       basCommon::BringToFront(f);
     } else {
-      forms::Open(QString::fromLatin1(frmImport1::kName), request_);
+      forms::Open<frmImport1>(request_);
     }
     return;
   }

@@ -21,6 +21,7 @@ class frmConvert : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmConvert";
+  using Request = forms::ImportRequest;
   frmConvert();
 
   QGroupBox* frTables = nullptr;
@@ -45,7 +46,7 @@ class frmConvert : public Form {
   void cmdHelp_Click();
 
   // What the window was opened on (taken while it loads).
-  const forms::ImportRequest& Request() const { return request_; }
+  const forms::ImportRequest& OpenedOn() const { return request_; }
 
  protected:
   void Form_Load() override;

@@ -303,7 +303,7 @@ bool frmImport1::GuessDelimiter() {
 void frmImport1::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::ImportRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   Move((screen::Width() - Width()) / 2, int((screen::Height() - Height()) * 0.8 / 2));
   KeepOnScreen(this);
   LoadTagCaptions();

@@ -39,6 +39,7 @@ class frmImport1 : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmImport1";
+  using Request = forms::ImportRequest;
   frmImport1();
   ~frmImport1() override;
 
@@ -90,7 +91,7 @@ class frmImport1 : public Form {
 
   bool EditMode() const;
   // What the window was opened on (taken while it loads).
-  const forms::ImportRequest& Request() const { return request_; }
+  const forms::ImportRequest& OpenedOn() const { return request_; }
 
   void cboSettings_Click();
   void cmdSaveSettings_Click();

@@ -1,5 +1,5 @@
 #pragma once
-// The grid viewer's restore mode ("Restore Orders", TblRestore): the list
+// The grid viewer's restore mode ("Restore Orders", Table::Restore): the list
 // of the backups (one row per backup folder, newest first, under two
 // heading rows), Preview of one backed-up table (the window then becomes
 // the view of that file for the rest of its life; View Records and Edit

@@ -29,7 +29,7 @@ namespace tpl = ClearPCTemplate;
 
 namespace {
 
-constexpr char kMainSync[] = "frmMainSync";
+constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 constexpr int kResHelpText = 28162;
 
 // Strings 28042 and 28043, then, for a backup that could not be made, the

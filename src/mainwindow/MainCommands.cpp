@@ -9,11 +9,39 @@
 #include <vector>
 
 #include "configurator/QualityGate.h"
+#include "configurator/frmConfig.h"
+#include "editing/MasterEditors.h"
+#include "editing/frmChSetup.h"
+#include "editing/frmChgLink.h"
+#include "editing/frmCompany.h"
+#include "editing/frmPay.h"
+#include "editing/frmPrinter.h"
+#include "export/frmExport1.h"
+#include "handheld/frmHHInstall.h"
+#include "handheld/frmTableSelect.h"
+#include "hotsync/frmMainSync.h"
+#include "hotsync/frmUploadSelect.h"
+#include "import/frmConvert.h"
+#include "maintenance/frmTableSelectPC.h"
+#include "quickbuttons/frmOptions.h"
+#include "quickbuttons/frmQBClearPC.h"
+#include "quickbuttons/frmQBDownload.h"
+#include "quickbuttons/frmQBExport.h"
+#include "quickbuttons/frmQBImport.h"
+#include "quickbuttons/frmQBRemote.h"
+#include "quickstart/GuidePages.h"
+#include "support/frmAbout.h"
+#include "support/frmFindNotes.h"
+#include "viewing/frmView.h"
+#include "viewing/frmViewData.h"
+#include "viewing/frmViewGrid.h"
+#include "viewing/frmViewSign.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "shell/HHStatus.h"
 #include "mainwindow/MainHelp.h"
+#include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/ImportRequest.h"
@@ -60,83 +88,83 @@ struct Cmd {
   std::vector<Hand> flags;
   const char* target;
   bool modal = false;
-  forms::TableFlag table = nullptr;  // the table a viewer or editor opens on
+  forms::Table table = forms::Table::None;  // the table a viewer or editor opens on
   std::any request{};                // what another window opens on
 };
 
 const std::vector<Cmd>& Commands() {
   static const std::vector<Cmd> table = {
       // File
-      {"mnuMainImport", Kind::Menu, {Hand::FromMainMenu}, "frmConvert"},
-      {"mnuDownloadSelect", Kind::Menu, {Hand::FromMainMenu}, "frmTableSelectDL"},
-      {"mnuClearSelect", Kind::Menu, {Hand::FromMainMenu}, "frmTableSelectCL"},
-      {"mnuMainUpload", Kind::Menu, {}, "frmUploadSelect"},
-      {"mnuMainExport", Kind::Menu, {}, "frmExport1"},
+      {"mnuMainImport", Kind::Menu, {Hand::FromMainMenu}, frmConvert::kName},
+      {"mnuDownloadSelect", Kind::Menu, {Hand::FromMainMenu}, frmTableSelectDL::kName},
+      {"mnuClearSelect", Kind::Menu, {Hand::FromMainMenu}, frmTableSelectCL::kName},
+      {"mnuMainUpload", Kind::Menu, {}, frmUploadSelect::kName},
+      {"mnuMainExport", Kind::Menu, {}, frmExport1::kName},
       // Edit
-      {"mnuChgComp", Kind::Edit, {}, "frmCompany", false, &TableRequest::TblCompany},
-      {"mnuChgLinks", Kind::Edit, {}, "frmChgLink", false, &TableRequest::TblLinks},
-      {"mnuChgPayments", Kind::Edit, {}, "frmPay", false, &TableRequest::TblPayments},
-      {"mnuChgPrinter", Kind::Edit, {}, "frmPrinter", false, &TableRequest::TblPrinter},
-      {"mnuChgSTax", Kind::Edit, {}, "frmEditSTax", false, &TableRequest::TblStax},
-      {"mnuChgSetup", Kind::Edit, {}, "frmChSetup", false, &TableRequest::TblSetup},
-      {"mnuChgCust", Kind::Edit, {}, "frmEditCust", false, &TableRequest::TblCust},
-      {"mnuChgItems", Kind::Edit, {}, "frmEditItem", false, &TableRequest::TblItem},
+      {"mnuChgComp", Kind::Edit, {}, frmCompany::kName, false, forms::Table::Company},
+      {"mnuChgLinks", Kind::Edit, {}, frmChgLink::kName, false, forms::Table::Links},
+      {"mnuChgPayments", Kind::Edit, {}, frmPay::kName, false, forms::Table::Payments},
+      {"mnuChgPrinter", Kind::Edit, {}, frmPrinter::kName, false, forms::Table::Printer},
+      {"mnuChgSTax", Kind::Edit, {}, frmEditSTax::kName, false, forms::Table::Stax},
+      {"mnuChgSetup", Kind::Edit, {}, frmChSetup::kName, false, forms::Table::Setup},
+      {"mnuChgCust", Kind::Edit, {}, frmEditCust::kName, false, forms::Table::Cust},
+      {"mnuChgItems", Kind::Edit, {}, frmEditItem::kName, false, forms::Table::Item},
       // View
-      {"mnuTblCompany", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblCompany},
-      {"mnuTblLinks", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblLinks},
-      {"mnuTblPayments", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPayments},
-      {"mnuTblPrinter", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPrinter},
-      {"mnuTblStax", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblStax},
-      {"mnuTblSetup", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblSetup},
-      {"mnuTblCust", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblCust},
-      {"mnuTblItem", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblItem},
-      {"mnuTblOrHdr", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdr},
-      {"mnuTblOrLin", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLin},
-      {"mnuViewSign", Kind::View, {}, "frmViewSign", true, &TableRequest::TblOrHdr},
-      {"mnuTblOrHdrAudt", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrHdrAudt},
-      {"mnuTblOrLinAudt", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblOrLinAudt},
-      {"mnuTblHHTotals", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblHHTotals},
-      {"mnuTblBarIn", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblBarIn},
-      {"mnuTblPRN", Kind::View, {Hand::FromMainMenu}, "frmViewData", false, &TableRequest::TblPRN},
-      {"mnuViewTotals", Kind::View, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblPCTotals},
+      {"mnuTblCompany", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Company},
+      {"mnuTblLinks", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Links},
+      {"mnuTblPayments", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Payments},
+      {"mnuTblPrinter", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Printer},
+      {"mnuTblStax", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Stax},
+      {"mnuTblSetup", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Setup},
+      {"mnuTblCust", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Cust},
+      {"mnuTblItem", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Item},
+      {"mnuTblOrHdr", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrHdr},
+      {"mnuTblOrLin", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrLin},
+      {"mnuViewSign", Kind::View, {}, frmViewSign::kName, true},
+      {"mnuTblOrHdrAudt", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrHdrAudt},
+      {"mnuTblOrLinAudt", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrLinAudt},
+      {"mnuTblHHTotals", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::HHTotals},
+      {"mnuTblBarIn", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::BarIn},
+      {"mnuTblPRN", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::PRN},
+      {"mnuViewTotals", Kind::View, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::PCTotals},
       // Tools
-      {"mnuPCSetup", Kind::Menu, {Hand::FromMainMenu}, "frmOptions"},
-      {"mnuClearPCTables", Kind::Menu, {Hand::FromMainMenu, Hand::ClearPCModes}, "frmTableSelectPC"},
-      {"mnuRestore", Kind::View, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
+      {"mnuPCSetup", Kind::Menu, {Hand::FromMainMenu}, frmOptions::kName},
+      {"mnuClearPCTables", Kind::Menu, {Hand::FromMainMenu, Hand::ClearPCModes}, frmTableSelectPC::kName},
+      {"mnuRestore", Kind::View, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Restore},
       {"mnuUpdateReg", Kind::UpdateReg, {}, ""},
-      {"mnuConfig", Kind::Menu, {}, "frmConfig"},
-      {"mnuQC", Kind::QualityCheck, {}, "frmConfig"},
-      {"mnuNotes", Kind::Menu, {}, "frmFindNotes"},
-      {"mnuSetupInitial", Kind::Menu, {}, "frmHHInstall"},
+      {"mnuConfig", Kind::Menu, {}, frmConfig::kName},
+      {"mnuQC", Kind::QualityCheck, {}, frmConfig::kName},
+      {"mnuNotes", Kind::Menu, {}, frmFindNotes::kName},
+      {"mnuSetupInitial", Kind::Menu, {}, frmHHInstall::kName},
       // Help
       {"mnuHelpContents", Kind::HelpMenu, {}, "contents"},
       {"mnuHelpIndex", Kind::HelpMenu, {}, "index"},
       {"mnuHelpSearch", Kind::HelpMenu, {}, "search"},
-      {"mnuMainAbout", Kind::Menu, {}, "frmAbout", true},
+      {"mnuMainAbout", Kind::Menu, {}, frmAbout::kName, true},
       // QuickButtons panel
-      {"lblImportBtn", Kind::Hotspot, {}, "frmQBImport"},
-      {"lblExportBtn", Kind::Hotspot, {}, "frmQBExport"},
-      {"lblPCTables", Kind::Hotspot, {}, "frmView"},
-      {"lblClearPC", Kind::Hotspot, {}, "frmQBClearPC"},
-      {"lblUploadBtn", Kind::Hotspot, {}, "frmQBUpload"},
-      {"lblDownloadBtn", Kind::Hotspot, {}, "frmQBDownload"},
-      {"lblUA", Kind::Unattended, {}, "frmQBRemote"},
+      {"lblImportBtn", Kind::Hotspot, {}, frmQBImport::kName},
+      {"lblExportBtn", Kind::Hotspot, {}, frmQBExport::kName},
+      {"lblPCTables", Kind::Hotspot, {}, frmView::kName},
+      {"lblClearPC", Kind::Hotspot, {}, frmQBClearPC::kName},
+      {"lblUploadBtn", Kind::Hotspot, {}, frmQBUpload::kName},
+      {"lblDownloadBtn", Kind::Hotspot, {}, frmQBDownload::kName},
+      {"lblUA", Kind::Unattended, {}, frmQBRemote::kName},
       // Tools panel: Tools page
       {"lblUpdateHSUsers", Kind::Delegate, {}, "mnuUpdateReg"},
       {"lblConfigurator", Kind::Delegate, {}, "mnuConfig"},
       {"lblInstallHH", Kind::DelegateQuiet, {}, "mnuSetupInitial"},
       {"lblNotes", Kind::Delegate, {}, "mnuNotes"},
-      {"lblRestore", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblRestore},
+      {"lblRestore", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Restore},
       {"lblPurgeBU", Kind::Delegate, {}, "mnuClearPCTables"},
       {"lblSetupPC", Kind::Delegate, {}, "mnuPCSetup"},
       {"lblQC", Kind::Delegate, {}, "mnuQC"},
       // System Summary page
-      {"lblSysCust", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblCust},
-      {"lblSysItems", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblItem},
-      {"lblSysOrders", Kind::TableHotspot, {Hand::FromMainMenu}, "frmViewGrid", false, &TableRequest::TblOrHdr},
+      {"lblSysCust", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Cust},
+      {"lblSysItems", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Item},
+      {"lblSysOrders", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::OrHdr},
       // QuickStart page
-      {"lblDemoInstall", Kind::Hotspot, {}, "frmHHInstall", false, nullptr, InstallRequest{true}},
-      {"lblHelpCompany", Kind::HelpCompany, {}, "frmQuickStart2"},
+      {"lblDemoInstall", Kind::Hotspot, {}, frmHHInstall::kName, false, forms::Table::None, InstallRequest{true}},
+      {"lblHelpCompany", Kind::HelpCompany, {}, quickstart::frmQuickStart2::kName},
       {"lblHelpOrders", Kind::HelpOrders, {}, "QUICK_START_ENTERING_SALES_ORDERS_.htm"},
       // Help icons of the panel title bars
       {"imgQBHelp", Kind::HelpIcon, {}, "QuickButtons.htm"},
@@ -174,19 +202,19 @@ bool Hands(const Cmd& c, Hand field) { return std::find(c.flags.begin(), c.flags
 // takes none.
 std::any RequestOf(const Cmd& c) {
   const QString name = QLatin1String(c.target);
-  for (const char* w : {"frmTableSelectDL", "frmTableSelectCL", "frmTableSelectPC", "frmUploadSelect"}) {
+  for (const char* w : {frmTableSelectDL::kName, frmTableSelectCL::kName, frmTableSelectPC::kName, frmUploadSelect::kName}) {
     if (name != QLatin1String(w)) continue;
     forms::TemplateRequest r;
     r.FromMainMenu = Hands(c, Hand::FromMainMenu);
     r.SelectClearMode = r.SelectPCMode = Hands(c, Hand::ClearPCModes);
     return r;
   }
-  if (name == QLatin1String("frmOptions")) {
+  if (name == QLatin1String(frmOptions::kName)) {
     forms::OptionsRequest r;
     r.FromMainMenu = Hands(c, Hand::FromMainMenu);
     return r;
   }
-  if (name == QLatin1String("frmConvert")) {
+  if (name == QLatin1String(frmConvert::kName)) {
     forms::ImportRequest r;
     r.FromMainMenu = Hands(c, Hand::FromMainMenu);
     return r;
@@ -198,7 +226,7 @@ void ShowTarget(const Cmd& c, const Env& env) {
   const QString name = QLatin1String(c.target);
   const Form::ShowMode mode = c.modal ? Form::Modal : Form::Modeless;
   QWidget* const owner = c.modal ? env.owner : nullptr;
-  if (c.table) {
+  if (c.table != forms::Table::None) {
     TableRequest request = forms::RequestFor(c.table);
     request.FromMainMenu = Hands(c, Hand::FromMainMenu);
     forms::Open(name, request, mode, owner);
@@ -261,9 +289,9 @@ void StartUnattended(const Cmd& c, const Env& env) {
 }  // namespace
 
 void UnloadForms() {
-  forms::UnloadAllExcept({QStringLiteral("frmMain1"), QStringLiteral("frmMainSync")});
-  if (!forms::IsLoaded(QStringLiteral("frmMainSync")) && forms::IsRegistered(QStringLiteral("frmMainSync")))
-    forms::Load(QStringLiteral("frmMainSync"));
+  const QString mainSync = QString::fromLatin1(frmMainSync::kName);
+  forms::UnloadAllExcept({QString::fromLatin1(frmMain1::kName), mainSync});
+  if (!forms::IsLoaded(mainSync) && forms::IsRegistered(mainSync)) forms::Load(mainSync);
 }
 
 QString ToolsHelpTopic(const QString& page) {

@@ -54,6 +54,8 @@
 #include "editing/EditingState.h"
 #include "mainwindow/MainWindowState.h"
 #include "storage/Trace.h"
+#include "editing/frmChSetup.h"
+#include "quickstart/frmQuickStart.h"
 
 namespace {
 
@@ -889,9 +891,9 @@ bool frmMain1::LoadSteps() {
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
   editing::BeginSilentSetupLoad();
-  forms::Load(QStringLiteral("frmChSetup"));
+  forms::Load(QString::fromLatin1(frmChSetup::kName));
   editing::EndSilentSetupLoad();
-  forms::Unload(QStringLiteral("frmChSetup"));
+  forms::Unload(QString::fromLatin1(frmChSetup::kName));
   if (IsSet(PurgeBackup)) DeleteBackupTables();
   {
     const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
@@ -920,7 +922,7 @@ bool frmMain1::LoadSteps() {
   // The Quick Start guide's start step: the first links record and the
   // handheld status reset, without building the guide's page, which only
   // an operator's request shows. A program without the guide has no step.
-  if (forms::IsRegistered(QStringLiteral("frmQuickStart"))) {
+  if (forms::IsRegistered(QString::fromLatin1(quickstart::frmQuickStart::kName))) {
     SFrmAX40 control;
     if (!quickstart::RunStartStep(control)) return false;
   }

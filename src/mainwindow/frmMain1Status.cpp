@@ -21,12 +21,15 @@
 #include "forms/Forms.h"
 #include "storage/Trace.h"
 #include "viewing/frmViewGrid.h"
+#include "hotsync/frmMainSync.h"
 
 namespace {
 
 // Unloads every window but the main window and the HotSync engine window.
 // Stands for frmMain1.UnloadForms until the form switch is built.
-void UnloadOtherWindows() { forms::UnloadAllExcept({QStringLiteral("frmMain1"), QStringLiteral("frmMainSync")}); }
+void UnloadOtherWindows() {
+  forms::UnloadAllExcept({QString::fromLatin1(frmMain1::kName), QString::fromLatin1(frmMainSync::kName)});
+}
 
 // Holds what the status routines reach the main window by, for as long as
 // the window lives.
@@ -120,7 +123,7 @@ void frmMain1::cmdPCTotals_Click() {
   basCommon::TraceProc(QStringLiteral("frmMain1:cmdPCTotals_Click"));
   UnloadOtherWindows();
   if (!forms::IsRegistered(QString::fromLatin1(frmViewGrid::kName))) forms::Register<frmViewGrid>();
-  forms::Open(QString::fromLatin1(frmViewGrid::kName), forms::RequestFor(&forms::TableRequest::TblPCTotals));
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
 }
 
 void frmMain1::FGTot_MouseMove(int button, int shift, int x, int y) {

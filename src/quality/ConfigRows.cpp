@@ -9,28 +9,43 @@
 
 namespace quality {
 
+namespace {
+// The windows a row opens, above this folder: the Configurator's master and
+// sales tax windows take no request, the editors a table request.
+constexpr forms::WindowName<void> kConfigCust{"frmConfigCust"};
+constexpr forms::WindowName<void> kConfigItem{"frmConfigItem"};
+constexpr forms::WindowName<void> kConfigSTax{"frmConfigSTax"};
+constexpr forms::WindowName<forms::TableRequest> kPaymentsEditor{"frmPay"};
+constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
+constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
+}  // namespace
+
 void Configure(ConfigRow row) {
   using namespace basCommon;
-  struct Step {
+  struct Editor {
     const char* handler;
-    const char* window;
-    forms::TableFlag tableFlag;  // the table the window opens on; none: no table
+    forms::WindowName<forms::TableRequest> window;
+    forms::Table table;
     bool fromConfigurator;
   };
-  Step s{};
+  auto open = [](const char* handler, const auto& window, auto&&... request) {
+    TraceProc(QStringLiteral("frmConfig:") + QLatin1String(handler));
+    if (!quality::State().QCWaiting) UnloadOtherForms(QStringLiteral("frmConfig"));
+    forms::Open(window, request...);
+  };
+  auto edit = [&open](const Editor& e) {
+    forms::TableRequest request = forms::RequestFor(e.table);
+    request.FromConfigurator = e.fromConfigurator;
+    open(e.handler, e.window, request);
+  };
   switch (row) {
-    case ConfigRow::Customers: s = {"cmdCust1_Click", "frmConfigCust", nullptr, true}; break;
-    case ConfigRow::Items: s = {"cmdItems1_Click", "frmConfigItem", nullptr, true}; break;
-    case ConfigRow::SalesTax: s = {"cmdSTax1_Click", "frmConfigSTax", &forms::TableRequest::TblStax, false}; break;
-    case ConfigRow::Payments: s = {"cmdPay1_Click", "frmPay", &forms::TableRequest::TblPayments, true}; break;
-    case ConfigRow::BarCodes: s = {"cmdBarcode1_Click", "frmEditItem", &forms::TableRequest::TblItem, false}; break;
-    case ConfigRow::Links: s = {"cmdLinks1_Click", "frmChgLink", &forms::TableRequest::TblLinks, true}; break;
+    case ConfigRow::Customers: open("cmdCust1_Click", kConfigCust); break;
+    case ConfigRow::Items: open("cmdItems1_Click", kConfigItem); break;
+    case ConfigRow::SalesTax: open("cmdSTax1_Click", kConfigSTax); break;
+    case ConfigRow::Payments: edit({"cmdPay1_Click", kPaymentsEditor, forms::Table::Payments, true}); break;
+    case ConfigRow::BarCodes: edit({"cmdBarcode1_Click", kItemEditor, forms::Table::Item, false}); break;
+    case ConfigRow::Links: edit({"cmdLinks1_Click", kLinksEditor, forms::Table::Links, true}); break;
   }
-  TraceProc(QStringLiteral("frmConfig:") + QLatin1String(s.handler));
-  if (!quality::State().QCWaiting) UnloadOtherForms(QStringLiteral("frmConfig"));
-  forms::TableRequest request = forms::RequestFor(s.tableFlag);
-  request.FromConfigurator = s.fromConfigurator;
-  forms::Open(QLatin1String(s.window), request);
 }
 
 QString RowHint(ConfigRow row, RowButton button) {

@@ -180,7 +180,7 @@ QString frmOptions::HelpTopic() const {
 void frmOptions::Form_Load() {
   using namespace basCommon;
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::OptionsRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();

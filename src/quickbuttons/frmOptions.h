@@ -44,11 +44,12 @@ class frmOptions : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmOptions";
+  using Request = forms::OptionsRequest;
   frmOptions();
   ~frmOptions() override;
 
   // What the window was opened on (taken while it loads).
-  const forms::OptionsRequest& Request() const { return request_; }
+  const forms::OptionsRequest& OpenedOn() const { return request_; }
 
   QTabWidget* SSTab1 = nullptr;
   // Tab 0.

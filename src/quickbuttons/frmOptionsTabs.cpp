@@ -23,6 +23,11 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "export/frmExport1.h"
+#include "import/frmImport1.h"
+#include "handheld/frmTableSelect.h"
+#include "hotsync/frmUploadSelect.h"
+#include "maintenance/frmTableSelectPC.h"
 
 namespace {
 
@@ -222,17 +227,17 @@ bool frmOptions::EditTemplates(const QString& window, bool clearPC) {
 
 void frmOptions::cmdSUUpload_Click() {
   Trace("cmdSUUpload_Click");
-  if (EditTemplates(QStringLiteral("frmUploadSelect"), false)) PopUpload();
+  if (EditTemplates(QString::fromLatin1(frmUploadSelect::kName), false)) PopUpload();
 }
 
 void frmOptions::cmdSUClear_Click() {
   Trace("cmdSUClear_Click");
-  if (EditTemplates(QStringLiteral("frmTableSelectCL"), false)) PopClear();
+  if (EditTemplates(QString::fromLatin1(frmTableSelectCL::kName), false)) PopClear();
 }
 
 void frmOptions::cmdSUDownload_Click() {
   Trace("cmdSUDownload_Click");
-  if (EditTemplates(QStringLiteral("frmTableSelectDL"), false)) PopDownload();
+  if (EditTemplates(QString::fromLatin1(frmTableSelectDL::kName), false)) PopDownload();
 }
 
 // ---- Tab 2: QuickButton activities ----
@@ -356,7 +361,7 @@ void frmOptions::EditSettings(ActivityFrame& f) {
       request.EditTemplateMode = true;
       request.FromConfigurator = request_.FromConfigurator;
       FormHold hold(this);
-      forms::Open(QStringLiteral("frmImport1"), request, Form::Modal, forms::Find(QStringLiteral("frmMain1")));
+      forms::Open<frmImport1>(request, Form::Modal, forms::Find(forms::kMainWindow.Name()));
       if (!hold.Alive()) return;
       PopImport();
       return;
@@ -365,11 +370,11 @@ void frmOptions::EditSettings(ActivityFrame& f) {
       forms::ExportRequest request;
       request.EditTemplateMode = true;
       request.FromConfigurator = request_.FromConfigurator;
-      if (ModalWait(this, QStringLiteral("frmExport1"), request)) PopExport();
+      if (ModalWait(this, QString::fromLatin1(frmExport1::kName), request)) PopExport();
       return;
     }
     case ActivityTemplate::Kind::ClearPC:
-      if (!EditTemplates(QStringLiteral("frmTableSelectPC"), true)) return;
+      if (!EditTemplates(QString::fromLatin1(frmTableSelectPC::kName), true)) return;
       PopPCCLear();
       return;
   }

@@ -17,12 +17,14 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "handheld/frmTableSelect.h"
+#include "hotsync/frmUploadSelect.h"
 
 namespace {
 
-constexpr char kDownloadScreen[] = "frmTableSelectDL";
-constexpr char kClearScreen[] = "frmTableSelectCL";
-constexpr char kUploadScreen[] = "frmUploadSelect";
+constexpr const char* kDownloadScreen = frmTableSelectDL::kName;
+constexpr const char* kClearScreen = frmTableSelectCL::kName;
+constexpr const char* kUploadScreen = frmUploadSelect::kName;
 
 }  // namespace
 

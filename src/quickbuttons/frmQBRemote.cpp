@@ -20,6 +20,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "quickbuttons/frmOptions.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ void frmQBRemote::cmdSetup_Click() {
   request.EditTemplateMode = true;
   request.SelectClearMode = request.SelectPCMode = true;
   RemoteSyncActive = -1;
-  const bool alive = ModalWait(this, QStringLiteral("frmOptions"), request);
+  const bool alive = ModalWait(this, QString::fromLatin1(frmOptions::kName), request);
   RemoteSyncActive = 0;
   if (alive && IsLoaded()) PopMaster();
 }

@@ -389,7 +389,7 @@ bool GuidePage::WaitFor(const QString& childName, std::any request) {
 
 void GuidePage::cmdOK_Click() {
   Trace("cmdOK_Click");
-  if (Form* main = forms::Find(QStringLiteral("frmMain1"))) main->show();
+  if (Form* main = forms::Find(forms::kMainWindow.Name())) main->show();
   Unload();
 }
 

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <any>
+#include <type_traits>
 
 #include "forms/Forms.h"
 
@@ -147,6 +149,13 @@ class GuidePage : public Form {
   // unloads, or until this page unloads; false when this page was unloaded
   // meanwhile (the caller then leaves its window alone).
   bool WaitFor(const QString& childName, std::any request = {});
+  // The same for a window this page includes, its request checked by the
+  // compiler.
+  template <class W, class R>
+  bool WaitFor(R&& request) {
+    static_assert(std::is_same_v<std::remove_cvref_t<R>, forms::RequestOf<W>>, "the window takes another request");
+    return WaitFor(QString::fromLatin1(W::kName), std::any(std::forward<R>(request)));
+  }
 
   int sectionTag_ = 0;
   int ownLink_ = -1;

@@ -8,6 +8,10 @@
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
 #include "storage/Trace.h"
+#include "editing/frmChgLink.h"
+#include "editing/frmCompany.h"
+#include "editing/frmPay.h"
+#include "configurator/frmConfigSmall.h"
 
 namespace quickstart {
 
@@ -121,35 +125,35 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
 void frmQuickStart3::cmdCompany_Click() {
   Trace("cmdCompany_Click");
   basCommon::UnloadOtherForms(this);
-  forms::Open(QStringLiteral("frmCompany"), forms::RequestFor(&forms::TableRequest::TblCompany));
+  forms::Open<frmCompany>(forms::RequestFor(forms::Table::Company));
 }
 
 void frmQuickStart3::cmdLinks_Click() {
   Trace("cmdLinks_Click");
   basCommon::UnloadOtherForms(this);
-  forms::Open(QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks));
+  forms::Open<frmChgLink>(forms::RequestFor(forms::Table::Links));
 }
 
 void frmQuickStart3::cmdPayments_Click() {
   Trace("cmdPayments_Click");
   basCommon::UnloadOtherForms(this);
-  forms::TableRequest request = forms::RequestFor(&forms::TableRequest::TblPayments);
+  forms::TableRequest request = forms::RequestFor(forms::Table::Payments);
   request.FromConfigurator = true;
-  forms::Open(QStringLiteral("frmPay"), request);
+  forms::Open<frmPay>(request);
 }
 
 void frmQuickStart3::cmdPrinters_Click() {
   Trace("cmdPrinters_Click");
   basCommon::UnloadOtherForms(this);
   configurator::ReturnTo(Name());
-  forms::Show(QStringLiteral("frmConfigPrint"));
+  forms::Show(QString::fromLatin1(frmConfigPrint::kName));
 }
 
 void frmQuickStart3::cmdSTax_Click() {
   Trace("cmdSTax_Click");
   basCommon::UnloadOtherForms(this);
   configurator::ReturnTo(Name());
-  forms::Show(QStringLiteral("frmConfigSTax"));
+  forms::Show(QString::fromLatin1(frmConfigSTax::kName));
 }
 
 }  // namespace quickstart

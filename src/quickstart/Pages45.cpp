@@ -13,6 +13,8 @@
 #include "quality/TableChecks.h"
 #include "quickstart/GuidePages.h"
 #include "storage/Messages.h"
+#include "handheld/frmTableSelect.h"
+#include "configurator/frmConfigMaster.h"
 
 namespace quickstart {
 
@@ -57,14 +59,12 @@ void frmQuickStart4::OpenConfigurator(const char* trace, const QString& window) 
   // An open configurator closes first (and empties ReturnForm): the flags
   // are set afresh for the new one.
   basCommon::UnloadOtherForms(this);
-  forms::TableRequest request;
-  request.FromConfigurator = true;
   configurator::ReturnTo(Name());
-  forms::Open(window, request);
+  forms::Show(window);
 }
 
-void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QStringLiteral("frmConfigCust")); }
-void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", QStringLiteral("frmConfigItem")); }
+void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QString::fromLatin1(frmConfigCust::kName)); }
+void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", QString::fromLatin1(frmConfigItem::kName)); }
 
 void frmQuickStart4::cmdQC_Click() {
   // The Configurator's guide check: the customer and item checks, a fatal
@@ -105,7 +105,7 @@ void frmQuickStart5::cmdDownload_Click() {
   request.FromConfigurator = true;
   // The download's quality check closes this page while it waits; the
   // download screen shows it again when it closes.
-  const bool alive = WaitFor(QStringLiteral("frmTableSelectDL"), request);
+  const bool alive = WaitFor<frmTableSelectDL>(request);
   if (alive) BringToFront(this);
 }
 

@@ -8,6 +8,11 @@
 #include "forms/TableRequest.h"
 #include "platform/Screen.h"
 #include "quickstart/GuidePages.h"
+#include "export/frmExport1.h"
+#include "hotsync/frmUploadSelect.h"
+#include "maintenance/frmTableSelectPC.h"
+#include "quickbuttons/frmOptions.h"
+#include "viewing/frmViewGrid.h"
 
 namespace quickstart {
 
@@ -49,7 +54,7 @@ void frmQuickStart6::cmdUpload_Click() {
   UnloadOtherForms(this);
   forms::TemplateRequest request;
   request.FromConfigurator = true;
-  const bool alive = WaitFor(QStringLiteral("frmUploadSelect"), request);
+  const bool alive = WaitFor<frmUploadSelect>(request);
   if (alive) BringToFront(this);
 }
 
@@ -82,7 +87,7 @@ void frmQuickStart7::cmdExport_Click() {
   UnloadOtherForms(this);
   forms::ExportRequest request;
   request.FromConfigurator = true;
-  const bool alive = WaitFor(QStringLiteral("frmExport1"), request);
+  const bool alive = WaitFor<frmExport1>(request);
   if (alive) BringToFront(this);
 }
 
@@ -92,7 +97,7 @@ void frmQuickStart7::cmdClear_Click() {
   UnloadOtherForms(this);
   forms::TemplateRequest request;
   request.SelectClearMode = request.SelectPCMode = true;
-  forms::Open(QStringLiteral("frmTableSelectPC"), request);
+  forms::Open<frmTableSelectPC>(request);
 }
 
 // ---------------------------------------------------------------------------
@@ -120,7 +125,7 @@ void frmQuickStart8::OpenOptions(const char* trace, const QString& mode) {
   forms::OptionsRequest request;
   request.FromConfigurator = true;
   request.OpenMode = mode;
-  const bool alive = WaitFor(QStringLiteral("frmOptions"), request);
+  const bool alive = WaitFor<frmOptions>(request);
   if (alive) BringToFront(this);
 }
 
@@ -130,9 +135,9 @@ void frmQuickStart8::cmdUA_Click() { OpenOptions("cmdUA_Click", QStringLiteral("
 void frmQuickStart8::cmdRestore_Click() {
   using namespace basCommon;
   Trace("cmdRestore_Click");
-  forms::TableRequest request = forms::RequestFor(&forms::TableRequest::TblRestore);
+  forms::TableRequest request = forms::RequestFor(forms::Table::Restore);
   request.FromMainMenu = true;
-  forms::Open(QStringLiteral("frmViewGrid"), request);
+  forms::Open<frmViewGrid>(request);
 }
 
 }  // namespace quickstart

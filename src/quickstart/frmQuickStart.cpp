@@ -16,6 +16,7 @@
 #include "storage/Flag.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
+#include "quickstart/GuidePages.h"
 
 namespace quickstart {
 
@@ -120,7 +121,7 @@ void frmQuickStart::ClearIconBorders() {
 
 void frmQuickStart::lblCompany_Click() {
   Trace("lblCompany_Click");
-  forms::Show(QStringLiteral("frmQuickStart2"));
+  forms::Show(QString::fromLatin1(quickstart::frmQuickStart2::kName));
   Unload();
 }
 
@@ -142,7 +143,7 @@ void frmQuickStart::lblInstall_Click() {
   // The installation window carries the demonstration install through:
   // the user, the queued files, the wait for the HotSync and its cancel.
   UnloadOtherForms(this);
-  forms::Open(QString::fromLatin1(frmHHInstall::kName), InstallRequest{true});
+  forms::Open<frmHHInstall>(InstallRequest{true});
   Unload();
 }
 

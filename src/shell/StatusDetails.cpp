@@ -13,6 +13,7 @@
 #include "platform/VB.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"
+#include "forms/Forms.h"
 #include "forms/TableRequest.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
@@ -21,6 +22,10 @@
 #include "storage/Trace.h"
 
 namespace basCommon {
+namespace {
+// The links editor, above this folder.
+constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
+}  // namespace
 
 namespace {
 
@@ -143,7 +148,7 @@ void cmdHHHSIDStd_Click(int Index, const std::function<void()>& unloadForms) {
   TraceProc(QStringLiteral("frmMain1:cmdHHHSIDStd_Click"));
   if (HHEntry(HHSentMark, Index).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) return;
   if (unloadForms) unloadForms();
-  forms::Open(QStringLiteral("frmChgLink"), forms::RequestFor(&forms::TableRequest::TblLinks, Index));
+  forms::Open(kLinksEditor, forms::RequestFor(forms::Table::Links, Index));
 }
 
 }  // namespace basCommon

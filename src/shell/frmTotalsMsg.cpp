@@ -49,7 +49,7 @@ void frmTotalsMsg::Form_Load() {
   TraceProc(QStringLiteral("frmTotalsMsg:Form_Load"));
   KeepOnScreen(this);
   LoadTagCaptions();
-  if (forms::TakeRequest<TotalsMsgRequest>(Name()).UploadAdd) {
+  if (forms::TakeRequest<Request>(Name()).UploadAdd) {
     lblCurDol->setText(vb::Format00(CurLinTotal - PrevLinTotal));
     lblCurLin->setText(QString::number(CurLinCount - PrevLinCount));
     lblCurOrd->setText(QString::number(CurHdrCount - PrevHdrCount));

@@ -18,6 +18,7 @@ class frmTotalsMsg : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmTotalsMsg";
+  using Request = TotalsMsgRequest;
   frmTotalsMsg();
 
   QLabel *lblHotSync = nullptr, *lblHHHotsync = nullptr, *lblLastONum = nullptr, *lblHHLastOnum = nullptr;

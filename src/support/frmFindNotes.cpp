@@ -148,13 +148,13 @@ void frmFindNotes::FG1_DblClick(int row, int) {
   TraceProc(QStringLiteral("frmFindNotes:FG1_DblClick"));
   if (row < 1 || row > FG1->Rows()) return;  // the header or the empty area
   // The row's own record, wherever the sort has moved the row.
-  forms::Open(QString::fromLatin1(frmNotes::kName), NoteRequest{FG1->CellItemData(row, 1), false});
+  forms::Open<frmNotes>(NoteRequest{FG1->CellItemData(row, 1), false});
   Unload();
 }
 
 void frmFindNotes::cmdNew_Click() {
   TraceProc(QStringLiteral("frmFindNotes:cmdNew_Click"));
-  forms::Open(QString::fromLatin1(frmNotes::kName), NoteRequest{lastNote_ + 1, true});
+  forms::Open<frmNotes>(NoteRequest{lastNote_ + 1, true});
   Unload();
 }
 

@@ -158,7 +158,7 @@ void frmNotes::Form_Load() {
   SetHelpButton(cmdHelp, QStringLiteral("Notes.htm"));
   cboProcess->addItem(QString());
   for (int id = 59021; id <= 59036; ++id) cboProcess->addItem(LoadResString(id));
-  request_ = forms::TakeRequest<NoteRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   if (request_.NewNote) {
     cboProcess->setCurrentIndex(0);
     lblRecNo->setText(QString::number(request_.NoteNumber));

@@ -27,6 +27,7 @@ class frmNotes : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmNotes";
+  using Request = NoteRequest;
   frmNotes();
 
   QLabel *lblNoteNo, *lblRecNo, *lblDate, *lblDate1, *lblVersion, *lblPerson, *lblProcess, *lblIssue, *lblNote,
@@ -51,7 +52,7 @@ class frmNotes : public Form {
   // The lines of the printout after its title, and the mail's body.
   QStringList PrintLines(const QStringList& systemInfo) const;
   QString MailBody(const QStringList& systemInfo) const;
-  const NoteRequest& Request() const { return request_; }
+  const NoteRequest& OpenedOn() const { return request_; }
 
  protected:
   void Form_Load() override;

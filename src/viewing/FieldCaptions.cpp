@@ -212,13 +212,13 @@ const List* ForFlags(const forms::TableRequest& request) {
   static const List lists[] = {Of(kOrHdr),  Of(kOrLin), Of(kOrHdrAudt), Of(kOrLinAudt), Of(kHHTotals),
                                Of(kCust),   Of(kItem),  Of(kBarIn),     Of(kStax),      Of(kSetup),
                                Of(kPRN),    Of(kPrinter), Of(kPayments), Of(kCompany),  Of(kLinks)};
-  const forms::TableFlag flags[] = {
-      &TableRequest::TblOrHdr, &TableRequest::TblOrLin,   &TableRequest::TblOrHdrAudt, &TableRequest::TblOrLinAudt,
-      &TableRequest::TblHHTotals, &TableRequest::TblCust, &TableRequest::TblItem,      &TableRequest::TblBarIn,
-      &TableRequest::TblStax,  &TableRequest::TblSetup,   &TableRequest::TblPRN,       &TableRequest::TblPrinter,
-      &TableRequest::TblPayments, &TableRequest::TblCompany, &TableRequest::TblLinks};
+  const forms::Table flags[] = {
+      forms::Table::OrHdr, forms::Table::OrLin,   forms::Table::OrHdrAudt, forms::Table::OrLinAudt,
+      forms::Table::HHTotals, forms::Table::Cust, forms::Table::Item,      forms::Table::BarIn,
+      forms::Table::Stax,  forms::Table::Setup,   forms::Table::PRN,       forms::Table::Printer,
+      forms::Table::Payments, forms::Table::Company, forms::Table::Links};
   for (int i = 0; i < 15; ++i)
-    if (request.*flags[i]) return &lists[i];
+    if (request.Is(flags[i])) return &lists[i];
   return nullptr;
 }
 

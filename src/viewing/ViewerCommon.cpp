@@ -25,31 +25,43 @@ QString CutFieldName(const QString& name) {
 }
 
 QString ViewerHelpTopic(const forms::TableRequest& request, bool grid) {
-  using R = forms::TableRequest;
   const struct {
-    std::initializer_list<forms::TableFlag> flags;
+    std::initializer_list<forms::Table> flags;
     const char* topic;
     bool gridOnly;
   } topics[] = {
-      {{&R::TblPayments}, "Payments.htm", false},
-      {{&R::TblPrinter}, "Printers.htm", false},
-      {{&R::TblStax}, "Sales_Tax.htm", false},
-      {{&R::TblCust, &R::TblItem}, "Master_Tables.htm", false},
-      {{&R::TblOrHdrAudt, &R::TblOrLinAudt}, "Auditing_Sales_Orders.htm", false},
-      {{&R::TblHHTotals}, "VIEW_TOTALS_Screen.htm", false},
-      {{&R::TblBarIn}, "Scanning_Bar_Codes.htm", false},
-      {{&R::TblPRN}, "Printing_Sales_Orders.htm", false},
-      {{&R::TblPCTotals}, "Processing_Upload.htm", true},
-      {{&R::TblRestore}, "Restoring_PC_Tables_from_Backup_.htm", true},
-      {{&R::TblCompany, &R::TblLinks, &R::TblSetup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm", false},
-      {{&R::TblOrHdr, &R::TblOrLin}, "Transaction_Tables.htm", false},
+      {{forms::Table::Payments}, "Payments.htm", false},
+      {{forms::Table::Printer}, "Printers.htm", false},
+      {{forms::Table::Stax}, "Sales_Tax.htm", false},
+      {{forms::Table::Cust, forms::Table::Item}, "Master_Tables.htm", false},
+      {{forms::Table::OrHdrAudt, forms::Table::OrLinAudt}, "Auditing_Sales_Orders.htm", false},
+      {{forms::Table::HHTotals}, "VIEW_TOTALS_Screen.htm", false},
+      {{forms::Table::BarIn}, "Scanning_Bar_Codes.htm", false},
+      {{forms::Table::PRN}, "Printing_Sales_Orders.htm", false},
+      {{forms::Table::PCTotals}, "Processing_Upload.htm", true},
+      {{forms::Table::Restore}, "Restoring_PC_Tables_from_Backup_.htm", true},
+      {{forms::Table::Company, forms::Table::Links, forms::Table::Setup}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm", false},
+      {{forms::Table::OrHdr, forms::Table::OrLin}, "Transaction_Tables.htm", false},
   };
   for (const auto& t : topics) {
     if (t.gridOnly && !grid) continue;
-    for (forms::TableFlag f : t.flags)
-      if (request.*f) return QLatin1String(t.topic);
+    for (forms::Table f : t.flags)
+      if (request.Is(f)) return QLatin1String(t.topic);
   }
   return QStringLiteral("INTRODUCTION.htm");
+}
+
+std::optional<forms::WindowName<forms::TableRequest>> EditorOf(forms::Table table) {
+  using forms::Table;
+  const struct {
+    Table table;
+    forms::WindowName<forms::TableRequest> editor;
+  } editors[] = {{Table::Cust, {"frmEditCust"}},   {Table::Item, {"frmEditItem"}}, {Table::Stax, {"frmEditSTax"}},
+                 {Table::Company, {"frmCompany"}}, {Table::Links, {"frmChgLink"}}, {Table::Payments, {"frmPay"}},
+                 {Table::Printer, {"frmPrinter"}}, {Table::Setup, {"frmChSetup"}}};
+  for (const auto& e : editors)
+    if (e.table == table) return e.editor;
+  return std::nullopt;
 }
 
 void ShowOpenFailure(const QString& path, const QString& why) {

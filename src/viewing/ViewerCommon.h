@@ -4,7 +4,9 @@
 // message for a table that cannot be opened.
 #include <QPixmap>
 #include <QString>
+#include <optional>
 
+#include "forms/Forms.h"
 #include "forms/TableRequest.h"
 
 class Form;
@@ -22,6 +24,10 @@ QString CutFieldName(const QString& name);
 // The help topic of the table a viewer shows, chosen by its request's flags;
 // the PC totals and a backup's tables open only in the grid viewer.
 QString ViewerHelpTopic(const forms::TableRequest& request, bool grid);
+
+// The editor of a table, for the viewers' Edit (the editors' folder is
+// above this one); none for a table without one.
+std::optional<forms::WindowName<forms::TableRequest>> EditorOf(forms::Table table);
 
 // Tells the operator that a table could not be opened (the window then
 // closes; no table is changed).

@@ -11,6 +11,8 @@
 #include "platform/Screen.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
+#include "viewing/frmViewData.h"
+#include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
 using forms::TableRequest;
@@ -25,7 +27,7 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
     QPushButton** button;
     const char* name;
     int tag;
-    forms::TableFlag flag;
+    forms::Table flag;
     bool grid;
   };
   const struct {
@@ -34,23 +36,23 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
     QList<B> buttons;
   } frames[] = {
       {"frSetup", 32045, 180, 120, 3375,
-       {{&cmdCompany, "cmdCompany", 32002, &TableRequest::TblCompany, false},
-        {&cmdLinks, "cmdLinks", 32031, &TableRequest::TblLinks, false},
-        {&cmdPay, "cmdPay", 32029, &TableRequest::TblPayments, false},
-        {&cmdPrinter, "cmdPrinter", 32005, &TableRequest::TblPrinter, false},
-        {&cmdSTax, "cmdSTax", 32014, &TableRequest::TblStax, false},
-        {&cmdSetup, "cmdSetup", 32006, &TableRequest::TblSetup, false}}},
+       {{&cmdCompany, "cmdCompany", 32002, forms::Table::Company, false},
+        {&cmdLinks, "cmdLinks", 32031, forms::Table::Links, false},
+        {&cmdPay, "cmdPay", 32029, forms::Table::Payments, false},
+        {&cmdPrinter, "cmdPrinter", 32005, forms::Table::Printer, false},
+        {&cmdSTax, "cmdSTax", 32014, forms::Table::Stax, false},
+        {&cmdSetup, "cmdSetup", 32006, forms::Table::Setup, false}}},
       {"frMaster", 32046, 180, 3600, 1455,
-       {{&cmdCust, "cmdCust", 32008, &TableRequest::TblCust, false}, {&cmdItems, "cmdItems", 32011, &TableRequest::TblItem, false}}},
-      {"frIndex", 32047, 180, 5160, 975, {{&cmdBCIndex, "cmdBCIndex", 32016, &TableRequest::TblBarIn, false}}},
+       {{&cmdCust, "cmdCust", 32008, forms::Table::Cust, false}, {&cmdItems, "cmdItems", 32011, forms::Table::Item, false}}},
+      {"frIndex", 32047, 180, 5160, 975, {{&cmdBCIndex, "cmdBCIndex", 32016, forms::Table::BarIn, false}}},
       {"frOrders", 32048, 3360, 120, 1455,
-       {{&cmdOrHdr, "cmdOrHdr", 32022, &TableRequest::TblOrHdr, false}, {&cmdOrLin, "cmdOrLin", 32023, &TableRequest::TblOrLin, false}}},
+       {{&cmdOrHdr, "cmdOrHdr", 32022, forms::Table::OrHdr, false}, {&cmdOrLin, "cmdOrLin", 32023, forms::Table::OrLin, false}}},
       {"frAudit", 32049, 3360, 1680, 2415,
-       {{&cmdTotals, "cmdTotals", 32028, &TableRequest::TblPCTotals, true},
-        {&cmdOrHdrAudt, "cmdOrHdrAudt", 32024, &TableRequest::TblOrHdrAudt, false},
-        {&cmdOrLinAudt, "cmdOrLinAudt", 32025, &TableRequest::TblOrLinAudt, false},
-        {&cmdAudHH, "cmdAudHH", 32035, &TableRequest::TblHHTotals, false}}},
-      {"frOther", 32050, 3420, 4200, 975, {{&cmdPRN, "cmdPRN", 32044, &TableRequest::TblPRN, false}}},
+       {{&cmdTotals, "cmdTotals", 32028, forms::Table::PCTotals, true},
+        {&cmdOrHdrAudt, "cmdOrHdrAudt", 32024, forms::Table::OrHdrAudt, false},
+        {&cmdOrLinAudt, "cmdOrLinAudt", 32025, forms::Table::OrLinAudt, false},
+        {&cmdAudHH, "cmdAudHH", 32035, forms::Table::HHTotals, false}}},
+      {"frOther", 32050, 3420, 4200, 975, {{&cmdPRN, "cmdPRN", 32044, forms::Table::PRN, false}}},
   };
   for (const auto& f : frames) {
     auto* frame = new QGroupBox(this);
@@ -66,7 +68,7 @@ frmView::frmView() : Form(QString::fromLatin1(kName)) {
       top += 480;
       *b.button = button;
       tables_ << button;
-      forms::TableFlag flag = b.flag;
+      forms::Table flag = b.flag;
       const bool grid = b.grid;
       connect(button, &QPushButton::clicked, this, [this, button, flag, grid] { TableButton_Click(button, flag, grid); });
     }
@@ -98,15 +100,15 @@ void frmView::Form_Load() {
 
 void frmView::Form_Unload(int&) { forms::EndChildWait(); }
 
-void frmView::TableButton_Click(QPushButton* button, forms::TableFlag flag, bool grid) {
+void frmView::TableButton_Click(QPushButton* button, forms::Table flag, bool grid) {
   TraceProc(QStringLiteral("frmView:") + button->objectName() + QStringLiteral("_Click"));
   // A viewer takes its request only when it opens: one still open from an
   // earlier choice closes, so that each choice opens its viewer afresh.
-  forms::Unload(QStringLiteral("frmViewData"));
-  forms::Unload(QStringLiteral("frmViewGrid"));
+  forms::Unload(QString::fromLatin1(frmViewData::kName));
+  forms::Unload(QString::fromLatin1(frmViewGrid::kName));
   const forms::TableRequest request = forms::RequestFor(flag);
-  if (grid) forms::Open(QStringLiteral("frmViewGrid"), request, Form::Modal, forms::Find(QStringLiteral("frmMain1")));
-  else forms::Open(QStringLiteral("frmViewData"), request);
+  if (grid) forms::Open<frmViewGrid>(request, Form::Modal, forms::Find(forms::kMainWindow.Name()));
+  else forms::Open<frmViewData>(request);
 }
 
 void frmView::cmdCancel_Click() {

@@ -49,7 +49,7 @@ class frmView : public Form {
   void Form_Unload(int& Cancel) override;
 
  private:
-  void TableButton_Click(QPushButton* button, forms::TableFlag flag, bool grid);
+  void TableButton_Click(QPushButton* button, forms::Table flag, bool grid);
   QList<QPushButton*> tables_;
 };
 

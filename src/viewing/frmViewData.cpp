@@ -17,6 +17,7 @@
 #include "storage/Trace.h"
 #include "viewing/FieldCaptions.h"
 #include "viewing/ViewerCommon.h"
+#include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
 
@@ -30,7 +31,7 @@ constexpr int kDummyHeight = 1155;
 constexpr basCommon::FormTrace Trace{"frmViewData"};
 
 struct ViewedTable {
-  forms::TableFlag flag;
+  forms::Table flag;
   const char* file;
   int caption;
   bool edit;
@@ -40,21 +41,21 @@ struct ViewedTable {
 
 // In the order the flags are tested.
 const ViewedTable kTables[] = {
-    {&TableRequest::TblOrHdr, "KEMORHDR.DBF", 33004, false, "Orders48x48-16M.ico", true},
-    {&TableRequest::TblOrLin, "KEMORLIN.DBF", 33005, false, "Orders48x48-16M.ico", true},
-    {&TableRequest::TblOrHdrAudt, "KEMAUDTH.DBF", 33006, false, nullptr, false},
-    {&TableRequest::TblOrLinAudt, "KEMAUDTL.DBF", 33007, false, nullptr, false},
-    {&TableRequest::TblHHTotals, "KEMAUDHH.DBF", 33026, false, nullptr, false},
-    {&TableRequest::TblCust, "KEMCUST.DBF", 33008, true, "Customers32x32-16M.ico", false},
-    {&TableRequest::TblItem, "KEMITEM.DBF", 33010, true, "Items48x48-16M.ico", true},
-    {&TableRequest::TblBarIn, "KEMBARIN.DBF", 33011, false, nullptr, false},
-    {&TableRequest::TblStax, "KEMSTAX.DBF", 33019, true, nullptr, false},
-    {&TableRequest::TblCompany, "KEMCOMP.DBF", 33028, true, "SetupCompanyData32x32-16M.ico", false},
-    {&TableRequest::TblLinks, "KEMLINK.DBF", 33029, true, "UpDtHSUsers32x32-16M.ico", false},
-    {&TableRequest::TblPayments, "KEMPAY.DBF", 33030, true, nullptr, false},
-    {&TableRequest::TblPrinter, "KEMPRINT.DBF", 33031, true, nullptr, false},
-    {&TableRequest::TblSetup, "KEMSETUP.DBF", 33032, true, nullptr, false},
-    {&TableRequest::TblPRN, "KEMPRN.DBF", 33033, false, nullptr, false},
+    {forms::Table::OrHdr, "KEMORHDR.DBF", 33004, false, "Orders48x48-16M.ico", true},
+    {forms::Table::OrLin, "KEMORLIN.DBF", 33005, false, "Orders48x48-16M.ico", true},
+    {forms::Table::OrHdrAudt, "KEMAUDTH.DBF", 33006, false, nullptr, false},
+    {forms::Table::OrLinAudt, "KEMAUDTL.DBF", 33007, false, nullptr, false},
+    {forms::Table::HHTotals, "KEMAUDHH.DBF", 33026, false, nullptr, false},
+    {forms::Table::Cust, "KEMCUST.DBF", 33008, true, "Customers32x32-16M.ico", false},
+    {forms::Table::Item, "KEMITEM.DBF", 33010, true, "Items48x48-16M.ico", true},
+    {forms::Table::BarIn, "KEMBARIN.DBF", 33011, false, nullptr, false},
+    {forms::Table::Stax, "KEMSTAX.DBF", 33019, true, nullptr, false},
+    {forms::Table::Company, "KEMCOMP.DBF", 33028, true, "SetupCompanyData32x32-16M.ico", false},
+    {forms::Table::Links, "KEMLINK.DBF", 33029, true, "UpDtHSUsers32x32-16M.ico", false},
+    {forms::Table::Payments, "KEMPAY.DBF", 33030, true, nullptr, false},
+    {forms::Table::Printer, "KEMPRINT.DBF", 33031, true, nullptr, false},
+    {forms::Table::Setup, "KEMSETUP.DBF", 33032, true, nullptr, false},
+    {forms::Table::PRN, "KEMPRN.DBF", 33033, false, nullptr, false},
 };
 
 }  // namespace
@@ -88,12 +89,12 @@ frmViewData::frmViewData()
 
 void frmViewData::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   OpenFrame();
 
   const ViewedTable* table = nullptr;
   for (const ViewedTable& t : kTables)
-    if (request_.*t.flag) {
+    if (request_.Is(t.flag)) {
       table = &t;
       break;
     }
@@ -139,7 +140,7 @@ void frmViewData::Form_Unload(int&) {
   table_.FileClose();
 }
 
-int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (request_.TblCust ? 1 : 0)); }
+int frmViewData::ShownFields() const { return qMax(0, table_.NoFields() - (request_.Is(forms::Table::Cust) ? 1 : 0)); }
 
 bool frmViewData::DisplayFields(const QString& path) {
   Trace("DisplayFields");
@@ -202,17 +203,7 @@ void frmViewData::cmdEdit_Click() {
   Trace("cmdEdit_Click");
   forms::TableRequest next = request_;
   next.StartRecord = table_.RecordNumber();
-  const struct {
-    forms::TableFlag flag;
-    const char* editor;
-  } editors[] = {{&TableRequest::TblCust, "frmEditCust"},   {&TableRequest::TblItem, "frmEditItem"}, {&TableRequest::TblStax, "frmEditSTax"},
-                 {&TableRequest::TblCompany, "frmCompany"}, {&TableRequest::TblLinks, "frmChgLink"}, {&TableRequest::TblPayments, "frmPay"},
-                 {&TableRequest::TblPrinter, "frmPrinter"}, {&TableRequest::TblSetup, "frmChSetup"}};
-  for (const auto& e : editors)
-    if (request_.*e.flag) {
-      forms::Open(QLatin1String(e.editor), next);
-      break;
-    }
+  if (const auto editor = viewing::EditorOf(request_.table)) forms::Open(*editor, next);
   Unload();
 }
 
@@ -220,7 +211,7 @@ void frmViewData::cmdGridView_Click() {
   Trace("cmdGridView_Click");
   forms::TableRequest next = request_;
   next.StartRecord = table_.RecordNumber();
-  forms::Open(QStringLiteral("frmViewGrid"), next);
+  forms::Open<frmViewGrid>(next);
   Unload();
 }
 

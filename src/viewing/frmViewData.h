@@ -17,6 +17,7 @@ class frmViewData : public RecordViewFrame {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmViewData";
+  using Request = forms::TableRequest;
   frmViewData();
 
   QScrollBar* vsbVScroll = nullptr;
@@ -24,7 +25,7 @@ class frmViewData : public RecordViewFrame {
   QPushButton* cmdGridView = nullptr;
 
   DBFEdit& Table() { return table_; }
-  const forms::TableRequest& Request() const { return request_; }
+  const forms::TableRequest& OpenedOn() const { return request_; }
 
   bool DisplayFields(const QString& path);
   void DisplayFriendlyFieldNames();

@@ -26,6 +26,7 @@
 #include "viewing/GridReports.h"
 #include "viewing/GridSorting.h"
 #include "viewing/ViewerCommon.h"
+#include "viewing/frmViewData.h"
 
 using namespace basCommon;
 
@@ -56,7 +57,7 @@ std::unique_ptr<lineprint::LinePrinter> ChoosePrinter(QWidget* parent) {
 enum Loader { Generic, Cust, Item, STax, Totals, RestoreList };
 
 struct Mode {
-  forms::TableFlag flag;
+  forms::Table flag;
   int caption;
   const char* file;
   Loader loader;
@@ -67,28 +68,28 @@ struct Mode {
 
 // In the order the flags are tested.
 const Mode kModes[] = {
-    {&TableRequest::TblCompany, 34001, "KEMCOMP.DBF", Generic, true, false, "SetupCompanyData32x32-16M.ico"},
-    {&TableRequest::TblPrinter, 34004, "KEMPRINT.DBF", Generic, true, false, nullptr},
-    {&TableRequest::TblSetup, 34005, "KEMSETUP.DBF", Generic, true, false, nullptr},
-    {&TableRequest::TblOrHdr, 34007, "KEMORHDR.DBF", Generic, false, false, "Orders48x48-16M.ico"},
-    {&TableRequest::TblOrLin, 34008, "KEMORLIN.DBF", Generic, false, false, "Orders48x48-16M.ico"},
-    {&TableRequest::TblOrHdrAudt, 34009, "KEMAUDTH.DBF", Generic, false, true, nullptr},
-    {&TableRequest::TblOrLinAudt, 34010, "KEMAUDTL.DBF", Generic, false, true, nullptr},
-    {&TableRequest::TblHHTotals, 34049, "KEMAUDHH.DBF", Generic, false, true, nullptr},
-    {&TableRequest::TblCust, 34011, "KEMCUST.DBF", Cust, true, false, "Customers32x32-16M.ico"},
-    {&TableRequest::TblItem, 34013, "KEMITEM.DBF", Item, true, false, "Items48x48-16M.ico"},
-    {&TableRequest::TblBarIn, 34014, "KEMBARIN.DBF", Generic, false, false, nullptr},
-    {&TableRequest::TblStax, 34022, "KEMSTAX.DBF", STax, true, false, nullptr},
-    {&TableRequest::TblPCTotals, 34026, "KEMTOTALPC.DBF", Totals, false, true, nullptr},
-    {&TableRequest::TblPayments, 34029, "KEMPAY.DBF", Generic, true, false, nullptr},
-    {&TableRequest::TblLinks, 34034, "KEMLINK.DBF", Generic, true, false, "UpDtHSUsers32x32-16M.ico"},
-    {&TableRequest::TblPRN, 34068, "KEMPRN.DBF", Generic, false, false, nullptr},
-    {&TableRequest::TblRestore, 34074, nullptr, RestoreList, true, false, "Restore.ico"},
+    {forms::Table::Company, 34001, "KEMCOMP.DBF", Generic, true, false, "SetupCompanyData32x32-16M.ico"},
+    {forms::Table::Printer, 34004, "KEMPRINT.DBF", Generic, true, false, nullptr},
+    {forms::Table::Setup, 34005, "KEMSETUP.DBF", Generic, true, false, nullptr},
+    {forms::Table::OrHdr, 34007, "KEMORHDR.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {forms::Table::OrLin, 34008, "KEMORLIN.DBF", Generic, false, false, "Orders48x48-16M.ico"},
+    {forms::Table::OrHdrAudt, 34009, "KEMAUDTH.DBF", Generic, false, true, nullptr},
+    {forms::Table::OrLinAudt, 34010, "KEMAUDTL.DBF", Generic, false, true, nullptr},
+    {forms::Table::HHTotals, 34049, "KEMAUDHH.DBF", Generic, false, true, nullptr},
+    {forms::Table::Cust, 34011, "KEMCUST.DBF", Cust, true, false, "Customers32x32-16M.ico"},
+    {forms::Table::Item, 34013, "KEMITEM.DBF", Item, true, false, "Items48x48-16M.ico"},
+    {forms::Table::BarIn, 34014, "KEMBARIN.DBF", Generic, false, false, nullptr},
+    {forms::Table::Stax, 34022, "KEMSTAX.DBF", STax, true, false, nullptr},
+    {forms::Table::PCTotals, 34026, "KEMTOTALPC.DBF", Totals, false, true, nullptr},
+    {forms::Table::Payments, 34029, "KEMPAY.DBF", Generic, true, false, nullptr},
+    {forms::Table::Links, 34034, "KEMLINK.DBF", Generic, true, false, "UpDtHSUsers32x32-16M.ico"},
+    {forms::Table::PRN, 34068, "KEMPRN.DBF", Generic, false, false, nullptr},
+    {forms::Table::Restore, 34074, nullptr, RestoreList, true, false, "Restore.ico"},
 };
 
 const Mode* ModeInForce(const forms::TableRequest& request) {
   for (const Mode& m : kModes)
-    if (request.*m.flag) return &m;
+    if (request.Is(m.flag)) return &m;
   return nullptr;
 }
 
@@ -149,7 +150,7 @@ QString frmViewGrid::GetFriendlyFieldName(QString& name) {
 
 void frmViewGrid::Form_Load() {
   Trace("Form_Load");
-  request_ = forms::TakeRequest<forms::TableRequest>(Name());
+  request_ = forms::TakeRequest<Request>(Name());
   viewing::PlaceViewer(this);
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
@@ -190,8 +191,8 @@ void frmViewGrid::Form_Load() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   if (ok && mode && !loaded) {
-    if (request_.TblPCTotals) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
-    else if (request_.TblRestore) {
+    if (request_.Is(forms::Table::PCTotals)) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
+    else if (request_.Is(forms::Table::Restore)) {
       if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
     } else ok = DisplayData(path);
   }
@@ -199,7 +200,7 @@ void frmViewGrid::Form_Load() {
     Unload();
     return;
   }
-  if (!request_.TblPCTotals && FG1->Rows() > 0 && request_.StartRecord > 0) FG1->SetSelectedRow(request_.StartRecord);
+  if (!request_.Is(forms::Table::PCTotals) && FG1->Rows() > 0 && request_.StartRecord > 0) FG1->SetSelectedRow(request_.StartRecord);
   if (request_.FromQCResults && !request_.QCViewTarget.isEmpty()) MarkQualityCheck();
   LayOut();
   BringToFront(this);
@@ -226,7 +227,7 @@ int frmViewGrid::SelectedRecord() const {
   return FG1->CellText(row, 1).trimmed().toInt();
 }
 
-int frmViewGrid::FirstDataRow() const { return (request_.TblPCTotals || request_.TblRestore) ? 3 : 1; }
+int frmViewGrid::FirstDataRow() const { return (request_.Is(forms::Table::PCTotals) || request_.Is(forms::Table::Restore)) ? 3 : 1; }
 
 void frmViewGrid::cmdDataView_Click() {
   if (IsCaption(cmdDataView, 34076)) {
@@ -240,7 +241,7 @@ void frmViewGrid::cmdDataView_Click() {
   Trace("cmdDataView_Click");
   forms::TableRequest next = request_;
   next.StartRecord = SelectedRecord();
-  forms::Open(QStringLiteral("frmViewData"), next);
+  forms::Open<frmViewData>(next);
   Unload();
 }
 
@@ -252,18 +253,7 @@ void frmViewGrid::cmdEdit_Click() {
   Trace("cmdEdit_Click");
   forms::TableRequest next = request_;
   next.StartRecord = SelectedRecord();
-  const struct {
-    forms::TableFlag flag;
-    const char* editor;
-  } editors[] = {{&TableRequest::TblCust, "frmEditCust"},   {&TableRequest::TblItem, "frmEditItem"},   {&TableRequest::TblStax, "frmEditSTax"},
-                 {&TableRequest::TblCompany, "frmCompany"}, {&TableRequest::TblLinks, "frmChgLink"},   {&TableRequest::TblPayments, "frmPay"},
-                 {&TableRequest::TblPrinter, "frmPrinter"}, {&TableRequest::TblSetup, "frmChSetup"}};
-  for (const auto& e : editors) {
-    if (request_.*e.flag) {
-      forms::Open(QLatin1String(e.editor), next);
-      break;
-    }
-  }
+  if (const auto editor = viewing::EditorOf(request_.table)) forms::Open(*editor, next);
   Unload();
 }
 
@@ -295,11 +285,11 @@ void frmViewGrid::FG1_ColumnClick(int column) {
 void frmViewGrid::FG1_SelectionChange(int row, int) {
   if (inSelection_) return;
   inSelection_ = true;
-  if ((request_.TblPCTotals || request_.TblRestore) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
+  if ((request_.Is(forms::Table::PCTotals) || request_.Is(forms::Table::Restore)) && (row == 1 || row == 2) && FG1->Rows() >= 3) {
     FG1->SetSelectedRow(3);
     row = 3;  // the buttons follow the row now selected
   }
-  if (request_.TblRestore) {
+  if (request_.Is(forms::Table::Restore)) {
     cmdEdit->setEnabled(row > 2);
     cmdDataView->setEnabled(row > 2);
   }
@@ -376,18 +366,18 @@ void frmViewGrid::ShowBackupTable(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   const struct {
     const char* file;
-    forms::TableFlag flag;
+    forms::Table table;
     int caption;
     bool print;
-  } kinds[] = {{"KEMORHDR.DBF", &TableRequest::TblOrHdr, 34007, false},
-               {"KEMORLIN.DBF", &TableRequest::TblOrLin, 34008, false},
-               {"KEMAUDTH.DBF", &TableRequest::TblOrHdrAudt, 34009, true},
-               {"KEMAUDTL.DBF", &TableRequest::TblOrLinAudt, 34010, true},
-               {"KEMAUDHH.DBF", &TableRequest::TblHHTotals, 34049, true},
-               {"KEMCUST.DBF", &TableRequest::TblCust, 34011, false},
-               {"KEMITEM.DBF", &TableRequest::TblItem, 34013, false}};
+  } kinds[] = {{"KEMORHDR.DBF", forms::Table::OrHdr, 34007, false},
+               {"KEMORLIN.DBF", forms::Table::OrLin, 34008, false},
+               {"KEMAUDTH.DBF", forms::Table::OrHdrAudt, 34009, true},
+               {"KEMAUDTL.DBF", forms::Table::OrLinAudt, 34010, true},
+               {"KEMAUDHH.DBF", forms::Table::HHTotals, 34049, true},
+               {"KEMCUST.DBF", forms::Table::Cust, 34011, false},
+               {"KEMITEM.DBF", forms::Table::Item, 34013, false}};
   for (const auto& k : kinds)
-    if (name.compare(QLatin1String(k.file), Qt::CaseInsensitive) == 0) request_.*k.flag = true;
+    if (name.compare(QLatin1String(k.file), Qt::CaseInsensitive) == 0) request_.table = k.table;
 
   setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
@@ -400,14 +390,14 @@ void frmViewGrid::ShowBackupTable(const QString& path) {
   cmdDataView->setEnabled(true);
   cmdDataView->show();
   for (const auto& k : kinds) {
-    if (!(request_.*k.flag)) continue;
+    if (!request_.Is(k.table)) continue;
     setWindowTitle(LoadResString(k.caption));
     cmdPrint->setVisible(k.print);
   }
   FG1->Clear(true);
   FG1->SetHeader(true);
-  if (request_.TblCust) DisplayCustData(path);
-  else if (request_.TblItem) DisplayItemData(path);
+  if (request_.Is(forms::Table::Cust)) DisplayCustData(path);
+  else if (request_.Is(forms::Table::Item)) DisplayItemData(path);
   else DisplayData(path);
   resize(size());  // lays the buttons out again
   BringToFront(this);
@@ -416,7 +406,7 @@ void frmViewGrid::ShowBackupTable(const QString& path) {
 // From a preview back to the list of backups, as the window opened.
 void frmViewGrid::BackToBackupList() {
   Trace("BackToList");
-  request_ = forms::RequestFor(&TableRequest::TblRestore);
+  request_ = forms::RequestFor(forms::Table::Restore);
   setWindowTitle(LoadResString(34074));
   cmdPrint->hide();
   cmdEdit->setText(LoadResString(34075));
@@ -435,16 +425,16 @@ void frmViewGrid::BackToBackupList() {
 void frmViewGrid::MarkQualityCheck() {
   for (int r = 1; r <= FG1->Rows(); ++r) FG1->SetRowVisible(r, false);
   const struct {
-    forms::TableFlag flag;
+    forms::Table flag;
     const char* field;
     int column;
-  } columns[] = {{&TableRequest::TblCust, "C_CODE", 2},      {&TableRequest::TblCust, "C_STCODE", 13},   {&TableRequest::TblCust, "C_SEARCH", 14},
-                 {&TableRequest::TblItem, "I_ITEMCODE", 2},  {&TableRequest::TblItem, "I_BARCODE", 3},   {&TableRequest::TblItem, "I_PRICE", 5},
-                 {&TableRequest::TblItem, "I_SEARCH", 7},    {&TableRequest::TblStax, "ST_CODE", 2},     {&TableRequest::TblPayments, "PAY_CODE", 2},
-                 {&TableRequest::TblLinks, "LK_HOTSYNC", 2}};
+  } columns[] = {{forms::Table::Cust, "C_CODE", 2},      {forms::Table::Cust, "C_STCODE", 13},   {forms::Table::Cust, "C_SEARCH", 14},
+                 {forms::Table::Item, "I_ITEMCODE", 2},  {forms::Table::Item, "I_BARCODE", 3},   {forms::Table::Item, "I_PRICE", 5},
+                 {forms::Table::Item, "I_SEARCH", 7},    {forms::Table::Stax, "ST_CODE", 2},     {forms::Table::Payments, "PAY_CODE", 2},
+                 {forms::Table::Links, "LK_HOTSYNC", 2}};
   int column = 0;
   for (const auto& c : columns)
-    if (request_.*c.flag && request_.QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+    if (request_.Is(c.flag) && request_.QCViewField.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
       column = c.column;
       break;
     }
@@ -479,7 +469,7 @@ void frmViewGrid::LayOut() {
   const bool print = !cmdPrint->isHidden();
   at(cmdDataView, print ? W - 4695 : W - 3615, H - 900);
   at(cmdEdit, print ? W - 6015 : W - 4935, H - 900);
-  at(imgForm, 120, (request_.TblItem || request_.TblOrHdr || request_.TblOrLin) ? H - 1080 : H - 960);
+  at(imgForm, 120, (request_.Is(forms::Table::Item) || request_.Is(forms::Table::OrHdr) || request_.Is(forms::Table::OrLin)) ? H - 1080 : H - 960);
 }
 
 // ---- printing ----
@@ -487,10 +477,10 @@ void frmViewGrid::LayOut() {
 void frmViewGrid::cmdPrint_Click() {
   Trace("cmdPrint_Click");
   int kind = -1;
-  if (request_.TblPCTotals) kind = int(gridreports::Report::PCTotals);
-  else if (request_.TblOrHdrAudt) kind = int(gridreports::Report::OrHdrAudt);
-  else if (request_.TblOrLinAudt) kind = int(gridreports::Report::OrLinAudt);
-  else if (request_.TblHHTotals) kind = int(gridreports::Report::AudtHH);
+  if (request_.Is(forms::Table::PCTotals)) kind = int(gridreports::Report::PCTotals);
+  else if (request_.Is(forms::Table::OrHdrAudt)) kind = int(gridreports::Report::OrHdrAudt);
+  else if (request_.Is(forms::Table::OrLinAudt)) kind = int(gridreports::Report::OrLinAudt);
+  else if (request_.Is(forms::Table::HHTotals)) kind = int(gridreports::Report::AudtHH);
   std::unique_ptr<lineprint::LinePrinter> PrintDevice = Chooser() ? Chooser()(this) : ChoosePrinter(this);
   if (!PrintDevice) return;  // cancelled: nothing printed, nothing said
   if (kind >= 0) RunReport(kind, *PrintDevice);

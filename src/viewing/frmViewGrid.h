@@ -8,14 +8,14 @@
 // picture. A quality-check result opens it with only the records of one
 // problem visible and the problem cell red or yellow.
 //
-// Opened, on a request with one flag set (forms/TableRequest.h), by the table chooser (PC totals, modal), the
+// Opened, on a table request (forms/TableRequest.h), by the table chooser (PC totals, modal), the
 // record viewer's View Table, the editors' view buttons, the main window
 // and the quality-check results. View Records hands the selected record to
 // the record viewer and Edit (or a double-click) to the table's editor, both
 // by window name; the grid window closes. Print shows the printer dialog and
 // prints the report of the PC totals, the two audits or the handheld totals.
 //
-// Restore mode (TblRestore) belongs to the maintenance of PC tables: its
+// Restore mode (Table::Restore) belongs to the maintenance of PC tables: its
 // list, its Preview and its Restore come through SetRestoreHooks, which
 // show what they find through the members of restore mode below; without
 // hooks the window shows an empty list with both buttons disabled. From a
@@ -43,6 +43,7 @@ class frmViewGrid : public Form {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmViewGrid";
+  using Request = forms::TableRequest;
   frmViewGrid();
   ~frmViewGrid() override;
 
@@ -56,8 +57,8 @@ class frmViewGrid : public Form {
   QLabel* imgForm = nullptr;
 
   // What the window was opened on; restore mode changes the table it shows.
-  const forms::TableRequest& Request() const { return request_; }
-  forms::TableRequest& Request() { return request_; }
+  const forms::TableRequest& OpenedOn() const { return request_; }
+  forms::TableRequest& OpenedOn() { return request_; }
 
   // The window's table object: the loaders leave the shown table open on it.
   DBFEdit& Table() { return table_; }

@@ -209,7 +209,7 @@ bool frmViewGrid::DisplayData(const QString& sPath) {
   FG1->Clear(true);
   FG1->SetRedraw(false);
   AddRowNumberColumn();
-  const int fields = table_.NoFields() - (request_.TblCust ? 1 : 0);
+  const int fields = table_.NoFields() - (request_.Is(forms::Table::Cust) ? 1 : 0);
   for (int k = 1; k <= fields; ++k) {
     QString name = viewing::CutFieldName(table_.FieldName(k));
     const QString header = GetFriendlyFieldName(name);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <any>
+#include <typeindex>
 
 #include "ProgramWindowsFixture.h"
 #include "TextFit.h"
@@ -43,6 +45,44 @@ TEST_F(ProgramWindows, EachWindowIsRegisteredOnceAndEveryCommandFindsItsWindow) 
   EXPECT_EQ(watch.Repeated().join(", ").toStdString(), "");
   for (const QString& target : maincmd::TargetWindows())
     EXPECT_TRUE(forms::IsRegistered(target)) << target.toStdString();
+}
+
+// Every window the program registers says which request it takes. Opened
+// by name on an empty request of that type, each takes it while it loads;
+// a request of any other type is refused and opens nothing.
+TEST_F(ProgramWindows, EveryWindowTakesTheRequestOfItsTypeAndRefusesAnother) {
+  ASSERT_NE(Start(), nullptr);
+  struct Stranger {};
+  QStringList taking;
+  for (const QString& name : forms::RegisteredNames()) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_NE(forms::RequestTypeOf(name), std::type_index(typeid(forms::AnyRequest)));
+    const std::any request = forms::EmptyRequestOf(name);
+    if (!request.has_value()) {
+      EXPECT_EQ(forms::RequestTypeOf(name), std::type_index(typeid(void)));
+      continue;
+    }
+    taking << name;
+    forms::Unload(name);
+    forms::RequestWatch watch;
+    EXPECT_EQ(forms::Load(name, Stranger{}), nullptr);
+    EXPECT_EQ(watch.Refused(), QStringList{name});
+    EXPECT_FALSE(forms::IsLoaded(name));
+    // A window that waits modally for an answer while loading gets none.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guard.start(200);
+    forms::Load(name, request);
+    guard.stop();
+    EXPECT_EQ(watch.Refused(), QStringList{name});
+    EXPECT_TRUE(watch.Untaken().isEmpty()) << "the window did not take its request";
+    forms::Unload(name);
+  }
+  // The windows opened on something are among them.
+  for (const char* w : {"frmViewGrid", "frmEditCust", "frmNotes", "frmExport1", "frmTableSelectPC", "frmTotalsMsg"})
+    EXPECT_TRUE(taking.contains(QLatin1String(w))) << w;
 }
 
 // The same in a data folder of a given path length: a short temporary

@@ -8,6 +8,7 @@
 class LinksEditorProbe : public Form {
  public:
   static constexpr char kName[] = "frmChgLink";
+  using Request = forms::TableRequest;  // as the editor's
   LinksEditorProbe() : Form(QString::fromLatin1(kName)) {}
   int ShownRecord() const { return shown_; }
   bool tablesFlagged = false;
@@ -15,9 +16,9 @@ class LinksEditorProbe : public Form {
 
  protected:
   void Form_Load() override {
-    request = forms::TakeRequest<forms::TableRequest>(Name());
+    request = forms::TakeRequest<Request>(Name());
     shown_ = request.StartRecord;
-    tablesFlagged = request.TblLinks;
+    tablesFlagged = request.Is(forms::Table::Links);
   }
   void Form_Unload(int&) override { forms::EndChildWait(); }
 

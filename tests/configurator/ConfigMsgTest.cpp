@@ -140,7 +140,7 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   EXPECT_EQ(opened[0].name, "frmViewGrid");
   EXPECT_EQ(opened[0].mode, Form::Modeless);
   EXPECT_EQ(opened[0].fromResults, -1);
-  EXPECT_TRUE(opened[0].request.TblCust);
+  EXPECT_TRUE(opened[0].request.Is(forms::Table::Cust));
   EXPECT_EQ(opened[0].request.QCViewTarget, "3, 7");
   EXPECT_EQ(opened[0].request.QCViewField, "C_CODE");
   EXPECT_EQ(opened[0].request.QCViewLevel, "Fatal");
@@ -150,8 +150,8 @@ TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark)
   w->FG1->SetSelectedRow(2);
   emit w->FG1->DblClick(2, 3);
   ASSERT_EQ(opened.size(), 2);
-  EXPECT_FALSE(opened[1].request.TblCust);
-  EXPECT_TRUE(opened[1].request.TblLinks);
+  EXPECT_FALSE(opened[1].request.Is(forms::Table::Cust));
+  EXPECT_TRUE(opened[1].request.Is(forms::Table::Links));
   EXPECT_EQ(opened[1].request.QCViewTarget, "");
   EXPECT_EQ(opened[1].request.QCViewLevel, "Warn");
   EXPECT_EQ(w->FG1->CellText(2, 3), "problem");

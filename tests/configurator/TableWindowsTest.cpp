@@ -150,8 +150,8 @@ TEST_F(TableWindows, ImportAndEditSetTheirFlagsOnlyWhileTheyNeedThem) {
 
   f->cmdEdit->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmEditItem")));
-  EXPECT_TRUE(RequestOf("frmEditItem").TblItem);
-  EXPECT_FALSE(RequestOf("frmEditItem").TblCust);
+  EXPECT_TRUE(RequestOf("frmEditItem").Is(forms::Table::Item));
+  EXPECT_FALSE(RequestOf("frmEditItem").Is(forms::Table::Cust));
   EXPECT_EQ(RequestOf("frmEditItem").StartRecord, 0);
   EXPECT_TRUE(RequestOf("frmEditItem").FromConfigurator);
   EXPECT_TRUE(f->IsLoaded());
@@ -215,9 +215,9 @@ TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
   f->cmdPrinter()->click();
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmCompany")));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmPrinter")));
-  EXPECT_TRUE(RequestOf("frmCompany").TblCompany);
-  EXPECT_TRUE(RequestOf("frmPrinter").TblPrinter);
-  EXPECT_FALSE(RequestOf("frmPrinter").TblCompany);
+  EXPECT_TRUE(RequestOf("frmCompany").Is(forms::Table::Company));
+  EXPECT_TRUE(RequestOf("frmPrinter").Is(forms::Table::Printer));
+  EXPECT_FALSE(RequestOf("frmPrinter").Is(forms::Table::Company));
 }
 
 TEST_F(TableWindows, ThePrintingWindowGivesPage3BackOnlyThroughCancel) {
@@ -237,8 +237,8 @@ TEST_F(TableWindows, TheSalesTaxWindowChecksAndGivesPage3BackHoweverItCloses) {
   auto* f = Open<frmConfigSTax>();
   f->cmdSTax()->click();
   f->cmdCust()->click();
-  EXPECT_TRUE(RequestOf("frmEditCust").TblCust);
-  EXPECT_FALSE(RequestOf("frmEditCust").TblStax);
+  EXPECT_TRUE(RequestOf("frmEditCust").Is(forms::Table::Cust));
+  EXPECT_FALSE(RequestOf("frmEditCust").Is(forms::Table::Stax));
   f->cmdQC->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmQuickStart3")));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmEditCust")));

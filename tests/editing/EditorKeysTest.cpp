@@ -26,7 +26,7 @@ class EditorKeysTest : public EditingTest {
  protected:
   template <class T>
   T* Open(qint32 start = 0) {
-    T* w = forms::Load<T>(forms::RequestFor(nullptr, start));
+    T* w = forms::Load<T>(forms::RequestFor(forms::Table::None, start));
     if (w) w->Show();
     return w;
   }

@@ -60,7 +60,7 @@ TEST_F(LinksEditorTest, OkSortsTheTableWholeAndRewritesTheStatusFile) {
 TEST_F(LinksEditorTest, DeletingAHandheldKeepsTheOthersStatuses) {
   Links({"H1", "H2", "H3"});
   Statuses({"H1", "H2", "H3"}, {"G", "B", "G"});
-  auto* w = forms::Load<frmChgLink>(forms::RequestFor(&forms::TableRequest::TblLinks, 2));
+  auto* w = forms::Load<frmChgLink>(forms::RequestFor(forms::Table::Links, 2));
   EXPECT_EQ(w->txtHotSync->text(), "H2");
   vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
   w->cmdDelete_Click();
@@ -94,7 +94,7 @@ TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
 
 TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
   Links({"Sales 1", "Sales 2"});
-  auto* w = forms::Load<frmChgLink>(forms::RequestFor(&forms::TableRequest::TblLinks, 2));
+  auto* w = forms::Load<frmChgLink>(forms::RequestFor(forms::Table::Links, 2));
   const QString refused = LoadResString(40097).arg(1).arg("Sales 1");
   EXPECT_TRUE(refused.startsWith("Record 1 already has the Hotsync ID \"Sales 1\"."));
   for (QPushButton* b : {w->cmdOK, w->cmdAdd, w->cmdFirst}) {

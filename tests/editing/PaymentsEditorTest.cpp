@@ -70,7 +70,7 @@ TEST_F(PaymentsEditorTest, DeleteShowsTheRecordBefore) {
   QList<QList<QPair<QString, QVariant>>> rows;
   for (const char* c : {"CASH", "CHECK", "CARD", "CASH", "CHECK"}) rows.append(QList<QPair<QString, QVariant>>{{"PAY_CODE", QString(c)}});
   Add("KEMPAY.DBF", rows);
-  auto* w = forms::Load<frmPay>(forms::RequestFor(&forms::TableRequest::TblPayments, 3));
+  auto* w = forms::Load<frmPay>(forms::RequestFor(forms::Table::Payments, 3));
   vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
   w->cmdDelete_Click();
   EXPECT_EQ(w->lblCount->text(), "2 of 4");

@@ -24,7 +24,7 @@ class EditorTabOrder : public EditingTest {
  public:
   template <class T>
   static Form* Open() {
-    T* w = forms::Load<T>(forms::RequestFor(nullptr, 1));
+    T* w = forms::Load<T>(forms::RequestFor(forms::Table::None, 1));
     if (w) w->Show();
     return w;
   }

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
+#include <any>
+#include <typeindex>
 
 #include "platform/MsgBox.h"
 #include "platform/Screen.h"
@@ -16,6 +18,7 @@
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
+#include "forms/TemplateRequest.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
 
@@ -92,42 +95,87 @@ TEST_F(FormsTest, LoadRunsOnceHiddenWindowKeepsStateUnloadDestroys) {
 // A window that keeps the table request it took while loading.
 class RequestForm : public Form {
  public:
-  explicit RequestForm(const QString& name) : Form(name) {}
+  static constexpr char kName[] = "frmViewData";
+  using Request = forms::TableRequest;
+  explicit RequestForm(const QString& name = kName) : Form(name) {}
   forms::TableRequest request;
 
  protected:
-  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
+  void Form_Load() override { request = forms::TakeRequest<Request>(Name()); }
 };
 
 // A request goes to the window of its name, found without regard to case,
 // only while it loads: a loaded window keeps what it was opened on, and a
 // request that no load took is gone before the next load.
 TEST_F(FormsTest, AnOpenRequestReachesOnlyTheLoadOfItsWindow) {
-  forms::Register("frmViewData", [] { return new RequestForm("frmViewData"); });
-  forms::Open("FRMVIEWDATA", forms::RequestFor(&forms::TableRequest::TblCust, 4));
+  forms::Register<RequestForm>();
+  forms::Open("FRMVIEWDATA", forms::RequestFor(forms::Table::Cust, 4));
   auto* f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_TRUE(f->request.TblCust);
+  EXPECT_TRUE(f->request.Is(forms::Table::Cust));
   EXPECT_EQ(f->request.StartRecord, 4);
 
-  forms::Open("frmViewData", forms::RequestFor(&forms::TableRequest::TblItem));
+  forms::Open("frmViewData", forms::RequestFor(forms::Table::Item));
   EXPECT_EQ(forms::Find("frmViewData"), f);
-  EXPECT_TRUE(f->request.TblCust);
-  EXPECT_FALSE(f->request.TblItem);
+  EXPECT_TRUE(f->request.Is(forms::Table::Cust));
+  EXPECT_FALSE(f->request.Is(forms::Table::Item));
   EXPECT_TRUE(forms::Unload("frmViewData"));
 
-  forms::Open("frmNoSuchWindow", forms::RequestFor(&forms::TableRequest::TblItem));
-  forms::Load("frmViewData", QString("not a table request"));
-  f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
-  ASSERT_NE(f, nullptr);
-  for (forms::TableFlag t : forms::kTables) EXPECT_FALSE(f->request.*t);
-  EXPECT_EQ(f->request.StartRecord, 0);
-  EXPECT_TRUE(forms::Unload("frmViewData"));
+  forms::Open("frmNoSuchWindow", forms::RequestFor(forms::Table::Item));
   forms::Load("frmViewData");
   f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
   ASSERT_NE(f, nullptr);
-  EXPECT_FALSE(f->request.TblItem);
+  EXPECT_FALSE(f->request.Is(forms::Table::Item));
+}
+
+// A request of a type the window does not take is refused by name: the
+// window does not open (nor does a loaded one answer), nothing is defaulted,
+// and the watch names it. A window that takes none refuses any request, and
+// no request at all opens either.
+TEST_F(FormsTest, ARequestOfAnotherTypeIsRefusedNotDefaulted) {
+  forms::Register<RequestForm>();
+  forms::Register("frmCounting", [] { return new CountingForm("frmCounting"); }, forms::TakesRequest<void>());
+  const struct {
+    const char* window;
+    std::any request;
+  } refused[] = {{"frmViewData", QString("not a table request")},
+                 {"frmViewData", forms::TemplateRequest{}},
+                 {"frmCounting", forms::RequestFor(forms::Table::Item)}};
+  for (bool loadedBefore : {false, true}) {
+    for (const auto& c : refused) {
+      SCOPED_TRACE(std::string(c.window) + (loadedBefore ? " loaded before" : ""));
+      if (loadedBefore) {
+        ASSERT_NE(forms::Load(QLatin1String(c.window)), nullptr);
+      }
+      forms::RequestWatch watch;
+      EXPECT_EQ(forms::Load(QLatin1String(c.window), c.request), nullptr);
+      forms::Open(QLatin1String(c.window), c.request);
+      EXPECT_EQ(watch.Refused(), QStringList({c.window, c.window}));
+      EXPECT_EQ(forms::IsLoaded(QLatin1String(c.window)), loadedBefore);
+      forms::UnloadAllExcept({});
+    }
+  }
+  forms::RequestWatch watch;
+  auto* viewer =
+      dynamic_cast<RequestForm*>(forms::Load(QStringLiteral("frmViewData"), std::any(forms::RequestFor(forms::Table::Stax, 2))));
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->request.Is(forms::Table::Stax));
+  EXPECT_EQ(viewer->request.StartRecord, 2);
+  EXPECT_NE(forms::Load(QStringLiteral("frmCounting"), std::any()), nullptr);
+  EXPECT_TRUE(watch.Refused().isEmpty());
+  EXPECT_TRUE(watch.Untaken().isEmpty());
+  // A declared name carries the same check.
+  constexpr forms::WindowName<forms::TableRequest> kViewer{"frmViewData"};
+  constexpr forms::WindowName<forms::TemplateRequest> kWrong{"frmViewData"};
+  forms::UnloadAllExcept({});
+  EXPECT_EQ(forms::Load(kWrong, forms::TemplateRequest{}), nullptr);
+  EXPECT_EQ(watch.Refused(), QStringList{"frmViewData"});
+  EXPECT_NE(forms::Load(kViewer, forms::RequestFor(forms::Table::Cust)), nullptr);
+  EXPECT_EQ(forms::RequestTypeOf("frmViewData"), std::type_index(typeid(forms::TableRequest)));
+  EXPECT_EQ(forms::RequestTypeOf("frmCounting"), std::type_index(typeid(void)));
+  EXPECT_EQ(forms::RequestTypeOf("frmNoSuchWindow"), std::type_index(typeid(void)));
+  forms::UnloadAllExcept({});
 }
 
 // One registration per name: a later one replaces the one before (a test's

@@ -293,7 +293,7 @@ TEST_F(DownloadWindow, ASetupButtonsWindowAsksBeforeItRuns) {
   EXPECT_EQ(gateRuns, 0);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmTableSelectDL")));
   // The mode went with the window.
-  EXPECT_FALSE(OpenDL()->Request().EditTemplateMode);
+  EXPECT_FALSE(OpenDL()->OpenedOn().EditTemplateMode);
   forms::Unload(QStringLiteral("frmTableSelectDL"));
 }
 

@@ -323,7 +323,7 @@ TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
     EXPECT_TRUE(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust").startsWith("Orders=1\r\n"));
   }
   // The Configurator's hand-over went with the window.
-  EXPECT_FALSE(Open()->Request().FromConfigurator);
+  EXPECT_FALSE(Open()->OpenedOn().FromConfigurator);
   forms::Unload(QStringLiteral("frmUploadSelect"));
 }
 

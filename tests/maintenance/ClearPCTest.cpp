@@ -39,7 +39,7 @@ class ClearPC : public MaintenanceTest {
   // The window loaded next on no request is in no mode of the last one.
   static bool ModesLeftSet() {
     auto* f = forms::Load<frmTableSelectPC>();
-    const forms::TemplateRequest& r = f->Request();
+    const forms::TemplateRequest& r = f->OpenedOn();
     const bool set = r.SelectClearMode || r.SelectPCMode || r.EditTemplateMode;
     f->Unload();
     return set;

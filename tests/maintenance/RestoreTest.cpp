@@ -29,7 +29,7 @@ class Restore : public MaintenanceTest {
     return {kind, basCommon::BackupTimeText(t), "2", "3", amount, "Sales 1", "M1", "M1 1002"};
   }
   frmViewGrid* OpenRestore() {
-    return forms::Load<frmViewGrid>(forms::RequestFor(&forms::TableRequest::TblRestore));
+    return forms::Load<frmViewGrid>(forms::RequestFor(forms::Table::Restore));
   }
   static void Select(frmViewGrid* w, int row) {
     w->FG1->SetSelectedRow(row);
@@ -147,13 +147,13 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   Select(w, 3);
   w->cmdDataView->click();  // cancelled: still the list
   EXPECT_EQ(QDir(asked).canonicalPath(), QDir(folder).canonicalPath());
-  EXPECT_TRUE(w->Request().TblRestore);
+  EXPECT_TRUE(w->OpenedOn().Is(forms::Table::Restore));
   EXPECT_EQ(w->FG1->Rows(), 3);
 
   restoremode::SetPreviewChooser([&](QWidget*, const QString&) { return folder + "kemaudth.dbf"; });
   w->cmdDataView->click();
-  EXPECT_FALSE(w->Request().TblRestore);
-  EXPECT_TRUE(w->Request().TblOrHdrAudt);
+  EXPECT_FALSE(w->OpenedOn().Is(forms::Table::Restore));
+  EXPECT_TRUE(w->OpenedOn().Is(forms::Table::OrHdrAudt));
   EXPECT_EQ(w->windowTitle(), LoadResString(34009));
   EXPECT_FALSE(w->cmdPrint->isHidden());
   EXPECT_TRUE(w->cmdEdit->isHidden());
@@ -163,8 +163,8 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   ASSERT_FALSE(w->cmdDataView->isHidden());
   EXPECT_EQ(w->cmdDataView->text(), LoadResString(34098));
   w->cmdDataView->click();
-  EXPECT_TRUE(w->Request().TblRestore);
-  EXPECT_FALSE(w->Request().TblOrHdrAudt);
+  EXPECT_TRUE(w->OpenedOn().Is(forms::Table::Restore));
+  EXPECT_FALSE(w->OpenedOn().Is(forms::Table::OrHdrAudt));
   EXPECT_EQ(w->windowTitle(), LoadResString(34074));
   EXPECT_TRUE(w->cmdPrint->isHidden());
   EXPECT_EQ(w->cmdEdit->text(), LoadResString(34075));
@@ -177,7 +177,7 @@ TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   Select(w, 3);
   EXPECT_TRUE(w->cmdDataView->isEnabled());
   w->cmdDataView->click();  // a second preview
-  EXPECT_TRUE(w->Request().TblOrHdrAudt);
+  EXPECT_TRUE(w->OpenedOn().Is(forms::Table::OrHdrAudt));
   EXPECT_EQ(w->windowTitle(), LoadResString(34009));
 }
 

@@ -108,7 +108,7 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     QStringList traces;
     const char* target;
     qint16* flag;
-    forms::TableFlag table = nullptr;
+    forms::Table table = forms::Table::None;
     bool demoInstall = false;
     bool forms::TemplateRequest::*templateFlag = nullptr;
     bool forms::OptionsRequest::*optionsFlag = nullptr;
@@ -117,13 +117,13 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
       {"lblConfigurator", {"frmMain1:lblConfigurator_Click", "frmMain1:mnuConfig_Click"}, "frmConfig", nullptr},
       {"lblInstallHH", {"frmMain1:mnuSetupInitial_Click"}, "frmHHInstall", nullptr},
       {"lblPurgeBU", {"frmMain1:lblPurgeBU_Click", "frmMain1:mnuClearPCTables_Click"}, "frmTableSelectPC", nullptr,
-       nullptr, false, &forms::TemplateRequest::SelectPCMode},
-      {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", nullptr, nullptr,
+       forms::Table::None, false, &forms::TemplateRequest::SelectPCMode},
+      {"lblSetupPC", {"frmMain1:lblSetupPC_Click", "frmMain1:mnuPCSetup_Click"}, "frmOptions", nullptr, forms::Table::None,
        false, nullptr, &forms::OptionsRequest::FromMainMenu},
       {"lblNotes", {"frmMain1:lblNotes_Click", "frmMain1:mnuNotes_Click"}, "frmFindNotes", nullptr},
-      {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblRestore},
-      {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", nullptr, &forms::TableRequest::TblOrHdr},
-      {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", nullptr, nullptr, true},
+      {"lblRestore", {"frmMain1:lblRestore_Click"}, "frmViewGrid", nullptr, forms::Table::Restore},
+      {"lblSysOrders", {"frmMain1:lblSysOrders_Click"}, "frmViewGrid", nullptr, forms::Table::OrHdr},
+      {"lblDemoInstall", {"frmMain1:lblDemoInstall_Click"}, "frmHHInstall", nullptr, forms::Table::None, true},
       {"lblHelpCompany", {"frmMain1:lblHelpCompany_Click"}, "frmQuickStart2", nullptr},
       {"lblPCTables", {"frmMain1:lblPCTables_Click"}, "frmView", nullptr},
       {"lblUpdateHSUsers", {"frmMain1:lblUpdateHSUsers_Click"}, nullptr, nullptr},
@@ -142,9 +142,9 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     if (c.flag) {
       EXPECT_EQ(*c.flag, -1);
     }
-    if (c.table) {
+    if (c.table != forms::Table::None) {
       ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
-      EXPECT_TRUE(FindStandIn(QLatin1String(c.target))->request.*c.table);
+      EXPECT_TRUE(FindStandIn(QLatin1String(c.target))->request.Is(c.table));
     }
     if (c.demoInstall) {
       ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
@@ -175,7 +175,7 @@ TEST_F(MainCommandsTest, EditSetsItsFlagBeforeTheFormSwitchAndViewAfter) {
   maincmd::Run("mnuChgCust", env);
   EXPECT_EQ(Others(), QStringList{"frmEditCust"});
   ASSERT_NE(FindStandIn("frmEditCust"), nullptr);
-  EXPECT_TRUE(FindStandIn("frmEditCust")->request.TblCust);
+  EXPECT_TRUE(FindStandIn("frmEditCust")->request.Is(forms::Table::Cust));
   EXPECT_FALSE(FindStandIn("frmEditCust")->request.FromMainMenu);
 
   forms::Show(QStringLiteral("frmOpenOperation"));
@@ -183,7 +183,7 @@ TEST_F(MainCommandsTest, EditSetsItsFlagBeforeTheFormSwitchAndViewAfter) {
   EXPECT_EQ(OpenWindow::fromMenuAtUnload, 0);
   EXPECT_EQ(Others(), QStringList{"frmViewData"});
   ASSERT_NE(FindStandIn("frmViewData"), nullptr);
-  EXPECT_TRUE(FindStandIn("frmViewData")->request.TblCust);
+  EXPECT_TRUE(FindStandIn("frmViewData")->request.Is(forms::Table::Cust));
   EXPECT_TRUE(FindStandIn("frmViewData")->request.FromMainMenu);
 }
 

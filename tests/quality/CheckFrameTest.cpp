@@ -9,6 +9,7 @@
 #include "storage/Trace.h"
 
 #include <algorithm>
+#include <any>
 
 using namespace quality;
 
@@ -97,22 +98,31 @@ namespace {
 class Plain : public Form {
  public:
   explicit Plain(const QString& name) : Form(name) {}
-  forms::TableRequest request;  // what it was opened on
+  std::any handed;              // what it was opened on (empty: nothing)
+  forms::TableRequest request;  // the same, when a table request
 
  protected:
-  void Form_Load() override { request = forms::TakeRequest<forms::TableRequest>(Name()); }
+  void Form_Load() override {
+    handed = forms::TakeRequestAny(Name());
+    if (const auto* r = std::any_cast<forms::TableRequest>(&handed)) request = *r;
+  }
 };
+Plain* Opened(const char* name) { return dynamic_cast<Plain*>(forms::Find(QLatin1String(name))); }
 const forms::TableRequest* RequestOf(const char* name) {
-  auto* p = dynamic_cast<Plain*>(forms::Find(QLatin1String(name)));
+  Plain* p = Opened(name);
   return p ? &p->request : nullptr;
 }
-void RegisterPlain(const QString& name) {
-  forms::Register(name, [name] { return new Plain(name); });
+// Each stand-in takes what the window of its name takes, so that the open
+// refuses anything else.
+void RegisterPlain(const QString& name, forms::Takes takes) {
+  forms::Register(name, [name] { return new Plain(name); }, takes);
 }
 }  // namespace
 
 TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
-  for (const char* n : {"frmConfig", "frmConfigCust", "frmPay", "frmViewGrid"}) RegisterPlain(n);
+  for (const char* n : {"frmConfig", "frmConfigCust"}) RegisterPlain(n, forms::TakesRequest<void>());
+  for (const char* n : {"frmPay", "frmViewGrid"}) RegisterPlain(n, forms::TakesRequest<forms::TableRequest>());
+  forms::RequestWatch watch;
   forms::Load("frmConfig");
   forms::Load("frmViewGrid");
 
@@ -121,9 +131,8 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   Configure(ConfigRow::Customers);
   EXPECT_TRUE(forms::IsLoaded("frmViewGrid"));
   EXPECT_TRUE(forms::IsLoaded("frmConfigCust"));
-  ASSERT_NE(RequestOf("frmConfigCust"), nullptr);
-  EXPECT_TRUE(RequestOf("frmConfigCust")->FromConfigurator);
-  EXPECT_FALSE(RequestOf("frmConfigCust")->TblCust);  // the customer row opens on no table
+  ASSERT_NE(Opened("frmConfigCust"), nullptr);
+  EXPECT_FALSE(Opened("frmConfigCust")->handed.has_value());  // the customer window takes no request
 
   quality::State().QCWaiting = false;
   Configure(ConfigRow::Payments);
@@ -134,8 +143,8 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_TRUE(forms::IsLoaded("frmConfig"));
   EXPECT_TRUE(forms::IsLoaded("frmPay"));
   ASSERT_NE(RequestOf("frmPay"), nullptr);
-  EXPECT_TRUE(RequestOf("frmPay")->TblPayments);
-  EXPECT_FALSE(RequestOf("frmPay")->TblCust);
+  EXPECT_TRUE(RequestOf("frmPay")->Is(forms::Table::Payments));
+  EXPECT_FALSE(RequestOf("frmPay")->Is(forms::Table::Cust));
   EXPECT_EQ(RequestOf("frmPay")->StartRecord, 0);
   EXPECT_TRUE(RequestOf("frmPay")->FromConfigurator);
 
@@ -143,5 +152,6 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
             "Opens the relevant 'Edit' window so that records can be added, removed or modified.");
   EXPECT_EQ(RowHint(ConfigRow::BarCodes, RowButton::Configure), "");
   EXPECT_TRUE(RowHint(ConfigRow::BarCodes, RowButton::Check).startsWith("Run a quality check on this process"));
+  EXPECT_TRUE(watch.Refused().isEmpty()) << watch.Refused().join(", ").toStdString();
   forms::UnloadAllExcept({});
 }

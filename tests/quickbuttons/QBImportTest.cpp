@@ -23,13 +23,14 @@ namespace {
 class SetupWindow : public Form {
  public:
   static constexpr char kName[] = "frmOptions";
+  using Request = forms::OptionsRequest;  // as the setup window's
   static inline qint16 seenEditMode = 0;
   static inline std::function<void()> whileOpen;
   SetupWindow() : Form(QString::fromLatin1(kName)) {}
 
  protected:
   void Form_Load() override {
-    seenEditMode = forms::TakeRequest<forms::OptionsRequest>(Name()).EditTemplateMode ? -1 : 0;
+    seenEditMode = forms::TakeRequest<Request>(Name()).EditTemplateMode ? -1 : 0;
     QTimer::singleShot(0, this, [this] {
       if (whileOpen) whileOpen();
       Unload();

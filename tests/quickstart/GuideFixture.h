@@ -78,9 +78,11 @@ inline qint16 FromConfiguratorOf(const DoubleWindow& w) {
   return w.request.FromConfigurator ? -1 : 0;
 }
 
+// takes: what the double takes (by default whatever it is handed); one
+// that takes what its window takes refuses anything else.
 inline void RegisterDouble(const QString& name, std::function<void(DoubleWindow&)> onLoad = {},
-                           std::function<void()> onUnload = {}) {
-  forms::Register(name, [=] { return new DoubleWindow(name, onLoad, onUnload); });
+                           std::function<void()> onUnload = {}, forms::Takes takes = {}) {
+  forms::Register(name, [=] { return new DoubleWindow(name, onLoad, onUnload); }, takes);
 }
 
 // The configurators' hand-back: the named page again, ReturnForm emptied.

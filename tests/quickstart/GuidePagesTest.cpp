@@ -118,17 +118,17 @@ TEST(GuideTitleBar, GrowsUpwardToTheCaptionMinimum) {
 // ---------------------------------------------------------------------------
 // Page 3
 
-TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
+TEST_F(GuidePages, SetupTablesOpensEachEditorOnItsTable) {
   const struct {
     const char* button;
     const char* window;
-    forms::TableFlag flag;  // none: a window that chooses its editor itself
+    forms::Table flag;  // none: a window that chooses its editor itself
     bool returns;
-  } cases[] = {{"cmdCompany", "frmCompany", &forms::TableRequest::TblCompany, false},
-               {"cmdLinks", "frmChgLink", &forms::TableRequest::TblLinks, false},
-               {"cmdPayments", "frmPay", &forms::TableRequest::TblPayments, false},
-               {"cmdPrinters", "frmConfigPrint", nullptr, true},
-               {"cmdSTax", "frmConfigSTax", nullptr, true}};
+  } cases[] = {{"cmdCompany", "frmCompany", forms::Table::Company, false},
+               {"cmdLinks", "frmChgLink", forms::Table::Links, false},
+               {"cmdPayments", "frmPay", forms::Table::Payments, false},
+               {"cmdPrinters", "frmConfigPrint", forms::Table::None, true},
+               {"cmdSTax", "frmConfigSTax", forms::Table::None, true}};
   qint16 fromConfiguratorWhileShown = 0;
   for (const auto& c : cases) {
     RegisterDouble(QLatin1String(c.window),
@@ -142,12 +142,7 @@ TEST_F(GuidePages, SetupTablesOpensEachEditorWithOnlyItsTableFlag) {
     Button(p, c.button)->click();
     auto* w = dynamic_cast<DoubleWindow*>(forms::Find(QLatin1String(c.window)));
     ASSERT_NE(w, nullptr);
-    int set = 0;
-    for (forms::TableFlag f : forms::kTables) set += w->request.*f;
-    EXPECT_EQ(set, c.flag ? 1 : 0);
-    if (c.flag) {
-      EXPECT_TRUE(w->request.*c.flag);
-    }
+    EXPECT_EQ(w->request.table, c.flag);
     EXPECT_EQ(configurator::State().ReturnForm, c.returns ? "frmQuickStart3" : "");
     EXPECT_EQ(fromConfiguratorWhileShown, QLatin1String(c.button) == QLatin1String("cmdPayments") ? -1 : 0);
     EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("frmQuickStart3:%1_Click").arg(QLatin1String(c.button)));

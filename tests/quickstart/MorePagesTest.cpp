@@ -69,9 +69,12 @@ TEST_F(GuideButtons, PageFourCheckWithAFatalFindingShowsTheResults) {
 }
 
 TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
-  // The configurators bring the page back when they close.
+  // The configurators bring the page back when they close; like theirs,
+  // the doubles take no request.
   for (const char* w : {"frmConfigCust", "frmConfigItem"})
-    RegisterDouble(QLatin1String(w), {}, [] { ReturnTo(QStringLiteral("frmQuickStart4"))(); });
+    RegisterDouble(QLatin1String(w), {}, [] { ReturnTo(QStringLiteral("frmQuickStart4"))(); },
+                   forms::TakesRequest<void>());
+  forms::RequestWatch watch;
   Form* p = Open(4);
   Click(p, "cmdItems");
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigItem")));
@@ -80,7 +83,8 @@ TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigCust")));
   const auto* configurator = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmConfigCust")));
   ASSERT_NE(configurator, nullptr);
-  EXPECT_EQ(FromConfiguratorOf(*configurator), -1);
+  EXPECT_FALSE(configurator->handed.has_value());
+  EXPECT_TRUE(watch.Refused().isEmpty());
   EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
   forms::Unload(QStringLiteral("frmConfigCust"));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmQuickStart4")));
@@ -204,8 +208,8 @@ TEST_F(GuideButtons, RestoreOpensTheRestoreScreenBesideTheOpenWindows) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->windowTitle(), "Restore Orders");
   ASSERT_NE(qobject_cast<frmViewGrid*>(grid), nullptr);
-  EXPECT_TRUE(qobject_cast<frmViewGrid*>(grid)->Request().TblRestore);
-  EXPECT_FALSE(qobject_cast<frmViewGrid*>(grid)->Request().TblCust);
+  EXPECT_TRUE(qobject_cast<frmViewGrid*>(grid)->OpenedOn().Is(forms::Table::Restore));
+  EXPECT_FALSE(qobject_cast<frmViewGrid*>(grid)->OpenedOn().Is(forms::Table::Cust));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmExport1")));
 }
 

@@ -191,8 +191,8 @@ TEST_F(StatusDetailsTest, TheStandardButtonOpensTheLinksRecordByPosition) {
   EXPECT_EQ(unloads, 1);
   auto* editor = dynamic_cast<LinksEditorProbe*>(forms::Find("frmChgLink"));
   ASSERT_TRUE(editor);
-  EXPECT_TRUE(editor->request.TblLinks);
-  EXPECT_FALSE(editor->request.TblCust);
+  EXPECT_TRUE(editor->request.Is(forms::Table::Links));
+  EXPECT_FALSE(editor->request.Is(forms::Table::Cust));
   EXPECT_EQ(editor->request.StartRecord, 2);
   EXPECT_EQ(editor->ShownRecord(), 2);
   EXPECT_TRUE(editor->tablesFlagged);

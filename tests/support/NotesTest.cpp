@@ -85,7 +85,7 @@ TEST_F(Notes, ANewNoteInAnEmptyFileIsRecordOne) {
   EXPECT_EQ(finder->FG1->CellText(1, 3), "Upload");
   finder->cmdNew->click();
   ASSERT_NE(forms::Find<frmNotes>(), nullptr);
-  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
+  EXPECT_EQ(forms::Find<frmNotes>()->OpenedOn().NoteNumber, 2);
 }
 
 TEST_F(Notes, ANewNoteLeftUnsavedGivesItsNumberBack) {
@@ -94,15 +94,15 @@ TEST_F(Notes, ANewNoteLeftUnsavedGivesItsNumberBack) {
   const QByteArray before = ReadAll(NotesPath());
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
-  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
-  EXPECT_TRUE(forms::Find<frmNotes>()->Request().NewNote);
+  EXPECT_EQ(forms::Find<frmNotes>()->OpenedOn().NoteNumber, 2);
+  EXPECT_TRUE(forms::Find<frmNotes>()->OpenedOn().NewNote);
   forms::Find<frmNotes>()->close();  // the close box
   EXPECT_EQ(ReadAll(NotesPath()), before);
   EXPECT_FALSE(forms::IsLoaded("frmFindNotes"));
   // The number is free again: the next new note takes it.
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
-  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
+  EXPECT_EQ(forms::Find<frmNotes>()->OpenedOn().NoteNumber, 2);
 }
 
 TEST_F(Notes, SavingAStoredNoteRewritesOnlyItsTextFields) {
@@ -137,8 +137,8 @@ TEST_F(Notes, TheFinderSortsPerColumnAndOpensTheNoteOfTheRow) {
   emit finder->FG1->DblClick(2, 1);
   auto* editor = forms::Find<frmNotes>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->Request().NoteNumber, 9);
-  EXPECT_FALSE(editor->Request().NewNote);
+  EXPECT_EQ(editor->OpenedOn().NoteNumber, 9);
+  EXPECT_FALSE(editor->OpenedOn().NewNote);
   EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 9");
 }
 
@@ -151,7 +151,7 @@ TEST_F(Notes, ARowOpensItsOwnRecordWhateverNumberTheRecordHolds) {
   emit finder->FG1->ColumnClick(1);
   ASSERT_EQ(finder->FG1->CellText(2, 1), "2");
   emit finder->FG1->DblClick(2, 1);
-  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 1);
+  EXPECT_EQ(forms::Find<frmNotes>()->OpenedOn().NoteNumber, 1);
   EXPECT_EQ(forms::Find<frmNotes>()->txtIssue->toPlainText(), "first");
 }
 
@@ -219,7 +219,7 @@ TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
   ASSERT_EQ(notes.size(), 1);
   forms::Show("frmFindNotes");
   forms::Find<frmFindNotes>()->cmdNew->click();
-  EXPECT_EQ(forms::Find<frmNotes>()->Request().NoteNumber, 2);
+  EXPECT_EQ(forms::Find<frmNotes>()->OpenedOn().NoteNumber, 2);
 }
 
 // The issue is a line or two: Tab there goes on to the note, as in every

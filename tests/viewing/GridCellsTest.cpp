@@ -127,16 +127,16 @@ TEST_F(GridCells, EveryCellOfTheViewerModesAndTheirSortsMatchesItsDigest) {
   };
   struct Case {
     const char* table;
-    forms::TableFlag flag;
+    forms::Table flag;
     qint32 start;
     QList<Step> steps;
   };
   const Case cases[] = {
-      {"KEMCUST.DBF", &TableRequest::TblCust, 4321, {{0, "7db7a1c313db8b7ca390bd0289bd5f5a"}, {3, "9f51c1c1106961fbda2cf1bb63acb566"}, {3, "b32d3d3af5df75869a8c5d872d7599ed"}, {1, "fe6074d9d41a567ecf555eee98447674"}, {1, "9550fe531189d4f10d729b3b3f09f00e"}}},
-      {"KEMITEM.DBF", &TableRequest::TblItem, 2, {{0, "561ff611e043ca6b19289e7c136e42ed"}, {5, "0e354c00fed5089ec473b97cfd4d9a13"}}},
-      {"KEMSTAX.DBF", &TableRequest::TblStax, 0, {{0, "41e1c3062c8ef432c79bf90f9af6551d"}, {4, "27565a5e3c865db6b6fcc38afd42ab47"}}},
-      {"KEMORLIN.DBF", &TableRequest::TblOrLin, 77, {{0, "f5b7e00f23d40216f7369b876776b740"}, {4, "3253f9006f839c40d603bc8ada90e5e3"}, {5, "3fb0abbcc287920a2307e60c0cdb17f9"}, {8, "9fbd5df352c44bfc42d898cd19d9c1d2"}}},
-      {"KEMORHDR.DBF", &TableRequest::TblOrHdr, 0, {{0, "ba379ed860e2257c90f8a8ff4424cf87"}, {7, "a3dc3257b6bf73154c47ace5c2856698"}, {28, "35fff77752c5fdb3aaeba83b7b4a6f64"}, {2, "d894af9a21bdb67c4cc308e01ea33a87"}}},
+      {"KEMCUST.DBF", forms::Table::Cust, 4321, {{0, "7db7a1c313db8b7ca390bd0289bd5f5a"}, {3, "9f51c1c1106961fbda2cf1bb63acb566"}, {3, "b32d3d3af5df75869a8c5d872d7599ed"}, {1, "fe6074d9d41a567ecf555eee98447674"}, {1, "9550fe531189d4f10d729b3b3f09f00e"}}},
+      {"KEMITEM.DBF", forms::Table::Item, 2, {{0, "561ff611e043ca6b19289e7c136e42ed"}, {5, "0e354c00fed5089ec473b97cfd4d9a13"}}},
+      {"KEMSTAX.DBF", forms::Table::Stax, 0, {{0, "41e1c3062c8ef432c79bf90f9af6551d"}, {4, "27565a5e3c865db6b6fcc38afd42ab47"}}},
+      {"KEMORLIN.DBF", forms::Table::OrLin, 77, {{0, "f5b7e00f23d40216f7369b876776b740"}, {4, "3253f9006f839c40d603bc8ada90e5e3"}, {5, "3fb0abbcc287920a2307e60c0cdb17f9"}, {8, "9fbd5df352c44bfc42d898cd19d9c1d2"}}},
+      {"KEMORHDR.DBF", forms::Table::OrHdr, 0, {{0, "ba379ed860e2257c90f8a8ff4424cf87"}, {7, "a3dc3257b6bf73154c47ace5c2856698"}, {28, "35fff77752c5fdb3aaeba83b7b4a6f64"}, {2, "d894af9a21bdb67c4cc308e01ea33a87"}}},
   };
   quint32 seed = 1;
   for (const Case& c : cases) {

@@ -33,7 +33,7 @@ class GridViewer : public GridViewingTest {
 
 TEST_F(GridViewer, OrderHeadersShowOneColumnPerFieldWithRowNumbersAndCaptions) {
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3, "A");
-  frmViewGrid* f = Open(&TableRequest::TblOrHdr, 2);
+  frmViewGrid* f = Open(forms::Table::OrHdr, 2);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   EXPECT_EQ(f->windowTitle(), QStringLiteral("View Order Headers"));
@@ -60,7 +60,7 @@ TEST_F(GridViewer, OrderHeadersShowOneColumnPerFieldWithRowNumbersAndCaptions) {
 }
 
 TEST_F(GridViewer, AnEmptyTableGivesHeadersWithoutRowsAndIgnoresHeaderClicks) {
-  frmViewGrid* f = Open(&TableRequest::TblOrLin, 5);
+  frmViewGrid* f = Open(forms::Table::OrLin, 5);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 18);
   EXPECT_EQ(f->FG1->Rows(), 0);
@@ -71,7 +71,7 @@ TEST_F(GridViewer, AnEmptyTableGivesHeadersWithoutRowsAndIgnoresHeaderClicks) {
 
 TEST_F(GridViewer, HeaderClicksAlternateTheOrderAndNumbersFallBackToTextWhenTheyMust) {
   FillNumbered("KEMBARIN.DBF", "BARCODE", 12, "B");
-  frmViewGrid* f = Open(&TableRequest::TblBarIn);
+  frmViewGrid* f = Open(forms::Table::BarIn);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   ClickHeader(f, 2);  // text: B1, B10, B11, B12, B2 ...
@@ -120,7 +120,7 @@ TEST_F(GridViewer, AQualityCheckResultShowsOnlyItsRecordsWithTheProblemCellColou
 
 TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
   Fill("KEMCUST.DBF", {{{"C_CODE", "C1"}, {"C_NAME", "Acme"}, {"C_CONTACT", "Ann"}, {"C_ALTSRCH", "hidden"}}});
-  frmViewGrid* f = Open(&TableRequest::TblCust);
+  frmViewGrid* f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 14);
   EXPECT_EQ(f->FG1->ColumnHeader(3), QStringLiteral("Contact Name"));
@@ -134,7 +134,7 @@ TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
                        {{"I_ITEMCODE", "I2"}, {"I_PRICE", "10"}},
                        {{"I_ITEMCODE", "I3"}, {"I_PRICE", "9.5"}},
                        {{"I_ITEMCODE", "I4"}}});
-  f = Open(&TableRequest::TblItem);
+  f = Open(forms::Table::Item);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 7);
   EXPECT_EQ(f->FG1->ColumnHeader(5), QStringLiteral("Price per UM"));
@@ -146,7 +146,7 @@ TEST_F(GridViewer, CustomerItemAndSalesTaxGridsShowTheirChosenColumns) {
   f->Unload();
 
   Fill("KEMSTAX.DBF", {{{"ST_CODE", "TX"}, {"ST_TYPE", "P"}, {"ST_DESC", "Texas"}, {"ST_RATE", "0.0825"}}});
-  f = Open(&TableRequest::TblStax);
+  f = Open(forms::Table::Stax);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->FG1->Columns(), 4);
   EXPECT_EQ(f->FG1->CellText(1, 4), QStringLiteral("0.08250"));
@@ -168,7 +168,7 @@ TEST_F(GridViewer, CellsAreTheirFieldsTrimmedOfWhiteSpaceWhateverTheirBytes) {
   QList<Record> records;
   for (const auto& c : cases) records << Record{{QStringLiteral("C_CODE"), c.stored}, {QStringLiteral("C_NAME"), c.stored}};
   Fill("KEMCUST.DBF", records);
-  frmViewGrid* f = Open(&TableRequest::TblCust);
+  frmViewGrid* f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   for (int r = 1; r <= int(std::size(cases)); ++r) {
     EXPECT_EQ(f->FG1->CellText(r, 2), cases[r - 1].shown) << r;
@@ -187,7 +187,7 @@ TEST_F(GridViewer, ASortOrdersTheTextsTheCellsShow) {
   QList<Record> records;
   for (const QString& s : stored) records << Record{{QStringLiteral("C_CODE"), s}};
   Fill("KEMCUST.DBF", records);
-  frmViewGrid* f = Open(&TableRequest::TblCust);
+  frmViewGrid* f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   g->SetCellText(9, 2, QStringLiteral("b"));  // "z" shown as "b"
@@ -216,7 +216,7 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
   };
   record("EXPORT", "1234.5", "");
   record("UPLOAD-ADD", "", "M7");
-  frmViewGrid* f = Open(&TableRequest::TblPCTotals, 2);
+  frmViewGrid* f = Open(forms::Table::PCTotals, 2);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   EXPECT_FALSE(g->Header());
@@ -255,7 +255,7 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
 TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
   RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 7);
-  frmViewGrid* f = Open(&TableRequest::TblCust);
+  frmViewGrid* f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   f->FG1_ColumnClick(1);
   f->FG1_ColumnClick(1);  // descending: row 1 shows record 7
@@ -264,48 +264,48 @@ TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
   ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
   EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 7);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
-  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.TblCust);  // the table goes on to the editor
+  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.Is(forms::Table::Cust));  // the table goes on to the editor
   forms::UnloadAllExcept({});
 
   const struct {
-    forms::TableFlag flag;
+    forms::Table flag;
     const char* editor;
-  } editors[] = {{&TableRequest::TblItem, "frmEditItem"}, {&TableRequest::TblStax, "frmEditSTax"},   {&TableRequest::TblCompany, "frmCompany"},
-                 {&TableRequest::TblLinks, "frmChgLink"}, {&TableRequest::TblPayments, "frmPay"},    {&TableRequest::TblPrinter, "frmPrinter"},
-                 {&TableRequest::TblSetup, "frmChSetup"}};
+  } editors[] = {{forms::Table::Item, "frmEditItem"}, {forms::Table::Stax, "frmEditSTax"},   {forms::Table::Company, "frmCompany"},
+                 {forms::Table::Links, "frmChgLink"}, {forms::Table::Payments, "frmPay"},    {forms::Table::Printer, "frmPrinter"},
+                 {forms::Table::Setup, "frmChSetup"}};
   for (const auto& e : editors) {
     f = Open(e.flag);
     ASSERT_NE(f, nullptr) << e.editor;
     EXPECT_FALSE(f->cmdEdit->isHidden()) << e.editor;
     f->FG1_DblClick();
     ASSERT_NE(FindEditorProbe(e.editor), nullptr) << e.editor;
-    EXPECT_TRUE(FindEditorProbe(e.editor)->request.*e.flag) << e.editor;
+    EXPECT_TRUE(FindEditorProbe(e.editor)->request.Is(e.flag)) << e.editor;
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
     forms::UnloadAllExcept({});
   }
 
   // Order headers have no editor: a double-click closes the grid only.
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 3);
-  f = Open(&TableRequest::TblOrHdr);
+  f = Open(forms::Table::OrHdr);
   ASSERT_NE(f, nullptr);
   f->FG1_DblClick();
   EXPECT_EQ(forms::LoadedNames(), QStringList());
 
-  f = Open(&TableRequest::TblOrHdr, 3);
+  f = Open(forms::Table::OrHdr, 3);
   ASSERT_NE(f, nullptr);
   f->cmdDataView->click();
   ASSERT_NE(forms::Find<frmViewData>(), nullptr);
-  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, 3);
-  EXPECT_TRUE(forms::Find<frmViewData>()->Request().TblOrHdr);
+  EXPECT_EQ(forms::Find<frmViewData>()->OpenedOn().StartRecord, 3);
+  EXPECT_TRUE(forms::Find<frmViewData>()->OpenedOn().Is(forms::Table::OrHdr));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   forms::UnloadAllExcept({});
 
   // No selected row: the record viewer opens at the first record.
-  f = Open(&TableRequest::TblOrHdr, 0);
+  f = Open(forms::Table::OrHdr, 0);
   ASSERT_NE(f, nullptr);
   f->cmdDataView->click();
   ASSERT_NE(forms::Find<frmViewData>(), nullptr);
-  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, 0);
+  EXPECT_EQ(forms::Find<frmViewData>()->OpenedOn().StartRecord, 0);
 }
 
 namespace {
@@ -350,7 +350,7 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   RegisterEditorProbes();
   constexpr int n = 100000;
   ASSERT_TRUE(WriteLargeCustomers(Table("KEMCUST.DBF"), n));
-  frmViewGrid* f = Open(&TableRequest::TblCust, 54321);
+  frmViewGrid* f = Open(forms::Table::Cust, 54321);
   ASSERT_NE(f, nullptr);
   vbalGrid* g = f->FG1;
   ASSERT_EQ(g->Rows(), n);
@@ -384,15 +384,15 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   g->SetSelectedRow(10);
   f->cmdDataView->click();
   ASSERT_NE(forms::Find<frmViewData>(), nullptr);
-  EXPECT_EQ(forms::Find<frmViewData>()->Request().StartRecord, n - 9);
+  EXPECT_EQ(forms::Find<frmViewData>()->OpenedOn().StartRecord, n - 9);
   forms::UnloadAllExcept({});
-  f = Open(&TableRequest::TblCust, 77777);
+  f = Open(forms::Table::Cust, 77777);
   ASSERT_NE(f, nullptr);
   f->cmdEdit->click();
   ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
   EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 77777);
   forms::UnloadAllExcept({});
-  f = Open(&TableRequest::TblCust, 0);
+  f = Open(forms::Table::Cust, 0);
   ASSERT_NE(f, nullptr);
   f->FG1->SetSelectedRow(99999);
   f->FG1_DblClick();
@@ -425,25 +425,22 @@ TEST_F(GridViewer, OnAHundredThousandCustomersSortMarkingSelectionAndHandOverWor
   }
 }
 
-TEST_F(GridViewer, HelpFollowsTheFlagOrder) {
+TEST_F(GridViewer, HelpFollowsTheTable) {
   const struct {
-    std::initializer_list<forms::TableFlag> flags;
+    forms::Table table;
     const char* topic;
-  } cases[] = {{{&TableRequest::TblPCTotals}, "Processing_Upload.htm"},
-               {{&TableRequest::TblLinks}, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-               {{&TableRequest::TblCust, &TableRequest::TblPayments}, "Payments.htm"},
-               {{&TableRequest::TblOrLin}, "Transaction_Tables.htm"},
-               {{&TableRequest::TblRestore}, "Restoring_PC_Tables_from_Backup_.htm"},
-               {{}, "INTRODUCTION.htm"}};
-  for (const auto& c : cases) {
-    TableRequest request;
-    for (forms::TableFlag flag : c.flags) request.*flag = true;
-    EXPECT_EQ(viewing::ViewerHelpTopic(request, true), QLatin1String(c.topic));
-  }
+  } cases[] = {{forms::Table::PCTotals, "Processing_Upload.htm"},
+               {forms::Table::Links, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+               {forms::Table::Payments, "Payments.htm"},
+               {forms::Table::Cust, "Master_Tables.htm"},
+               {forms::Table::OrLin, "Transaction_Tables.htm"},
+               {forms::Table::Restore, "Restoring_PC_Tables_from_Backup_.htm"},
+               {forms::Table::None, "INTRODUCTION.htm"}};
+  for (const auto& c : cases) EXPECT_EQ(viewing::ViewerHelpTopic(forms::RequestFor(c.table), true), QLatin1String(c.topic));
 }
 
 TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
-  frmViewGrid* f = Open(&TableRequest::TblOrHdrAudt);
+  frmViewGrid* f = Open(forms::Table::OrHdrAudt);
   ASSERT_NE(f, nullptr);
   f->showNormal();
   f->SetSize(12000, 9000);
@@ -454,7 +451,7 @@ TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
   EXPECT_NEAR(left(f->cmdDataView), W - 4695, 15);
   EXPECT_NEAR(screen::ToTwips(f->cmdOK->y()), H - 900, 15);
   f->Unload();
-  f = Open(&TableRequest::TblCust);
+  f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   f->showNormal();
   f->SetSize(12000, 9000);
@@ -465,7 +462,7 @@ TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
 
 TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   QFile::remove(Table("KEMAUDHH.DBF"));
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblHHTotals));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::HHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
@@ -476,7 +473,7 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
   ASSERT_GE(bytes.size(), 32);
   bytes.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
   ASSERT_TRUE(WriteAll(Table("KEMAUDHH.DBF"), bytes));
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(&TableRequest::TblHHTotals));
+  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::HHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
@@ -484,7 +481,7 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
 }
 
 TEST_F(GridViewer, EscClosesTheGridAsOkDoes) {
-  frmViewGrid* f = Open(&TableRequest::TblOrHdr, 0);
+  frmViewGrid* f = Open(forms::Table::OrHdr, 0);
   ASSERT_NE(f, nullptr);
   PressEscapeIn(f);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));

@@ -29,7 +29,7 @@ namespace {
 
 class RecordViewer : public ViewingTest {
  protected:
-  frmViewData* Open(forms::TableFlag flag, qint32 start = 0) {
+  frmViewData* Open(forms::Table flag, qint32 start = 0) {
     forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(flag, start));
     return forms::Find<frmViewData>();
   }
@@ -40,7 +40,7 @@ class RecordViewer : public ViewingTest {
 
 TEST_F(RecordViewer, CustomersShowThirteenLabelledRowsWithoutTheSystemField) {
   Fill("KEMCUST.DBF", {{{"C_SEARCH", "ACME"}, {"C_CODE", "C1"}, {"C_NAME", "Acme Ltd"}, {"C_ALTSRCH", "secret"}}});
-  frmViewData* f = Open(&TableRequest::TblCust);
+  frmViewData* f = Open(forms::Table::Cust);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("View Customers"));
   ASSERT_EQ(f->lblOrHdr.size(), 13);
@@ -61,7 +61,7 @@ TEST_F(RecordViewer, CustomersShowThirteenLabelledRowsWithoutTheSystemField) {
 
 TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar) {
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 1);
-  frmViewData* f = Open(&TableRequest::TblOrHdr);
+  frmViewData* f = Open(forms::Table::OrHdr);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->lblOrHdr.size(), 56);
   EXPECT_EQ(screen::HeightOf(f->picFields), 555 + 55 * 360);
@@ -73,7 +73,7 @@ TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar)
     EXPECT_EQ(screen::TopOf(f->picFields), top) << value;
   }
   f->Unload();
-  f = Open(&TableRequest::TblOrLin);
+  f = Open(forms::Table::OrLin);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblOrHdr.size(), 17);
   EXPECT_TRUE(f->vsbVScroll->isHidden());
@@ -81,7 +81,7 @@ TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar)
 
 TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   FillNumbered("KEMCUST.DBF", "C_CODE", 120);
-  frmViewData* f = Open(&TableRequest::TblCust, 5);
+  frmViewData* f = Open(forms::Table::Cust, 5);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("5 of 120"));
   EXPECT_EQ(f->txtOrHdr[1]->text(), QStringLiteral("R5"));
@@ -94,20 +94,20 @@ TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
   EXPECT_EQ(TraceRing[0], QStringLiteral("frmViewData:DisplayData"));
   f->Unload();
 
-  f = Open(&TableRequest::TblCust, 0);
+  f = Open(forms::Table::Cust, 0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 120"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, true, true}));
   f->Unload();
 
   FillNumbered("KEMSTAX.DBF", "ST_CODE", 1);
-  f = Open(&TableRequest::TblStax);
+  f = Open(forms::Table::Stax);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 1"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
   f->Unload();
 
-  f = Open(&TableRequest::TblPRN);
+  f = Open(forms::Table::PRN);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("No records to display!"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
@@ -118,14 +118,14 @@ TEST_F(RecordViewer, ARecordBeyondTheTableOpensRecordOne) {
   // The table may have shrunk since the opener counted its records.
   FillNumbered("KEMCUST.DBF", "C_CODE", 3);
   for (qint32 start : {4, 500, -2}) {
-    frmViewData* f = Open(&TableRequest::TblCust, start);
+    frmViewData* f = Open(forms::Table::Cust, start);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->lblCount->text(), QStringLiteral("1 of 3")) << start;
     EXPECT_EQ(f->txtOrHdr[1]->text(), QStringLiteral("R1")) << start;
     EXPECT_EQ(Buttons(f), (QList<bool>{false, false, true, true})) << start;
     f->Unload();
   }
-  frmViewData* f = Open(&TableRequest::TblPRN, 4);
+  frmViewData* f = Open(forms::Table::PRN, 4);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblCount->text(), QStringLiteral("No records to display!"));
   EXPECT_EQ(Buttons(f), (QList<bool>{false, false, false, false}));
@@ -135,22 +135,22 @@ TEST_F(RecordViewer, ARecordBeyondTheTableOpensRecordOne) {
 TEST_F(RecordViewer, EditAndViewTableHandTheShownRecordOn) {
   RegisterEditorProbes();
   FillNumbered("KEMCUST.DBF", "C_CODE", 9);
-  frmViewData* f = Open(&TableRequest::TblCust, 7);
+  frmViewData* f = Open(forms::Table::Cust, 7);
   ASSERT_NE(f, nullptr);
   f->cmdEdit->click();
   EXPECT_EQ(forms::LoadedNames(), QStringList{"frmEditCust"});
   ASSERT_NE(FindEditorProbe("frmEditCust"), nullptr);
   EXPECT_EQ(FindEditorProbe("frmEditCust")->request.StartRecord, 7);
-  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.TblCust);
+  EXPECT_TRUE(FindEditorProbe("frmEditCust")->request.Is(forms::Table::Cust));
   forms::UnloadAllExcept({});
 
   const struct {
-    forms::TableFlag flag;
+    forms::Table flag;
     bool edit;
-  } tables[] = {{&TableRequest::TblOrHdr, false},    {&TableRequest::TblOrLin, false},   {&TableRequest::TblOrHdrAudt, false}, {&TableRequest::TblOrLinAudt, false},
-                {&TableRequest::TblHHTotals, false}, {&TableRequest::TblCust, true},     {&TableRequest::TblItem, true},       {&TableRequest::TblBarIn, false},
-                {&TableRequest::TblStax, true},      {&TableRequest::TblCompany, true},  {&TableRequest::TblLinks, true},      {&TableRequest::TblPayments, true},
-                {&TableRequest::TblPrinter, true},   {&TableRequest::TblSetup, true},    {&TableRequest::TblPRN, false}};
+  } tables[] = {{forms::Table::OrHdr, false},    {forms::Table::OrLin, false},   {forms::Table::OrHdrAudt, false}, {forms::Table::OrLinAudt, false},
+                {forms::Table::HHTotals, false}, {forms::Table::Cust, true},     {forms::Table::Item, true},       {forms::Table::BarIn, false},
+                {forms::Table::Stax, true},      {forms::Table::Company, true},  {forms::Table::Links, true},      {forms::Table::Payments, true},
+                {forms::Table::Printer, true},   {forms::Table::Setup, true},    {forms::Table::PRN, false}};
   for (const auto& t : tables) {
     f = Open(t.flag);
     ASSERT_NE(f, nullptr);
@@ -158,24 +158,24 @@ TEST_F(RecordViewer, EditAndViewTableHandTheShownRecordOn) {
     f->Unload();
   }
 
-  f = Open(&TableRequest::TblCust, 3);
+  f = Open(forms::Table::Cust, 3);
   ASSERT_NE(f, nullptr);
   f->cmdGridView->click();
   frmViewGrid* g = forms::Find<frmViewGrid>();
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->Request().StartRecord, 3);
-  EXPECT_TRUE(g->Request().TblCust);
+  EXPECT_EQ(g->OpenedOn().StartRecord, 3);
+  EXPECT_TRUE(g->OpenedOn().Is(forms::Table::Cust));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
   EXPECT_EQ(g->FG1->SelectedRow(), 3);
 }
 
 TEST_F(RecordViewer, HelpTopicsFollowTheFlagOrder) {
   const struct {
-    forms::TableFlag flag;
+    forms::Table flag;
     const char* topic;
-  } cases[] = {{&TableRequest::TblPayments, "Payments.htm"},     {&TableRequest::TblHHTotals, "VIEW_TOTALS_Screen.htm"},
-               {&TableRequest::TblSetup, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
-               {&TableRequest::TblOrLin, "Transaction_Tables.htm"}, {&TableRequest::TblPCTotals, "INTRODUCTION.htm"}};
+  } cases[] = {{forms::Table::Payments, "Payments.htm"},     {forms::Table::HHTotals, "VIEW_TOTALS_Screen.htm"},
+               {forms::Table::Setup, "Change_the_Setup_Tables_to_Match_Your_Company._.htm"},
+               {forms::Table::OrLin, "Transaction_Tables.htm"}, {forms::Table::PCTotals, "INTRODUCTION.htm"}};
   for (const auto& c : cases) {
     EXPECT_EQ(viewing::ViewerHelpTopic(forms::RequestFor(c.flag), false), QLatin1String(c.topic));
   }
@@ -191,21 +191,21 @@ TEST_F(TableChooser, EachButtonLeavesExactlyItsFlagAndOpensItsViewer) {
   EXPECT_FALSE(v->windowFlags() & Qt::WindowCloseButtonHint);
   const QList<QPushButton*> buttons = v->TableButtons();
   ASSERT_EQ(buttons.size(), 16);
-  const forms::TableFlag flags[] = {&TableRequest::TblCompany, &TableRequest::TblLinks,  &TableRequest::TblPayments, &TableRequest::TblPrinter,  &TableRequest::TblStax,     &TableRequest::TblSetup,
-                           &TableRequest::TblCust,    &TableRequest::TblItem,   &TableRequest::TblBarIn,    &TableRequest::TblOrHdr,    &TableRequest::TblOrLin,    &TableRequest::TblPCTotals,
-                           &TableRequest::TblOrHdrAudt, &TableRequest::TblOrLinAudt, &TableRequest::TblHHTotals, &TableRequest::TblPRN};
+  const forms::Table flags[] = {forms::Table::Company, forms::Table::Links,  forms::Table::Payments, forms::Table::Printer,  forms::Table::Stax,     forms::Table::Setup,
+                           forms::Table::Cust,    forms::Table::Item,   forms::Table::BarIn,    forms::Table::OrHdr,    forms::Table::OrLin,    forms::Table::PCTotals,
+                           forms::Table::OrHdrAudt, forms::Table::OrLinAudt, forms::Table::HHTotals, forms::Table::PRN};
   for (int i = 0; i < 16; ++i) {
     bool gridWasModal = false;
     TableRequest gridRequest;
     QTimer poll;
-    if (flags[i] == &TableRequest::TblPCTotals) {
+    if (flags[i] == forms::Table::PCTotals) {
       // Once the grid is up it blocks the chooser; OK closes it.
       poll.setInterval(20);
       QObject::connect(&poll, &QTimer::timeout, [&] {
         frmViewGrid* g = forms::Find<frmViewGrid>();
         if (!g || !g->isVisible()) return;
         gridWasModal = QApplication::activeModalWidget() == g;
-        gridRequest = g->Request();
+        gridRequest = g->OpenedOn();
         g->cmdOK->click();
       });
       poll.start();
@@ -213,13 +213,10 @@ TEST_F(TableChooser, EachButtonLeavesExactlyItsFlagAndOpensItsViewer) {
     buttons[i]->click();
     poll.stop();
     frmViewData* data = forms::Find<frmViewData>();
-    const TableRequest request = data ? data->Request() : gridRequest;
+    const TableRequest request = data ? data->OpenedOn() : gridRequest;
     EXPECT_EQ(request.StartRecord, 0) << i;
-    int set = 0;
-    for (forms::TableFlag f : forms::kTables) set += request.*f;
-    EXPECT_TRUE(request.*flags[i]) << i;
-    EXPECT_EQ(set, 1) << i;
-    if (flags[i] == &TableRequest::TblPCTotals) {
+    EXPECT_EQ(request.table, flags[i]) << i;
+    if (flags[i] == forms::Table::PCTotals) {
       EXPECT_TRUE(gridWasModal);
       EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewData")));
     } else {
@@ -318,7 +315,7 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   });
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 2);
   forms::Show(QStringLiteral("frmView"));
-  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(&TableRequest::TblOrHdr));
+  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(forms::Table::OrHdr));
   QImage picture(30, 10, QImage::Format_RGB32);
   picture.fill(Qt::black);
   picture.save(ImagesPath + QStringLiteral("R1.bmp"), "BMP");
@@ -343,7 +340,7 @@ TEST_F(TableChooser, EscClosesTheChooserAndTheRecordViewer) {
   ASSERT_NE(v, nullptr);
   PressEscapeIn(v);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmView")));
-  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(&TableRequest::TblCust, 0));
+  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(forms::Table::Cust, 0));
   frmViewData* d = forms::Find<frmViewData>();
   ASSERT_NE(d, nullptr);
   PressEscapeIn(d);

@@ -91,13 +91,13 @@ class ViewingTest : public ::testing::Test {
 // The grid viewer opened as its openers open it.
 class GridViewingTest : public ViewingTest {
  protected:
-  frmViewGrid* Open(forms::TableFlag flag, qint32 start = 0) {
+  frmViewGrid* Open(forms::Table flag, qint32 start = 0) {
     forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
     return forms::Find<frmViewGrid>();
   }
   // The customer grid opened on a quality-check result row.
   frmViewGrid* OpenMarked(const QString& target, const QString& field, const QString& level) {
-    forms::TableRequest r = forms::RequestFor(&forms::TableRequest::TblCust);
+    forms::TableRequest r = forms::RequestFor(forms::Table::Cust);
     r.FromQCResults = true;
     r.QCViewTarget = target;
     r.QCViewField = field;
