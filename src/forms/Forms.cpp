@@ -268,6 +268,22 @@ Form::~Form() {
           l.end());
 }
 
+// A window with no owner of its own would be transient for the window
+// system's hidden leader window: minimised, it and every box it asks would
+// leave the main window blocked with nothing on screen. It goes with the
+// opener's window when that is on screen, else with the main window.
+static void KeepWithOwner(Form* f, QWidget* owner) {
+  if (f->Name() == QLatin1String(forms::kMainWindow.name)) return;
+  QWidget* anchor = owner ? owner->window() : nullptr;
+  if (!anchor || !anchor->isVisible()) anchor = forms::Find(QLatin1String(forms::kMainWindow.name));
+  if (!anchor || anchor == f || !anchor->isVisible()) return;
+  f->winId();
+  QWindow* w = f->windowHandle();
+  if (!w || w->transientParent()) return;
+  anchor->winId();
+  w->setTransientParent(anchor->windowHandle());
+}
+
 void Form::Show(ShowMode mode, QWidget* owner) {
   if (!IsLoaded()) {
     // A form object made outside the registry joins it on first show.
@@ -294,6 +310,7 @@ void Form::Show(ShowMode mode, QWidget* owner) {
     exec();
     if (hold.Alive()) setWindowModality(Qt::NonModal);
   } else {
+    KeepWithOwner(this, owner);
     show();
     winapi::Raise(this);
   }

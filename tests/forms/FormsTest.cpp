@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QWindow>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -312,6 +313,30 @@ TEST_F(FormsTest, BringFormToFrontByNameFindsListedLoadedWindowsOnly) {
   QCoreApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), other);
   EXPECT_FALSE(forms::IsLoaded("frmView"));
+}
+
+// A window left transient for the window system's hidden leader could be
+// minimised apart from the main window, taking its message boxes along.
+TEST_F(FormsTest, AWindowShownGoesWithItsOpenerOrElseTheMainWindow) {
+  CountingForm* main = LoadCounting("frmMain1");
+  CountingForm* before = LoadCounting("frmPay");
+  before->Show();  // no main window on screen yet: left as it was
+  ASSERT_TRUE(before->windowHandle());
+  EXPECT_EQ(before->windowHandle()->transientParent(), nullptr);
+  main->Show();
+  CountingForm* upload = LoadCounting("frmUploadSelect");
+  upload->Show();
+  CountingForm* opener = LoadCounting("frmConfig");
+  opener->Show();
+  CountingForm* child = LoadCounting("frmExport1");
+  child->Show(Form::Modeless, opener);
+  CountingForm* hiddenOpener = LoadCounting("frmNotes");
+  CountingForm* orphan = LoadCounting("frmImport1");
+  orphan->Show(Form::Modeless, hiddenOpener);
+  EXPECT_EQ(main->windowHandle()->transientParent(), nullptr);
+  EXPECT_EQ(upload->windowHandle()->transientParent(), main->windowHandle());
+  EXPECT_EQ(child->windowHandle()->transientParent(), opener->windowHandle());
+  EXPECT_EQ(orphan->windowHandle()->transientParent(), main->windowHandle());
 }
 
 TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
