@@ -13,6 +13,7 @@
 #include "platform/Blanks.h"
 #include "platform/ByteScan.h"
 #include "platform/DbfHeader.h"
+#include "platform/DbfStructure.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
@@ -225,13 +226,11 @@ bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
     *why = uncounted;
     return false;
   }
-  QByteArray out = head.left(h.FlagStart());
-  if (out.size() < h.FlagStart()) {
+  if (head.size() < h.FlagStart()) {
     *why = QStringLiteral("cannot read the header of %1").arg(live);
     return false;
   }
-  dbf::PutCount(out.data(), 0);
-  out += dbf::kEndMark;
+  const QByteArray out = EmptyCopy(head, h, true);
   QFile f(work);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
     *why = QStringLiteral("cannot write %1: %2").arg(work, f.errorString());
