@@ -11,8 +11,8 @@
 
 #include "platform/DbfStructure.h"
 #include "platform/VB.h"
-#include "shell/RecentUploads.h"
-#include "shell/StatusDetails.h"
+#include "hhstatus/RecentUploads.h"
+#include "hhstatus/StatusDetails.h"
 #include "storage/StorageState.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "forms/Forms.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "viewing/frmViewGrid.h"

@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "shell/HHStatus.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/HHStatusState.h"
 
 using namespace basCommon;
 

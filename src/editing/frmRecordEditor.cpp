@@ -14,7 +14,7 @@
 #include "forms/FormsState.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

@@ -4,7 +4,7 @@
 #include "forms/Forms.h"
 #include "forms/frmProgress.h"
 #include "platform/ResStrings.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

@@ -13,7 +13,7 @@
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
 #include "platform/ResStrings.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

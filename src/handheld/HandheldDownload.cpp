@@ -10,7 +10,7 @@
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/PalmDb.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

@@ -6,9 +6,9 @@
 
 #include "platform/Files.h"
 #include "platform/VB.h"
-#include "shell/HHButtons.h"
-#include "shell/HHStatus.h"
-#include "shell/RecentUploads.h"
+#include "hhstatus/HHButtons.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/RecentUploads.h"
 #include "storage/DBFEdit.h"
 #include "storage/TableSet.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "forms/FormUtils.h"

@@ -25,7 +25,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

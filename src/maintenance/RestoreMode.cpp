@@ -11,7 +11,7 @@
 #include "maintenance/RestoreTables.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

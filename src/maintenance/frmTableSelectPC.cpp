@@ -19,7 +19,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

@@ -39,7 +39,7 @@
 #include "handheld/frmHHInstall.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "shell/HHStatus.h"
+#include "hhstatus/HHStatus.h"
 #include "mainwindow/MainHelp.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"

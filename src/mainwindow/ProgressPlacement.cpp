@@ -8,7 +8,7 @@
 
 #include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/Screen.h"

@@ -8,13 +8,13 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "platform/Screen.h"
 #include "mainwindow/ProgressPlacement.h"
-#include "shell/RecentUploads.h"
-#include "shell/StatusDetails.h"
+#include "hhstatus/RecentUploads.h"
+#include "hhstatus/StatusDetails.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"

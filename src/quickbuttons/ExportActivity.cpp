@@ -7,7 +7,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"

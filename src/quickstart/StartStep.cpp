@@ -4,8 +4,8 @@
 #include "handheld/HandheldState.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/HHButtons.h"
-#include "shell/HHStatus.h"
+#include "hhstatus/HHButtons.h"
+#include "hhstatus/HHStatus.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

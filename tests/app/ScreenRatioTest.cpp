@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "ServiceHooks.h"
 #include "ProgramFolder.h"
 #include "ProgramWindowsEnd.h"
@@ -22,7 +22,7 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/MsgBox.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "storage/StorageState.h"
 
 void RegisterProgramWindows();  // src/app/main.cpp

@@ -12,7 +12,7 @@
 #include "editing/frmChgLink.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "shell/HHStatus.h"
+#include "hhstatus/HHStatus.h"
 
 using namespace basCommon;
 

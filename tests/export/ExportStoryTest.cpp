@@ -9,8 +9,8 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "platform/MsgBox.h"
-#include "shell/HHStatus.h"
-#include "shell/frmTotalsMsg.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/frmTotalsMsg.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 

@@ -22,8 +22,8 @@
 #include "platform/hotsync/HotSyncUsers.h"
 #include "platform/hotsync/PalmDb.h"
 #include "quality/QualityState.h"
-#include "shell/HHStatus.h"
-#include "shell/InstallStatus.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/InstallStatus.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 

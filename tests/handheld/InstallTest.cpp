@@ -13,7 +13,7 @@
 
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "hotsync/HotSyncState.h"
 #include "HandheldFixture.h"
 #include "TextFit.h"
@@ -32,9 +32,9 @@
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HandheldTool.h"
-#include "shell/InstallStatus.h"
+#include "hhstatus/InstallStatus.h"
 #include "forms/MainWidgets.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "ButtonReach.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "hotsync/HotSyncState.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "shell/InstallStatus.h"
+#include "hhstatus/InstallStatus.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/FileLock.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/SFrmAX40.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

@@ -9,7 +9,7 @@
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "hotsync/UnattendedTemplate.h"
-#include "shell/StatusDetails.h"
+#include "hhstatus/StatusDetails.h"
 #include "storage/StorageState.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "storage/StorageState.h"
 #include "mainwindow/MainWindowState.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "Waits.h"
 #include "forms/frmMessage.h"
 #include "platform/Registry.h"

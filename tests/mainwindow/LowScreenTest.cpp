@@ -14,11 +14,11 @@
 #include <QScrollArea>
 
 #include "ButtonReach.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "forms/Forms.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 
 namespace {
 

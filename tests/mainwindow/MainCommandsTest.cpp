@@ -8,15 +8,15 @@
 #include <QTimer>
 
 #include "storage/StorageState.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "hotsync/HotSyncState.h"
 #include "configurator/ConfiguratorState.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "TargetStandIns.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "shell/HHStatus.h"
+#include "hhstatus/HHStatus.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainHelp.h"
 #include "forms/Forms.h"

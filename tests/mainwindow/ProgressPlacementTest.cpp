@@ -8,11 +8,11 @@
 #include "storage/StorageState.h"
 #include "hotsync/HotSyncState.h"
 #include "mainwindow/MainWindowState.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/WinApi.h"
-#include "shell/HHButtons.h"
+#include "hhstatus/HHButtons.h"
 #include "mainwindow/ProgressPlacement.h"
 #include "forms/Forms.h"
 

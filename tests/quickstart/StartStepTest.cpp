@@ -8,7 +8,7 @@
 #include "handheld/HandheldWindows.h"
 #include "platform/hotsync/SFrmAX40.h"
 #include "quickstart/StartStep.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/StorageState.h"
 
 namespace {

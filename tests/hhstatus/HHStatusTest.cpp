@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "FileSizeLimit.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "platform/ResStrings.h"
-#include "shell/HHStatus.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/HHStatusState.h"
 
 using namespace basCommon;
 

@@ -9,7 +9,7 @@
 #include "platform/Files.h"
 #include "platform/UserStore.h"
 #include "platform/VB.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"

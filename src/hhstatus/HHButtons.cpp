@@ -19,7 +19,7 @@
 #include "forms/Forms.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

@@ -25,6 +25,6 @@ extern QStringList HHInstDate;    // general date text or empty
 extern QStringList HHInstKind;    // "Live Data", "Demo Company", "Program Only" or empty
 
 // Puts every variable above back to its start value.
-void ResetShellState();
+void ResetHHStatusState();
 
 }  // namespace basCommon

@@ -1,4 +1,4 @@
-#include "shell/SystemSummary.h"
+#include "hhstatus/SystemSummary.h"
 
 #include <QLabel>
 #include <QVariant>

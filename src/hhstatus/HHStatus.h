@@ -1,6 +1,6 @@
 #pragma once
 // The handheld status file HSStatus.dat in the Install folder and the status
-// arrays of shell/ShellState.h (HHCount, HHID, HHUploadCheck, HHSentMark).
+// arrays of hhstatus/HHStatusState.h (HHCount, HHID, HHUploadCheck, HHSentMark).
 //
 // One CR LF line per handheld, in links-table order: the HotSync id filled
 // with spaces to 30 characters, the upload check letter ("G", "B" or a

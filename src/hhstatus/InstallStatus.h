@@ -5,7 +5,7 @@
 // install's general date) and HHStatusType ("Live Data", "Demo Company" or
 // "Program Only"). The list of sections ends at the first one without an
 // HHSyncID. In memory it is HHInstCount with HHInstID, HHInstStatus,
-// HHInstDate and HHInstKind (shell/ShellState.h), apart from the lists of
+// HHInstDate and HHInstKind (hhstatus/HHStatusState.h), apart from the lists of
 // HSStatus.dat.
 #include <QList>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include <QSettings>
 
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "platform/VB.h"
-#include "shell/InstallStatus.h"
-#include "shell/ShellState.h"
+#include "hhstatus/InstallStatus.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/StorageState.h"
 
 using namespace basCommon;

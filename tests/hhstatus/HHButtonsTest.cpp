@@ -9,15 +9,15 @@
 #include <QTableWidget>
 
 #include "storage/StorageState.h"
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "forms/Forms.h"
 #include "platform/Screen.h"
 #include "platform/VB.h"
-#include "shell/HHButtons.h"
-#include "shell/HHStatus.h"
-#include "shell/InstallStatus.h"
+#include "hhstatus/HHButtons.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/InstallStatus.h"
 
 using namespace basCommon;
 

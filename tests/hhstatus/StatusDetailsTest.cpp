@@ -6,14 +6,14 @@
 #include <QTimer>
 
 #include "storage/StorageState.h"
-#include "shell/ShellState.h"
-#include "ShellFixture.h"
+#include "hhstatus/HHStatusState.h"
+#include "HHStatusFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "LinksEditorProbe.h"
-#include "shell/StatusDetails.h"
-#include "shell/frmHHStatus.h"
+#include "hhstatus/StatusDetails.h"
+#include "hhstatus/frmHHStatus.h"
 #include "TextFit.h"
 
 using namespace basCommon;

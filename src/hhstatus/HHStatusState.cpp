@@ -1,4 +1,4 @@
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 
 #include "storage/StorageState.h"
 
@@ -14,7 +14,7 @@ QStringList HHInstStatus;
 QStringList HHInstDate;
 QStringList HHInstKind;
 
-void ResetShellState() {
+void ResetHHStatusState() {
   HHCount = 0;
   HHID = QStringList();
   HHUploadCheck = QStringList();
@@ -27,7 +27,7 @@ void ResetShellState() {
 }
 
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetShellState);
+const bool kResetRegistered = RegisterStateReset(&ResetHHStatusState);
 }  // namespace
 
 }  // namespace basCommon

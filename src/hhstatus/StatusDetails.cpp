@@ -17,7 +17,7 @@
 #include "forms/TableRequest.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 

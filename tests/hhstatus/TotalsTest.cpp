@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "ShellFixture.h"
+#include "HHStatusFixture.h"
 #include "forms/FormsState.h"
 #include "platform/VB.h"
-#include "shell/RecentUploads.h"
-#include "shell/frmTotalsMsg.h"
+#include "hhstatus/RecentUploads.h"
+#include "hhstatus/frmTotalsMsg.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
 

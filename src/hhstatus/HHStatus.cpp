@@ -7,7 +7,7 @@
 #include "storage/IniFile.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
-#include "shell/ShellState.h"
+#include "hhstatus/HHStatusState.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 
