@@ -40,21 +40,26 @@ void SetCsvCounter(benchmark::State& state, const QString& csv) {
   state.counters["csv_MB"] = double(QFileInfo(csv).size()) / (1024.0 * 1024.0);
 }
 
-void BM_ImportCustomersFromCsv(benchmark::State& state) {
-  QTemporaryDir dir;
+// A program folder in dir with the supplied empty table and the CSV in
+// DataIn, synced to the disk so that the import's own sync does not wait
+// for it; s names both.
+bool PrepareImport(const QTemporaryDir& dir, const char* table, const char* csvName, const QByteArray& csv,
+                   import::ImportSettings* s) {
   basCommon::SetFolderPaths(dir.path() + QStringLiteral("/"));
   basCommon::SetMessageHook([](const QString&, basCommon::MsgIcon, const QString&) {});
   QDir().mkpath(basCommon::DBFPath);
   QDir().mkpath(basCommon::DataInPath);
+  s->tablePath = basCommon::DBFPath + QLatin1String(table);
+  s->dataFilePath = basCommon::DataInPath + QLatin1String(csvName);
+  return QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + QLatin1String(table), s->tablePath) &&
+         Write(s->dataFilePath, csv) && benchfiles::SyncToDisk(s->dataFilePath);
+}
+
+void BM_ImportCustomersFromCsv(benchmark::State& state) {
+  QTemporaryDir dir;
   const int n = int(state.range(0));
-  const QString live = basCommon::DBFPath + QStringLiteral("KEMCUST.DBF");
-  if (!QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMCUST.DBF"), live) ||
-      !Write(basCommon::DataInPath + QStringLiteral("Cust.csv"), Customers(n)) ||
-      !benchfiles::SyncToDisk(basCommon::DataInPath + QStringLiteral("Cust.csv")))
-    return state.SkipWithError("cannot write the files");
   import::ImportSettings s;
-  s.tablePath = live;
-  s.dataFilePath = basCommon::DataInPath + QStringLiteral("Cust.csv");
+  if (!PrepareImport(dir, "KEMCUST.DBF", "Cust.csv", Customers(n), &s)) return state.SkipWithError("cannot write the files");
   s.delimiter = import::Delimiter::CsvQuotes;
   s.startLine = QStringLiteral("2");
   s.fields = {QStringLiteral("C_SEARCH; C_CODE"), QStringLiteral("C_NAME"), QStringLiteral("C_CITY"),
@@ -103,18 +108,9 @@ QByteArray Items(int n) {
 // The same for the item table, whose price is a number field.
 void BM_ImportItemsFromCsv(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path() + QStringLiteral("/"));
-  basCommon::SetMessageHook([](const QString&, basCommon::MsgIcon, const QString&) {});
-  QDir().mkpath(basCommon::DBFPath);
-  QDir().mkpath(basCommon::DataInPath);
   const int n = int(state.range(0));
-  const QString live = basCommon::DBFPath + QStringLiteral("KEMITEM.DBF");
-  if (!QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/KEMITEM.DBF"), live) ||
-      !Write(basCommon::DataInPath + QStringLiteral("Items.csv"), Items(n)))
-    return state.SkipWithError("cannot write the files");
   import::ImportSettings s;
-  s.tablePath = live;
-  s.dataFilePath = basCommon::DataInPath + QStringLiteral("Items.csv");
+  if (!PrepareImport(dir, "KEMITEM.DBF", "Items.csv", Items(n), &s)) return state.SkipWithError("cannot write the files");
   s.delimiter = import::Delimiter::Csv;
   s.startLine = QStringLiteral("2");
   s.fields = {QStringLiteral("I_SEARCH; I_ITEMCODE"), QStringLiteral("I_DESC1"), QStringLiteral("I_PRICE")};
