@@ -11,25 +11,22 @@ namespace editing {
 
 void RealignHHStatus(const QStringList& ids) {
   GetHHStatus();
-  QList<bool> used(HHCount, false);
+  QList<bool> used(hhstatus::State().HHCount, false);
   QStringList id, check, sent;
   for (const QString& want : ids) {
     QString c, s;
-    for (int i = 1; i <= HHCount; ++i) {
-      if (used[i - 1] || HHEntry(HHID, i).trimmed().compare(want, Qt::CaseInsensitive) != 0) continue;
+    for (int i = 1; i <= hhstatus::State().HHCount; ++i) {
+      if (used[i - 1] || HHEntry(hhstatus::State().HHID, i).trimmed().compare(want, Qt::CaseInsensitive) != 0) continue;
       used[i - 1] = true;
-      c = HHEntry(HHUploadCheck, i);
-      s = HHEntry(HHSentMark, i);
+      c = HHEntry(hhstatus::State().HHUploadCheck, i);
+      s = HHEntry(hhstatus::State().HHSentMark, i);
       break;
     }
     id << want;
     check << c;
     sent << s;
   }
-  HHID = id;
-  HHUploadCheck = check;
-  HHSentMark = sent;
-  HHCount = int(ids.size());
+  hhstatus::ReplaceHHStatus(id, check, sent);
   UpdateHHStatus();
 }
 

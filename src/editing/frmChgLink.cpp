@@ -245,10 +245,7 @@ void frmChgLink::cmdOK_Click() {
     ShowMessage(editing::TableErrorText(table_.Path(), table_.Engine().LastError()), MsgIcon::Exclamation);
     return;  // the table is as it was; the window stays
   }
-  for (int i = 1; i <= HHCount; ++i) {
-    SetHHEntry(HHUploadCheck, i, QString());
-    SetHHEntry(HHSentMark, i, QString());
-  }
+  ClearHHLetters();
   table_.Close();
   MakeHHStatusFile();
   GetHHBricksStd();

@@ -450,9 +450,9 @@ void frmHHInstall::GetList() {
     QString id, date, kind;
   };
   QList<Row> rows;
-  for (int i = 1; i <= HHInstCount; ++i) {
-    const QString date = HHEntry(HHInstDate, i), kind = HHEntry(HHInstKind, i);
-    if (!date.isEmpty() && !kind.isEmpty()) rows << Row{HHEntry(HHInstID, i), date, kind};
+  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i) {
+    const QString date = HHEntry(hhstatus::State().HHInstDate, i), kind = HHEntry(hhstatus::State().HHInstKind, i);
+    if (!date.isEmpty() && !kind.isEmpty()) rows << Row{HHEntry(hhstatus::State().HHInstID, i), date, kind};
   }
   // Newest first; dates that cannot be read are ordered by their text.
   bool allDates = true;
@@ -491,11 +491,7 @@ void frmHHInstall::cmdReset_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdReset_Click"));
   FGTot->setRowCount(0);
-  for (int i = 1; i <= HHInstCount; ++i) {
-    SetHHEntry(HHInstStatus, i, QString());
-    SetHHEntry(HHInstDate, i, QString());
-    SetHHEntry(HHInstKind, i, QString());
-  }
+  hhstatus::ClearInstallStatus();
   UpdateHHStatusInst();
   GetList();
   GetHHBricksInst(cmdHHHSID, imgHHStatus);
@@ -654,12 +650,7 @@ void frmHHInstall::RecordInstall(const QString& kind) {
   using namespace basCommon;
   if (MarkInstalled(HSUserName, kind) == 0) {
     // A handheld without an install entry gets one.
-    const int n = HHInstCount + 1;
-    HHInstCount = n;
-    SetHHEntry(HHInstID, n, HSUserName);
-    SetHHEntry(HHInstStatus, n, QStringLiteral("S"));
-    SetHHEntry(HHInstDate, n, vb::GeneralDate(Now()));
-    SetHHEntry(HHInstKind, n, kind);
+    hhstatus::AddInstalledEntry(HSUserName, vb::GeneralDate(Now()), kind);
     UpdateHHStatusInst();
   }
 }

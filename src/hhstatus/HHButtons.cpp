@@ -231,7 +231,7 @@ void GetHHBricksStd() {
   while (m->cmdHHHSID->Count() > 1) m->cmdHHHSID->UnloadLast();
   const qreal dpr = m->cmdHHHSIDStd->Template() ? m->cmdHHHSIDStd->Template()->devicePixelRatioF() : 1.0;
   BuildHHButtons(m->cmdHHHSIDStd, m->imgHHStatus, [dpr](int j) {
-    return j <= HHCount ? SentPicture(HHEntry(HHSentMark, j), dpr) : QPixmap();
+    return j <= hhstatus::State().HHCount ? SentPicture(HHEntry(hhstatus::State().HHSentMark, j), dpr) : QPixmap();
   });
 }
 
@@ -243,7 +243,7 @@ void GetHHBricks() {
   while (m->cmdHHHSIDStd->Count() > 1) m->cmdHHHSIDStd->UnloadLast();
   const qreal dpr = m->cmdHHHSID->Template() ? m->cmdHHHSID->Template()->devicePixelRatioF() : 1.0;
   BuildHHButtons(m->cmdHHHSID, m->imgHHStatus, [dpr](int j) {
-    return j <= HHCount ? UploadCheckPicture(HHEntry(HHUploadCheck, j), dpr) : QPixmap();
+    return j <= hhstatus::State().HHCount ? UploadCheckPicture(HHEntry(hhstatus::State().HHUploadCheck, j), dpr) : QPixmap();
   });
 }
 
@@ -252,19 +252,19 @@ bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* err
   const bool loaded = GetHHStatusInst(error);
   const qreal dpr = cmdHHHSID && cmdHHHSID->Template() ? cmdHHHSID->Template()->devicePixelRatioF() : 1.0;
   BuildHHButtons(cmdHHHSID, imgHHStatus, [dpr](int j) {
-    return j <= HHInstCount ? SentPicture(HHEntry(HHInstStatus, j), dpr) : QPixmap();
+    return j <= hhstatus::State().HHInstCount ? SentPicture(HHEntry(hhstatus::State().HHInstStatus, j), dpr) : QPixmap();
   });
   return loaded;
 }
 
 void MarkUploadCheck(const QString& syncUserName, const QString& letter) {
-  if (const int i = FindHHEntry(syncUserName)) SetHHEntry(HHUploadCheck, i, letter);
+  if (const int i = FindHHEntry(syncUserName)) SetHHEntry(hhstatus::State().HHUploadCheck, i, letter);
   UpdateHHStatus();
   GetHHBricks();
 }
 
 void MarkSent(const QString& lastHSUser) {
-  if (const int i = FindHHEntry(lastHSUser)) SetHHEntry(HHSentMark, i, QStringLiteral("S"));
+  if (const int i = FindHHEntry(lastHSUser)) SetHHEntry(hhstatus::State().HHSentMark, i, QStringLiteral("S"));
   UpdateHHStatus();
   GetHHBricksStd();
 }

@@ -64,7 +64,7 @@ void MakeHHStatusFile() {
 
 void GetHHStatus() {
   TraceProc(QStringLiteral("basCommon:GetHHStatus"));
-  HHCount = 0;
+  hhstatus::State().HHCount = 0;
   QStringList lines;
   if (!textfile::ReadLines(HHStatusFilePath(), &lines)) {
     MakeHHStatusFile();
@@ -73,18 +73,18 @@ void GetHHStatus() {
   }
   for (const QString& l : lines) {
     const HHStatusLine s = ParseHHStatusLine(l);
-    ++HHCount;
-    SetHHEntry(HHID, HHCount, s.id);
-    SetHHEntry(HHUploadCheck, HHCount, s.uploadCheck);
-    SetHHEntry(HHSentMark, HHCount, s.sentMark);
+    ++hhstatus::State().HHCount;
+    SetHHEntry(hhstatus::State().HHID, hhstatus::State().HHCount, s.id);
+    SetHHEntry(hhstatus::State().HHUploadCheck, hhstatus::State().HHCount, s.uploadCheck);
+    SetHHEntry(hhstatus::State().HHSentMark, hhstatus::State().HHCount, s.sentMark);
   }
 }
 
 void UpdateHHStatus() {
   TraceProc(QStringLiteral("basCommon:UpdateHHStatus"));
   QStringList lines;
-  for (int i = 1; i <= HHCount; ++i)
-    lines << FormatHHStatusLine(HHEntry(HHID, i), HHEntry(HHUploadCheck, i), HHEntry(HHSentMark, i));
+  for (int i = 1; i <= hhstatus::State().HHCount; ++i)
+    lines << FormatHHStatusLine(HHEntry(hhstatus::State().HHID, i), HHEntry(hhstatus::State().HHUploadCheck, i), HHEntry(hhstatus::State().HHSentMark, i));
   if (!textfile::WriteLinesIfChanged(HHStatusFilePath(), lines)) StatusFileFatal();
 }
 
@@ -99,20 +99,20 @@ void SetHHEntry(QStringList& array, int i, const QString& value) {
 }
 
 int FindHHEntry(const QString& user) {
-  for (int i = 1; i <= HHCount; ++i)
-    if (SameText(HHEntry(HHID, i), user)) return i;
+  for (int i = 1; i <= hhstatus::State().HHCount; ++i)
+    if (SameText(HHEntry(hhstatus::State().HHID, i), user)) return i;
   return 0;
 }
 
 void ClearHHLetters() {
-  for (int i = 1; i <= HHCount; ++i) {
-    SetHHEntry(HHUploadCheck, i, QString());
-    SetHHEntry(HHSentMark, i, QString());
+  for (int i = 1; i <= hhstatus::State().HHCount; ++i) {
+    SetHHEntry(hhstatus::State().HHUploadCheck, i, QString());
+    SetHHEntry(hhstatus::State().HHSentMark, i, QString());
   }
 }
 
 void ClearHHSentMarks() {
-  for (int i = 1; i <= HHCount; ++i) SetHHEntry(HHSentMark, i, QString());
+  for (int i = 1; i <= hhstatus::State().HHCount; ++i) SetHHEntry(hhstatus::State().HHSentMark, i, QString());
 }
 
 }  // namespace basCommon

@@ -92,13 +92,13 @@ bool WriteStore(const QList<InstallEntry>& entries, bool trimmed, QString* error
 }
 
 void LoadArrays(const QList<InstallEntry>& entries) {
-  HHInstCount = 0;
+  hhstatus::State().HHInstCount = 0;
   for (const InstallEntry& e : entries) {
-    ++HHInstCount;
-    SetHHEntry(HHInstID, HHInstCount, e.syncId);
-    SetHHEntry(HHInstStatus, HHInstCount, e.status);
-    SetHHEntry(HHInstDate, HHInstCount, e.date);
-    SetHHEntry(HHInstKind, HHInstCount, e.kind);
+    ++hhstatus::State().HHInstCount;
+    SetHHEntry(hhstatus::State().HHInstID, hhstatus::State().HHInstCount, e.syncId);
+    SetHHEntry(hhstatus::State().HHInstStatus, hhstatus::State().HHInstCount, e.status);
+    SetHHEntry(hhstatus::State().HHInstDate, hhstatus::State().HHInstCount, e.date);
+    SetHHEntry(hhstatus::State().HHInstKind, hhstatus::State().HHInstCount, e.kind);
   }
 }
 
@@ -175,20 +175,20 @@ bool GetHHStatusInst(QString* error) {
 bool UpdateHHStatusInst(QString* error) {
   TraceProc(QStringLiteral("basCommon:UpdateHHStatusInst"));
   QList<InstallEntry> entries;
-  for (int i = 1; i <= HHInstCount; ++i)
-    entries << InstallEntry{HHEntry(HHInstID, i), HHEntry(HHInstStatus, i), HHEntry(HHInstDate, i),
-                            HHEntry(HHInstKind, i)};
+  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i)
+    entries << InstallEntry{HHEntry(hhstatus::State().HHInstID, i), HHEntry(hhstatus::State().HHInstStatus, i), HHEntry(hhstatus::State().HHInstDate, i),
+                            HHEntry(hhstatus::State().HHInstKind, i)};
   return WriteStore(entries, false, error);
 }
 
 int MarkInstalled(const QString& user, const QString& kind, QString* error) {
   const QString when = vb::GeneralDate(Now());
   int marked = 0;
-  for (int i = 1; i <= HHInstCount; ++i) {
-    if (HHEntry(HHInstID, i).compare(user, Qt::CaseInsensitive) != 0) continue;
-    SetHHEntry(HHInstStatus, i, QStringLiteral("S"));
-    SetHHEntry(HHInstDate, i, when);
-    SetHHEntry(HHInstKind, i, kind);
+  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i) {
+    if (HHEntry(hhstatus::State().HHInstID, i).compare(user, Qt::CaseInsensitive) != 0) continue;
+    SetHHEntry(hhstatus::State().HHInstStatus, i, QStringLiteral("S"));
+    SetHHEntry(hhstatus::State().HHInstDate, i, when);
+    SetHHEntry(hhstatus::State().HHInstKind, i, kind);
     ++marked;
   }
   UpdateHHStatusInst(error);

@@ -146,7 +146,7 @@ void cmdHHHSID_Click(int Index, const QString& tag, bool hotSyncShown, QWidget* 
 
 void cmdHHHSIDStd_Click(int Index, const std::function<void()>& unloadForms) {
   TraceProc(QStringLiteral("frmMain1:cmdHHHSIDStd_Click"));
-  if (HHEntry(HHSentMark, Index).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) return;
+  if (HHEntry(hhstatus::State().HHSentMark, Index).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) return;
   if (unloadForms) unloadForms();
   forms::Open(kLinksEditor, forms::RequestFor(forms::Table::Links, Index));
 }

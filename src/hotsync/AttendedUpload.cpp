@@ -122,7 +122,7 @@ void Run::HotSyncStatus(int status, int arg) {
   if (SyncState == QLatin1String("B>C")) QueueUploads();
   if (SyncState == QLatin1String("C>D")) {
     if (!marked_) {
-      markBefore_ = HHEntry(HHUploadCheck, FindHHEntry(SyncUserName));
+      markBefore_ = HHEntry(hhstatus::State().HHUploadCheck, FindHHEntry(SyncUserName));
       marked_ = true;
     }
     SyncStatus::SetUploadCheck(SyncUserName, QStringLiteral("G"));

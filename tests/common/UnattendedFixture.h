@@ -148,7 +148,7 @@ class Unattended : public ::testing::Test {
   }
   QString Letter(const QString& user) const {
     const int i = basCommon::FindHHEntry(user);
-    return i > 0 ? basCommon::HHEntry(basCommon::HHUploadCheck, i) : QStringLiteral("?");
+    return i > 0 ? basCommon::HHEntry(hhstatus::State().HHUploadCheck, i) : QStringLiteral("?");
   }
 
   ProgramFolder pf;

@@ -145,8 +145,8 @@ TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
   basCommon::GetHHStatusInst();
   const QStringList dates = {"2024-03-02 10:00:00", "2026-12-15 18:04:51", "2024-01-20 08:00:00", ""};
   for (int i = 1; i <= 4; ++i) {
-    basCommon::SetHHEntry(basCommon::HHInstDate, i, dates[i - 1].isEmpty() ? QString() : vb::GeneralDate(QDateTime::fromString(dates[i - 1], "yyyy-MM-dd HH:mm:ss")));
-    basCommon::SetHHEntry(basCommon::HHInstKind, i, QString::fromLatin1(i == 2 ? "Program Only" : "Live Data"));
+    basCommon::SetHHEntry(hhstatus::State().HHInstDate, i, dates[i - 1].isEmpty() ? QString() : vb::GeneralDate(QDateTime::fromString(dates[i - 1], "yyyy-MM-dd HH:mm:ss")));
+    basCommon::SetHHEntry(hhstatus::State().HHInstKind, i, QString::fromLatin1(i == 2 ? "Program Only" : "Live Data"));
   }
   basCommon::UpdateHHStatusInst();
   frmHHInstall* f = forms::Load<frmHHInstall>();

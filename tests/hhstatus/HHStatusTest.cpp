@@ -59,10 +59,10 @@ TEST_F(HHStatusFileTest, AMissingFileIsMadeFromTheLinksTable) {
   AddLinks({" HH01", "Sales Two  ", "HH03"});
   GetHHStatus();
   EXPECT_EQ(ReadAll(StatusFile()), QByteArray("HH01\r\nSales Two\r\nHH03\r\n"));
-  ASSERT_EQ(HHCount, 3);
-  EXPECT_EQ(HHID, QStringList({"HH01", "Sales Two", "HH03"}));
-  EXPECT_EQ(HHUploadCheck, QStringList({"", "", ""}));
-  EXPECT_EQ(HHSentMark, QStringList({"", "", ""}));
+  ASSERT_EQ(hhstatus::State().HHCount, 3);
+  EXPECT_EQ(hhstatus::State().HHID, QStringList({"HH01", "Sales Two", "HH03"}));
+  EXPECT_EQ(hhstatus::State().HHUploadCheck, QStringList({"", "", ""}));
+  EXPECT_EQ(hhstatus::State().HHSentMark, QStringList({"", "", ""}));
   EXPECT_TRUE(hooks.messages.isEmpty());
 }
 
@@ -72,10 +72,10 @@ TEST_F(HHStatusFileTest, ReadAndWrittenBackByteForByte) {
                               .toLatin1();
   ASSERT_TRUE(WriteAll(StatusFile(), file));
   GetHHStatus();
-  ASSERT_EQ(HHCount, 3);
-  EXPECT_EQ(HHID, QStringList({"HH01", "HH02", ""}));
-  EXPECT_EQ(HHUploadCheck, QStringList({"G", "B", ""}));
-  EXPECT_EQ(HHSentMark, QStringList({"S", "", ""}));
+  ASSERT_EQ(hhstatus::State().HHCount, 3);
+  EXPECT_EQ(hhstatus::State().HHID, QStringList({"HH01", "HH02", ""}));
+  EXPECT_EQ(hhstatus::State().HHUploadCheck, QStringList({"G", "B", ""}));
+  EXPECT_EQ(hhstatus::State().HHSentMark, QStringList({"S", "", ""}));
   UpdateHHStatus();
   EXPECT_EQ(ReadAll(StatusFile()), file);
 }
@@ -83,21 +83,21 @@ TEST_F(HHStatusFileTest, ReadAndWrittenBackByteForByte) {
 TEST_F(HHStatusFileTest, LineEndsOfAnyKindAreRead) {
   ASSERT_TRUE(WriteAll(StatusFile(), "A\nB\rC\r\nD"));
   GetHHStatus();
-  EXPECT_EQ(HHCount, 4);
-  EXPECT_EQ(HHID, QStringList({"A", "B", "C", "D"}));
+  EXPECT_EQ(hhstatus::State().HHCount, 4);
+  EXPECT_EQ(hhstatus::State().HHID, QStringList({"A", "B", "C", "D"}));
 }
 
 TEST_F(HHStatusFileTest, OnlyEntriesUpToTheCountAreWritten) {
-  HHID = {"HH01", "HH02", "HH03"};
-  HHUploadCheck = {"G", "B", "G"};
-  HHSentMark = {"", "S", "S"};
-  HHCount = 2;
+  hhstatus::State().HHID = {"HH01", "HH02", "HH03"};
+  hhstatus::State().HHUploadCheck = {"G", "B", "G"};
+  hhstatus::State().HHSentMark = {"", "S", "S"};
+  hhstatus::State().HHCount = 2;
   UpdateHHStatus();
   EXPECT_EQ(ReadAll(StatusFile()),
             (QStringLiteral("HH01").leftJustified(30) + "G" + QString(29, ' ') + "\r\n" +
              QStringLiteral("HH02").leftJustified(30) + "B" + QString(29, ' ') + "S\r\n")
                 .toLatin1());
-  HHCount = 0;
+  hhstatus::State().HHCount = 0;
   UpdateHHStatus();
   EXPECT_EQ(ReadAll(StatusFile()), QByteArray());
   EXPECT_TRUE(QFile::exists(StatusFile()));
@@ -105,18 +105,18 @@ TEST_F(HHStatusFileTest, OnlyEntriesUpToTheCountAreWritten) {
 
 TEST_F(HHStatusFileTest, AnEmptyFileLeavesTheArraysAsTheyWere) {
   ASSERT_TRUE(WriteAll(StatusFile(), ""));
-  HHID = {"OLD"};
-  HHCount = 1;
+  hhstatus::State().HHID = {"OLD"};
+  hhstatus::State().HHCount = 1;
   GetHHStatus();
-  EXPECT_EQ(HHCount, 0);
-  EXPECT_EQ(HHID, QStringList({"OLD"}));
+  EXPECT_EQ(hhstatus::State().HHCount, 0);
+  EXPECT_EQ(hhstatus::State().HHID, QStringList({"OLD"}));
 }
 
 TEST_F(HHStatusFileTest, AFileThatCannotBeWrittenEndsTheProgramAndKeepsTheOldOne) {
   const QByteArray old = "HH01\r\n";
   ASSERT_TRUE(WriteAll(StatusFile(), old));
-  HHID = {"HH09"};
-  HHCount = 1;
+  hhstatus::State().HHID = {"HH09"};
+  hhstatus::State().HHCount = 1;
   {
     const FileSizeLimit full(0);  // the disk takes not one byte more
     UpdateHHStatus();
@@ -131,20 +131,20 @@ TEST_F(HHStatusFileTest, AFileThatCannotBeWrittenEndsTheProgramAndKeepsTheOldOne
 TEST_F(HHStatusFileTest, AFileThatStaysUnreadableIsMadeOnceAndGivesNoEntries) {
   AddLinks({"HH01"});
   ASSERT_TRUE(QDir().mkpath(StatusFile()));  // a folder in the file's place
-  HHID = {"OLD"};
-  HHCount = 1;
+  hhstatus::State().HHID = {"OLD"};
+  hhstatus::State().HHCount = 1;
   GetHHStatus();
-  EXPECT_EQ(HHCount, 0);
+  EXPECT_EQ(hhstatus::State().HHCount, 0);
   EXPECT_EQ(hooks.ends, 1);  // the one failed making
 }
 
 TEST_F(HHStatusFileTest, EntriesAreFoundWithoutRegardToCase) {
-  HHID = {"Anna", "BERT", "bert"};
-  HHCount = 3;
+  hhstatus::State().HHID = {"Anna", "BERT", "bert"};
+  hhstatus::State().HHCount = 3;
   EXPECT_EQ(FindHHEntry("bert"), 2);
   EXPECT_EQ(FindHHEntry("ANNA"), 1);
   EXPECT_EQ(FindHHEntry("Carl"), 0);
-  HHCount = 1;
+  hhstatus::State().HHCount = 1;
   EXPECT_EQ(FindHHEntry("bert"), 0);  // beyond the count
 }
 

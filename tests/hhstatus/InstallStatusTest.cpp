@@ -48,8 +48,8 @@ TEST_F(InstallStatusTest, AFirstLoadWritesOneSectionPerLinksRecord) {
   QSettings s(InstallStoreFile(), QSettings::IniFormat);
   EXPECT_EQ(s.childGroups(), QStringList({"HH1", "HH2", "HH3"}));
   EXPECT_TRUE(s.contains("HH2/HHStatusType"));
-  EXPECT_EQ(HHInstCount, 3);
-  EXPECT_EQ(HHInstID, QStringList({"HH01", "HH02", "HH03"}));
+  EXPECT_EQ(hhstatus::State().HHInstCount, 3);
+  EXPECT_EQ(hhstatus::State().HHInstID, QStringList({"HH01", "HH02", "HH03"}));
 }
 
 TEST_F(InstallStatusTest, TheStoreFollowsTheLinksTableByHotSyncId) {
@@ -91,7 +91,7 @@ TEST_F(InstallStatusTest, TheStoreFollowsTheLinksTableByHotSyncId) {
     Store(c.stored);
     ASSERT_TRUE(GetHHStatusInst());
     EXPECT_EQ(Stored(), c.expected);
-    EXPECT_EQ(HHInstCount, c.expected.size());
+    EXPECT_EQ(hhstatus::State().HHInstCount, c.expected.size());
     QSettings s(InstallStoreFile(), QSettings::IniFormat);
     EXPECT_EQ(s.childGroups().size(), c.expected.size());
   }
@@ -99,28 +99,28 @@ TEST_F(InstallStatusTest, TheStoreFollowsTheLinksTableByHotSyncId) {
 
 TEST_F(InstallStatusTest, AnInstallMarksEveryEntryOfItsUserAndLeavesTheHandheldStatusAlone) {
   AddLinks({"HH01", "hh02", "HH02"});
-  HHID = {"OTHER"};
-  HHCount = 1;
+  hhstatus::State().HHID = {"OTHER"};
+  hhstatus::State().HHCount = 1;
   ASSERT_TRUE(GetHHStatusInst());
   EXPECT_EQ(MarkInstalled("HH02", "Live Data"), 2);
   const QString now = vb::GeneralDate(hooks.now);
   EXPECT_EQ(Stored(), QStringList({"HH01|||", "hh02|S|" + now + "|Live Data", "HH02|S|" + now + "|Live Data"}));
   ASSERT_TRUE(GetHHStatusInst());
-  EXPECT_EQ(HHInstStatus, QStringList({"", "S", "S"}));
-  EXPECT_EQ(HHInstKind, QStringList({"", "Live Data", "Live Data"}));
+  EXPECT_EQ(hhstatus::State().HHInstStatus, QStringList({"", "S", "S"}));
+  EXPECT_EQ(hhstatus::State().HHInstKind, QStringList({"", "Live Data", "Live Data"}));
   // HSStatus.dat is written from its own list, whatever the install store held.
-  EXPECT_EQ(HHCount, 1);
-  EXPECT_EQ(HHID, QStringList({"OTHER"}));
+  EXPECT_EQ(hhstatus::State().HHCount, 1);
+  EXPECT_EQ(hhstatus::State().HHID, QStringList({"OTHER"}));
 }
 
 TEST_F(InstallStatusTest, ResettingKeepsEveryIdAndEmptiesTheRest) {
   AddLinks({"HH01", "HH02"});
   Store({"HH01|S|x|Live Data", "HH02|S|y|Demo Company"});
   ASSERT_TRUE(GetHHStatusInst());
-  for (int i = 1; i <= HHInstCount; ++i) {
-    HHInstStatus[i - 1].clear();
-    HHInstDate[i - 1].clear();
-    HHInstKind[i - 1].clear();
+  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i) {
+    hhstatus::State().HHInstStatus[i - 1].clear();
+    hhstatus::State().HHInstDate[i - 1].clear();
+    hhstatus::State().HHInstKind[i - 1].clear();
   }
   ASSERT_TRUE(UpdateHHStatusInst());
   EXPECT_EQ(Stored(), QStringList({"HH01|||", "HH02|||"}));
@@ -133,8 +133,8 @@ TEST_F(InstallStatusTest, ADamagedStoreIsReportedAndLeftAsItIs) {
   QString error;
   EXPECT_FALSE(GetHHStatusInst(&error));
   EXPECT_TRUE(error.contains("cannot be read")) << error.toStdString();
-  HHInstID = {"HH01"};
-  HHInstCount = 1;
+  hhstatus::State().HHInstID = {"HH01"};
+  hhstatus::State().HHInstCount = 1;
   EXPECT_FALSE(UpdateHHStatusInst(&error));
   EXPECT_EQ(ReadAll(InstallStoreFile()), damaged);
 }
@@ -146,7 +146,7 @@ TEST_F(InstallStatusTest, AnUnreadableLinksTableLeavesTheStoreAsItIs) {
   EXPECT_FALSE(GetHHStatusInst(&error));
   EXPECT_TRUE(error.contains("links table")) << error.toStdString();
   EXPECT_EQ(Stored(), QStringList({"HH01|S|x|Live Data"}));
-  EXPECT_EQ(HHInstCount, 1);
+  EXPECT_EQ(hhstatus::State().HHInstCount, 1);
 }
 
 }  // namespace

@@ -180,9 +180,9 @@ TEST_F(StatusDetailsTest, ADamagedTotalsTableIsReportedWithoutTheDialog) {
 TEST_F(StatusDetailsTest, TheStandardButtonOpensTheLinksRecordByPosition) {
   RegisterLinksEditorProbe();
   AddLinks({"HH01", "OTHER", "HH03"});
-  HHID = {"HH01", "HH02", "HH03"};
-  HHSentMark = {"", "", "s"};
-  HHCount = 3;
+  hhstatus::State().HHID = {"HH01", "HH02", "HH03"};
+  hhstatus::State().HHSentMark = {"", "", "s"};
+  hhstatus::State().HHCount = 3;
   int unloads = 0;
   cmdHHHSIDStd_Click(3, [&] { ++unloads; });  // sent: nothing
   EXPECT_EQ(unloads, 0);

@@ -117,9 +117,9 @@ TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
     const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), lin = ReadAll(Pc(ts::KEMORLIN));
     const QByteArray audth = ReadAll(Pc(ts::KEMAUDTH));
     ASSERT_TRUE(PreUploadCopy::Make(AttendedUpload::CopiedTables()));
-    basCommon::HHCount = 1;
-    basCommon::HHID = QStringList{"BOB"};
-    basCommon::HHUploadCheck = QStringList{"B"};
+    hhstatus::State().HHCount = 1;
+    hhstatus::State().HHID = QStringList{"BOB"};
+    hhstatus::State().HHUploadCheck = QStringList{"B"};
     Session s(Chosen({UploadTemplate::Orders, UploadTemplate::Audits}));
     PressLater(c.options);
     s.Flush();
@@ -141,7 +141,7 @@ TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
     EXPECT_EQ(problems[0].contains(QStringLiteral("Orders")), !c.ordersArrive) << c.what;
     EXPECT_EQ(problems[0].contains(QStringLiteral("Audits")), !c.auditsArrive) << c.what;
     // A half-done upload does not pass for a good one.
-    EXPECT_EQ(basCommon::HHUploadCheck.value(0), QStringLiteral("B")) << c.what;
+    EXPECT_EQ(hhstatus::State().HHUploadCheck.value(0), QStringLiteral("B")) << c.what;
     // The copies stay for the operator.
     EXPECT_TRUE(QFileInfo::exists(Pc(QStringLiteral("KEMORHDR.DAP")))) << c.what;
   }

@@ -258,7 +258,7 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   EXPECT_EQ(ReadAll(Pc(QStringLiteral("KEMORHDR.DAP"))), hdr);
   ASSERT_EQ(Backups().size(), 1);
   EXPECT_EQ(ReadAll(basCommon::BackupPath + Backups()[0] + "/KEMORHDR.DBF"), hdr);
-  EXPECT_EQ(basCommon::HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1), QString());
+  EXPECT_EQ(hhstatus::State().HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1), QString());
 
   // The next HotSync brings the orders once.
   f = Open({1, 0, 0, 0, 0, 0});

@@ -256,8 +256,8 @@ class UnattendedStartTest : public MainCommandsTest {
     AddLinks({"Anna", "Ben"});
     MakeHHStatusFile();
     GetHHStatus();
-    SetHHEntry(HHSentMark, 1, "S");
-    SetHHEntry(HHUploadCheck, 2, "G");
+    SetHHEntry(hhstatus::State().HHSentMark, 1, "S");
+    SetHHEntry(hhstatus::State().HHUploadCheck, 2, "G");
     UpdateHHStatus();
     QDir().mkpath(UnattendedHotsyncPath);
   }
@@ -297,8 +297,8 @@ TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
   RemoteSyncActive = -1;
   forms::Unload("frmQBRemote");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(HHEntry(HHSentMark, 1), "");
-  EXPECT_EQ(HHEntry(HHUploadCheck, 2), "G");
+  EXPECT_EQ(HHEntry(hhstatus::State().HHSentMark, 1), "");
+  EXPECT_EQ(HHEntry(hhstatus::State().HHUploadCheck, 2), "G");
   EXPECT_EQ(Status(), (FormatHHStatusLine("Anna", "", "") + "\r\n" + FormatHHStatusLine("Ben", "G", "") + "\r\n").toLatin1());
   EXPECT_EQ(bricks, 1);
   // A template that does not download never met the gate: a later Check All

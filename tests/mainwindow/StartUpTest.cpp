@@ -567,8 +567,8 @@ TEST_F(StartUp, ShutdownWritesTheFilesAndUnloadsEveryWindow) {
   ASSERT_NE(w, nullptr);
   w->Show();
   forms::Show(QStringLiteral("frmExport1"));
-  basCommon::HHSentMark = QStringList{"S"};
-  basCommon::HHUploadCheck = QStringList{"G"};
+  hhstatus::State().HHSentMark = QStringList{"S"};
+  hhstatus::State().HHUploadCheck = QStringList{"G"};
   QFile::remove(pf.file("KEMPlovix.ini"));
   QFile::remove(pf.file("HSStatus.dat"));
   w->mnuExit_Click();

@@ -86,16 +86,16 @@ TEST_F(StartStep, ExistingLinksStayAndEveryStatusMarkIsCleared) {
   }
   const QByteArray before = ReadAll(links);
   AddUser(QStringLiteral("Alice"));  // no question: the table is not empty
-  basCommon::HHCount = 2;
-  basCommon::HHID = {" sales 1", "Sales 2"};
-  basCommon::HHUploadCheck = {"G", "B"};
-  basCommon::HHSentMark = {"S", "S"};
+  hhstatus::State().HHCount = 2;
+  hhstatus::State().HHID = {" sales 1", "Sales 2"};
+  hhstatus::State().HHUploadCheck = {"G", "B"};
+  hhstatus::State().HHSentMark = {"S", "S"};
   ASSERT_TRUE(RunStartStep());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHSID")));
   EXPECT_EQ(ReadAll(links), before);
   EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "sales 1\r\nSales 2\r\n");
-  EXPECT_EQ(basCommon::HHUploadCheck.value(0), "");
-  EXPECT_EQ(basCommon::HHSentMark.value(1), "");
+  EXPECT_EQ(hhstatus::State().HHUploadCheck.value(0), "");
+  EXPECT_EQ(hhstatus::State().HHSentMark.value(1), "");
 }
 
 TEST_F(StartStep, ALinksTableThatCannotBeOpenedFailsTheLoad) {
