@@ -1,6 +1,5 @@
 #include "frmAppend.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -28,26 +27,7 @@ constexpr int kTitleId = 101;
 constexpr int kPauseMs = 200;
 
 QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
-
-// A box's value as the old check box gave it: 0 clear, 1 checked, 2 grayed.
-int BoxValue(const Form* form, const char* name) {
-  const QObject* o = form->findChild<QObject*>(QString::fromLatin1(name));
-  if (!o) return 0;
-  const QVariant v = o->property("Value");
-  if (v.isValid()) return v.toInt();
-  if (auto* box = qobject_cast<const QCheckBox*>(o))
-    return box->checkState() == Qt::Checked ? 1 : box->checkState() == Qt::PartiallyChecked ? 2 : 0;
-  return 0;
-}
-
 }  // namespace
-
-AppendGroups SelectedAppendGroups() {
-  if (const Form* up = forms::Find(QStringLiteral("frmUploadSelect")))
-    return AppendGroups::FromUploadBoxes(BoxValue(up, "chkOrHdr"), BoxValue(up, "chkAudtH"),
-                                         BoxValue(up, "chkAudHH"));
-  return {};
-}
 
 AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause)
     : Form(QString::fromLatin1(name)), rows_(std::move(rows)), hourglassBeforePause_(hourglassBeforePause) {
@@ -69,20 +49,9 @@ AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBefo
 
 AppendWindow::~AppendWindow() { delete table_; }
 
-std::optional<AppendGroups>& AppendWindow::GivenGroups() {
-  static std::optional<AppendGroups> given;
-  return given;
-}
+void AppendWindow::BeginRun() { basCommon::AppendMergeFailed = 0; }
 
-void AppendWindow::BeginRun(std::optional<AppendGroups> groups) {
-  basCommon::AppendMergeFailed = 0;
-  GivenGroups() = groups;
-}
-
-bool AppendWindow::RunCompleted() {
-  GivenGroups().reset();
-  return basCommon::AppendMergeFailed == 0;
-}
+bool AppendWindow::RunCompleted() { return basCommon::AppendMergeFailed == 0; }
 
 bool AppendWindow::Chosen(Group group) const {
   switch (group) {
@@ -99,6 +68,7 @@ void AppendWindow::Fail(const QString& why) {
 }
 
 void AppendWindow::Form_Load() {
+  groups_ = forms::TakeRequest<Request>(Name());
   basCommon::TraceProc(objectName() + QStringLiteral(":Form_Load"));
   table_ = new DBFEdit;
   CenterOnScreen();
@@ -108,7 +78,6 @@ void AppendWindow::Form_Load() {
   pgbProgress->setValue(0);
   basCommon::BringToFront(this);
 
-  groups_ = GivenGroups() ? *GivenGroups() : SelectedAppendGroups();
   dumps_.resize(rows_.size());
   dumped_.fill(false, rows_.size());
   for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {

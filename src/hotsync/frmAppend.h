@@ -2,11 +2,10 @@
 // The merge windows shown after an upload: each adds the records of its
 // saved pre-upload copies back after the uploaded records, then closes
 // itself. frmAppend: order headers and lines; frmAppendAudit: order audits
-// and handheld totals; frmAppendIndex: the same window with no table. Run
-// with the groups an upload brought merges those; Run without them merges
-// what the upload form's boxes chose.
+// and handheld totals; frmAppendIndex: the same window with no table. Each
+// is opened on the groups the upload brought (its Request) and merges those
+// and no others; opened without them it merges nothing.
 #include <QList>
-#include <optional>
 
 #include "hotsync/AppendGroups.h"
 #include "hotsync/AppendMerge.h"
@@ -16,13 +15,10 @@ class DBFEdit;
 class QLabel;
 class QProgressBar;
 
-// The upload form frmUploadSelect's boxes chkOrHdr, chkAudtH and chkAudHH
-// while it is loaded; otherwise nothing.
-AppendGroups SelectedAppendGroups();
-
 class AppendWindow : public Form {
   Q_OBJECT
  public:
+  using Request = AppendGroups;
   ~AppendWindow() override;
 
   QLabel* lblProgress = nullptr;
@@ -39,12 +35,12 @@ class AppendWindow : public Form {
   };
   AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause);
 
-  // Shows the window W modally over owner; returns when it has closed
-  // itself: true when every chosen table was merged.
+  // Shows the window W modally over owner, merging groups; returns when it
+  // has closed itself: true when every chosen table was merged.
   template <class W>
-  static bool ShowOver(QWidget* owner, std::optional<AppendGroups> groups) {
-    BeginRun(groups);
-    if (W* w = forms::Load<W>()) w->Show(Form::Modal, owner);
+  static bool ShowOver(QWidget* owner, const AppendGroups& groups) {
+    BeginRun();
+    if (W* w = forms::Load<W>(groups)) w->Show(Form::Modal, owner);
     return RunCompleted();
   }
 
@@ -54,11 +50,8 @@ class AppendWindow : public Form {
   bool event(QEvent* e) override;
 
  private:
-  // Clears AppendMergeFailed; the groups the next load merges (none: the
-  // upload form's boxes).
-  static void BeginRun(std::optional<AppendGroups> groups);
-  static bool RunCompleted();  // AppendMergeFailed is still 0; the groups are forgotten
-  static std::optional<AppendGroups>& GivenGroups();
+  static void BeginRun();      // clears AppendMergeFailed
+  static bool RunCompleted();  // AppendMergeFailed is still 0
   bool Chosen(Group group) const;
   void Fail(const QString& why);
 
@@ -78,7 +71,6 @@ class frmAppend : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppend";
   frmAppend();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppend>(owner, std::nullopt); }
   static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppend>(owner, groups); }
 };
 
@@ -87,7 +79,6 @@ class frmAppendAudit : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendAudit";
   frmAppendAudit();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppendAudit>(owner, std::nullopt); }
   static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendAudit>(owner, groups); }
 };
 
@@ -96,7 +87,6 @@ class frmAppendIndex : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendIndex";
   frmAppendIndex();
-  static bool Run(QWidget* owner) { return ShowOver<frmAppendIndex>(owner, std::nullopt); }
   static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendIndex>(owner, groups); }
 };
 

@@ -258,9 +258,11 @@ bool frmUploadSelect::AddData(QString* why) {
   bool keepCopies = run.Started() && run.refusal() == AttendedUpload::Run::Refusal::None && !missing.isEmpty();
   QString restoreProblem;
   if (keepCopies && !run.RestoreNotReceived(&restoreProblem)) problems << restoreProblem;
-  // The merge windows read the boxes: a group that did not arrive is not
-  // merged.
+  // The boxes show the operator what did not arrive; the merge windows are
+  // opened on what did, and merge no other group.
   for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);
+  const AppendGroups arrived{run.Received(UploadTemplate::Orders), run.Received(UploadTemplate::Audits),
+                             run.Received(UploadTemplate::HandheldTotals)};
 
   if (run.LinkStepDone != -1) {
     if (run.UploadsQueued == -1) {
@@ -272,8 +274,8 @@ bool frmUploadSelect::AddData(QString* why) {
       const bool orders = OrdersChosen == -1 && run.Received(UploadTemplate::Orders);
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
       bool merged = true;
-      if (orders) merged = frmAppend::Run(MainWindow());
-      if (orders || audits) merged = frmAppendAudit::Run(MainWindow()) && merged;
+      if (orders) merged = frmAppend::Run(MainWindow(), arrived);
+      if (orders || audits) merged = frmAppendAudit::Run(MainWindow(), arrived) && merged;
       // A failed merge was reported by its window; its copies are kept.
       if (!merged) keepCopies = true;
       if (orders && merged) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QCheckBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
@@ -50,21 +49,6 @@ class Merge : public ::testing::Test {
   ProgramFolder pf{false};
 };
 
-// A stand-in for the upload form, whose boxes choose what is merged.
-class UploadForm : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmUploadSelect";
-  UploadForm() : Form(kName) {
-    for (const char* n : {"chkOrHdr", "chkAudtH", "chkAudHH"}) {
-      auto* b = new QCheckBox(this);
-      b->setObjectName(n);
-      b->setTristate(true);
-    }
-  }
-  void Set(const char* box, Qt::CheckState s) { findChild<QCheckBox*>(box)->setCheckState(s); }
-};
-
 // The saved copy at dap dumped to txt, then (after between) merged into the
 // table at live and committed, each step asserted to succeed.
 void DumpMergeCommit(const QString& dap, const QString& txt, const QString& live, const std::function<void()>& between) {
@@ -77,12 +61,6 @@ void DumpMergeCommit(const QString& dap, const QString& txt, const QString& live
   ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, live, txt, dump, {}, &p, &error)) << error.toStdString();
   QList<AppendMerge::PendingAppend> pending{p};
   ASSERT_TRUE(AppendMerge::Commit(&pending, &error)) << error.toStdString();
-}
-
-// The stand-in takes its name back from the window that other suites of
-// this process register under it.
-void UseStandIns() {
-  forms::Register<UploadForm>();
 }
 
 }  // namespace
@@ -242,13 +220,9 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   }
   auto count = [&](const char* t) { return Records(Get(QString(t) + ".DBF"), 1, 5).size(); };
   RegisterAppendWindows();
-  UseStandIns();
-  UploadForm* upload = forms::Load<UploadForm>();
-  upload->Set("chkOrHdr", Qt::Checked);
-  upload->Set("chkAudtH", Qt::Checked);
-  upload->Set("chkAudHH", Qt::PartiallyChecked);  // grayed: not chosen
+  const AppendGroups ordersAndAudits{true, true, false};
   {
-    QPointer<frmAppend> w = forms::Load<frmAppend>();
+    QPointer<frmAppend> w = forms::Load<frmAppend>(ordersAndAudits);
     EXPECT_EQ(w->windowTitle(), "Append Tables");
     EXPECT_EQ(w->lblProgress->text(), "Updating Tables, please wait....");
     // A second activation while the window pauses must not merge again.
@@ -268,13 +242,12 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   EXPECT_EQ(count("KEMORLIN"), 3);
   EXPECT_EQ(count("KEMAUDTH"), 2);  // not frmAppend's tables
 
-  EXPECT_TRUE(frmAppendAudit::Run(upload));
+  EXPECT_TRUE(frmAppendAudit::Run(nullptr, ordersAndAudits));
   EXPECT_EQ(count("KEMAUDTH"), 3);
   EXPECT_EQ(count("KEMAUDTL"), 3);
   EXPECT_EQ(count("KEMAUDHH"), 2);
   EXPECT_FALSE(QFile::exists(Data("OLDAUDHH.TXT")));
 
-  // The groups an upload hands over choose, not the boxes.
   const AppendGroups handheldTotalsOnly{false, false, true};
   EXPECT_TRUE(frmAppendAudit::Run(nullptr, handheldTotalsOnly));
   EXPECT_EQ(count("KEMAUDTH"), 3);
@@ -283,7 +256,7 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   EXPECT_EQ(count("KEMORHDR"), 3);
 
   const QStringList before = Files();
-  EXPECT_TRUE(frmAppendIndex::Run(nullptr));
+  EXPECT_TRUE(frmAppendIndex::Run(nullptr, ordersAndAudits));
   EXPECT_EQ(Files(), before);
   // The saved copies are only read.
   EXPECT_EQ(Records(Get("KEMORHDR.DAP"), 1, 5), QList<QByteArray>{"OLD1"});
@@ -390,11 +363,10 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   const QByteArray hdr = Get("KEMORHDR.DBF");
   const QByteArray lin = Get("KEMORLIN.DBF");
   const QByteArray saved = Get("KEMORHDR.DAP");
-  UseStandIns();
-  forms::Load<UploadForm>()->Set("chkOrHdr", Qt::Checked);
+  const AppendGroups orders{true, false, false};
 
   vbmsg::ScopedResponder boxes;
-  EXPECT_FALSE(frmAppend::Run(nullptr));
+  EXPECT_FALSE(frmAppend::Run(nullptr, orders));
   EXPECT_EQ(basCommon::AppendMergeFailed, -1);
   ASSERT_EQ(boxes.calls().size(), 1);
   EXPECT_TRUE(boxes.calls()[0].prompt.contains("could not be added back")) << boxes.calls()[0].prompt.toStdString();
@@ -407,7 +379,7 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   // A saved copy that cannot be read fails at the dump: nothing is appended.
   Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
   QFile::remove(Data("KEMORLIN.DAP"));
-  EXPECT_FALSE(frmAppend::Run(nullptr));
+  EXPECT_FALSE(frmAppend::Run(nullptr, orders));
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
   EXPECT_EQ(boxes.calls().size(), 2);
   forms::UnloadAllExcept({});
@@ -502,4 +474,3 @@ TEST_F(Merge, ADamagedCommitRecordStopsTheNextMergeAndDeletesNothing) {
   EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
 }
 
-#include "AppendMergeTest.moc"
