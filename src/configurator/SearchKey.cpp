@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/DbfFile.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
@@ -26,13 +27,12 @@ const MasterTable& ItemTable() {
 bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QString& choice, QString* error,
                        const std::function<bool(qint32)>& storeCheck) {
   const QString real = files::Find(path);
-  QFile original(real);
-  if (real.isEmpty() || !original.open(QIODevice::ReadOnly)) {
-    *error = real.isEmpty() ? QStringLiteral("the table is missing") : original.errorString();
+  QByteArray bytes;
+  if (real.isEmpty()) {
+    *error = QStringLiteral("the table is missing");
     return false;
   }
-  const QByteArray bytes = original.readAll();
-  original.close();
+  if (!dbf::ReadFile(real, &bytes, error)) return false;
   saferewrite::Rewrite tmp(real);
   if (!tmp.Open() || tmp.File().write(bytes) != bytes.size() || !tmp.File().flush()) {
     *error = QStringLiteral("no copy can be written beside it (%1)")

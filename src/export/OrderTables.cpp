@@ -1,6 +1,5 @@
 #include "OrderTables.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QVector>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "forms/FormUtils.h"
 #include "platform/Ansi.h"
 #include "platform/DbfBlocks.h"
+#include "platform/DbfFile.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
 #include "platform/FileLock.h"
@@ -51,15 +51,16 @@ struct Hourglass {
 
 // The table's header with no records: the start of the new table.
 bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    *why = QStringLiteral("%1 cannot be read (%2)").arg(path, f.errorString());
+  QByteArray head;
+  qint64 size = 0;
+  QString system;
+  if (!dbf::ReadStart(path, dbf::kMaxPlainHeader, &head, &size, &system)) {
+    *why = QStringLiteral("%1 cannot be read (%2)").arg(path, system);
     return false;
   }
-  const QByteArray head = f.read(dbf::kMaxPlainHeader);
   dbf::Header h;
   const bool parsed = dbf::Parse(head.constData(), head.size(), &h) == dbf::Damage::None;
-  if (parsed && f.seek(0)) *out = f.read(h.headerLength);
+  if (parsed) dbf::ReadStart(path, h.headerLength, out, &size, &system);
   if (!parsed || h.headerLength < 33 || out->size() != h.headerLength) {
     *why = QStringLiteral("the table header of %1 cannot be read").arg(path);
     return false;

@@ -4,6 +4,7 @@
 
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncUser.h"
+#include "platform/DbfFile.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -89,8 +90,8 @@ bool SendableTest(Kind kind, const QStringList& tables, QString* why) {
     QByteArray bytes, pdb;
     palmdb::Table sent;
     QString reason;
-    if (!palmdb::ReadFile(SentPath(kind, t), &bytes, &reason)) {
-      *why = LoadResString(kResUnreadable).arg(t, reason);
+    if (!dbf::ReadFile(SentPath(kind, t), &bytes, &reason)) {
+      *why = LoadResString(kResUnreadable).arg(t, SentPath(kind, t) + QStringLiteral(": ") + reason);
       return false;
     }
     if (!palmdb::DatabaseFromDbf(bytes, t, QByteArrayLiteral("KEM2"), QDateTime::currentDateTime(), &pdb, &sent,

@@ -12,6 +12,7 @@
 #include "platform/Ansi.h"
 #include "platform/Blanks.h"
 #include "platform/ByteScan.h"
+#include "platform/DbfFile.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfStructure.h"
 #include "platform/Files.h"
@@ -207,20 +208,18 @@ namespace {
 // refused, as elsewhere: they are the start's to settle, and the import
 // would lose them. Every message names the live table.
 bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
-  QFile in(live);
-  if (!in.open(QIODevice::ReadOnly)) {
+  QByteArray head;
+  qint64 size = 0;
+  if (!dbf::ReadStart(live, dbf::kMaxPlainHeader, &head, &size, why)) {
     *why = QStringLiteral("cannot read %1").arg(live);
     return false;
   }
-  const qint64 size = in.size();
-  const QByteArray head = in.read(std::min(size, dbf::kMaxPlainHeader));
   dbf::Header h;
   if (!dbf::ReadForEngine(head.constData(), head.size(), size, &h, why)) {
     *why = QStringLiteral("%1 is not a usable table: %2").arg(live, *why);
     return false;
   }
   const qint64 records = std::min<qint64>(h.count, h.Held(size));
-  in.close();
   if (const QString uncounted = dbf::UncountedRecords(size, h.FlagStart(), h.recordLength, records, live);
       !uncounted.isEmpty()) {
     *why = uncounted;
@@ -230,15 +229,10 @@ bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
     *why = QStringLiteral("cannot read the header of %1").arg(live);
     return false;
   }
-  const QByteArray out = EmptyCopy(head, h, true);
-  QFile f(work);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
-    *why = QStringLiteral("cannot write %1: %2").arg(work, f.errorString());
-    f.close();
-    QFile::remove(work);
+  if (!dbf::WriteFile(work, EmptyCopy(head, h, true), why)) {
+    *why = QStringLiteral("cannot write %1: %2").arg(work, *why);
     return false;
   }
-  f.close();
   QFile::setPermissions(work, QFileInfo(live).permissions());
   if (!QFileInfo(work).isWritable()) {
     *why = QStringLiteral("the table %1 is read-only").arg(live);

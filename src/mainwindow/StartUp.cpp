@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/DbfFile.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfStructure.h"
 #include "platform/Files.h"
@@ -323,9 +324,10 @@ namespace {
 
 // The name as given first: the case-blind look-up lists the folder.
 QByteArray ReadWhole(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) f.setFileName(files::Find(path));
-  return f.isOpen() || f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  QByteArray bytes;
+  QString why;
+  if (dbf::ReadFile(path, &bytes, &why) || dbf::ReadFile(files::Find(path), &bytes, &why)) return bytes;
+  return {};
 }
 
 // The bytes emptying a copy of the table installed leaves: its header as

@@ -12,6 +12,7 @@
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
+#include "platform/DbfFile.h"
 #include "platform/Ansi.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfShift.h"
@@ -164,13 +165,12 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   bool streamed = false;
   if (newRecord && !StreamShift(live, work.File(), &streamed, error)) return false;
   if (!streamed) {
-    QFile src(live);
-    if (!src.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString system;
+    if (!dbf::ReadFile(live, &bytes, &system)) {
       if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
       return false;
     }
-    const QByteArray bytes = src.readAll();
-    src.close();
     if (work.File().write(bytes) != bytes.size() || !work.File().flush()) {
       if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
       return false;

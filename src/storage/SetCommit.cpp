@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+#include "platform/DbfFile.h"
 #include "platform/Files.h"
 #include "storage/ReplaceSet.h"
 #include "storage/StorageState.h"
@@ -66,14 +67,15 @@ bool EmptyTables(const QStringList& tables, QString* why) {
   for (const QString& t : tables) {
     const QString live = files::Find(DBFPath + t);
     if (!FinishPending(live, why)) return false;
-    QFile empty(files::Find(DBFEmptyPath + t));
-    if (!empty.open(QIODevice::ReadOnly)) {
-      *why = QStringLiteral("the empty copy of %1 cannot be read: %2").arg(t, empty.errorString());
+    QByteArray empty;
+    QString system;
+    if (!dbf::ReadFile(files::Find(DBFEmptyPath + t), &empty, &system)) {
+      *why = QStringLiteral("the empty copy of %1 cannot be read: %2").arg(t, system);
       RemoveWork(steps);
       return false;
     }
     const QString work = tableset::EmptyWorkOf(live);
-    if (!WriteSynced(work, empty.readAll(), why)) {
+    if (!WriteSynced(work, empty, why)) {
       RemoveWork(steps);
       return false;
     }

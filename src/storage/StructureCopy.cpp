@@ -1,13 +1,12 @@
 #include "StructureCopy.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 #include "DBFEdit.h"
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
 #include "platform/Ansi.h"
+#include "platform/DbfFile.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfStructure.h"
 #include "platform/Files.h"
@@ -19,14 +18,12 @@ namespace basCommon {
 namespace {
 
 bool ReadTable(const QString& path, QByteArray* bytes, dbf::Header* h, QString* why) {
-  QFile f(files::Find(path));
-  if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) {
+  QString system;
+  if (!dbf::ReadFile(files::Find(path), bytes, &system)) {
     *why = QStringLiteral("it cannot be read");
     return false;
   }
-  *bytes = f.readAll();
-  if (!ReadDbfHeader(*bytes, h, why)) return false;
-  return true;
+  return ReadDbfHeader(*bytes, h, why);
 }
 
 // A name as a list box shows it: cut at its first binary zero, trimmed.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/DbfFile.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
@@ -28,14 +29,10 @@ bool MakeWorkTable(QString* error) {
     return false;
   }
   const QString source = files::Find(basCommon::DBFPath + QLatin1String(tableset::KEMORHDR));
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("%1: %2").arg(source, in.errorString());
-    return false;
-  }
-  const QByteArray bytes = in.readAll();
-  if (in.error() != QFile::NoError) {
-    *error = QStringLiteral("%1: %2").arg(source, in.errorString());
+  QByteArray bytes;
+  QString system;
+  if (!dbf::ReadFile(source, &bytes, &system)) {
+    *error = QStringLiteral("%1: %2").arg(source, system);
     return false;
   }
   QString why;
