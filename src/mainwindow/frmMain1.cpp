@@ -894,7 +894,12 @@ bool frmMain1::LoadSteps() {
   forms::Load(QString::fromLatin1(frmChSetup::kName));
   editing::EndSilentSetupLoad();
   forms::Unload(QString::fromLatin1(frmChSetup::kName));
-  if (IsSet(PurgeBackup)) DeleteBackupTables();
+  if (IsSet(PurgeBackup)) {
+    // One message a backup table that could not be deleted.
+    const BackupPurge purge = DeleteBackupTables();
+    for (int i = 0; i < purge.undeleted; ++i)
+      ShowMessage(PurgeRefusedMessage(), MsgIcon::Information, LoadResString(101));
+  }
   {
     const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
     const qreal dpr = devicePixelRatioF();

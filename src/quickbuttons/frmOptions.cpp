@@ -378,8 +378,10 @@ void frmOptions::cmdDelBU_Click() {
   if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes) return;
   // Backups are compared by the moment they were made (their Backup.txt, or
   // their stamp in its latest decade), never by the one-digit-year stamps.
-  const int deleted = basCommon::PurgeBackupTables(cutOff, true);
-  basCommon::ShowMessage(LoadResString(48026) + QLatin1Char(' ') + QString::number(deleted) + QLatin1Char(' ') +
+  const basCommon::BackupPurge purge = basCommon::PurgeBackupTables(cutOff, true);
+  for (int i = 0; i < purge.undeleted; ++i)
+    basCommon::ShowMessage(basCommon::PurgeRefusedMessage(), basCommon::MsgIcon::Information, LoadResString(101));
+  basCommon::ShowMessage(LoadResString(48026) + QLatin1Char(' ') + QString::number(purge.deleted) + QLatin1Char(' ') +
                              LoadResString(48027),
                          basCommon::MsgIcon::Information, LoadResString(101));
 }

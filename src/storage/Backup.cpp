@@ -10,7 +10,6 @@
 
 #include "Clock.h"
 #include "DBFEdit.h"
-#include "Messages.h"
 #include "StorageState.h"
 #include "TableSet.h"
 #include "Trace.h"
@@ -197,11 +196,13 @@ qint16 MakeBackup(const QString& kind) {
   return -1;
 }
 
-int PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
+QString PurgeRefusedMessage() { return LoadResString(48028); }
+
+BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
   const QDateTime now = Now();
   const QString backup = files::Find(BackupPath);
-  int deleted = 0;
+  BackupPurge done;
   QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : folders) {
     if (!stampName.match(name).hasMatch()) continue;
@@ -213,10 +214,10 @@ int PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
       if (!f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) continue;
       if (dir.remove(f)) {
-        ++deleted;
+        ++done.deleted;
       } else {
         allGone = false;
-        ShowMessage(LoadResString(48028), MsgIcon::Information, LoadResString(101));
+        ++done.undeleted;
       }
     }
     if (removeSummaries && allGone) dir.remove(files::Find(folder + QStringLiteral("/Backup.txt")));
@@ -224,13 +225,13 @@ int PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
     // restore list) as it was.
     QDir(backup).rmdir(name);
   }
-  return deleted;
+  return done;
 }
 
 
-void DeleteBackupTables() {
+BackupPurge DeleteBackupTables() {
   TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));
-  PurgeBackupTables(Now().addDays(-UsablePurgeDays(PurgeDays)));
+  return PurgeBackupTables(Now().addDays(-UsablePurgeDays(PurgeDays)));
 }
 
 }  // namespace basCommon

@@ -27,15 +27,23 @@ QString BackupFailure();
 // system's reason on a line of its own when there is one.
 QString BackupRefusedMessage();
 
+// What a purge did: the tables it deleted, and how many it could not
+// delete; the window that asked shows PurgeRefusedMessage() once for each.
+struct BackupPurge {
+  int deleted = 0;
+  int undeleted = 0;
+};
+QString PurgeRefusedMessage();
+
 // Deletes the tables of every backup made before limit and tries to remove
-// its folder; a table that cannot be deleted gives one message each.
-// Returns the number of tables deleted. Backups are dated by their
+// its folder; a table that cannot be deleted is counted and left. No
+// message. Backups are dated by their
 // Backup.txt, else by their stamp in the latest fitting decade, so that a
 // change of decade never makes a young backup look old. A folder whose name
 // is no stamp is left alone.
 // With removeSummaries, a folder whose tables all went loses its Backup.txt
 // too and is removed (the purge the operator asks for).
-int PurgeBackupTables(const QDateTime& limit, bool removeSummaries = false);
+BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries = false);
 
 // The purge age in days that days stands for: itself from 1 to 365 (the
 // range the setup window offers), else the default week, so that a
@@ -43,6 +51,6 @@ int PurgeBackupTables(const QDateTime& limit, bool removeSummaries = false);
 inline qint16 UsablePurgeDays(qint16 days) { return days >= 1 && days <= 365 ? days : 7; }
 
 // The start-up purge: backups older than PurgeDays days.
-void DeleteBackupTables();
+BackupPurge DeleteBackupTables();
 
 }  // namespace basCommon
