@@ -1,6 +1,6 @@
 // The table engine against what an office would otherwise use on the same
 // files: a 14-field customer table of n records shaped like the one
-// ../shared/bench/make_big_dbf.py makes (326-byte records, 32.6 MB at
+// bench/make_big_dbf.py makes (326-byte records, 32.6 MB at
 // 100 000), scanned, sorted, packed, appended and rewritten record by
 // record, and one PC totals event on a KEMTOTALPC.DBF of n records. The
 // BM_Anchor_* rows time the plain file work the engine is measured against
