@@ -1,7 +1,12 @@
 #pragma once
-// A window under another window's name that keeps the open request it was
+// Windows under another window's name that keep the open request they were
 // handed: what an opener asked for, without the window itself.
+//  - RequestProbe<R>: takes R, as the window it stands for does;
+//  - AnyRequestProbe: takes whatever it is handed and keeps it.
+#include <any>
+
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 
 template <class R>
 class RequestProbe : public Form {
@@ -16,4 +21,22 @@ class RequestProbe : public Form {
 
  protected:
   void Form_Load() override { request = forms::TakeRequest<R>(Name()); }
+};
+
+class AnyRequestProbe : public Form {
+ public:
+  explicit AnyRequestProbe(const QString& name) : Form(name) {}
+  std::any handed;              // none: empty
+  forms::TableRequest request;  // the table it was opened on (none: the default)
+  // The request of type R it was opened on, or nullptr.
+  template <class R>
+  const R* Handed() const {
+    return std::any_cast<R>(&handed);
+  }
+
+ protected:
+  void Form_Load() override {
+    handed = forms::TakeRequestAny(Name());
+    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
+  }
 };

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "ProgramFolder.h"
+#include "RawRecords.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmRemoteSync.h"
 #include "platform/DbfStructure.h"
@@ -28,25 +29,6 @@
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
-
-using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest blank
-
-// Appends records after a table's last record.
-inline void AddRecords(const QString& path, const QList<RawRecord>& records) {
-  QByteArray t = ReadAll(path);
-  dbf::Header h;
-  QString error;
-  ASSERT_TRUE(ReadDbfHeader(t, &h, &error)) << error.toStdString();
-  t.truncate(h.headerLength + qsizetype(h.recordLength) * h.count);
-  for (const RawRecord& r : records) {
-    QByteArray rec(1, ' ');
-    for (const DbfFieldDef& f : FieldDefs(h)) rec += r.value(f.name).left(f.length).leftJustified(f.length, ' ');
-    t += rec;
-  }
-  const quint32 n = quint32(h.count + records.size());
-  for (int i = 0; i < 4; ++i) t[4 + i] = char((n >> (8 * i)) & 0xFF);
-  ASSERT_TRUE(WriteAll(path, t));
-}
 
 // One field of every record of a table, trimmed, in record order.
 inline QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <memory>
 
+#include "MasterTables.h"
 #include "ProgramFolder.h"
+#include "RequestProbe.h"
 #include "configurator/ConfiguratorWindows.h"
 #include "configurator/FlexGridPrint.h"
 #include "configurator/WindowHost.h"
@@ -117,23 +119,7 @@ class ResultsWindowTest : public ConfiguratorTest {
 
 // A window of the program that the others unload or keep (any name of the
 // unload list will do). It keeps the request it was opened on.
-class OtherWindow : public Form {
- public:
-  explicit OtherWindow(const QString& name) : Form(name) {}
-  std::any handed;  // none: empty
-  forms::TableRequest request;
-  // The request of type R it was opened on, or nullptr.
-  template <class R>
-  const R* Handed() const {
-    return std::any_cast<R>(&handed);
-  }
-
- protected:
-  void Form_Load() override {
-    handed = forms::TakeRequestAny(Name());
-    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
-  }
-};
+using OtherWindow = AnyRequestProbe;
 // The request of type R of the loaded window of that name, or nullptr.
 template <class R>
 const R* HandedTo(const char* name) {
@@ -146,13 +132,11 @@ inline forms::TableRequest RequestOf(const char* name) {
   return w ? w->request : forms::TableRequest{};
 }
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public ::testing::Test, protected MasterTables {
  protected:
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
-    for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF",
-                          "KEMSETUP.DBF"})
-      ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
+    CopyInstalled({"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF",
+                   "KEMSETUP.DBF"});
     // Payments the check accepts, so that only what a test puts is found.
     Put("KEMPAY.DBF", {{"CASH"}, {"CHECK"}, {"CARD"}});
     RegisterConfiguratorWindows();
@@ -171,16 +155,6 @@ class ConfigTest : public ::testing::Test {
     configurator::SetCheckProgress(nullptr);
   }
 
-  static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
-  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
-
-  // header: an empty table's bytes; records: field values from field 1.
-  static QByteArray Make(QByteArray header, const QList<QStringList>& records) {
-    return TableWithRecords(header, records);
-  }
-  void Put(const QString& table, const QList<QStringList>& records) {
-    ASSERT_TRUE(WriteAll(Path(table), Make(ReadAll(Installed(table)), records)));
-  }
   // Items as (search, code, price): bar codes and descriptions blank.
   void Items(const QList<QStringList>& rows) {
     QList<QStringList> recs;

@@ -12,6 +12,7 @@
 #include "ProgramFolder.h"
 #include "editing/EditingWindows.h"
 #include "forms/Forms.h"
+#include "forms/TableRequest.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 
@@ -34,6 +35,14 @@ class EditingTest : public ::testing::Test {
   }
 
   QString Table(const char* name) const { return basCommon::DBFPath + name; }
+
+  // The editor T loaded on a request for record start, and shown.
+  template <class T>
+  T* Open(qint32 start = 0) {
+    T* w = forms::Load<T>(forms::RequestFor(forms::Table::None, start));
+    if (w) w->Show();
+    return w;
+  }
 
   // Rows of (field name, value) pairs appended in order.
   void Add(const char* table, const QList<QList<QPair<QString, QVariant>>>& rows) {

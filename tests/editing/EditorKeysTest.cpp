@@ -24,12 +24,6 @@ namespace {
 
 class EditorKeysTest : public EditingTest {
  protected:
-  template <class T>
-  T* Open(qint32 start = 0) {
-    T* w = forms::Load<T>(forms::RequestFor(forms::Table::None, start));
-    if (w) w->Show();
-    return w;
-  }
   static void Press(QWidget* w, int key) { PressKey(w, key); }
   static void WindowTakesFocus(QWidget* w) {
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);

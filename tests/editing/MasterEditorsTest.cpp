@@ -20,12 +20,6 @@ namespace {
 
 class MasterEditorsTest : public EditingTest {
  protected:
-  template <class T>
-  T* Open(qint32 start = 0) {
-    T* w = forms::Load<T>(forms::RequestFor(forms::Table::None, start));
-    if (w) w->Show();
-    return w;
-  }
   void AddCustomers(int n, const char* stcode = "") {
     QList<QList<QPair<QString, QVariant>>> rows;
     for (int i = 1; i <= n; ++i)

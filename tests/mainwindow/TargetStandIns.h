@@ -11,30 +11,16 @@
 #include "forms/TableRequest.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/ResStrings.h"
+#include "RequestProbe.h"
 #include "Waits.h"
 
-class TargetStandIn : public Form {
+class TargetStandIn : public AnyRequestProbe {
  public:
-  explicit TargetStandIn(const QString& name) : Form(name) {
+  explicit TargetStandIn(const QString& name) : AnyRequestProbe(name) {
     setWindowTitle(LoadResString(101));
     auto* l = new QLabel(name, this);
     l->setObjectName(QStringLiteral("lblName"));
     resize(320, 120);
-  }
-  // The table request it was opened on (none: the default).
-  forms::TableRequest request;
-  // Whatever request it was opened on (none: empty).
-  std::any anyRequest;
-  // The request of type R it was opened on, or nullptr.
-  template <class R>
-  const R* Handed() const {
-    return std::any_cast<R>(&anyRequest);
-  }
-
- protected:
-  void Form_Load() override {
-    anyRequest = forms::TakeRequestAny(Name());
-    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
   }
 };
 

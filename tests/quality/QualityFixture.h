@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "MasterTables.h"
 #include "ProgramFolder.h"
 #include "platform/DbfStructure.h"
 #include "platform/MsgBox.h"
@@ -30,23 +31,10 @@ class QuietHost : public quality::CheckHost {
   tableprep::QuietProgress quiet_;
 };
 
-class QualityTest : public ::testing::Test {
+class QualityTest : public ::testing::Test, protected MasterTables {
  protected:
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
-    for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF"})
-      ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
-  }
-
-  static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
-  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
-
-  // header: an empty table's bytes; records: field values from field 1.
-  static QByteArray Make(QByteArray header, const QList<QStringList>& records) {
-    return TableWithRecords(header, records);
-  }
-  void Put(const QString& table, const QList<QStringList>& records) {
-    ASSERT_TRUE(WriteAll(Path(table), Make(ReadAll(Installed(table)), records)));
+    CopyInstalled({"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF"});
   }
   // Customers as (search, code, sales tax code).
   void Customers(const QList<QStringList>& rows) {

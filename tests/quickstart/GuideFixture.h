@@ -12,6 +12,7 @@
 
 #include "ServiceHooks.h"
 #include "ProgramFolder.h"
+#include "RequestProbe.h"
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
 #include "forms/ExportRequest.h"
@@ -39,25 +40,17 @@ class TestMainWindow : public Form {
 
 // A window a page opens. onUnload runs in its unload, after the child wait
 // is ended.
-class DoubleWindow : public Form {
+class DoubleWindow : public AnyRequestProbe {
   Q_OBJECT
  public:
   DoubleWindow(const QString& name, std::function<void(DoubleWindow&)> onLoad,
                std::function<void()> onUnload)
-      : Form(name), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
+      : AnyRequestProbe(name), onLoad_(std::move(onLoad)), onUnload_(std::move(onUnload)) {}
   int tab = -1;  // frmOptions: the tab it opened on
-  std::any handed;  // the request it was opened on (none: empty)
-  forms::TableRequest request;  // the table it was opened on
-  // The request of type R it was opened on, or nullptr.
-  template <class R>
-  const R* Handed() const {
-    return std::any_cast<R>(&handed);
-  }
 
  protected:
   void Form_Load() override {
-    handed = forms::TakeRequestAny(Name());
-    if (const auto* r = Handed<forms::TableRequest>()) request = *r;
+    AnyRequestProbe::Form_Load();
     if (onLoad_) onLoad_(*this);
   }
   void Form_Unload(int&) override {
