@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DbfBlocks.h"
+#include "platform/DbfFile.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfSort.h"
 #include "platform/DbfStructure.h"
@@ -291,4 +292,35 @@ TEST(ReadMapping, AFileShortenedWhileMappedReadsAsZerosAndSaysSo) {
   }
   ::close(fd);
   ::close(otherFd);
+}
+
+// A table's bytes are had whole, or as far as the caller asks with the
+// file's true size; a folder or a missing name is no table, and a write
+// that cannot be made leaves no file behind.
+TEST(DbfFile, ReadsWhatIsThereRefusesWhatIsNoFileAndLeavesNoHalfWrite) {
+  QTemporaryDir dir;
+  const QString table = dir.path() + "/T.DBF";
+  const QByteArray bytes = BuildEmptyTable({{"C_CODE", 'C', 6, 0}}) + QByteArray(7, ' ') + dbf::kEndMark;
+  QString why;
+  ASSERT_TRUE(dbf::WriteFile(table, bytes, &why)) << why.toStdString();
+
+  QByteArray got;
+  qint64 size = 0;
+  ASSERT_TRUE(dbf::ReadFile(table, &got, &why));
+  EXPECT_EQ(got, bytes);
+  ASSERT_TRUE(dbf::ReadStart(table, 4, &got, &size, &why));
+  EXPECT_EQ(got, bytes.left(4));
+  EXPECT_EQ(size, bytes.size());
+  ASSERT_TRUE(dbf::ReadStart(table, dbf::kMaxPlainHeader, &got, &size, &why));
+  EXPECT_EQ(got, bytes);
+
+  for (const QString& no : {dir.path(), dir.path() + "/NONE.DBF"}) {
+    why.clear();
+    EXPECT_FALSE(dbf::ReadFile(no, &got, &why)) << no.toStdString();
+    EXPECT_FALSE(dbf::ReadStart(no, 32, &got, &size, &why)) << no.toStdString();
+    EXPECT_FALSE(why.isEmpty());
+  }
+  const QString nowhere = dir.path() + "/no folder/T.DBF";
+  EXPECT_FALSE(dbf::WriteFile(nowhere, bytes, &why));
+  EXPECT_FALSE(QFile::exists(nowhere));
 }
