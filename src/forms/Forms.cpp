@@ -310,7 +310,16 @@ void Form::Show(ShowMode mode, QWidget* owner) {
   Form_Activate();
   if (!hold.Alive()) return;
   if (mode == Modal) {
-    if (owner) GoWith(this, owner->window());
+    // A question blocks the whole program: it goes with the window that
+    // asks, else with the main window. With neither on screen (the start)
+    // it stands alone, as a plain window with its own entry in the window
+    // list, where the operator finds it again after minimising it.
+    QWidget* anchor = owner ? owner->window() : nullptr;
+    if (!anchor || !anchor->isVisible()) anchor = forms::Find(QLatin1String(forms::kMainWindow.name));
+    if (anchor && anchor != this && anchor->isVisible())
+      GoWith(this, anchor);
+    else if (!isVisible() && windowType() == Qt::Dialog)
+      setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     setWindowModality(Qt::ApplicationModal);
     exec();
     if (hold.Alive()) setWindowModality(Qt::NonModal);
