@@ -268,6 +268,18 @@ Form::~Form() {
           l.end());
 }
 
+// The window goes with anchor's window: minimised, restored and stacked
+// with it. The window system keeps a window with its owner only when it is
+// of a dialog's kind (X11 writes WM_TRANSIENT_FOR for no other), so a plain
+// window not yet on screen takes that kind, its title buttons kept.
+static void GoWith(Form* f, QWidget* anchor) {
+  if (f->windowType() == Qt::Window && !f->isVisible())
+    f->setWindowFlags((f->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  f->winId();
+  anchor->winId();
+  if (QWindow* w = f->windowHandle()) w->setTransientParent(anchor->windowHandle());
+}
+
 // A window with no owner of its own would be transient for the window
 // system's hidden leader window: minimised, it and every box it asks would
 // leave the main window blocked with nothing on screen. It goes with the
@@ -277,11 +289,8 @@ static void KeepWithOwner(Form* f, QWidget* owner) {
   QWidget* anchor = owner ? owner->window() : nullptr;
   if (!anchor || !anchor->isVisible()) anchor = forms::Find(QLatin1String(forms::kMainWindow.name));
   if (!anchor || anchor == f || !anchor->isVisible()) return;
-  f->winId();
-  QWindow* w = f->windowHandle();
-  if (!w || w->transientParent()) return;
-  anchor->winId();
-  w->setTransientParent(anchor->windowHandle());
+  if (f->windowHandle() && f->windowHandle()->transientParent()) return;
+  GoWith(f, anchor);
 }
 
 void Form::Show(ShowMode mode, QWidget* owner) {
@@ -301,11 +310,16 @@ void Form::Show(ShowMode mode, QWidget* owner) {
   Form_Activate();
   if (!hold.Alive()) return;
   if (mode == Modal) {
-    if (owner) {
-      winId();
-      owner->window()->winId();
-      if (QWindow* w = windowHandle()) w->setTransientParent(owner->window()->windowHandle());
-    }
+    // A question blocks the whole program: it goes with the window that
+    // asks, else with the main window. With neither on screen (the start)
+    // it stands alone, as a plain window with its own entry in the window
+    // list, where the operator finds it again after minimising it.
+    QWidget* anchor = owner ? owner->window() : nullptr;
+    if (!anchor || !anchor->isVisible()) anchor = forms::Find(QLatin1String(forms::kMainWindow.name));
+    if (anchor && anchor != this && anchor->isVisible())
+      GoWith(this, anchor);
+    else if (!isVisible() && windowType() == Qt::Dialog)
+      setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     setWindowModality(Qt::ApplicationModal);
     exec();
     if (hold.Alive()) setWindowModality(Qt::NonModal);

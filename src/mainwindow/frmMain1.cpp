@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
@@ -125,7 +126,18 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
   client = new QWidget(this);
   client->setObjectName(QStringLiteral("frmMain1Client"));
   client->setMouseTracking(true);
-  layout->addWidget(client);
+  // The panels keep their sizes: on a screen narrower or lower than they
+  // need, the area under the menu bar scrolls (no scroll bar elsewhere).
+  clientArea = new QScrollArea(this);
+  clientArea->setObjectName(QStringLiteral("clientArea"));
+  clientArea->setFrameShape(QFrame::NoFrame);
+  clientArea->setWidgetResizable(true);
+  clientArea->setWidget(client);
+  // A move over the panels reaches this window, which resets the hotspots.
+  clientArea->setMouseTracking(true);
+  clientArea->viewport()->setMouseTracking(true);
+  clientArea->viewport()->installEventFilter(this);
+  layout->addWidget(clientArea);
   setMouseTracking(true);
   table_ = std::make_unique<DBFEdit>();
   BuildMenus();
@@ -724,10 +736,17 @@ void frmMain1::Form_Resize() {
     }, Qt::QueuedConnection);
     return;
   }
-  // Below the minimum (a low screen) the panels keep the minimum's places
-  // and are then fitted into the client.
+  LayOutPanels();
+  setWindowTitle(configurator::State().CompanyName);
+}
+
+void frmMain1::LayOutPanels() {
+  // Below the minimum (a small screen) the panels keep the minimum's places
+  // and are then fitted into the view's height.
   const mainlayout::FittedPanels fitted = mainlayout::FitPanels(
-      mainlayout::PlacePanels(W, std::max(H, mainlayout::kMinHeight)), screen::ToTwips(client->height()));
+      mainlayout::PlacePanels(std::max(OuterWidth(), mainlayout::kMinWidth),
+                              std::max(OuterHeight(), mainlayout::kMinHeight)),
+      screen::ToTwips(clientArea->viewport()->height()));
   const mainlayout::PanelPlaces& p = fitted.places;
   ShapeHandheldPanel(fitted.hhHeight);
   Frame1->move(Px(p.qbLeft), Px(p.qbTop));
@@ -735,7 +754,16 @@ void frmMain1::Form_Resize() {
   Frame3->move(Px(p.hhLeft), Px(p.hhTop));
   Frame4->move(Px(p.matrixLeft), Px(p.matrixTop));
   imgLogo->move(Px(p.logoLeft), Px(p.logoTop));
-  setWindowTitle(configurator::State().CompanyName);
+  QRect needed;
+  for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3, Frame4, imgLogo})
+    needed |= w->geometry();
+  client->setMinimumSize(needed.right() + 1, needed.bottom() + 1);
+}
+
+bool frmMain1::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Resize && clientArea && watched == clientArea->viewport() && !isMinimized())
+    LayOutPanels();
+  return Form::eventFilter(watched, e);
 }
 
 void frmMain1::resizeEvent(QResizeEvent* e) {

@@ -26,6 +26,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class QTimer;
 class HHButtonArray;
@@ -129,7 +130,9 @@ class frmMain1 : public Form {
 
   QLabel* imgLogo = nullptr;
   QTimer *Timer2 = nullptr, *Timer3 = nullptr;
-  QWidget* client = nullptr;  // the window below the menu bar
+  QWidget* client = nullptr;  // the panels' area below the menu bar
+  // The view onto client: it scrolls on a screen too small for the panels.
+  QScrollArea* clientArea = nullptr;
 
   // The handheld buttons: element 0 of each array is its template above.
   HHButtonArray* cmdHHHSIDStd = nullptr;
@@ -166,6 +169,8 @@ class frmMain1 : public Form {
   void changeEvent(QEvent* e) override;
   // F1 asks for help on the control that has the focus (OnHelp).
   void keyPressEvent(QKeyEvent* e) override;
+  // A change of clientArea's view places the panels again.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildPanels();
@@ -182,6 +187,10 @@ class frmMain1 : public Form {
   // The Handheld Status panel at a height (twips) lower than its own: the
   // box, its pane and Reset and PC Totals rise with its bottom edge.
   void ShapeHandheldPanel(double height);
+  // The panels placed for the window's size and fitted into the view; the
+  // client is made as large as they need, so that what the view cannot
+  // hold scrolls instead of overlapping or being cut.
+  void LayOutPanels();
   // The free area of the window's screen (twips), where the window fits.
   QRect Room() const;
 

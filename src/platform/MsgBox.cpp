@@ -66,10 +66,14 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     g_responder->calls_.append(c);
     return g_responder->answer_ ? g_responder->answer_(c) : FirstButton(buttons);
   }
-  QMessageBox box(BoxOwner());
+  QWidget* const owner = BoxOwner();
+  QMessageBox box(owner);
   // A box that could be minimised alone would block the program with
-  // nothing on the screen.
-  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // nothing on the screen: it goes with its owner, and with no window on
+  // the screen (the start) it is a plain window with its own entry in the
+  // window list, not a dialog of the window system's hidden leader.
+  box.setWindowFlags((owner ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
   box.setWindowTitle(title);
   box.setText(prompt);
   // The signs are drawn here at the ratio of the screen the box opens on:

@@ -298,7 +298,12 @@ QList<QWidget*> TextControls(QWidget* window) {
 QStringList CoveredTexts(QWidget* window) {
   QStringList out;
   for (QWidget* t : TextControls(window)) {
-    const QRect text = ShownTextRect(t, window);
+    QRect text = ShownTextRect(t, window);
+    // What a scrolled view does not show is scrolled to, not covered: the
+    // text counts where the views around it show it.
+    for (QWidget* a = t->parentWidget(); a && a != window; a = a->parentWidget())
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(a->parentWidget()); area && area->viewport() == a)
+        text &= InWindow(a, window);
     if (text.isEmpty()) continue;
     const QRect whole = InWindow(t, window);
     // The siblings of the text control and of each control that holds it.

@@ -339,6 +339,42 @@ TEST_F(FormsTest, AWindowShownGoesWithItsOpenerOrElseTheMainWindow) {
   EXPECT_EQ(orphan->windowHandle()->transientParent(), main->windowHandle());
 }
 
+// A question blocks the program: with the main window on screen it goes
+// with it, whoever asks; before any window is on screen (the start) it
+// stands alone, a plain window with its own entry in the window list, not
+// a dialog of the window system's hidden leader.
+TEST_F(FormsTest, AQuestionGoesWithTheMainWindowOrStandsAloneBeforeIt) {
+  struct Seen {
+    Qt::WindowType type = Qt::Widget;
+    QWindow* parent = nullptr;
+  };
+  const auto ask = [](CountingForm* question, QWidget* owner) {
+    Seen seen;
+    QTimer::singleShot(0, question, [&] {
+      seen = {question->windowHandle()->type(), question->windowHandle()->transientParent()};
+      question->hide();  // the answer
+    });
+    question->Show(Form::Modal, owner);
+    return seen;
+  };
+  CountingForm* main = LoadCounting("frmMain1");
+  CountingForm* early = LoadCounting("frmEarlyQuestion");
+  early->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  const Seen alone = ask(early, nullptr);
+  EXPECT_EQ(alone.type, Qt::Window);
+  EXPECT_EQ(alone.parent, nullptr);
+  main->Show();
+  CountingForm* hiddenAsker = LoadCounting("frmNotes");
+  for (QWidget* owner : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(hiddenAsker)}) {
+    CountingForm* later = LoadCounting("frmLaterQuestion");
+    const Seen with = ask(later, owner);
+    EXPECT_EQ(with.type, Qt::Dialog);
+    EXPECT_EQ(with.parent, main->windowHandle());
+    forms::Unload("frmLaterQuestion");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
   CountingForm* opener = LoadCounting("frmOptions");
   RegisterCounting("frmExport1");

@@ -245,3 +245,29 @@ TEST(SystemBoxOwner, TheBoxBelongsToTheWindowThatAsksAndCannotBeMinimisedAlone) 
     EXPECT_EQ(vbmsg::BoxOwner(), &later);
   }
 }
+
+// Before any window is on the screen (the start) the box has no window to
+// go with: it is a plain window with its own entry in the window list, so
+// that minimised it can be found again, not a dialog of the window
+// system's hidden leader.
+TEST(SystemBoxOwner, ABoxBeforeAnyWindowStandsAlone) {
+  ASSERT_EQ(vbmsg::BoxOwner(), nullptr);
+  QObject scope;
+  Qt::WindowType type = Qt::Widget;
+  QWindow* parent = nullptr;
+  testwait::WhenThere<QMessageBox>(
+      &scope,
+      [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+        return static_cast<QMessageBox*>(nullptr);
+      },
+      [&](QMessageBox* b) {
+        type = b->windowHandle()->type();
+        parent = b->windowHandle()->transientParent();
+        b->button(QMessageBox::Ok)->click();
+      });
+  EXPECT_EQ(vbmsg::MsgBox(QStringLiteral("Starting"), vbmsg::vbOKOnly, QStringLiteral("Title")), vbmsg::vbOK);
+  EXPECT_EQ(type, Qt::Window);
+  EXPECT_EQ(parent, nullptr);
+}
