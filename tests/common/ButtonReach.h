@@ -1,6 +1,7 @@
 #pragma once
 // Reaching a handheld button as an operator does: scrolled into view on the
 // pane it lies on, then clicked where it shows, on whatever is there.
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
@@ -37,4 +38,22 @@ inline void ClickAt(QWidget* window, QPushButton* b) {
 // Whether w shows at its own centre, nothing over it.
 inline bool Uncovered(QWidget* window, QWidget* w) {
   return window->childAt(w->mapTo(window, w->rect().center())) == w;
+}
+
+// Brings w into view in every scroll area around it, innermost first, and
+// tells whether a click at its centre reaches it (or a child of it).
+inline bool Reachable(QWidget* window, QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
+  const QPoint centre = w->mapTo(window, w->rect().center());
+  if (!window->rect().contains(centre)) return false;
+  QWidget* at = window->childAt(centre);
+  return at == w || (at && w->isAncestorOf(at));
+}
+
+// Sets w's outer size in twips, frame included, as a drag would.
+inline void SetOuterSize(QWidget& w, int width, int height) {
+  const QSize frame = w.frameGeometry().size() - w.size();
+  w.resize(qRound(width / 15.0) - frame.width(), qRound(height / 15.0) - frame.height());
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }

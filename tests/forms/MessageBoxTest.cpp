@@ -207,6 +207,13 @@ TEST_F(MessageBoxTest, AWindowsHelpButtonOpensItsTopic) {
 
 }  // namespace
 
+// The message box on the screen, if one is.
+static QMessageBox* ShownBox() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
+  return nullptr;
+}
+
 // The system box belongs to the window that shows it: its transient parent
 // is that window, and it has no minimise button of its own, so that it
 // cannot be minimised apart from the window and leave the program blocked
@@ -224,11 +231,7 @@ TEST(SystemBoxOwner, TheBoxBelongsToTheWindowThatAsksAndCannotBeMinimisedAlone) 
   Qt::WindowFlags flags;
   testwait::WhenThere<QMessageBox>(
       &scope,
-      [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
-        return static_cast<QMessageBox*>(nullptr);
-      },
+      ShownBox,
       [&](QMessageBox* b) {
         parent = b->windowHandle() ? b->windowHandle()->transientParent() : nullptr;
         flags = b->windowHandle() ? b->windowHandle()->flags() : b->windowFlags();
@@ -257,11 +260,7 @@ TEST(SystemBoxOwner, ABoxBeforeAnyWindowStandsAlone) {
   QWindow* parent = nullptr;
   testwait::WhenThere<QMessageBox>(
       &scope,
-      [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) return b;
-        return static_cast<QMessageBox*>(nullptr);
-      },
+      ShownBox,
       [&](QMessageBox* b) {
         type = b->windowHandle()->type();
         parent = b->windowHandle()->transientParent();

@@ -27,15 +27,6 @@ const bool onLowScreen = [] {
   return true;
 }();
 
-int Px(double twips) { return qRound(twips / 15.0); }
-
-// Sets the outer size in twips, frame included, as a drag would.
-void SetOuterSize(QWidget& w, int width, int height) {
-  const QSize frame = w.frameGeometry().size() - w.size();
-  w.resize(Px(width) - frame.width(), Px(height) - frame.height());
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 class LowScreen : public ShellTest {
  protected:
   void TearDown() override { forms::UnloadAllExcept({}); }
@@ -73,17 +64,6 @@ TEST_F(LowScreen, TheMainWindowFitsTheScreenAndEveryHandheldStaysReachable) {
     EXPECT_TRUE(Uncovered(&w, w.cmdReset));
     EXPECT_TRUE(Uncovered(&w, w.cmdPCTotals));
   }
-}
-
-// Brings w into view in every scroll area around it, innermost first, and
-// tells whether a click at its centre reaches it.
-bool Reachable(QWidget* window, QWidget* w) {
-  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
-  const QPoint centre = w->mapTo(window, w->rect().center());
-  if (!window->rect().contains(centre)) return false;
-  QWidget* at = window->childAt(centre);
-  return at == w || (at && w->isAncestorOf(at));
 }
 
 TEST_F(LowScreen, TheInstallWindowFitsTheScreenAndEveryControlCanBeReached) {

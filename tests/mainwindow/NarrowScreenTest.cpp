@@ -27,24 +27,6 @@ const bool onNarrowScreen = [] {
   return true;
 }();
 
-// Brings w into view in every scroll area around it, innermost first, and
-// tells whether a click at its centre reaches it.
-bool Reachable(QWidget* window, QWidget* w) {
-  for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(w, 0, 0);
-  const QPoint centre = w->mapTo(window, w->rect().center());
-  if (!window->rect().contains(centre)) return false;
-  QWidget* at = window->childAt(centre);
-  return at == w || (at && w->isAncestorOf(at));
-}
-
-// Sets the outer size in twips, frame included, as a drag would.
-void SetOuterSize(QWidget& w, int width, int height) {
-  const QSize frame = w.frameGeometry().size() - w.size();
-  w.resize(qRound(width / 15.0) - frame.width(), qRound(height / 15.0) - frame.height());
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 class NarrowScreen : public ShellTest {
  protected:
   void TearDown() override { forms::UnloadAllExcept({}); }
