@@ -265,7 +265,7 @@ void frmChgLink::cmdView_Click() {
 
 void frmChgLink::SFLink_HotSyncStatus(int status, int) {
   Trace("SFLink_HotSyncStatus");
-  if (HSQueueRunning == 0 || status != 1) return;
+  if (!hotsync::State().HSQueueRunning || status != 1) return;
   const QString user = SFLink->SFUserName();
   if (user.compare(handheld::State().SelectedHSUser, Qt::CaseInsensitive) != 0) {
     MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);

@@ -108,7 +108,7 @@ void Run::HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(kind_ == Kind::Download ? QStringLiteral("frmTableSelectDL:SFDownload_HotSyncStatus")
                                     : QStringLiteral("frmTableSelectCL:SFDownload_HotSyncStatus"));
-  if (HSQueueRunning == 0) return;
+  if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) {
     DownloadStep = QStringLiteral("end");
     if (!started_ || ended_) return;
@@ -159,7 +159,8 @@ void Run::Start() {
     queued_ << path;
     log_.Queued(0, path);
     // A request the control refuses never runs and never reports.
-    if (!control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+    if (!control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
+                                  hotsync::State().SFXferByte2))
       log_.Reported(false);
   }
   DownloadStep = QStringLiteral("C>D");

@@ -231,7 +231,7 @@ QString frmHHInstall::HintOf(const QObject* control) const {
   if (control == cmdLive) return LoadResString(26017);
   if (control == cmdProgram) return LoadResString(26018);
   if (control == lblUser) return LoadResString(26022);
-  if (control == cmdCancel) return LoadResString(basCommon::IsSet(basCommon::InstallWaiting) ? 26021 : 26020);
+  if (control == cmdCancel) return LoadResString(hotsync::State().InstallWaiting ? 26021 : 26020);
   return QString();
 }
 
@@ -365,7 +365,7 @@ void frmHHInstall::Form_Load() {
 void frmHHInstall::Form_Activate() {
   using namespace basCommon;
   if (demoInstall_) ShowMessage(LoadResString(26034), MsgIcon::Information);
-  if (!IsSet(InstallWaiting)) cboHSUsers->setFocus();
+  if (!hotsync::State().InstallWaiting) cboHSUsers->setFocus();
 }
 
 void frmHHInstall::Form_Unload(int& Cancel) {
@@ -513,7 +513,7 @@ void frmHHInstall::SetInstallControlsEnabled(bool enabled) {
 
 void frmHHInstall::SetActive() {
   basCommon::TraceProc(Proc("SetActive"));
-  basCommon::InstallWaiting = -1;
+  hotsync::BeginInstallWait();
   picRemoteSync->show();
   lblHSWait->show();
   lblInstallMsg->setText(LoadResString(26032));
@@ -561,7 +561,7 @@ void frmHHInstall::SetActiveSync() {
 void frmHHInstall::SetInactive() {
   using namespace basCommon;
   TraceProc(Proc("SetInactive"));
-  InstallWaiting = 0;
+  hotsync::EndInstallWait();
   picRemoteSync->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblHSWait, lblInstallMsg, lblSyncMsg, lblHSID}) w->hide();
   StopAnimation(aniHSWait);
@@ -582,8 +582,8 @@ void frmHHInstall::cmdCancel_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdCancel_Click"));
   InstallCancelled = -1;
-  if (IsSet(InstallWaiting)) {
-    InstallWaiting = 0;
+  if (hotsync::State().InstallWaiting) {
+    hotsync::EndInstallWait();
     demoInstall_ = false;
     // The version check waits in HotSync Manager's flush: that wait ends
     // too. The waiting run withdraws its files and closes the window.
@@ -757,12 +757,12 @@ void frmHHInstall::InstallProgram() {
   versionOk_ = false;
   refused_ = false;
   SetActive();
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFInstall->Enabled = true;
   versionCheckWaits_ = true;
   const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
   versionCheckWaits_ = false;
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
   if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled == -1) {
@@ -836,10 +836,10 @@ void frmHHInstall::InstallLive() {
   SetActiveSync();
   WaitForHotSyncEnd();
   placed_.clear();  // installed by now
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFInstall->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   SFInstall->Enabled = false;
   WaitForHotSyncEnd();
   if (refused_) {
@@ -859,7 +859,7 @@ void frmHHInstall::InstallLive() {
 void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(Proc("SFInstall_HotSyncStatus"));
-  if (HSQueueRunning == 0) return;
+  if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) return;
   const QString creator = CreatorID.isEmpty() ? QString(tableset::CreatorID) : CreatorID;
   if (status == 1) {
@@ -870,13 +870,14 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
     if (ProgramOnlyRun == -1) {
       QFile::remove(files::Find(AppPath + tableset::KEMVER));
       SFInstall->SFUploadTable(AppPath + tableset::KEMVER, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
-                               SFXferByte1, SFXferByte2);
+                               hotsync::State().SFXferByte1, hotsync::State().SFXferByte2);
       PendingTransfers = 1;
       InstallStep = QStringLiteral("A>B");
     } else {
       for (const QString& t : InstallFiles::LiveTables()) {
         const QString path = files::Find(DBFPath + t);
-        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                                       hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
           liveQueued_ << path;
       }
     }

@@ -196,11 +196,11 @@ void TableSelectWindow::SendTables(const QStringList& tables) {
   using namespace basCommon;
   run_ = std::make_unique<HandheldDownload::Run>(*SFDownload, kind_, tables);
   ++busy_;
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFDownload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
   SFDownload->Enabled = false;
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   while (hotsync::ProgressWindow()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);

@@ -86,10 +86,10 @@ Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
 }
 
 void SetIdentityVariables(const Identity& id) {
-  basCommon::SyncMachineID = id.machineId;
+  hotsync::State().SyncMachineID = id.machineId;
   basCommon::SyncLastOrder = id.LastOrder();
-  basCommon::SyncSerial = id.serial;
-  basCommon::SyncSFUser = id.sfUser;
+  hotsync::State().SyncSerial = id.serial;
+  hotsync::State().SyncSFUser = id.sfUser;
 }
 
 void ClearIdentityVariables() { SetIdentityVariables(Identity()); }

@@ -75,13 +75,13 @@ std::optional<AppendGroups>& AppendWindow::GivenGroups() {
 }
 
 void AppendWindow::BeginRun(std::optional<AppendGroups> groups) {
-  basCommon::AppendMergeFailed = 0;
+  hotsync::State().AppendMergeFailed = false;
   GivenGroups() = groups;
 }
 
 bool AppendWindow::RunCompleted() {
   GivenGroups().reset();
-  return basCommon::AppendMergeFailed == 0;
+  return !hotsync::State().AppendMergeFailed;
 }
 
 bool AppendWindow::Chosen(Group group) const {
@@ -95,7 +95,7 @@ bool AppendWindow::Chosen(Group group) const {
 
 void AppendWindow::Fail(const QString& why) {
   if (failure_.isEmpty()) failure_ = why;
-  basCommon::AppendMergeFailed = -1;
+  hotsync::State().AppendMergeFailed = true;
 }
 
 void AppendWindow::Form_Load() {

@@ -57,7 +57,7 @@ class AppendWindow : public Form {
   // Clears AppendMergeFailed; the groups the next load merges (none: the
   // upload form's boxes).
   static void BeginRun(std::optional<AppendGroups> groups);
-  static bool RunCompleted();  // AppendMergeFailed is still 0; the groups are forgotten
+  static bool RunCompleted();  // AppendMergeFailed is still clear; the groups are forgotten
   static std::optional<AppendGroups>& GivenGroups();
   bool Chosen(Group group) const;
   void Fail(const QString& why);

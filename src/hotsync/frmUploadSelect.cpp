@@ -246,10 +246,10 @@ bool frmUploadSelect::AddData(QString* why) {
   run_ = std::make_unique<AttendedUpload::Run>(*SFUpload, choice);
   AttendedUpload::Run& run = *run_;
   run.LinkStepDone = 0;
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFUpload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
 
   // What did not arrive whole goes back to what the PC had, so that no
   // order is held twice or half; the copies stay for the operator.

@@ -277,7 +277,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
     // start's (a template that does not download never reaches the gate
     // that would clear it).
     configurator::EndUnattendedFromMain();
-    if (IsSet(RemoteSyncActive)) {
+    if (hotsync::State().RemoteSyncActive) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();
       UpdateHHStatus();

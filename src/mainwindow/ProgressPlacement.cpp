@@ -59,11 +59,11 @@ void SetHSWindow() {
   const MainStatusControls* m = MainControls();
   QWidget* target = nullptr;
   frmHHInstall::ProgressAnchor anchor;
-  if (!IsSet(InstallWaiting)) {
+  if (!hotsync::State().InstallWaiting) {
     if (!m || !m->Frame4 || !m->picMatrix) return;
     target = m->mainWindow;
     anchor = {m->Frame4->pos(), QPoint(screen::LeftOf(m->picMatrix), screen::TopOf(m->picMatrix))};
-  } else if (IsSet(InstallWaiting) && QSInstallWaiting == 0) {
+  } else if (hotsync::State().InstallWaiting && QSInstallWaiting == 0) {
     if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
       target = install;
       anchor = install->HotSyncProgressAnchor();

@@ -778,8 +778,6 @@ void frmMain1::Form_Load() {
     ~JoinPictures() { pictures.clear(); }
   } joinPictures{picturesAhead_};
   CreatorID = QStringLiteral("KEM2");
-  SFXferByte1 = 0;
-  SFXferByte2 = 0;
   AppPath = app;
   // An earlier version kept the data set beside the program; it moves once.
   if (qgetenv("KEM_APP_PATH").isEmpty()) {

@@ -258,8 +258,8 @@ void frmOptions::Form_Load() {
   SSTab1->setCurrentIndex(0);
   const QString& mode = request_.OpenMode;
   const bool edit = request_.EditTemplateMode;
-  if (Same(mode, "QB") || (edit && !IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(2);
-  else if (Same(mode, "UA") || (edit && IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(1);
+  if (Same(mode, "QB") || (edit && !hotsync::State().RemoteSyncActive)) SSTab1->setCurrentIndex(2);
+  else if (Same(mode, "UA") || (edit && hotsync::State().RemoteSyncActive)) SSTab1->setCurrentIndex(1);
   else if (Same(mode, "Backup")) SSTab1->setCurrentIndex(0);
   OpenFromQCResults();
 

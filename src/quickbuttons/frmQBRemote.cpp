@@ -115,9 +115,9 @@ void frmQBRemote::cmdSetup_Click() {
   forms::OptionsRequest request;
   request.EditTemplateMode = true;
   request.SelectClearMode = request.SelectPCMode = true;
-  RemoteSyncActive = -1;
+  hotsync::BeginRemoteSync();
   const bool alive = ModalWait(this, QString::fromLatin1(frmOptions::kName), request);
-  RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   if (alive && IsLoaded()) PopMaster();
 }
 

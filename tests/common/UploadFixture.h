@@ -86,7 +86,7 @@ class UploadTest : public ::testing::Test {
     WriteHandheld(QStringLiteral("KEMAUDTH"), MakeTable(QStringLiteral("KEMAUDTH"), {Row{}}));
     WriteHandheld(QStringLiteral("KEMPRN"), MakeTable(QStringLiteral("KEMPRN"), {Row{{{"PRN_LINE", QStringLiteral("x")}}}}));
   }
-  void TearDown() override { basCommon::HSQueueRunning = 0; }
+  void TearDown() override { hotsync::State().HSQueueRunning = false; }
 
   void WritePc(const QString& table, const palmdb::Table& t) {
     ASSERT_TRUE(WriteAll(files::Find(basCommon::DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));

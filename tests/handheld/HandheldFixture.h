@@ -76,7 +76,7 @@ class HandheldTest : public ::testing::Test {
     forms::UnloadAllExcept({});
     forms::UnloadAllExcept({});
     configurator::SetQualityGateChecks({});
-    basCommon::HSQueueRunning = 0;
+    hotsync::State().HSQueueRunning = false;
   }
 
   void WritePc(const QString& table, const palmdb::Table& t) {

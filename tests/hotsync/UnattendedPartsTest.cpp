@@ -166,9 +166,9 @@ TEST_F(Unattended, TheStatusLetterComparesTheHandheldsTotalsWithTheLatestUpload)
   basCommon::GetHHStatus();
   frmMainSync* engine = forms::Load<frmMainSync>();
   ASSERT_TRUE(engine);
-  basCommon::SyncUserName = QStringLiteral("bob");
-  basCommon::SyncUserPath = SyncUser::Folder(QStringLiteral("Bob"));
-  const QString hh = basCommon::SyncUserPath + tableset::KEMAUDHH;
+  hotsync::State().SyncUserName = QStringLiteral("bob");
+  hotsync::State().SyncUserPath = SyncUser::Folder(QStringLiteral("Bob"));
+  const QString hh = hotsync::State().SyncUserPath + tableset::KEMAUDHH;
   struct Case {
     QByteArray handheld[3];  // headers, lines, dollars; "" for no record
     QByteArray pc[3];        // the latest upload event; "" for none

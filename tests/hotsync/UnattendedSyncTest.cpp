@@ -40,7 +40,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
             "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n",
             "Customers=0\r\nItems=0\r\nSetup Tables=1\r\n");
   frmMainSync* engine = Start();
-  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
   Watch watch(engine);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
 
@@ -70,7 +70,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
   EXPECT_EQ(engine->UploadedGroups(), AppendGroups{});
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
 }
 
 TEST_F(Unattended, AnUnknownUserIsRefusedOnceAndEndsTheMode) {
@@ -83,7 +83,7 @@ TEST_F(Unattended, AnUnknownUserIsRefusedOnceAndEndsTheMode) {
   EXPECT_EQ(LoadResString(131),
             "Hotsync ID for handheld currently being synchronized cannot be found in the Links table! KEM Plovix "
             "Hotsync process will not be performed.");
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_TRUE(engine->QueuedTransfers().isEmpty());
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
@@ -170,7 +170,7 @@ TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
   // nothing again.
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "PC1"}));
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
-  EXPECT_EQ(basCommon::SyncUserName, "Bob");
+  EXPECT_EQ(hotsync::State().SyncUserName, "Bob");
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
@@ -187,7 +187,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
     }
   });
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
@@ -236,7 +236,7 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
     ASSERT_EQ(responder->prompts().size(), n);
     EXPECT_TRUE(responder->prompts().last().contains(LoadResString(2105).section('%', 0, 0)))
         << responder->prompts().last().toStdString();
-    EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+    EXPECT_TRUE(hotsync::State().RemoteSyncActive);
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
@@ -257,13 +257,13 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
   frmMainSync* engine = Start();
   const QByteArray totals = ReadAll(Data(tableset::KEMTOTALPC));
 
-  basCommon::InstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
   const auto before = Snapshot(basCommon::DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_TRUE(engine->QueuedTransfers().isEmpty());
   EXPECT_EQ(Snapshot(basCommon::DBFPath).keys(), before.keys());  // no .DAP, no user folder files
   EXPECT_EQ(ReadAll(Data(tableset::KEMTOTALPC)), totals);
-  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
   EXPECT_EQ(engine->SyncState, "End");
 
   // A backup that cannot be made: the message, nothing replaced.

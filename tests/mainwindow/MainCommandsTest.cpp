@@ -294,7 +294,7 @@ TEST_F(UnattendedStartTest, ClosingTheStartWindowUnstartedClearsTheRequest) {
 TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
   QFile(UnattendedHotsyncPath + "night.uhs").open(QIODevice::WriteOnly);
   maincmd::Run("lblUA", env);
-  RemoteSyncActive = -1;
+  hotsync::State().RemoteSyncActive = true;
   forms::Unload("frmQBRemote");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(HHEntry(hhstatus::State().HHSentMark, 1), "");

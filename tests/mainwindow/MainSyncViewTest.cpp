@@ -134,9 +134,9 @@ TEST_F(MainSyncView, TheStopAndTheEnginesEndBothEndTheMode) {
   for (const bool byOperator : {true, false}) {
     SCOPED_TRACE(byOperator);
     d->ShowActive(QStringLiteral("Daily"));
-    basCommon::RemoteSyncActive = -1;
+    hotsync::State().RemoteSyncActive = true;
     byOperator ? d->Stop() : d->ModeEnded();
-    EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+    EXPECT_FALSE(hotsync::State().RemoteSyncActive);
     EXPECT_FALSE(Shown(w->cmdStopRemoteSync));
     EXPECT_TRUE(w->lblImportBtn->isEnabled());
   }

@@ -122,7 +122,7 @@ TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel)
   inst->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   inst->move(400, 300);
   inst->show();
-  InstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
   progress.show();
   Timer2_Timer();
   EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, inst->fr4, inst->picMatrix));
@@ -131,7 +131,7 @@ TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel)
 }
 
 TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlone) {
-  InstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
   QSInstallWaiting = -1;
   progress.show();
   const QPoint before = progress.frameGeometry().topLeft();

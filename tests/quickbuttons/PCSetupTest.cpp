@@ -144,13 +144,13 @@ TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
     forms::OptionsRequest request;
     request.OpenMode = QLatin1String(c.openMode);
     request.EditTemplateMode = c.edit == -1;
-    RemoteSyncActive = c.remote;
+    hotsync::State().RemoteSyncActive = c.remote == -1;
     frmOptions* f = Open(request);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->SSTab1->currentIndex(), c.tab) << c.openMode << " " << c.edit << " " << c.remote;
     f->cmdCancel->click();
   }
-  RemoteSyncActive = 0;
+  hotsync::State().RemoteSyncActive = false;
 }
 
 TEST_F(PCSetup, PurgeDaysOutsideTheListShowSevenAndOKStoresTheAutomaticPurge) {

@@ -99,7 +99,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
   EXPECT_EQ(asked, "Perform U1 - Is that correct?");
   EXPECT_TRUE(gateCalls.isEmpty());  // nothing is downloaded
   EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
   ASSERT_TRUE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_FALSE(forms::Find("frmRemoteSync")->isVisible());
@@ -128,7 +128,7 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
   // The Configurator tells this start's fatal finding with string 142.
   EXPECT_TRUE(uaFromMainAtGate[0]);
   EXPECT_FALSE(quality::State().QCFatalFound);
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
@@ -144,7 +144,7 @@ TEST_F(RemoteStart, WithoutADownloadLineTheSettingsFilesChoiceDecidesTheCheck) {
   w->cmdOK->click();
   Flush();
   EXPECT_EQ(gateCalls.size(), 1);
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(Text("lblDLActive"), "Yes");
   EXPECT_EQ(Text("lblDLTemplate"), "Send");
 }
@@ -159,7 +159,7 @@ TEST_F(RemoteStart, ATemplateThatCannotBeTakenSaysSoAndStartsNothing) {
   EXPECT_TRUE(p[1].startsWith("The unattended template B1 could not be read")) << p[1].toStdString();
   EXPECT_TRUE(p[1].contains("Download=")) << p[1].toStdString();
   EXPECT_EQ(basCommon::UploadSelect, 0);  // taken whole or not at all
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(basCommon::RemoteSyncSettings, "B1");
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));  // another template can be chosen
@@ -172,7 +172,7 @@ TEST_F(RemoteStart, NoRecordsTheChoiceAndLeavesTheWindowOpen) {
   frmQBRemote* w = OpenAndChoose("U1");
   w->cmdOK->click();
   EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));
 }
 
@@ -198,7 +198,7 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(Column(Data(tableset::KEMORHDR), "H_ORDCODE").isEmpty());
   EXPECT_TRUE(DapFiles().isEmpty());
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(w->cboUnattended->count(), 3);
   EXPECT_EQ(w->cboUnattended->currentIndex(), 0);
   EXPECT_FALSE(w->cmdOK->isEnabled());
