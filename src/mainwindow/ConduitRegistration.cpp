@@ -180,7 +180,7 @@ void UpdateHotSyncRegistration(QWidget* owner) {
       SetHourglass(0);
       ShowMessage(LoadResString(26001), MsgIcon::Critical, LoadResString(101));
     }
-    TempSetupCopy = -1;
+    mainwindow::State().TempSetupCopy = true;
   }
   SetHourglass(0);
   if (!inTime) ShowMessage(LoadResString(26055), MsgIcon::Exclamation, LoadResString(101));

@@ -996,8 +996,8 @@ void frmMain1::mnuExit_Click() {
 void frmMain1::UnloadForms() {
   using namespace basCommon;
   TraceProc(QStringLiteral("frmMain1:UnloadForms"));
-  if (TempSetupCopy == -1) {
-    TempSetupCopy = 0;
+  if (mainwindow::State().TempSetupCopy) {
+    mainwindow::State().TempSetupCopy = false;
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);

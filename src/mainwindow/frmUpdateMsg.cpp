@@ -59,7 +59,7 @@ void frmUpdateMsg::Form_Load() {
   QFile f(files::Find(AppPath + QStringLiteral("UpdateReadMe.rtf")));
   if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly) || !richtext::RtfToHtml(f.readAll(), &html)) {
     // A read-me that cannot be shown counts as Cancel.
-    UpdateMsgCancel = -1;
+    mainwindow::State().UpdateMsgCancel = true;
     Unload();
     return;
   }
@@ -75,7 +75,7 @@ void frmUpdateMsg::cmdOK_Click() {
 
 void frmUpdateMsg::cmdCancel_Click() {
   TraceProc(QStringLiteral("frmUpdateMsg:cmdCancel_Click"));
-  UpdateMsgCancel = -1;
+  mainwindow::State().UpdateMsgCancel = true;
   Unload();
 }
 

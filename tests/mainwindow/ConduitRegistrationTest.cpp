@@ -50,7 +50,7 @@ class ConduitRegistrationTest : public ShellTest {
     SetRegistrationWaitLimit(0);
     if (QWidget* w = hotsync::Manager::Instance().Window()) w->hide();
     RemoveTempSetupFolder();
-    TempSetupCopy = 0;
+    mainwindow::State().TempSetupCopy = false;
     QDir::setCurrent(before);
   }
   void PalmDesktopWithUsers(const QStringList& names) {
@@ -121,7 +121,7 @@ TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTh
   EXPECT_EQ(seen[0].dir, InstallPath);
   EXPECT_EQ(seen[0].args, (QStringList{"-crtreg", "KEM2", "-condpath", "SFrmCn40.dll", "-name", "Plovix", "-restarths"}));
   EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(InstallPath).canonicalPath());
-  EXPECT_EQ(TempSetupCopy, 0);
+  EXPECT_FALSE(mainwindow::State().TempSetupCopy);
   EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
   // The installer goes on registering and restarts the manager.
   QList<hotsync::HotSyncUser> users;
@@ -160,7 +160,7 @@ TEST_F(ConduitRegistrationTest, AnInstallerThatCannotStartIsTriedFromAPrivateCop
   EXPECT_FALSE(temp.startsWith(InstallPath));
   EXPECT_TRUE(QFileInfo::exists(temp + "SFrmCn40.dll"));
   EXPECT_TRUE(QFileInfo::exists(temp + "KEMCUST.DBF"));
-  EXPECT_EQ(TempSetupCopy, -1);
+  EXPECT_TRUE(mainwindow::State().TempSetupCopy);
   EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(26001)});
 }
 

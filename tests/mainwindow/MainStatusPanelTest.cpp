@@ -151,11 +151,11 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
     if (status != 1) return;
     main->Timer2_Timer();
     main->Timer3_Timer();
-    placedDuringSession = HSWindowPlaced == -1 && main->FGTot->isHidden() && main->Timer3->isActive();
+    placedDuringSession = mainwindow::State().HSWindowPlaced && main->FGTot->isHidden() && main->Timer3->isActive();
     QWidget* progress = hotsync::ProgressWindow();
     ASSERT_TRUE(progress);
-    EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), progress->frameGeometry().topLeft());
-    EXPECT_EQ(HSWinRight - HSWinLeft, progress->frameGeometry().width());
+    EXPECT_EQ(QPoint(mainwindow::State().HSWinLeft, mainwindow::State().HSWinTop), progress->frameGeometry().topLeft());
+    EXPECT_EQ(mainwindow::State().HSWinRight - mainwindow::State().HSWinLeft, progress->frameGeometry().width());
   });
   ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
   EXPECT_TRUE(placedDuringSession);
@@ -165,7 +165,7 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   main->Timer3_Timer();
   EXPECT_FALSE(main->FGTot->isHidden());
   EXPECT_FALSE(main->picMatrix->isHidden());
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(main->Timer2->isActive());
   EXPECT_FALSE(main->Timer3->isActive());
   EXPECT_TRUE(QFile::exists(ImagesPath + "ORD7.bmp"));

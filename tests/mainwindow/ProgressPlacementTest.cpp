@@ -82,14 +82,14 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   EXPECT_TRUE(progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(PanelShown());
-  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_TRUE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(Timer2.isActive());
   EXPECT_TRUE(Timer3.isActive());
   EXPECT_EQ(progress.frameGeometry().topLeft(), Over(&main, Frame4, picMatrix));
   EXPECT_EQ(progress.size(), QSize(250, 90));
-  EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), Over(&main, Frame4, picMatrix));
-  EXPECT_EQ(HSWinRight - HSWinLeft, progress.frameGeometry().width());
-  EXPECT_EQ(HSWinBottom - HSWinTop, progress.frameGeometry().height());
+  EXPECT_EQ(QPoint(mainwindow::State().HSWinLeft, mainwindow::State().HSWinTop), Over(&main, Frame4, picMatrix));
+  EXPECT_EQ(mainwindow::State().HSWinRight - mainwindow::State().HSWinLeft, progress.frameGeometry().width());
+  EXPECT_EQ(mainwindow::State().HSWinBottom - mainwindow::State().HSWinTop, progress.frameGeometry().height());
   EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(&progress)));
   EXPECT_FALSE(winapi::IsTopmost(winapi::HandleOf(&main)));
 
@@ -101,7 +101,7 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   progress.hide();
   Timer3_Timer();
   EXPECT_TRUE(PanelShown());
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(Timer2.isActive());
   EXPECT_FALSE(Timer3.isActive());
   EXPECT_EQ(ReadAll(ImagesPath + "A17.bmp"), "new");
@@ -126,18 +126,18 @@ TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel)
   progress.show();
   Timer2_Timer();
   EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, inst->fr4, inst->picMatrix));
-  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_TRUE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(PanelShown());  // the main window's panel all the same
 }
 
 TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlone) {
   hotsync::State().InstallWaiting = true;
-  QSInstallWaiting = -1;
+  mainwindow::State().QSInstallWaiting = true;
   progress.show();
   const QPoint before = progress.frameGeometry().topLeft();
   Timer2_Timer();
   EXPECT_EQ(progress.frameGeometry().topLeft(), before);
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(PanelShown());
   EXPECT_TRUE(Timer3.isActive());
   progress.hide();

@@ -596,9 +596,9 @@ TEST_F(StartUp, FormSwitchRemovesOnlyItsOwnTemporaryFiles) {
   EXPECT_EQ(forms::LoadedNames(), QStringList({"frmMain1", "frmMainSync"}));
   ASSERT_TRUE(WriteAll(temp + "foreign.txt", "not ours"));
   QDir().mkpath(temp + "sub");
-  basCommon::TempSetupCopy = -1;
+  mainwindow::State().TempSetupCopy = true;
   w->UnloadForms();
-  EXPECT_EQ(basCommon::TempSetupCopy, 0);
+  EXPECT_FALSE(mainwindow::State().TempSetupCopy);
   EXPECT_FALSE(QFile::exists(temp + "setup.exe"));
   EXPECT_TRUE(QFile::exists(temp + "foreign.txt"));
   EXPECT_TRUE(QFile::exists(temp + "sub"));
