@@ -31,7 +31,7 @@ constexpr int kResNoDatabase = 28172;    // %1 the table, %2 the handheld reader
 
 // Where a table is sent from: the data folder, or DBFEmpty for a clear.
 QString SentPath(Kind kind, const QString& table) {
-  return files::Find((kind == Kind::Download ? basCommon::DBFPath : basCommon::DBFEmptyPath) + table);
+  return files::Find((kind == Kind::Download ? storage::Folders().DBFPath : storage::Folders().DBFEmptyPath) + table);
 }
 }  // namespace
 
@@ -63,7 +63,7 @@ QStringList ChosenTables(Kind kind, const QList<int>& values) {
 
 bool LockTest(const QStringList& tables, QString* table, QString* why) {
   for (const QString& t : tables) {
-    if (filelock::Test(files::Find(basCommon::DBFPath + t), why) != filelock::State::Free) {
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), why) != filelock::State::Free) {
       *table = t;
       return false;
     }
@@ -144,7 +144,7 @@ void Run::Start() {
   {
     DBFEdit db;
     qint32 record = 0;
-    switch (SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, user, &record, &linksError_)) {
+    switch (SyncUser::FindLinksRecord(db, storage::Folders().DBFPath + ts::KEMLINK, user, &record, &linksError_)) {
       case SyncUser::Lookup::Found: db.FileClose(); break;
       case SyncUser::Lookup::NotFound: user_ = user; refusal_ = Refusal::UnknownUser; return;
       case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;

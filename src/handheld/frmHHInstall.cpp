@@ -346,10 +346,10 @@ void frmHHInstall::Form_Load() {
   demoInstall_ = forms::TakeRequest<Request>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
-  imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
   {
-    const QIcon help(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
+    const QIcon help(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
     for (Hotspot* h : {imgQBHelp, imgHHStatusHelp, imgMatrixHelp})
       h->setPixmap(help.pixmap(h->size(), devicePixelRatioF()));
   }
@@ -383,7 +383,7 @@ void frmHHInstall::LoadUsers() {
   cboHSUsers->clear();
   QStringList links;
   DBFEdit table;
-  if (table.FileOpen(DBFPath + tableset::KEMLINK)) {
+  if (table.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) {
     for (qint32 r = 1; r <= table.NoRecords; ++r) {
       table.Go(r);
       links << table.GetData(1).toString().trimmed();
@@ -530,7 +530,7 @@ void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
   QPalette p = ani->palette();
   p.setColor(QPalette::Window, palette().color(QPalette::Window));
   ani->setPalette(p);
-  animation::Open(ani, files::Find(basCommon::GraphicsPath + file));
+  animation::Open(ani, files::Find(storage::Folders().GraphicsPath + file));
   animation::SetBackColor(ani, palette().color(QPalette::Window));
   animation::SetAutoPlay(ani, true);
   ani->show();
@@ -610,7 +610,7 @@ bool frmHHInstall::QueueFiles(const QStringList& list) {
   const QStringList before = dir.isEmpty() ? QStringList() : QDir(dir).entryList(QDir::Files);
   QStringList failed;
   for (const QString& f : list) {
-    if (!SFInstall->SFInstallFile(files::Find(InstallPath + f), HSUserID)) {
+    if (!SFInstall->SFInstallFile(files::Find(storage::Folders().InstallPath + f), HSUserID)) {
       failed << f;
       continue;
     }
@@ -814,7 +814,7 @@ void frmHHInstall::InstallLive() {
   };
   for (const QString& t : InstallFiles::LiveTables()) {
     QString why;
-    if (filelock::Test(files::Find(DBFPath + t), &why) != filelock::State::Free) {
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), &why) != filelock::State::Free) {
       fail(LoadResString(6008) + QStringLiteral("\r\n") + LoadResString(6009));
       return;
     }
@@ -868,14 +868,15 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
                SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
     if (refused_) return;
     if (ProgramOnlyRun == -1) {
-      QFile::remove(files::Find(AppPath + tableset::KEMVER));
-      SFInstall->SFUploadTable(AppPath + tableset::KEMVER, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
-                               hotsync::State().SFXferByte1, hotsync::State().SFXferByte2);
+      QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+      SFInstall->SFUploadTable(storage::Folders().AppPath + tableset::KEMVER, creator,
+                               QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
+                               hotsync::State().SFXferByte2);
       PendingTransfers = 1;
       InstallStep = QStringLiteral("A>B");
     } else {
       for (const QString& t : InstallFiles::LiveTables()) {
-        const QString path = files::Find(DBFPath + t);
+        const QString path = files::Find(storage::Folders().DBFPath + t);
         if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
                                        hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
           liveQueued_ << path;
@@ -890,7 +891,7 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   if (ProgramOnlyRun != -1 || PendingTransfers > 0) return;
   if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
     DBFEdit ver;
-    if (!ver.FileOpen(files::Find(AppPath + tableset::KEMVER))) {
+    if (!ver.FileOpen(files::Find(storage::Folders().AppPath + tableset::KEMVER))) {
       InstallStep.clear();
       ShowMessage(LoadResString(kResNoVersion), MsgIcon::Exclamation);
       return;
@@ -905,8 +906,8 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
       return;
     }
     InstallStep = QStringLiteral("B>C");
-    QFile::remove(files::Find(AppPath + tableset::KEMVER));
-    QFile::remove(files::Find(AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
+    QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+    QFile::remove(files::Find(storage::Folders().AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
     if (QueueFiles(InstallFiles::ProgramInstallFiles())) versionOk_ = true;
     InstallStep.clear();
   }
@@ -935,7 +936,7 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
 void frmHSID::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblMsg->setText(LoadResString(7006));
   cmdCancel->hide();
   screen::Place(cmdOK, 3360, 1620, 975, 375);

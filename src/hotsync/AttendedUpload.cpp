@@ -33,7 +33,7 @@ constexpr int kResOtherApplication = 46057;
 constexpr int kResNotReceived = 46058;       // %1 the groups
 constexpr int kResNotOnHandheld = 46059;     // %1 the groups
 
-QString DataFile(const QString& name) { return files::Find(basCommon::DBFPath + name); }
+QString DataFile(const QString& name) { return files::Find(storage::Folders().DBFPath + name); }
 
 }  // namespace
 
@@ -143,8 +143,8 @@ void Run::Start() {
   {
     DBFEdit db;
     qint32 record = 0;
-    switch (
-        SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, hotsync::State().SyncUserName, &record, &linksError_)) {
+    switch (SyncUser::FindLinksRecord(db, storage::Folders().DBFPath + ts::KEMLINK, hotsync::State().SyncUserName,
+                                      &record, &linksError_)) {
       case SyncUser::Lookup::Found: db.FileClose(); break;
       case SyncUser::Lookup::NotFound: refusal_ = Refusal::UnknownUser; return;
       case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;

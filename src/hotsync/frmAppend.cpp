@@ -27,7 +27,7 @@ constexpr int kFailedId = 2003;
 constexpr int kTitleId = 101;
 constexpr int kPauseMs = 200;
 
-QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
+QString Data(const QString& name) { return files::Join(storage::Folders().DBFPath, name); }
 
 // A box's value as the old check box gave it: 0 clear, 1 checked, 2 grayed.
 int BoxValue(const Form* form, const char* name) {

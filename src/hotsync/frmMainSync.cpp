@@ -139,7 +139,7 @@ void frmMainSync::HSStart() {
   DBFEdit links;
   qint32 record = 0;
   QString error;
-  const SyncUser::Lookup found = SyncUser::FindLinksRecord(links, basCommon::DBFPath + tableset::KEMLINK,
+  const SyncUser::Lookup found = SyncUser::FindLinksRecord(links, storage::Folders().DBFPath + tableset::KEMLINK,
                                                            hotsync::State().SyncUserName, &record, &error);
   links.FileClose();
   run_ = Run();
@@ -293,7 +293,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
     uploaded_.*g.uploaded = false;
     for (const QLatin1String& table : g.tables) {
       QString error;
-      if (!run_.log.Paths(g.group).contains(basCommon::DBFPath + table)) continue;
+      if (!run_.log.Paths(g.group).contains(storage::Folders().DBFPath + table)) continue;
       if (!PreUploadCopy::Restore(table, &error)) {
         run_.problems.append(LoadResString(2110).arg(table, error));
         keepCopies = true;

@@ -165,14 +165,14 @@ void UpdateHotSyncRegistration(QWidget* owner) {
   if (MessageFormAsk(question, 139, 140, QStringLiteral("Update_Hotsync_Users.htm"), owner) == 0) return;
   SetHourglass(11);
   bool inTime = true;
-  QDir::setCurrent(InstallPath);
-  if (Start(InstallPath)) {
+  QDir::setCurrent(storage::Folders().InstallPath);
+  if (Start(storage::Folders().InstallPath)) {
     inTime = WaitPhase();
   } else {
     // The installer may not run from where it lies: a copy of the folder
     // in a private temporary folder of ours.
     const QString temp = TempSetupPath();
-    CopyInstallFolder(InstallPath, temp);
+    CopyInstallFolder(storage::Folders().InstallPath, temp);
     QDir::setCurrent(temp);
     if (Start(temp)) {
       inTime = WaitPhase();

@@ -253,7 +253,8 @@ void QualityCheck(const Cmd& c, const Env& env) {
 }
 
 QStringList UnattendedTemplates() {
-  return files::ListTypedNames(UnattendedHotsyncPath, LoadResString(47008).mid(1));  // "*.uhs" -> ".uhs"
+  return files::ListTypedNames(storage::Folders().UnattendedHotsyncPath,
+                               LoadResString(47008).mid(1));  // "*.uhs" -> ".uhs"
 }
 
 void StartUnattended(const Cmd& c, const Env& env) {

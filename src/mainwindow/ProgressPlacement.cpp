@@ -108,7 +108,7 @@ void SetHSWindow() {
 }
 
 bool RenameSignatures() {
-  const QDir dir(ImagesPath);
+  const QDir dir(storage::Folders().ImagesPath);
   const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QString& name : names) {
     if (name.right(4).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) == 0) continue;

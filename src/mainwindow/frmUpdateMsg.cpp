@@ -56,7 +56,7 @@ void frmUpdateMsg::Form_Load() {
   // The help button: the icon and "Help" painted on its face.
   imgHelp->setPixmap(PaintHelpButton(this, cmdHelp));
   QString html;
-  QFile f(files::Find(AppPath + QStringLiteral("UpdateReadMe.rtf")));
+  QFile f(files::Find(storage::Folders().AppPath + QStringLiteral("UpdateReadMe.rtf")));
   if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly) || !richtext::RtfToHtml(f.readAll(), &html)) {
     // A read-me that cannot be shown counts as Cancel.
     mainwindow::State().UpdateMsgCancel = true;

@@ -64,7 +64,7 @@ void frmQBRemote::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   SetHelpButton(cmdHelp, QStringLiteral("Unattended_Hotsync_.htm"));
   cmdOK->setEnabled(false);
   BringToFront(this);

@@ -64,9 +64,9 @@ bool EmptyTables(const QStringList& tables, QString* why) {
   using namespace basCommon;
   QList<Step> steps;
   for (const QString& t : tables) {
-    const QString live = files::Find(DBFPath + t);
+    const QString live = files::Find(storage::Folders().DBFPath + t);
     if (!FinishPending(live, why)) return false;
-    QFile empty(files::Find(DBFEmptyPath + t));
+    QFile empty(files::Find(storage::Folders().DBFEmptyPath + t));
     if (!empty.open(QIODevice::ReadOnly)) {
       *why = QStringLiteral("the empty copy of %1 cannot be read: %2").arg(t, empty.errorString());
       RemoveWork(steps);

@@ -46,8 +46,10 @@ class ConfiguratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     using namespace basCommon;
-    for (const QString& p : {DataInPath, ImportTemplatePath, ExportTemplatePath, DownloadTemplatePath,
-                             UploadTemplatePath, ClearPCTemplatePath, QuickButtonsPath, UnattendedHotsyncPath})
+    for (const QString& p : {storage::Folders().DataInPath, storage::Folders().ImportTemplatePath,
+                             storage::Folders().ExportTemplatePath, storage::Folders().DownloadTemplatePath,
+                             storage::Folders().UploadTemplatePath, storage::Folders().ClearPCTemplatePath,
+                             storage::Folders().QuickButtonsPath, storage::Folders().UnattendedHotsyncPath})
       ASSERT_TRUE(QDir().mkpath(p)) << p.toStdString();
   }
 
@@ -149,7 +151,7 @@ inline forms::TableRequest RequestOf(const char* name) {
 class ConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF",
                           "KEMSETUP.DBF"})
       ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
@@ -172,7 +174,7 @@ class ConfigTest : public ::testing::Test {
   }
 
   static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
-  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
+  static QString Path(const QString& table) { return storage::Folders().DBFPath + table; }
 
   // header: an empty table's bytes; records: field values from field 1.
   static QByteArray Make(QByteArray header, const QList<QStringList>& records) {

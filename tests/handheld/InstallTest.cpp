@@ -184,7 +184,7 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   }
   QDir(palm).removeRecursively();
   ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error));
-  WriteAll(basCommon::AppPath + "EKEM20000_KEMVER.PDB", "x");
+  WriteAll(storage::Folders().AppPath + "EKEM20000_KEMVER.PDB", "x");
   vbmsg::ScopedResponder answers;
   frmHHInstall* f = forms::Load<frmHHInstall>();
   QStringList queued;
@@ -202,8 +202,8 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   EXPECT_EQ(queued, Sorted(InstallFiles::ProgramInstallFiles()));
   EXPECT_EQ(queued.size(), 22);
   EXPECT_EQ(between, LoadResString(26070));
-  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "KEMVER.DBF"));
-  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "EKEM20000_KEMVER.PDB"));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().AppPath + "KEMVER.DBF"));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().AppPath + "EKEM20000_KEMVER.PDB"));
   ASSERT_FALSE(Store().isEmpty());
   EXPECT_EQ(Store()[0].kind, QStringLiteral("Program Only"));
 }

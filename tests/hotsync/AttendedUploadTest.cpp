@@ -57,7 +57,7 @@ TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList());
 
   EXPECT_EQ(basCommon::LastHSUser, QStringLiteral("Bob"));
-  EXPECT_EQ(hotsync::State().SyncUserPath, basCommon::HHTotalsPath + QStringLiteral("Bob/"));
+  EXPECT_EQ(hotsync::State().SyncUserPath, storage::Folders().HHTotalsPath + QStringLiteral("Bob/"));
   EXPECT_EQ(Column(hotsync::State().SyncUserPath + ts::KEMLINK, "LK_HOTSYNC"), QStringList({"Bob"}));
   EXPECT_EQ(hotsync::State().SyncMachineID, QStringLiteral("7"));
   EXPECT_EQ(basCommon::SyncLastOrder, QStringLiteral("70012"));
@@ -90,7 +90,7 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     EXPECT_TRUE(hotsync::Manager::Instance().LastLog().filter(QStringLiteral("Upload")).isEmpty()) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
-    EXPECT_FALSE(QFileInfo::exists(basCommon::HHTotalsPath + QStringLiteral("Bob"))) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(storage::Folders().HHTotalsPath + QStringLiteral("Bob"))) << c.what;
     EXPECT_EQ(s.run.UploadsQueued, 0) << c.what;
     EXPECT_FALSE(s.run.Received(UploadTemplate::Orders)) << c.what;
     EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(c.message)})) << c.what;
@@ -170,8 +170,8 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
     if (!c.linksFail)
       WriteHandheld(QStringLiteral("KEMLINK"), MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
     // A links table of an earlier HotSync lies in Bob's folder.
-    QDir().mkpath(basCommon::HHTotalsPath + QStringLiteral("Bob"));
-    WriteAll(basCommon::HHTotalsPath + QStringLiteral("Bob/KEMLINK.DBF"),
+    QDir().mkpath(storage::Folders().HHTotalsPath + QStringLiteral("Bob"));
+    WriteAll(storage::Folders().HHTotalsPath + QStringLiteral("Bob/KEMLINK.DBF"),
              palmdb::DbfFromTable(MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
                                                                             {"LK_MACH_ID", QStringLiteral("OLD")}}}}),
                                   QDate(2024, 1, 2)));

@@ -150,7 +150,8 @@ TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
 
 TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {
   Templates("Orders=1\r\n", "", "");
-  Write(basCommon::UnattendedHotsyncPath + "Broken.uhs", "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
+  Write(storage::Folders().UnattendedHotsyncPath + "Broken.uhs",
+        "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
   basCommon::UploadSelSettings = QStringLiteral("Up");
   basCommon::UploadSelect = -1;
   Start(QStringLiteral("Broken"));

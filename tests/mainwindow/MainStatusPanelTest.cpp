@@ -72,7 +72,7 @@ TEST_F(MainStatusPanelTest, FiftyHandheldsCanEachBeReachedAndResetAndPCTotalsSta
     lines << FormatHHStatusLine(id, "G", "");
     const QString totals = HandheldTotalsFile(id);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(totals).absolutePath()));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMAUDHH.DBF", totals));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMAUDHH.DBF", totals));
     AddRecords(totals, {{1, 2, 3.5}});
   }
   ASSERT_TRUE(WriteAll(StatusFile(), (lines.join("\r\n") + "\r\n").toLatin1()));
@@ -139,7 +139,7 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   QString error;
   ASSERT_TRUE(hotsync::AddUser(palm, "Sales 1", &user, &error)) << error.toStdString();
   hotsync::Manager::Instance().SetProgressLinger(0);
-  ASSERT_TRUE(WriteAll(ImagesPath + "ORD7", "signature"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImagesPath + "ORD7", "signature"));
 
   EXPECT_TRUE(main->Timer2->isActive());
   EXPECT_FALSE(main->Timer3->isActive());
@@ -168,7 +168,7 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(main->Timer2->isActive());
   EXPECT_FALSE(main->Timer3->isActive());
-  EXPECT_TRUE(QFile::exists(ImagesPath + "ORD7.bmp"));
+  EXPECT_TRUE(QFile::exists(storage::Folders().ImagesPath + "ORD7.bmp"));
 }
 
 }  // namespace

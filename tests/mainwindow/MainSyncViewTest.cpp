@@ -24,7 +24,7 @@ class MainSyncView : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     w = std::make_unique<frmMain1>();
     w->PreparePanels();
     w->show();
@@ -57,7 +57,7 @@ TEST_F(MainSyncView, ARowReadsItsFlagAsTheSettingsFileWritesIt) {
   EXPECT_EQ(w->lblULActive->text(), LoadResString(36013));
   EXPECT_EQ(w->lblULTemplate->text(), "Orders");
   basCommon::UpdateIniFile();
-  EXPECT_TRUE(ReadAll(basCommon::IniFilePath).contains("UploadSelect=True"));
+  EXPECT_TRUE(ReadAll(storage::Folders().IniFilePath).contains("UploadSelect=True"));
   basCommon::UploadSelect = 0;
 }
 

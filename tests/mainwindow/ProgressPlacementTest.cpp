@@ -97,14 +97,14 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   EXPECT_TRUE(Timer3.isActive());
   EXPECT_FALSE(PanelShown());
 
-  ASSERT_TRUE(WriteAll(ImagesPath + "A17", "new"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImagesPath + "A17", "new"));
   progress.hide();
   Timer3_Timer();
   EXPECT_TRUE(PanelShown());
   EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(Timer2.isActive());
   EXPECT_FALSE(Timer3.isActive());
-  EXPECT_EQ(ReadAll(ImagesPath + "A17.bmp"), "new");
+  EXPECT_EQ(ReadAll(storage::Folders().ImagesPath + "A17.bmp"), "new");
 }
 
 TEST_F(ProgressPlacementTest, AMinimisedMainWindowIsRestoredFirst) {
@@ -146,7 +146,7 @@ TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlo
 }
 
 TEST_F(ShellTest, ArrivedSignaturesGetTheirExtension) {
-  const QString img = ImagesPath;
+  const QString img = storage::Folders().ImagesPath;
   ASSERT_TRUE(WriteAll(img + "A17", "a17"));
   ASSERT_TRUE(WriteAll(img + "B23.BMP", "b23"));
   ASSERT_TRUE(WriteAll(img + "C5", "c5 new"));
@@ -162,7 +162,7 @@ TEST_F(ShellTest, ArrivedSignaturesGetTheirExtension) {
 }
 
 TEST_F(ShellTest, ASignatureThatCannotBeRenamedWaitsWithThoseAfterIt) {
-  const QString img = ImagesPath;
+  const QString img = storage::Folders().ImagesPath;
   for (const char* n : {"A1", "B2", "C3"}) ASSERT_TRUE(WriteAll(img + n, n));
   // A folder of the new name, not empty, cannot be replaced.
   ASSERT_TRUE(QDir().mkpath(img + "B2.bmp"));

@@ -50,7 +50,7 @@ class UpdateMsgTest : public ::testing::Test {
     mainhelp::SetHook([this](const QString& call, const QString& topic) { help << call + ":" + topic; });
   }
   void TearDown() override { mainhelp::SetHook({}); }
-  void WriteReadMe(const QByteArray& bytes) { WriteAll(AppPath + "updatereadme.RTF", bytes); }
+  void WriteReadMe(const QByteArray& bytes) { WriteAll(storage::Folders().AppPath + "updatereadme.RTF", bytes); }
 };
 
 TEST_F(UpdateMsgTest, AReadMeThatCannotBeShownCountsAsCancel) {

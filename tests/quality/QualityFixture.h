@@ -33,13 +33,13 @@ class QuietHost : public quality::CheckHost {
 class QualityTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const char* t : {"KEMCUST.DBF", "KEMSTAX.DBF", "KEMITEM.DBF", "KEMBARIN.DBF", "KEMPAY.DBF", "KEMLINK.DBF"})
       ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
   }
 
   static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
-  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
+  static QString Path(const QString& table) { return storage::Folders().DBFPath + table; }
 
   // header: an empty table's bytes; records: field values from field 1.
   static QByteArray Make(QByteArray header, const QList<QStringList>& records) {

@@ -58,7 +58,7 @@ class RemoteStart : public Runners {
     return w && w->isVisibleTo(main.get());
   }
   void Uhs(const char* name, const QByteArray& text) {
-    Write(basCommon::UnattendedHotsyncPath + name + ".uhs", text);
+    Write(storage::Folders().UnattendedHotsyncPath + name + ".uhs", text);
   }
   frmQBRemote* OpenAndChoose(const QString& name) {
     frmQBRemote* w = Open<frmQBRemote>();
@@ -78,7 +78,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
   AddHandheld(QStringLiteral("Bob"), "Bob", 2);
   basCommon::MakeHHStatusFile();  // as the Unattended hotspot does
   basCommon::GetHHStatus();
-  Write(basCommon::UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
+  Write(storage::Folders().UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
   Uhs("U1", "Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=UL1\r\nClear=False\r\n"
             "ClearTemplate=\r\n");
   QString asked;
@@ -183,7 +183,7 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
   Double("frmOptions", [&](ScreenDouble* s) {
     QTimer::singleShot(0, s, [&, s] {
       pressed = Press(QStringLiteral("Bob"));
-      Write(basCommon::UnattendedHotsyncPath + "U2.uhs", "Upload=False\r\n");
+      Write(storage::Folders().UnattendedHotsyncPath + "U2.uhs", "Upload=False\r\n");
       s->Unload();
     });
   });

@@ -58,8 +58,8 @@ class Runners : public Unattended {
  protected:
   void SetUp() override {
     Unattended::SetUp();
-    for (const QString& dir : {basCommon::QuickButtonsPath, basCommon::ExportTemplatePath,
-                               basCommon::ClearPCTemplatePath, basCommon::DataOutPath})
+    for (const QString& dir : {storage::Folders().QuickButtonsPath, storage::Folders().ExportTemplatePath,
+                               storage::Folders().ClearPCTemplatePath, storage::Folders().DataOutPath})
       ASSERT_TRUE(QDir().mkpath(dir));
     RegisterQuickButtonRunners();
     Answer([](const QString&) { return true; });

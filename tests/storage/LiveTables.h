@@ -36,4 +36,4 @@ inline void AddRecords(const QString& path, const QList<RawRecord>& records, cha
   ASSERT_TRUE(WriteAll(path, t));
 }
 
-inline QString Live(const char* table) { return basCommon::DBFPath + QLatin1String(table); }
+inline QString Live(const char* table) { return storage::Folders().DBFPath + QLatin1String(table); }
