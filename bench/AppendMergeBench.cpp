@@ -83,7 +83,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 
 void BM_MergeSavedOrderLines(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());  // the trace writes into this folder
+  storage::SetFolders(dir.path());  // the trace writes into this folder
   const int n = int(state.range(0));
   const QString saved = dir.path() + QStringLiteral("/KEMORLIN.DAP");
   const QString live = dir.path() + QStringLiteral("/KEMORLIN.DBF");
@@ -159,7 +159,7 @@ struct UploadFiles {
   QString handheld, saved, live, dump;
   bool ok = false;
   explicit UploadFiles(int savedLines) {
-    basCommon::SetFolderPaths(dir.path());  // the trace writes into this folder
+    storage::SetFolders(dir.path());  // the trace writes into this folder
     handheld = dir.path() + QStringLiteral("/KEMORLIN.PDB");
     saved = dir.path() + QStringLiteral("/KEMORLIN.DAP");
     live = dir.path() + QStringLiteral("/KEMORLIN.DBF");

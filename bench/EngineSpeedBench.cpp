@@ -76,13 +76,13 @@ struct Folder {
   QTemporaryDir dir;
   Folder() {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
-    QDir().mkpath(basCommon::DBFPath);
+    storage::SetFolders(dir.path() + QLatin1Char('/'));
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const QString& t : QDir(QStringLiteral(KEM_BENCH_INSTALL_DIR)).entryList({"*.DBF"}, QDir::Files))
-      QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + t, basCommon::DBFPath + t);
+      QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + t, storage::Folders().DBFPath + t);
   }
   ~Folder() { basCommon::ResetModuleVariables(); }
-  QString Path(const char* name) const { return basCommon::DBFPath + QLatin1String(name); }
+  QString Path(const char* name) const { return storage::Folders().DBFPath + QLatin1String(name); }
 };
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond); }

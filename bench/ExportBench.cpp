@@ -104,7 +104,7 @@ exportrun::Settings LineLevel(const QString& folder, Layout layout = kLineLevelC
 
 void BM_ExportOrderLines(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());  // the trace writes into this folder
+  storage::SetFolders(dir.path());  // the trace writes into this folder
   const int lines = int(state.range(0));
   exportrun::OrderGrids g;
   Fill(g, lines);
@@ -187,9 +187,9 @@ bool WriteOrderTables(const QString& folder, int lines) {
 
 void BM_ExportOrderTables(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
+  storage::SetFolders(dir.path());
   const int lines = int(state.range(0));
-  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  if (!WriteOrderTables(storage::Folders().DBFPath, lines)) return state.SkipWithError("cannot write the tables");
   const Layout layout = Layout(state.range(1));
   const exportrun::Settings s = LineLevel(dir.path(), layout);
   const int written = layout == kHeaderLevel ? (lines + 2) / 3 : lines;
@@ -221,10 +221,10 @@ void BM_ExportSortedCheckedTables(benchmark::State& state) {
     new QGuiApplication(argc, argv);
   }
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
+  storage::SetFolders(dir.path());
   const int lines = int(state.range(0));
   const bool load = state.range(1) != 0;
-  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  if (!WriteOrderTables(storage::Folders().DBFPath, lines)) return state.SkipWithError("cannot write the tables");
   exportrun::Settings s = LineLevel(dir.path());
   s.sort = true;
   s.qualityCheck = true;
@@ -246,11 +246,11 @@ void BM_ExportSortedCheckedTables(benchmark::State& state) {
 
 void BM_CopyOrderTables(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
+  storage::SetFolders(dir.path());
   const int lines = int(state.range(0));
-  if (!WriteOrderTables(basCommon::DBFPath, lines)) return state.SkipWithError("cannot write the tables");
+  if (!WriteOrderTables(storage::Folders().DBFPath, lines)) return state.SkipWithError("cannot write the tables");
   namespace fs = std::filesystem;
-  const fs::path from = basCommon::DBFPath.toStdString(), to = dir.path().toStdString();
+  const fs::path from = storage::Folders().DBFPath.toStdString(), to = dir.path().toStdString();
   malloc_trim(0);
   benchmem::ResetPeak();
   for (auto _ : state) {

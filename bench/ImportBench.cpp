@@ -45,12 +45,12 @@ void SetCsvCounter(benchmark::State& state, const QString& csv) {
 // for it; s names both.
 bool PrepareImport(const QTemporaryDir& dir, const char* table, const char* csvName, const QByteArray& csv,
                    import::ImportSettings* s) {
-  basCommon::SetFolderPaths(dir.path() + QStringLiteral("/"));
+  storage::SetFolders(dir.path() + QStringLiteral("/"));
   basCommon::SetMessageHook([](const QString&, basCommon::MsgIcon, const QString&) {});
-  QDir().mkpath(basCommon::DBFPath);
-  QDir().mkpath(basCommon::DataInPath);
-  s->tablePath = basCommon::DBFPath + QLatin1String(table);
-  s->dataFilePath = basCommon::DataInPath + QLatin1String(csvName);
+  QDir().mkpath(storage::Folders().DBFPath);
+  QDir().mkpath(storage::Folders().DataInPath);
+  s->tablePath = storage::Folders().DBFPath + QLatin1String(table);
+  s->dataFilePath = storage::Folders().DataInPath + QLatin1String(csvName);
   return QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + QLatin1String(table), s->tablePath) &&
          Write(s->dataFilePath, csv) && benchfiles::SyncToDisk(s->dataFilePath);
 }

@@ -83,10 +83,10 @@ void Put(const QString& path, const QByteArray& bytes) {
 // sorted, else scrambled as the import may leave it.
 void RunCustomerCheck(benchmark::State& state, bool sorted) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
-  QDir().mkpath(basCommon::DBFPath);
-  const QString custPath = basCommon::DBFPath + "KEMCUST.DBF";
-  const QString staxPath = basCommon::DBFPath + "KEMSTAX.DBF";
+  storage::SetFolders(dir.path() + QLatin1Char('/'));
+  QDir().mkpath(storage::Folders().DBFPath);
+  const QString custPath = storage::Folders().DBFPath + "KEMCUST.DBF";
+  const QString staxPath = storage::Folders().DBFPath + "KEMSTAX.DBF";
   // The table each run starts from is kept in a file, not in this
   // process, so that the peak is the check's own.
   const QString source = dir.path() + "/source.dbf";

@@ -58,10 +58,10 @@ struct Folder {
   QTemporaryDir dir;
   Folder() {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(dir.path());
-    QDir().mkpath(basCommon::DBFPath);
+    storage::SetFolders(dir.path());
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const QString& t : QDir(QStringLiteral(KEM_BENCH_INSTALL_DIR)).entryList({"*.DBF"}, QDir::Files))
-      QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + t, basCommon::DBFPath + t);
+      QFile::copy(QStringLiteral(KEM_BENCH_INSTALL_DIR "/") + t, storage::Folders().DBFPath + t);
   }
   ~Folder() { basCommon::ResetModuleVariables(); }
 };
@@ -69,8 +69,8 @@ struct Folder {
 void BM_RecordPCTotals(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
-  const QString lines = basCommon::DBFPath + QStringLiteral("KEMORLIN.DBF");
-  const QString totals = basCommon::DBFPath + QStringLiteral("KEMTOTALPC.DBF");
+  const QString lines = storage::Folders().DBFPath + QStringLiteral("KEMORLIN.DBF");
+  const QString totals = storage::Folders().DBFPath + QStringLiteral("KEMTOTALPC.DBF");
   if (!Write(lines, Filled("KEMORLIN.DBF", n, OffsetOf("KEMORLIN.DBF", "L_TOTPRICE"), "12.50")))
     return state.SkipWithError("cannot write the order lines");
   const QByteArray history = Filled("KEMTOTALPC.DBF", n, OffsetOf("KEMTOTALPC.DBF", "TP_EVENT"), "EXPORT");
@@ -89,9 +89,9 @@ BENCHMARK(BM_RecordPCTotals)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 void BM_MakeBackup(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
-  if (!Write(basCommon::DBFPath + QStringLiteral("KEMORLIN.DBF"),
+  if (!Write(storage::Folders().DBFPath + QStringLiteral("KEMORLIN.DBF"),
              Filled("KEMORLIN.DBF", n, OffsetOf("KEMORLIN.DBF", "L_TOTPRICE"), "12.50")) ||
-      !Write(basCommon::DBFPath + QStringLiteral("KEMORHDR.DBF"), Filled("KEMORHDR.DBF", n / 4)))
+      !Write(storage::Folders().DBFPath + QStringLiteral("KEMORHDR.DBF"), Filled("KEMORHDR.DBF", n / 4)))
     return state.SkipWithError("cannot write the order tables");
   for (auto _ : state)
     if (basCommon::MakeBackup(QStringLiteral("EXPORT")) != -1) return state.SkipWithError("no backup");
@@ -102,8 +102,8 @@ BENCHMARK(BM_MakeBackup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 void BM_StructureCopy(benchmark::State& state) {
   Folder folder;
   const int n = int(state.range(0));
-  const QString live = basCommon::DBFPath + QStringLiteral("KEMCUST.DBF");
-  const QString target = basCommon::DBFPath + QStringLiteral("NEWCUST.DBF");
+  const QString live = storage::Folders().DBFPath + QStringLiteral("KEMCUST.DBF");
+  const QString target = storage::Folders().DBFPath + QStringLiteral("NEWCUST.DBF");
   if (!Write(live, Filled("KEMCUST.DBF", n))) return state.SkipWithError("cannot write the customers");
   dbf::Header h;
   ReadDbfHeader(Installed("KEMCUST.DBF"), &h, nullptr);
@@ -115,7 +115,7 @@ void BM_StructureCopy(benchmark::State& state) {
     Write(target, structure);
     state.ResumeTiming();
     basCommon::StructureCopy copy;
-    const QString dump = basCommon::DBFPath + QStringLiteral("DBFCOPY.TXT");
+    const QString dump = storage::Folders().DBFPath + QStringLiteral("DBFCOPY.TXT");
     if (!copy.PrepareNewDBF(target) || !copy.OldDBFtoText(live, dump) || !copy.TextToNewDBF(target, dump))
       return state.SkipWithError("the copy failed");
   }

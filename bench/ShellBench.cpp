@@ -54,10 +54,10 @@ QByteArray PCTotals(int n, const QByteArray& lastId) {
 
 void BM_RecentUploadsScan(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
-  QDir().mkpath(basCommon::DBFPath);
+  storage::SetFolders(dir.path());
+  QDir().mkpath(storage::Folders().DBFPath);
   const int n = int(state.range(0));
-  if (!Write(basCommon::DBFPath + QStringLiteral("KEMTOTALPC.DBF"), PCTotals(n, "HH1")))
+  if (!Write(storage::Folders().DBFPath + QStringLiteral("KEMTOTALPC.DBF"), PCTotals(n, "HH1")))
     return state.SkipWithError("cannot write the table");
   basCommon::LastReset = QDateTime(QDate(2004, 1, 1), QTime(0, 0));
   for (auto _ : state) {
@@ -71,11 +71,11 @@ BENCHMARK(BM_RecentUploadsScan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 
 void BM_StatusDetailsSearch(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
-  QDir().mkpath(basCommon::HHTotalsPath + QStringLiteral("LAST"));
+  storage::SetFolders(dir.path());
+  QDir().mkpath(storage::Folders().HHTotalsPath + QStringLiteral("LAST"));
   const int n = int(state.range(0));
-  if (!Write(basCommon::DBFPath + QStringLiteral("KEMTOTALPC.DBF"), PCTotals(n, "LAST")) ||
-      !Write(basCommon::HHTotalsPath + QStringLiteral("LAST/KEMAUDHH.DBF"), Installed("KEMAUDHH.DBF")))
+  if (!Write(storage::Folders().DBFPath + QStringLiteral("KEMTOTALPC.DBF"), PCTotals(n, "LAST")) ||
+      !Write(storage::Folders().HHTotalsPath + QStringLiteral("LAST/KEMAUDHH.DBF"), Installed("KEMAUDHH.DBF")))
     return state.SkipWithError("cannot write the tables");
   for (auto _ : state) {
     basCommon::StatusDetails d;

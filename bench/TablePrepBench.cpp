@@ -47,11 +47,11 @@ QByteArray MakeTable(const QList<DbfFieldDef>& fields, int n) {
 struct Folder {
   QTemporaryDir dir;
   Folder() {
-    basCommon::SetFolderPaths(dir.path() + QLatin1Char('/'));
-    QDir().mkpath(basCommon::DBFPath);
+    storage::SetFolders(dir.path() + QLatin1Char('/'));
+    QDir().mkpath(storage::Folders().DBFPath);
   }
   QString Put(const QString& name, const QByteArray& bytes) {
-    const QString p = basCommon::DBFPath + name;
+    const QString p = storage::Folders().DBFPath + name;
     QFile f(p);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     f.write(bytes);

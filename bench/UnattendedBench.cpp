@@ -38,12 +38,12 @@ bool Write(const QString& path, const QByteArray& bytes) {
 
 void BM_UnattendedStartCopiesAndTotals(benchmark::State& state) {
   QTemporaryDir dir;
-  basCommon::SetFolderPaths(dir.path());
-  QDir().mkpath(basCommon::DBFPath);
+  storage::SetFolders(dir.path());
+  QDir().mkpath(storage::Folders().DBFPath);
   const int n = int(state.range(0));
   for (const QLatin1String& table : PreUploadCopy::UnattendedTables()) {
     const int records = table == tableset::KEMORLIN ? n : table == tableset::KEMORHDR ? n / 4 : 10;
-    if (!Write(basCommon::DBFPath + table, Filled(table, records)))
+    if (!Write(storage::Folders().DBFPath + table, Filled(table, records)))
       return state.SkipWithError("cannot write the tables");
   }
   for (auto _ : state) {

@@ -68,16 +68,16 @@ void StartMeasure(benchmark::State& state) {
   benchmem::ResetPeak();
   state.counters["base_MB"] = benchmem::ResidentMB();
   state.counters["table_MB"] =
-      double(QFileInfo(basCommon::DBFPath + QStringLiteral("KEMCUST.DBF")).size()) / (1024.0 * 1024.0);
+      double(QFileInfo(storage::Folders().DBFPath + QStringLiteral("KEMCUST.DBF")).size()) / (1024.0 * 1024.0);
 }
 
 struct Folder {
   QTemporaryDir dir;
   explicit Folder(int n) {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(dir.path());
-    QDir().mkpath(basCommon::DBFPath);
-    WriteCustomers(basCommon::DBFPath + QStringLiteral("KEMCUST.DBF"), n);
+    storage::SetFolders(dir.path());
+    QDir().mkpath(storage::Folders().DBFPath);
+    WriteCustomers(storage::Folders().DBFPath + QStringLiteral("KEMCUST.DBF"), n);
     RegisterViewGridWindow();
   }
 };

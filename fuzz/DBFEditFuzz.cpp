@@ -62,10 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     db.FileClose();
   }
   // The same bytes as a memo file holding a signature.
-  basCommon::AppPath = WorkFolder();
+  storage::FolderPaths folders;
+  folders.AppPath = WorkFolder();
+  storage::ReplaceFolders(folders);
   db.GetDBTImage(table, 0);
   db.GetDBTImage(table, 1);
-  basCommon::AppPath.clear();
+  storage::ReplaceFolders({});
   filenumbers::CloseAll();
   return 0;
 }

@@ -3,9 +3,9 @@
 # src/<folder>/ build file names, points at its own folder or at one before
 # it in ORDER (the folders of src/ from the bottom up, separated by commas).
 # Every folder of src/ is in ORDER, and every folder ORDER names exists.
-# A folder's shared state, <folder>::State(), is written only inside that
-# folder: a file of another folder reads it, and changes it through a
-# function of the owning folder.
+# A folder's shared state, <folder>::State() (and storage's folders,
+# storage::Folders()), is written only inside that folder: a file of another
+# folder reads it, and changes it through a function of the owning folder.
 # Every fault found is reported, not only the first.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" order "${ORDER}")
@@ -49,25 +49,28 @@ endforeach()
 
 # Writes to another folder's shared state: an assignment (= += ...),
 # ++ or --, a clearing or filling call on a field, the whole struct
-# assigned, or a reference to it that is not const. Comments are skipped.
+# assigned, a reference to it that is not const, or its constness cast
+# away. Comments are skipped.
 set(mutators "clear|append|prepend|insert|remove|removeAll|replace|push_back|resize|swap|fill|chop|truncate")
+set(accessors "State|Folders")
 foreach(s IN LISTS sources)
   rank_of("${s}" from from_rank)
-  file(STRINGS ${SOURCE}/src/${s} lines REGEX "::State\\(\\)")
+  file(STRINGS ${SOURCE}/src/${s} lines REGEX "::(${accessors})\\(\\)")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "//.*" "" code "${line}")
     foreach(owner IN LISTS order)
       if(owner STREQUAL from)
         continue()
       endif()
-      set(at "(^|[^A-Za-z0-9_:])${owner}::State\\(\\)")
+      set(at "(^|[^A-Za-z0-9_:])${owner}::(${accessors})\\(\\)")
       set(field "${at}\\.[A-Za-z_][A-Za-z0-9_]*")
       if(code MATCHES "${field}[ \t]*[-+*/%|&^]?=([^=]|$)"
-         OR code MATCHES "(\\+\\+|--)[ \t]*${owner}::State\\(\\)"
+         OR code MATCHES "(\\+\\+|--)[ \t]*${owner}::(${accessors})\\(\\)"
          OR code MATCHES "${field}[ \t]*(\\+\\+|--)"
          OR code MATCHES "${field}\\.(${mutators})\\("
          OR code MATCHES "${at}[ \t]*=([^=]|$)"
-         OR (code MATCHES "&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*${owner}::State\\(\\)"
+         OR code MATCHES "const_cast[ \t]*<[^>]*>[ \t]*\\([ \t]*${owner}::(${accessors})\\(\\)"
+         OR (code MATCHES "&[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*${owner}::(${accessors})\\(\\)"
              AND NOT code MATCHES "const[ \t]"))
         string(STRIP "${code}" shown)
         string(REPLACE ";" "" shown "${shown}")

@@ -196,15 +196,15 @@ void AddWarn(quality::CheckHost& host, const QString& group, int problem, const 
 }
 
 void DownloadRows(quality::CheckHost& host) {
-  using basCommon::DownloadTemplatePath;
-  QStringList names = BlankTableSelections(DownloadTemplatePath, Res(28068), Captions({28009, 28010, 28081}));
-  names += BlankTableSelections(DownloadTemplatePath, Res(28008), Captions({28016, 28018, 28022}));
+  QStringList names =
+      BlankTableSelections(storage::Folders().DownloadTemplatePath, Res(28068), Captions({28009, 28010, 28081}));
+  names += BlankTableSelections(storage::Folders().DownloadTemplatePath, Res(28008), Captions({28016, 28018, 28022}));
   if (names.isEmpty()) return;
   AddWarn(host, Group(50022, 50200), 50210, Res(50212) + Tail(50208, Join(names)), 50213, "Download", names);
 }
 
 void UploadRows(quality::CheckHost& host) {
-  const QStringList names = BlankTableSelections(basCommon::UploadTemplatePath, Res(46022),
+  const QStringList names = BlankTableSelections(storage::Folders().UploadTemplatePath, Res(46022),
                                                  Captions({46009, 46011, 46048, 46050, 46052, 46053}));
   if (names.isEmpty()) return;
   AddWarn(host, Group(50022, 50201), 50210, Res(50214) + Tail(50208, Join(names)), 50215, "Upload", names);
@@ -212,21 +212,23 @@ void UploadRows(quality::CheckHost& host) {
 
 void ImportRows(quality::CheckHost& host) {
   QStringList data;
-  const QStringList names = MissingImportFiles(basCommon::ImportTemplatePath, basCommon::DataInPath, &data);
+  const QStringList names =
+      MissingImportFiles(storage::Folders().ImportTemplatePath, storage::Folders().DataInPath, &data);
   if (names.isEmpty()) return;
   AddWarn(host, Group(50023, 50202), 50211, Res(50216) + Tail(50208, Join(names)) + Tail(50217, Join(data)), 50218,
           "Import", names);
 }
 
 void ExportRows(quality::CheckHost& host) {
-  const QStringList names = BlankExportFiles(basCommon::ExportTemplatePath);
+  const QStringList names = BlankExportFiles(storage::Folders().ExportTemplatePath);
   if (names.isEmpty()) return;
   AddWarn(host, Group(50023, 50203), 50219, Res(50219) + Tail(50208, Join(names)), 50220, "Export", names);
 }
 
 void QuickButtonRows(quality::CheckHost& host) {
   using namespace basCommon;
-  const MasterFindings f = CheckMasters(QuickButtonsPath, ImportTemplatePath, ExportTemplatePath, ClearPCTemplatePath);
+  const MasterFindings f = CheckMasters(storage::Folders().QuickButtonsPath, storage::Folders().ImportTemplatePath,
+                                        storage::Folders().ExportTemplatePath, storage::Folders().ClearPCTemplatePath);
   const QString group = Group(50023, 50204);
   if (!f.blank.isEmpty())
     AddWarn(host, group, 50221, Res(50222) + Tail(50208, Join(f.blank)), 50223, "QuickButtons", f.blank);
@@ -236,7 +238,9 @@ void QuickButtonRows(quality::CheckHost& host) {
 
 void UnattendedRows(quality::CheckHost& host) {
   using namespace basCommon;
-  const UnattendedFindings f = CheckUnattended(UnattendedHotsyncPath, DownloadTemplatePath, UploadTemplatePath);
+  const UnattendedFindings f =
+      CheckUnattended(storage::Folders().UnattendedHotsyncPath, storage::Folders().DownloadTemplatePath,
+                      storage::Folders().UploadTemplatePath);
   const QString group = Group(50023, 50205);
   if (!f.noAction.isEmpty())
     AddWarn(host, group, 50227, Res(50228) + Tail(50229, Join(f.noAction)), 50230, "Unattended", f.noAction);

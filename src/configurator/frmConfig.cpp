@@ -40,7 +40,7 @@ constexpr forms::WindowName<forms::TemplateRequest> kDownloadChooser{"frmTableSe
 constexpr forms::WindowName<forms::OptionsRequest> kPCSetup{"frmOptions"};
 
 QPixmap Picture(const char* file) {
-  const QString path = files::Find(basCommon::GraphicsPath + QLatin1String(file));
+  const QString path = files::Find(storage::Folders().GraphicsPath + QLatin1String(file));
   return path.isEmpty() ? QPixmap() : QPixmap(path);
 }
 
@@ -189,7 +189,7 @@ void frmConfig::Form_Load() {
   if (Left() + Width() > screen::Width()) Move(screen::Width() - Width(), Top());
   if (Top() + Height() > screen::Height() - 240) Move(Left(), 0);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   const QPixmap picture = Picture("Congfigurator32x32-16M.ico");
   if (!picture.isNull())
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -32,7 +32,7 @@ constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
 constexpr int kHintWindow = 110;
 
 void SetPicture(QLabel* target, const char* file) {
-  const QPixmap p(files::Find(basCommon::GraphicsPath + QLatin1String(file)));
+  const QPixmap p(files::Find(storage::Folders().GraphicsPath + QLatin1String(file)));
   if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
@@ -144,7 +144,7 @@ void frmConfigMaster::Form_Load() {
   FitCaption(cmdImport, lblImport);
   FitCaption(cmdEdit, lblEdit);
   FitCaption(cmdSetup, lblSetup);
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   SetPicture(imgForm, "Congfigurator32x32-16M.ico");
   SetPicture(imgHandHeld, "KEMhandheld32x32-16M.ico");
   cboSrch->clear();
@@ -155,7 +155,8 @@ void frmConfigMaster::Form_Load() {
   // A stored choice that is blank or matches no entry shows "Code".
   cboSrch->setCurrentIndex(0);
   QString stored, why;
-  if (configurator::ReadSetupChoice(DBFPath + QStringLiteral("KEMSETUP.DBF"), master_.setupField, &stored, &why)) {
+  if (configurator::ReadSetupChoice(storage::Folders().DBFPath + QStringLiteral("KEMSETUP.DBF"), master_.setupField,
+                                    &stored, &why)) {
     for (int i = 0; i < cboSrch->count(); ++i)
       if (cboSrch->itemText(i).trimmed().compare(stored.trimmed(), Qt::CaseInsensitive) == 0) {
         cboSrch->setCurrentIndex(i);
@@ -185,7 +186,7 @@ void frmConfigMaster::cboSrch_Click() {
   const QString editor = (IsCustomers() ? kCustomerEditor : kItemEditor).Name();
   forms::Unload(editor);
   const QString choice = cboSrch->currentText();
-  const QString path = DBFPath + master_.table;
+  const QString path = storage::Folders().DBFPath + master_.table;
   SetHourglass(11);
   QString why;
   bool ok = false;
@@ -239,7 +240,7 @@ void frmConfigMaster::cmdCancel_Click() {
 void frmConfigMaster::Form_Unload(int&) {
   using namespace basCommon;
   QString why;
-  const QString setup = DBFPath + QStringLiteral("KEMSETUP.DBF");
+  const QString setup = storage::Folders().DBFPath + QStringLiteral("KEMSETUP.DBF");
   if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))
     Tell(LoadResString(58419).arg(QStringLiteral("KEMSETUP.DBF"), why));
   if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {

@@ -88,7 +88,7 @@ bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 bool IsTablePath(const QString& source) {
   for (const TableRow& t : TableRows())
-    if (Same(source, basCommon::DBFPath + QLatin1String(t.file))) return true;
+    if (Same(source, storage::Folders().DBFPath + QLatin1String(t.file))) return true;
   return false;
 }
 
@@ -215,8 +215,8 @@ void frmConfigMsg::Form_Load() {
   Trace("Form_Load");
   basCommon::KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
-  const QPixmap image(files::Find(basCommon::GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  const QPixmap image(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
   if (!image.isNull()) imgForm->setPixmap(image.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   SetHelpButton(cmdHelp, QStringLiteral("Configurator_.htm"));
   lblHelp->setText(LoadResString(50006));
@@ -258,7 +258,7 @@ void frmConfigMsg::cmdView_Click() {
   const QString targets = FG1->CellText(row, 7);
   forms::TableRequest request;
   for (const TableRow& t : TableRows())
-    if (Same(source, DBFPath + QLatin1String(t.file))) request.table = t.flag;
+    if (Same(source, storage::Folders().DBFPath + QLatin1String(t.file))) request.table = t.flag;
 
   FormHold hold(this);
   auto walk = [&](const std::function<QString(const QString&)>& screenOf) {

@@ -108,8 +108,8 @@ void frmConfigSmall::Form_Load() {
   KeepOnScreen(this);
   LoadTagCaptions();
   for (int i = 0; i < 2; ++i) FitCaption(cmdEditor[i], lblEditor[i]);
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
-  const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
   if (!picture.isNull())
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   SetHelpButton(cmdHelp, QLatin1String(layout_.helpTopic));

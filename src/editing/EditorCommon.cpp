@@ -77,7 +77,7 @@ int MatchEntry(const QStringList& entries, const QString& value, int fieldWidth)
 }
 
 QPixmap GraphicsPicture(const QString& file) {
-  const QString path = files::Find(basCommon::GraphicsPath + file);
+  const QString path = files::Find(storage::Folders().GraphicsPath + file);
   return QPixmap(path);
 }
 

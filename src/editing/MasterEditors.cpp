@@ -100,7 +100,7 @@ void frmEditCust::FillLists() {
   cboBound->clear();
   cboBound->addItem(QString());
   bool any = false;
-  if (table_.Open(DBFPath + QStringLiteral("KEMSTAX.DBF"))) {
+  if (table_.Open(storage::Folders().DBFPath + QStringLiteral("KEMSTAX.DBF"))) {
     for (qint32 r = 1; r <= table_.Count(); ++r) {
       if (!table_.Go(r)) break;
       cboBound->addItem(table_.Text(QStringLiteral("ST_CODE")));

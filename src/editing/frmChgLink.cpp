@@ -141,7 +141,7 @@ void frmChgLink::Form_Load() {
   SetHelpButton(cmdHelp, QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
   // Listens only: its handler acts during another window's attended HotSync.
   SFLink->Enabled = true;
-  bool ok = table_.Open(DBFPath + QStringLiteral("KEMLINK.DBF"));
+  bool ok = table_.Open(storage::Folders().DBFPath + QStringLiteral("KEMLINK.DBF"));
   if (ok && table_.Count() == 0) ok = table_.Append();
   if (ok) ok = table_.Go(request_.StartRecord >= 1 && request_.StartRecord <= table_.Count() ? request_.StartRecord : -1);
   if (!ok) Report();
@@ -265,7 +265,7 @@ void frmChgLink::cmdView_Click() {
 
 void frmChgLink::SFLink_HotSyncStatus(int status, int) {
   Trace("SFLink_HotSyncStatus");
-  if (HSQueueRunning == 0 || status != 1) return;
+  if (!hotsync::State().HSQueueRunning || status != 1) return;
   const QString user = SFLink->SFUserName();
   if (user.compare(handheld::State().SelectedHSUser, Qt::CaseInsensitive) != 0) {
     MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);

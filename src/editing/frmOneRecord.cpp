@@ -40,7 +40,7 @@ frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name))
   connect(cmdView, &QPushButton::clicked, this, &frmOneRecord::cmdView_Click);
 }
 
-QString frmOneRecord::TablePath() const { return DBFPath + QLatin1String(frame_.table); }
+QString frmOneRecord::TablePath() const { return storage::Folders().DBFPath + QLatin1String(frame_.table); }
 
 void frmOneRecord::Trace(const char* procedure) const {
   TraceProc(Name(), procedure);

@@ -126,7 +126,7 @@ void frmPay::Form_Load() {
   for (QComboBox* c : {cboPayRef, cboPayCDet}) c->addItems({S(37023), S(37022)});
   lblHelp->setText(S(110));
   SetHelpButton(cmdHelp, QStringLiteral("Payments.htm"));
-  bool ok = table_.Open(DBFPath + QStringLiteral("KEMPAY.DBF"));
+  bool ok = table_.Open(storage::Folders().DBFPath + QStringLiteral("KEMPAY.DBF"));
   if (ok && table_.Count() == 0) ok = table_.Append();
   if (ok) ok = table_.Go(request_.StartRecord >= 1 && request_.StartRecord <= table_.Count() ? request_.StartRecord : 1);
   if (!ok) Report();

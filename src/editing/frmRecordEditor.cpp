@@ -202,7 +202,7 @@ void frmRecordEditor::Form_Load() {
   SetHelpButton(cmdHelp, QLatin1String(params_.helpTopic));
   if (cboBound) cboBound->setProperty("kem_list_on", true);
   FillLists();
-  if (!table_.Open(DBFPath + QLatin1String(params_.table))) ReportTableError();
+  if (!table_.Open(storage::Folders().DBFPath + QLatin1String(params_.table))) ReportTableError();
   SizeBoxes();
   FillingLookup = 0;
   if (table_.IsOpen() && table_.Count() > 0) {

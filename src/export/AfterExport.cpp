@@ -13,7 +13,8 @@ namespace exportrun {
 
 DeleteOutcome OfferDeletion(int question, int detail, int copyFailed, const Ask& ask, QList<Notice>* notices) {
   using namespace basCommon;
-  const QString text = LoadResString(question) + QStringLiteral("\n\r") + LoadResString(detail).arg(FolderShown(BackupPath));
+  const QString text = LoadResString(question) + QStringLiteral("\n\r") +
+                       LoadResString(detail).arg(FolderShown(storage::Folders().BackupPath));
   if (!ask || !ask(text)) return DeleteOutcome::Kept;
   switch (BackupAndEmptyOrderTables()) {
     case EmptyOutcome::Emptied: return DeleteOutcome::Emptied;

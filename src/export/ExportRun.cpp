@@ -484,8 +484,8 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   // Deferred grids: the rows come from the tables, record by record.
   std::optional<TableCursor> hdrTable, linTable;
   if (g.deferred) {
-    hdrTable.emplace(basCommon::DBFPath + tableset::KEMORHDR);
-    if (result.lineLevel) linTable.emplace(basCommon::DBFPath + tableset::KEMORLIN);
+    hdrTable.emplace(storage::Folders().DBFPath + tableset::KEMORHDR);
+    if (result.lineLevel) linTable.emplace(storage::Folders().DBFPath + tableset::KEMORLIN);
     for (std::optional<TableCursor>* t : {&hdrTable, &linTable})
       if (*t && !(*t)->Error().isEmpty()) out.Fail((*t)->Error());
     result.rows = result.lineLevel ? linTable->Records() : hdrTable->Records();
@@ -561,7 +561,8 @@ bool ExportFileFor(const QString& folder, const QString& typedName, Delimiter de
 EmptyOutcome BackupAndEmptyOrderTables() {
   // A table held elsewhere would be replaced under its holder.
   for (QLatin1String t : {tableset::KEMORHDR, tableset::KEMORLIN})
-    if (filelock::Test(files::Find(basCommon::DBFPath + t)) == filelock::State::Locked) return EmptyOutcome::NotBackedUp;
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t)) == filelock::State::Locked)
+      return EmptyOutcome::NotBackedUp;
   if (basCommon::MakeBackup(QStringLiteral("EXPORT")) == 0) return EmptyOutcome::NotBackedUp;
   // The headers and their lines go as one set, never one without the other.
   QString why;
@@ -572,14 +573,10 @@ EmptyOutcome BackupAndEmptyOrderTables() {
 
 std::optional<Notice> SettleDataOut() {
   using namespace basCommon;
-  if (FolderExists(DataOutPath)) return std::nullopt;
-  QString fresh = AppPath + QStringLiteral("DataOut");
-  AddBackslash(fresh);
-  MakePath(fresh);
-  const Notice told{LoadResString(11080) + DataOutPath + LoadResString(11081) + fresh + LoadResString(11082),
-                    MsgIcon::Information};
-  DataOutPath = fresh;
-  return told;
+  const QString old = storage::Folders().DataOutPath;
+  if (FolderExists(old)) return std::nullopt;
+  const QString fresh = storage::RemakeDataOutFolder();
+  return Notice{LoadResString(11080) + old + LoadResString(11081) + fresh + LoadResString(11082), MsgIcon::Information};
 }
 
 }  // namespace exportrun

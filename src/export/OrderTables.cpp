@@ -75,7 +75,7 @@ bool SortTable(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column,
   sorted.ClearSortKeys();
   sorted.AddSortKey(column, 1, 103);
   if (!sorted.Sort()) return Fail(error, QStringLiteral("%1 cannot be sorted").arg(table));
-  if (!RewriteFromGrid(basCommon::DBFPath + table, sorted, {}, error)) return false;
+  if (!RewriteFromGrid(storage::Folders().DBFPath + table, sorted, {}, error)) return false;
   grid = std::move(sorted);
   Q_UNUSED(g);
   return true;
@@ -382,7 +382,7 @@ bool SameAsPrevious(const QString& path, int column, std::vector<bool>* same, QS
 }
 
 bool Sort(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column, QString* error) {
-  const QString path = basCommon::DBFPath + table;
+  const QString path = storage::Folders().DBFPath + table;
   if (g.deferred && Streamable(path)) {
     bool datesKept = true;
     if (StreamSort(path, column, error, &datesKept)) return true;
@@ -431,8 +431,8 @@ bool Fill(OrderGrids& g, const QString& path, HiddenGrid& grid, bool cells, QStr
 bool Load(OrderGrids& g, bool cells, QString* error) {
   g.deferred = false;
   g.records = 0;
-  if (!Fill(g, basCommon::DBFPath + tableset::KEMORHDR, g.FGHdr, cells, error) ||
-      !Fill(g, basCommon::DBFPath + tableset::KEMORLIN, g.FGLin, cells, error))
+  if (!Fill(g, storage::Folders().DBFPath + tableset::KEMORHDR, g.FGHdr, cells, error) ||
+      !Fill(g, storage::Folders().DBFPath + tableset::KEMORLIN, g.FGLin, cells, error))
     return false;
   g.deferred = !cells;
   return true;
@@ -472,8 +472,8 @@ bool SortOrLinFile(OrderGrids& g, QString* error) {
 CheckOutcome QualityCheckOrders(OrderGrids& g, const Ask& ask, QString* error) {
   Trace(g, "QualityCheckOrders", true);
   Hourglass wait;
-  const QString hdrPath = basCommon::DBFPath + tableset::KEMORHDR;
-  const QString linPath = basCommon::DBFPath + tableset::KEMORLIN;
+  const QString hdrPath = storage::Folders().DBFPath + tableset::KEMORHDR;
+  const QString linPath = storage::Folders().DBFPath + tableset::KEMORLIN;
   // Deferred grids stay so: the check reads and rewrites the tables.
   const bool stream = g.deferred && Streamable(hdrPath) && Streamable(linPath);
   if (!stream && !Cells(g, error)) return CheckOutcome::Failed;
@@ -515,10 +515,10 @@ bool CalcPCTotals(const OrderGrids& g, const QString& kind, QString* error) {
   Trace(g, "CalcPCTotals");
   using namespace basCommon;
   DBFEdit t;
-  if (!t.FileOpen(files::Find(DBFPath + tableset::KEMORHDR))) return Fail(error, t.LastError());
+  if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMORHDR))) return Fail(error, t.LastError());
   CurHdrCount = t.NoRecords;
   t.FileClose();
-  if (!t.FileOpen(files::Find(DBFPath + tableset::KEMORLIN))) return Fail(error, t.LastError());
+  if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMORLIN))) return Fail(error, t.LastError());
   CurLinCount = t.NoRecords;
   CurLinTotal = 0;
   if (CurLinCount > 0) t.Go(-1);

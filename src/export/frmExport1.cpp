@@ -208,10 +208,10 @@ void frmExport1::Form_Load() {
 
   LoadTagCaptions();
   setWindowTitle(LoadResString(11018) + QLatin1Char(' ') + LoadResString(11072));
-  cboSettings->addItems(exporttemplate::List(ExportTemplatePath));
+  cboSettings->addItems(exporttemplate::List(storage::Folders().ExportTemplatePath));
   cboSettings->setCurrentIndex(-1);
   cboSettings->setEditText(QString());
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QStringLiteral("Setup_Export.htm"));
 
@@ -245,7 +245,7 @@ void frmExport1::cboSettings_Click() {
   if (name.isEmpty()) return;
   QList<exporttemplate::Item> items;
   bool opened = false;
-  exporttemplate::ReadItems(exporttemplate::PathOf(basCommon::ExportTemplatePath, name), &items, &opened);
+  exporttemplate::ReadItems(exporttemplate::PathOf(storage::Folders().ExportTemplatePath, name), &items, &opened);
   if (opened) {
     cmdRemoveAll_Click();
     using exporttemplate::Item;
@@ -284,7 +284,7 @@ bool frmExport1::cmdSaveSettings_Click() {
   l.heading = value(chkHeader);
   l.entries = Entries();
   QString error;
-  switch (exporttemplate::Save(ExportTemplatePath, name, l, &error)) {
+  switch (exporttemplate::Save(storage::Folders().ExportTemplatePath, name, l, &error)) {
     case SaveResult::NoName:
       ShowMessage(LoadResString(11017), MsgIcon::Exclamation);
       cboSettings->setFocus();
@@ -313,7 +313,7 @@ bool frmExport1::cmdSaveSettings_Click() {
 void frmExport1::cmdDelSettings_Click() {
   Trace("cmdDelSettings_Click");
   const QString name = cboSettings->currentText();
-  if (!exporttemplate::Remove(basCommon::ExportTemplatePath, name)) return;
+  if (!exporttemplate::Remove(storage::Folders().ExportTemplatePath, name)) return;
   for (int k = 0; k < cboSettings->count(); ++k) {
     if (cboSettings->itemText(k).compare(name, Qt::CaseInsensitive) != 0) continue;
     cboSettings->removeItem(k);
@@ -469,7 +469,9 @@ bool frmExport1::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == cmdLiteral)
       hint = QStringLiteral(
           "Add a 'literal' (such as an accounting code) that is needed by the home office accounting system");
-    else if (watched == cmdOK) hint = QStringLiteral("Export Sales Order file to the folder %1").arg(basCommon::FolderShown(basCommon::DataOutPath));
+    else if (watched == cmdOK)
+      hint = QStringLiteral("Export Sales Order file to the folder %1")
+                 .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
     else if (watched == cmdRemove1) hint = QStringLiteral("Remove the highlighted selected field");
     else if (watched == cmdRemoveAll) hint = QStringLiteral("Remove all fields in the 'Selected Fields' window");
     else if (watched == frType)
@@ -478,7 +480,7 @@ bool frmExport1::eventFilter(QObject* watched, QEvent* event) {
           "delimited (TAB).");
     else if (watched == txtExpFile)
       hint = QStringLiteral("Sales Order filename that will be created in the folder %1")
-                 .arg(basCommon::FolderShown(basCommon::DataOutPath));
+                 .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
     if (!hint.isEmpty()) lblHelp->setText(hint);
   }
   return Form::eventFilter(watched, event);

@@ -93,7 +93,7 @@ void frmExport1::cmdOK_Click() {
     }
   }
   if (const auto told = exportrun::SettleDataOut()) ShowNotices({*told});
-  exportrun::ExportFileFor(DataOutPath, txtExpFile->text(), delimiter, &ExportFilePath);
+  exportrun::ExportFileFor(storage::Folders().DataOutPath, txtExpFile->text(), delimiter, &ExportFilePath);
   setEnabled(false);
   const exportrun::Result r = ExportOrders();
   if (!hold.Alive()) return;

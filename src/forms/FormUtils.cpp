@@ -155,7 +155,7 @@ class FacePainter : public QObject {
 
 QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp) {
   cmdHelp->setText(QString());
-  const QPixmap icon(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  const QPixmap icon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
   SetButtonBackgroundGenLeft(form, cmdHelp, LoadResString(8041), icon);
   return icon;
 }

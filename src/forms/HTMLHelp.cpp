@@ -140,7 +140,8 @@ bool HTMLHelp::Prepare() { return HelpFileTest(CHMFile) && EnsureFileExists(CHMF
 qint16 HTMLHelp::EnsureFileExists(QString& FileToFind) {
   if (LastSeparator(FileToFind) < 0) {
     HHCheckRegistry(FileToFind);
-    FileToFind = !regFileName_.isEmpty() ? regFilePath_ + regFileName_ : files::Join(basCommon::AppPath, FileToFind);
+    FileToFind =
+        !regFileName_.isEmpty() ? regFilePath_ + regFileName_ : files::Join(storage::Folders().AppPath, FileToFind);
   }
   if (PathExists(FileToFind)) return -1;
   Warning(QStringLiteral("The file ") + FileToFind + QStringLiteral(" does not exist.") + QChar(10) +
@@ -150,8 +151,8 @@ qint16 HTMLHelp::EnsureFileExists(QString& FileToFind) {
 
 QString HTMLHelp::HHSetHelpFile(qint16 intSelHelpFile) const {
   switch (intSelHelpFile) {
-    case 1: return files::Join(basCommon::AppPath, QStringLiteral("Plovix_Help.chm"));
-    case 2: return files::Join(basCommon::AppPath, QStringLiteral("Plovix_Help.txt"));
+    case 1: return files::Join(storage::Folders().AppPath, QStringLiteral("Plovix_Help.chm"));
+    case 2: return files::Join(storage::Folders().AppPath, QStringLiteral("Plovix_Help.txt"));
     default: return QString();
   }
 }

@@ -75,13 +75,13 @@ void frmCopyDBF::TextToNewDBF(const QString& path, const QString& text) {
 
 bool frmCopyDBF::Carry() {
   ok_ = true;
-  const QString dump = DBFPath + tableset::DBFCOPY_TXT;
+  const QString dump = storage::Folders().DBFPath + tableset::DBFCOPY_TXT;
   PrepareNewDBF(target_);
   OldDBFtoText(source_, dump);
   TextToNewDBF(target_, dump);
   // The restore carries into a work copy: the table it stands for is the
   // live one of the same name.
-  const QString untouched = oneTable_ ? files::Find(DBFPath + GetFileName(source_)) : target_;
+  const QString untouched = oneTable_ ? files::Find(storage::Folders().DBFPath + GetFileName(source_)) : target_;
   if (!ok_) Report(GetFileName(source_), copy_.Error(), untouched);
   return ok_;
 }
@@ -95,12 +95,10 @@ bool Install(const QString& from, const QString& live) {
 }  // namespace
 
 namespace {
-// The tables waiting in DBFNew (set here to the program folder's).
+// The tables waiting in DBFNew.
 QStringList NewTables() {
-  DBFNewPath = AppPath + QStringLiteral("DBFNew");
-  AddBackslash(DBFNewPath);
   QStringList tables;
-  for (const QString& f : QDir(files::Find(DBFNewPath)).entryList(QDir::Files, QDir::Name))
+  for (const QString& f : QDir(files::Find(storage::Folders().DBFNewPath)).entryList(QDir::Files, QDir::Name))
     if (f.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive)) tables << f;
   return tables;
 }
@@ -108,14 +106,14 @@ QStringList NewTables() {
 
 void frmCopyDBF::TableStructureUpgrade() {
   const QStringList tables = NewTables();
-  const QString inbox = files::Find(DBFNewPath);
+  const QString inbox = files::Find(storage::Folders().DBFNewPath);
   // Each table is looked at once: one left behind with a message is not
   // found again.
   for (const QString& t : tables) {
     Show(Modeless);
-    const QString live = files::Find(DBFPath + t);
+    const QString live = files::Find(storage::Folders().DBFPath + t);
     const bool exists = QFileInfo(live).isFile();
-    source_ = exists ? live : DBFPath + t;
+    source_ = exists ? live : storage::Folders().DBFPath + t;
     target_ = files::Join(inbox, t);
     forms::State().ErrorCount = 0;
     if (exists) {
@@ -131,7 +129,7 @@ void frmCopyDBF::TableStructureUpgrade() {
     // The live table is replaced in one step; the new one leaves DBFNew
     // only afterwards, so an interruption never loses records.
     if (!Install(target_, source_)) {
-      Report(t, QStringLiteral("it could not be copied into %1").arg(DBFPath), source_);
+      Report(t, QStringLiteral("it could not be copied into %1").arg(storage::Folders().DBFPath), source_);
       continue;
     }
     QFile::remove(target_);

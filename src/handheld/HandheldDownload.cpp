@@ -32,7 +32,7 @@ constexpr int kResNoDatabase = 28172;    // %1 the table, %2 the handheld reader
 
 // Where a table is sent from: the data folder, or DBFEmpty for a clear.
 QString SentPath(Kind kind, const QString& table) {
-  return files::Find((kind == Kind::Download ? basCommon::DBFPath : basCommon::DBFEmptyPath) + table);
+  return files::Find((kind == Kind::Download ? storage::Folders().DBFPath : storage::Folders().DBFEmptyPath) + table);
 }
 }  // namespace
 
@@ -64,7 +64,7 @@ QStringList ChosenTables(Kind kind, const QList<int>& values) {
 
 bool LockTest(const QStringList& tables, QString* table, QString* why) {
   for (const QString& t : tables) {
-    if (filelock::Test(files::Find(basCommon::DBFPath + t), why) != filelock::State::Free) {
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), why) != filelock::State::Free) {
       *table = t;
       return false;
     }
@@ -109,7 +109,7 @@ void Run::HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(kind_ == Kind::Download ? QStringLiteral("frmTableSelectDL:SFDownload_HotSyncStatus")
                                     : QStringLiteral("frmTableSelectCL:SFDownload_HotSyncStatus"));
-  if (HSQueueRunning == 0) return;
+  if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) {
     DownloadStep = QStringLiteral("end");
     if (!started_ || ended_) return;
@@ -145,7 +145,7 @@ void Run::Start() {
   {
     DBFEdit db;
     qint32 record = 0;
-    switch (SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, user, &record, &linksError_)) {
+    switch (SyncUser::FindLinksRecord(db, storage::Folders().DBFPath + ts::KEMLINK, user, &record, &linksError_)) {
       case SyncUser::Lookup::Found: db.FileClose(); break;
       case SyncUser::Lookup::NotFound: user_ = user; refusal_ = Refusal::UnknownUser; return;
       case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;
@@ -160,7 +160,8 @@ void Run::Start() {
     queued_ << path;
     log_.Queued(0, path);
     // A request the control refuses never runs and never reports.
-    if (!control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+    if (!control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
+                                  hotsync::State().SFXferByte2))
       log_.Reported(false);
   }
   DownloadStep = QStringLiteral("C>D");

@@ -41,7 +41,7 @@ bool LockTest(const QStringList& tables, QString* table, QString* why);
 bool SendableTest(Kind kind, const QStringList& tables, QString* why);
 
 // One HotSync of the window's control. Events count only while
-// HSQueueRunning is -1. At the start the HotSync is checked: the KEM Plovix
+// HSQueueRunning is set. At the start the HotSync is checked: the KEM Plovix
 // application of a HotSync user that has a links record; otherwise nothing
 // is sent. The handheld is marked sent ("S") only once the HotSync has ended
 // and every queued transfer was reported done.

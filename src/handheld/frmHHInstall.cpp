@@ -231,7 +231,7 @@ QString frmHHInstall::HintOf(const QObject* control) const {
   if (control == cmdLive) return LoadResString(26017);
   if (control == cmdProgram) return LoadResString(26018);
   if (control == lblUser) return LoadResString(26022);
-  if (control == cmdCancel) return LoadResString(basCommon::IsSet(basCommon::InstallWaiting) ? 26021 : 26020);
+  if (control == cmdCancel) return LoadResString(hotsync::State().InstallWaiting ? 26021 : 26020);
   return QString();
 }
 
@@ -346,10 +346,10 @@ void frmHHInstall::Form_Load() {
   demoInstall_ = forms::TakeRequest<Request>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
-  imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
   {
-    const QIcon help(files::Find(GraphicsPath + QStringLiteral("helpico16-256.ico")));
+    const QIcon help(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
     for (Hotspot* h : {imgQBHelp, imgHHStatusHelp, imgMatrixHelp})
       h->setPixmap(help.pixmap(h->size(), devicePixelRatioF()));
   }
@@ -365,7 +365,7 @@ void frmHHInstall::Form_Load() {
 void frmHHInstall::Form_Activate() {
   using namespace basCommon;
   if (demoInstall_) ShowMessage(LoadResString(26034), MsgIcon::Information);
-  if (!IsSet(InstallWaiting)) cboHSUsers->setFocus();
+  if (!hotsync::State().InstallWaiting) cboHSUsers->setFocus();
 }
 
 void frmHHInstall::Form_Unload(int& Cancel) {
@@ -383,7 +383,7 @@ void frmHHInstall::LoadUsers() {
   cboHSUsers->clear();
   QStringList links;
   DBFEdit table;
-  if (table.FileOpen(DBFPath + tableset::KEMLINK)) {
+  if (table.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) {
     for (qint32 r = 1; r <= table.NoRecords; ++r) {
       table.Go(r);
       links << table.GetData(1).toString().trimmed();
@@ -513,7 +513,7 @@ void frmHHInstall::SetInstallControlsEnabled(bool enabled) {
 
 void frmHHInstall::SetActive() {
   basCommon::TraceProc(Proc("SetActive"));
-  basCommon::InstallWaiting = -1;
+  hotsync::BeginInstallWait();
   picRemoteSync->show();
   lblHSWait->show();
   lblInstallMsg->setText(LoadResString(26032));
@@ -530,7 +530,7 @@ void frmHHInstall::PlayAnimation(QLabel* ani, const QString& file) {
   QPalette p = ani->palette();
   p.setColor(QPalette::Window, palette().color(QPalette::Window));
   ani->setPalette(p);
-  animation::Open(ani, files::Find(basCommon::GraphicsPath + file));
+  animation::Open(ani, files::Find(storage::Folders().GraphicsPath + file));
   animation::SetBackColor(ani, palette().color(QPalette::Window));
   animation::SetAutoPlay(ani, true);
   ani->show();
@@ -561,7 +561,7 @@ void frmHHInstall::SetActiveSync() {
 void frmHHInstall::SetInactive() {
   using namespace basCommon;
   TraceProc(Proc("SetInactive"));
-  InstallWaiting = 0;
+  hotsync::EndInstallWait();
   picRemoteSync->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblHSWait, lblInstallMsg, lblSyncMsg, lblHSID}) w->hide();
   StopAnimation(aniHSWait);
@@ -582,8 +582,8 @@ void frmHHInstall::cmdCancel_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdCancel_Click"));
   InstallCancelled = -1;
-  if (IsSet(InstallWaiting)) {
-    InstallWaiting = 0;
+  if (hotsync::State().InstallWaiting) {
+    hotsync::EndInstallWait();
     demoInstall_ = false;
     // The version check waits in HotSync Manager's flush: that wait ends
     // too. The waiting run withdraws its files and closes the window.
@@ -610,7 +610,7 @@ bool frmHHInstall::QueueFiles(const QStringList& list) {
   const QStringList before = dir.isEmpty() ? QStringList() : QDir(dir).entryList(QDir::Files);
   QStringList failed;
   for (const QString& f : list) {
-    if (!SFInstall->SFInstallFile(files::Find(InstallPath + f), HSUserID)) {
+    if (!SFInstall->SFInstallFile(files::Find(storage::Folders().InstallPath + f), HSUserID)) {
       failed << f;
       continue;
     }
@@ -757,12 +757,12 @@ void frmHHInstall::InstallProgram() {
   versionOk_ = false;
   refused_ = false;
   SetActive();
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFInstall->Enabled = true;
   versionCheckWaits_ = true;
   const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
   versionCheckWaits_ = false;
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
   if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled == -1) {
@@ -814,7 +814,7 @@ void frmHHInstall::InstallLive() {
   };
   for (const QString& t : InstallFiles::LiveTables()) {
     QString why;
-    if (filelock::Test(files::Find(DBFPath + t), &why) != filelock::State::Free) {
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), &why) != filelock::State::Free) {
       fail(LoadResString(6008) + QStringLiteral("\r\n") + LoadResString(6009));
       return;
     }
@@ -836,10 +836,10 @@ void frmHHInstall::InstallLive() {
   SetActiveSync();
   WaitForHotSyncEnd();
   placed_.clear();  // installed by now
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFInstall->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   SFInstall->Enabled = false;
   WaitForHotSyncEnd();
   if (refused_) {
@@ -859,7 +859,7 @@ void frmHHInstall::InstallLive() {
 void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(Proc("SFInstall_HotSyncStatus"));
-  if (HSQueueRunning == 0) return;
+  if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) return;
   const QString creator = CreatorID.isEmpty() ? QString(tableset::CreatorID) : CreatorID;
   if (status == 1) {
@@ -868,15 +868,17 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
                SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
     if (refused_) return;
     if (ProgramOnlyRun == -1) {
-      QFile::remove(files::Find(AppPath + tableset::KEMVER));
-      SFInstall->SFUploadTable(AppPath + tableset::KEMVER, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
-                               SFXferByte1, SFXferByte2);
+      QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+      SFInstall->SFUploadTable(storage::Folders().AppPath + tableset::KEMVER, creator,
+                               QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
+                               hotsync::State().SFXferByte2);
       PendingTransfers = 1;
       InstallStep = QStringLiteral("A>B");
     } else {
       for (const QString& t : InstallFiles::LiveTables()) {
-        const QString path = files::Find(DBFPath + t);
-        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, SFXferByte1, SFXferByte2))
+        const QString path = files::Find(storage::Folders().DBFPath + t);
+        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                                       hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
           liveQueued_ << path;
       }
     }
@@ -889,7 +891,7 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   if (ProgramOnlyRun != -1 || PendingTransfers > 0) return;
   if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
     DBFEdit ver;
-    if (!ver.FileOpen(files::Find(AppPath + tableset::KEMVER))) {
+    if (!ver.FileOpen(files::Find(storage::Folders().AppPath + tableset::KEMVER))) {
       InstallStep.clear();
       ShowMessage(LoadResString(kResNoVersion), MsgIcon::Exclamation);
       return;
@@ -904,8 +906,8 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
       return;
     }
     InstallStep = QStringLiteral("B>C");
-    QFile::remove(files::Find(AppPath + tableset::KEMVER));
-    QFile::remove(files::Find(AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
+    QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+    QFile::remove(files::Find(storage::Folders().AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
     if (QueueFiles(InstallFiles::ProgramInstallFiles())) versionOk_ = true;
     InstallStep.clear();
   }
@@ -934,7 +936,7 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
 void frmHSID::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblMsg->setText(LoadResString(7006));
   cmdCancel->hide();
   screen::Place(cmdOK, 3360, 1620, 975, 375);

@@ -99,10 +99,10 @@ void TableSelectWindow::Form_Load() {
   TraceProc(Name(), "Form_Load");
   TakeRequest();
   MoveToOpeningPlace();
-  FillSettings(HandheldTemplate::List(kind_, DownloadTemplatePath));
+  FillSettings(HandheldTemplate::List(kind_, storage::Folders().DownloadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblHelp->setText(LoadResString(IsDownload() ? 28150 : 28152) + QLatin1Char('\n') + LoadResString(28151));
   // The help text is longer than its box in most fonts: the box grows.
   if (forms::GrowLabelToText(lblHelp, {cmdOK, cmdCancel, cmdHelp}) > 0) FitHeightToControls();
@@ -133,7 +133,7 @@ void TableSelectWindow::cboSettings_Click() {
   basCommon::TraceProc(Name(), "cboSettings_Click");
   QList<int> values = Boxes();
   // A missing or unreadable template leaves the boxes as far as it got.
-  HandheldTemplate::Read(kind_, basCommon::DownloadTemplatePath, cboSettings->currentText(), &values);
+  HandheldTemplate::Read(kind_, storage::Folders().DownloadTemplatePath, cboSettings->currentText(), &values);
   SetBoxes(values);
 }
 
@@ -142,7 +142,7 @@ bool TableSelectWindow::cmdSave_Click() {
   const QString name = cboSettings->currentText();
   QString error;
   const HandheldTemplate::Result r =
-      HandheldTemplate::Save(kind_, basCommon::DownloadTemplatePath, name, Boxes(), &error);
+      HandheldTemplate::Save(kind_, storage::Folders().DownloadTemplatePath, name, Boxes(), &error);
   if (r == HandheldTemplate::Result::NoName) return true;
   if (r != HandheldTemplate::Result::Done) {
     basCommon::ShowMessage(HandheldTemplate::SaveMessage(r, name, error), basCommon::MsgIcon::Exclamation);
@@ -155,7 +155,8 @@ bool TableSelectWindow::cmdSave_Click() {
 void TableSelectWindow::cmdDelete_Click() {
   basCommon::TraceProc(Name(), "cmdDelete_Click");
   const QString name = cboSettings->currentText();
-  if (HandheldTemplate::Remove(kind_, basCommon::DownloadTemplatePath, name) != HandheldTemplate::Result::Done) return;
+  if (HandheldTemplate::Remove(kind_, storage::Folders().DownloadTemplatePath, name) != HandheldTemplate::Result::Done)
+    return;
   if (DropChosenEntry(name)) SetAllBoxes(0);
 }
 
@@ -196,11 +197,11 @@ void TableSelectWindow::SendTables(const QStringList& tables) {
   using namespace basCommon;
   run_ = std::make_unique<HandheldDownload::Run>(*SFDownload, kind_, tables);
   ++busy_;
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFDownload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
   SFDownload->Enabled = false;
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
   while (hotsync::ProgressWindow()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);

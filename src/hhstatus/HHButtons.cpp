@@ -140,7 +140,7 @@ QPixmap BadTile(qreal dpr) {
 }
 
 QPixmap HotSyncIcon(qreal dpr) {
-  QImageReader reader(files::Find(GraphicsPath + QStringLiteral("Hotsync16-256.ico")));
+  QImageReader reader(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Hotsync16-256.ico")));
   // The image of the icon file as wide as 16 pixels at dpr, else the
   // smallest wider one, else the widest, brought to that width.
   const int want = qRound(16 * dpr);
@@ -196,7 +196,7 @@ void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPi
   if (!tmpl) return;
   tmpl->setText(QString());
   DBFEdit links;
-  if (!links.FileOpen(files::Find(DBFPath + tableset::KEMLINK))) return;
+  if (!links.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMLINK))) return;
   // Rows of five below the template, which stands invisible at the top left.
   int left = screen::LeftOf(tmpl), top = screen::TopOf(tmpl);
   int rowLimit = 0;

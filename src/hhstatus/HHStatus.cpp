@@ -41,7 +41,7 @@ QString FormatHHStatusLine(const QString& id, const QString& uploadCheck, const 
   return line.leftJustified(kMarkColumn - 1, QLatin1Char(' ')) + sentMark;
 }
 
-QString HHStatusFilePath() { return files::Find(AppPath + QStringLiteral("HSStatus.dat")); }
+QString HHStatusFilePath() { return files::Find(storage::Folders().AppPath + QStringLiteral("HSStatus.dat")); }
 
 void MakeHHStatusFile() {
   TraceProc(QStringLiteral("basCommon:MakeHHStatusFile"));
@@ -49,7 +49,7 @@ void MakeHHStatusFile() {
   // opened gives an empty file.
   QStringList lines;
   DBFEdit links;
-  if (links.FileOpen(files::Find(DBFPath + tableset::KEMLINK))) {
+  if (links.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMLINK))) {
     links.Go(-1);
     for (qint32 i = 1; i <= links.NoRecords; ++i) {
       const QVariant v = links.GetData(1);

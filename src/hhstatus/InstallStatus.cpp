@@ -42,7 +42,7 @@ bool Readable(QSettings& s, QString* error) {
 // The HotSync ids of the links records, up to the first empty one.
 bool ReadLinkIds(QStringList* ids, QString* error) {
   ids->clear();
-  const QString path = files::Find(DBFPath + tableset::KEMLINK);
+  const QString path = files::Find(storage::Folders().DBFPath + tableset::KEMLINK);
   DBFEdit links;
   if (!links.FileOpen(path))
     return Fail(error, QStringLiteral("The links table %1 cannot be read: %2")

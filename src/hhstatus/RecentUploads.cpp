@@ -134,7 +134,7 @@ void FitColumns(QTableWidget* g) {
 
 bool ReadRecentUploads(QList<RecentUpload>* rows, QString* error) {
   rows->clear();
-  const QString path = files::Find(DBFPath + tableset::KEMTOTALPC);
+  const QString path = files::Find(storage::Folders().DBFPath + tableset::KEMTOTALPC);
   DBFEdit t;
   if (t.FileOpen(path)) {
     t.Go(-1);

@@ -47,7 +47,8 @@ QString HandheldTotalsFile(const QString& id) {
   // The HotSync windows name a user's folder by the HotSync Manager's
   // encoding of the name, so that no name reaches outside HHTotals.
   if (id.trimmed().isEmpty()) return QString();
-  return files::Find(HHTotalsPath + hotsync::EncodeFolderName(id) + QLatin1Char('/') + tableset::KEMAUDHH);
+  return files::Find(storage::Folders().HHTotalsPath + hotsync::EncodeFolderName(id) + QLatin1Char('/') +
+                     tableset::KEMAUDHH);
 }
 
 DetailsOutcome ReadStatusDetails(const QString& id, StatusDetails* out, QString* error) {
@@ -70,7 +71,7 @@ DetailsOutcome ReadStatusDetails(const QString& id, StatusDetails* out, QString*
 
   // The table keeps the newest event first: the first record of the id is
   // the latest, whatever its kind.
-  const QString pcPath = files::Find(DBFPath + tableset::KEMTOTALPC);
+  const QString pcPath = files::Find(storage::Folders().DBFPath + tableset::KEMTOTALPC);
   if (!t.FileOpen(pcPath)) {
     if (error) *error = Unreadable(pcPath, t.LastError());
     return DetailsOutcome::Unreadable;

@@ -17,7 +17,7 @@ void ShowSystemSummary(QLabel* customers, QLabel* items, QLabel* orders) {
   } rows[] = {{customers, "KEMCUST.DBF"}, {items, "KEMITEM.DBF"}, {orders, "KEMORHDR.DBF"}};
   for (const auto& r : rows) {
     qint32 count = 0;
-    if (table.FileOpen(DBFPath + QLatin1String(r.file))) count = table.NoRecords;
+    if (table.FileOpen(storage::Folders().DBFPath + QLatin1String(r.file))) count = table.NoRecords;
     table.FileClose();
     r.label->setText(QString::number(count) + QLatin1Char(' ') +
                      LoadResString(r.label->property("Tag").toInt()));

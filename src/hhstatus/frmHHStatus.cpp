@@ -45,7 +45,7 @@ void frmHHStatus::Form_Load() {
   TraceProc(QStringLiteral("frmHHStatus:Form_Load"));
   KeepOnScreen(this);
   LoadTagCaptions();
-  const QString icon = files::Find(GraphicsPath + QStringLiteral("kem1.ico"));
+  const QString icon = files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"));
   if (files::Exists(icon)) setWindowIcon(QIcon(icon));
   BringToFront(this);
 }

@@ -33,7 +33,7 @@ constexpr int kResOtherApplication = 46057;
 constexpr int kResNotReceived = 46058;       // %1 the groups
 constexpr int kResNotOnHandheld = 46059;     // %1 the groups
 
-QString DataFile(const QString& name) { return files::Find(basCommon::DBFPath + name); }
+QString DataFile(const QString& name) { return files::Find(storage::Folders().DBFPath + name); }
 
 }  // namespace
 
@@ -92,15 +92,15 @@ void Run::Queue(int group, const QString& path) {
   log_.Queued(group, path, true);
   QString creator = basCommon::CreatorID.isEmpty() ? QString(ts::CreatorID) : basCommon::CreatorID;
   // A request the control refuses never runs and never reports.
-  if (!control_.SFUploadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, basCommon::SFXferByte1,
-                              basCommon::SFXferByte2))
+  if (!control_.SFUploadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
+                              hotsync::State().SFXferByte2))
     log_.Reported(false);
 }
 
 void Run::HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(QStringLiteral("frmUploadSelect:SFUpload_HotSyncStatus"));
-  if (HSQueueRunning == 0) return;
+  if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) {
     SyncState = QStringLiteral("end");
     ended_ = true;
@@ -122,10 +122,10 @@ void Run::HotSyncStatus(int status, int arg) {
   if (SyncState == QLatin1String("B>C")) QueueUploads();
   if (SyncState == QLatin1String("C>D")) {
     if (!marked_) {
-      markBefore_ = HHEntry(hhstatus::State().HHUploadCheck, FindHHEntry(SyncUserName));
+      markBefore_ = HHEntry(hhstatus::State().HHUploadCheck, FindHHEntry(hotsync::State().SyncUserName));
       marked_ = true;
     }
-    SyncStatus::SetUploadCheck(SyncUserName, QStringLiteral("G"));
+    SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("G"));
     LinkStepDone = 0;
     UploadsQueued = -1;
   }
@@ -139,25 +139,26 @@ void Run::Start() {
     refusal_ = Refusal::OtherApplication;
     return;
   }
-  LastHSUser = SyncUserName = control_.SFUserName();
+  LastHSUser = hotsync::State().SyncUserName = control_.SFUserName();
   {
     DBFEdit db;
     qint32 record = 0;
-    switch (SyncUser::FindLinksRecord(db, DBFPath + ts::KEMLINK, SyncUserName, &record, &linksError_)) {
+    switch (SyncUser::FindLinksRecord(db, storage::Folders().DBFPath + ts::KEMLINK, hotsync::State().SyncUserName,
+                                      &record, &linksError_)) {
       case SyncUser::Lookup::Found: db.FileClose(); break;
       case SyncUser::Lookup::NotFound: refusal_ = Refusal::UnknownUser; return;
       case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;
     }
   }
-  SyncUserPath = SyncUser::Folder(SyncUserName);
-  Queue(-1, files::Find(SyncUserPath + ts::KEMLINK));
+  hotsync::State().SyncUserPath = SyncUser::Folder(hotsync::State().SyncUserName);
+  Queue(-1, files::Find(hotsync::State().SyncUserPath + ts::KEMLINK));
   PendingTransfers = 1;
   SyncState = QStringLiteral("A>B");
 }
 
 void Run::LinksStep(bool arrived) {
   using namespace basCommon;
-  LastHSUser = SyncUserName = control_.SFUserName();
+  LastHSUser = hotsync::State().SyncUserName = control_.SFUserName();
   // Nothing of an earlier handheld may pass for this one's.
   SyncUser::ClearIdentityVariables();
   LinkStepDone = -1;
@@ -169,9 +170,11 @@ void Run::LinksStep(bool arrived) {
   }
   SyncUser::Identity id;
   QString error;
-  switch (SyncUser::ReadIdentity(SyncUserPath, SyncUserName, &id, &error)) {
+  switch (SyncUser::ReadIdentity(hotsync::State().SyncUserPath, hotsync::State().SyncUserName, &id, &error)) {
     case SyncUser::Lookup::Found: break;
-    case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResNoHandheldRecord).arg(SyncUserName); return;
+    case SyncUser::Lookup::NotFound:
+      problems_ << LoadResString(kResNoHandheldRecord).arg(hotsync::State().SyncUserName);
+      return;
     case SyncUser::Lookup::Unreadable: problems_ << LoadResString(kResLinksNotReceived) + QLatin1Char(' ') + error; return;
   }
   SyncUser::SetIdentityVariables(id);
@@ -179,7 +182,7 @@ void Run::LinksStep(bool arrived) {
   // text.
   SyncUser::Identity pc = id;
   pc.lastOrderNumber = vb::CStr(vb::Val(id.lastOrderNumber));
-  switch (SyncUser::WriteIdentity(SyncUserName, pc, &error)) {
+  switch (SyncUser::WriteIdentity(hotsync::State().SyncUserName, pc, &error)) {
     case SyncUser::Lookup::Found: break;
     case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResUnknownUser); break;
     case SyncUser::Lookup::Unreadable: problems_ << LoadResString(kResLinksNotUpdated).arg(error); break;
@@ -223,7 +226,7 @@ bool Run::RestoreNotReceived(QString* problem) const {
       }
     }
   }
-  if (marked_ && !missing.isEmpty()) SyncStatus::SetUploadCheck(basCommon::SyncUserName, markBefore_);
+  if (marked_ && !missing.isEmpty()) SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, markBefore_);
   return true;
 }
 

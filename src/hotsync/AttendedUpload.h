@@ -39,7 +39,7 @@ bool LockTest(const Choice& choice, QString* table, QString* why);
 const QList<QLatin1String>& CopiedTables();
 
 // One attended HotSync: the handler of the upload form's control, and what
-// the HotSync brought. Events count only while HSQueueRunning is -1.
+// the HotSync brought. Events count only while HSQueueRunning is set.
 class Run {
  public:
   Run(SFrmAX40& control, const Choice& choice);

@@ -2,36 +2,24 @@
 
 #include "storage/StorageState.h"
 
-namespace basCommon {
+namespace hotsync {
 
-qint16 AppendMergeFailed = 0;
-qint16 InstallWaiting = 0;
-quint8 SFXferByte1 = 0;
-quint8 SFXferByte2 = 0;
-qint16 RemoteSyncActive = 0;
-QString SyncUserName;
-QString SyncUserPath;
-QString SyncMachineID;
-QString SyncSerial;
-QString SyncSFUser;
-qint16 HSQueueRunning = 0;
-
-void ResetHotSyncState() {
-  AppendMergeFailed = 0;
-  InstallWaiting = 0;
-  SFXferByte1 = 0;
-  SFXferByte2 = 0;
-  RemoteSyncActive = 0;
-  SyncUserName = QString();
-  SyncUserPath = QString();
-  SyncMachineID = QString();
-  SyncSerial = QString();
-  SyncSFUser = QString();
-  HSQueueRunning = 0;
+HotSyncState& State() {
+  static HotSyncState state;
+  return state;
 }
 
+void BeginAttendedFlush() { State().HSQueueRunning = true; }
+void EndAttendedFlush() { State().HSQueueRunning = false; }
+
+void BeginInstallWait() { State().InstallWaiting = true; }
+void EndInstallWait() { State().InstallWaiting = false; }
+
+void BeginRemoteSync() { State().RemoteSyncActive = true; }
+void EndRemoteSync() { State().RemoteSyncActive = false; }
+
 namespace {
-const bool kResetRegistered = RegisterStateReset(&ResetHotSyncState);
+const bool kResetRegistered = basCommon::RegisterStateReset([] { State() = {}; });
 }  // namespace
 
-}  // namespace basCommon
+}  // namespace hotsync

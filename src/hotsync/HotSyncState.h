@@ -1,44 +1,61 @@
 #pragma once
 // What the HotSync exchange, the upload and the unattended mode keep between
-// calls and share with the folders above.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// calls and share with the folders above: one struct, read through
+// hotsync::State(). Another folder changes it only through the functions
+// below, which say what the change means.
 #include <QString>
 #include <QtGlobal>
 
 #include "storage/Flag.h"
 
-namespace basCommon {
+namespace hotsync {
 
-// -1 once a merge window could not add the saved records back: the uploaded
-// tables are as the upload left them and the .DAP copies must be kept. The
-// uploading code clears it before it shows the merge windows.
-extern qint16 AppendMergeFailed;
+struct HotSyncState {
+  // Set once a merge window could not add the saved records back: the
+  // uploaded tables are as the upload left them and the .DAP copies must be
+  // kept. The uploading code clears it before it shows the merge windows.
+  bool AppendMergeFailed = false;
 
-// An install waits for the HotSync button in the install window (the Quick
-// Start guide's demonstration install: mainwindow/MainWindowState.h).
-extern qint16 InstallWaiting;
+  // An install waits for the HotSync button in the install window (the Quick
+  // Start guide's demonstration install: mainwindow/MainWindowState.h).
+  bool InstallWaiting = false;
 
-extern quint8 SFXferByte1;      // passed to every table transfer
-extern quint8 SFXferByte2;
+  quint8 SFXferByte1 = 0;  // passed to every table transfer
+  quint8 SFXferByte2 = 0;
 
-// -1 while the unattended HotSync mode is active; the engine handles the
-// HotSync events only then.
-extern qint16 RemoteSyncActive;
+  // Set while the unattended HotSync mode is active; the engine handles the
+  // HotSync events only then.
+  bool RemoteSyncActive = false;
 
-// The HotSync exchange. The Sync* texts describe the handheld of the
-// running (or last) HotSync: its user, the user's folder under HHTotalsPath
-// (ending in "/") and the identification its own links record gave.
-extern QString SyncUserName;
-extern QString SyncUserPath;
-extern QString SyncMachineID;
-extern QString SyncSerial;
-extern QString SyncSFUser;
+  // The HotSync exchange. The Sync* texts describe the handheld of the
+  // running (or last) HotSync: its user, the user's folder under HHTotalsPath
+  // (ending in "/") and the identification its own links record gave.
+  QString SyncUserName;
+  QString SyncUserPath;
+  QString SyncMachineID;
+  QString SyncSerial;
+  QString SyncSFUser;
 
-// -1 only while an attended form waits inside its own flush: its HotSync
-// handler ignores every event otherwise.
-extern qint16 HSQueueRunning;
+  // Set only while an attended form waits inside its own flush: its HotSync
+  // handler ignores every event otherwise.
+  bool HSQueueRunning = false;
+};
 
-// Puts every variable above back to its start value.
-void ResetHotSyncState();
+// The one instance; tests put it back with State() = {}.
+HotSyncState& State();
 
-}  // namespace basCommon
+// An attended window starts (ends) waiting inside its own flush of the
+// command queue: its HotSync handler takes the events only meanwhile.
+void BeginAttendedFlush();
+void EndAttendedFlush();
+
+// An install starts (stops) waiting for the HotSync button.
+void BeginInstallWait();
+void EndInstallWait();
+
+// The unattended mode starts (stops). The PC setup window also opens on its
+// unattended tab while the mode is on.
+void BeginRemoteSync();
+void EndRemoteSync();
+
+}  // namespace hotsync

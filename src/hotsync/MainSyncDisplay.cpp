@@ -98,7 +98,7 @@ void ApplyInactiveLook() {
 
 void Stop() {
   if (Display* d = Current()) d->Stop();
-  else basCommon::RemoteSyncActive = 0;
+  else hotsync::State().RemoteSyncActive = false;
 }
 
 void ModeEnded() {

@@ -15,7 +15,7 @@ namespace PreUploadCopy {
 
 namespace {
 
-QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
+QString Data(const QString& name) { return files::Join(storage::Folders().DBFPath, name); }
 
 // Copies from over to through a work file in to's folder.
 bool CopyReplacing(const QString& from, const QString& to, QString* error) {

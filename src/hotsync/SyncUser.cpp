@@ -25,7 +25,7 @@ Lookup Unreadable(DBFEdit& t, const QString& path, QString* error) {
 
 QString Folder(const QString& userName) {
   if (userName.trimmed().isEmpty()) return QString();
-  QString path = basCommon::HHTotalsPath + hotsync::EncodeFolderName(userName);
+  QString path = storage::Folders().HHTotalsPath + hotsync::EncodeFolderName(userName);
   basCommon::MakePath(path);
   basCommon::AddBackslash(path);
   return path;
@@ -70,7 +70,7 @@ Lookup ReadIdentity(const QString& userFolder, const QString& user, Identity* ou
 Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
   DBFEdit t;
   qint32 record = 0;
-  const QString path = basCommon::DBFPath + tableset::KEMLINK;
+  const QString path = storage::Folders().DBFPath + tableset::KEMLINK;
   const Lookup found = FindLinksRecord(t, path, user, &record, error);
   if (found != Lookup::Found) return found;
   t.WriteData(QStringLiteral("LK_MACH_ID"), id.machineId);
@@ -86,10 +86,10 @@ Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
 }
 
 void SetIdentityVariables(const Identity& id) {
-  basCommon::SyncMachineID = id.machineId;
+  hotsync::State().SyncMachineID = id.machineId;
   basCommon::SyncLastOrder = id.LastOrder();
-  basCommon::SyncSerial = id.serial;
-  basCommon::SyncSFUser = id.sfUser;
+  hotsync::State().SyncSerial = id.serial;
+  hotsync::State().SyncSFUser = id.sfUser;
 }
 
 void ClearIdentityVariables() { SetIdentityVariables(Identity()); }

@@ -91,13 +91,13 @@ QList<Transfer> Plan(const QStringList& lines, const QList<GroupTables>& groups,
 }  // namespace
 
 QString UploadTemplateFile() {
-  return TemplateFile(basCommon::UploadTemplatePath, basCommon::UploadSelSettings, 18046);
+  return TemplateFile(storage::Folders().UploadTemplatePath, basCommon::UploadSelSettings, 18046);
 }
 QString ClearTemplateFile() {
-  return TemplateFile(basCommon::DownloadTemplatePath, basCommon::RemoteClearSettings, 18041);
+  return TemplateFile(storage::Folders().DownloadTemplatePath, basCommon::RemoteClearSettings, 18041);
 }
 QString DownloadTemplateFile() {
-  return TemplateFile(basCommon::DownloadTemplatePath, basCommon::RemoteSelSettings, 18009);
+  return TemplateFile(storage::Folders().DownloadTemplatePath, basCommon::RemoteSelSettings, 18009);
 }
 
 Result PlanUpload(const QString& templateFile, UploadPlan* plan) {
@@ -107,7 +107,7 @@ Result PlanUpload(const QString& templateFile, UploadPlan* plan) {
   for (const QString& line : lines)
     for (int caption : {18013, 18014, 18052, 18020, 18022})
       if (TableSelectTemplate::LineValue(line, LoadResString(caption)) >= 0) plan->backupNeeded = true;
-  const QString data = basCommon::DBFPath;
+  const QString data = storage::Folders().DBFPath;
   plan->transfers = Plan(lines, UploadGroups(), true, data, [&](const Name& t) { return FileThere(data, t); });
   for (const Transfer& t : plan->transfers) {
     const QString name = QFileInfo(t.path).fileName();
@@ -122,7 +122,7 @@ Result PlanClear(const QString& templateFile, QList<Transfer>* out) {
   out->clear();
   QStringList lines;
   if (!Lines(templateFile, &lines)) return Result::NoTemplate;
-  const QString empty = basCommon::DBFEmptyPath;
+  const QString empty = storage::Folders().DBFEmptyPath;
   *out = Plan(lines, ClearGroups(), false, empty, [&](const Name& t) { return FileThere(empty, t); });
   return Result::Done;
 }
@@ -131,7 +131,7 @@ Result PlanDownload(const QString& templateFile, QList<Transfer>* out) {
   out->clear();
   QStringList lines;
   if (!Lines(templateFile, &lines)) return Result::NoTemplate;
-  *out = Plan(lines, DownloadGroups(), false, basCommon::DBFPath, [](const Name&) { return true; });
+  *out = Plan(lines, DownloadGroups(), false, storage::Folders().DBFPath, [](const Name&) { return true; });
   return Result::Done;
 }
 

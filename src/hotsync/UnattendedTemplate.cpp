@@ -46,7 +46,7 @@ QString Extension() { return LoadResString(47008).mid(1); }
 
 QString FileOf(const QString& name) {
   if (!files::IsValidTypedName(name)) return QString();
-  return files::Join(basCommon::UnattendedHotsyncPath, name + Extension());
+  return files::Join(storage::Folders().UnattendedHotsyncPath, name + Extension());
 }
 
 namespace {
@@ -103,7 +103,7 @@ Result Parse(const QByteArray& bytes, Settings* s, QString* error) {
   return FromLines(TableSelectTemplate::SplitLines(bytes), s, error, false);
 }
 
-QStringList List() { return files::ListTypedNames(basCommon::UnattendedHotsyncPath, Extension()); }
+QStringList List() { return files::ListTypedNames(storage::Folders().UnattendedHotsyncPath, Extension()); }
 
 QStringList Lines(const Settings& s) {
   auto flag = [](qint16 v) { return basCommon::IsSet(v) ? QStringLiteral("True") : QStringLiteral("False"); };

@@ -26,7 +26,7 @@ constexpr int kFailedId = 2003;
 constexpr int kTitleId = 101;
 constexpr int kPauseMs = 200;
 
-QString Data(const QString& name) { return files::Join(basCommon::DBFPath, name); }
+QString Data(const QString& name) { return files::Join(storage::Folders().DBFPath, name); }
 }  // namespace
 
 AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause)
@@ -49,9 +49,9 @@ AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBefo
 
 AppendWindow::~AppendWindow() { delete table_; }
 
-void AppendWindow::BeginRun() { basCommon::AppendMergeFailed = 0; }
+void AppendWindow::BeginRun() { hotsync::State().AppendMergeFailed = false; }
 
-bool AppendWindow::RunCompleted() { return basCommon::AppendMergeFailed == 0; }
+bool AppendWindow::RunCompleted() { return !hotsync::State().AppendMergeFailed; }
 
 bool AppendWindow::Chosen(Group group) const {
   switch (group) {
@@ -64,7 +64,7 @@ bool AppendWindow::Chosen(Group group) const {
 
 void AppendWindow::Fail(const QString& why) {
   if (failure_.isEmpty()) failure_ = why;
-  basCommon::AppendMergeFailed = -1;
+  hotsync::State().AppendMergeFailed = true;
 }
 
 void AppendWindow::Form_Load() {

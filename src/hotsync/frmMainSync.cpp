@@ -62,7 +62,7 @@ frmMainSync::~frmMainSync() = default;
 void frmMainSync::SwitchOff() {
   // The mode ends as the stop button ends it, so that the operator gets the
   // menus and hotspots back.
-  basCommon::RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   MainSyncDisplay::ModeEnded();
 }
 
@@ -135,12 +135,12 @@ void frmMainSync::Queue(const Transfer& t) {
 }
 
 void frmMainSync::HSStart() {
-  basCommon::SyncUserName = SFMain->SFUserName();
+  hotsync::State().SyncUserName = SFMain->SFUserName();
   DBFEdit links;
   qint32 record = 0;
   QString error;
-  const SyncUser::Lookup found =
-      SyncUser::FindLinksRecord(links, basCommon::DBFPath + tableset::KEMLINK, basCommon::SyncUserName, &record, &error);
+  const SyncUser::Lookup found = SyncUser::FindLinksRecord(links, storage::Folders().DBFPath + tableset::KEMLINK,
+                                                           hotsync::State().SyncUserName, &record, &error);
   links.FileClose();
   run_ = Run();
   if (found == SyncUser::Lookup::NotFound) {
@@ -155,10 +155,10 @@ void frmMainSync::HSStart() {
   }
   run_.inHotSync = true;
   queued_.clear();
-  basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
-  MainSyncDisplay::ShowSynchronizing(basCommon::SyncUserName);
+  hotsync::State().SyncUserPath = SyncUser::Folder(hotsync::State().SyncUserName);
+  MainSyncDisplay::ShowSynchronizing(hotsync::State().SyncUserName);
   PendingTransfers = 0;
-  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
+  if (hotsync::State().InstallWaiting) return;
 
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
@@ -166,8 +166,8 @@ void frmMainSync::HSStart() {
   basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
   basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
   CalcOldPCTotals();
-  if (!basCommon::SyncUserPath.isEmpty())
-    Queue(Transfer{true, basCommon::SyncUserPath + tableset::KEMLINK, UnattendedQueue::Links});
+  if (!hotsync::State().SyncUserPath.isEmpty())
+    Queue(Transfer{true, hotsync::State().SyncUserPath + tableset::KEMLINK, UnattendedQueue::Links});
   run_.accepted = true;
   SyncState = QStringLiteral("A>B");
 }
@@ -175,10 +175,10 @@ void frmMainSync::HSStart() {
 void frmMainSync::TransferDone(int arg) {
   --PendingTransfers;
   run_.log.Reported(arg == 0);
-  if (basCommon::IsSet(basCommon::InstallWaiting)) return;
+  if (hotsync::State().InstallWaiting) return;
   if (PendingTransfers > 0) return;
   if (SyncState.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
-    basCommon::SyncUserName = SFMain->SFUserName();
+    hotsync::State().SyncUserName = SFMain->SFUserName();
     SyncState = QStringLiteral("B>C");
   }
   if (SyncState.compare(QLatin1String("B>C"), Qt::CaseInsensitive) != 0) return;
@@ -219,10 +219,10 @@ bool frmMainSync::QueueUploadPhase() {
   }
   for (const Transfer& t : plan.transfers) Queue(t);
   uploaded_ = {plan.label1, plan.label2, plan.label3};
-  basCommon::SyncUserName = SFMain->SFUserName();
-  basCommon::SyncUserPath = SyncUser::Folder(basCommon::SyncUserName);
-  if (!basCommon::SyncUserPath.isEmpty())
-    Queue(Transfer{true, basCommon::SyncUserPath + tableset::KEMAUDHH, UserTotals});
+  hotsync::State().SyncUserName = SFMain->SFUserName();
+  hotsync::State().SyncUserPath = SyncUser::Folder(hotsync::State().SyncUserName);
+  if (!hotsync::State().SyncUserPath.isEmpty())
+    Queue(Transfer{true, hotsync::State().SyncUserPath + tableset::KEMAUDHH, UserTotals});
   run_.uploadQueued = true;
   MainSyncDisplay::SetMark(MainSyncDisplay::Upload, MainSyncDisplay::Tick, true);
   return true;
@@ -267,9 +267,9 @@ void frmMainSync::WriteIdentification() {
   SyncUser::Identity id;
   QString error;
   const SyncUser::Lookup read =
-      SyncUser::ReadIdentity(basCommon::SyncUserPath, basCommon::SyncUserName, &id, &error);
+      SyncUser::ReadIdentity(hotsync::State().SyncUserPath, hotsync::State().SyncUserName, &id, &error);
   if (read == SyncUser::Lookup::NotFound) {
-    run_.problems.append(LoadResString(2107).arg(basCommon::SyncUserName));
+    run_.problems.append(LoadResString(2107).arg(hotsync::State().SyncUserName));
     return;
   }
   if (read == SyncUser::Lookup::Unreadable) {
@@ -278,7 +278,7 @@ void frmMainSync::WriteIdentification() {
   }
   SyncUser::SetIdentityVariables(id);
   // A PC record removed during the HotSync is simply not written.
-  if (SyncUser::WriteIdentity(basCommon::SyncUserName, id, &error) == SyncUser::Lookup::Unreadable)
+  if (SyncUser::WriteIdentity(hotsync::State().SyncUserName, id, &error) == SyncUser::Lookup::Unreadable)
     run_.problems.append(LoadResString(2108).arg(error));
 }
 
@@ -293,7 +293,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
     uploaded_.*g.uploaded = false;
     for (const QLatin1String& table : g.tables) {
       QString error;
-      if (!run_.log.Paths(g.group).contains(basCommon::DBFPath + table)) continue;
+      if (!run_.log.Paths(g.group).contains(storage::Folders().DBFPath + table)) continue;
       if (!PreUploadCopy::Restore(table, &error)) {
         run_.problems.append(LoadResString(2110).arg(table, error));
         keepCopies = true;
@@ -310,7 +310,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   if (keepCopies) {
     // The next start would replace the saved copies: the mode stops here.
     SwitchOff();
-    run_.problems.append(LoadResString(2104).arg(basCommon::SyncUserName));
+    run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
   }
   uploaded_ = {};
   if (keepCopies) return;
@@ -325,12 +325,12 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
 
 void frmMainSync::HSEnd() {
   SyncState = QStringLiteral("End");
-  basCommon::InstallWaiting = 0;
+  hotsync::EndInstallWait();
   const bool served = run_.accepted;
   bool merged = false;
   if (served) {
     WriteIdentification();
-    basCommon::LastHSUser = basCommon::SyncUserName;
+    basCommon::LastHSUser = hotsync::State().SyncUserName;
     if (basCommon::IsSet(basCommon::UploadSelect)) {
       const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
       if (!unfinished.isEmpty()) run_.problems.append(LoadResString(2105).arg(unfinished.join(QStringLiteral(", "))));
@@ -347,26 +347,26 @@ void frmMainSync::HSEnd() {
     }
   }
   PendingTransfers = 0;
-  basCommon::InstallWaiting = 0;
+  hotsync::EndInstallWait();
   basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
   basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
-  if (basCommon::IsSet(basCommon::RemoteSyncActive))
+  if (hotsync::State().RemoteSyncActive)
     MainSyncDisplay::ShowWaiting();
   else
     MainSyncDisplay::EndSynchronizing();
   basCommon::ShowSystemSummary();
   if (served) {
     if (!basCommon::IsSet(basCommon::UploadSelect))
-      SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("G"));
+      SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("G"));
     else if (merged)
       GetSyncStatus();
     else
-      SyncStatus::SetUploadCheck(basCommon::SyncUserName, QStringLiteral("B"));
+      SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("B"));
   }
   const QStringList problems = run_.problems;
   run_ = Run();
   if (!problems.isEmpty())
-    Tell(LoadResString(2103).arg(basCommon::SyncUserName, problems.join(QStringLiteral("\r\n"))),
+    Tell(LoadResString(2103).arg(hotsync::State().SyncUserName, problems.join(QStringLiteral("\r\n"))),
          basCommon::MsgIcon::Exclamation);
 }
 
@@ -375,9 +375,9 @@ void frmMainSync::GetSyncStatus() {
   // Without the handheld's totals or an upload event to compare them with,
   // the upload cannot be called good.
   SyncStatus::Totals handheld, pc;
-  const bool compared = SyncStatus::ReadHandheldTotals(basCommon::SyncUserPath + tableset::KEMAUDHH, &handheld) &&
+  const bool compared = SyncStatus::ReadHandheldTotals(hotsync::State().SyncUserPath + tableset::KEMAUDHH, &handheld) &&
                         SyncStatus::LatestUpload(&pc);
-  SyncStatus::SetUploadCheck(basCommon::SyncUserName,
+  SyncStatus::SetUploadCheck(hotsync::State().SyncUserName,
                              compared ? SyncStatus::Letter(handheld, pc) : QStringLiteral("B"));
 }
 

@@ -19,7 +19,7 @@ void frmRemoteSync::Form_Load() {
   QString error;
   const Result r = Read(FileOf(basCommon::RemoteSyncSettings), &s, &error);
   if (r != Result::Done) {
-    basCommon::RemoteSyncActive = 0;
+    hotsync::EndRemoteSync();
     MainSyncDisplay::ApplyInactiveLook();
     basCommon::ShowMessage(LoadResString(2101).arg(basCommon::RemoteSyncSettings, error),
                            basCommon::MsgIcon::Exclamation);
@@ -27,7 +27,7 @@ void frmRemoteSync::Form_Load() {
     return;
   }
   Apply(s);
-  basCommon::RemoteSyncActive = -1;
+  hotsync::BeginRemoteSync();
   hide();
   MainSyncDisplay::ApplyActiveLook();
   // The mode waits for every HotSync; HotSync Manager shows that it does.
@@ -50,11 +50,11 @@ bool StartUnattended(const QString& name) {
   MainSyncDisplay::HideToolsPages();
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   forms::Load<frmRemoteSync>();
-  return basCommon::IsSet(basCommon::RemoteSyncActive);
+  return hotsync::State().RemoteSyncActive;
 }
 
 bool Started() {
-  return basCommon::IsSet(basCommon::RemoteSyncActive) && forms::IsLoaded(QString::fromLatin1(frmRemoteSync::kName));
+  return hotsync::State().RemoteSyncActive && forms::IsLoaded(QString::fromLatin1(frmRemoteSync::kName));
 }
 
 void cmdStopRemoteSync_Click() {

@@ -104,10 +104,10 @@ void frmUploadSelect::Form_Load() {
   Trace("Form_Load");
   TakeRequest();
   MoveToOpeningPlace();
-  FillSettings(UploadTemplate::List(basCommon::UploadTemplatePath));
+  FillSettings(UploadTemplate::List(storage::Folders().UploadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblInfo->setText(LoadResString(46026));
   basCommon::PaintHelpButton(this, cmdHelp);
   basCommon::BringToFront(this);
@@ -127,7 +127,7 @@ void frmUploadSelect::cboSettings_Click() {
   Trace("cboSettings_Click");
   QList<int> boxes = Boxes();
   // A missing or unreadable template leaves the boxes as far as it got.
-  UploadTemplate::Read(basCommon::UploadTemplatePath, cboSettings->currentText(), &boxes);
+  UploadTemplate::Read(storage::Folders().UploadTemplatePath, cboSettings->currentText(), &boxes);
   SetBoxes(boxes);
 }
 
@@ -137,7 +137,7 @@ void frmUploadSelect::cmdSave_Click() {
   QStringList entries = SettingsEntries();
   QString error;
   const UploadTemplate::Result r =
-      UploadTemplate::Save(basCommon::UploadTemplatePath, name, Boxes(), &entries, &error);
+      UploadTemplate::Save(storage::Folders().UploadTemplatePath, name, Boxes(), &entries, &error);
   if (r == UploadTemplate::Result::NoName) return;
   if (entries.size() > cboSettings->count()) {
     cboSettings->insertItem(0, name);
@@ -151,7 +151,8 @@ void frmUploadSelect::cmdSave_Click() {
 void frmUploadSelect::cmdDelete_Click() {
   Trace("cmdDelete_Click");
   const QString name = cboSettings->currentText();
-  if (UploadTemplate::Remove(basCommon::UploadTemplatePath, name, nullptr) != UploadTemplate::Result::Done) return;
+  if (UploadTemplate::Remove(storage::Folders().UploadTemplatePath, name, nullptr) != UploadTemplate::Result::Done)
+    return;
   if (DropChosenEntry(name)) cmdClear_Click();
 }
 
@@ -246,10 +247,10 @@ bool frmUploadSelect::AddData(QString* why) {
   run_ = std::make_unique<AttendedUpload::Run>(*SFUpload, choice);
   AttendedUpload::Run& run = *run_;
   run.LinkStepDone = 0;
-  HSQueueRunning = -1;
+  hotsync::BeginAttendedFlush();
   SFUpload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
-  HSQueueRunning = 0;
+  hotsync::EndAttendedFlush();
 
   // What did not arrive whole goes back to what the PC had, so that no
   // order is held twice or half; the copies stay for the operator.

@@ -104,18 +104,16 @@ void frmConvert::Form_Load() {
   LoadTagCaptions();
   PaintHelpButton(this, cmdHelp);
 
-  if (!FolderExists(DataInPath)) {
-    const QString old = DataInPath;
-    QString fresh = AppPath + QStringLiteral("DataIn");
-    AddBackslash(fresh);
-    MakePath(fresh);
+  if (!FolderExists(storage::Folders().DataInPath)) {
+    const QString old = storage::Folders().DataInPath;
+    const QString fresh = storage::RemakeDataInFolder();
     ShowMessage(LoadResString(5026) + old + LoadResString(5027) + fresh + LoadResString(5028), MsgIcon::Information);
-    DataInPath = fresh;
   }
-  lblHelp->setText(QString::fromUtf8(kInstructions).arg(FolderShown(DataInPath)));
+  lblHelp->setText(QString::fromUtf8(kInstructions).arg(FolderShown(storage::Folders().DataInPath)));
   filFiles->clear();
   // Pattern "*.*" (5003): every plain file.
-  filFiles->addItems(QDir(files::Find(DataInPath)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+  filFiles->addItems(
+      QDir(files::Find(storage::Folders().DataInPath)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
   cmdOK->setEnabled(false);
 
   if (RepairMode()) {
@@ -164,7 +162,7 @@ void frmConvert::cmdCancel_Click() {
     QString error;
     bool removed = false;
     if (files::IsValidTypedName(target)) {
-      const files::Resolved r = files::Resolve(files::Join(ImportTemplatePath, target));
+      const files::Resolved r = files::Resolve(files::Join(storage::Folders().ImportTemplatePath, target));
       QFile f(r.path);
       removed = r.exists && !r.ambiguous && f.remove();
       error = r.exists ? f.errorString() : QStringLiteral("No such file or directory");

@@ -309,27 +309,27 @@ void frmImport1::Form_Load() {
   LoadTagCaptions();
   cboSettings->clear();
   if (EditMode()) {
-    cboSettings->addItems(it::List(ImportTemplatePath, it::Kind::Customers, true) +
-                          it::List(ImportTemplatePath, it::Kind::Items, true));
+    cboSettings->addItems(it::List(storage::Folders().ImportTemplatePath, it::Kind::Customers, true) +
+                          it::List(storage::Folders().ImportTemplatePath, it::Kind::Items, true));
     setWindowTitle(LoadResString(14062));
     const bool cust = request_.ImportCustOnly, itemOnly = request_.ImportItemOnly;
     if (cust || itemOnly) {
       const it::Kind k = cust ? it::Kind::Customers : it::Kind::Items;
       cboSettings->clear();
-      TablePath = DBFPath + it::TableOf(k);
+      TablePath = storage::Folders().DBFPath + it::TableOf(k);
       TemplateKind = cust ? QStringLiteral("Cust") : QStringLiteral("Item");
-      cboSettings->addItems(it::List(ImportTemplatePath, k, false));
+      cboSettings->addItems(it::List(storage::Folders().ImportTemplatePath, k, false));
       FillAvailable();
     }
   } else {
     const frmConvert* c = forms::Find<frmConvert>();
     const QString file = c ? c->SelectedFile() : QString();
-    DataFilePath = it::DataFilePath(DataInPath, file);
+    DataFilePath = it::DataFilePath(storage::Folders().DataInPath, file);
     ShowDataFile();
     const it::Kind k = c && c->ChosenKind() == int(it::Kind::Items) ? it::Kind::Items : it::Kind::Customers;
     if (c && c->ChosenKind() >= 0) {
-      TablePath = DBFPath + it::TableOf(k);
-      cboSettings->addItems(it::List(ImportTemplatePath, k, false));
+      TablePath = storage::Folders().DBFPath + it::TableOf(k);
+      cboSettings->addItems(it::List(storage::Folders().ImportTemplatePath, k, false));
       FillAvailable();
     } else {
       lstAvailable->addItem(LoadResString(kIgnore));
@@ -338,7 +338,7 @@ void frmImport1::Form_Load() {
   }
   cboSettings->setCurrentIndex(-1);
   cboSettings->setEditText(QString());
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   lblHelp->setText(LoadResString(110));
   PaintHelpButton(this, cmdHelp);
   cmdLiteral->setEnabled(false);
@@ -371,7 +371,7 @@ QString frmImport1::TemplatePath(const QString& name, bool forWriting) const {
   } else if (CurrentKind(&kind) && files::IsValidTypedName(name)) {
     file = name + it::Extension(it::Kind(kind));
   }
-  return file.isEmpty() ? QString() : files::Join(ImportTemplatePath, file);
+  return file.isEmpty() ? QString() : files::Join(storage::Folders().ImportTemplatePath, file);
 }
 
 void frmImport1::cboSettings_Click() {
@@ -385,7 +385,7 @@ void frmImport1::cboSettings_Click() {
     else {
       it::Kind k;
       if (it::KindOfFile(name, &k)) {
-        TablePath = DBFPath + it::TableOf(k);
+        TablePath = storage::Folders().DBFPath + it::TableOf(k);
         TemplateKind = k == it::Kind::Customers ? QStringLiteral("Cust") : QStringLiteral("Item");
       }
     }
@@ -393,7 +393,7 @@ void frmImport1::cboSettings_Click() {
   const QString path = TemplatePath(name, false);
   const it::Read r = path.isEmpty() ? it::Read() : it::ReadFile(path);
   if (EditMode()) {
-    DataFilePath = it::DataFilePath(DataInPath, r.dataFile);
+    DataFilePath = it::DataFilePath(storage::Folders().DataInPath, r.dataFile);
     ShowDataFile();
     if (!request_.ImportCustOnly && !request_.ImportItemOnly) FillAvailable();
   }
@@ -447,7 +447,7 @@ void frmImport1::cmdSaveSettings_Click() {
   c.fields = Entries(lstSelected);
   c.literals = Entries(lstLiteral);
   QString error;
-  if (!it::Write(ImportTemplatePath, basCommon::GetFileName(path), c, &error))
+  if (!it::Write(storage::Folders().ImportTemplatePath, basCommon::GetFileName(path), c, &error))
     ShowMessage(LoadResString(46056) + QLatin1Char(' ') + name + QStringLiteral("\n\n") + error, MsgIcon::Exclamation);
 }
 
@@ -458,7 +458,8 @@ void frmImport1::cmdDelSettings_Click() {
   const QString name = cboSettings->currentText();
   if (i < 0 || cboSettings->itemText(i) != name) return;
   const QString path = TemplatePath(name, false);
-  if (path.isEmpty() || !it::Remove(basCommon::ImportTemplatePath, basCommon::GetFileName(path), nullptr)) return;
+  if (path.isEmpty() || !it::Remove(storage::Folders().ImportTemplatePath, basCommon::GetFileName(path), nullptr))
+    return;
   cboSettings->removeItem(i);
   cboSettings->setCurrentIndex(-1);
   cboSettings->setEditText(QString());

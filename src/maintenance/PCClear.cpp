@@ -27,7 +27,7 @@ bool Chosen(const QList<int>& values, int group) {
 
 // Every ordinary file of the images folder; one that stays is passed over.
 void DeleteImages() {
-  const QDir images(files::Find(basCommon::ImagesPath));
+  const QDir images(files::Find(storage::Folders().ImagesPath));
   for (const QString& f : images.entryList(QDir::Files)) QFile::remove(images.filePath(f));
 }
 
@@ -70,7 +70,7 @@ bool ReplaceByEmptyCopy(const QString& table, QString* why) { return ReplaceByEm
 
 bool ReplaceByEmptyCopies(const QStringList& tables, QString* why) {
   for (const QString& table : tables)
-    if (filelock::Test(files::Find(basCommon::DBFPath + table), why) == filelock::State::Locked) return false;
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + table), why) == filelock::State::Locked) return false;
   return setcommit::EmptyTables(tables, why);
 }
 

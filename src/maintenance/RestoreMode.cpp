@@ -46,7 +46,7 @@ QString ChooseFile(QWidget* parent, const QString& folder) {
 bool SelectedFolder(const frmViewGrid& w, QString* folder) {
   const QString stamp = w.SelectedBackupStamp();
   if (stamp.isEmpty()) return false;
-  return BackupList::FindFolder(BackupPath, stamp, folder);
+  return BackupList::FindFolder(storage::Folders().BackupPath, stamp, folder);
 }
 
 void DisplayRestoreData(frmViewGrid& w) {
@@ -57,14 +57,14 @@ void DisplayRestoreData(frmViewGrid& w) {
   Pause(0.2);
 
   QList<QStringList> rows;
-  for (const BackupList::Entry& e : BackupList::Read(BackupPath)) {
+  for (const BackupList::Entry& e : BackupList::Read(storage::Folders().BackupPath)) {
     QStringList texts;
     for (int k = 0; k < 8; ++k) texts << (k == 4 ? BackupList::AmountText(e.lines.value(k)) : e.lines.value(k));
     rows << texts;
   }
   if (frmProgress* p = forms::Find<frmProgress>()) {
     p->pgbProgress->setValue(0);
-    p->pgbProgress->setMaximum(int(BackupList::Folders(BackupPath).size()) + 1);
+    p->pgbProgress->setMaximum(int(BackupList::Folders(storage::Folders().BackupPath).size()) + 1);
   }
   w.ShowBackupList(rows, [] {
     if (frmProgress* p = forms::Find<frmProgress>())
@@ -94,7 +94,8 @@ void Restore(frmViewGrid& w) {
   // The copies yield to the event loop; a second click must not start
   // another restore.
   if (Restoring()) return;
-  if (MsgBox(LoadResString(34077).arg(FolderShown(BackupPath)), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes)
+  if (MsgBox(LoadResString(34077).arg(FolderShown(storage::Folders().BackupPath)),
+             vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes)
     return;
   Restoring() = true;
   FormHold hold(&w);

@@ -16,8 +16,8 @@ namespace restoretables {
 
 bool PlainCarry(const QString& backupTable, const QString& work, QString* why) {
   basCommon::StructureCopy copy;
-  if (copy.PrepareNewDBF(work) && copy.OldDBFtoText(backupTable, basCommon::DBFPath + tableset::DBFCOPY_TXT) &&
-      copy.TextToNewDBF(work, basCommon::DBFPath + tableset::DBFCOPY_TXT))
+  if (copy.PrepareNewDBF(work) && copy.OldDBFtoText(backupTable, storage::Folders().DBFPath + tableset::DBFCOPY_TXT) &&
+      copy.TextToNewDBF(work, storage::Folders().DBFPath + tableset::DBFCOPY_TXT))
     return true;
   *why = copy.Error();
   return false;
@@ -41,10 +41,10 @@ Outcome Restore(const QString& folder, const QStringList& tables, const Carry& c
       return out;
     }
   for (const QString& t : tables) {
-    const QString live = files::Find(DBFPath + t);
+    const QString live = files::Find(storage::Folders().DBFPath + t);
     if (!QFileInfo(live).isFile()) {
       out.failed << t;
-      out.why = QStringLiteral("%1 has no table of that name").arg(DBFPath);
+      out.why = QStringLiteral("%1 has no table of that name").arg(storage::Folders().DBFPath);
       continue;
     }
     // A set an earlier run left waiting goes first; while it cannot, its

@@ -146,10 +146,11 @@ frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplate(const QString& fileNam
   // would; a setting that cannot be read still asks the warning, clears
   // nothing and fails.
   QList<int> values(tpl::GroupCount, 0);
-  const QStringList entries = tpl::List(ClearPCTemplatePath);
+  const QStringList entries = tpl::List(storage::Folders().ClearPCTemplatePath);
   const int i = tpl::FindEntry(entries, fileName.left(qMax(0, int(fileName.size()) - 4)));
   QStringList lines;
-  const bool read = i >= 0 && tpl::ReadLines(ClearPCTemplatePath, entries[i], &lines) == tpl::Result::Done;
+  const bool read =
+      i >= 0 && tpl::ReadLines(storage::Folders().ClearPCTemplatePath, entries[i], &lines) == tpl::Result::Done;
   if (read) ApplyTemplateLines(lines, &values);
 
   Last() = Outcome::Refused;
@@ -181,14 +182,14 @@ void frmTableSelectPC::Form_Load() {
   TakeRequest();
   MoveToOpeningPlace();
 
-  const QPixmap picture(files::Find(GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
+  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
   if (!picture.isNull())
     imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  FillSettings(tpl::List(ClearPCTemplatePath));
+  FillSettings(tpl::List(storage::Folders().ClearPCTemplatePath));
   SetBoxes(QList<int>(tpl::GroupCount, 0));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   PaintHelpButton(this, cmdHelp);
   lblHelp->setText(LoadResString(kResHelpText));
   frTotals->show();
@@ -201,7 +202,7 @@ void frmTableSelectPC::cboSettings_Click() {
   const QString name = cboSettings->currentText();
   if (name.isEmpty()) return;
   QStringList lines;
-  if (tpl::ReadLines(ClearPCTemplatePath, name, &lines) != tpl::Result::Done) return;
+  if (tpl::ReadLines(storage::Folders().ClearPCTemplatePath, name, &lines) != tpl::Result::Done) return;
   QList<int> values = Boxes();
   ApplyTemplateLines(lines, &values);
   // The lines have moved the bar-code index along already.
@@ -213,7 +214,7 @@ bool frmTableSelectPC::cmdSave_Click() {
   Trace("cmdSave_Click");
   const QString name = cboSettings->currentText();
   QString error;
-  const tpl::Result r = tpl::Save(ClearPCTemplatePath, name, Boxes(), &error);
+  const tpl::Result r = tpl::Save(storage::Folders().ClearPCTemplatePath, name, Boxes(), &error);
   if (r == tpl::Result::NoName) return true;
   if (r != tpl::Result::Done) {
     ShowMessage(tpl::SaveMessage(r, name, error), MsgIcon::Exclamation);
@@ -226,7 +227,7 @@ bool frmTableSelectPC::cmdSave_Click() {
 void frmTableSelectPC::cmdDelete_Click() {
   Trace("cmdDelete_Click");
   const QString name = cboSettings->currentText();
-  if (tpl::Remove(ClearPCTemplatePath, name) != tpl::Result::Done) return;
+  if (tpl::Remove(storage::Folders().ClearPCTemplatePath, name) != tpl::Result::Done) return;
   // A typed name deletes its file; only a picked entry leaves the list.
   if (DropChosenEntry(name)) cmdClear_Click();
 }

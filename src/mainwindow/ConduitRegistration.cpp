@@ -165,14 +165,14 @@ void UpdateHotSyncRegistration(QWidget* owner) {
   if (MessageFormAsk(question, 139, 140, QStringLiteral("Update_Hotsync_Users.htm"), owner) == 0) return;
   SetHourglass(11);
   bool inTime = true;
-  QDir::setCurrent(InstallPath);
-  if (Start(InstallPath)) {
+  QDir::setCurrent(storage::Folders().InstallPath);
+  if (Start(storage::Folders().InstallPath)) {
     inTime = WaitPhase();
   } else {
     // The installer may not run from where it lies: a copy of the folder
     // in a private temporary folder of ours.
     const QString temp = TempSetupPath();
-    CopyInstallFolder(InstallPath, temp);
+    CopyInstallFolder(storage::Folders().InstallPath, temp);
     QDir::setCurrent(temp);
     if (Start(temp)) {
       inTime = WaitPhase();
@@ -180,7 +180,7 @@ void UpdateHotSyncRegistration(QWidget* owner) {
       SetHourglass(0);
       ShowMessage(LoadResString(26001), MsgIcon::Critical, LoadResString(101));
     }
-    TempSetupCopy = -1;
+    mainwindow::State().TempSetupCopy = true;
   }
   SetHourglass(0);
   if (!inTime) ShowMessage(LoadResString(26055), MsgIcon::Exclamation, LoadResString(101));

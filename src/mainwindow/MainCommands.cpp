@@ -253,7 +253,8 @@ void QualityCheck(const Cmd& c, const Env& env) {
 }
 
 QStringList UnattendedTemplates() {
-  return files::ListTypedNames(UnattendedHotsyncPath, LoadResString(47008).mid(1));  // "*.uhs" -> ".uhs"
+  return files::ListTypedNames(storage::Folders().UnattendedHotsyncPath,
+                               LoadResString(47008).mid(1));  // "*.uhs" -> ".uhs"
 }
 
 void StartUnattended(const Cmd& c, const Env& env) {
@@ -277,7 +278,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
     // start's (a template that does not download never reaches the gate
     // that would clear it).
     configurator::EndUnattendedFromMain();
-    if (IsSet(RemoteSyncActive)) {
+    if (hotsync::State().RemoteSyncActive) {
       // The mode has started: only now do the handhelds' sent marks go.
       ClearHHSentMarks();
       UpdateHHStatus();

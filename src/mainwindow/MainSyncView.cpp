@@ -65,7 +65,7 @@ int MainSyncView::MarkOf(Phase phase) const {
 
 void MainSyncView::PlayInFrame(QLabel* ani, const QString& file, int topMargin, bool fullHeight) {
   QLabel* frame = main_.lblAnim;
-  animation::Open(ani, basCommon::GraphicsPath + file);
+  animation::Open(ani, storage::Folders().GraphicsPath + file);
   main_.imgQB->hide();
   const int left = screen::LeftOf(frame) + 25, top = screen::TopOf(frame) + topMargin;
   const int height = fullHeight ? screen::HeightOf(frame) - 50 : screen::HeightOf(ani);

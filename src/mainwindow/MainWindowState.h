@@ -1,33 +1,35 @@
 #pragma once
 // What the main window keeps between calls: the HotSync progress window's
-// placement, the temporary setup copy, the update read-me's answer.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// placement, the temporary setup copy, the update read-me's answer. One
+// struct, read through mainwindow::State(); no stored file holds any of it.
 #include <QtGlobal>
 
 #include "storage/Flag.h"
 
-namespace basCommon {
+namespace mainwindow {
 
-// Placement of the "Hotsync Progress" window, in pixels.
-extern qint16 HSWindowPlaced;
-extern qint32 HSWinLeft;
-extern qint32 HSWinTop;
-extern qint32 HSWinRight;
-extern qint32 HSWinBottom;
-extern qint32 HSWinMinX;
-extern qint32 HSWinMinY;
-extern qint32 HSWinMaxX;
-extern qint32 HSWinMaxY;
+struct MainWindowState {
+  // Placement of the "Hotsync Progress" window, in pixels.
+  bool HSWindowPlaced = false;
+  qint32 HSWinLeft = 0;
+  qint32 HSWinTop = 0;
+  qint32 HSWinRight = 0;
+  qint32 HSWinBottom = 0;
+  qint32 HSWinMinX = 0;
+  qint32 HSWinMinY = 0;
+  qint32 HSWinMaxX = 0;
+  qint32 HSWinMaxY = 0;
 
-// The Quick Start guide's demonstration install waits for the HotSync button.
-extern qint16 QSInstallWaiting;
+  // The Quick Start guide's demonstration install waits for the HotSync button.
+  bool QSInstallWaiting = false;
 
-extern qint16 TempSetupCopy;    // a temporary setup folder waits for removal
+  bool TempSetupCopy = false;  // a temporary setup folder waits for removal
 
-// -1 after the update read-me was cancelled or could not be shown.
-extern qint16 UpdateMsgCancel;
+  // True after the update read-me was cancelled or could not be shown.
+  bool UpdateMsgCancel = false;
+};
 
-// Puts every variable above back to its start value.
-void ResetMainWindowState();
+// The one instance; tests put it back with State() = {}.
+MainWindowState& State();
 
-}  // namespace basCommon
+}  // namespace mainwindow

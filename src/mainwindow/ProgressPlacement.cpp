@@ -36,7 +36,7 @@ int Round(double x) { return int(vb::Round(x)); }
 void Timer2_Timer() {
   const MainStatusControls* m = MainControls();
   if (!m) return;
-  if (HSWindowPlaced != 0 || !winapi::FindWindow(kHotSyncProgressTitle)) return;
+  if (mainwindow::State().HSWindowPlaced || !winapi::FindWindow(kHotSyncProgressTitle)) return;
   ShowPanel(m, false);
   SetHSWindow();
   if (m->Timer2) m->Timer2->stop();
@@ -49,7 +49,7 @@ void Timer3_Timer() {
   if (winapi::FindWindow(kHotSyncProgressTitle)) return;
   ShowPanel(m, true);
   RenameSignatures();
-  HSWindowPlaced = 0;
+  mainwindow::State().HSWindowPlaced = false;
   if (m->Timer3) m->Timer3->stop();
   if (m->Timer2) m->Timer2->start();
 }
@@ -59,11 +59,11 @@ void SetHSWindow() {
   const MainStatusControls* m = MainControls();
   QWidget* target = nullptr;
   frmHHInstall::ProgressAnchor anchor;
-  if (!IsSet(InstallWaiting)) {
+  if (!hotsync::State().InstallWaiting) {
     if (!m || !m->Frame4 || !m->picMatrix) return;
     target = m->mainWindow;
     anchor = {m->Frame4->pos(), QPoint(screen::LeftOf(m->picMatrix), screen::TopOf(m->picMatrix))};
-  } else if (IsSet(InstallWaiting) && QSInstallWaiting == 0) {
+  } else if (hotsync::State().InstallWaiting && !mainwindow::State().QSInstallWaiting) {
     if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
       target = install;
       anchor = install->HotSyncProgressAnchor();
@@ -76,14 +76,15 @@ void SetHSWindow() {
   const int W = Round(screen::ToTwips(target->frameGeometry().width()));
   const int C = Round(target->width());
   if (C <= 0) return;
-  HSWindowPlaced = -1;
+  mainwindow::MainWindowState& state = mainwindow::State();
+  state.HSWindowPlaced = true;
   const winapi::HWND progress = winapi::FindWindow(kHotSyncProgressTitle);
   winapi::WINDOWPLACEMENT wp;
   if (!progress || !winapi::GetWindowPlacement(progress, wp)) return;
-  HSWinMinX = wp.ptMinPosition.x();
-  HSWinMinY = wp.ptMinPosition.y();
-  HSWinMaxX = wp.ptMaxPosition.x();
-  HSWinMaxY = wp.ptMaxPosition.y();
+  state.HSWinMinX = wp.ptMinPosition.x();
+  state.HSWinMinY = wp.ptMinPosition.y();
+  state.HSWinMaxX = wp.ptMaxPosition.x();
+  state.HSWinMaxY = wp.ptMaxPosition.y();
   const QRect old = wp.rcNormalPosition;
   const double f = double(W) / C;
   const int X = Round(screen::ToTwips(target->frameGeometry().x()) / f);
@@ -93,11 +94,11 @@ void SetHSWindow() {
   winapi::WINDOWPLACEMENT placed = wp;
   placed.length = 44;
   placed.flags = 0;
-  HSWinLeft = X + PX + 32;
-  HSWinTop = Y + PY + 38;
-  HSWinRight = HSWinLeft + old.width();
-  HSWinBottom = HSWinTop + old.height();
-  placed.rcNormalPosition = QRect(QPoint(HSWinLeft, HSWinTop), old.size());
+  state.HSWinLeft = X + PX + 32;
+  state.HSWinTop = Y + PY + 38;
+  state.HSWinRight = state.HSWinLeft + old.width();
+  state.HSWinBottom = state.HSWinTop + old.height();
+  placed.rcNormalPosition = QRect(QPoint(state.HSWinLeft, state.HSWinTop), old.size());
   winapi::SetWindowPlacement(progress, placed);
 
   const winapi::HWND t = winapi::HandleOf(target);
@@ -107,7 +108,7 @@ void SetHSWindow() {
 }
 
 bool RenameSignatures() {
-  const QDir dir(ImagesPath);
+  const QDir dir(storage::Folders().ImagesPath);
   const QStringList names = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QString& name : names) {
     if (name.right(4).compare(QLatin1String(".bmp"), Qt::CaseInsensitive) == 0) continue;

@@ -241,7 +241,7 @@ void RemoveHalfMadeBackups(const QString& folder) {
 
 bool RecoverInterruptedWork() {
   using namespace basCommon;
-  const QString folder = files::Find(DBFPath);
+  const QString folder = files::Find(storage::Folders().DBFPath);
   QString why;
   const bool merged = replaceset::Finish(files::Join(folder, tableset::MergeRecord), &why);
   if (!merged) TraceProc(QStringLiteral("frmMain1:Form_Load ") + why);
@@ -255,9 +255,9 @@ bool RecoverInterruptedWork() {
       if (tabletail::Settle(files::Find(files::Join(folder, table)), &what) != tabletail::Outcome::Untouched)
         TraceProc(QStringLiteral("frmMain1:Form_Load ") + what);
     }
-  RemoveWorkFiles(AppPath, ProgramFolderWorkFile);
-  RemoveWorkFiles(AppPath + QStringLiteral("DBFEmpty"), EmptyFolderWorkFile);
-  const QDir templates(files::Find(AppPath + QStringLiteral("Templates")));
+  RemoveWorkFiles(storage::Folders().AppPath, ProgramFolderWorkFile);
+  RemoveWorkFiles(storage::Folders().AppPath + QStringLiteral("DBFEmpty"), EmptyFolderWorkFile);
+  const QDir templates(files::Find(storage::Folders().AppPath + QStringLiteral("Templates")));
   if (templates.exists()) {
     RemoveWorkFiles(templates.absolutePath(), MarkedWorkFile);
     for (const QFileInfo& sub : templates.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -268,10 +268,10 @@ bool RecoverInterruptedWork() {
   }
   // The export file, the data files and the signature pictures taken in
   // go through the safe rewrite.
-  RemoveWorkFiles(AppPath + QStringLiteral("DataOut"), MarkedWorkFile);
-  RemoveWorkFiles(AppPath + QStringLiteral("DataIn"), MarkedWorkFile);
+  RemoveWorkFiles(storage::Folders().AppPath + QStringLiteral("DataOut"), MarkedWorkFile);
+  RemoveWorkFiles(storage::Folders().AppPath + QStringLiteral("DataIn"), MarkedWorkFile);
   RemoveWorkFiles(files::Join(folder, QStringLiteral("Images")), MarkedWorkFile);
-  RemoveHalfMadeBackups(AppPath + QStringLiteral("Backup"));
+  RemoveHalfMadeBackups(storage::Folders().AppPath + QStringLiteral("Backup"));
   return merged;
 }
 
@@ -281,13 +281,13 @@ bool CopyMissingLiveTables() {
   // its name, case ignored (two that differ only in case make the name
   // ambiguous, as for every look-up).
   QHash<QString, int> there;
-  const QDir data(files::Find(basCommon::DBFPath));
+  const QDir data(files::Find(storage::Folders().DBFPath));
   for (const QString& e : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
     ++there[e.toCaseFolded()];
-  for (const QString& name : FilesWithExtension(basCommon::InstallPath, QStringLiteral("dbf"))) {
+  for (const QString& name : FilesWithExtension(storage::Folders().InstallPath, QStringLiteral("dbf"))) {
     const QString table = name.toUpper();
     if (there.value(table.toCaseFolded()) == 1) continue;
-    if (CopyReplacing(basCommon::InstallPath + name, basCommon::DBFPath + table)) {
+    if (CopyReplacing(storage::Folders().InstallPath + name, storage::Folders().DBFPath + table)) {
       ++there[table.toCaseFolded()];
       TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + name, QStringLiteral("DBFFiles"));
     } else {
@@ -300,8 +300,9 @@ bool CopyMissingLiveTables() {
 void CopyMissingHelpFiles() {
   for (const char* name : {"Plovix_Help.chm", "Plovix_Help.txt"}) {
     const QString file = QLatin1String(name);
-    if (files::Exists(basCommon::AppPath + file) || !files::Exists(basCommon::InstallPath + file)) continue;
-    if (CopyReplacing(basCommon::InstallPath + file, basCommon::AppPath + file))
+    if (files::Exists(storage::Folders().AppPath + file) || !files::Exists(storage::Folders().InstallPath + file))
+      continue;
+    if (CopyReplacing(storage::Folders().InstallPath + file, storage::Folders().AppPath + file))
       TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + file, QStringLiteral("the program folder"));
   }
 }
@@ -351,11 +352,11 @@ bool HoldsExactly(const QString& path, const QByteArray& want) {
 bool RebuildEmptyTables(DBFEdit& table) {
   const QStringList& templates = EmptyTableTemplates();
   // Any other table there goes; ours stay to be checked.
-  for (const QString& name : FilesWithExtension(basCommon::DBFEmptyPath, QStringLiteral("dbf")))
-    if (!templates.contains(name) && !QFile::remove(basCommon::DBFEmptyPath + name)) return false;
+  for (const QString& name : FilesWithExtension(storage::Folders().DBFEmptyPath, QStringLiteral("dbf")))
+    if (!templates.contains(name) && !QFile::remove(storage::Folders().DBFEmptyPath + name)) return false;
   for (const QString& name : templates) {
-    const QString target = basCommon::DBFEmptyPath + name;
-    const QByteArray want = EmptiedBytes(ReadWhole(basCommon::InstallPath + name));
+    const QString target = storage::Folders().DBFEmptyPath + name;
+    const QByteArray want = EmptiedBytes(ReadWhole(storage::Folders().InstallPath + name));
     // A copy that is already what emptying the installed table gives is
     // left as it is: no write, no sync.
     if (HoldsExactly(target, want)) continue;
@@ -368,79 +369,82 @@ bool RebuildEmptyTables(DBFEdit& table) {
     }
     // An installed table that cannot be read as one fails here with the
     // table engine's reason.
-    if (!CopyReplacing(basCommon::InstallPath + name, target)) return false;
+    if (!CopyReplacing(storage::Folders().InstallPath + name, target)) return false;
     if (!EmptyTable(table, target)) return false;
   }
   return true;
 }
 
 bool MoveLooseCsvFiles() {
-  for (const QString& name : FilesWithExtension(basCommon::AppPath, QStringLiteral("csv"))) {
-    if (!CopyReplacing(basCommon::AppPath + name, basCommon::DataInPath + name)) return false;
-    if (!QFile::remove(basCommon::AppPath + name)) return false;
+  for (const QString& name : FilesWithExtension(storage::Folders().AppPath, QStringLiteral("csv"))) {
+    if (!CopyReplacing(storage::Folders().AppPath + name, storage::Folders().DataInPath + name)) return false;
+    if (!QFile::remove(storage::Folders().AppPath + name)) return false;
     TraceMove(QStringLiteral("moved"), name, QStringLiteral("DataIn"));
   }
   return true;
 }
 
 QList<TemplateKind> TemplateKinds() {
-  using namespace basCommon;
+  using F = storage::FolderPaths;
   return {
-      {{"xah", "xal", "xhh", "xic", "xiq", "xor"}, &ExportTemplatePath},
-      {{"dst"}, &DownloadTemplatePath},
-      {{"ust"}, &UploadTemplatePath},
-      {{"dct"}, &DownloadTemplatePath},
-      {{"cst", "itm", "orh", "orl", "stx"}, &ImportTemplatePath},
-      {{"pct"}, &ClearPCTemplatePath},
-      {{"xpm", "ipm", "dlm", "ulm"}, &QuickButtonsPath},
-      {{"uhs"}, &UnattendedHotsyncPath},
-      {{"ctm"}, &QuickButtonsPath},
+      {{"xah", "xal", "xhh", "xic", "xiq", "xor"}, &F::ExportTemplatePath},
+      {{"dst"}, &F::DownloadTemplatePath},
+      {{"ust"}, &F::UploadTemplatePath},
+      {{"dct"}, &F::DownloadTemplatePath},
+      {{"cst", "itm", "orh", "orl", "stx"}, &F::ImportTemplatePath},
+      {{"pct"}, &F::ClearPCTemplatePath},
+      {{"xpm", "ipm", "dlm", "ulm"}, &F::QuickButtonsPath},
+      {{"uhs"}, &F::UnattendedHotsyncPath},
+      {{"ctm"}, &F::QuickButtonsPath},
   };
 }
 
 bool SetUpTemplateFolders(void (*checkDownload)()) {
   using namespace basCommon;
-  const QString root = AppPath + QStringLiteral("Templates/");
+  using F = storage::FolderPaths;
+  const QString root = storage::Folders().TemplatesPath;
   const bool demo = IsSet(UpdateDemoTemplates);
+  const struct {
+    QString F::*path;
+    const char* name;
+  } kinds[] = {{&F::ImportTemplatePath, "Import"},     {&F::ExportTemplatePath, "Export"},
+               {&F::DownloadTemplatePath, "Download"}, {&F::UploadTemplatePath, "Upload"},
+               {&F::ClearPCTemplatePath, "ClearPC"},   {&F::QuickButtonsPath, "QuickButtons"},
+               {&F::UnattendedHotsyncPath, "UnattendedHotsync"}};
   for (int pass = demo ? 0 : 1; pass <= 1; ++pass) {
     const bool final = pass == 1;
-    TemplatesPath = final ? root : root + QStringLiteral("Demo/");
-    MakePath(TemplatesPath);
-    const struct {
-      QString* var;
-      const char* name;
-    } folders[] = {{&ImportTemplatePath, "Import"},     {&ExportTemplatePath, "Export"},
-                   {&DownloadTemplatePath, "Download"}, {&UploadTemplatePath, "Upload"},
-                   {&ClearPCTemplatePath, "ClearPC"},   {&QuickButtonsPath, "QuickButtons"},
-                   {&UnattendedHotsyncPath, "UnattendedHotsync"}};
-    for (const auto& f : folders) {
-      *f.var = TemplatesPath + QLatin1String(f.name) + QLatin1Char('/');
-      MakePath(*f.var);
+    // The final pass fills the program's own template folders; the
+    // demonstration pass the same folders under Templates/Demo/.
+    F at = storage::Folders();
+    if (!final) {
+      at.TemplatesPath = root + QStringLiteral("Demo/");
+      for (const auto& k : kinds) at.*k.path = at.TemplatesPath + QLatin1String(k.name) + QLatin1Char('/');
     }
+    MakePath(at.TemplatesPath);
+    for (const auto& k : kinds) MakePath(at.*k.path);
     if (final && checkDownload) checkDownload();
     // One listing serves every kind: each file has one extension, and
     // taking one in touches no other.
     const QStringList loose = FilesWithExtension(root, QString());
     for (const TemplateKind& kind : TemplateKinds()) {
+      const QString& folder = at.*kind.folder;
+      const QString shown = QDir(at.AppPath).relativeFilePath(folder);
       for (const QString& ext : kind.extensions) {
         const QString suffix = QLatin1Char('.') + ext;
         for (const QString& name : loose) {
           if (!name.endsWith(suffix, Qt::CaseInsensitive)) continue;
           const QString source = root + name;
-          const QString target = *kind.folder + name;
+          const QString target = folder + name;
           if (!final) {
             if (!CopyReplacing(source, target)) return false;
-            TraceMove(QStringLiteral("copied"), QStringLiteral("Templates/") + name,
-                      QDir(AppPath).relativeFilePath(*kind.folder));
+            TraceMove(QStringLiteral("copied"), QStringLiteral("Templates/") + name, shown);
             continue;
           }
           if (!files::Exists(target)) {
             if (!CopyReplacing(source, target)) return false;
-            TraceMove(QStringLiteral("moved"), QStringLiteral("Templates/") + name,
-                      QDir(AppPath).relativeFilePath(*kind.folder));
+            TraceMove(QStringLiteral("moved"), QStringLiteral("Templates/") + name, shown);
           } else {
-            TraceMove(QStringLiteral("dropped"), QStringLiteral("Templates/") + name,
-                      QDir(AppPath).relativeFilePath(*kind.folder));
+            TraceMove(QStringLiteral("dropped"), QStringLiteral("Templates/") + name, shown);
           }
           if (!QFile::remove(files::Find(source))) return false;
         }
@@ -452,11 +456,11 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
 
 bool TakeInNewSignatures() {
   using namespace basCommon;
-  for (const QString& name : FilesWithExtension(DBFNewPath, QStringLiteral("bmp"))) {
-    const QString target = ImagesPath + name;
+  for (const QString& name : FilesWithExtension(storage::Folders().DBFNewPath, QStringLiteral("bmp"))) {
+    const QString target = storage::Folders().ImagesPath + name;
     const bool there = files::Exists(target);
-    if (!there && !CopyReplacing(DBFNewPath + name, target)) return false;
-    if (!QFile::remove(files::Find(DBFNewPath + name))) return false;
+    if (!there && !CopyReplacing(storage::Folders().DBFNewPath + name, target)) return false;
+    if (!QFile::remove(files::Find(storage::Folders().DBFNewPath + name))) return false;
     TraceMove(there ? QStringLiteral("dropped") : QStringLiteral("moved"), QStringLiteral("DBFNew/") + name,
               QStringLiteral("DBFFiles/Images"));
   }

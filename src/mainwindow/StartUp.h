@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "storage/StorageState.h"
+
 class DBFEdit;
 
 namespace startup {
@@ -77,10 +79,10 @@ bool SetUpTemplateFolders(void (*checkDownload)());
 bool TakeInNewSignatures();
 
 // The extensions of each template kind, in processing order, with the
-// folder variable each belongs in.
+// template folder each belongs in.
 struct TemplateKind {
   QStringList extensions;
-  QString* folder;
+  QString storage::FolderPaths::*folder;
 };
 QList<TemplateKind> TemplateKinds();
 

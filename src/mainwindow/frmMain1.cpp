@@ -512,7 +512,7 @@ QList<Hotspot*> frmMain1::QuickStartHotspots() const {
 
 void frmMain1::PreparePanels() {
   setWindowTitle(LoadResString(101));
-  const QString icon = basCommon::GraphicsPath + QStringLiteral("kem1.ico");
+  const QString icon = storage::Folders().GraphicsPath + QStringLiteral("kem1.ico");
   setWindowIcon(QIcon(files::Find(icon)));
   const qreal dpr = devicePixelRatioF();
   // Drawn at the size inside its frame, where the label shows it: a picture
@@ -528,7 +528,7 @@ void frmMain1::PreparePanels() {
       l->setText(text);
   }
   forms::GrowButtonLeft(cmdStopRemoteSync);
-  const QIcon helpIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("helpico16-256.ico")));
+  const QIcon helpIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
   const QPixmap help = helpIcon.pixmap(imgQBHelp->size(), dpr);
   for (Hotspot* h : {imgQBHelp, imgToolsHelp, imgHHStatusHelp, imgMatrixHelp}) h->setPixmap(help);
   // The recent uploads; a table that cannot be read leaves the grid empty
@@ -789,7 +789,8 @@ void frmMain1::Form_LostFocus() { ResetHotspotBorders(); }
 
 void frmMain1::Form_Load() {
   using namespace basCommon;
-  const QString app = AppPath.isEmpty() ? DefaultAppPath() : AppPath;
+  const storage::FolderPaths& folders = storage::Folders();
+  const QString app = folders.AppPath.isEmpty() ? DefaultAppPath() : folders.AppPath;
   QDir().mkpath(app);  // the per-user data folder is made on the first start
   if (!startup::AcquireProgramLock(app)) {
     ShowMessage(LoadResString(17001), MsgIcon::Information);
@@ -806,17 +807,20 @@ void frmMain1::Form_Load() {
     ~JoinPictures() { pictures.clear(); }
   } joinPictures{picturesAhead_};
   CreatorID = QStringLiteral("KEM2");
-  SFXferByte1 = 0;
-  SFXferByte2 = 0;
-  AppPath = app;
+  // Every folder follows from the program folder and the supplied files,
+  // which lie beside the program or in its share folder, apart from the data
+  // (a folder of their own only where a caller chose one). They are made
+  // below as the start reaches them.
+  storage::SetFolders(app, folders.InstallPath.isEmpty() ? DefaultInstallPath() : folders.InstallPath);
   // An earlier version kept the data set beside the program; it moves once.
   if (qgetenv("KEM_APP_PATH").isEmpty()) {
     bool moved = false;
     QString failed;
-    if (!startup::MoveOldDataSet(QCoreApplication::applicationDirPath(), AppPath, &moved, &failed))
-      ShowMessage(LoadResString(17009).arg(failed, AppPath), MsgIcon::Exclamation);
+    if (!startup::MoveOldDataSet(QCoreApplication::applicationDirPath(), folders.AppPath, &moved, &failed))
+      ShowMessage(LoadResString(17009).arg(failed, folders.AppPath), MsgIcon::Exclamation);
     else if (moved)
-      ShowMessage(LoadResString(17008).arg(QCoreApplication::applicationDirPath(), AppPath), MsgIcon::Information);
+      ShowMessage(LoadResString(17008).arg(QCoreApplication::applicationDirPath(), folders.AppPath),
+                  MsgIcon::Information);
   }
   LoadTrace();
   TraceProc(QStringLiteral("frmMain1:Form_Load"));
@@ -826,23 +830,14 @@ void frmMain1::Form_Load() {
   SetSize(mainlayout::kDesignWidth, mainlayout::kDesignHeight);
   CenterOnScreen();
   SetIniMainWindow(this);
-  IniFilePath = AppPath + QStringLiteral("KEMPlovix.ini");
   GetIniFile();
   if (ended_) return;
-  DBFPath = AppPath + QStringLiteral("DBFFiles");
-  MakePath(DBFPath);
-  AddBackslash(DBFPath);
-  // The supplied files lie beside the program or in its share folder, apart
-  // from the data (a folder of their own only where a caller chose one).
-  if (InstallPath.isEmpty()) InstallPath = DefaultInstallPath();
-  AddBackslash(InstallPath);
-  if (!FileExists(InstallPath + QStringLiteral("KEMORHDR.DBF"))) {
+  MakePath(folders.DBFPath);
+  if (!FileExists(folders.InstallPath + QStringLiteral("KEMORHDR.DBF"))) {
     ShowMessage(LoadResString(17002), MsgIcon::Critical);
     Unload();
     return;
   }
-  GraphicsPath = InstallPath + QStringLiteral("Graphics");
-  AddBackslash(GraphicsPath);
   startup::RecoverInterruptedWork();
   // A fresh program folder has no live tables yet: the supplied empty ones
   // are taken before anything opens them.
@@ -852,8 +847,8 @@ void frmMain1::Form_Load() {
   }
   startup::CopyMissingHelpFiles();
   {
-    QString company = DBFPath + QStringLiteral("KEMCOMP.DBF");
-    if (!files::Exists(company)) company = InstallPath + QStringLiteral("KEMCOMP.DBF");
+    QString company = folders.DBFPath + QStringLiteral("KEMCOMP.DBF");
+    if (!files::Exists(company)) company = folders.InstallPath + QStringLiteral("KEMCOMP.DBF");
     if (table_->FileOpen(company) && table_->Go(-1)) {
       const QVariant v = table_->GetData(1);
       if (v.isValid()) configurator::SetCompanyName(v.toString().trimmed());
@@ -861,12 +856,8 @@ void frmMain1::Form_Load() {
     table_->FileClose();
     table_->ClearError();
   }
-  ImagesPath = DBFPath + QStringLiteral("Images");
-  MakePath(ImagesPath);
-  AddBackslash(ImagesPath);
-  HHTotalsPath = DBFPath + QStringLiteral("HHTotals");
-  MakePath(HHTotalsPath);
-  AddBackslash(HHTotalsPath);
+  MakePath(folders.ImagesPath);
+  MakePath(folders.HHTotalsPath);
   if (!LoadSteps()) {
     if (!ended_) FileErrorEnding();
     return;
@@ -880,7 +871,7 @@ void CheckUnattendedDownload() {
   using namespace basCommon;
   if (!IsSet(RemoteSelect)) return;
   const QString ext = LoadResString(17005).mid(1);
-  if (files::Exists(DownloadTemplatePath + RemoteSelSettings + ext)) return;
+  if (files::Exists(storage::Folders().DownloadTemplatePath + RemoteSelSettings + ext)) return;
   ShowMessage(LoadResString(17006), MsgIcon::Exclamation);
   DeselectRemoteSelect();
   GetIniFile();
@@ -889,33 +880,21 @@ void CheckUnattendedDownload() {
 
 bool frmMain1::LoadSteps() {
   using namespace basCommon;
-  const QString notes = DBFPath + QStringLiteral("Notes.dat");
-  if (!files::Exists(notes) && !startup::CopyReplacing(InstallPath + QStringLiteral("Notes.dat"), notes))
+  const storage::FolderPaths& folders = storage::Folders();
+  const QString notes = folders.DBFPath + QStringLiteral("Notes.dat");
+  if (!files::Exists(notes) && !startup::CopyReplacing(folders.InstallPath + QStringLiteral("Notes.dat"), notes))
     return false;
-  DBFEmptyPath = AppPath + QStringLiteral("DBFEmpty");
-  MakePath(DBFEmptyPath);
-  AddBackslash(DBFEmptyPath);
+  MakePath(folders.DBFEmptyPath);
   if (!startup::RebuildEmptyTables(*table_)) return false;
-  DataInPath = AppPath + QStringLiteral("DataIn");
-  MakePath(DataInPath);
-  AddBackslash(DataInPath);
+  MakePath(folders.DataInPath);
   if (!startup::MoveLooseCsvFiles()) return false;
-  DataOutPath = AppPath + QStringLiteral("DataOut");
-  MakePath(DataOutPath);
-  AddBackslash(DataOutPath);
-  BackupPath = AppPath + QStringLiteral("Backup");
-  MakePath(BackupPath);
-  AddBackslash(BackupPath);
-  TemplatesPath = AppPath + QStringLiteral("Templates");
-  MakePath(TemplatesPath);
-  AddBackslash(TemplatesPath);
+  MakePath(folders.DataOutPath);
+  MakePath(folders.BackupPath);
+  MakePath(folders.TemplatesPath);
   if (!startup::SetUpTemplateFolders(&CheckUnattendedDownload)) return false;
   if (ended_) return false;
-  UpdatesPath = AppPath + QStringLiteral("Updates");
-  MakePath(UpdatesPath);
-  AddBackslash(UpdatesPath);
+  MakePath(folders.UpdatesPath);
   frmCopyDBF::UpgradeTables();
-  if (DBFNewPath.isEmpty()) DBFNewPath = AppPath + QStringLiteral("DBFNew/");
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
   editing::BeginSilentSetupLoad();
@@ -929,7 +908,7 @@ bool frmMain1::LoadSteps() {
       ShowMessage(PurgeRefusedMessage(), MsgIcon::Information, LoadResString(101));
   }
   {
-    const QImage logo(files::Find(GraphicsPath + QStringLiteral("IconPlovix.gif")));
+    const QImage logo(files::Find(folders.GraphicsPath + QStringLiteral("IconPlovix.gif")));
     const qreal dpr = devicePixelRatioF();
     if (!logo.isNull()) {
       QPixmap pm = QPixmap::fromImage(
@@ -1031,8 +1010,8 @@ void frmMain1::mnuExit_Click() {
 void frmMain1::UnloadForms() {
   using namespace basCommon;
   TraceProc(QStringLiteral("frmMain1:UnloadForms"));
-  if (TempSetupCopy == -1) {
-    TempSetupCopy = 0;
+  if (mainwindow::State().TempSetupCopy) {
+    mainwindow::State().TempSetupCopy = false;
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);

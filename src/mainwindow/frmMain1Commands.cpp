@@ -102,7 +102,7 @@ void frmMain1::LoadInactiveRemoteSync() {
 
 void frmMain1::cmdStopRemoteSync_Click() {
   TraceProc(QStringLiteral("frmMain1:cmdStopRemoteSync_Click"));
-  RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   // The mode's window goes with the mode, and its wait for a HotSync.
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   LoadInactiveRemoteSync();
@@ -111,7 +111,7 @@ void frmMain1::cmdStopRemoteSync_Click() {
 void frmMain1::RemoteSyncEnded() {
   // The engine refused a handheld and left the mode: nothing is served any
   // more, so the panel must not go on looking active with the menus locked.
-  RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   LoadInactiveRemoteSync();
 }

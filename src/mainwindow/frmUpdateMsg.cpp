@@ -56,10 +56,10 @@ void frmUpdateMsg::Form_Load() {
   // The help button: the icon and "Help" painted on its face.
   imgHelp->setPixmap(PaintHelpButton(this, cmdHelp));
   QString html;
-  QFile f(files::Find(AppPath + QStringLiteral("UpdateReadMe.rtf")));
+  QFile f(files::Find(storage::Folders().AppPath + QStringLiteral("UpdateReadMe.rtf")));
   if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly) || !richtext::RtfToHtml(f.readAll(), &html)) {
     // A read-me that cannot be shown counts as Cancel.
-    UpdateMsgCancel = -1;
+    mainwindow::State().UpdateMsgCancel = true;
     Unload();
     return;
   }
@@ -75,7 +75,7 @@ void frmUpdateMsg::cmdOK_Click() {
 
 void frmUpdateMsg::cmdCancel_Click() {
   TraceProc(QStringLiteral("frmUpdateMsg:cmdCancel_Click"));
-  UpdateMsgCancel = -1;
+  mainwindow::State().UpdateMsgCancel = true;
   Unload();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The notice of a program update: shows UpdateReadMe.rtf of the program
 // folder with Continue, Cancel and Help. The answer is UpdateMsgCancel
-// (-1 cancelled or the read-me could not be shown).
+// (set when cancelled or the read-me could not be shown).
 #include "forms/Forms.h"
 
 class QLabel;

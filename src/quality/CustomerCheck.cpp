@@ -218,8 +218,8 @@ void CustomerCheck(CheckHost& host) {
   CheckRun run(host, Procedure(host));
   if (!run.ok()) return;
   const QString group = Res(50020) + QLatin1Char(' ') + Res(50030);
-  const QString staxPath = basCommon::DBFPath + tableset::KEMSTAX;
-  const QString path = basCommon::DBFPath + tableset::KEMCUST;
+  const QString staxPath = storage::Folders().DBFPath + tableset::KEMSTAX;
+  const QString path = storage::Folders().DBFPath + tableset::KEMCUST;
   const tableprep::PrepHost prep = host.Preparation();
 
   // A sales tax table that cannot be read is reported; the customer tests

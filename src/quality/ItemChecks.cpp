@@ -72,7 +72,7 @@ void ItemCheck(CheckHost& host) {
   CheckRun run(host, ItemProcedure(host));
   if (!run.ok()) return;
   const QString group = Res(50020) + QLatin1Char(' ') + Res(50033);
-  const QString path = basCommon::DBFPath + tableset::KEMITEM;
+  const QString path = storage::Folders().DBFPath + tableset::KEMITEM;
   QString why;
   if (!PrepareItems(host, path, &why)) {
     AddUnreadableRow(host, group, path, why);
@@ -129,7 +129,7 @@ void ItemCheck(CheckHost& host) {
 void BarcodeCheck(CheckHost& host) {
   CheckRun run(host, QStringLiteral("cmdBarcode2_Click"));
   if (!run.ok()) return;
-  const QString path = basCommon::DBFPath + tableset::KEMITEM;
+  const QString path = storage::Folders().DBFPath + tableset::KEMITEM;
   QString why;
   if (!PrepareItems(host, path, &why)) {
     // Only warnings are this check's to give: run alone it tells the

@@ -17,7 +17,7 @@ void LinksCheck(CheckHost& host) {
   CheckRun run(host, QStringLiteral("cmdLinks2_Click"));
   if (!run.ok()) return;
   const QString group = Res(50020) + QLatin1Char(' ') + Res(50042);
-  const QString path = basCommon::DBFPath + tableset::KEMLINK;
+  const QString path = storage::Folders().DBFPath + tableset::KEMLINK;
   const QString field = QStringLiteral("LK_HOTSYNC");
 
   DBFEdit& t = *host.TableObject;

@@ -12,7 +12,7 @@ void PaymentCheck(CheckHost& host) {
   CheckRun run(host, QStringLiteral("cmdPay2_Click"));
   if (!run.ok()) return;
   const QString group = Res(50021) + QLatin1Char(' ') + Res(50040);
-  const QString path = basCommon::DBFPath + tableset::KEMPAY;
+  const QString path = storage::Folders().DBFPath + tableset::KEMPAY;
   CheckGrid& g = host.FGIndex;
   QString why;
   if (!LoadCheckGrid(host, g, path, &why)) {

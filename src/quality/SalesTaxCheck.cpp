@@ -12,7 +12,7 @@ void SalesTaxCheck(CheckHost& host) {
                                                                    : QStringLiteral("cmdQC_Click"));
   if (!run.ok()) return;
   const QString group = Res(50021) + QLatin1Char(' ') + Res(50036);
-  const QString path = basCommon::DBFPath + tableset::KEMSTAX;
+  const QString path = storage::Folders().DBFPath + tableset::KEMSTAX;
   QString why;
   const tableprep::PrepResult prep = tableprep::SortSTaxFile(path, host.Preparation());
   if (!prep.ok || !LoadCheckGrid(host, host.FGIndex, path, &why)) {

@@ -31,9 +31,9 @@ QString Extension(Kind kind) {
 
 QString SavedSettingFolder(Kind kind) {
   switch (kind) {
-    case Kind::Import: return basCommon::ImportTemplatePath;
-    case Kind::Export: return basCommon::ExportTemplatePath;
-    case Kind::ClearPC: return basCommon::ClearPCTemplatePath;
+    case Kind::Import: return storage::Folders().ImportTemplatePath;
+    case Kind::Export: return storage::Folders().ExportTemplatePath;
+    case Kind::ClearPC: return storage::Folders().ClearPCTemplatePath;
   }
   return QString();
 }
@@ -50,10 +50,12 @@ bool KindOfFile(const QString& fileName, Kind* kind) {
 
 QString FileOf(Kind kind, const QString& name) {
   if (!files::IsValidTypedName(name) || !files::IsValidTypedName(name + Extension(kind))) return QString();
-  return files::Find(files::Join(basCommon::QuickButtonsPath, name + Extension(kind)));
+  return files::Find(files::Join(storage::Folders().QuickButtonsPath, name + Extension(kind)));
 }
 
-QStringList List(Kind kind) { return files::ListTypedNames(basCommon::QuickButtonsPath, Extension(kind), false); }
+QStringList List(Kind kind) {
+  return files::ListTypedNames(storage::Folders().QuickButtonsPath, Extension(kind), false);
+}
 
 QStringList SavedSettings(Kind kind) {
   const QString folder = SavedSettingFolder(kind);

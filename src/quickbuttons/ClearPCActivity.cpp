@@ -29,7 +29,8 @@ RowOutcome ClearSetting(const QString& value) {
   using namespace basCommon;
   if (IsNone(value)) return RowOutcome::Skipped;
   // A name from the activity file stays inside the clear-PC folder.
-  const QString path = files::IsValidTypedName(value) ? files::Find(ClearPCTemplatePath + value) : QString();
+  const QString path =
+      files::IsValidTypedName(value) ? files::Find(storage::Folders().ClearPCTemplatePath + value) : QString();
   QStringList lines;
   if (path.isEmpty() || !QFileInfo(path).isFile() || !textfile::ReadLines(path, &lines)) {
     ShowMessage(LoadResString(51016) + QLatin1Char(' ') + value + QStringLiteral(". ") + LoadResString(51017),

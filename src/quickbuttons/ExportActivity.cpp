@@ -23,7 +23,7 @@ using basCommon::MsgIcon;
 // file name of the template folder.
 QString TemplateFile(const QString& name) {
   if (!files::IsValidTypedName(name)) return QString();
-  return files::Find(basCommon::ExportTemplatePath + name);
+  return files::Find(storage::Folders().ExportTemplatePath + name);
 }
 
 bool Readable(const QString& path) {
@@ -82,7 +82,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
                                                           : exportrun::Delimiter::Tab;
   // The file always lies in DataOut: only the name part of the template's
   // file name is used, and a name that is no plain file name is refused.
-  if (!exportrun::ExportFileFor(basCommon::DataOutPath, s.FileName, delimiter, &s.ExportFilePath)) {
+  if (!exportrun::ExportFileFor(storage::Folders().DataOutPath, s.FileName, delimiter, &s.ExportFilePath)) {
     basCommon::ShowMessage(LoadResString(11090) + QStringLiteral("\r\n\r\n") + s.FileName, MsgIcon::Critical);
     s.ExportFailed = true;
     return RowOutcome::ExportFailed;

@@ -133,7 +133,7 @@ void QBRunFrame::Form_Load() {
   basCommon::KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   SetHelpButton(cmdHelp, layout_.helpTopic);
   cmdOK->setEnabled(false);
   lblProgress->hide();

@@ -30,7 +30,7 @@ StartOutcome StartUnattended(const QString& name) {
   }
   if (UnattendedMode::StartUnattended(name) && UnattendedMode::Started()) return StartOutcome::Started;
   // The unattended window said why; nothing of the start may stay.
-  RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   forms::Unload(QString::fromLatin1(frmRemoteSync::kName));
   MainSyncDisplay::ApplyInactiveLook();
   return StartOutcome::Failed;

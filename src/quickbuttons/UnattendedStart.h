@@ -10,7 +10,7 @@
 namespace qbremote {
 
 enum class StartOutcome {
-  Started,     // RemoteSyncActive -1, frmRemoteSync loaded and hidden
+  Started,     // RemoteSyncActive set, frmRemoteSync loaded and hidden
   Unreadable,  // the template is missing, unreadable or holds a bad switch (said why)
   Refused,     // the quality check found a fatal problem (its windows say so)
   Failed,      // the switch into the mode failed afterwards (said why)

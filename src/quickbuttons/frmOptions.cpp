@@ -42,7 +42,9 @@ bool Same(const QString& a, const char* b) { return a.compare(QLatin1String(b), 
 
 // Where the start-up puts the demo templates when asked to (the templates
 // folder's Demo).
-QString DemoTemplatesFolder() { return basCommon::FolderShown(basCommon::AppPath + QStringLiteral("Templates/Demo")); }
+QString DemoTemplatesFolder() {
+  return basCommon::FolderShown(storage::Folders().AppPath + QStringLiteral("Templates/Demo"));
+}
 
 }  // namespace
 
@@ -184,7 +186,7 @@ void frmOptions::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   const QString saved = LoadResString(21058) + QLatin1Char(':');
   lblSettings->setText(saved);
   lblClearSettings->setText(saved);
@@ -258,12 +260,12 @@ void frmOptions::Form_Load() {
   SSTab1->setCurrentIndex(0);
   const QString& mode = request_.OpenMode;
   const bool edit = request_.EditTemplateMode;
-  if (Same(mode, "QB") || (edit && !IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(2);
-  else if (Same(mode, "UA") || (edit && IsSet(RemoteSyncActive))) SSTab1->setCurrentIndex(1);
+  if (Same(mode, "QB") || (edit && !hotsync::State().RemoteSyncActive)) SSTab1->setCurrentIndex(2);
+  else if (Same(mode, "UA") || (edit && hotsync::State().RemoteSyncActive)) SSTab1->setCurrentIndex(1);
   else if (Same(mode, "Backup")) SSTab1->setCurrentIndex(0);
   OpenFromQCResults();
 
-  imgForm->setPixmap(QPixmap(files::Find(GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
+  imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
   CurrentUATemplate = cboRemoteSettings->currentText();
   FitTexts();
   FitHeightToControls();

@@ -144,17 +144,17 @@ void frmOptions::GroupsEnabled() {
 
 void frmOptions::PopUpload() {
   Trace("PopUpload");
-  Refill(cboULSettings, TemplateNames(basCommon::UploadTemplatePath, 21110));
+  Refill(cboULSettings, TemplateNames(storage::Folders().UploadTemplatePath, 21110));
 }
 
 void frmOptions::PopClear() {
   Trace("PopClear");
-  Refill(cboClearSettings, TemplateNames(basCommon::DownloadTemplatePath, 21103));
+  Refill(cboClearSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21103));
 }
 
 void frmOptions::PopDownload() {
   Trace("PopDownload");
-  Refill(cboSettings, TemplateNames(basCommon::DownloadTemplatePath, 21029));
+  Refill(cboSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21029));
 }
 
 UnattendedTemplate::Settings frmOptions::ShownUA() const {

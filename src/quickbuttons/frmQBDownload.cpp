@@ -55,7 +55,7 @@ void QBSettingRunner::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   SetHelpButton(cmdHelp, QStringLiteral("QuickButtons.htm"));
   cmdOK->setEnabled(false);
   lblHelp->setText(help_);
@@ -145,9 +145,9 @@ frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
 void frmQBDownload::PopMaster() {
   using namespace basCommon;
   Trace("PopMaster");
-  Fill(cboDownload, HandheldTemplate::List(HandheldTemplate::Kind::Download, DownloadTemplatePath));
+  Fill(cboDownload, HandheldTemplate::List(HandheldTemplate::Kind::Download, storage::Folders().DownloadTemplatePath));
   cboDownload_Click();
-  Fill(cboClear, HandheldTemplate::List(HandheldTemplate::Kind::Clear, DownloadTemplatePath));
+  Fill(cboClear, HandheldTemplate::List(HandheldTemplate::Kind::Clear, storage::Folders().DownloadTemplatePath));
   cboClear_Click();
 }
 
@@ -229,7 +229,7 @@ frmQBUpload::frmQBUpload() : QBSettingRunner(QString::fromLatin1(kName)) {
 
 void frmQBUpload::PopMaster() {
   Trace("PopMaster");
-  Fill(cboDownload, UploadTemplate::List(basCommon::UploadTemplatePath));
+  Fill(cboDownload, UploadTemplate::List(storage::Folders().UploadTemplatePath));
   cboDownload_Click();
 }
 

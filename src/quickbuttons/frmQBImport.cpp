@@ -128,7 +128,7 @@ bool frmQBImport::RunRow(int row) {
   SetBold(lblSS[row], true);
   lblSS[row]->setText(setting);
 
-  const QString templatePath = files::Find(files::Join(ImportTemplatePath, setting));
+  const QString templatePath = files::Find(files::Join(storage::Folders().ImportTemplatePath, setting));
   const ImportTemplate::Read t = ImportTemplate::ReadFile(templatePath);
   if (!t.opened) {
     lblSST[row]->setText(none);
@@ -138,23 +138,21 @@ bool frmQBImport::RunRow(int row) {
     return false;
   }
 
-  if (!QDir(files::Find(DataInPath)).exists()) {
-    QString fallback = AppPath + QStringLiteral("DataIn");
-    AddBackslash(fallback);
-    MakePath(fallback);
-    ShowMessage(LoadResString(5026) + DataInPath + LoadResString(5027) + fallback + LoadResString(5028),
-                MsgIcon::Information, LoadResString(101));
-    DataInPath = fallback;
+  if (!QDir(files::Find(storage::Folders().DataInPath)).exists()) {
+    const QString old = storage::Folders().DataInPath;
+    const QString fallback = storage::RemakeDataInFolder();
+    ShowMessage(LoadResString(5026) + old + LoadResString(5027) + fallback + LoadResString(5028), MsgIcon::Information,
+                LoadResString(101));
   }
 
   // Empty when line 1 names no plain file of DataIn: the row then fails.
-  const QString dataFile = ImportTemplate::DataFilePath(DataInPath, t.dataFile);
+  const QString dataFile = ImportTemplate::DataFilePath(storage::Folders().DataInPath, t.dataFile);
   QString tablePath;
   if (EndsInPattern(setting, 42050)) {
-    tablePath = DBFPath + QString(tableset::KEMCUST);
+    tablePath = storage::Folders().DBFPath + QString(tableset::KEMCUST);
     lblProgress->setText(LoadResString(42080) + QLatin1Char(' ') + dataFile);
   } else if (EndsInPattern(setting, 42052)) {
-    tablePath = DBFPath + QString(tableset::KEMITEM);
+    tablePath = storage::Folders().DBFPath + QString(tableset::KEMITEM);
     lblProgress->setText(LoadResString(42082) + QLatin1Char(' ') + dataFile);
   } else {
     // Only customer and item templates fill a table; anything else would

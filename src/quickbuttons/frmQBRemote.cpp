@@ -64,7 +64,7 @@ void frmQBRemote::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   SetHelpButton(cmdHelp, QStringLiteral("Unattended_Hotsync_.htm"));
   cmdOK->setEnabled(false);
   BringToFront(this);
@@ -115,9 +115,9 @@ void frmQBRemote::cmdSetup_Click() {
   forms::OptionsRequest request;
   request.EditTemplateMode = true;
   request.SelectClearMode = request.SelectPCMode = true;
-  RemoteSyncActive = -1;
+  hotsync::BeginRemoteSync();
   const bool alive = ModalWait(this, QString::fromLatin1(frmOptions::kName), request);
-  RemoteSyncActive = 0;
+  hotsync::EndRemoteSync();
   if (alive && IsLoaded()) PopMaster();
 }
 

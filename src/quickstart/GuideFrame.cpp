@@ -114,7 +114,7 @@ void FitTitleBar(int& top, int& height, int minimum) {
 
 QPixmap GuidePicture(const QString& file, int widthTwips, int heightTwips, qreal dpr) {
   const QSize size(screen::ToPixels(widthTwips), screen::ToPixels(heightTwips));
-  const QString path = files::Find(basCommon::GraphicsPath + file);
+  const QString path = files::Find(storage::Folders().GraphicsPath + file);
   QImageReader reader(path);
   reader.setAutoTransform(true);
   QImage img = path.isEmpty() ? QImage() : reader.read();

@@ -43,7 +43,7 @@ void ResetHandheldStatus() {
 bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
   using namespace basCommon;
   handheld::ForgetHSUser();
-  const QString links = DBFPath + QStringLiteral("KEMLINK.DBF");
+  const QString links = storage::Folders().DBFPath + QStringLiteral("KEMLINK.DBF");
   qint32 records = 0;
   {
     DBFEdit table;

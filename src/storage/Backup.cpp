@@ -43,7 +43,7 @@ bool Readable(const QString& path) {
 // The machine id of LastHSUser's links record; empty when none matches.
 bool MachineId(QString* id) {
   DBFEdit links;
-  if (!links.FileOpen(DBFPath + tableset::KEMLINK)) return false;
+  if (!links.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) return false;
   id->clear();
   links.Go(-1);
   for (qint32 r = 1; r <= links.NoRecords; ++r) {
@@ -110,7 +110,7 @@ qint16 MakeBackup(const QString& kind) {
   TraceProc(QStringLiteral("basCommon:MakeBackup"));
   gBackupFailure.clear();
   for (const auto& table : tableset::BackupTables)
-    if (!Readable(DBFPath + table)) return 0;
+    if (!Readable(storage::Folders().DBFPath + table)) return 0;
   auto failed = [](const QString& why) -> qint16 {
     gBackupFailure = why;
     TraceProc(QStringLiteral("basCommon:MakeBackup ") + why);
@@ -121,10 +121,10 @@ qint16 MakeBackup(const QString& kind) {
   // second, so that neither overwrites the other and the folder name still
   // matches the time on line 2.
   QDateTime t = Now();
-  QString folder = BackupPath + BackupStamp(t);
+  QString folder = storage::Folders().BackupPath + BackupStamp(t);
   while (files::Exists(folder) || files::Exists(folder + tableset::BackupWorkSuffix)) {
     t = t.addSecs(1);
-    folder = BackupPath + BackupStamp(t);
+    folder = storage::Folders().BackupPath + BackupStamp(t);
   }
   BackupTime = t;
   // The backup is made in a work folder that takes its name only when
@@ -148,7 +148,7 @@ qint16 MakeBackup(const QString& kind) {
   // be shown.
   for (const auto& table : tableset::BackupTables) {
     QString why;
-    if (!saferewrite::CopyOver(files::Find(DBFPath + table), folder + table, &why)) return failed(why);
+    if (!saferewrite::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, &why)) return failed(why);
   }
 
   // The summary describes the copies, which nothing else writes.
@@ -201,7 +201,7 @@ QString PurgeRefusedMessage() { return LoadResString(48028); }
 BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
   const QDateTime now = Now();
-  const QString backup = files::Find(BackupPath);
+  const QString backup = files::Find(storage::Folders().BackupPath);
   BackupPurge done;
   QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : folders) {

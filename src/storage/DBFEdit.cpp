@@ -1023,7 +1023,7 @@ bool DBFEdit::GetDBTImage(const QString& sPath, qint32 IndexNo) {
   std::copy(b + 89, b + 105, o + 38);  // resolutions and colour counts
   bmp.append(pixels);
 
-  const QString picture = files::Find(basCommon::AppPath + QStringLiteral("temp.bmp"));
+  const QString picture = files::Find(storage::Folders().AppPath + QStringLiteral("temp.bmp"));
   if (!saferewrite::WriteWhole(picture, bmp, &why))
     return Fail(QStringLiteral("cannot write %1: %2").arg(picture, why));
   return true;

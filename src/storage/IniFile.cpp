@@ -85,14 +85,14 @@ void AppendTail(QStringList& lines) {
 }
 
 // The real name of the settings file when it exists under another case.
-QString IniTarget() { return files::Find(IniFilePath); }
+QString IniTarget() { return files::Find(storage::Folders().IniFilePath); }
 
 // Writes lines to a temporary file beside the settings file and renames it
 // over the old one only when complete, so that a failure leaves the old file
 // as it was. build() runs only once the file could be opened.
 // *why: the system's reason when it fails.
 bool WriteIni(const std::function<QStringList()>& build, QString* why = nullptr) {
-  if (IniFilePath.isEmpty()) return false;
+  if (storage::Folders().IniFilePath.isEmpty()) return false;
   saferewrite::Rewrite f(IniTarget());
   if (!f.Open()) {
     if (why) *why = f.ErrorString();
@@ -210,7 +210,7 @@ void DeselectRemoteSelect() {
 void GetIniFile() {
   TraceProc(QStringLiteral("basCommon:GetIniFile"));
   QFile f(IniTarget());
-  if (IniFilePath.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+  if (storage::Folders().IniFilePath.isEmpty() || !f.open(QIODevice::ReadOnly)) {
     if (!MakeIniFileChecked()) return;
     f.setFileName(IniTarget());
     // Written but still not readable: the same fatal error, not a loop.

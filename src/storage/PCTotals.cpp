@@ -153,7 +153,7 @@ QString PCTotalsKind(PCTotalsEvent event) {
 }
 
 bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* error) {
-  const QString live = files::Find(DBFPath + tableset::KEMTOTALPC);
+  const QString live = files::Find(storage::Folders().DBFPath + tableset::KEMTOTALPC);
   const QFileInfo info(live);
   // The whole table is worked on as a copy beside it, so that a failure
   // half-way through the shift leaves the table as it was.
@@ -207,11 +207,11 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
 bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error) {
   TraceProc(QStringLiteral("frmProgress:CalcPCTotals"));
   DBFEdit t;
-  if (!t.FileOpen(DBFPath + tableset::KEMORHDR)) return !Failed(t, error);
+  if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORHDR)) return !Failed(t, error);
   CurHdrCount = t.NoRecords;
   t.FileClose();
 
-  if (!t.FileOpen(DBFPath + tableset::KEMORLIN)) return !Failed(t, error);
+  if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORLIN)) return !Failed(t, error);
   CurLinCount = t.NoRecords;
   CurLinTotal = 0;
   if (progress.addMax) progress.addMax(CurLinCount);
@@ -226,7 +226,7 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
 
   QString machine;
   if (!Is(kind, "EXPORT")) {
-    if (!t.FileOpen(DBFPath + tableset::KEMLINK)) return !Failed(t, error);
+    if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) return !Failed(t, error);
     t.Go(-1);
     for (qint32 r = 1; r <= t.NoRecords; ++r) {
       if (vb::CStr(t.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(LastHSUser, Qt::CaseInsensitive) == 0) {

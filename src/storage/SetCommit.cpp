@@ -65,11 +65,11 @@ bool EmptyTables(const QStringList& tables, QString* why) {
   using namespace basCommon;
   QList<Step> steps;
   for (const QString& t : tables) {
-    const QString live = files::Find(DBFPath + t);
+    const QString live = files::Find(storage::Folders().DBFPath + t);
     if (!FinishPending(live, why)) return false;
     QByteArray empty;
     QString system;
-    if (!dbf::ReadFile(files::Find(DBFEmptyPath + t), &empty, &system)) {
+    if (!dbf::ReadFile(files::Find(storage::Folders().DBFEmptyPath + t), &empty, &system)) {
       *why = QStringLiteral("the empty copy of %1 cannot be read: %2").arg(t, system);
       RemoveWork(steps);
       return false;

@@ -6,29 +6,10 @@
 #include <QStandardPaths>
 #include <vector>
 
+#include "storage/Utilities.h"
+
 namespace basCommon {
 
-QString AppPath;
-QString InstallPath;
-QString GraphicsPath;
-QString IniFilePath;
-QString DBFPath;
-QString ImagesPath;
-QString HHTotalsPath;
-QString DBFEmptyPath;
-QString DataInPath;
-QString DataOutPath;
-QString BackupPath;
-QString TemplatesPath;
-QString ImportTemplatePath;
-QString ExportTemplatePath;
-QString DownloadTemplatePath;
-QString UploadTemplatePath;
-QString ClearPCTemplatePath;
-QString QuickButtonsPath;
-QString UnattendedHotsyncPath;
-QString UpdatesPath;
-QString DBFNewPath;
 qint16 PurgeBackup = 0;
 qint16 PurgeDays = 0;
 QString RemoteSyncSettings;
@@ -59,27 +40,7 @@ QString SyncLastOrder;
 QString CreatorID;
 
 void ResetStorageState() {
-  AppPath = QString();
-  InstallPath = QString();
-  GraphicsPath = QString();
-  IniFilePath = QString();
-  DBFPath = QString();
-  ImagesPath = QString();
-  HHTotalsPath = QString();
-  DBFEmptyPath = QString();
-  DataInPath = QString();
-  DataOutPath = QString();
-  BackupPath = QString();
-  TemplatesPath = QString();
-  ImportTemplatePath = QString();
-  ExportTemplatePath = QString();
-  DownloadTemplatePath = QString();
-  UploadTemplatePath = QString();
-  ClearPCTemplatePath = QString();
-  QuickButtonsPath = QString();
-  UnattendedHotsyncPath = QString();
-  UpdatesPath = QString();
-  DBFNewPath = QString();
+  storage::ReplaceFolders({});
   PurgeBackup = 0;
   PurgeDays = 0;
   RemoteSyncSettings = QString();
@@ -155,28 +116,56 @@ QString InstallPathFor(const QString& exeDir) {
 
 QString FolderShown(const QString& folder) { return folder.isEmpty() ? folder : QDir::cleanPath(folder); }
 
-void SetFolderPaths(const QString& appPath, const QString& installPath) {
-  AppPath = WithSlash(appPath);
-  InstallPath = installPath.isEmpty() ? AppPath + QStringLiteral("Install/") : WithSlash(installPath);
-  GraphicsPath = InstallPath + QStringLiteral("Graphics/");
-  IniFilePath = AppPath + QStringLiteral("KEMPlovix.ini");
-  DBFPath = AppPath + QStringLiteral("DBFFiles/");
-  ImagesPath = DBFPath + QStringLiteral("Images/");
-  HHTotalsPath = DBFPath + QStringLiteral("HHTotals/");
-  DBFEmptyPath = AppPath + QStringLiteral("DBFEmpty/");
-  DataInPath = AppPath + QStringLiteral("DataIn/");
-  DataOutPath = AppPath + QStringLiteral("DataOut/");
-  BackupPath = AppPath + QStringLiteral("Backup/");
-  TemplatesPath = AppPath + QStringLiteral("Templates/");
-  ImportTemplatePath = TemplatesPath + QStringLiteral("Import/");
-  ExportTemplatePath = TemplatesPath + QStringLiteral("Export/");
-  DownloadTemplatePath = TemplatesPath + QStringLiteral("Download/");
-  UploadTemplatePath = TemplatesPath + QStringLiteral("Upload/");
-  ClearPCTemplatePath = TemplatesPath + QStringLiteral("ClearPC/");
-  QuickButtonsPath = TemplatesPath + QStringLiteral("QuickButtons/");
-  UnattendedHotsyncPath = TemplatesPath + QStringLiteral("UnattendedHotsync/");
-  UpdatesPath = AppPath + QStringLiteral("Updates/");
-  DBFNewPath = AppPath + QStringLiteral("DBFNew/");
+}  // namespace basCommon
+
+namespace storage {
+
+namespace {
+FolderPaths& TheFolders() {
+  static FolderPaths folders;
+  return folders;
 }
 
-}  // namespace basCommon
+// The folder name under the program folder, made and ending in "/".
+QString RemakeUnderApp(const char* name) {
+  QString folder = TheFolders().AppPath + QLatin1String(name);
+  basCommon::AddBackslash(folder);
+  basCommon::MakePath(folder);
+  return folder;
+}
+}  // namespace
+
+const FolderPaths& Folders() { return TheFolders(); }
+
+void ReplaceFolders(const FolderPaths& folders) { TheFolders() = folders; }
+
+void SetFolders(const QString& appPath, const QString& installPath) {
+  FolderPaths f;
+  f.AppPath = basCommon::WithSlash(appPath);
+  f.InstallPath = installPath.isEmpty() ? f.AppPath + QStringLiteral("Install/") : basCommon::WithSlash(installPath);
+  f.GraphicsPath = f.InstallPath + QStringLiteral("Graphics/");
+  f.IniFilePath = f.AppPath + QStringLiteral("KEMPlovix.ini");
+  f.DBFPath = f.AppPath + QStringLiteral("DBFFiles/");
+  f.ImagesPath = f.DBFPath + QStringLiteral("Images/");
+  f.HHTotalsPath = f.DBFPath + QStringLiteral("HHTotals/");
+  f.DBFEmptyPath = f.AppPath + QStringLiteral("DBFEmpty/");
+  f.DataInPath = f.AppPath + QStringLiteral("DataIn/");
+  f.DataOutPath = f.AppPath + QStringLiteral("DataOut/");
+  f.BackupPath = f.AppPath + QStringLiteral("Backup/");
+  f.TemplatesPath = f.AppPath + QStringLiteral("Templates/");
+  f.ImportTemplatePath = f.TemplatesPath + QStringLiteral("Import/");
+  f.ExportTemplatePath = f.TemplatesPath + QStringLiteral("Export/");
+  f.DownloadTemplatePath = f.TemplatesPath + QStringLiteral("Download/");
+  f.UploadTemplatePath = f.TemplatesPath + QStringLiteral("Upload/");
+  f.ClearPCTemplatePath = f.TemplatesPath + QStringLiteral("ClearPC/");
+  f.QuickButtonsPath = f.TemplatesPath + QStringLiteral("QuickButtons/");
+  f.UnattendedHotsyncPath = f.TemplatesPath + QStringLiteral("UnattendedHotsync/");
+  f.UpdatesPath = f.AppPath + QStringLiteral("Updates/");
+  f.DBFNewPath = f.AppPath + QStringLiteral("DBFNew/");
+  TheFolders() = f;
+}
+
+QString RemakeDataInFolder() { return TheFolders().DataInPath = RemakeUnderApp("DataIn"); }
+QString RemakeDataOutFolder() { return TheFolders().DataOutPath = RemakeUnderApp("DataOut"); }
+
+}  // namespace storage

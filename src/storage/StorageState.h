@@ -1,5 +1,5 @@
 #pragma once
-// The program's folders, the settings mirrored from KEMPlovix.ini and the
+// The program's folders (storage::Folders()), the settings mirrored from KEMPlovix.ini and the
 // order totals, shared by every folder above; the folder set-up and the
 // reset of every folder's module variables.
 // Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
@@ -9,30 +9,56 @@
 
 #include "storage/Flag.h"
 
-namespace basCommon {
+namespace storage {
 
-// Folders under the program folder (set at start-up).
-extern QString AppPath;
-extern QString InstallPath;
-extern QString GraphicsPath;
-extern QString IniFilePath;
-extern QString DBFPath;
-extern QString ImagesPath;
-extern QString HHTotalsPath;
-extern QString DBFEmptyPath;
-extern QString DataInPath;
-extern QString DataOutPath;
-extern QString BackupPath;
-extern QString TemplatesPath;
-extern QString ImportTemplatePath;
-extern QString ExportTemplatePath;
-extern QString DownloadTemplatePath;
-extern QString UploadTemplatePath;
-extern QString ClearPCTemplatePath;
-extern QString QuickButtonsPath;
-extern QString UnattendedHotsyncPath;
-extern QString UpdatesPath;
-extern QString DBFNewPath;
+// The program's folders, computed once at start-up from the program folder
+// and the supplied files' folder (SetFolders). Each ends in "/";
+// IniFilePath is the settings file.
+struct FolderPaths {
+  QString AppPath;      // the program folder, where the operator's data lives
+  QString InstallPath;  // the supplied files
+  QString GraphicsPath;
+  QString IniFilePath;
+  QString DBFPath;
+  QString ImagesPath;
+  QString HHTotalsPath;
+  QString DBFEmptyPath;
+  QString DataInPath;
+  QString DataOutPath;
+  QString BackupPath;
+  QString TemplatesPath;
+  QString ImportTemplatePath;
+  QString ExportTemplatePath;
+  QString DownloadTemplatePath;
+  QString UploadTemplatePath;
+  QString ClearPCTemplatePath;
+  QString QuickButtonsPath;
+  QString UnattendedHotsyncPath;
+  QString UpdatesPath;
+  QString DBFNewPath;
+};
+
+// The folders of this run; all empty until SetFolders.
+const FolderPaths& Folders();
+
+// Computes every folder from appPath as start-up does; InstallPath from
+// installPath, or when that is empty appPath + "Install/" (a
+// self-contained folder with its own copy, as the tests make).
+void SetFolders(const QString& appPath, const QString& installPath = QString());
+
+// Puts these folders in place as they are (a test that points one of them
+// elsewhere).
+void ReplaceFolders(const FolderPaths& folders);
+
+// The data folder for text files in (out) is gone: it is made again where
+// the program folder keeps it, and DataInPath (DataOutPath) names it again.
+// Returns the folder made.
+QString RemakeDataInFolder();
+QString RemakeDataOutFolder();
+
+}  // namespace storage
+
+namespace basCommon {
 
 // A folder as a message names it: its whole path, without the closing "/".
 QString FolderShown(const QString& folder);
@@ -93,11 +119,6 @@ QString DefaultAppPath();
 QString DefaultInstallPath();
 // The same rule for a program in exeDir, without the variable.
 QString InstallPathFor(const QString& exeDir);
-
-// Sets every folder variable from AppPath as start-up does; InstallPath
-// from installPath, or when that is empty appPath + "Install/" (a
-// self-contained folder with its own copy, as the tests make).
-void SetFolderPaths(const QString& appPath, const QString& installPath = QString());
 
 void ResetModuleVariables();
 

@@ -16,9 +16,9 @@ namespace {
 // trace runs on every procedure entry).
 QString LogPath() {
   static QString forApp, path;
-  if (forApp != AppPath || path.isEmpty()) {
-    forApp = AppPath;
-    path = files::Find(AppPath + QStringLiteral("Events.log"));
+  if (forApp != storage::Folders().AppPath || path.isEmpty()) {
+    forApp = storage::Folders().AppPath;
+    path = files::Find(storage::Folders().AppPath + QStringLiteral("Events.log"));
   }
   return path;
 }
@@ -30,7 +30,7 @@ void TraceProc(const QString& name) {
   // A line break inside an entry (a path passed to FileOpen) would shift
   // every later line of the file.
   TraceRing[0].replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  if (AppPath.isEmpty()) return;  // no program folder yet: memory only
+  if (storage::Folders().AppPath.isEmpty()) return;  // no program folder yet: memory only
   // Encoded straight into one buffer: a piece per entry would cost 301
   // allocations on every procedure entry.
   qsizetype size = 0;

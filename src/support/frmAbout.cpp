@@ -126,9 +126,9 @@ QStringList frmAbout::SystemInfoLines() const {
 
 void frmAbout::Form_Load() {
   TraceProc(QStringLiteral("frmAbout:Form_Load"));
-  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
+  setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
   LoadTagCaptions();
-  imgLogo->setPixmap(QPixmap(GraphicsPath + QStringLiteral("IconPlovix.gif"))
+  imgLogo->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("IconPlovix.gif"))
                          .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
   const QString version = support::VersionComment();
   lblVersion->setText(version);
@@ -141,10 +141,10 @@ void frmAbout::Form_Load() {
   lblPalmDTVer1->setText(support::PalmProgramVersion(QStringLiteral("Palm.exe")));
   lblHotsyncVer1->setText(support::PalmProgramVersion(QStringLiteral("hotsync.exe")));
   // A deep folder keeps both its ends: where it lies and which folder it is.
-  forms::SetElidedText(lblAppPath1, AppPath, Qt::ElideMiddle);
-  forms::SetElidedText(lblDBFPath1, DBFPath, Qt::ElideMiddle);
-  forms::SetElidedText(lblDataInPath1, DataInPath, Qt::ElideMiddle);
-  forms::SetElidedText(lblDataOutPath1, DataOutPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblAppPath1, storage::Folders().AppPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDBFPath1, storage::Folders().DBFPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDataInPath1, storage::Folders().DataInPath, Qt::ElideMiddle);
+  forms::SetElidedText(lblDataOutPath1, storage::Folders().DataOutPath, Qt::ElideMiddle);
   KeepOnScreen(this);
 }
 

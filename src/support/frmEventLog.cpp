@@ -44,11 +44,11 @@ frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
 }
 
 void frmEventLog::Form_Load() {
-  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
+  setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
   LoadTagCaptions();
-  imgLogo->setPixmap(QPixmap(GraphicsPath + QStringLiteral("IconPlovix.gif"))
+  imgLogo->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("IconPlovix.gif"))
                          .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  QFile log(AppPath + QStringLiteral("Events.log"));
+  QFile log(storage::Folders().AppPath + QStringLiteral("Events.log"));
   if (log.open(QIODevice::ReadOnly)) rtbEvents->setPlainText(ansi::Decode(log.readAll()));
   KeepOnScreen(this);
 }

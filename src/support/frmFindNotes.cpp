@@ -81,8 +81,8 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
 void frmFindNotes::Form_Load() {
   TraceProc(QStringLiteral("frmFindNotes:Form_Load"));
   KeepOnScreen(this);
-  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
-  imgForm->setPixmap(QPixmap(GraphicsPath + QStringLiteral("Notepad32x32-16M.ico")));
+  setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
+  imgForm->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("Notepad32x32-16M.ico")));
   LoadTagCaptions();
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QStringLiteral("Notes.htm"));
@@ -95,7 +95,7 @@ void frmFindNotes::Form_Load() {
   lastNote_ = 0;
   QList<support::NoteRecord> notes;
   QString error;
-  if (!support::ListNotes(DBFPath + QStringLiteral("Notes.dat"), &notes, &error)) {
+  if (!support::ListNotes(storage::Folders().DBFPath + QStringLiteral("Notes.dat"), &notes, &error)) {
     ShowMessage(error, MsgIcon::Exclamation);
     cmdNew->setEnabled(false);  // a damaged file is never written over
   }

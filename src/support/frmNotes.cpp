@@ -34,7 +34,7 @@ using namespace basCommon;
 
 namespace {
 
-QString NotesPath() { return DBFPath + QStringLiteral("Notes.dat"); }
+QString NotesPath() { return storage::Folders().DBFPath + QStringLiteral("Notes.dat"); }
 
 // The text boxes keep line breaks as CR LF, as the notes file holds them.
 QString Stored(const QString& shown) {
@@ -149,8 +149,8 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
 void frmNotes::Form_Load() {
   TraceProc(QStringLiteral("frmNotes:Form_Load"));
   KeepOnScreen(this);
-  setWindowIcon(QIcon(GraphicsPath + QStringLiteral("kem1.ico")));
-  imgForm->setPixmap(QPixmap(GraphicsPath + QStringLiteral("notes-168M-32.ico")));
+  setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
+  imgForm->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("notes-168M-32.ico")));
   LoadTagCaptions();
   for (QLabel* l : {lblNoteNo, lblDate, lblPerson, lblProcess, lblIssue, lblNote, lblResolved})
     l->setText(l->text() + QLatin1Char(':'));

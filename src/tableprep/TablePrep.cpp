@@ -601,8 +601,8 @@ PrepResult SortSTaxFile(const QString& path, const PrepHost& host, const QList<i
 PrepResult RebuildItemIndex(const PrepHost& host) {
   basCommon::TraceProc(PrepTraceText(host.window, QStringLiteral("RebuildItemIndex")));
   ProgressScope progress(host.progress, LoadResString(kResRebuildIndex));
-  const QString itemPath = basCommon::DBFPath + tableset::KEMITEM;
-  const QString indexPath = basCommon::DBFPath + tableset::KEMBARIN;
+  const QString itemPath = storage::Folders().DBFPath + tableset::KEMITEM;
+  const QString indexPath = storage::Folders().DBFPath + tableset::KEMBARIN;
   QString why;
   const files::Resolved item = files::Resolve(itemPath);
   if (!item.exists || item.ambiguous) return Failed(indexPath, QStringLiteral("the item table cannot be found"));

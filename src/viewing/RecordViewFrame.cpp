@@ -61,7 +61,7 @@ QLineEdit* RecordViewFrame::AddRowText() {
 
 void RecordViewFrame::OpenFrame() {
   viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(basCommon::GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
   for (QLineEdit* t : txtOrHdr) t->clear();
   const struct {

@@ -13,12 +13,12 @@
 
 namespace signatures {
 
-QString WorkTablePath() { return files::Find(basCommon::DBFPath + QLatin1String(tableset::SignTable)); }
+QString WorkTablePath() { return files::Find(storage::Folders().DBFPath + QLatin1String(tableset::SignTable)); }
 
 QString PicturePath(const QString& orderCode) {
   const QString code = orderCode.trimmed();
   if (!files::IsValidTypedName(code)) return QString();
-  const QString path = files::Find(basCommon::ImagesPath + code + QStringLiteral(".bmp"));
+  const QString path = files::Find(storage::Folders().ImagesPath + code + QStringLiteral(".bmp"));
   return QFileInfo(path).isFile() ? path : QString();
 }
 
@@ -28,7 +28,7 @@ bool MakeWorkTable(QString* error) {
     *error = QStringLiteral("%1: %2").arg(target, QStringLiteral("an earlier copy cannot be removed"));
     return false;
   }
-  const QString source = files::Find(basCommon::DBFPath + QLatin1String(tableset::KEMORHDR));
+  const QString source = files::Find(storage::Folders().DBFPath + QLatin1String(tableset::KEMORHDR));
   QByteArray bytes;
   QString system;
   if (!dbf::ReadFile(source, &bytes, &system)) {

@@ -110,11 +110,11 @@ void frmViewData::Form_Load() {
     return;
   }
   setWindowTitle(LoadResString(table->caption));
-  const QString path = DBFPath + QLatin1String(table->file);
+  const QString path = storage::Folders().DBFPath + QLatin1String(table->file);
   cmdEdit->setVisible(table->edit);
   if (table->icon) {
     if (table->movedUp) screen::SetTop(imgForm, 420);
-    const QPixmap pm(files::Find(GraphicsPath + QLatin1String(table->icon)));
+    const QPixmap pm(files::Find(storage::Folders().GraphicsPath + QLatin1String(table->icon)));
     if (!pm.isNull()) {
       imgForm->setPixmap(pm);
       imgForm->resize(pm.size());

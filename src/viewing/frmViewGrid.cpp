@@ -152,17 +152,17 @@ void frmViewGrid::Form_Load() {
   Trace("Form_Load");
   request_ = forms::TakeRequest<Request>(Name());
   viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
   PaintHelpButton(this, cmdHelp);
-  DisplayPrint(DBFPath + QLatin1String(tableset::KEMPRINT), FGPrint);
+  DisplayPrint(storage::Folders().DBFPath + QLatin1String(tableset::KEMPRINT), FGPrint);
 
   const Mode* mode = ModeInForce(request_);
   QString path;
   bool loaded = false, ok = true;
   if (mode) {
     setWindowTitle(LoadResString(mode->caption));
-    if (mode->file) path = DBFPath + QLatin1String(mode->file);
+    if (mode->file) path = storage::Folders().DBFPath + QLatin1String(mode->file);
     cmdEdit->setVisible(mode->edit);
     cmdPrint->setVisible(mode->print);
     if (mode->loader == Totals) cmdDataView->hide();
@@ -173,7 +173,7 @@ void frmViewGrid::Form_Load() {
       cmdDataView->setEnabled(false);
     }
     if (mode->picture) {
-      const QPixmap pm(files::Find(GraphicsPath + QLatin1String(mode->picture)));
+      const QPixmap pm(files::Find(storage::Folders().GraphicsPath + QLatin1String(mode->picture)));
       if (!pm.isNull()) imgForm->setPixmap(pm.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     loaded = true;
@@ -191,7 +191,8 @@ void frmViewGrid::Form_Load() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   if (ok && mode && !loaded) {
-    if (request_.Is(forms::Table::PCTotals)) ok = DisplayTotalsData(DBFPath + QLatin1String(tableset::KEMTOTALPC));
+    if (request_.Is(forms::Table::PCTotals))
+      ok = DisplayTotalsData(storage::Folders().DBFPath + QLatin1String(tableset::KEMTOTALPC));
     else if (request_.Is(forms::Table::Restore)) {
       if (Hooks().DisplayRestoreData) Hooks().DisplayRestoreData(*this);
     } else ok = DisplayData(path);
@@ -379,7 +380,7 @@ void frmViewGrid::ShowBackupTable(const QString& path) {
   for (const auto& k : kinds)
     if (name.compare(QLatin1String(k.file), Qt::CaseInsensitive) == 0) request_.table = k.table;
 
-  setWindowIcon(QIcon(files::Find(GraphicsPath + QStringLiteral("kem1.ico"))));
+  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
   LoadTagCaptions();
   setWindowTitle(LoadResString(34074));
   PaintHelpButton(this, cmdHelp);

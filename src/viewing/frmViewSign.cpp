@@ -51,7 +51,7 @@ frmViewSign::frmViewSign()
 void frmViewSign::Form_Load() {
   Trace("Form_Load");
   OpenFrame();
-  const QPixmap orders(files::Find(GraphicsPath + QStringLiteral("Orders48x48-16M.ico")));
+  const QPixmap orders(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Orders48x48-16M.ico")));
   if (!orders.isNull()) imgForm->setPixmap(orders);
 
   // The live order headers are only copied; every later step works on the

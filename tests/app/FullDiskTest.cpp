@@ -60,38 +60,43 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<ProgramFolder>();
-    for (const QString& f : {DBFPath, DBFEmptyPath, ImagesPath, BackupPath, ClearPCTemplatePath, DataInPath, DataOutPath})
+    for (const QString& f : {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().ImagesPath,
+                             storage::Folders().BackupPath, storage::Folders().ClearPCTemplatePath,
+                             storage::Folders().DataInPath, storage::Folders().DataOutPath})
       QDir().mkpath(f);
-    for (const QString& f : QDir(InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
-      QFile::copy(InstallPath + f, DBFPath + f);
-      QFile::copy(InstallPath + f, DBFEmptyPath + f);
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFPath + f);
+      QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFEmptyPath + f);
     }
-    ASSERT_TRUE((OrderSet{QStringLiteral("A"), 3}.Put(DBFEmptyPath, DBFPath)));
+    ASSERT_TRUE((OrderSet{QStringLiteral("A"), 3}.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath)));
     QList<QStringList> customers;
     for (int i = 300; i > 0; --i) customers.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
-    ASSERT_TRUE(WriteAll(DBFPath + "KEMCUST.DBF", TableWithRecords(ReadAll(DBFEmptyPath + "KEMCUST.DBF"), customers)));
+    ASSERT_TRUE(WriteAll(storage::Folders().DBFPath + "KEMCUST.DBF",
+                         TableWithRecords(ReadAll(storage::Folders().DBFEmptyPath + "KEMCUST.DBF"), customers)));
     QByteArray csv;
     for (int i = 0; i < 5000; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
-    ASSERT_TRUE(WriteAll(DataInPath + "new.csv", csv));
+    ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + "new.csv", csv));
     // A backup to restore from, made while the disk still takes writes.
-    const QString backup = BackupPath + "00101000001/";
+    const QString backup = storage::Folders().BackupPath + "00101000001/";
     QDir().mkpath(backup);
-    for (const auto& t : tableset::BackupTables) WriteAll(backup + t, ReadAll(DBFEmptyPath + t));
-    ASSERT_TRUE((OrderSet{QStringLiteral("B"), 2}.Put(DBFEmptyPath, backup)));
+    for (const auto& t : tableset::BackupTables) WriteAll(backup + t, ReadAll(storage::Folders().DBFEmptyPath + t));
+    ASSERT_TRUE((OrderSet{QStringLiteral("B"), 2}.Put(storage::Folders().DBFEmptyPath, backup)));
     WriteAll(backup + "Backup.txt", "CLEAR\r\n");
     support::NoteRecord note;
     note.NoteNo = 1;
     note.Issue = QStringLiteral("the printer");
     QString why;
-    ASSERT_TRUE(support::WriteNote(DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
+    ASSERT_TRUE(support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
     UpdateIniFile();
-    ASSERT_TRUE(QFile::exists(IniFilePath));
+    ASSERT_TRUE(QFile::exists(storage::Folders().IniFilePath));
     // The saved copy of an upload, dumped before the disk fills.
     QList<QStringList> saved;
     for (int i = 0; i < 5000; ++i) saved.append({QStringLiteral("S%1").arg(i)});
-    ASSERT_TRUE(WriteAll(DBFPath + "KEMORHDR.DAP", TableWithRecords(ReadAll(DBFEmptyPath + "KEMORHDR.DBF"), saved)));
+    ASSERT_TRUE(WriteAll(storage::Folders().DBFPath + "KEMORHDR.DAP",
+                         TableWithRecords(ReadAll(storage::Folders().DBFEmptyPath + "KEMORHDR.DBF"), saved)));
     DBFEdit t;
-    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, DBFPath + "KEMORHDR.DAP", DBFPath + "OLDHDR.TXT", &dump_, &why))
+    ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, storage::Folders().DBFPath + "KEMORHDR.DAP",
+                                       storage::Folders().DBFPath + "OLDHDR.TXT", &dump_, &why))
         << why.toStdString();
 
     SetMessageHook([this](const QString& text, MsgIcon, const QString&) { said_ << text; });
@@ -109,7 +114,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
   // only the trace writes, left out.
   static QMap<QString, QByteArray> Files() {
     QMap<QString, QByteArray> out;
-    QDirIterator it(AppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(storage::Folders().AppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
       if (it.fileName() != QLatin1String("Events.log")) out.insert(path, ReadAll(path));
@@ -128,8 +133,8 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
         {"import", true,
          [this] {
            import::ImportSettings s;
-           s.tablePath = DBFPath + "KEMCUST.DBF";
-           s.dataFilePath = DataInPath + "new.csv";
+           s.tablePath = storage::Folders().DBFPath + "KEMCUST.DBF";
+           s.dataFilePath = storage::Folders().DataInPath + "new.csv";
            s.delimiter = import::Delimiter::Csv;
            s.fields = QStringList{"C_CODE", "C_NAME"};
            import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
@@ -150,8 +155,8 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            DBFEdit t;
            QString why;
            AppendMerge::PendingAppend p;
-           const bool done = AppendMerge::TextToDBF("frmAppend", t, DBFPath + "KEMORHDR.DBF", DBFPath + "OLDHDR.TXT",
-                                                    dump_, {}, &p, &why);
+           const bool done = AppendMerge::TextToDBF("frmAppend", t, storage::Folders().DBFPath + "KEMORHDR.DBF",
+                                                    storage::Folders().DBFPath + "OLDHDR.TXT", dump_, {}, &p, &why);
            QList<AppendMerge::PendingAppend> pending{p};
            if (done) AppendMerge::Discard(&pending);
            return Ran{done, why + Said()};
@@ -163,7 +168,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
          }},
         {"restore", false,
          [this] {
-           const QString folder = BackupPath + "00101000001/";
+           const QString folder = storage::Folders().BackupPath + "00101000001/";
            const restoretables::Outcome out =
                restoretables::Restore(folder, BackupList::OrderTables(folder), restoretables::PlainCarry);
            return Ran{out.restored, out.why + Said()};
@@ -178,7 +183,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
         {"editor save", true,
          [this] {
            editing::RecordTable t;
-           bool done = t.Open(DBFPath + "KEMCUST.DBF") && t.Append() &&
+           bool done = t.Open(storage::Folders().DBFPath + "KEMCUST.DBF") && t.Append() &&
                        t.Write({{QStringLiteral("C_CODE"), QStringLiteral("NEW1")}});
            const QString why = t.Error();
            t.Close();
@@ -187,7 +192,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
         {"master sort", true,
          [this] {
            DBFEdit t;
-           bool done = t.FileOpen(DBFPath + "KEMCUST.DBF") && t.SortFile(1, 0);
+           bool done = t.FileOpen(storage::Folders().DBFPath + "KEMCUST.DBF") && t.SortFile(1, 0);
            const QString why = t.LastError();
            t.FileClose();
            return Ran{done, why + Said()};
@@ -195,7 +200,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
         {"master pack", true,
          [this] {
            editing::RecordTable t;
-           const bool done = t.Open(DBFPath + "KEMCUST.DBF") && t.Go(2) && t.DeleteCurrent();
+           const bool done = t.Open(storage::Folders().DBFPath + "KEMCUST.DBF") && t.Go(2) && t.DeleteCurrent();
            const QString why = t.Error();
            t.Close();
            return Ran{done, why + Said()};
@@ -206,7 +211,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            note.NoteNo = 2;
            note.Issue = QStringLiteral("the scanner");
            QString why;
-           const bool done = support::WriteNote(DBFPath + "Notes.dat", 2, note, &why);
+           const bool done = support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 2, note, &why);
            return Ran{done, why + Said()};
          }},
         {"settings file", false,

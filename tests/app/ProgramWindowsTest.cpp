@@ -24,7 +24,7 @@ namespace {
 TEST_F(ProgramWindows, AFirstStartWritesTheSetupRecordAndTheSearchFields) {
   ASSERT_NE(Start(), nullptr) << hooks.messages.join('\n').toStdString();
   DBFEdit t;
-  ASSERT_TRUE(t.FileOpen(basCommon::DBFPath + "KEMSETUP.DBF"));
+  ASSERT_TRUE(t.FileOpen(storage::Folders().DBFPath + "KEMSETUP.DBF"));
   EXPECT_EQ(t.NoRecords, 1);
   ASSERT_TRUE(t.Go(1));
   EXPECT_EQ(t.GetData("SU_HHBAKUP").toString().trimmed(), "REPLACE");

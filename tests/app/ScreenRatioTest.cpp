@@ -63,7 +63,7 @@ TEST_F(AtTheScreensRatio, TheHelpAndHandheldButtonsAreDrawnAtTheScreensRatio) {
   frmMain1* w = forms::Load<frmMain1>();
   ASSERT_TRUE(w && !w->Ended());
   w->show();
-  AddRecords(basCommon::DBFPath + "KEMLINK.DBF", {{"Sales 01"}, {"Sales 02"}});
+  AddRecords(storage::Folders().DBFPath + "KEMLINK.DBF", {{"Sales 01"}, {"Sales 02"}});
   basCommon::GetHHBricksStd();
   for (QLabel* help : {w->imgQBHelp, w->imgToolsHelp, w->imgHHStatusHelp, w->imgMatrixHelp})
     ExpectSharp(help->pixmap(), help->size(), help->objectName().toStdString());

@@ -37,7 +37,7 @@ TEST_F(ProgramWindows, EveryQuickButtonWindowAndItsBoxesGoWithTheMainWindow) {
   w->show();
   QCoreApplication::processEvents();
   // The unattended QuickButton opens its window only on a template.
-  QFile uhs(basCommon::UnattendedHotsyncPath + "Office.uhs");
+  QFile uhs(storage::Folders().UnattendedHotsyncPath + "Office.uhs");
   ASSERT_TRUE(uhs.open(QIODevice::WriteOnly));
   uhs.close();
   const struct {

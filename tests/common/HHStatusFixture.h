@@ -31,14 +31,14 @@ class ShellTest : public ::testing::Test {
   ServiceHooks hooks;
 
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
-    QDir().mkpath(basCommon::HHTotalsPath);
-    QDir().mkpath(basCommon::ImagesPath);
+    QDir().mkpath(storage::Folders().DBFPath);
+    QDir().mkpath(storage::Folders().HHTotalsPath);
+    QDir().mkpath(storage::Folders().ImagesPath);
     for (const char* t : {"KEMLINK.DBF", "KEMTOTALPC.DBF", "KEMCUST.DBF", "KEMITEM.DBF", "KEMORHDR.DBF"})
-      ASSERT_TRUE(QFile::copy(basCommon::InstallPath + t, basCommon::DBFPath + t)) << t;
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, storage::Folders().DBFPath + t)) << t;
   }
 
-  QString Table(const char* name) const { return basCommon::DBFPath + name; }
+  QString Table(const char* name) const { return storage::Folders().DBFPath + name; }
 
   void AddLinks(const QStringList& ids) {
     QList<QVariantList> rows;
@@ -46,5 +46,5 @@ class ShellTest : public ::testing::Test {
     AddRecords(Table("KEMLINK.DBF"), rows);
   }
 
-  QString StatusFile() const { return basCommon::AppPath + "HSStatus.dat"; }
+  QString StatusFile() const { return storage::Folders().AppPath + "HSStatus.dat"; }
 };

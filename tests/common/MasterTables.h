@@ -15,11 +15,11 @@
 
 struct MasterTables {
   static QString Installed(const QString& table) { return BuildAppDir() + "/Install/" + table; }
-  static QString Path(const QString& table) { return basCommon::DBFPath + table; }
+  static QString Path(const QString& table) { return storage::Folders().DBFPath + table; }
 
   // The installed empty tables copied into the data folder as the live ones.
   static void CopyInstalled(std::initializer_list<const char*> tables) {
-    ASSERT_TRUE(QDir().mkpath(basCommon::DBFPath));
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().DBFPath));
     for (const char* t : tables) ASSERT_TRUE(QFile::copy(Installed(t), Path(t))) << t;
   }
   // header: an empty table's bytes; records: field values from field 1.

@@ -57,7 +57,7 @@ QString FolderPattern(int length) {
 ProgramFolder::ProgramFolder(bool withInstall, int pathLength) : dir_(FolderPattern(pathLength)) {
   if (withInstall) CopyTree(BuildAppDir() + QStringLiteral("/Install"), dir_.path() + QStringLiteral("/Install"));
   basCommon::ResetModuleVariables();
-  basCommon::SetFolderPaths(path());
+  storage::SetFolders(path());
 }
 
 ProgramFolder::~ProgramFolder() { basCommon::ResetModuleVariables(); }

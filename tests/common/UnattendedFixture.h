@@ -48,16 +48,17 @@ class Unattended : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     const QStringList noEmptyCopy{QString(tableset::KEMPRN), QString(tableset::KEMXPDAT)};
-    for (const QString& dir : {basCommon::DBFPath, basCommon::DBFEmptyPath, basCommon::UploadTemplatePath,
-                               basCommon::DownloadTemplatePath, basCommon::UnattendedHotsyncPath,
-                               basCommon::BackupPath, basCommon::HHTotalsPath})
+    for (const QString& dir :
+         {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().UploadTemplatePath,
+          storage::Folders().DownloadTemplatePath, storage::Folders().UnattendedHotsyncPath,
+          storage::Folders().BackupPath, storage::Folders().HHTotalsPath})
       ASSERT_TRUE(QDir().mkpath(dir));
-    for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
-      ASSERT_TRUE(QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f));
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFPath + f));
       if (!noEmptyCopy.contains(f)) {
-        ASSERT_TRUE(QFile::copy(basCommon::InstallPath + f, basCommon::DBFEmptyPath + f));
+        ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFEmptyPath + f));
       }
     }
     palm = palmDir.path() + QStringLiteral("/Palm");
@@ -94,19 +95,19 @@ class Unattended : public ::testing::Test {
     }
   }
 
-  static QString Data(const QString& name) { return basCommon::DBFPath + name; }
+  static QString Data(const QString& name) { return storage::Folders().DBFPath + name; }
 
   void Write(const QString& path, const QByteArray& text) { ASSERT_TRUE(WriteAll(path, text)); }
   // An unattended template "Daily" and the three templates it names.
   void Templates(const QByteArray& upload, const QByteArray& clear, const QByteArray& download) {
-    Write(basCommon::UploadTemplatePath + "Up.ust", upload);
-    Write(basCommon::DownloadTemplatePath + "Wipe.dct", clear);
-    Write(basCommon::DownloadTemplatePath + "Send.dst", download);
+    Write(storage::Folders().UploadTemplatePath + "Up.ust", upload);
+    Write(storage::Folders().DownloadTemplatePath + "Wipe.dct", clear);
+    Write(storage::Folders().DownloadTemplatePath + "Send.dst", download);
     QByteArray uhs;
     uhs += QByteArray("Download=") + (download.isEmpty() ? "False" : "True") + "\r\nDownloadTemplate=Send\r\n";
     uhs += QByteArray("Upload=") + (upload.isEmpty() ? "False" : "True") + "\r\nUploadTemplate=Up\r\n";
     uhs += QByteArray("Clear=") + (clear.isEmpty() ? "False" : "True") + "\r\nClearTemplate=Wipe\r\n";
-    Write(basCommon::UnattendedHotsyncPath + "Daily.uhs", uhs);
+    Write(storage::Folders().UnattendedHotsyncPath + "Daily.uhs", uhs);
   }
 
   // Loads the engine, the handheld status and starts the mode.
@@ -126,7 +127,7 @@ class Unattended : public ::testing::Test {
   }
 
   QStringList DapFiles() const {
-    return QDir(basCommon::DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files, QDir::Name);
+    return QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files, QDir::Name);
   }
   QString Letter(const QString& user) const {
     const int i = basCommon::FindHHEntry(user);

@@ -63,10 +63,10 @@ class UploadTest : public ::testing::Test {
   // The data folder and Bob's handheld as at the start (a table of cases
   // runs each case on them).
   void Fresh() {
-    QDir(basCommon::DBFPath).removeRecursively();
-    QDir().mkpath(basCommon::DBFPath);
+    QDir(storage::Folders().DBFPath).removeRecursively();
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const QString& name : QDir(pf.file(QStringLiteral("Install"))).entryList({QStringLiteral("*.DBF")}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, basCommon::DBFPath + name));
+      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, storage::Folders().DBFPath + name));
 
     WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"),
                                          {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}},
@@ -86,16 +86,16 @@ class UploadTest : public ::testing::Test {
     WriteHandheld(QStringLiteral("KEMAUDTH"), MakeTable(QStringLiteral("KEMAUDTH"), {Row{}}));
     WriteHandheld(QStringLiteral("KEMPRN"), MakeTable(QStringLiteral("KEMPRN"), {Row{{{"PRN_LINE", QStringLiteral("x")}}}}));
   }
-  void TearDown() override { basCommon::HSQueueRunning = 0; }
+  void TearDown() override { hotsync::State().HSQueueRunning = false; }
 
   void WritePc(const QString& table, const palmdb::Table& t) {
-    ASSERT_TRUE(WriteAll(files::Find(basCommon::DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
+    ASSERT_TRUE(WriteAll(files::Find(storage::Folders().DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
   }
   void WriteHandheld(const QString& table, const palmdb::Table& t) {
     QString error;
     ASSERT_TRUE(hotsync::WriteHandheldTable(hotsync::HandheldDir(palm, bob), table, t, &error)) << error.toStdString();
   }
-  QString Pc(const QString& table) const { return files::Find(basCommon::DBFPath + table); }
+  QString Pc(const QString& table) const { return files::Find(storage::Folders().DBFPath + table); }
 
   // Bob presses the HotSync button once the flush waits.
   void PressLater(const hotsync::SessionOptions& options = {}) {

@@ -65,8 +65,8 @@ TEST_F(ResultsWindowTest, ARunAloneShowsOnlyItsOwnRows) {
   quality::ResultsWindow().Load();
   for (int i = 0; i < 5; ++i) AddRow(configHost, quality::Warn(), "Upload", "Old.ust");
   quality::ResultsWindow().Show();
-  Put(basCommon::QuickButtonsPath, "Blank.ipm", QByteArray());
-  Put(basCommon::UnattendedHotsyncPath, "Idle.uhs", Lines({"Download=False"}));
+  Put(storage::Folders().QuickButtonsPath, "Blank.ipm", QByteArray());
+  Put(storage::Folders().UnattendedHotsyncPath, "Idle.uhs", Lines({"Download=False"}));
   configurator::RunTemplateCheck(configHost, configurator::TemplateCheck::Unattended);
   ASSERT_NE(Window(), nullptr);
   EXPECT_TRUE(Window()->isVisible());
@@ -122,8 +122,8 @@ TEST_F(ResultsWindowTest, EveryTemplateKindOpensItsOwnScreen) {
 }
 
 TEST_F(ResultsWindowTest, ViewOnATableRowOpensTheGridViewerWithTheRecordsToMark) {
-  const QString customers = basCommon::DBFPath + tableset::KEMCUST;
-  const QString links = basCommon::DBFPath + tableset::KEMLINK;
+  const QString customers = storage::Folders().DBFPath + tableset::KEMCUST;
+  const QString links = storage::Folders().DBFPath + tableset::KEMLINK;
   quality::ResultsWindow().Load();
   AddRow(configHost, quality::Fatal(), customers, "3, 7", "C_CODE");
   AddRow(configHost, quality::Warn(), links, "", "LK_HOTSYNC");

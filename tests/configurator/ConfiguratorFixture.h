@@ -48,8 +48,8 @@ class ConfiguratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     using namespace basCommon;
-    for (const QString& p : {DataInPath, ImportTemplatePath, ExportTemplatePath, DownloadTemplatePath,
-                             UploadTemplatePath, ClearPCTemplatePath, QuickButtonsPath, UnattendedHotsyncPath})
+    for (const QString& p : {storage::Folders().DataInPath, storage::Folders().ImportTemplatePath, storage::Folders().ExportTemplatePath, storage::Folders().DownloadTemplatePath,
+                             storage::Folders().UploadTemplatePath, storage::Folders().ClearPCTemplatePath, storage::Folders().QuickButtonsPath, storage::Folders().UnattendedHotsyncPath})
       ASSERT_TRUE(QDir().mkpath(p)) << p.toStdString();
   }
 

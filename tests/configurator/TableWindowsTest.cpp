@@ -124,7 +124,7 @@ TEST_F(TableWindows, ARewriteThatFailsPartWayLeavesTheTableAsItWas) {
                                                [](qint32 record) { return record < 2; }));
   EXPECT_FALSE(why.isEmpty());
   EXPECT_EQ(ReadAll(Path("KEMCUST.DBF")), before);
-  EXPECT_EQ(QDir(basCommon::DBFPath).entryList({"*.tmp", "*.kemnew"}), QStringList());
+  EXPECT_EQ(QDir(storage::Folders().DBFPath).entryList({"*.tmp", "*.kemnew"}), QStringList());
   // An empty table: nothing to change, and it stays whole.
   Put("KEMCUST.DBF", {});
   const QByteArray empty = ReadAll(Path("KEMCUST.DBF"));

@@ -36,10 +36,10 @@ bool Traced(const QString& text) {
 }  // namespace
 
 TEST_F(ConfiguratorTest, TemplatesWithoutTablesGiveOneDownloadRowNamingClearTemplatesFirst) {
-  using basCommon::DownloadTemplatePath;
-  Put(DownloadTemplatePath, "Route2.dst", Lines({"Customers=0", "Items=0", "Setup Tables=2"}));
-  Put(DownloadTemplatePath, "Route1.dct", Lines({"Order Tables=0", "Audit Tables=2", "Handheld Totals=0"}));
-  Put(DownloadTemplatePath, "Route3.dst", Lines({"Customers=0", "Items=1", "Setup Tables=0"}));
+  Put(storage::Folders().DownloadTemplatePath, "Route2.dst", Lines({"Customers=0", "Items=0", "Setup Tables=2"}));
+  Put(storage::Folders().DownloadTemplatePath, "Route1.dct",
+      Lines({"Order Tables=0", "Audit Tables=2", "Handheld Totals=0"}));
+  Put(storage::Folders().DownloadTemplatePath, "Route3.dst", Lines({"Customers=0", "Items=1", "Setup Tables=0"}));
 
   RunTemplateCheck(host, TemplateCheck::Download);
 
@@ -75,7 +75,7 @@ TEST_F(ConfiguratorTest, OnlyALineOfItsOwnKindEndingInOneChoosesATable) {
       {"Orders.dct", Lines({"Order Tables=1"}), false},
   };
   QStringList expected;
-  for (const Case& c : cases) Put(basCommon::DownloadTemplatePath, c.name, c.bytes);
+  for (const Case& c : cases) Put(storage::Folders().DownloadTemplatePath, c.name, c.bytes);
   // The listing is in name order, clear-handheld templates first.
   for (const char* ext : {".dct", ".dst"}) {
     QStringList kind;
@@ -91,7 +91,7 @@ TEST_F(ConfiguratorTest, OnlyALineOfItsOwnKindEndingInOneChoosesATable) {
 
 TEST_F(ConfiguratorTest, NothingFoundShowsNoProblemsAndLeavesNoResultsWindow) {
   // A template folder that does not even exist finds nothing either.
-  QDir(basCommon::UploadTemplatePath).removeRecursively();
+  QDir(storage::Folders().UploadTemplatePath).removeRecursively();
   for (TemplateCheck c : {TemplateCheck::Download, TemplateCheck::Upload, TemplateCheck::Import,
                           TemplateCheck::Export, TemplateCheck::QuickButtons, TemplateCheck::Unattended}) {
     RunTemplateCheck(host, c);
@@ -101,9 +101,9 @@ TEST_F(ConfiguratorTest, NothingFoundShowsNoProblemsAndLeavesNoResultsWindow) {
 }
 
 TEST_F(ConfiguratorTest, UploadTemplatesWithoutGroupsGiveTheUploadRow) {
-  Put(basCommon::UploadTemplatePath, "Night.ust",
+  Put(storage::Folders().UploadTemplatePath, "Night.ust",
       Lines({"Orders=0", "Audits=0", "Handheld Totals=2", "Print Spooler=0", "Customers=0", "Items=0"}));
-  Put(basCommon::UploadTemplatePath, "Day.ust", Lines({"Print Spooler=1"}));
+  Put(storage::Folders().UploadTemplatePath, "Day.ust", Lines({"Print Spooler=1"}));
   RunTemplateCheck(host, TemplateCheck::Upload);
   ASSERT_EQ(model.Rows(), 1);
   EXPECT_EQ(Row(1), (QStringList{"Warn", "PC: Basic Setup: Upload", "Blank Template",
@@ -112,18 +112,17 @@ TEST_F(ConfiguratorTest, UploadTemplatesWithoutGroupsGiveTheUploadRow) {
 }
 
 TEST_F(ConfiguratorTest, ImportTemplatesWhoseDataFileIsNotInDataInAreListedCustomersFirst) {
-  using basCommon::ImportTemplatePath;
-  ASSERT_TRUE(WriteAll(basCommon::DataInPath + "Cust.csv", "a,b\r\n"));
-  Put(ImportTemplatePath, "A.itm", Lines({"Items.csv", "CSV"}));
-  Put(ImportTemplatePath, "Good.cst", Lines({"  Cust.csv  ", "CSV"}));
-  Put(ImportTemplatePath, "Z.cst", Lines({"Items.csv", "CSV"}));
-  Put(ImportTemplatePath, "Blank.itm", Lines({"", "CSV"}));
+  ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + "Cust.csv", "a,b\r\n"));
+  Put(storage::Folders().ImportTemplatePath, "A.itm", Lines({"Items.csv", "CSV"}));
+  Put(storage::Folders().ImportTemplatePath, "Good.cst", Lines({"  Cust.csv  ", "CSV"}));
+  Put(storage::Folders().ImportTemplatePath, "Z.cst", Lines({"Items.csv", "CSV"}));
+  Put(storage::Folders().ImportTemplatePath, "Blank.itm", Lines({"", "CSV"}));
   // Only the file name of a line counts, as the import finds it: a folder
   // of DataIn's own is no way out of it.
-  Put(ImportTemplatePath, "Folder.itm", Lines({"sub/Cust.csv"}));
-  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Secret.csv", "a,b\r\n"));
-  Put(ImportTemplatePath, "Up.itm", Lines({"../Secret.csv"}));
-  Put(ImportTemplatePath, "Other.orh", Lines({"Nothing.csv"}));
+  Put(storage::Folders().ImportTemplatePath, "Folder.itm", Lines({"sub/Cust.csv"}));
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "Secret.csv", "a,b\r\n"));
+  Put(storage::Folders().ImportTemplatePath, "Up.itm", Lines({"../Secret.csv"}));
+  Put(storage::Folders().ImportTemplatePath, "Other.orh", Lines({"Nothing.csv"}));
 
   RunTemplateCheck(host, TemplateCheck::Import);
 
@@ -138,16 +137,16 @@ TEST_F(ConfiguratorTest, ImportTemplatesWhoseDataFileIsNotInDataInAreListedCusto
 }
 
 TEST_F(ConfiguratorTest, ADataFileThatIsAFifoOrCannotBeReadCountsAsMissingAndNothingBlocks) {
-  const QString fifo = basCommon::DataInPath + "Pipe.csv";
+  const QString fifo = storage::Folders().DataInPath + "Pipe.csv";
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  Put(basCommon::ImportTemplatePath, "Pipe.cst", Lines({"Pipe.csv"}));
+  Put(storage::Folders().ImportTemplatePath, "Pipe.cst", Lines({"Pipe.csv"}));
   // A FIFO among the templates is never listed, so never opened either.
-  ASSERT_EQ(::mkfifo(QFile::encodeName(basCommon::ImportTemplatePath + "Stuck.itm").constData(), 0600), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(storage::Folders().ImportTemplatePath + "Stuck.itm").constData(), 0600), 0);
   QStringList expected{"Pipe.cst"};
   if (::geteuid() != 0) {
-    ASSERT_TRUE(WriteAll(basCommon::DataInPath + "Locked.csv", "x\r\n"));
-    ::chmod(QFile::encodeName(basCommon::DataInPath + "Locked.csv").constData(), 0);
-    Put(basCommon::ImportTemplatePath, "Locked.cst", Lines({"Locked.csv"}));
+    ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + "Locked.csv", "x\r\n"));
+    ::chmod(QFile::encodeName(storage::Folders().DataInPath + "Locked.csv").constData(), 0);
+    Put(storage::Folders().ImportTemplatePath, "Locked.cst", Lines({"Locked.csv"}));
     expected.prepend("Locked.cst");
   }
   RunTemplateCheck(host, TemplateCheck::Import);
@@ -172,7 +171,7 @@ TEST_F(ConfiguratorTest, ExportTemplatesWhoseFirstLineNamesNoFileAreListed) {
       {"b6.xor", QByteArray(), false},
       {"b7.xah", Lines({"Filename="}), false},
   };
-  for (const Case& c : cases) Put(basCommon::ExportTemplatePath, c.name, c.bytes);
+  for (const Case& c : cases) Put(storage::Folders().ExportTemplatePath, c.name, c.bytes);
   RunTemplateCheck(host, TemplateCheck::Export);
   ASSERT_EQ(model.Rows(), 1);
   EXPECT_EQ(Row(1), (QStringList{"Warn", "PC: Special Processes: Export", "No export filename specified in template.",
@@ -183,21 +182,23 @@ TEST_F(ConfiguratorTest, ExportTemplatesWhoseFirstLineNamesNoFileAreListed) {
 
 TEST_F(ConfiguratorTest, QuickButtonMastersThatAreBlankOrNameMissingTemplates) {
   using namespace basCommon;
-  Put(ImportTemplatePath, "Cust.cst", Lines({"Cust.csv"}));
-  Put(ImportTemplatePath, "Orders.xor", Lines({"Filename=x"}));
-  Put(ExportTemplatePath, "Orders.xor", Lines({"Filename=x"}));
-  Put(QuickButtonsPath, "B.ipm", Master("", ""));
-  Put(QuickButtonsPath, "A.xpm", Master("", ""));
-  Put(QuickButtonsPath, "Zero.ctm", QByteArray());
-  Put(QuickButtonsPath, "Half.ipm", Master("", "Cust.cst"));
-  Put(QuickButtonsPath, "None.xpm", Master("None", "nONE"));
-  Put(QuickButtonsPath, "Gone.ipm", Master("Lost.cst", "Also.itm"));
-  Put(QuickButtonsPath, "Kinds.ipm", Master("Orders.xor", ""));  // looked up where the master's kind keeps them
-  Put(QuickButtonsPath, "Semi.xpm", Master("Orders.xor;Extra", ""));
-  Put(QuickButtonsPath, "Cut.xpm", Master("Or;ders.xor", ""));
-  Put(QuickButtonsPath, "Third.ctm", Master("", "") + QByteArray("Saved Setting 3:    Day.pct;\r\n"));
+  Put(storage::Folders().ImportTemplatePath, "Cust.cst", Lines({"Cust.csv"}));
+  Put(storage::Folders().ImportTemplatePath, "Orders.xor", Lines({"Filename=x"}));
+  Put(storage::Folders().ExportTemplatePath, "Orders.xor", Lines({"Filename=x"}));
+  Put(storage::Folders().QuickButtonsPath, "B.ipm", Master("", ""));
+  Put(storage::Folders().QuickButtonsPath, "A.xpm", Master("", ""));
+  Put(storage::Folders().QuickButtonsPath, "Zero.ctm", QByteArray());
+  Put(storage::Folders().QuickButtonsPath, "Half.ipm", Master("", "Cust.cst"));
+  Put(storage::Folders().QuickButtonsPath, "None.xpm", Master("None", "nONE"));
+  Put(storage::Folders().QuickButtonsPath, "Gone.ipm", Master("Lost.cst", "Also.itm"));
+  Put(storage::Folders().QuickButtonsPath, "Kinds.ipm",
+      Master("Orders.xor", ""));  // looked up where the master's kind keeps them
+  Put(storage::Folders().QuickButtonsPath, "Semi.xpm", Master("Orders.xor;Extra", ""));
+  Put(storage::Folders().QuickButtonsPath, "Cut.xpm", Master("Or;ders.xor", ""));
+  Put(storage::Folders().QuickButtonsPath, "Third.ctm",
+      Master("", "") + QByteArray("Saved Setting 3:    Day.pct;\r\n"));
   // Hand-edited lines without their ";" carry no value.
-  Put(QuickButtonsPath, "Hand.ctm", "Saved Setting 1:    Day.pct\r\n\r\n");
+  Put(storage::Folders().QuickButtonsPath, "Hand.ctm", "Saved Setting 1:    Day.pct\r\n\r\n");
 
   RunTemplateCheck(host, TemplateCheck::QuickButtons);
 
@@ -216,20 +217,21 @@ TEST_F(ConfiguratorTest, QuickButtonMastersThatAreBlankOrNameMissingTemplates) {
 
 TEST_F(ConfiguratorTest, UnattendedTemplatesWithoutActionsTemplatesOrTheirFiles) {
   using namespace basCommon;
-  Put(DownloadTemplatePath, "Cust.dst", Lines({"Customers=1"}));
-  Put(DownloadTemplatePath, "Wipe.dct", Lines({"Order Tables=1"}));
-  Put(UploadTemplatePath, "Wipe.ust", Lines({"Orders=1"}));
-  Put(UploadTemplatePath, "Night.ust", Lines({"Orders=1"}));
-  Put(UnattendedHotsyncPath, "Idle.uhs", Unattended("False", "", "False", "", "False", ""));
-  Put(UnattendedHotsyncPath, "Fine.uhs", Unattended("True", "", "False", "Night", "False", ""));
-  Put(UnattendedHotsyncPath, "Bare.uhs", Unattended("True", "", "False", "", "False", ""));
-  Put(UnattendedHotsyncPath, "Stale.uhs", Unattended("False", "Cust", "False", "Gone", "False", ""));
-  Put(UnattendedHotsyncPath, "Small.uhs", "upload=  true  \r\nuploadtemplate=Night\r\n");
-  Put(UnattendedHotsyncPath, "Yes.uhs", "Download=Yes\r\nUpload=-1\r\nDownloadTemplate=Cust\r\n");
-  Put(UnattendedHotsyncPath, "Ext.uhs", Unattended("True", "Cust.dst", "False", "", "False", ""));
-  Put(UnattendedHotsyncPath, "Clear.uhs", Unattended("False", "", "False", "", "True", "Wipe"));
-  Put(UnattendedHotsyncPath, "WrongFolder.uhs", Unattended("False", "", "False", "", "True", "Night"));
-  Put(UnattendedHotsyncPath, "Zero.uhs", QByteArray());
+  Put(storage::Folders().DownloadTemplatePath, "Cust.dst", Lines({"Customers=1"}));
+  Put(storage::Folders().DownloadTemplatePath, "Wipe.dct", Lines({"Order Tables=1"}));
+  Put(storage::Folders().UploadTemplatePath, "Wipe.ust", Lines({"Orders=1"}));
+  Put(storage::Folders().UploadTemplatePath, "Night.ust", Lines({"Orders=1"}));
+  Put(storage::Folders().UnattendedHotsyncPath, "Idle.uhs", Unattended("False", "", "False", "", "False", ""));
+  Put(storage::Folders().UnattendedHotsyncPath, "Fine.uhs", Unattended("True", "", "False", "Night", "False", ""));
+  Put(storage::Folders().UnattendedHotsyncPath, "Bare.uhs", Unattended("True", "", "False", "", "False", ""));
+  Put(storage::Folders().UnattendedHotsyncPath, "Stale.uhs", Unattended("False", "Cust", "False", "Gone", "False", ""));
+  Put(storage::Folders().UnattendedHotsyncPath, "Small.uhs", "upload=  true  \r\nuploadtemplate=Night\r\n");
+  Put(storage::Folders().UnattendedHotsyncPath, "Yes.uhs", "Download=Yes\r\nUpload=-1\r\nDownloadTemplate=Cust\r\n");
+  Put(storage::Folders().UnattendedHotsyncPath, "Ext.uhs", Unattended("True", "Cust.dst", "False", "", "False", ""));
+  Put(storage::Folders().UnattendedHotsyncPath, "Clear.uhs", Unattended("False", "", "False", "", "True", "Wipe"));
+  Put(storage::Folders().UnattendedHotsyncPath, "WrongFolder.uhs",
+      Unattended("False", "", "False", "", "True", "Night"));
+  Put(storage::Folders().UnattendedHotsyncPath, "Zero.uhs", QByteArray());
 
   RunTemplateCheck(host, TemplateCheck::Unattended);
 
@@ -257,10 +259,10 @@ TEST_F(ConfiguratorTest, UnattendedTemplatesWithoutActionsTemplatesOrTheirFiles)
 
 TEST_F(ConfiguratorTest, UnderCheckAllTheRowsFollowOnAndNothingIsShown) {
   using namespace basCommon;
-  Put(DownloadTemplatePath, "Route1.dct", Lines({"Order Tables=0"}));
-  Put(UploadTemplatePath, "Night.ust", Lines({"Orders=0"}));
-  Put(ExportTemplatePath, "Out.xor", Lines({"Filename="}));
-  Put(UnattendedHotsyncPath, "Idle.uhs", Unattended("False", "", "False", "", "False", ""));
+  Put(storage::Folders().DownloadTemplatePath, "Route1.dct", Lines({"Order Tables=0"}));
+  Put(storage::Folders().UploadTemplatePath, "Night.ust", Lines({"Orders=0"}));
+  Put(storage::Folders().ExportTemplatePath, "Out.xor", Lines({"Filename="}));
+  Put(storage::Folders().UnattendedHotsyncPath, "Idle.uhs", Unattended("False", "", "False", "", "False", ""));
   ASSERT_TRUE(quality::BeginSeries(host));
   quality::AddResultRow(host, quality::Warn(), "earlier", "p", "i", "c", "s", "t", "f");
   configurator::RunTemplateChecks(host);
@@ -280,8 +282,8 @@ TEST_F(ConfiguratorTest, ARunAloneReplacesTheRowsOfAnEarlierRun) {
   model.Load();
   for (int r = 1; r <= 5; ++r) quality::AddResultRow(host, quality::Warn(), "old", "p", "i", "c", "s", "t", "f");
   model.Show();
-  Put(basCommon::QuickButtonsPath, "Blank.ipm", Master("", ""));
-  Put(basCommon::QuickButtonsPath, "Lost.ipm", Master("Lost.cst", ""));
+  Put(storage::Folders().QuickButtonsPath, "Blank.ipm", Master("", ""));
+  Put(storage::Folders().QuickButtonsPath, "Lost.ipm", Master("Lost.cst", ""));
   RunTemplateCheck(host, TemplateCheck::QuickButtons);
   ASSERT_EQ(model.Rows(), 2);
   EXPECT_EQ(model.Cell(1, 7), "Blank.ipm");
@@ -297,7 +299,7 @@ TEST_F(ConfiguratorTest, TheGuidePageRunsTheDownloadCheckAsItsOwnHost) {
   EXPECT_TRUE(Traced("frmQuickStart5:cmdQC_Click"));
   EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
 
-  Put(basCommon::DownloadTemplatePath, "Route2.dst", Lines({"Customers=0"}));
+  Put(storage::Folders().DownloadTemplatePath, "Route2.dst", Lines({"Customers=0"}));
   configurator::QuickStart5Check(page);
   ASSERT_EQ(pageModel.Rows(), 1);
   EXPECT_EQ(page.ProblemCount, 1);

@@ -22,10 +22,10 @@ class EditingTest : public ::testing::Test {
   ServiceHooks hooks;
 
   void SetUp() override {
-    QDir().mkpath(basCommon::DBFPath);
+    QDir().mkpath(storage::Folders().DBFPath);
     for (const char* t : {"KEMCUST.DBF", "KEMITEM.DBF", "KEMSTAX.DBF", "KEMPAY.DBF", "KEMLINK.DBF", "KEMSETUP.DBF",
                           "KEMPRINT.DBF", "KEMCOMP.DBF", "KEMORHDR.DBF"})
-      ASSERT_TRUE(QFile::copy(basCommon::InstallPath + t, basCommon::DBFPath + t)) << t;
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, storage::Folders().DBFPath + t)) << t;
     RegisterEditingWindows();
   }
   void TearDown() override {
@@ -34,7 +34,7 @@ class EditingTest : public ::testing::Test {
     forms::UnloadAllExcept({});
   }
 
-  QString Table(const char* name) const { return basCommon::DBFPath + name; }
+  QString Table(const char* name) const { return storage::Folders().DBFPath + name; }
 
   // The editor T loaded on a request for record start, and shown.
   template <class T>

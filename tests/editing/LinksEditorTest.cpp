@@ -29,10 +29,11 @@ class LinksEditorTest : public EditingTest {
   void Statuses(const QStringList& ids, const QStringList& letters) {
     QByteArray bytes;
     for (int i = 0; i < ids.size(); ++i) bytes += (FormatHHStatusLine(ids[i], letters[i], "") + "\r\n").toLatin1();
-    ASSERT_TRUE(WriteAll(HHStatusFilePath().isEmpty() ? AppPath + "HSStatus.dat" : HHStatusFilePath(), bytes));
+    ASSERT_TRUE(WriteAll(
+        HHStatusFilePath().isEmpty() ? storage::Folders().AppPath + "HSStatus.dat" : HHStatusFilePath(), bytes));
   }
   QStringList StatusLines() {
-    return QString::fromLatin1(ReadAll(AppPath + "HSStatus.dat")).split("\r\n", Qt::SkipEmptyParts);
+    return QString::fromLatin1(ReadAll(storage::Folders().AppPath + "HSStatus.dat")).split("\r\n", Qt::SkipEmptyParts);
   }
 };
 

@@ -58,7 +58,7 @@ TEST_F(PrinterEditorTest, TheDriverAndPaperEnableTheirSettings) {
 TEST_F(PrinterEditorTest, DatecsOnSheetsIsSteeredToTheContinuousFormat) {
   for (int answer : {vbmsg::vbNo, vbmsg::vbYes}) {
     QFile::remove(Table("KEMPRINT.DBF"));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMPRINT.DBF", Table("KEMPRINT.DBF")));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMPRINT.DBF", Table("KEMPRINT.DBF")));
     Add("KEMPRINT.DBF", {{{"PRINTER", "Datecs"}, {"CONTFORM", "NO"}, {"STDSTYLE", "Fixed"}}});
     auto* w = forms::Load<frmPrinter>();
     vbmsg::ScopedResponder r([answer](const vbmsg::Call&) { return answer; });

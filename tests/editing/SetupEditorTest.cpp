@@ -51,7 +51,7 @@ TEST_F(SetupEditorTest, StoredChoicesSurviveEveryStartInTheListsForm) {
   };
   for (const Case& c : cases) {
     QFile::remove(Table("KEMSETUP.DBF"));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMSETUP.DBF", Table("KEMSETUP.DBF")));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMSETUP.DBF", Table("KEMSETUP.DBF")));
     Add("KEMSETUP.DBF", {{{"SU_HHBAKUP", c.backup}, {"SU_SRCHCUS", c.cust}, {"SU_SRCHITM", c.item}, {"SU_RESYN1", "x1"}}});
     SilentPass();
     SilentPass();  // a second start changes nothing more

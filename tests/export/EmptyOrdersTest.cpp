@@ -18,12 +18,13 @@ class EmptyOrdersTest : public ExportTest {
   const OrderSet A{QStringLiteral("A"), 3};
   void SetUp() override {
     ExportTest::SetUp();
-    ASSERT_TRUE(A.Put(basCommon::DBFEmptyPath, basCommon::DBFPath));
+    ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
   }
   static QStringList Leftovers() {
-    QStringList out = QDir(basCommon::DBFPath).entryList({"*.emp", "*.REC", "*.new", "KEMOR*.DBF.*"}, QDir::Files);
-    for (const QString& b : QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-      if (!QFile::exists(basCommon::BackupPath + b + "/Backup.txt")) out << b;
+    QStringList out =
+        QDir(storage::Folders().DBFPath).entryList({"*.emp", "*.REC", "*.new", "KEMOR*.DBF.*"}, QDir::Files);
+    for (const QString& b : QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      if (!QFile::exists(storage::Folders().BackupPath + b + "/Backup.txt")) out << b;
     return out;
   }
 };
@@ -31,21 +32,21 @@ class EmptyOrdersTest : public ExportTest {
 TEST_F(EmptyOrdersTest, AnEmptyingKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
   KillRun kill;
   kill.Measure([] { BackupAndEmptyOrderTables(); });
-  ASSERT_EQ(WhichSet(basCommon::DBFPath, {A}), "empty");
+  ASSERT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "empty");
   for (int run = 0; run < 20; ++run) {
-    ASSERT_TRUE(A.Put(basCommon::DBFEmptyPath, basCommon::DBFPath));
+    ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
     kill.Run([] { BackupAndEmptyOrderTables(); });
     ASSERT_TRUE(startup::RecoverInterruptedWork());
-    const std::string set = WhichSet(basCommon::DBFPath, {A});
+    const std::string set = WhichSet(storage::Folders().DBFPath, {A});
     ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
     ASSERT_EQ(Leftovers(), QStringList()) << "run " << run;
   }
 }
 
 TEST_F(EmptyOrdersTest, LinesThatCannotBeEmptiedKeepTheirHeaders) {
-  ASSERT_TRUE(QFile::remove(basCommon::DBFEmptyPath + "KEMORLIN.DBF"));
+  ASSERT_TRUE(QFile::remove(storage::Folders().DBFEmptyPath + "KEMORLIN.DBF"));
   EXPECT_EQ(BackupAndEmptyOrderTables(), EmptyOutcome::CopyFailed);
-  EXPECT_EQ(WhichSet(basCommon::DBFPath, {A}), "A");
+  EXPECT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "A");
   EXPECT_EQ(Leftovers(), QStringList());
 }
 

@@ -77,7 +77,8 @@ TEST_F(ExportBytesTest, OpenedTablesWriteWhatLoadedGridsWrite) {
         QByteArray files[2];
         Result results[2];
         for (bool open : {false, true}) {
-          s.filePath = basCommon::DataOutPath + (open ? QStringLiteral("OPENED.csv") : QStringLiteral("LOADED.csv"));
+          s.filePath =
+              storage::Folders().DataOutPath + (open ? QStringLiteral("OPENED.csv") : QStringLiteral("LOADED.csv"));
           OrderGrids g;
           ASSERT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
           Hooks h;
@@ -144,7 +145,8 @@ class ExportNumberTextTest : public ExportTest {
     s.delimiter = d;
     QByteArray files[2];
     for (bool open : {false, true}) {
-      s.filePath = basCommon::DataOutPath + (open ? QStringLiteral("OPENED.csv") : QStringLiteral("LOADED.csv"));
+      s.filePath =
+          storage::Folders().DataOutPath + (open ? QStringLiteral("OPENED.csv") : QStringLiteral("LOADED.csv"));
       OrderGrids g;
       EXPECT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
       Hooks h;

@@ -42,12 +42,14 @@ class ExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     using namespace basCommon;
-    for (const QString& dir : {DBFPath, DBFEmptyPath, DataOutPath, BackupPath, ExportTemplatePath})
+    for (const QString& dir :
+         {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().DataOutPath,
+          storage::Folders().BackupPath, storage::Folders().ExportTemplatePath})
       ASSERT_TRUE(QDir().mkpath(dir));
     const QString install = pf.file(QStringLiteral("Install/"));
     for (const QString& name : QDir(install).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
-      ASSERT_TRUE(QFile::copy(install + name, DBFPath + name));
-      ASSERT_TRUE(QFile::copy(install + name, DBFEmptyPath + name));
+      ASSERT_TRUE(QFile::copy(install + name, storage::Folders().DBFPath + name));
+      ASSERT_TRUE(QFile::copy(install + name, storage::Folders().DBFEmptyPath + name));
     }
   }
 
@@ -58,7 +60,7 @@ class ExportTest : public ::testing::Test {
   void Write(const QString& table, const palmdb::Table& t) {
     ASSERT_TRUE(WriteAll(Live(table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
   }
-  static QString Live(const QString& table) { return files::Find(basCommon::DBFPath + table); }
+  static QString Live(const QString& table) { return files::Find(storage::Folders().DBFPath + table); }
 
   // One field of every record, trimmed.
   static QStringList Column(const QString& table, const char* field) { return TableColumn(Live(table), field); }
@@ -77,7 +79,7 @@ class ExportTest : public ::testing::Test {
     return palmdb::TableFromDbf(ReadAll(Live(tableset::KEMTOTALPC)), &t, &error) ? int(t.records.size()) : -1;
   }
   static QStringList Backups() {
-    return QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   ProgramFolder pf;

@@ -112,7 +112,7 @@ TEST_F(ExportGoldenTest, FileIsByteForByteTheSame) {
       s.heading = true;
       s.blankLines = true;
       s.sort = c.sort;
-      s.filePath = basCommon::DataOutPath + QStringLiteral("OUT.csv");
+      s.filePath = storage::Folders().DataOutPath + QStringLiteral("OUT.csv");
       OrderGrids g;
       ASSERT_TRUE(open ? OpenOrderTables(g) : LoadOrderTables(g));
       Hooks h;

@@ -47,10 +47,10 @@ class ExportRunTest : public ExportTest {
   static Settings At(const QString& name, const QStringList& entries) {
     Settings s;
     s.entries = entries;
-    s.filePath = basCommon::DataOutPath + name;
+    s.filePath = storage::Folders().DataOutPath + name;
     return s;
   }
-  static QByteArray Out(const QString& name) { return ReadAll(basCommon::DataOutPath + name); }
+  static QByteArray Out(const QString& name) { return ReadAll(storage::Folders().DataOutPath + name); }
 };
 
 // A strict RFC 4180 reader: records end CR LF; a field is either enclosed in
@@ -202,11 +202,11 @@ TEST_F(ExportRunTest, EmptyTablesGiveTheHeadingAloneAndZeroOfZero) {
 
 TEST_F(ExportRunTest, AnExistingFileIsReplacedAndAFailedWriteLeavesItAsItWas) {
   WriteOrders(Codes({"A1", "B2", "C3"}), {});
-  ASSERT_TRUE(WriteAll(basCommon::DataOutPath + "R.csv", "old contents, longer than the new ones\r\n"));
+  ASSERT_TRUE(WriteAll(storage::Folders().DataOutPath + "R.csv", "old contents, longer than the new ones\r\n"));
   Settings s = At("r.CSV", {"H_ORDCODE"});  // the existing file, in any case
   EXPECT_TRUE(Run(s).ok());
   EXPECT_EQ(Out("R.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n\"C3\"\r\n"));
-  EXPECT_FALSE(QFile::exists(basCommon::DataOutPath + "r.CSV"));
+  EXPECT_FALSE(QFile::exists(storage::Folders().DataOutPath + "r.CSV"));
 
   OrderGrids g;
   ASSERT_TRUE(LoadOrderTables(g));
@@ -217,7 +217,7 @@ TEST_F(ExportRunTest, AnExistingFileIsReplacedAndAFailedWriteLeavesItAsItWas) {
   EXPECT_EQ(r.outcome, Result::Outcome::WriteFailed);
   EXPECT_EQ(r.written, 2);
   EXPECT_EQ(Out("R.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n\"C3\"\r\n"));
-  EXPECT_EQ(QDir(basCommon::DataOutPath).entryList(QDir::Files), QStringList({"R.csv"}));
+  EXPECT_EQ(QDir(storage::Folders().DataOutPath).entryList(QDir::Files), QStringList({"R.csv"}));
   vbmsg::ScopedResponder answers;
   ReportToOperator(r, s);
   ASSERT_EQ(answers.calls().size(), 1);
@@ -241,7 +241,7 @@ TEST_F(ExportRunTest, AFileTheDiskCutsShortNamesTheWritesError) {
   }
   EXPECT_EQ(r.outcome, Result::Outcome::WriteFailed);
   EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.error.toStdString();
-  EXPECT_EQ(QDir(basCommon::DataOutPath).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(QDir(storage::Folders().DataOutPath).entryList(QDir::Files), QStringList());
   vbmsg::ScopedResponder answers;
   ReportToOperator(r, s);
   ASSERT_EQ(answers.calls().size(), 1);
@@ -256,7 +256,7 @@ TEST_F(ExportRunTest, AFolderThatDoesNotExistGives11049AndNoOutput) {
   const Result r = Run(s);
   ReportToOperator(r, s);
   EXPECT_EQ(r.outcome, Result::Outcome::NotOpened);
-  EXPECT_FALSE(QDir(basCommon::DataOutPath + "missing").exists());
+  EXPECT_FALSE(QDir(storage::Folders().DataOutPath + "missing").exists());
   ASSERT_EQ(answers.calls().size(), 1);
   EXPECT_TRUE(answers.prompts()[0].startsWith("The defined Export File cannot be opened!"));
   EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbCritical);
@@ -279,7 +279,7 @@ TEST_F(ExportRunTest, DuplicateOrdersGoAfterYesWithABackupAndATotalsRecord) {
   const QStringList backups = Backups();
   ASSERT_EQ(backups.size(), 1);
   QStringList summary;
-  ASSERT_TRUE(textfile::ReadLines(basCommon::BackupPath + backups[0] + "/Backup.txt", &summary));
+  ASSERT_TRUE(textfile::ReadLines(storage::Folders().BackupPath + backups[0] + "/Backup.txt", &summary));
   EXPECT_EQ(summary.value(0), QStringLiteral("QUALCHECK"));
   const QStringList rec = PcTotalsRecord1();
   ASSERT_EQ(rec.size(), 11);
@@ -334,8 +334,8 @@ TEST_F(ExportRunTest, TheDuplicateCheckKeepsTheFirstOfEveryRunAndAsksAgainAfterN
       {"an order coded * is an order", {"*", "A"}, {}, {"*", "A"}, 0},
   };
   for (const auto& c : cases) {
-    QDir(basCommon::BackupPath).removeRecursively();
-    QDir().mkpath(basCommon::BackupPath);
+    QDir(storage::Folders().BackupPath).removeRecursively();
+    QDir().mkpath(storage::Folders().BackupPath);
     WriteOrders(Codes(c.codes), {});
     QList<int> replies = c.answers;
     vbmsg::ScopedResponder answers([&](const vbmsg::Call&) { return replies.isEmpty() ? vbmsg::vbNo : replies.takeFirst(); });
@@ -457,7 +457,7 @@ TEST_F(ExportRunTest, SortingRewritesBothTablesInOrderAndAHeldTableIsLeftAlone) 
   const int fd = ::open(QFile::encodeName(Live(tableset::KEMORLIN)).constData(), O_RDONLY);
   ASSERT_EQ(::flock(fd, LOCK_SH), 0);
   s.sort = true;
-  s.filePath = basCommon::DataOutPath + "T.csv";
+  s.filePath = storage::Folders().DataOutPath + "T.csv";
   const Result r = Run(s);
   ::close(fd);
   EXPECT_EQ(r.outcome, Result::Outcome::TablesFailed);

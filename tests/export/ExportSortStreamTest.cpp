@@ -82,7 +82,7 @@ TEST_F(ExportSortStreamTest, StreamedSortAndCheckWriteWhatLoadedGridsWrite) {
       s.blankLines = true;
       s.sort = c.sort;
       s.qualityCheck = c.check;
-      s.filePath = basCommon::DataOutPath + QStringLiteral("OUT.csv");
+      s.filePath = storage::Folders().DataOutPath + QStringLiteral("OUT.csv");
       vbmsg::ScopedResponder answers([&](const vbmsg::Call&) { return c.answer; });
       ASSERT_GT(ReadAll(Live(tableset::KEMORHDR)).size(), 1 << 20);
       ASSERT_GT(ReadAll(Live(tableset::KEMORLIN)).size(), 1 << 20);

@@ -21,11 +21,13 @@ class ExportStory : public UploadTest {
   void SetUp() override {
     UploadTest::SetUp();
     using namespace basCommon;
-    for (const QString& dir : {UploadTemplatePath, BackupPath, DataOutPath, ExportTemplatePath, DBFEmptyPath})
+    for (const QString& dir :
+         {storage::Folders().UploadTemplatePath, storage::Folders().BackupPath, storage::Folders().DataOutPath,
+          storage::Folders().ExportTemplatePath, storage::Folders().DBFEmptyPath})
       ASSERT_TRUE(QDir().mkpath(dir));
     const QString install = pf.file(QStringLiteral("Install/"));
     for (const QString& name : QDir(install).entryList({QStringLiteral("*.DBF")}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(install + name, DBFEmptyPath + name));
+      ASSERT_TRUE(QFile::copy(install + name, storage::Folders().DBFEmptyPath + name));
     GetHHStatus();
     RegisterUploadWindow();
     RegisterAppendWindows();
@@ -58,7 +60,7 @@ TEST_F(ExportStory, UploadedOrdersAreExportedThenBackedUpAndEmptied) {
   }
   ASSERT_EQ(Column(Pc(tableset::KEMORLIN), "L_ORDCODE").size(), 7);
 
-  ASSERT_TRUE(WriteAll(basCommon::ExportTemplatePath + "Nightly.xor",
+  ASSERT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "Nightly.xor",
                        "Filename=orders.csv\r\nCSV\r\nSort Orders0\r\nAdd Blank Line between Orders0\r\n"
                        "Quality Check0\r\nHDR=0\r\nL_ORDCODE\r\nL_TOTPRICE\r\n"));
   frmExport1* f = forms::Load<frmExport1>();
@@ -69,16 +71,17 @@ TEST_F(ExportStory, UploadedOrdersAreExportedThenBackedUpAndEmptied) {
   f->cmdOK->click();
   EXPECT_EQ(answers.prompts().value(0), QStringLiteral("7 of 7 records successfully exported!"));
   QStringList lines;
-  ASSERT_TRUE(textfile::ReadLines(basCommon::DataOutPath + "orders.csv", &lines));
+  ASSERT_TRUE(textfile::ReadLines(storage::Folders().DataOutPath + "orders.csv", &lines));
   EXPECT_EQ(lines, QStringList({"710,1.00", "711,2.00", "711,3.00", "712,4.00", "P1,1.50", "P1,2.25", "P2,10.00"}));
   EXPECT_TRUE(Column(Pc(tableset::KEMORHDR), "H_ORDCODE").isEmpty());
   EXPECT_TRUE(Column(Pc(tableset::KEMORLIN), "L_ORDCODE").isEmpty());
 
   QString exportBackup;
-  for (const QString& b : QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+  for (const QString& b : QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QStringList summary;
-    if (textfile::ReadLines(basCommon::BackupPath + b + "/Backup.txt", &summary) && summary.value(0) == "EXPORT")
-      exportBackup = basCommon::BackupPath + b + "/";
+    if (textfile::ReadLines(storage::Folders().BackupPath + b + "/Backup.txt", &summary) &&
+        summary.value(0) == "EXPORT")
+      exportBackup = storage::Folders().BackupPath + b + "/";
   }
   ASSERT_FALSE(exportBackup.isEmpty());
   EXPECT_EQ(Column(exportBackup + "KEMORHDR.DBF", "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));

@@ -9,7 +9,7 @@ using namespace exporttemplate;
 namespace {
 class ExportTemplateTest : public ExportTest {
  protected:
-  static QString Folder() { return basCommon::ExportTemplatePath; }
+  static QString Folder() { return storage::Folders().ExportTemplatePath; }
 };
 }  // namespace
 
@@ -76,8 +76,8 @@ TEST_F(ExportTemplateTest, TheQuickButtonReaderKnowsTheFilterAndRefusesAnOldTemp
   EXPECT_EQ(q.filterName, QStringLiteral("payments"));
   EXPECT_EQ(q.entries, QStringList({"L_QTY"}));
   exportrun::Settings s;
-  ASSERT_TRUE(ToRunSettings(q, basCommon::DataOutPath, &s));
-  EXPECT_EQ(s.filePath, basCommon::DataOutPath + "ORDERS.txt");
+  ASSERT_TRUE(ToRunSettings(q, storage::Folders().DataOutPath, &s));
+  EXPECT_EQ(s.filePath, storage::Folders().DataOutPath + "ORDERS.txt");
 
   ASSERT_TRUE(WriteAll(Folder() + "Old.xor", "CSV\r\nFilename=X\r\n"));
   EXPECT_FALSE(ReadForQuickButton(PathOf(Folder(), "Old"), &q, &first));

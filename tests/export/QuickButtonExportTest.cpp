@@ -10,10 +10,10 @@ class QuickButtonExportTest : public ExportTest {
  protected:
   // Runs a template text as saved setting row 0 of a fresh state.
   exportrun::Result RunTemplate(const QByteArray& text, qbexport::State& s) {
-    EXPECT_TRUE(WriteAll(basCommon::ExportTemplatePath + "QB.xor", text));
+    EXPECT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "QB.xor", text));
     bool first = false;
-    EXPECT_TRUE(qbexport::OpenTemplate(s, exporttemplate::PathOf(basCommon::ExportTemplatePath, "QB"), &first));
-    EXPECT_TRUE(exportrun::ExportFileFor(basCommon::DataOutPath, s.FileName,
+    EXPECT_TRUE(qbexport::OpenTemplate(s, exporttemplate::PathOf(storage::Folders().ExportTemplatePath, "QB"), &first));
+    EXPECT_TRUE(exportrun::ExportFileFor(storage::Folders().DataOutPath, s.FileName,
                                          s.CsvQuotes ? exportrun::Delimiter::CsvQuotes : exportrun::Delimiter::Tab,
                                          &s.ExportFilePath));
     EXPECT_TRUE(qbexport::DisplayData(s));
@@ -54,13 +54,13 @@ TEST_F(QuickButtonExportTest, TheFilterLetsThroughOnlyOrdersWithItsLetter) {
     qbexport::State s;
     const QByteArray common = QByteArray("Filename=Q\r\nTAB\r\nHDR=0\r\n") + c.filter + "\r\n";
     EXPECT_TRUE(RunTemplate(common + "H_ORDCODE\r\n", s).ok());
-    EXPECT_EQ(ReadAll(basCommon::DataOutPath + "Q.txt"), QByteArray(c.header));
+    EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "Q.txt"), QByteArray(c.header));
     EXPECT_EQ(s.lblSS[0], QStringLiteral("QB.xor"));
     EXPECT_EQ(s.lblSST[0], QLatin1String(c.report));
 
     qbexport::State l;
     EXPECT_TRUE(RunTemplate(common + "Add Blank Line between Orders1\r\nH_ORDCODE\r\nL_KEY\r\n", l).ok());
-    EXPECT_EQ(ReadAll(basCommon::DataOutPath + "Q.txt"), QByteArray(c.lines));
+    EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "Q.txt"), QByteArray(c.lines));
     EXPECT_TRUE(l.lblSST[0].endsWith(" of 4"));
     EXPECT_TRUE(answers.calls().isEmpty());  // the result goes into the labels
   }
@@ -72,13 +72,13 @@ TEST_F(QuickButtonExportTest, AFilterMatchingNothingWritesTheHeadingAlone) {
   WriteOrders(Codes(codes), {});
   qbexport::State s;
   EXPECT_TRUE(RunTemplate("Filename=Q.csv\r\nCSV Quotes\r\nHDR=1\r\nFilter:Charges\r\nH_ORDCODE\r\n", s).ok());
-  EXPECT_EQ(ReadAll(basCommon::DataOutPath + "Q.csv"), QByteArray("\"H_ORDCODE\"\r\n"));
+  EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "Q.csv"), QByteArray("\"H_ORDCODE\"\r\n"));
   EXPECT_EQ(s.lblSST[0], QStringLiteral("0 of 20"));
 }
 
 TEST_F(QuickButtonExportTest, AFileThatCannotBeCreatedRaisesExportFailedAndLeavesTheLabels) {
   WriteOrders(Codes({"A"}), {});
-  ASSERT_TRUE(QDir().mkpath(basCommon::DataOutPath + "Q.txt"));
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().DataOutPath + "Q.txt"));
   qbexport::State s;
   vbmsg::ScopedResponder answers;
   EXPECT_EQ(RunTemplate("Filename=Q\r\nTAB\r\nH_ORDCODE\r\n", s).outcome, exportrun::Result::Outcome::NotOpened);

@@ -149,11 +149,11 @@ TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
   f->cmdOK->click();
   EXPECT_EQ(answers.prompts(), QStringList({"Would you like to perform the Export operation now?"}));
-  EXPECT_EQ(ReadAll(basCommon::ExportTemplatePath + "NIGHTLY.xor"),
+  EXPECT_EQ(ReadAll(storage::Folders().ExportTemplatePath + "NIGHTLY.xor"),
             QByteArray("Filename=ORDERS.CSV\r\nCSV Quotes\r\nSort Orders1\r\nAdd Blank Line between Orders0\r\n"
                        "Quality Check1\r\nHDR=0\r\nH_ORDCODE\r\nH_CUSTCODE\r\nH_BILLNAME\r\nL_ITEMCODE\r\nL_QTY\r\n"
                        "H_TOTTOTAL\r\n"));
-  EXPECT_TRUE(QDir(basCommon::DataOutPath).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(storage::Folders().DataOutPath).entryList(QDir::Files).isEmpty());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmExport1")));
 
   // Opened from a quality-check row the template is shown and fixed; a
@@ -170,8 +170,9 @@ TEST_F(ExportWindow, FromTheConfiguratorOkSavesAsksAndNoExportsNothing) {
   f->optTAB->setChecked(true);
   f->cboSettings->setEditText(QStringLiteral("nightly"));
   f->cmdOK->click();
-  EXPECT_EQ(QDir(basCommon::ExportTemplatePath).entryList(QDir::Files), QStringList({"NIGHTLY.xor"}));
-  EXPECT_TRUE(ReadAll(basCommon::ExportTemplatePath + "NIGHTLY.xor").startsWith("Filename=ORDERS.CSV\r\nTAB\r\n"));
+  EXPECT_EQ(QDir(storage::Folders().ExportTemplatePath).entryList(QDir::Files), QStringList({"NIGHTLY.xor"}));
+  EXPECT_TRUE(
+      ReadAll(storage::Folders().ExportTemplatePath + "NIGHTLY.xor").startsWith("Filename=ORDERS.CSV\r\nTAB\r\n"));
 }
 
 TEST_F(ExportWindow, AClickTicksOrClearsASwitchAndOnlyATemplateGreysOne) {
@@ -182,14 +183,15 @@ TEST_F(ExportWindow, AClickTicksOrClearsASwitchAndOnlyATemplateGreysOne) {
   }
   f->cboSettings->setEditText(QStringLiteral("CLICKED"));
   ASSERT_TRUE(f->cmdSaveSettings_Click());
-  EXPECT_EQ(ReadAll(basCommon::ExportTemplatePath + "CLICKED.xor"),
+  EXPECT_EQ(ReadAll(storage::Folders().ExportTemplatePath + "CLICKED.xor"),
             QByteArray("Filename=ORDERS\r\nCSV Quotes\r\nSort Orders1\r\nAdd Blank Line between Orders1\r\n"
                        "Quality Check1\r\nHDR=1\r\nH_ORDCODE\r\n"));
   f->chkHeader->click();
   EXPECT_EQ(f->chkHeader->checkState(), Qt::Unchecked);
 
   // A grey value read from a template stays until a click ticks the box.
-  ASSERT_TRUE(WriteAll(basCommon::ExportTemplatePath + "GREY.xor", "Filename=ORDERS\r\nCSV\r\nHDR=2\r\nH_ORDCODE\r\n"));
+  ASSERT_TRUE(
+      WriteAll(storage::Folders().ExportTemplatePath + "GREY.xor", "Filename=ORDERS\r\nCSV\r\nHDR=2\r\nH_ORDCODE\r\n"));
   f->cboSettings->setEditText(QStringLiteral("GREY"));
   f->cboSettings_Click();
   EXPECT_EQ(f->chkHeader->checkState(), Qt::PartiallyChecked);
@@ -211,12 +213,13 @@ TEST_F(ExportWindow, TheFileNameGetsTheExtensionOfItsDelimiter) {
                {"ORDERS.", exportrun::Delimiter::Csv, "ORDERS..csv"}};
   for (const auto& c : cases) {
     QString path;
-    ASSERT_TRUE(exportrun::ExportFileFor(basCommon::DataOutPath, QLatin1String(c.typed), c.delimiter, &path));
-    EXPECT_EQ(path, basCommon::DataOutPath + QLatin1String(c.file));
+    ASSERT_TRUE(exportrun::ExportFileFor(storage::Folders().DataOutPath, QLatin1String(c.typed), c.delimiter, &path));
+    EXPECT_EQ(path, storage::Folders().DataOutPath + QLatin1String(c.file));
   }
   QString path;
   for (const char* bad : {"../ORDERS", "sub/ORDERS", "..", ""})
-    EXPECT_FALSE(exportrun::ExportFileFor(basCommon::DataOutPath, QLatin1String(bad), exportrun::Delimiter::Csv, &path))
+    EXPECT_FALSE(
+        exportrun::ExportFileFor(storage::Folders().DataOutPath, QLatin1String(bad), exportrun::Delimiter::Csv, &path))
         << bad;
 
   frmExport1* f = Ready();
@@ -226,24 +229,24 @@ TEST_F(ExportWindow, TheFileNameGetsTheExtensionOfItsDelimiter) {
   ASSERT_EQ(answers.calls().size(), 1);
   EXPECT_TRUE(answers.prompts()[0].startsWith("This export file name cannot be used."));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmExport1")));
-  EXPECT_FALSE(QFile::exists(basCommon::AppPath + "ORDERS.csv"));
+  EXPECT_FALSE(QFile::exists(storage::Folders().AppPath + "ORDERS.csv"));
 }
 
 TEST_F(ExportWindow, YesToTheDeletionBacksUpAndEmptiesTheOrderTables) {
   for (bool yes : {false, true}) {
     SCOPED_TRACE(yes ? "Yes" : "No");
     WriteOrders(Codes({"A1", "B2"}), LineKeys({"A1:1", "B2:2", "B2:3"}));
-    QDir(basCommon::BackupPath).removeRecursively();
-    QDir().mkpath(basCommon::BackupPath);
+    QDir(storage::Folders().BackupPath).removeRecursively();
+    QDir().mkpath(storage::Folders().BackupPath);
     frmExport1* f = Ready();
     vbmsg::ScopedResponder answers([yes](const vbmsg::Call&) { return yes ? vbmsg::vbYes : vbmsg::vbNo; });
     f->cmdOK->click();
-    EXPECT_EQ(ReadAll(basCommon::DataOutPath + "ORDERS.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n"));
+    EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "ORDERS.csv"), QByteArray("\"A1\"\r\n\"B2\"\r\n"));
     ASSERT_EQ(answers.calls().size(), 2);  // the end message, then the offer
     EXPECT_EQ(answers.prompts()[0], QStringLiteral("2 of 2 records successfully exported!"));
     EXPECT_EQ(answers.prompts()[1], QStringLiteral("%1\n\rNote: If 'Yes' is selected, a backup copy of the existing "
                                                    "tables will be saved in the folder %2.")
-                                        .arg(kDelete, QDir::cleanPath(basCommon::BackupPath)));
+                                        .arg(kDelete, QDir::cleanPath(storage::Folders().BackupPath)));
     const QStringList rec = PcTotalsRecord1();
     ASSERT_EQ(rec.size(), 11);
     EXPECT_EQ(rec[7], QStringLiteral("EXPORT"));
@@ -252,7 +255,7 @@ TEST_F(ExportWindow, YesToTheDeletionBacksUpAndEmptiesTheOrderTables) {
     EXPECT_EQ(Column(tableset::KEMORLIN, "L_KEY").size(), yes ? 0 : 3);
     EXPECT_EQ(Backups().size(), yes ? 1 : 0);
     if (yes) {
-      const QString folder = basCommon::BackupPath + Backups()[0] + "/";
+      const QString folder = storage::Folders().BackupPath + Backups()[0] + "/";
       EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
                 QStringList({"Backup.txt", "KEMAUDHH.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMORHDR.DBF",
                              "KEMORLIN.DBF"}));
@@ -272,7 +275,7 @@ TEST_F(ExportWindow, AFailedExportOffersNothingAndLosesNoRecord) {
     WriteOrders(Codes({"B2", "A1"}), LineKeys({"B2:2", "A1:1"}));
     const QByteArray hdr = ReadAll(Live(tableset::KEMORHDR)), lin = ReadAll(Live(tableset::KEMORLIN));
     const int totals = PcTotalsCount();
-    ASSERT_TRUE(QDir().mkpath(basCommon::DataOutPath + "ORDERS.csv"));  // a folder in the file's place
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().DataOutPath + "ORDERS.csv"));  // a folder in the file's place
     frmExport1* f = Ready();
     if (sort) {
       f->chkSort->setCheckState(Qt::Checked);
@@ -318,13 +321,13 @@ TEST_F(ExportWindow, AHeldOrderTableIsNeitherBackedUpNorEmptied) {
 
 TEST_F(ExportWindow, AMissingDataOutIsMadeAgainAndSaidSo) {
   WriteOrders(Codes({"A1"}), {});
-  ASSERT_TRUE(QDir(basCommon::DataOutPath).removeRecursively());
+  ASSERT_TRUE(QDir(storage::Folders().DataOutPath).removeRecursively());
   frmExport1* f = Ready();
   vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
   f->cmdOK->click();
   ASSERT_GE(answers.calls().size(), 1);
-  EXPECT_EQ(answers.prompts()[0], "The path for the data files to be exported - (" + basCommon::DataOutPath +
+  EXPECT_EQ(answers.prompts()[0], "The path for the data files to be exported - (" + storage::Folders().DataOutPath +
                                       ") is not available. This path will be changed to the defaults - (" +
-                                      basCommon::DataOutPath + ")");
-  EXPECT_EQ(ReadAll(basCommon::DataOutPath + "ORDERS.csv"), QByteArray("\"A1\"\r\n"));
+                                      storage::Folders().DataOutPath + ")");
+  EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "ORDERS.csv"), QByteArray("\"A1\"\r\n"));
 }

@@ -39,7 +39,7 @@ class MessageBoxTest : public ::testing::Test {
     // Other suites of this process register stand-ins under this name.
     forms::Register<frmMessage>();
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     basCommon::ResetHelpViewer();
     // Other tests of this program put their own window under the name.
     forms::Register<frmMessage>();

@@ -56,7 +56,7 @@ class DownloadWindow : public HandheldTest {
     hotsync::RunHandheldTool({QStringLiteral("--palm"), palm, QStringLiteral("dump"), sales1.name, table}, o, e);
     return out;
   }
-  QByteArray Template(const QString& file) const { return ReadAll(basCommon::DownloadTemplatePath + file); }
+  QByteArray Template(const QString& file) const { return ReadAll(storage::Folders().DownloadTemplatePath + file); }
 };
 
 TEST_F(DownloadWindow, AClickTogglesABoxAndOnlyATemplateGreysIt) {
@@ -72,7 +72,7 @@ TEST_F(DownloadWindow, AClickTogglesABoxAndOnlyATemplateGreysIt) {
 }
 
 TEST_F(DownloadWindow, TemplatesReadByCaptionAndWrittenInCaptionOrder) {
-  WriteAll(basCommon::DownloadTemplatePath + "Mixed.dst", "customers=1\r\n Setup Tables=1\r\nItems=1   \r\n");
+  WriteAll(storage::Folders().DownloadTemplatePath + "Mixed.dst", "customers=1\r\n Setup Tables=1\r\nItems=1   \r\n");
   frmTableSelectDL* f = OpenDL({0, 0, 0});
   ASSERT_EQ(f->cboSettings->count(), 1);
   f->cboSettings->setCurrentIndex(0);
@@ -92,7 +92,7 @@ TEST_F(DownloadWindow, TemplatesReadByCaptionAndWrittenInCaptionOrder) {
   f->cboSettings->setEditText(QStringLiteral("ROUTE1"));
   EXPECT_TRUE(f->cmdSave_Click());
   EXPECT_EQ(f->cboSettings->count(), 2);
-  EXPECT_EQ(QDir(basCommon::DownloadTemplatePath).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(storage::Folders().DownloadTemplatePath).entryList(QDir::Files).size(), 2);
   EXPECT_EQ(Template("Route1.dst"), QByteArray("Customers=0\r\nItems=1\r\nSetup Tables=1\r\n"));
 }
 
@@ -108,7 +108,7 @@ TEST_F(DownloadWindow, TemplateValuesFollowTheLastCharacterAndABadValueEndsTheRe
       {"Customers=1\rItems=1\nSetup Tables=1\r\n", {0, 0, 0}, {1, 1, 1}},
   };
   for (const auto& c : cases) {
-    WriteAll(basCommon::DownloadTemplatePath + "T.dst", c.text);
+    WriteAll(storage::Folders().DownloadTemplatePath + "T.dst", c.text);
     frmTableSelectDL* f = OpenDL(c.before);
     f->cboSettings->setCurrentIndex(0);
     f->cboSettings_Click();
@@ -118,7 +118,7 @@ TEST_F(DownloadWindow, TemplateValuesFollowTheLastCharacterAndABadValueEndsTheRe
 }
 
 TEST_F(DownloadWindow, DeleteRemovesTheFileTheEntryAndTheChoice) {
-  WriteAll(basCommon::DownloadTemplatePath + "A.dst", "Customers=1\r\n");
+  WriteAll(storage::Folders().DownloadTemplatePath + "A.dst", "Customers=1\r\n");
   frmTableSelectDL* f = OpenDL();
   f->cboSettings->setEditText(QStringLiteral("Nothing"));
   f->cmdDelete->click();  // no such file: nothing changes
@@ -127,7 +127,7 @@ TEST_F(DownloadWindow, DeleteRemovesTheFileTheEntryAndTheChoice) {
   f->cboSettings_Click();
   f->cmdDelete->click();
   EXPECT_EQ(f->cboSettings->count(), 0);
-  EXPECT_FALSE(QFileInfo::exists(basCommon::DownloadTemplatePath + "A.dst"));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().DownloadTemplatePath + "A.dst"));
   EXPECT_EQ(f->Boxes(), (QList<int>{0, 0, 0}));
 }
 
@@ -305,12 +305,12 @@ TEST_F(DownloadWindow, AnInvalidTemplateNameIsRefusedAndNothingRuns) {
   ASSERT_EQ(answers.calls().size(), 1);
   EXPECT_EQ(answers.prompts()[0], LoadResString(28153).arg(QStringLiteral("../Route")));
   EXPECT_EQ(gateRuns, 0);
-  EXPECT_TRUE(QDir(basCommon::DownloadTemplatePath).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(storage::Folders().DownloadTemplatePath).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.dst")}, QDir::Files).isEmpty());
 }
 
 TEST_F(DownloadWindow, RunAtOnceRunsTheNamedTemplateWithoutAskingOrSaysItIsMissing) {
-  WriteAll(basCommon::DownloadTemplatePath + "Route1.dst", "Customers=1\r\nItems=0\r\nSetup Tables=0\r\n");
+  WriteAll(storage::Folders().DownloadTemplatePath + "Route1.dst", "Customers=1\r\nItems=0\r\nSetup Tables=0\r\n");
   {
     vbmsg::ScopedResponder answers;
     forms::TemplateRequest run;
@@ -359,7 +359,7 @@ TEST_F(DownloadWindow, ClearingHandheldTotalsAsksThenSendsTheEmptyCopy) {
   ASSERT_TRUE(pressed);
   EXPECT_EQ(answers.prompts(), QStringList{LoadResString(28073)});
   EXPECT_EQ(Downloads(), QStringList{"KEMAUDHH"});
-  EXPECT_TRUE(hotsync::Manager::Instance().LastLog().join('\n').contains(basCommon::DBFEmptyPath));
+  EXPECT_TRUE(hotsync::Manager::Instance().LastLog().join('\n').contains(storage::Folders().DBFEmptyPath));
   palmdb::Table after;
   ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMAUDHH"), &after, &error));
   EXPECT_EQ(after.records.size(), 0);

@@ -48,12 +48,13 @@ class HandheldTest : public ::testing::Test {
     QString error;
     ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error)) << error.toStdString();
     hotsync::Manager::Instance().SetProgressLinger(0);
-    for (const QString& folder : {basCommon::DBFPath, basCommon::DBFEmptyPath, basCommon::DownloadTemplatePath}) {
+    for (const QString& folder :
+         {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().DownloadTemplatePath}) {
       QDir().mkpath(folder);
     }
     for (const QString& name : QDir(pf.file(QStringLiteral("Install"))).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
-      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, basCommon::DBFPath + name));
-      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, basCommon::DBFEmptyPath + name));
+      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, storage::Folders().DBFPath + name));
+      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, storage::Folders().DBFEmptyPath + name));
     }
     WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral(" sales 1")}}}));
     WritePc(tableset::KEMCUST, MakeTable(QStringLiteral("KEMCUST"), {{{"C_CODE", QStringLiteral("C100")}},
@@ -76,13 +77,13 @@ class HandheldTest : public ::testing::Test {
     forms::UnloadAllExcept({});
     forms::UnloadAllExcept({});
     configurator::SetQualityGateChecks({});
-    basCommon::HSQueueRunning = 0;
+    hotsync::State().HSQueueRunning = false;
   }
 
   void WritePc(const QString& table, const palmdb::Table& t) {
-    ASSERT_TRUE(WriteAll(files::Find(basCommon::DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
+    ASSERT_TRUE(WriteAll(files::Find(storage::Folders().DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
   }
-  QString Pc(const QString& table) const { return files::Find(basCommon::DBFPath + table); }
+  QString Pc(const QString& table) const { return files::Find(storage::Folders().DBFPath + table); }
   QString Handheld() const { return hotsync::HandheldDir(palm, sales1); }
 
   // The user presses the HotSync button once a flush waits for it; pressed

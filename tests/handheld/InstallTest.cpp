@@ -39,7 +39,7 @@
 
 namespace {
 
-bool Waiting() { return basCommon::InstallWaiting == -1; }
+bool Waiting() { return hotsync::State().InstallWaiting; }
 bool FlushWaits() { return hotsync::Manager::Instance().FlushWaiting(); }
 
 class InstallWindow : public HandheldTest {
@@ -119,7 +119,7 @@ TEST_F(InstallWindow, ADemonstrationInstallGivesTheHandheldTheDemoCompanyAndIsRe
   EXPECT_EQ(store[0].kind, QStringLiteral("Demo Company"));
   ASSERT_EQ(f->FGTot->rowCount(), 1);
   EXPECT_EQ(f->FGTot->item(0, 2)->text(), QStringLiteral("Demo Company"));
-  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
 }
 
 TEST_F(InstallWindow, OpenedForTheDemonstrationInstallItTellsWhatToDoAtEachShowing) {
@@ -179,12 +179,12 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
                              "version using the 'Demo Company' or 'Live Install' options."));
     EXPECT_TRUE(InstallQueue().isEmpty());
     EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
-    EXPECT_EQ(basCommon::InstallWaiting, 0);
+    EXPECT_FALSE(hotsync::State().InstallWaiting);
     f->Unload();
   }
   QDir(palm).removeRecursively();
   ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error));
-  WriteAll(basCommon::AppPath + "EKEM20000_KEMVER.PDB", "x");
+  WriteAll(storage::Folders().AppPath + "EKEM20000_KEMVER.PDB", "x");
   vbmsg::ScopedResponder answers;
   frmHHInstall* f = forms::Load<frmHHInstall>();
   QStringList queued;
@@ -202,8 +202,8 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   EXPECT_EQ(queued, Sorted(InstallFiles::ProgramInstallFiles()));
   EXPECT_EQ(queued.size(), 22);
   EXPECT_EQ(between, LoadResString(26070));
-  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "KEMVER.DBF"));
-  EXPECT_FALSE(QFileInfo::exists(basCommon::AppPath + "EKEM20000_KEMVER.PDB"));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().AppPath + "KEMVER.DBF"));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().AppPath + "EKEM20000_KEMVER.PDB"));
   ASSERT_FALSE(Store().isEmpty());
   EXPECT_EQ(Store()[0].kind, QStringLiteral("Program Only"));
 }
@@ -246,7 +246,7 @@ TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
     EXPECT_EQ(answers.prompts().last(), LoadResString(26051).arg(sales1.name));
     EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
     EXPECT_TRUE(forms::State().MainSyncLoaded);
-    EXPECT_EQ(basCommon::InstallWaiting, 0);
+    EXPECT_FALSE(hotsync::State().InstallWaiting);
     f->Unload();
   }
   vbmsg::ScopedResponder answers;
@@ -304,7 +304,7 @@ TEST_F(InstallWindow, CancelDuringTheVersionCheckClosesTheWindowAndEndsTheManage
   EXPECT_FALSE(hotsync::Manager::Instance().Waiting());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHHInstall")));
   EXPECT_TRUE(InstallQueue().isEmpty());
-  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
 }
 
 // F1 opens the window's help topic, as its help pictures do.
@@ -360,9 +360,9 @@ TEST_F(InstallWindow, TheHintBoxTellsWhatTheControlUnderTheMouseDoes) {
   EXPECT_EQ(hover(f->lblUser), LoadResString(26022));
   EXPECT_EQ(hover(f->cmdCancel), LoadResString(26020));
   EXPECT_EQ(hover(f->fr2), QString());
-  basCommon::InstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
   EXPECT_EQ(hover(f->cmdCancel), LoadResString(26021));
-  basCommon::InstallWaiting = 0;
+  hotsync::State().InstallWaiting = false;
   f->Unload();
 }
 

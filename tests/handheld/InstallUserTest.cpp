@@ -14,7 +14,7 @@
 
 namespace {
 
-bool Waiting() { return basCommon::InstallWaiting == -1; }
+bool Waiting() { return hotsync::State().InstallWaiting; }
 bool FlushWaits() { return hotsync::Manager::Instance().FlushWaiting(); }
 
 class InstallUser : public HandheldTest {
@@ -94,7 +94,7 @@ TEST_F(InstallUser, AProgramOnlyInstallRefusedForAnotherUsersHotSyncSaysSo) {
   EXPECT_EQ(answers.prompts(), QStringList{LoadResString(26051).arg(sales1.name)});
   EXPECT_TRUE(InstallQueue().isEmpty());
   EXPECT_TRUE(Kind().isEmpty());
-  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
 }
 
 }  // namespace

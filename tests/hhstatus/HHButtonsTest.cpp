@@ -70,10 +70,10 @@ class HHButtonsTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     // A HotSync icon of our own in the graphics folder.
-    QDir().mkpath(GraphicsPath);
+    QDir().mkpath(storage::Folders().GraphicsPath);
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(QColor(20, 60, 200));
-    QImageWriter w(GraphicsPath + "Hotsync16-256.ico", "ico");
+    QImageWriter w(storage::Folders().GraphicsPath + "Hotsync16-256.ico", "ico");
     ASSERT_TRUE(w.write(icon)) << w.errorString().toStdString();
     QFile::remove(InstallStoreFile());
   }

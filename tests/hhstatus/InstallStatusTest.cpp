@@ -86,7 +86,7 @@ TEST_F(InstallStatusTest, TheStoreFollowsTheLinksTableByHotSyncId) {
     SCOPED_TRACE(c.name);
     QFile::remove(InstallStoreFile());
     ASSERT_TRUE(QFile::remove(Table("KEMLINK.DBF")));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMLINK.DBF", Table("KEMLINK.DBF")));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMLINK.DBF", Table("KEMLINK.DBF")));
     AddLinks(c.links);
     Store(c.stored);
     ASSERT_TRUE(GetHHStatusInst());

@@ -30,9 +30,9 @@ class StatusDetailsTest : public ShellTest {
 
   // The handheld's own totals table, with the given records (orders, lines, amount).
   void HandheldTotals(const QString& id, const QList<QVariantList>& rows) {
-    const QString dir = HHTotalsPath + id + "/";
+    const QString dir = storage::Folders().HHTotalsPath + id + "/";
     ASSERT_TRUE(QDir().mkpath(dir));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMAUDHH.DBF", dir + "KEMAUDHH.DBF"));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMAUDHH.DBF", dir + "KEMAUDHH.DBF"));
     AddRecords(dir + "KEMAUDHH.DBF", rows);
   }
 
@@ -119,9 +119,9 @@ TEST_F(StatusDetailsTest, HandheldAndPCTotalsSideBySide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(HHTotalsPath + "HH01").removeRecursively();
+    QDir(storage::Folders().HHTotalsPath + "HH01").removeRecursively();
     ASSERT_TRUE(QFile::remove(Table("KEMTOTALPC.DBF")));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMTOTALPC.DBF", Table("KEMTOTALPC.DBF")));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMTOTALPC.DBF", Table("KEMTOTALPC.DBF")));
     HandheldTotals("HH01", c.handheld);
     AddRecords(Table("KEMTOTALPC.DBF"), c.pc);
     const Shown s = Click("HH01");
@@ -140,7 +140,7 @@ TEST_F(StatusDetailsTest, HandheldAndPCTotalsSideBySide) {
 }
 
 TEST_F(StatusDetailsTest, NoDetailsWithoutTheHandheldsTotals) {
-  QDir().mkpath(HHTotalsPath + "HH01");  // the folder alone
+  QDir().mkpath(storage::Folders().HHTotalsPath + "HH01");  // the folder alone
   struct Case {
     const char* name;
     QString id;
@@ -213,11 +213,11 @@ TEST_F(StatusDetailsTest, TheUploadCheckComparesWithTheNewestUpload) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
-    QDir(HHTotalsPath + "HH01").removeRecursively();
+    QDir(storage::Folders().HHTotalsPath + "HH01").removeRecursively();
     HandheldTotals("HH01", c.handheld.isEmpty() ? QList<QVariantList>{} : QList<QVariantList>{c.handheld});
     QTableWidget grid(c.gridRow.isEmpty() ? 0 : 1, 5);
     for (int k = 0; k < c.gridRow.size(); ++k) grid.setItem(0, k, new QTableWidgetItem(c.gridRow[k]));
-    EXPECT_EQ(UploadCheckLetter(HHTotalsPath + "HH01/KEMAUDHH.DBF", &grid), c.letter);
+    EXPECT_EQ(UploadCheckLetter(storage::Folders().HHTotalsPath + "HH01/KEMAUDHH.DBF", &grid), c.letter);
   }
 }
 

@@ -237,7 +237,7 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
     EXPECT_FALSE(w->IsLoaded());
     EXPECT_EQ(w->pgbProgress->value(), 0);  // one line: the bar stays at 0
   }
-  EXPECT_EQ(basCommon::AppendMergeFailed, 0);
+  EXPECT_FALSE(hotsync::State().AppendMergeFailed);
   EXPECT_EQ(count("KEMORHDR"), 3);
   EXPECT_EQ(count("KEMORLIN"), 3);
   EXPECT_EQ(count("KEMAUDTH"), 2);  // not frmAppend's tables
@@ -367,7 +367,7 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
 
   vbmsg::ScopedResponder boxes;
   EXPECT_FALSE(frmAppend::Run(nullptr, orders));
-  EXPECT_EQ(basCommon::AppendMergeFailed, -1);
+  EXPECT_TRUE(hotsync::State().AppendMergeFailed);
   ASSERT_EQ(boxes.calls().size(), 1);
   EXPECT_TRUE(boxes.calls()[0].prompt.contains("could not be added back")) << boxes.calls()[0].prompt.toStdString();
   EXPECT_EQ(boxes.calls()[0].buttons, vbmsg::vbCritical);

@@ -33,16 +33,16 @@ struct Session {
     QObject::connect(&control, &SFrmAX40::HotSyncStatus, [this](int s, int a) { run.HotSyncStatus(s, a); });
   }
   void Flush() {
-    basCommon::HSQueueRunning = -1;
+    hotsync::State().HSQueueRunning = true;
     SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data..."));
-    basCommon::HSQueueRunning = 0;
+    hotsync::State().HSQueueRunning = false;
   }
 };
 
 }  // namespace
 
 TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord) {
-  basCommon::SyncSerial = QStringLiteral("from an earlier HotSync");
+  hotsync::State().SyncSerial = QStringLiteral("from an earlier HotSync");
   Session s(Chosen({UploadTemplate::Orders}));
   PressLater();
   s.Flush();
@@ -57,11 +57,11 @@ TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList());
 
   EXPECT_EQ(basCommon::LastHSUser, QStringLiteral("Bob"));
-  EXPECT_EQ(basCommon::SyncUserPath, basCommon::HHTotalsPath + QStringLiteral("Bob/"));
-  EXPECT_EQ(Column(basCommon::SyncUserPath + ts::KEMLINK, "LK_HOTSYNC"), QStringList({"Bob"}));
-  EXPECT_EQ(basCommon::SyncMachineID, QStringLiteral("7"));
+  EXPECT_EQ(hotsync::State().SyncUserPath, storage::Folders().HHTotalsPath + QStringLiteral("Bob/"));
+  EXPECT_EQ(Column(hotsync::State().SyncUserPath + ts::KEMLINK, "LK_HOTSYNC"), QStringList({"Bob"}));
+  EXPECT_EQ(hotsync::State().SyncMachineID, QStringLiteral("7"));
   EXPECT_EQ(basCommon::SyncLastOrder, QStringLiteral("70012"));
-  EXPECT_EQ(basCommon::SyncSerial, QStringLiteral("SN-42"));
+  EXPECT_EQ(hotsync::State().SyncSerial, QStringLiteral("SN-42"));
   const QString link = Pc(ts::KEMLINK);
   EXPECT_EQ(Column(link, "LK_MACH_ID"), QStringList({"", "7"}));
   EXPECT_EQ(Column(link, "LK_LSTONUM"), QStringList({"", "12"}));
@@ -90,7 +90,7 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     EXPECT_TRUE(hotsync::Manager::Instance().LastLog().filter(QStringLiteral("Upload")).isEmpty()) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
-    EXPECT_FALSE(QFileInfo::exists(basCommon::HHTotalsPath + QStringLiteral("Bob"))) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(storage::Folders().HHTotalsPath + QStringLiteral("Bob"))) << c.what;
     EXPECT_EQ(s.run.UploadsQueued, 0) << c.what;
     EXPECT_FALSE(s.run.Received(UploadTemplate::Orders)) << c.what;
     EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(c.message)})) << c.what;
@@ -170,12 +170,12 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
     if (!c.linksFail)
       WriteHandheld(QStringLiteral("KEMLINK"), MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
     // A links table of an earlier HotSync lies in Bob's folder.
-    QDir().mkpath(basCommon::HHTotalsPath + QStringLiteral("Bob"));
-    WriteAll(basCommon::HHTotalsPath + QStringLiteral("Bob/KEMLINK.DBF"),
+    QDir().mkpath(storage::Folders().HHTotalsPath + QStringLiteral("Bob"));
+    WriteAll(storage::Folders().HHTotalsPath + QStringLiteral("Bob/KEMLINK.DBF"),
              palmdb::DbfFromTable(MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
                                                                             {"LK_MACH_ID", QStringLiteral("OLD")}}}}),
                                   QDate(2024, 1, 2)));
-    basCommon::SyncMachineID = basCommon::SyncLastOrder = QStringLiteral("OLD");
+    hotsync::State().SyncMachineID = basCommon::SyncLastOrder = QStringLiteral("OLD");
     const QByteArray link = ReadAll(Pc(ts::KEMLINK));
     Session s(Chosen({UploadTemplate::Orders}));
     hotsync::SessionOptions o;
@@ -183,7 +183,7 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
     PressLater(o);
     s.Flush();
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
-    EXPECT_EQ(basCommon::SyncMachineID, QString()) << c.what;
+    EXPECT_EQ(hotsync::State().SyncMachineID, QString()) << c.what;
     EXPECT_EQ(basCommon::SyncLastOrder, QString()) << c.what;
     // The orders still come.
     EXPECT_TRUE(s.run.Received(UploadTemplate::Orders)) << c.what;

@@ -43,7 +43,7 @@ class RecordingDisplay : public MainSyncDisplay::Display {
   void ShowInactive() override { steps << "inactive"; }
   void Stop() override {
     steps << "stop";
-    basCommon::RemoteSyncActive = 0;
+    hotsync::State().RemoteSyncActive = false;
   }
   void ModeEnded() override { steps << "mode ended"; }
 
@@ -56,7 +56,7 @@ TEST_F(Unattended, TheDisplayIsShownTheStartEachPhaseOfAHotSyncAndTheWaitAfter) 
   Templates("Orders=1\r\n", "Order Tables=1\r\n", "");
   RecordingDisplay display;
   Start();
-  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(display.steps, QStringList({"tools pages hidden", "active Daily"}));
   EXPECT_EQ(MainWindow(), nullptr);
 
@@ -73,7 +73,7 @@ TEST_F(Unattended, TheDisplayIsShownTheStartEachPhaseOfAHotSyncAndTheWaitAfter) 
   display.steps.clear();
   UnattendedMode::cmdStopRemoteSync_Click();
   EXPECT_EQ(display.steps, QStringList({"stop"}));
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
 }
 
 TEST_F(Unattended, ARefusedHandheldEndsTheModeOnTheDisplay) {
@@ -84,18 +84,18 @@ TEST_F(Unattended, ARefusedHandheldEndsTheModeOnTheDisplay) {
   display.steps.clear();
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(display.steps.last(), "mode ended") << display.steps.join('\n').toStdString();
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
 }
 
 TEST(SyncDisplay, WithoutADisplayEveryStepIsSkippedAndTheStopStillEndsTheMode) {
-  basCommon::RemoteSyncActive = -1;
+  hotsync::State().RemoteSyncActive = true;
   ShowSynchronizing(QStringLiteral("Bob"));
   SetMark(Upload, Tick, true);
   ApplyActiveLook();
   EXPECT_EQ(MarkOf(Upload), 0);
   EXPECT_EQ(MainWindow(), nullptr);
   Stop();
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(Unattended, TheUnattendedTemplateIsTakenWholeOrNotAtAll) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Write(basCommon::UnattendedHotsyncPath + "T.uhs", c.text);
+    Write(storage::Folders().UnattendedHotsyncPath + "T.uhs", c.text);
     Settings s = old;
     QString error;
     EXPECT_EQ(UnattendedTemplate::Read(UnattendedTemplate::FileOf("t"), &s, &error), c.result);
@@ -70,9 +70,9 @@ TEST_F(Unattended, TemplatesGiveTheirTransfersLineByLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ust);
-    Write(basCommon::UploadTemplatePath + "Up.ust", c.ust);
+    Write(storage::Folders().UploadTemplatePath + "Up.ust", c.ust);
     UploadPlan plan;
-    ASSERT_EQ(PlanUpload(basCommon::UploadTemplatePath + "Up.ust", &plan), Result::Done);
+    ASSERT_EQ(PlanUpload(storage::Folders().UploadTemplatePath + "Up.ust", &plan), Result::Done);
     EXPECT_EQ(plan.backupNeeded, c.backup);
     QStringList tables;
     for (const Transfer& t : plan.transfers) tables << QFileInfo(t.path).fileName();
@@ -82,28 +82,28 @@ TEST_F(Unattended, TemplatesGiveTheirTransfersLineByLine) {
 
   // Orders chosen without the header table: the lines still go, no label.
   ASSERT_TRUE(QFile::remove(Data(tableset::KEMORHDR)));
-  Write(basCommon::UploadTemplatePath + "Up.ust", "Orders=1\r\n");
+  Write(storage::Folders().UploadTemplatePath + "Up.ust", "Orders=1\r\n");
   UploadPlan plan;
-  ASSERT_EQ(PlanUpload(basCommon::UploadTemplatePath + "Up.ust", &plan), Result::Done);
+  ASSERT_EQ(PlanUpload(storage::Folders().UploadTemplatePath + "Up.ust", &plan), Result::Done);
   ASSERT_EQ(plan.transfers.size(), 1);
   EXPECT_TRUE(plan.transfers[0].path.endsWith("KEMORLIN.DBF"));
   EXPECT_FALSE(plan.label1);
 
   // A clear table without its empty copy is left out; a download is sent
   // whether its file is there or not.
-  ASSERT_TRUE(QFile::remove(basCommon::DBFEmptyPath + tableset::KEMAUDTL));
-  Write(basCommon::DownloadTemplatePath + "W.dct", "Audit Tables=1\r\nOrder Tables=0\r\n");
+  ASSERT_TRUE(QFile::remove(storage::Folders().DBFEmptyPath + tableset::KEMAUDTL));
+  Write(storage::Folders().DownloadTemplatePath + "W.dct", "Audit Tables=1\r\nOrder Tables=0\r\n");
   QList<Transfer> out;
-  ASSERT_EQ(PlanClear(basCommon::DownloadTemplatePath + "W.dct", &out), Result::Done);
+  ASSERT_EQ(PlanClear(storage::Folders().DownloadTemplatePath + "W.dct", &out), Result::Done);
   ASSERT_EQ(out.size(), 1);
-  EXPECT_EQ(out[0].path, basCommon::DBFEmptyPath + tableset::KEMAUDTH);
+  EXPECT_EQ(out[0].path, storage::Folders().DBFEmptyPath + tableset::KEMAUDTH);
   EXPECT_FALSE(out[0].upload);
   ASSERT_TRUE(QFile::remove(Data(tableset::KEMBARIN)));
-  Write(basCommon::DownloadTemplatePath + "S.dst", "Items=1\r\nCustomers=1\r\n");
-  ASSERT_EQ(PlanDownload(basCommon::DownloadTemplatePath + "S.dst", &out), Result::Done);
+  Write(storage::Folders().DownloadTemplatePath + "S.dst", "Items=1\r\nCustomers=1\r\n");
+  ASSERT_EQ(PlanDownload(storage::Folders().DownloadTemplatePath + "S.dst", &out), Result::Done);
   ASSERT_EQ(out.size(), 3);
   EXPECT_EQ(out[1].path, Data(tableset::KEMBARIN));
-  EXPECT_EQ(PlanDownload(basCommon::DownloadTemplatePath + "none.dst", &out), Result::NoTemplate);
+  EXPECT_EQ(PlanDownload(storage::Folders().DownloadTemplatePath + "none.dst", &out), Result::NoTemplate);
 }
 
 TEST_F(Unattended, TheHandheldsIdentificationReachesItsLinksRecord) {
@@ -133,17 +133,17 @@ TEST_F(Unattended, TheHandheldsIdentificationReachesItsLinksRecord) {
 
   // Read from the handheld's own table: " 25" comes back trimmed.
   const QString folder = SyncUser::Folder(QStringLiteral("Bob"));
-  ASSERT_TRUE(QFile::copy(basCommon::InstallPath + tableset::KEMLINK, folder + tableset::KEMLINK));
+  ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + tableset::KEMLINK, folder + tableset::KEMLINK));
   AddRecords(folder + tableset::KEMLINK, {{{"LK_HOTSYNC", "Bob"}, {"LK_MACH_ID", "3"}, {"LK_LSTONUM", " 25"}}});
   SyncUser::Identity id;
   ASSERT_EQ(SyncUser::ReadIdentity(folder, QStringLiteral("bob"), &id, &error), SyncUser::Lookup::Found);
   EXPECT_EQ(id.LastOrder(), "325");
-  EXPECT_EQ(SyncUser::ReadIdentity(basCommon::HHTotalsPath + "none/", QStringLiteral("bob"), &id, &error),
+  EXPECT_EQ(SyncUser::ReadIdentity(storage::Folders().HHTotalsPath + "none/", QStringLiteral("bob"), &id, &error),
             SyncUser::Lookup::Unreadable);
 }
 
 TEST_F(Unattended, AUserNameNeverLeadsOutOfTheHandheldTotalsFolder) {
-  const QString root = QDir(basCommon::HHTotalsPath).canonicalPath() + '/';
+  const QString root = QDir(storage::Folders().HHTotalsPath).canonicalPath() + '/';
   for (const QString name : {"Bob", "..", "a/b", "../../Backup", "..\\x", " ", "C:"}) {
     SCOPED_TRACE(name.toStdString());
     const QString folder = SyncUser::Folder(name);
@@ -158,7 +158,7 @@ TEST_F(Unattended, AUserNameNeverLeadsOutOfTheHandheldTotalsFolder) {
     // The status details look for the handheld's totals in that folder.
     EXPECT_EQ(basCommon::HandheldTotalsFile(name), folder + tableset::KEMAUDHH);
   }
-  EXPECT_EQ(SyncUser::Folder(QStringLiteral("Bob")), basCommon::HHTotalsPath + "Bob/");
+  EXPECT_EQ(SyncUser::Folder(QStringLiteral("Bob")), storage::Folders().HHTotalsPath + "Bob/");
 }
 
 TEST_F(Unattended, TheStatusLetterComparesTheHandheldsTotalsWithTheLatestUpload) {
@@ -166,9 +166,9 @@ TEST_F(Unattended, TheStatusLetterComparesTheHandheldsTotalsWithTheLatestUpload)
   basCommon::GetHHStatus();
   frmMainSync* engine = forms::Load<frmMainSync>();
   ASSERT_TRUE(engine);
-  basCommon::SyncUserName = QStringLiteral("bob");
-  basCommon::SyncUserPath = SyncUser::Folder(QStringLiteral("Bob"));
-  const QString hh = basCommon::SyncUserPath + tableset::KEMAUDHH;
+  hotsync::State().SyncUserName = QStringLiteral("bob");
+  hotsync::State().SyncUserPath = SyncUser::Folder(QStringLiteral("Bob"));
+  const QString hh = hotsync::State().SyncUserPath + tableset::KEMAUDHH;
   struct Case {
     QByteArray handheld[3];  // headers, lines, dollars; "" for no record
     QByteArray pc[3];        // the latest upload event; "" for none
@@ -185,17 +185,17 @@ TEST_F(Unattended, TheStatusLetterComparesTheHandheldsTotalsWithTheLatestUpload)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handheld[2].toStdString() + " / " + c.pc[2].toStdString());
     QFile::remove(hh);
-    ASSERT_TRUE(QFile::copy(basCommon::InstallPath + tableset::KEMAUDHH, hh));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + tableset::KEMAUDHH, hh));
     if (!c.handheld[0].isEmpty())
       AddRecords(hh, {{{"TH_NUMHEAD", c.handheld[0]}, {"TH_NUMLINE", c.handheld[1]}, {"TH_DOL_LIN", c.handheld[2]}}});
     QFile::remove(Data(tableset::KEMTOTALPC));
-    ASSERT_TRUE(QFile::copy(basCommon::InstallPath + tableset::KEMTOTALPC, Data(tableset::KEMTOTALPC)));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + tableset::KEMTOTALPC, Data(tableset::KEMTOTALPC)));
     if (!c.pc[0].isEmpty())
       AddRecords(Data(tableset::KEMTOTALPC), {{{"TP_CURHEAD", c.pc[0]}, {"TP_CURLINE", c.pc[1]}, {"TP_CURDOL", c.pc[2]},
                                                {"TP_EVENT", "UPLOAD-ADD"}, {"TP_DATETIM", "1/2/2025 10:00:00 AM"}}});
     engine->GetSyncStatus();
     EXPECT_EQ(Letter(QStringLiteral("Bob")), c.letter);
-    EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"),
+    EXPECT_EQ(ReadAll(storage::Folders().AppPath + "HSStatus.dat"),
               QByteArray("Bob").leftJustified(30, ' ') + QByteArray(c.letter).leftJustified(30, ' ') + "\r\n");
   }
 }

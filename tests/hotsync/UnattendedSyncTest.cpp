@@ -29,7 +29,8 @@ struct Watch {
 QStringList Names(const QList<UnattendedQueue::Transfer>& transfers) {
   QStringList out;
   for (const auto& t : transfers)
-    out << QStringLiteral("%1 %2").arg(t.upload ? "up" : "down", QDir(basCommon::AppPath).relativeFilePath(t.path));
+    out << QStringLiteral("%1 %2").arg(t.upload ? "up" : "down",
+                                       QDir(storage::Folders().AppPath).relativeFilePath(t.path));
   return out;
 }
 
@@ -40,7 +41,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
             "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n",
             "Customers=0\r\nItems=0\r\nSetup Tables=1\r\n");
   frmMainSync* engine = Start();
-  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
   Watch watch(engine);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
 
@@ -54,7 +55,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   ASSERT_EQ(watch.statuses.last(), 2);
   EXPECT_EQ(watch.states[watch.states.size() - 2], "C>D");
   EXPECT_EQ(engine->SyncState, "End");
-  EXPECT_EQ(QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+  EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
   // The handheld's orders first, then the PC's earlier ones, each once.
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1", "PC2"}));
@@ -70,25 +71,25 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
   EXPECT_EQ(engine->UploadedGroups(), AppendGroups{});
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
 }
 
 TEST_F(Unattended, AnUnknownUserIsRefusedOnceAndEndsTheMode) {
   AddHandheld(QStringLiteral("Bob"), "Ann", 1);
   Templates("Orders=1\r\n", "Order Tables=1\r\n", "");
   frmMainSync* engine = Start();
-  const auto before = Snapshot(basCommon::DBFPath);
+  const auto before = Snapshot(storage::Folders().DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
   EXPECT_EQ(LoadResString(131),
             "Hotsync ID for handheld currently being synchronized cannot be found in the Links table! KEM Plovix "
             "Hotsync process will not be performed.");
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_TRUE(engine->QueuedTransfers().isEmpty());
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(responder->prompts().size(), 1);
-  EXPECT_EQ(Snapshot(basCommon::DBFPath), before);
+  EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
   EXPECT_EQ(engine->SyncState, "Begin");
 }
 
@@ -97,15 +98,15 @@ TEST_F(Unattended, AHotSyncOfAnotherApplicationChangesNothing) {
   Templates("Orders=1\r\n", "Order Tables=1\r\n", "Setup Tables=1\r\n");
   frmMainSync* engine = Start();
   Watch watch(engine);
-  const auto before = Snapshot(basCommon::DBFPath);
+  const auto before = Snapshot(storage::Folders().DBFPath);
   hotsync::SessionOptions other;
   other.creatorId = 0x4D454D4F;  // "MEMO"
   ASSERT_TRUE(Press(QStringLiteral("Bob"), other));
   EXPECT_EQ(watch.statuses, QList<int>({1, 2}));
   EXPECT_EQ(watch.states, QStringList({"Begin", "Begin"}));
   EXPECT_EQ(engine->PendingTransfers, 0);
-  EXPECT_EQ(Snapshot(basCommon::DBFPath), before);
-  EXPECT_TRUE(QDir(basCommon::BackupPath).isEmpty());
+  EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  EXPECT_TRUE(QDir(storage::Folders().BackupPath).isEmpty());
   EXPECT_TRUE(responder->prompts().isEmpty());
 }
 
@@ -133,7 +134,7 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
   EXPECT_EQ(Letter(QStringLiteral("Ann")), "G");
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
-  EXPECT_TRUE(QFile::exists(basCommon::HHTotalsPath + "Ann/KEMAUDHH.DBF"));
+  EXPECT_TRUE(QFile::exists(storage::Folders().HHTotalsPath + "Ann/KEMAUDHH.DBF"));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
 }
@@ -170,7 +171,7 @@ TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
   // nothing again.
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "PC1"}));
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
-  EXPECT_EQ(basCommon::SyncUserName, "Bob");
+  EXPECT_EQ(hotsync::State().SyncUserName, "Bob");
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
@@ -187,7 +188,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
     }
   });
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
@@ -195,9 +196,9 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
   // The next handheld is no longer served.
   QString error;
   ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(bob), bob, 1, 2, nullptr, &error));
-  const auto before = Snapshot(basCommon::DBFPath);
+  const auto before = Snapshot(storage::Folders().DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(Snapshot(basCommon::DBFPath), before);
+  EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 1);
 }
 
@@ -236,7 +237,7 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
     ASSERT_EQ(responder->prompts().size(), n);
     EXPECT_TRUE(responder->prompts().last().contains(LoadResString(2105).section('%', 0, 0)))
         << responder->prompts().last().toStdString();
-    EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+    EXPECT_TRUE(hotsync::State().RemoteSyncActive);
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
@@ -257,18 +258,18 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
   frmMainSync* engine = Start();
   const QByteArray totals = ReadAll(Data(tableset::KEMTOTALPC));
 
-  basCommon::InstallWaiting = -1;
-  const auto before = Snapshot(basCommon::DBFPath);
+  hotsync::State().InstallWaiting = true;
+  const auto before = Snapshot(storage::Folders().DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_TRUE(engine->QueuedTransfers().isEmpty());
-  EXPECT_EQ(Snapshot(basCommon::DBFPath).keys(), before.keys());  // no .DAP, no user folder files
+  EXPECT_EQ(Snapshot(storage::Folders().DBFPath).keys(), before.keys());  // no .DAP, no user folder files
   EXPECT_EQ(ReadAll(Data(tableset::KEMTOTALPC)), totals);
-  EXPECT_EQ(basCommon::InstallWaiting, 0);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
   EXPECT_EQ(engine->SyncState, "End");
 
   // A backup that cannot be made: the message, nothing replaced.
-  ASSERT_TRUE(QDir(basCommon::BackupPath).removeRecursively());
-  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Backup", "not a folder"));
+  ASSERT_TRUE(QDir(storage::Folders().BackupPath).removeRecursively());
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "Backup", "not a folder"));
   const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR));
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   // The system's reason follows on a line of its own.

@@ -57,7 +57,7 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   AddHandheld(QStringLiteral("Bob"), "Bob", 1);
   Templates("Orders=1\r\n", "Order Tables=1\r\n", "");
   Start();
-  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
   ASSERT_TRUE(forms::IsLoaded(QStringLiteral("frmRemoteSync")));
   EXPECT_FALSE(forms::Find(QStringLiteral("frmRemoteSync"))->isVisible());
   EXPECT_EQ(Text("lblRemote"), "Daily");
@@ -95,10 +95,10 @@ TEST_F(UnattendedMain, TheModeSwitchesTheMainWindowShowsEachHotSyncAndStops) {
   EXPECT_TRUE(Visible("aniHSWait"));
   EXPECT_FALSE(Visible("aniHSStatus"));
   EXPECT_FALSE(Visible("lblHSID"));
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
 
   qobject_cast<QPushButton*>(Control(QStringLiteral("cmdStopRemoteSync")))->click();
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
   EXPECT_TRUE(Visible("imgQB"));
@@ -116,7 +116,7 @@ TEST_F(UnattendedMain, ARefusedHandheldEndsTheModeAndUnlocksTheWindow) {
   ASSERT_FALSE(Enabled("mnuFile"));
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
   EXPECT_TRUE(Visible("imgQB"));
@@ -133,7 +133,7 @@ TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
   ASSERT_TRUE(window->isMinimized());
   auto waitLine = [&] { return window->findChild<QLabel*>(QStringLiteral("lblWait"))->text(); };
   Start();
-  ASSERT_EQ(basCommon::RemoteSyncActive, -1);
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(window->isMinimized());
   EXPECT_EQ(waitLine(), "Waiting for a HotSync: Synchronizing KEM Plovix data...");
   ASSERT_NE(window->focusWidget(), nullptr);
@@ -150,11 +150,12 @@ TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
 
 TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {
   Templates("Orders=1\r\n", "", "");
-  Write(basCommon::UnattendedHotsyncPath + "Broken.uhs", "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
+  Write(storage::Folders().UnattendedHotsyncPath + "Broken.uhs",
+        "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
   basCommon::UploadSelSettings = QStringLiteral("Up");
   basCommon::UploadSelect = -1;
   Start(QStringLiteral("Broken"));
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   ASSERT_EQ(responder->prompts().size(), 1);
   EXPECT_TRUE(responder->prompts()[0].contains("Broken")) << responder->prompts()[0].toStdString();
   EXPECT_TRUE(responder->prompts()[0].contains("line 3")) << responder->prompts()[0].toStdString();

@@ -53,8 +53,8 @@ class UploadForm : public UploadTest {
  protected:
   void SetUp() override {
     UploadTest::SetUp();
-    QDir().mkpath(basCommon::UploadTemplatePath);
-    QDir().mkpath(basCommon::BackupPath);
+    QDir().mkpath(storage::Folders().UploadTemplatePath);
+    QDir().mkpath(storage::Folders().BackupPath);
     basCommon::GetHHStatus();
     RegisterUploadWindow();
     RegisterAppendWindows();
@@ -71,8 +71,12 @@ class UploadForm : public UploadTest {
     if (f && !boxes.isEmpty()) f->SetBoxes(boxes);
     return f;
   }
-  QStringList DapFiles() const { return QDir(basCommon::DBFPath).entryList({QStringLiteral("*.dap")}, QDir::Files); }
-  QStringList Backups() const { return QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+  QStringList DapFiles() const {
+    return QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.dap")}, QDir::Files);
+  }
+  QStringList Backups() const {
+    return QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  }
   QStringList PcTotalsRecord1() const {
     palmdb::Table t;
     QString error;
@@ -148,7 +152,7 @@ TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
   const QStringList backups = Backups();
   ASSERT_EQ(backups.size(), 1);
-  QStringList held = QDir(basCommon::BackupPath + backups[0]).entryList(QDir::Files, QDir::Name);
+  QStringList held = QDir(storage::Folders().BackupPath + backups[0]).entryList(QDir::Files, QDir::Name);
   EXPECT_EQ(held, QStringList({"Backup.txt", "KEMAUDHH.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMORHDR.DBF",
                                "KEMORLIN.DBF"}));
   const QByteArray status = ReadAll(basCommon::HHStatusFilePath());
@@ -163,15 +167,15 @@ TEST_F(UploadForm, PrintSpoolerAloneReplacesOnlyItsTable) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
   QMap<QString, QByteArray> before;
-  for (const QString& t : QDir(basCommon::DBFPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
-    before[t] = ReadAll(basCommon::DBFPath + t);
+  for (const QString& t : QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
+    before[t] = ReadAll(storage::Folders().DBFPath + t);
   frmUploadSelect* f = Open({0, 0, 0, 1, 0, 0});
   PressLater();
   f->cmdOK->click();
   EXPECT_TRUE(Backups().isEmpty());
   for (auto it = before.begin(); it != before.end(); ++it) {
     if (it.key() == QString(ts::KEMPRN) || it.key() == QString(ts::KEMLINK)) continue;
-    EXPECT_EQ(ReadAll(basCommon::DBFPath + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(ReadAll(storage::Folders().DBFPath + it.key()), it.value()) << it.key().toStdString();
   }
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList({"x"}));
   EXPECT_TRUE(totals.shown.isEmpty());
@@ -222,7 +226,7 @@ TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
   QObject scope;  // a timer left queued must die with this test
   QTimer::singleShot(0, &scope, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
   f->cmdOK->click();
-  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust"),
+  EXPECT_EQ(ReadAll(storage::Folders().UploadTemplatePath + "Weekly.ust"),
             QByteArray("Orders=2\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));
   EXPECT_FALSE(waited);
   EXPECT_TRUE(Backups().isEmpty());
@@ -235,7 +239,7 @@ TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
   f->cboSettings_Click();
   f->cmdClear_Click();
   f->cmdOK->click();
-  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust"),
+  EXPECT_EQ(ReadAll(storage::Folders().UploadTemplatePath + "Weekly.ust"),
             QByteArray("Orders=0\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));
   EXPECT_TRUE(answers.prompts().isEmpty());
 }
@@ -257,7 +261,7 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   // The copies and the backup both still hold the PC's orders.
   EXPECT_EQ(ReadAll(Pc(QStringLiteral("KEMORHDR.DAP"))), hdr);
   ASSERT_EQ(Backups().size(), 1);
-  EXPECT_EQ(ReadAll(basCommon::BackupPath + Backups()[0] + "/KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(ReadAll(storage::Folders().BackupPath + Backups()[0] + "/KEMORHDR.DBF"), hdr);
   EXPECT_EQ(hhstatus::State().HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1), QString());
 
   // The next HotSync brings the orders once.
@@ -303,7 +307,7 @@ TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
     forms::TemplateRequest request;
     request.*flag = true;
     request.QCViewTarget = QStringLiteral("weekly.ust");
-    WriteAll(basCommon::UploadTemplatePath + "Weekly.ust", "Orders=1\r\n");
+    WriteAll(storage::Folders().UploadTemplatePath + "Weekly.ust", "Orders=1\r\n");
     vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
     frmUploadSelect* f = Open({}, request);
     if (flag == &forms::TemplateRequest::FromQCResults) {
@@ -320,7 +324,7 @@ TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
     EXPECT_TRUE(Backups().isEmpty());
     // The boxes were saved all the same.
-    EXPECT_TRUE(ReadAll(basCommon::UploadTemplatePath + "Weekly.ust").startsWith("Orders=1\r\n"));
+    EXPECT_TRUE(ReadAll(storage::Folders().UploadTemplatePath + "Weekly.ust").startsWith("Orders=1\r\n"));
   }
   // The Configurator's hand-over went with the window.
   EXPECT_FALSE(Open()->OpenedOn().FromConfigurator);
@@ -330,7 +334,7 @@ TEST_F(UploadForm, OpenedToEditTemplatesItAsksBeforeUploading) {
 TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
-  WriteAll(basCommon::UploadTemplatePath + "Daily.ust", "Orders=1\r\nPrint Spooler=1\r\n");
+  WriteAll(storage::Folders().UploadTemplatePath + "Daily.ust", "Orders=1\r\nPrint Spooler=1\r\n");
   forms::TemplateRequest run;
   run.RunTemplate = QStringLiteral("DAILY");
   PressLater();
@@ -341,7 +345,7 @@ TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList({"x"}));
   EXPECT_EQ(totals.shown.size(), 1);
   // The template was written again in its whole form.
-  EXPECT_EQ(ReadAll(basCommon::UploadTemplatePath + "Daily.ust"),
+  EXPECT_EQ(ReadAll(storage::Folders().UploadTemplatePath + "Daily.ust"),
             QByteArray("Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=1\r\nCustomers=0\r\nItems=0\r\n"));
 }
 

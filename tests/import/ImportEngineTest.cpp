@@ -31,7 +31,7 @@ class Engine : public ImportTest {
                            const QStringList& literals = {}, const QString& startLine = QStringLiteral("1")) {
     ImportSettings s;
     s.tablePath = Table("KEMCUST.DBF");
-    s.dataFilePath = basCommon::DataInPath + file;
+    s.dataFilePath = storage::Folders().DataInPath + file;
     s.delimiter = d;
     s.startLine = startLine;
     s.fields = fields;
@@ -173,7 +173,7 @@ TEST_F(Engine, ItemPricesAreStoredAsTheirNumbersOrTheirLineFails) {
     forms::State().ErrorCount = 0;
     ImportSettings s;
     s.tablePath = Table("KEMITEM.DBF");
-    s.dataFilePath = basCommon::DataInPath + QStringLiteral("items.csv");
+    s.dataFilePath = storage::Folders().DataInPath + QStringLiteral("items.csv");
     s.delimiter = Delimiter::CsvQuotes;
     s.startLine = QStringLiteral("2");
     s.fields = QStringList{"I_ITEMCODE", "I_PRICE"};
@@ -206,7 +206,7 @@ TEST_F(Engine, PricesGiveTheBytesWriteDataGives) {
   for (qsizetype i = 0; i < prices.size(); ++i) csv += "P" + QByteArray::number(i) + "," + prices[i].toLatin1() + "\r\n";
   DataFile(QStringLiteral("prices.csv"), csv);
   // What WriteData makes of each, in a copy of the table.
-  const QString scratch = basCommon::DBFPath + QStringLiteral("PRICES.DBF");
+  const QString scratch = storage::Folders().DBFPath + QStringLiteral("PRICES.DBF");
   ASSERT_TRUE(QFile::copy(Table("KEMITEM.DBF"), scratch));
   QStringList expected;
   {
@@ -221,7 +221,7 @@ TEST_F(Engine, PricesGiveTheBytesWriteDataGives) {
   ASSERT_TRUE(QFile::remove(scratch));
   ImportSettings s;
   s.tablePath = Table("KEMITEM.DBF");
-  s.dataFilePath = basCommon::DataInPath + QStringLiteral("prices.csv");
+  s.dataFilePath = storage::Folders().DataInPath + QStringLiteral("prices.csv");
   s.delimiter = Delimiter::Csv;
   s.fields = QStringList{"I_ITEMCODE", "I_PRICE"};
   ImportEngine e(s);
@@ -424,7 +424,7 @@ TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
 TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   TwoCustomers();
   const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
-  const QStringList folder = QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  const QStringList folder = QDir(storage::Folders().DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   DBFEdit t;
   ASSERT_TRUE(t.FileOpen(Table("KEMCUST.DBF")));
   const qint64 room = 3 << 19;  // the first gathered block and half the second
@@ -448,7 +448,7 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages[0].toStdString();
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
-  EXPECT_EQ(QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
+  EXPECT_EQ(QDir(storage::Folders().DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
 }
 
 // The disk refuses the room the table's writer reserves (a full disk, a
@@ -458,7 +458,7 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
 TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
   TwoCustomers();
   const QByteArray before = ReadAll(Table("KEMCUST.DBF"));
-  const QStringList folder = QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  const QStringList folder = QDir(storage::Folders().DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   QByteArray csv;
   for (int i = 0; i < 20000; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
   DataFile(QStringLiteral("many.csv"), csv);
@@ -488,7 +488,7 @@ TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF:"))) << messages[0].toStdString();
     EXPECT_FALSE(messages[0].contains(QStringLiteral(".imp"))) << messages[0].toStdString();
     EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
-    EXPECT_EQ(QDir(basCommon::DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
+    EXPECT_EQ(QDir(storage::Folders().DBFPath).entryList(QDir::Files | QDir::Hidden, QDir::Name), folder);
   }
 }
 
@@ -565,7 +565,7 @@ TEST_F(Engine, AnImportOverRecordsWritesWhatAnImportIntoThePackedEmptyTableWrite
       {"a deleted record", deleted},
   };
   DataFile(QStringLiteral("n.csv"), "N1,New\r\nN2,Ned\r\n");
-  const QString packed = basCommon::DBFPath + QStringLiteral("packed.dbf");
+  const QString packed = storage::Folders().DBFPath + QStringLiteral("packed.dbf");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(WriteAll(packed, c.table));

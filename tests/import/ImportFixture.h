@@ -15,9 +15,9 @@
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), basCommon::DBFPath));
-    QDir().mkpath(basCommon::DataInPath);
-    QDir().mkpath(basCommon::ImportTemplatePath);
+    ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), storage::Folders().DBFPath));
+    QDir().mkpath(storage::Folders().DataInPath);
+    QDir().mkpath(storage::Folders().ImportTemplatePath);
     basCommon::SetMessageHook([this](const QString& text, basCommon::MsgIcon icon, const QString&) {
       messages << text;
       icons << icon;
@@ -26,9 +26,9 @@ class ImportTest : public ::testing::Test {
   void TearDown() override { basCommon::SetMessageHook({}); }
 
   void DataFile(const QString& name, const QByteArray& bytes) {
-    ASSERT_TRUE(WriteAll(basCommon::DataInPath + name, bytes));
+    ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + name, bytes));
   }
-  QString Table(const char* name) const { return basCommon::DBFPath + QLatin1String(name); }
+  QString Table(const char* name) const { return storage::Folders().DBFPath + QLatin1String(name); }
 
   // Every record's chosen fields, trimmed and joined by "|".
   static QStringList Records(const QString& path, const QStringList& fields) {

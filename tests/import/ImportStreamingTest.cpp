@@ -80,7 +80,7 @@ class Streaming : public ImportTest {
     DataFile(QStringLiteral("items.csv"), bytes);
     ImportSettings s;
     s.tablePath = Table("KEMITEM.DBF");
-    s.dataFilePath = basCommon::DataInPath + QStringLiteral("items.csv");
+    s.dataFilePath = storage::Folders().DataInPath + QStringLiteral("items.csv");
     s.delimiter = d;
     s.startLine = startLine;
     s.fields = QStringList{"I_SEARCH; I_ITEMCODE", "I_DESC1", "I_PRICE"};
@@ -156,7 +156,7 @@ TEST_F(Streaming, TheReaderGivesTheLinesAndTheCountOfTheWholeFileSplitAtOnce) {
   };
   for (const QByteArray& bytes : files) {
     SCOPED_TRACE(bytes.left(20).toHex().toStdString() + " " + std::to_string(bytes.size()));
-    const QString path = basCommon::DataInPath + QStringLiteral("lines.txt");
+    const QString path = storage::Folders().DataInPath + QStringLiteral("lines.txt");
     DataFile(QStringLiteral("lines.txt"), bytes);
     const QStringList whole = textfile::SplitLines(bytes, true);
     textfile::DataLineReader in(path);

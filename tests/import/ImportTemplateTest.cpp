@@ -22,11 +22,11 @@ using TemplateFiles = ImportTest;
 
 TEST_F(TemplateFiles, TheExampleMappingIsWrittenByteForByteAndReadBack) {
   QString error;
-  ASSERT_TRUE(it::Write(basCommon::ImportTemplatePath, QStringLiteral("West.cst"), Example(), &error));
-  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "West.cst"),
+  ASSERT_TRUE(it::Write(storage::Folders().ImportTemplatePath, QStringLiteral("West.cst"), Example(), &error));
+  EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "West.cst"),
             QByteArray("Cust.csv\r\nCSV Quotes\r\nStartLine=2\r\n[FIELDS]\r\nC_SEARCH; C_CODE\r\nIgnore\r\nC_NAME\r\n"
                        "[LITERALS]\r\nC_PAYTERMS = COD\r\n"));
-  const it::Read r = it::ReadFile(basCommon::ImportTemplatePath + "west.CST");
+  const it::Read r = it::ReadFile(storage::Folders().ImportTemplatePath + "west.CST");
   EXPECT_TRUE(r.opened && r.complete);
   EXPECT_EQ(r.dataFile, "Cust.csv");
   EXPECT_TRUE(r.hasDelimiter);
@@ -42,8 +42,8 @@ TEST_F(TemplateFiles, NoDelimiterWritesNoLineAndAnOlderFolderIsDropped) {
   c.dataFile = QStringLiteral("C:\\KEM2\\DataIn\\Old.csv");
   c.fields = {QStringLiteral("C_CODE; ")};
   c.literals.clear();
-  ASSERT_TRUE(it::Write(basCommon::ImportTemplatePath, QStringLiteral("A.cst"), c, nullptr));
-  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "A.cst"),
+  ASSERT_TRUE(it::Write(storage::Folders().ImportTemplatePath, QStringLiteral("A.cst"), c, nullptr));
+  EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "A.cst"),
             QByteArray("Old.csv\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE; \r\n[LITERALS]\r\n"));
 }
 
@@ -66,8 +66,8 @@ TEST_F(TemplateFiles, TheReaderToleratesWhatOlderOrHandMadeFilesHold) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "T.cst", c.bytes));
-    const it::Read r = it::ReadFile(basCommon::ImportTemplatePath + "T.cst");
+    ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "T.cst", c.bytes));
+    const it::Read r = it::ReadFile(storage::Folders().ImportTemplatePath + "T.cst");
     EXPECT_EQ(r.dataFile, c.dataFile);
     EXPECT_EQ(r.hasDelimiter, c.delimiter != nullptr);
     if (c.delimiter) {
@@ -81,7 +81,7 @@ TEST_F(TemplateFiles, TheReaderToleratesWhatOlderOrHandMadeFilesHold) {
     EXPECT_EQ(r.literals, c.literals);
     EXPECT_EQ(r.complete, c.complete);
   }
-  EXPECT_FALSE(it::ReadFile(basCommon::ImportTemplatePath + "missing.cst").opened);
+  EXPECT_FALSE(it::ReadFile(storage::Folders().ImportTemplatePath + "missing.cst").opened);
 }
 
 TEST(DataFileLine, OnlyAPlainFileOfDataInIsEverNamed) {
@@ -132,20 +132,22 @@ TEST(TemplateNames, TypedNamesBecomePlainFileNamesOfTheirKind) {
 }
 
 TEST_F(TemplateFiles, ListingDeletingAndTheKindOfAFile) {
-  for (const char* f : {"b.cst", "A.CST", "c.itm", "notes.txt"}) ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + f, "x"));
-  EXPECT_EQ(it::List(basCommon::ImportTemplatePath, it::Kind::Customers, false), QStringList({"A", "b"}));
-  EXPECT_EQ(it::List(basCommon::ImportTemplatePath, it::Kind::Customers, true), QStringList({"A.CST", "b.cst"}));
-  EXPECT_EQ(it::List(basCommon::ImportTemplatePath, it::Kind::Items, true), QStringList({"c.itm"}));
+  for (const char* f : {"b.cst", "A.CST", "c.itm", "notes.txt"})
+    ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + f, "x"));
+  EXPECT_EQ(it::List(storage::Folders().ImportTemplatePath, it::Kind::Customers, false), QStringList({"A", "b"}));
+  EXPECT_EQ(it::List(storage::Folders().ImportTemplatePath, it::Kind::Customers, true),
+            QStringList({"A.CST", "b.cst"}));
+  EXPECT_EQ(it::List(storage::Folders().ImportTemplatePath, it::Kind::Items, true), QStringList({"c.itm"}));
   it::Kind k = it::Kind::Customers;
   EXPECT_TRUE(it::KindOfFile(QStringLiteral("c.ITM"), &k));
   EXPECT_EQ(k, it::Kind::Items);
   EXPECT_FALSE(it::KindOfFile(QStringLiteral("c.txt"), &k));
 
-  EXPECT_TRUE(it::Remove(basCommon::ImportTemplatePath, QStringLiteral("a.cst"), nullptr));
-  EXPECT_FALSE(QFile::exists(basCommon::ImportTemplatePath + "A.CST"));
-  EXPECT_FALSE(it::Remove(basCommon::ImportTemplatePath, QStringLiteral("a.cst"), nullptr));
-  EXPECT_FALSE(it::Remove(basCommon::ImportTemplatePath, QStringLiteral("../DBFFiles/KEMCUST.DBF"), nullptr));
-  EXPECT_TRUE(QFile::exists(basCommon::DBFPath + "KEMCUST.DBF"));
+  EXPECT_TRUE(it::Remove(storage::Folders().ImportTemplatePath, QStringLiteral("a.cst"), nullptr));
+  EXPECT_FALSE(QFile::exists(storage::Folders().ImportTemplatePath + "A.CST"));
+  EXPECT_FALSE(it::Remove(storage::Folders().ImportTemplatePath, QStringLiteral("a.cst"), nullptr));
+  EXPECT_FALSE(it::Remove(storage::Folders().ImportTemplatePath, QStringLiteral("../DBFFiles/KEMCUST.DBF"), nullptr));
+  EXPECT_TRUE(QFile::exists(storage::Folders().DBFPath + "KEMCUST.DBF"));
 }
 
 }  // namespace

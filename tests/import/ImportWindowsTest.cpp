@@ -101,7 +101,7 @@ TEST_F(Windows, TheOperatorMapsTheExampleFileSavesTheTemplateAndImports) {
   f->cboSettings->setEditText(QStringLiteral("West"));
   ASSERT_TRUE(f->cmdOK->isEnabled());
   f->cmdOK->click();
-  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "West.cst"),
+  EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "West.cst"),
             QByteArray("Cust.csv\r\nCSV Quotes\r\nStartLine=2\r\n[FIELDS]\r\nC_SEARCH; C_CODE\r\nIgnore\r\nC_NAME\r\n"
                        "[LITERALS]\r\nC_PAYTERMS = COD\r\n"));
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_PAYTERMS"}),
@@ -223,9 +223,9 @@ TEST_F(Windows, AddInsertAndRemoveFollowTheHighlightedEntry) {
 }
 
 TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
-  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst",
+  ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "West.cst",
                        "Cust.csv\r\nCSV\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n"));
-  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Stock.itm", "x\r\n[FIELDS]\r\n[LITERALS]\r\n"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "Stock.itm", "x\r\n[FIELDS]\r\n[LITERALS]\r\n"));
   DataFile(QStringLiteral("Cust.csv"), "Code\r\nK9\r\n");
   frmImport1* f = forms::Load<frmImport1>(EditRequest());
   ASSERT_TRUE(f);
@@ -244,7 +244,7 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   EXPECT_EQ(f->UpDown1->value(), 7);
   f->txtStartLine->setText(QStringLiteral("2"));
   EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
-  EXPECT_EQ(f->DataFilePath, basCommon::DataInPath + "Cust.csv");
+  EXPECT_EQ(f->DataFilePath, storage::Folders().DataInPath + "Cust.csv");
   EXPECT_EQ(f->lstAvailable->item(1)->text(), "C_SEARCH");
   // A new name takes the kind of the template last chosen.
   f->cboSettings->setEditText(QStringLiteral("East"));
@@ -252,25 +252,27 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   f->cmdOK->click();
   EXPECT_EQ(no.prompts(), QStringList({LoadResString(14063)}));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
-  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "East.cst"), ReadAll(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "East.cst"),
+            ReadAll(storage::Folders().ImportTemplatePath + "West.cst"));
   EXPECT_TRUE(Records(Table("KEMCUST.DBF"), {"C_CODE"}).isEmpty());
 }
 
 TEST_F(Windows, EditModeNeverShowsAFileOutsideDataIn) {
-  ASSERT_TRUE(WriteAll(basCommon::AppPath + "Secret.csv", "S1,Secret\r\n"));
-  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "Climb.cst",
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "Secret.csv", "S1,Secret\r\n"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "Climb.cst",
                        "x\\..\\../Secret.csv\r\nCSV\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
   frmImport1* f = forms::Load<frmImport1>(EditRequest());
   ASSERT_TRUE(f);
   f->cboSettings->setCurrentIndex(0);
   f->cboSettings_Click();
-  EXPECT_EQ(f->DataFilePath, basCommon::DataInPath + "Secret.csv");
+  EXPECT_EQ(f->DataFilePath, storage::Folders().DataInPath + "Secret.csv");
   EXPECT_FALSE(f->rtbText->toPlainText().contains("Secret"));
   EXPECT_EQ(messages, QStringList({LoadResString(14043)}));
 }
 
 TEST_F(Windows, DeleteActsOnTheListedTemplateOnly) {
-  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst", "x\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
+  ASSERT_TRUE(
+      WriteAll(storage::Folders().ImportTemplatePath + "West.cst", "x\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\n"));
   DataFile(QStringLiteral("c.csv"), "a,b\r\n");
   frmImport1* f = OpenFromChooser(QStringLiteral("c.csv"));
   ASSERT_TRUE(f);
@@ -278,20 +280,20 @@ TEST_F(Windows, DeleteActsOnTheListedTemplateOnly) {
   f->cmdDelSettings->click();
   f->cboSettings->setEditText(QStringLiteral("West"));
   f->cmdDelSettings->click();
-  EXPECT_TRUE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_TRUE(QFile::exists(storage::Folders().ImportTemplatePath + "West.cst"));
   EXPECT_TRUE(QFile::exists(Table("KEMCUST.DBF")));
   f->cboSettings->setCurrentIndex(0);
   f->cboSettings_Click();
   EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
   f->cmdDelSettings->click();
-  EXPECT_FALSE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_FALSE(QFile::exists(storage::Folders().ImportTemplatePath + "West.cst"));
   EXPECT_EQ(f->cboSettings->count(), 0);
   EXPECT_EQ(f->lstSelected->count(), 0);
 }
 
 TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   const QByteArray west = "Old.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\n[LITERALS]\r\nC_STCODE = TX\r\n";
-  ASSERT_TRUE(WriteAll(basCommon::ImportTemplatePath + "West.cst", west));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "West.cst", west));
   DataFile(QStringLiteral("New.csv"), "a,b\r\n");
   forms::ImportRequest repair;
   repair.FromQCResults = true;
@@ -305,7 +307,7 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   c->filFiles->findItems(QStringLiteral("New.csv"), Qt::MatchExactly).first()->setSelected(true);
   ASSERT_TRUE(c->cmdOK->isEnabled());
   c->cmdOK->click();
-  EXPECT_EQ(ReadAll(basCommon::ImportTemplatePath + "West.cst"), QByteArray("New.csv") + west.mid(7));
+  EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "West.cst"), QByteArray("New.csv") + west.mid(7));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmImport1")));
   EXPECT_TRUE(messages.isEmpty());
@@ -315,24 +317,27 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
     forms::Find<frmConvert>()->cmdCancel->click();
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
   }
-  EXPECT_FALSE(QFile::exists(basCommon::ImportTemplatePath + "West.cst"));
+  EXPECT_FALSE(QFile::exists(storage::Folders().ImportTemplatePath + "West.cst"));
   ASSERT_EQ(answers.prompts().size(), 1);
   EXPECT_TRUE(answers.prompts()[0].startsWith("Could not delete West.CST! "));
 }
 
 TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
-  QDir(basCommon::DataInPath).removeRecursively();
-  basCommon::DataInPath = pf.file(QStringLiteral("Gone/DataIn/"));
+  QDir(storage::Folders().DataInPath).removeRecursively();
+  storage::FolderPaths folders = storage::Folders();
+  folders.DataInPath = pf.file(QStringLiteral("Gone/DataIn/"));
+  storage::ReplaceFolders(folders);
   forms::Show(QStringLiteral("frmConvert"));
   frmConvert* c = forms::Find<frmConvert>();
   ASSERT_TRUE(c);
-  EXPECT_EQ(basCommon::DataInPath, pf.file(QStringLiteral("DataIn/")));
-  EXPECT_TRUE(QDir(basCommon::DataInPath).exists());
+  EXPECT_EQ(storage::Folders().DataInPath, pf.file(QStringLiteral("DataIn/")));
+  EXPECT_TRUE(QDir(storage::Folders().DataInPath).exists());
   EXPECT_EQ(c->filFiles->count(), 0);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pf.file(QStringLiteral("Gone/DataIn/"))));
   // The instructions name the folder the files are listed from.
-  EXPECT_TRUE(c->lblHelp->text().contains("the files in " + QDir::cleanPath(basCommon::DataInPath) + " are listed"))
+  EXPECT_TRUE(
+      c->lblHelp->text().contains("the files in " + QDir::cleanPath(storage::Folders().DataInPath) + " are listed"))
       << c->lblHelp->text().toStdString();
   EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
 }

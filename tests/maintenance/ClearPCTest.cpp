@@ -44,7 +44,7 @@ class ClearPC : public MaintenanceTest {
     f->Unload();
     return set;
   }
-  static QString Pct(const QString& name) { return basCommon::ClearPCTemplatePath + name; }
+  static QString Pct(const QString& name) { return storage::Folders().ClearPCTemplatePath + name; }
   static bool IsOpen() { return forms::IsLoaded(QStringLiteral("frmTableSelectPC")); }
   // The warning answered No, every other question Yes.
   void RefuseWarning() {
@@ -81,7 +81,7 @@ TEST_F(ClearPC, OkWithANameSavesTheFourteenLinesFirstEvenWhenTheWarningIsRefused
   f->cboSettings->setEditText(QStringLiteral("DAILY"));
   f->cmdOK->click();
   EXPECT_EQ(f->cboSettings->count(), 2);
-  EXPECT_EQ(QDir(basCommon::ClearPCTemplatePath).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(storage::Folders().ClearPCTemplatePath).entryList(QDir::Files).size(), 2);
   EXPECT_TRUE(ReadAll(Pct("Daily.pct")).startsWith("Order Tables=2\r\n"));
   EXPECT_TRUE(ReadAll(Pct("Daily.pct")).endsWith("PC Totals=1\r\n"));
 }
@@ -163,7 +163,7 @@ TEST_F(ClearPC, OrderTablesTakeTheImagesAndRecordTheCountsBeforeAndAfter) {
   Fill("KEMTOTALPC.DBF", {{{"TP_EVENT", "EXPORT"}}});
   frmTableSelectPC* f = Open(Chosen({G::OrderTables}));
   f->cmdOK->click();
-  EXPECT_TRUE(QDir(basCommon::ImagesPath).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(storage::Folders().ImagesPath).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 0);
   EXPECT_EQ(Records(Table("KEMORLIN.DBF")), 0);
   ASSERT_EQ(Records(Table("KEMTOTALPC.DBF")), 2);
@@ -193,7 +193,7 @@ TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const QString& b : Backups()) QDir(basCommon::BackupPath + b).removeRecursively();
+    for (const QString& b : Backups()) QDir(storage::Folders().BackupPath + b).removeRecursively();
     QFile::remove(Table("KEMTOTALPC.DBF"));
     QFile::copy(Empty("KEMTOTALPC.DBF"), Table("KEMTOTALPC.DBF"));
     Fill("KEMTOTALPC.DBF", {{{"TP_EVENT", "EXPORT"}}});
@@ -219,7 +219,7 @@ TEST_F(ClearPC, AMissingTableStopsTheClearBeforeAnythingChanges) {
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
-  EXPECT_EQ(QDir(basCommon::ImagesPath).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(QDir(storage::Folders().ImagesPath).entryList(QDir::Files).size(), 2);
   EXPECT_FALSE(IsOpen());
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
   EXPECT_TRUE(forms::State().MainSyncLoaded);
@@ -284,8 +284,8 @@ TEST_F(ClearPC, ANameThatIsNoPlainFileNameIsRefusedAndNothingIsWritten) {
   f->cmdOK->click();
   ASSERT_EQ(prompts().size(), 1);
   EXPECT_TRUE(prompts()[0].contains(QStringLiteral("../Daily")));
-  EXPECT_TRUE(QDir(basCommon::ClearPCTemplatePath).entryList(QDir::Files).isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(basCommon::ClearPCTemplatePath + "../Daily.pct"));
+  EXPECT_TRUE(QDir(storage::Folders().ClearPCTemplatePath).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().ClearPCTemplatePath + "../Daily.pct"));
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
   EXPECT_TRUE(IsOpen());
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Refused);

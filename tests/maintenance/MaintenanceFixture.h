@@ -28,12 +28,12 @@ class MaintenanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<ProgramFolder>();
-    for (const QString& f : {basCommon::DBFPath, basCommon::DBFEmptyPath, basCommon::ImagesPath,
-                             basCommon::BackupPath, basCommon::ClearPCTemplatePath})
+    for (const QString& f : {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().ImagesPath,
+                             storage::Folders().BackupPath, storage::Folders().ClearPCTemplatePath})
       QDir().mkpath(f);
-    for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
-      QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f);
-      QFile::copy(basCommon::InstallPath + f, basCommon::DBFEmptyPath + f);
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFPath + f);
+      QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFEmptyPath + f);
     }
     Fill("KEMORHDR.DBF", {{{"H_ORDCODE", "1001"}}, {{"H_ORDCODE", "1002"}}});
     Fill("KEMORLIN.DBF", {{{"L_ITEMCODE", "A"}, {"L_TOTPRICE", "10.5"}},
@@ -41,7 +41,7 @@ class MaintenanceTest : public ::testing::Test {
                           {{"L_ITEMCODE", "C"}, {"L_TOTPRICE", "1.25"}}});
     Fill("KEMCUST.DBF", {{{"C_CODE", "C100"}}, {{"C_CODE", "C200"}}});
     Fill("KEMITEM.DBF", {{{"I_ITEMCODE", "I1"}}});
-    for (const char* image : {"1001.bmp", "1002.bmp"}) WriteAll(basCommon::ImagesPath + image, "BM");
+    for (const char* image : {"1001.bmp", "1002.bmp"}) WriteAll(storage::Folders().ImagesPath + image, "BM");
     RegisterViewingWindows();
     RegisterMaintenanceWindows();
     forms::Register<frmMainSyncStandIn>();
@@ -55,8 +55,8 @@ class MaintenanceTest : public ::testing::Test {
     folder_.reset();
   }
 
-  static QString Table(const QString& name) { return basCommon::DBFPath + name; }
-  static QString Empty(const QString& name) { return basCommon::DBFEmptyPath + name; }
+  static QString Table(const QString& name) { return storage::Folders().DBFPath + name; }
+  static QString Empty(const QString& name) { return storage::Folders().DBFEmptyPath + name; }
 
   // Appends records, each a map of field name to value.
   static void Fill(const QString& table, const QList<Record>& records) {
@@ -80,10 +80,11 @@ class MaintenanceTest : public ::testing::Test {
   }
   // The backup folders, oldest name first.
   static QStringList Backups() {
-    return QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   }
   static QStringList BackupText(const QString& stamp) {
-    return QString::fromLatin1(ReadAll(basCommon::BackupPath + stamp + "/Backup.txt")).split(QStringLiteral("\r\n"));
+    return QString::fromLatin1(ReadAll(storage::Folders().BackupPath + stamp + "/Backup.txt"))
+        .split(QStringLiteral("\r\n"));
   }
 
   // Answers Yes to every question unless the test says otherwise.

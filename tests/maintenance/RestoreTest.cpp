@@ -20,7 +20,7 @@ class Restore : public MaintenanceTest {
   }
   // A backup folder with the given Backup.txt lines (none: no Backup.txt).
   static QString MakeFolder(const QString& stamp, const QStringList& lines = {}) {
-    const QString folder = basCommon::BackupPath + stamp + QLatin1Char('/');
+    const QString folder = storage::Folders().BackupPath + stamp + QLatin1Char('/');
     QDir().mkpath(folder);
     if (!lines.isEmpty()) WriteAll(folder + "Backup.txt", (lines.join("\r\n") + "\r\n").toLatin1());
     return folder;
@@ -78,14 +78,15 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
   w->cmdEdit->click();
 
   // The question names the backup folder of this data set.
-  EXPECT_EQ(prompts().value(0), "This process will overwrite all existing data in the corresponding tables. A backup "
-                                "copy of the existing tables will be placed in the folder " +
-                                    QDir::cleanPath(basCommon::BackupPath) + ". Are you sure you want to continue?");
+  EXPECT_EQ(prompts().value(0),
+            "This process will overwrite all existing data in the corresponding tables. A backup "
+            "copy of the existing tables will be placed in the folder " +
+                QDir::cleanPath(storage::Folders().BackupPath) + ". Are you sure you want to continue?");
   EXPECT_EQ(prompts().value(1), LoadResString(34078));
   ASSERT_EQ(Backups().size(), 2);
   const QString restoreBackup = Backups()[1] != before[0] ? Backups()[1] : Backups()[0];
   EXPECT_EQ(BackupText(restoreBackup).value(0), QStringLiteral("RESTORE"));
-  EXPECT_EQ(Column(basCommon::BackupPath + restoreBackup + "/KEMORHDR.DBF", "H_ORDCODE"),
+  EXPECT_EQ(Column(storage::Folders().BackupPath + restoreBackup + "/KEMORHDR.DBF", "H_ORDCODE"),
             (QStringList{"1001", "1002", "2001"}));
   EXPECT_EQ(Column(Table("KEMORHDR.DBF"), "H_ORDCODE"), (QStringList{"1001", "1002"}));
   EXPECT_EQ(Column(Table("KEMORLIN.DBF"), "L_ITEMCODE"), (QStringList{"A", "B", "C"}));
@@ -97,7 +98,7 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
 
 TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {
   ASSERT_EQ(basCommon::MakeBackup(QStringLiteral("EXPORT")), -1);
-  const QString folder = basCommon::BackupPath + Backups()[0] + "/";
+  const QString folder = storage::Folders().BackupPath + Backups()[0] + "/";
   WriteAll(folder + "KEMORLIN.DBF", "not a table");
   Fill("KEMORHDR.DBF", {{{"H_ORDCODE", "2001"}}});
   Fill("KEMORLIN.DBF", {{{"L_ITEMCODE", "Z"}}});
@@ -115,7 +116,7 @@ TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {
   EXPECT_TRUE(prompts().last().startsWith(head)) << prompts().last().toStdString();
   EXPECT_GT(prompts().last().size(), head.size());
   EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
-  EXPECT_TRUE(QDir(basCommon::DBFPath).entryList({"*.rst", "*.REC"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(storage::Folders().DBFPath).entryList({"*.rst", "*.REC"}, QDir::Files).isEmpty());
 }
 
 TEST_F(Restore, AFolderThatIsGoneRestoresNothingAndRecordsNoTotals) {
@@ -123,10 +124,10 @@ TEST_F(Restore, AFolderThatIsGoneRestoresNothingAndRecordsNoTotals) {
   // A folder of the same minute with other seconds is not the row's.
   MakeFolder("30805140700", Txt("CLEAR", QDateTime(QDate(2003, 8, 5), QTime(14, 7, 0))));
   frmViewGrid* w = OpenRestore();
-  QDir(basCommon::BackupPath + "30805140709").removeRecursively();
+  QDir(storage::Folders().BackupPath + "30805140709").removeRecursively();
   Select(w, 3);
   w->cmdEdit->click();
-  EXPECT_EQ(prompts(), (QStringList{LoadResString(34077).arg(basCommon::FolderShown(basCommon::BackupPath)),
+  EXPECT_EQ(prompts(), (QStringList{LoadResString(34077).arg(basCommon::FolderShown(storage::Folders().BackupPath)),
                                     LoadResString(34079)}));
   EXPECT_EQ(Records(Table("KEMTOTALPC.DBF")), 0);
   EXPECT_EQ(Backups().size(), 1);
@@ -135,7 +136,7 @@ TEST_F(Restore, AFolderThatIsGoneRestoresNothingAndRecordsNoTotals) {
 
 TEST_F(Restore, APreviewShowsTheBackedUpTableAndHidesTheButtonsOfTheLiveOne) {
   ASSERT_EQ(basCommon::MakeBackup(QStringLiteral("EXPORT")), -1);
-  const QString folder = basCommon::BackupPath + Backups()[0] + "/";
+  const QString folder = storage::Folders().BackupPath + Backups()[0] + "/";
   Fill("KEMAUDTH.DBF", {{{"A_ORDCODE", "X"}}});
   QString asked;
   restoremode::SetPreviewChooser([&](QWidget*, const QString& f) {

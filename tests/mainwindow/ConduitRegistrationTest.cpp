@@ -50,7 +50,7 @@ class ConduitRegistrationTest : public ShellTest {
     SetRegistrationWaitLimit(0);
     if (QWidget* w = hotsync::Manager::Instance().Window()) w->hide();
     RemoveTempSetupFolder();
-    TempSetupCopy = 0;
+    mainwindow::State().TempSetupCopy = false;
     QDir::setCurrent(before);
   }
   void PalmDesktopWithUsers(const QStringList& names) {
@@ -117,11 +117,11 @@ TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTh
   Answer(true);
   UpdateHotSyncRegistration(nullptr);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].program, InstallPath + "rdkinst");
-  EXPECT_EQ(seen[0].dir, InstallPath);
+  EXPECT_EQ(seen[0].program, storage::Folders().InstallPath + "rdkinst");
+  EXPECT_EQ(seen[0].dir, storage::Folders().InstallPath);
   EXPECT_EQ(seen[0].args, (QStringList{"-crtreg", "KEM2", "-condpath", "SFrmCn40.dll", "-name", "Plovix", "-restarths"}));
-  EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(InstallPath).canonicalPath());
-  EXPECT_EQ(TempSetupCopy, 0);
+  EXPECT_EQ(QDir(QDir::currentPath()).canonicalPath(), QDir(storage::Folders().InstallPath).canonicalPath());
+  EXPECT_FALSE(mainwindow::State().TempSetupCopy);
   EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
   // The installer goes on registering and restarts the manager.
   QList<hotsync::HotSyncUser> users;
@@ -157,10 +157,10 @@ TEST_F(ConduitRegistrationTest, AnInstallerThatCannotStartIsTriedFromAPrivateCop
   ASSERT_EQ(starts.size(), 2);
   const QString temp = TempSetupPath();
   EXPECT_EQ(starts[1].dir, temp);
-  EXPECT_FALSE(temp.startsWith(InstallPath));
+  EXPECT_FALSE(temp.startsWith(storage::Folders().InstallPath));
   EXPECT_TRUE(QFileInfo::exists(temp + "SFrmCn40.dll"));
   EXPECT_TRUE(QFileInfo::exists(temp + "KEMCUST.DBF"));
-  EXPECT_EQ(TempSetupCopy, -1);
+  EXPECT_TRUE(mainwindow::State().TempSetupCopy);
   EXPECT_EQ(hooks.messages, QStringList{LoadResString(101) + "|" + LoadResString(26001)});
 }
 
@@ -230,7 +230,7 @@ TEST_F(ConduitRegistrationTest, UnderAnX11DisplayTheInstallerRegistersEveryUser)
 // words, and nothing is waited for.
 TEST_F(ConduitRegistrationTest, AnInstallerThatFailsIsReportedWithItsReason) {
   PalmDesktopWithUsers({"Bob"});
-  ASSERT_TRUE(QFile::remove(InstallPath + "SFrmCn40.dll"));
+  ASSERT_TRUE(QFile::remove(storage::Folders().InstallPath + "SFrmCn40.dll"));
   Answer(true);
   UpdateHotSyncRegistration(nullptr);
   QElapsedTimer t;

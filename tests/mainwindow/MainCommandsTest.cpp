@@ -259,13 +259,13 @@ class UnattendedStartTest : public MainCommandsTest {
     SetHHEntry(hhstatus::State().HHSentMark, 1, "S");
     SetHHEntry(hhstatus::State().HHUploadCheck, 2, "G");
     UpdateHHStatus();
-    QDir().mkpath(UnattendedHotsyncPath);
+    QDir().mkpath(storage::Folders().UnattendedHotsyncPath);
   }
   QByteArray Status() const { return ReadAll(StatusFile()); }
 };
 
 TEST_F(UnattendedStartTest, WithoutTemplatesShowsTheMessageAndOpensNothing) {
-  QFile(UnattendedHotsyncPath + "notes.txt").open(QIODevice::WriteOnly);
+  QFile(storage::Folders().UnattendedHotsyncPath + "notes.txt").open(QIODevice::WriteOnly);
   const QByteArray before = Status();
   forms::Show(QStringLiteral("frmExport1"));
   maincmd::Run("lblUA", env);
@@ -279,7 +279,7 @@ TEST_F(UnattendedStartTest, WithoutTemplatesShowsTheMessageAndOpensNothing) {
 }
 
 TEST_F(UnattendedStartTest, ClosingTheStartWindowUnstartedClearsTheRequest) {
-  QFile(UnattendedHotsyncPath + "Night.UHS").open(QIODevice::WriteOnly);
+  QFile(storage::Folders().UnattendedHotsyncPath + "Night.UHS").open(QIODevice::WriteOnly);
   const QByteArray before = Status();
   maincmd::Run("lblUA", env);
   EXPECT_EQ(Others(), QStringList{"frmQBRemote"});
@@ -292,9 +292,9 @@ TEST_F(UnattendedStartTest, ClosingTheStartWindowUnstartedClearsTheRequest) {
 }
 
 TEST_F(UnattendedStartTest, StartingTheModeClearsEverySentMark) {
-  QFile(UnattendedHotsyncPath + "night.uhs").open(QIODevice::WriteOnly);
+  QFile(storage::Folders().UnattendedHotsyncPath + "night.uhs").open(QIODevice::WriteOnly);
   maincmd::Run("lblUA", env);
-  RemoteSyncActive = -1;
+  hotsync::State().RemoteSyncActive = true;
   forms::Unload("frmQBRemote");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(HHEntry(hhstatus::State().HHSentMark, 1), "");

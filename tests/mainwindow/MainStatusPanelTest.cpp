@@ -72,7 +72,7 @@ TEST_F(MainStatusPanelTest, FiftyHandheldsCanEachBeReachedAndResetAndPCTotalsSta
     lines << FormatHHStatusLine(id, "G", "");
     const QString totals = HandheldTotalsFile(id);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(totals).absolutePath()));
-    ASSERT_TRUE(QFile::copy(InstallPath + "KEMAUDHH.DBF", totals));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMAUDHH.DBF", totals));
     AddRecords(totals, {{1, 2, 3.5}});
   }
   ASSERT_TRUE(WriteAll(StatusFile(), (lines.join("\r\n") + "\r\n").toLatin1()));
@@ -139,7 +139,7 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   QString error;
   ASSERT_TRUE(hotsync::AddUser(palm, "Sales 1", &user, &error)) << error.toStdString();
   hotsync::Manager::Instance().SetProgressLinger(0);
-  ASSERT_TRUE(WriteAll(ImagesPath + "ORD7", "signature"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImagesPath + "ORD7", "signature"));
 
   EXPECT_TRUE(main->Timer2->isActive());
   EXPECT_FALSE(main->Timer3->isActive());
@@ -151,11 +151,11 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
     if (status != 1) return;
     main->Timer2_Timer();
     main->Timer3_Timer();
-    placedDuringSession = HSWindowPlaced == -1 && main->FGTot->isHidden() && main->Timer3->isActive();
+    placedDuringSession = mainwindow::State().HSWindowPlaced && main->FGTot->isHidden() && main->Timer3->isActive();
     QWidget* progress = hotsync::ProgressWindow();
     ASSERT_TRUE(progress);
-    EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), progress->frameGeometry().topLeft());
-    EXPECT_EQ(HSWinRight - HSWinLeft, progress->frameGeometry().width());
+    EXPECT_EQ(QPoint(mainwindow::State().HSWinLeft, mainwindow::State().HSWinTop), progress->frameGeometry().topLeft());
+    EXPECT_EQ(mainwindow::State().HSWinRight - mainwindow::State().HSWinLeft, progress->frameGeometry().width());
   });
   ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
   EXPECT_TRUE(placedDuringSession);
@@ -165,10 +165,10 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   main->Timer3_Timer();
   EXPECT_FALSE(main->FGTot->isHidden());
   EXPECT_FALSE(main->picMatrix->isHidden());
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(main->Timer2->isActive());
   EXPECT_FALSE(main->Timer3->isActive());
-  EXPECT_TRUE(QFile::exists(ImagesPath + "ORD7.bmp"));
+  EXPECT_TRUE(QFile::exists(storage::Folders().ImagesPath + "ORD7.bmp"));
 }
 
 }  // namespace

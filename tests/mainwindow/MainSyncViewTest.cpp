@@ -24,7 +24,7 @@ class MainSyncView : public ::testing::Test {
  protected:
   void SetUp() override {
     basCommon::ResetModuleVariables();
-    basCommon::SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     w = std::make_unique<frmMain1>();
     w->PreparePanels();
     w->show();
@@ -57,7 +57,7 @@ TEST_F(MainSyncView, ARowReadsItsFlagAsTheSettingsFileWritesIt) {
   EXPECT_EQ(w->lblULActive->text(), LoadResString(36013));
   EXPECT_EQ(w->lblULTemplate->text(), "Orders");
   basCommon::UpdateIniFile();
-  EXPECT_TRUE(ReadAll(basCommon::IniFilePath).contains("UploadSelect=True"));
+  EXPECT_TRUE(ReadAll(storage::Folders().IniFilePath).contains("UploadSelect=True"));
   basCommon::UploadSelect = 0;
 }
 
@@ -134,9 +134,9 @@ TEST_F(MainSyncView, TheStopAndTheEnginesEndBothEndTheMode) {
   for (const bool byOperator : {true, false}) {
     SCOPED_TRACE(byOperator);
     d->ShowActive(QStringLiteral("Daily"));
-    basCommon::RemoteSyncActive = -1;
+    hotsync::State().RemoteSyncActive = true;
     byOperator ? d->Stop() : d->ModeEnded();
-    EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+    EXPECT_FALSE(hotsync::State().RemoteSyncActive);
     EXPECT_FALSE(Shown(w->cmdStopRemoteSync));
     EXPECT_TRUE(w->lblImportBtn->isEnabled());
   }

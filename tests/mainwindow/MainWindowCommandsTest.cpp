@@ -128,7 +128,7 @@ TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
   UploadSelect = -1;
   UploadSelSettings = "Orders";
   RemoteClearSettings = "Stored";  // off: shows no template
-  RemoteSyncActive = -1;
+  hotsync::State().RemoteSyncActive = true;
   for (const char* m : {"mnuFile", "mnuTools"}) w.MenuEntry(m)->setEnabled(false);
   w.lblUploadBtn->setEnabled(false);
   w.cmdReset->setEnabled(false);
@@ -140,7 +140,7 @@ TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
   const auto inactive = ring.indexOf("frmMain1:LoadInactiveRemoteSync");
   EXPECT_GE(inactive, 0);
   EXPECT_LT(inactive, stop);  // newest first
-  EXPECT_EQ(RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(w.cmdStopRemoteSync->isVisible());
   EXPECT_TRUE(w.MenuEntry("mnuFile")->isEnabled());
   EXPECT_TRUE(w.MenuEntry("mnuTools")->isEnabled());

@@ -117,14 +117,14 @@ TEST_F(MainWindow, ToolsPagesTurnBothWays) {
 }
 
 TEST_F(MainWindow, SystemSummaryCountsAreReadOnEveryVisit) {
-  QDir().mkpath(basCommon::DBFPath);
-  ASSERT_TRUE(QFile::copy(basCommon::InstallPath + "KEMCUST.DBF", basCommon::DBFPath + "KEMCUST.DBF"));
+  QDir().mkpath(storage::Folders().DBFPath);
+  ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMCUST.DBF", storage::Folders().DBFPath + "KEMCUST.DBF"));
   w.lblPrev_Click();  // QuickStart to System Summary
   EXPECT_EQ(w.lblSysCust1->text(), "0 Customers");
   EXPECT_EQ(w.lblSysItems1->text(), "0 Items");  // no such table yet
   {
     DBFEdit t;
-    ASSERT_TRUE(t.FileOpen(basCommon::DBFPath + "KEMCUST.DBF"));
+    ASSERT_TRUE(t.FileOpen(storage::Folders().DBFPath + "KEMCUST.DBF"));
     ASSERT_TRUE(t.Go(-5));
     t.FileClose();
   }

@@ -82,14 +82,14 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   EXPECT_TRUE(progress.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_FALSE(PanelShown());
-  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_TRUE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(Timer2.isActive());
   EXPECT_TRUE(Timer3.isActive());
   EXPECT_EQ(progress.frameGeometry().topLeft(), Over(&main, Frame4, picMatrix));
   EXPECT_EQ(progress.size(), QSize(250, 90));
-  EXPECT_EQ(QPoint(HSWinLeft, HSWinTop), Over(&main, Frame4, picMatrix));
-  EXPECT_EQ(HSWinRight - HSWinLeft, progress.frameGeometry().width());
-  EXPECT_EQ(HSWinBottom - HSWinTop, progress.frameGeometry().height());
+  EXPECT_EQ(QPoint(mainwindow::State().HSWinLeft, mainwindow::State().HSWinTop), Over(&main, Frame4, picMatrix));
+  EXPECT_EQ(mainwindow::State().HSWinRight - mainwindow::State().HSWinLeft, progress.frameGeometry().width());
+  EXPECT_EQ(mainwindow::State().HSWinBottom - mainwindow::State().HSWinTop, progress.frameGeometry().height());
   EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(&progress)));
   EXPECT_FALSE(winapi::IsTopmost(winapi::HandleOf(&main)));
 
@@ -97,14 +97,14 @@ TEST_F(ProgressPlacementTest, TheProgressWindowIsPlacedOverTheRecentUploadsUntil
   EXPECT_TRUE(Timer3.isActive());
   EXPECT_FALSE(PanelShown());
 
-  ASSERT_TRUE(WriteAll(ImagesPath + "A17", "new"));
+  ASSERT_TRUE(WriteAll(storage::Folders().ImagesPath + "A17", "new"));
   progress.hide();
   Timer3_Timer();
   EXPECT_TRUE(PanelShown());
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_TRUE(Timer2.isActive());
   EXPECT_FALSE(Timer3.isActive());
-  EXPECT_EQ(ReadAll(ImagesPath + "A17.bmp"), "new");
+  EXPECT_EQ(ReadAll(storage::Folders().ImagesPath + "A17.bmp"), "new");
 }
 
 TEST_F(ProgressPlacementTest, AMinimisedMainWindowIsRestoredFirst) {
@@ -122,22 +122,22 @@ TEST_F(ProgressPlacementTest, AWaitingInstallTakesTheProgressWindowOverItsPanel)
   inst->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   inst->move(400, 300);
   inst->show();
-  InstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
   progress.show();
   Timer2_Timer();
   EXPECT_EQ(progress.frameGeometry().topLeft(), Over(inst, inst->fr4, inst->picMatrix));
-  EXPECT_EQ(HSWindowPlaced, -1);
+  EXPECT_TRUE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(PanelShown());  // the main window's panel all the same
 }
 
 TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlone) {
-  InstallWaiting = -1;
-  QSInstallWaiting = -1;
+  hotsync::State().InstallWaiting = true;
+  mainwindow::State().QSInstallWaiting = true;
   progress.show();
   const QPoint before = progress.frameGeometry().topLeft();
   Timer2_Timer();
   EXPECT_EQ(progress.frameGeometry().topLeft(), before);
-  EXPECT_EQ(HSWindowPlaced, 0);
+  EXPECT_FALSE(mainwindow::State().HSWindowPlaced);
   EXPECT_FALSE(PanelShown());
   EXPECT_TRUE(Timer3.isActive());
   progress.hide();
@@ -146,7 +146,7 @@ TEST_F(ProgressPlacementTest, TheQuickStartDemoInstallLeavesTheProgressWindowAlo
 }
 
 TEST_F(ShellTest, ArrivedSignaturesGetTheirExtension) {
-  const QString img = ImagesPath;
+  const QString img = storage::Folders().ImagesPath;
   ASSERT_TRUE(WriteAll(img + "A17", "a17"));
   ASSERT_TRUE(WriteAll(img + "B23.BMP", "b23"));
   ASSERT_TRUE(WriteAll(img + "C5", "c5 new"));
@@ -162,7 +162,7 @@ TEST_F(ShellTest, ArrivedSignaturesGetTheirExtension) {
 }
 
 TEST_F(ShellTest, ASignatureThatCannotBeRenamedWaitsWithThoseAfterIt) {
-  const QString img = ImagesPath;
+  const QString img = storage::Folders().ImagesPath;
   for (const char* n : {"A1", "B2", "C3"}) ASSERT_TRUE(WriteAll(img + n, n));
   // A folder of the new name, not empty, cannot be replaced.
   ASSERT_TRUE(QDir().mkpath(img + "B2.bmp"));

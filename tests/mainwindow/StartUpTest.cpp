@@ -153,6 +153,38 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   EXPECT_EQ(basCommon::CreatorID, "KEM2");
 }
 
+// A start with no folder set finds the program folder and the supplied files
+// as the program does (here through the environment) and takes every other
+// folder from those two, as the folders of a self-contained folder are.
+TEST_F(StartUp, EveryFolderFollowsFromTheProgramAndSuppliedFilesFolders) {
+  const storage::FolderPaths want = storage::Folders();
+  storage::ReplaceFolders({});
+  struct Env {
+    const char* name;
+    QByteArray old;
+    bool had;
+  } envs[] = {{"KEM_APP_PATH", qgetenv("KEM_APP_PATH"), qEnvironmentVariableIsSet("KEM_APP_PATH")},
+              {"KEM_INSTALL_PATH", qgetenv("KEM_INSTALL_PATH"), qEnvironmentVariableIsSet("KEM_INSTALL_PATH")}};
+  qputenv("KEM_APP_PATH", QFile::encodeName(pf.path()));
+  qputenv("KEM_INSTALL_PATH", QFile::encodeName(pf.file("Install")));
+  const bool started = Start() != nullptr;
+  for (const Env& e : envs) {
+    if (e.had) qputenv(e.name, e.old);
+    else qunsetenv(e.name);
+  }
+  ASSERT_TRUE(started);
+  using F = storage::FolderPaths;
+  const storage::FolderPaths& got = storage::Folders();
+  for (QString F::*folder :
+       {&F::AppPath, &F::InstallPath, &F::GraphicsPath, &F::IniFilePath, &F::DBFPath, &F::ImagesPath,
+        &F::HHTotalsPath, &F::DBFEmptyPath, &F::DataInPath, &F::DataOutPath, &F::BackupPath, &F::TemplatesPath,
+        &F::ImportTemplatePath, &F::ExportTemplatePath, &F::DownloadTemplatePath, &F::UploadTemplatePath,
+        &F::ClearPCTemplatePath, &F::QuickButtonsPath, &F::UnattendedHotsyncPath, &F::UpdatesPath, &F::DBFNewPath}) {
+    EXPECT_FALSE((want.*folder).isEmpty());
+    EXPECT_EQ(got.*folder, want.*folder);
+  }
+}
+
 TEST_F(StartUp, FirstStartOpensCentredAtTheDesignSizeAndRecordsIt) {
   frmMain1* w = Start();
   ASSERT_NE(w, nullptr);
@@ -261,8 +293,8 @@ TEST_F(StartUp, LooseTemplatesAreTakenIn) {
   for (const char* gone : {"Templates/old.xor", "Templates/New.DST", "Templates/q.uhs", "Templates/m.ctm"})
     EXPECT_FALSE(QFile::exists(pf.file(gone))) << gone;
   EXPECT_EQ(ReadAll(pf.file("Templates/note.txt")), "other");
-  EXPECT_EQ(basCommon::TemplatesPath, pf.file("Templates/"));
-  EXPECT_EQ(basCommon::ExportTemplatePath, pf.file("Templates/Export/"));
+  EXPECT_EQ(storage::Folders().TemplatesPath, pf.file("Templates/"));
+  EXPECT_EQ(storage::Folders().ExportTemplatePath, pf.file("Templates/Export/"));
 }
 
 TEST_F(StartUp, WithoutDemoRefreshOnlyMissingTemplatesAreCopied) {
@@ -461,18 +493,21 @@ TEST_F(StartUp, EveryNameOurWritersMakeAndLeaveGoesAtTheNextStart) {
   ASSERT_NE(Start(), nullptr);
   // What the writers take in, there before the watch.
   const OrderSet A{QStringLiteral("A"), 2};
-  ASSERT_TRUE(A.Put(DBFEmptyPath, DBFPath));
-  ASSERT_TRUE(WriteAll(DataInPath + "Cust.csv", "C1,First\r\nC2,Second\r\n"));
-  ASSERT_TRUE(WriteAll(AppPath + "Loose.csv", "C3,Third\r\n"));
-  ASSERT_TRUE(QDir().mkpath(DBFNewPath) && WriteAll(DBFNewPath + "A1.bmp", "picture"));
+  ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+  ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + "Cust.csv", "C1,First\r\nC2,Second\r\n"));
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "Loose.csv", "C3,Third\r\n"));
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().DBFNewPath) &&
+              WriteAll(storage::Folders().DBFNewPath + "A1.bmp", "picture"));
   QByteArray memo(1024, '\0');  // block 1 holds a bitmap of one block
   memo.replace(512 + 8, 3, "ink");
   memo[512 + 5] = 1;
-  ASSERT_TRUE(WriteAll(AppPath + "KEMORHDR.DBT", memo));
-  ASSERT_TRUE(WriteAll(AppPath + "temp.bmp", "the picture shown before"));
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "KEMORHDR.DBT", memo));
+  ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "temp.bmp", "the picture shown before"));
 
-  const QStringList folders = {DBFPath,    AppPath,     DBFEmptyPath, ImportTemplatePath,
-                               BackupPath, DataOutPath, DataInPath,   ImagesPath};
+  const QStringList folders = {storage::Folders().DBFPath,      storage::Folders().AppPath,
+                               storage::Folders().DBFEmptyPath, storage::Folders().ImportTemplatePath,
+                               storage::Folders().BackupPath,   storage::Folders().DataOutPath,
+                               storage::Folders().DataInPath,   storage::Folders().ImagesPath};
   NamesMade made(folders);
   if (!made.Complete()) GTEST_SKIP() << "the folders cannot be watched here (inotify)";
   // Every kind of writer, as the program runs it: the pack in the data
@@ -483,11 +518,11 @@ TEST_F(StartUp, EveryNameOurWritersMakeAndLeaveGoesAtTheNextStart) {
   // rewrite, as the export writes it), the loose data files and the new
   // signatures taken in.
   DBFEdit table;
-  ASSERT_TRUE(startup::EmptyTable(table, DBFPath + ts::KEMTCUST));
-  ASSERT_TRUE(startup::EmptyTable(table, DBFEmptyPath + ts::KEMCUST));
+  ASSERT_TRUE(startup::EmptyTable(table, storage::Folders().DBFPath + ts::KEMTCUST));
+  ASSERT_TRUE(startup::EmptyTable(table, storage::Folders().DBFEmptyPath + ts::KEMCUST));
   import::ImportSettings settings;
-  settings.tablePath = DBFPath + ts::KEMCUST;
-  settings.dataFilePath = DataInPath + "Cust.csv";
+  settings.tablePath = storage::Folders().DBFPath + ts::KEMCUST;
+  settings.dataFilePath = storage::Folders().DataInPath + "Cust.csv";
   settings.delimiter = import::Delimiter::Csv;
   settings.fields = QStringList{"C_CODE", "C_NAME"};
   settings.lineTotal = 2;
@@ -498,25 +533,27 @@ TEST_F(StartUp, EveryNameOurWritersMakeAndLeaveGoesAtTheNextStart) {
     ASSERT_EQ(run.LinesRead - run.LinesFailed, 2) << run.LastError.toStdString();
   }
   ASSERT_EQ(exportrun::BackupAndEmptyOrderTables(), exportrun::EmptyOutcome::Emptied);
-  const QStringList backups = QDir(BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList backups = QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(backups.size(), 1);
-  EXPECT_TRUE(restoretables::Restore(BackupPath + backups[0] + "/", {ts::KEMORHDR, ts::KEMORLIN},
+  EXPECT_TRUE(restoretables::Restore(storage::Folders().BackupPath + backups[0] + "/", {ts::KEMORHDR, ts::KEMORLIN},
                                      restoretables::PlainCarry)
                   .restored);
   QString why;
   support::NoteRecord note;
   note.NoteNo = 1;
   note.Issue = QStringLiteral("A note");
-  EXPECT_TRUE(support::WriteNote(DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
+  EXPECT_TRUE(support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 1, note, &why)) << why.toStdString();
   StructureCopy copy;
-  EXPECT_TRUE(copy.OldDBFtoText(DBFPath + ts::KEMCUST, DBFPath + ts::DBFCOPY_TXT));
+  EXPECT_TRUE(
+      copy.OldDBFtoText(storage::Folders().DBFPath + ts::KEMCUST, storage::Folders().DBFPath + ts::DBFCOPY_TXT));
   UpdateIniFile();
   TraceProc(QStringLiteral("StartUpTest"));
   UpdateHHStatus();
-  EXPECT_TRUE(table.GetDBTImage(AppPath + "KEMORHDR.DBT", 1)) << table.LastError().toStdString();
-  EXPECT_TRUE(ImportTemplate::Write(ImportTemplatePath, "Daily.cst", {"Cust.csv", "CSV", "1", {"C_CODE"}, {}}, &why))
+  EXPECT_TRUE(table.GetDBTImage(storage::Folders().AppPath + "KEMORHDR.DBT", 1)) << table.LastError().toStdString();
+  EXPECT_TRUE(ImportTemplate::Write(storage::Folders().ImportTemplatePath, "Daily.cst",
+                                    {"Cust.csv", "CSV", "1", {"C_CODE"}, {}}, &why))
       << why.toStdString();
-  EXPECT_TRUE(saferewrite::WriteWhole(DataOutPath + "ORDERS.CSV", "A1,1\r\n"));
+  EXPECT_TRUE(saferewrite::WriteWhole(storage::Folders().DataOutPath + "ORDERS.CSV", "A1,1\r\n"));
   EXPECT_TRUE(startup::MoveLooseCsvFiles());
   EXPECT_TRUE(startup::TakeInNewSignatures());
 
@@ -596,9 +633,9 @@ TEST_F(StartUp, FormSwitchRemovesOnlyItsOwnTemporaryFiles) {
   EXPECT_EQ(forms::LoadedNames(), QStringList({"frmMain1", "frmMainSync"}));
   ASSERT_TRUE(WriteAll(temp + "foreign.txt", "not ours"));
   QDir().mkpath(temp + "sub");
-  basCommon::TempSetupCopy = -1;
+  mainwindow::State().TempSetupCopy = true;
   w->UnloadForms();
-  EXPECT_EQ(basCommon::TempSetupCopy, 0);
+  EXPECT_FALSE(mainwindow::State().TempSetupCopy);
   EXPECT_FALSE(QFile::exists(temp + "setup.exe"));
   EXPECT_TRUE(QFile::exists(temp + "foreign.txt"));
   EXPECT_TRUE(QFile::exists(temp + "sub"));

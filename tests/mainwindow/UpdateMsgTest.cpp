@@ -50,16 +50,16 @@ class UpdateMsgTest : public ::testing::Test {
     mainhelp::SetHook([this](const QString& call, const QString& topic) { help << call + ":" + topic; });
   }
   void TearDown() override { mainhelp::SetHook({}); }
-  void WriteReadMe(const QByteArray& bytes) { WriteAll(AppPath + "updatereadme.RTF", bytes); }
+  void WriteReadMe(const QByteArray& bytes) { WriteAll(storage::Folders().AppPath + "updatereadme.RTF", bytes); }
 };
 
 TEST_F(UpdateMsgTest, AReadMeThatCannotBeShownCountsAsCancel) {
   for (const QByteArray& content : {QByteArray(), QByteArray("not rich text")}) {
     if (!content.isEmpty()) WriteReadMe(content);
-    UpdateMsgCancel = 0;
+    mainwindow::State().UpdateMsgCancel = false;
     EXPECT_EQ(forms::Load<frmUpdateMsg>(), nullptr);
     EXPECT_FALSE(forms::IsLoaded(frmUpdateMsg::kName));
-    EXPECT_EQ(UpdateMsgCancel, -1);
+    EXPECT_TRUE(mainwindow::State().UpdateMsgCancel);
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(UpdateMsgTest, ShowsTheReadMeAndAnswersByItsButtons) {
 
   forms::BeginChildWait();
   w->cmdCancel->click();
-  EXPECT_EQ(UpdateMsgCancel, -1);
+  EXPECT_TRUE(mainwindow::State().UpdateMsgCancel);
   EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_FALSE(forms::IsLoaded(frmUpdateMsg::kName));
 
@@ -91,5 +91,5 @@ TEST_F(UpdateMsgTest, ShowsTheReadMeAndAnswersByItsButtons) {
   forms::Load<frmUpdateMsg>()->cmdOK->click();
   EXPECT_EQ(TraceRing[0], "frmUpdateMsg:cmdOK_Click");
   EXPECT_FALSE(forms::IsLoaded(frmUpdateMsg::kName));
-  EXPECT_EQ(UpdateMsgCancel, -1);
+  EXPECT_TRUE(mainwindow::State().UpdateMsgCancel);
 }

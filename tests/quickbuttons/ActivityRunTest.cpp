@@ -20,8 +20,8 @@ namespace {
 class ActivityRun : public Runners {
  protected:
   void Master(const char* file, const QString& one, const QString& two) {
-    Write(basCommon::QuickButtonsPath + file, ("Saved Setting 1:    " + one + ";\r\nSaved Setting 2:    " + two + ";\r\n")
-                                                   .toLatin1());
+    Write(storage::Folders().QuickButtonsPath + file,
+          ("Saved Setting 1:    " + one + ";\r\nSaved Setting 2:    " + two + ";\r\n").toLatin1());
   }
   template <class T>
   T* OpenWith(const QString& activity) {
@@ -51,19 +51,19 @@ TEST_F(ActivityRun, TheActivityShowsItsRowsAndTheBlankEntryClosesThem) {
 
 TEST_F(ActivityRun, EachSettingExportsIntoDataOutAndAnOldTemplateIsACross) {
   AddPCOrders({QStringLiteral("A1"), QStringLiteral("B2")});
-  Write(basCommon::ExportTemplatePath + "orders.xor", "Filename=C:\\Exports\\orders\r\nCSV\r\nH_ORDCODE\r\n");
-  Write(basCommon::ExportTemplatePath + "bad.xor", "CSV\r\nFilename=x\r\nH_ORDCODE\r\n");
+  Write(storage::Folders().ExportTemplatePath + "orders.xor", "Filename=C:\\Exports\\orders\r\nCSV\r\nH_ORDCODE\r\n");
+  Write(storage::Folders().ExportTemplatePath + "bad.xor", "CSV\r\nFilename=x\r\nH_ORDCODE\r\n");
   Master("Daily.xpm", "orders.xor", "bad.xor");
   Answer([](const QString& p) { return !p.startsWith("Delete Exported Tables"); });
   frmQBExport* w = OpenWith<frmQBExport>("Daily");
   w->cmdOK->click();
 
-  EXPECT_EQ(ReadAll(basCommon::DataOutPath + "orders.csv"), QByteArray("A1\r\nB2\r\n"));
+  EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "orders.csv"), QByteArray("A1\r\nB2\r\n"));
   const QStringList p = Prompts();
   ASSERT_EQ(p.size(), 3);
   EXPECT_EQ(p[0], "Perform Daily - Is that correct?");
   EXPECT_EQ(p[1], "Delete Exported Tables on PC?\n\rNote: If 'Yes' is selected, a backup copy of the existing tables "
-                  "will be saved in the folder " + QDir::cleanPath(basCommon::BackupPath) + ".");
+                  "will be saved in the folder " + QDir::cleanPath(storage::Folders().BackupPath) + ".");
   EXPECT_EQ(p[2], "Error opening Export file defined in bad.xor! Please make sure the file exists or that this is "
                   "not an old template file.");
   EXPECT_EQ(w->lblSS[0]->text(), "orders.xor");
@@ -82,8 +82,9 @@ TEST_F(ActivityRun, EachSettingExportsIntoDataOutAndAnOldTemplateIsACross) {
 TEST_F(ActivityRun, DeletingAfterTheFirstLeavesTheSecondNothingAndNoSettingCarriesOver) {
   AddPCOrders({QStringLiteral("A1")});
   AddRecords(Data(tableset::KEMORHDR), {{{"H_ORDCODE", "P1"}, {"H_CHG3TYP", "P"}}});
-  Write(basCommon::ExportTemplatePath + "first.xor", "Filename=one\r\nCSV Quotes\r\nHDR=1\r\nFilter:Payments\r\nH_ORDCODE\r\n");
-  Write(basCommon::ExportTemplatePath + "second.xor", "Filename=two\r\nTAB\r\nH_ORDCODE\r\nH_ORDCODE\r\n");
+  Write(storage::Folders().ExportTemplatePath + "first.xor",
+        "Filename=one\r\nCSV Quotes\r\nHDR=1\r\nFilter:Payments\r\nH_ORDCODE\r\n");
+  Write(storage::Folders().ExportTemplatePath + "second.xor", "Filename=two\r\nTAB\r\nH_ORDCODE\r\nH_ORDCODE\r\n");
   Master("Both.xpm", "first.xor", "second.xor");
   int offers = 0;
   Answer([&](const QString& p) {
@@ -95,24 +96,24 @@ TEST_F(ActivityRun, DeletingAfterTheFirstLeavesTheSecondNothingAndNoSettingCarri
   frmQBExport* w = OpenWith<frmQBExport>("Both");
   w->cmdOK->click();
 
-  EXPECT_EQ(ReadAll(basCommon::DataOutPath + "one.csv"), QByteArray("\"H_ORDCODE\"\r\n\"P1\"\r\n"));
-  EXPECT_EQ(ReadAll(basCommon::DataOutPath + "two.txt"), QByteArray());
+  EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "one.csv"), QByteArray("\"H_ORDCODE\"\r\n\"P1\"\r\n"));
+  EXPECT_EQ(ReadAll(storage::Folders().DataOutPath + "two.txt"), QByteArray());
   EXPECT_EQ(offers, 2);
   EXPECT_EQ(w->lblSST[1]->text(), "0 of 0");
   for (const QString& t : {QString(tableset::KEMORHDR), QString(tableset::KEMORLIN)})
-    EXPECT_EQ(ReadAll(Data(t)), ReadAll(basCommon::DBFEmptyPath + t)) << t.toStdString();
-  const QStringList backups = QDir(basCommon::BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(ReadAll(Data(t)), ReadAll(storage::Folders().DBFEmptyPath + t)) << t.toStdString();
+  const QStringList backups = QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(backups.size(), 1);
   QStringList lines;
-  ASSERT_TRUE(textfile::ReadLines(basCommon::BackupPath + backups[0] + "/Backup.txt", &lines));
+  ASSERT_TRUE(textfile::ReadLines(storage::Folders().BackupPath + backups[0] + "/Backup.txt", &lines));
   EXPECT_EQ(lines.value(0), "EXPORT");
   EXPECT_EQ(w->lblProgress->text(), "Process completed with no errors!");
 }
 
 TEST_F(ActivityRun, AFailedExportIsOfferedNoDeletion) {
   AddPCOrders({QStringLiteral("A1")});
-  Write(basCommon::ExportTemplatePath + "q.xor", "Filename=q\r\nTAB\r\nH_ORDCODE\r\n");
-  ASSERT_TRUE(QDir().mkpath(basCommon::DataOutPath + "q.txt"));  // a folder in the file's place
+  Write(storage::Folders().ExportTemplatePath + "q.xor", "Filename=q\r\nTAB\r\nH_ORDCODE\r\n");
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().DataOutPath + "q.txt"));  // a folder in the file's place
   Master("Fail.xpm", "None", "q.xor");
   frmQBExport* w = OpenWith<frmQBExport>("Fail");
   w->cmdOK->click();
@@ -144,7 +145,7 @@ class ClearPCRun : public ActivityRun {
 };
 
 TEST_F(ClearPCRun, AMissingSettingIsACrossAndTheOtherIsCarriedOut) {
-  Write(basCommon::ClearPCTemplatePath + "orders.pct", "Order Tables=1\r\n");
+  Write(storage::Folders().ClearPCTemplatePath + "orders.pct", "Order Tables=1\r\n");
   Master("Night.ctm", "gone.pct", "orders.pct");
   frmQBClearPC* w = OpenWith<frmQBClearPC>("Night");
   EXPECT_EQ(w->Height(), 3135);
@@ -163,7 +164,7 @@ TEST_F(ClearPCRun, AMissingSettingIsACrossAndTheOtherIsCarriedOut) {
 }
 
 TEST_F(ClearPCRun, AClearRefusedAtTheScreensWarningIsACrossAndTheScreenIsClosed) {
-  Write(basCommon::ClearPCTemplatePath + "orders.pct", "Order Tables=1\r\n");
+  Write(storage::Folders().ClearPCTemplatePath + "orders.pct", "Order Tables=1\r\n");
   Master("Twice.ctm", "orders.pct", "orders.pct");
   Answer([](const QString& p) { return !p.startsWith("WARNING") ; });
   frmQBClearPC* w = OpenWith<frmQBClearPC>("Twice");

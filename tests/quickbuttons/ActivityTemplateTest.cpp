@@ -12,10 +12,10 @@ class ActivityFile : public QBTest {};
 
 TEST_F(ActivityFile, WritesTwoPaddedLinesWithTheEmptyNameForNone) {
   ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Daily"), QStringLiteral("Cust.cst"), QString()));
-  EXPECT_EQ(ReadAll(basCommon::QuickButtonsPath + QStringLiteral("Daily.ipm")),
+  EXPECT_EQ(ReadAll(storage::Folders().QuickButtonsPath + QStringLiteral("Daily.ipm")),
             QByteArray("Saved Setting 1:    Cust.cst;\r\nSaved Setting 2:    ;\r\n"));
   ASSERT_TRUE(at::Write(at::Kind::ClearPC, QStringLiteral("Night"), QString(), QString()));
-  EXPECT_EQ(ReadAll(basCommon::QuickButtonsPath + QStringLiteral("Night.ctm")),
+  EXPECT_EQ(ReadAll(storage::Folders().QuickButtonsPath + QStringLiteral("Night.ctm")),
             QByteArray("Saved Setting 1:    ;\r\nSaved Setting 2:    ;\r\n"));
 }
 
@@ -44,7 +44,7 @@ TEST_F(ActivityFile, ReadingRuleTakesTheNameFromColumnTwentyToTheSemicolon) {
 }
 
 TEST_F(ActivityFile, AOneLineFileNamesNothingInItsSecondRow) {
-  Write(basCommon::QuickButtonsPath + QStringLiteral("One.ipm"), "Saved Setting 1:    Cust.cst;\r\n");
+  Write(storage::Folders().QuickButtonsPath + QStringLiteral("One.ipm"), "Saved Setting 1:    Cust.cst;\r\n");
   QList<at::Row> rows;
   ASSERT_TRUE(at::Read(at::FileOf(at::Kind::Import, QStringLiteral("one")), 2, &rows));
   ASSERT_EQ(rows.size(), 2);
@@ -56,7 +56,7 @@ TEST_F(ActivityFile, AOneLineFileNamesNothingInItsSecondRow) {
 
 TEST_F(ActivityFile, ListsOneKindByNameAndDeletes) {
   for (const char* f : {"b.ipm", "A.IPM", "c.xpm", "d.ctm", "e.ipm.bak"})
-    Write(basCommon::QuickButtonsPath + QLatin1String(f), "x\r\n");
+    Write(storage::Folders().QuickButtonsPath + QLatin1String(f), "x\r\n");
   EXPECT_EQ(at::List(at::Kind::Import), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
   EXPECT_EQ(at::List(at::Kind::Export), QStringList{QStringLiteral("c")});
   EXPECT_TRUE(at::Remove(at::Kind::Import, QStringLiteral("a")));
@@ -66,7 +66,7 @@ TEST_F(ActivityFile, ListsOneKindByNameAndDeletes) {
 
 TEST_F(ActivityFile, SavedSettingsOfTheImportKindAreCustomerTemplatesThenItemTemplates) {
   for (const char* f : {"z.cst", "a.itm", "m.cst", "x.xor"})
-    Write(basCommon::ImportTemplatePath + QLatin1String(f), "x\r\n");
+    Write(storage::Folders().ImportTemplatePath + QLatin1String(f), "x\r\n");
   EXPECT_EQ(at::SavedSettings(at::Kind::Import),
             (QStringList{QStringLiteral("m.cst"), QStringLiteral("z.cst"), QStringLiteral("a.itm")}));
 }
@@ -77,8 +77,8 @@ TEST_F(ActivityFile, ANameThatIsNoPlainFileNameIsNeitherWrittenNorDeleted) {
     EXPECT_FALSE(at::Write(at::Kind::Import, QString::fromLatin1(name), QString(), QString(), &error)) << name;
     EXPECT_FALSE(at::Remove(at::Kind::Import, QString::fromLatin1(name))) << name;
   }
-  EXPECT_TRUE(QDir(basCommon::QuickButtonsPath).entryList(QDir::Files).isEmpty());
-  EXPECT_FALSE(QFile::exists(basCommon::TemplatesPath + QStringLiteral("x.ipm")));
+  EXPECT_TRUE(QDir(storage::Folders().QuickButtonsPath).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFile::exists(storage::Folders().TemplatesPath + QStringLiteral("x.ipm")));
 }
 
 }  // namespace

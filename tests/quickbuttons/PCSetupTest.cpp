@@ -84,12 +84,14 @@ class PCSetup : public QBTest {
     box->setCurrentIndex(-1);
     box->setEditText(text);
   }
-  QByteArray Ini() const { return ReadAll(IniFilePath); }
-  QByteArray Uhs(const char* name) const { return ReadAll(UnattendedHotsyncPath + QLatin1String(name) + ".uhs"); }
+  QByteArray Ini() const { return ReadAll(storage::Folders().IniFilePath); }
+  QByteArray Uhs(const char* name) const {
+    return ReadAll(storage::Folders().UnattendedHotsyncPath + QLatin1String(name) + ".uhs");
+  }
   void Templates() {
-    Write(DownloadTemplatePath + QStringLiteral("Std.dst"), "x\r\n");
-    Write(DownloadTemplatePath + QStringLiteral("Wipe.dct"), "x\r\n");
-    Write(UploadTemplatePath + QStringLiteral("Orders.ust"), "x\r\n");
+    Write(storage::Folders().DownloadTemplatePath + QStringLiteral("Std.dst"), "x\r\n");
+    Write(storage::Folders().DownloadTemplatePath + QStringLiteral("Wipe.dct"), "x\r\n");
+    Write(storage::Folders().UploadTemplatePath + QStringLiteral("Orders.ust"), "x\r\n");
   }
 };
 
@@ -109,12 +111,15 @@ TEST_F(PCSetup, TheDemoTemplatesBoxReadsTheFlagAsStartUpDoes) {
 // The box names the data set's own demo templates folder, shortened in the
 // middle (whole in its tool tip) when the box is too narrow for it.
 TEST_F(PCSetup, TheDemoTemplatesBoxNamesTheRealFolder) {
-  const QString shortApp = QStringLiteral("/srv/kem/"), longApp = AppPath + QString(60, QLatin1Char('x')) + "/";
+  const QString shortApp = QStringLiteral("/srv/kem/"),
+                longApp = storage::Folders().AppPath + QString(60, QLatin1Char('x')) + "/";
   for (const QString& app : {shortApp, longApp}) {
-    const QString kept = AppPath;
-    AppPath = app;
+    const storage::FolderPaths kept = storage::Folders();
+    storage::FolderPaths moved = kept;
+    moved.AppPath = app;
+    storage::ReplaceFolders(moved);
     frmOptions* f = Open();
-    AppPath = kept;
+    storage::ReplaceFolders(kept);
     ASSERT_TRUE(f);
     const QString whole = QDir::cleanPath(app + "Templates/Demo");
     const QString text = f->chkDemoTemplates->text();
@@ -144,13 +149,13 @@ TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
     forms::OptionsRequest request;
     request.OpenMode = QLatin1String(c.openMode);
     request.EditTemplateMode = c.edit == -1;
-    RemoteSyncActive = c.remote;
+    hotsync::State().RemoteSyncActive = c.remote == -1;
     frmOptions* f = Open(request);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->SSTab1->currentIndex(), c.tab) << c.openMode << " " << c.edit << " " << c.remote;
     f->cmdCancel->click();
   }
-  RemoteSyncActive = 0;
+  hotsync::State().RemoteSyncActive = false;
 }
 
 TEST_F(PCSetup, PurgeDaysOutsideTheListShowSevenAndOKStoresTheAutomaticPurge) {
@@ -200,7 +205,7 @@ TEST_F(PCSetup, PurgeNowShowsThePickerAndSwitchesTheAutomaticPurgeOff) {
 TEST_F(PCSetup, PurgeNowDeletesTheBackupsMadeBeforeTheChosenMoment) {
   const QDateTime cut(QDate(2003, 8, 5), QTime(14, 30, 5));
   auto backup = [&](const QDateTime& t, bool extra = false) {
-    const QString folder = BackupPath + BackupStamp(t) + QLatin1Char('/');
+    const QString folder = storage::Folders().BackupPath + BackupStamp(t) + QLatin1Char('/');
     QDir().mkpath(folder);
     for (const char* table : {"KEMORHDR.DBF", "KEMORLIN.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMAUDHH.DBF"})
       Write(folder + QLatin1String(table), "t");
@@ -212,19 +217,20 @@ TEST_F(PCSetup, PurgeNowDeletesTheBackupsMadeBeforeTheChosenMoment) {
   const QString same = backup(cut);
   const QString withFile = backup(cut.addDays(-1), true);
   ASSERT_EQ(older, QStringLiteral("30805143004"));
-  QDir().mkpath(BackupPath + QStringLiteral("notastamp"));
+  QDir().mkpath(storage::Folders().BackupPath + QStringLiteral("notastamp"));
   frmOptions* f = Open();
   f->optDelBackup->click();
   f->DTPicker3->setDateTime(cut);
   answer = vbmsg::vbNo;
   f->cmdDelBU->click();
-  EXPECT_TRUE(QDir(BackupPath + older).exists());
+  EXPECT_TRUE(QDir(storage::Folders().BackupPath + older).exists());
   answer = vbmsg::vbYes;
   f->cmdDelBU->click();
-  EXPECT_FALSE(QDir(BackupPath + older).exists());
-  EXPECT_EQ(QDir(BackupPath + same).entryList(QDir::Files).size(), 6);
-  EXPECT_EQ(QDir(BackupPath + withFile).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
-  EXPECT_TRUE(QDir(BackupPath + QStringLiteral("notastamp")).exists());
+  EXPECT_FALSE(QDir(storage::Folders().BackupPath + older).exists());
+  EXPECT_EQ(QDir(storage::Folders().BackupPath + same).entryList(QDir::Files).size(), 6);
+  EXPECT_EQ(QDir(storage::Folders().BackupPath + withFile).entryList(QDir::Files),
+            QStringList{QStringLiteral("note.txt")});
+  EXPECT_TRUE(QDir(storage::Folders().BackupPath + QStringLiteral("notastamp")).exists());
   EXPECT_EQ(Prompts().last(), QStringLiteral("A total of 10 backup tables were deleted!"));
   EXPECT_TRUE(Prompts()[Prompts().size() - 2].startsWith(LoadResString(48024)));
   EXPECT_TRUE(f->optDelBackup->isChecked());
@@ -261,16 +267,16 @@ TEST_F(PCSetup, AChosenGroupWithoutTemplateStopsOKWithNothingWritten) {
     EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
     f->cmdCancel->click();
   }
-  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Nightly.uhs")));
+  EXPECT_FALSE(QFile::exists(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Nightly.uhs")));
   EXPECT_EQ(Ini(), before);
 }
 
 TEST_F(PCSetup, SwitchingTemplatesWritesTheOneShownAndCancelKeepsTheOther) {
   Templates();
-  Write(UnattendedHotsyncPath + QStringLiteral("A.uhs"), "Download=False\r\nDownloadTemplate=\r\n");
+  Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("A.uhs"), "Download=False\r\nDownloadTemplate=\r\n");
   // Another order, other case, an extra line, a digit for true.
   const QByteArray b = "clear=1\r\nnote\r\ncleartemplate=WIPE\r\nUpload=false\r\nUploadTemplate=Orders \r\n";
-  Write(UnattendedHotsyncPath + QStringLiteral("B.uhs"), b);
+  Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("B.uhs"), b);
   RemoteSyncSettings = QStringLiteral("A");
   frmOptions* f = Open();
   EXPECT_EQ(f->CurrentUATemplate, QStringLiteral("A"));
@@ -292,7 +298,7 @@ TEST_F(PCSetup, SwitchingTemplatesWritesTheOneShownAndCancelKeepsTheOther) {
 
 TEST_F(PCSetup, ABadSwitchValueShowsWhatCameBeforeIt) {
   Templates();
-  Write(UnattendedHotsyncPath + QStringLiteral("Bad.uhs"),
+  Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Bad.uhs"),
         "Download=True\r\nDownloadTemplate=Std\r\nUpload=Maybe\r\nClear=True\r\n");
   frmOptions* f = Open();
   Pick(f->cboRemoteSettings, QStringLiteral("Bad"));
@@ -304,16 +310,16 @@ TEST_F(PCSetup, ABadSwitchValueShowsWhatCameBeforeIt) {
 }
 
 TEST_F(PCSetup, DeletingTheCurrentTemplateLeavesNothingToWriteItBack) {
-  Write(UnattendedHotsyncPath + QStringLiteral("Old.uhs"), "Download=False\r\n");
+  Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Old.uhs"), "Download=False\r\n");
   RemoteSyncSettings = QStringLiteral("Old");
   frmOptions* f = Open();
   Pick(f->cboRemoteSettings, QStringLiteral("Old"));
   f->cmdDelete->click();
-  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
+  EXPECT_FALSE(QFile::exists(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
   EXPECT_EQ(f->cboRemoteSettings->findText(QStringLiteral("Old")), -1);
   EXPECT_TRUE(f->CurrentUATemplate.isEmpty());
   f->cmdOK->click();
-  EXPECT_FALSE(QFile::exists(UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
+  EXPECT_FALSE(QFile::exists(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
   EXPECT_TRUE(RemoteSyncSettings.isEmpty());
 }
 
@@ -331,21 +337,22 @@ TEST_F(PCSetup, ATemplateNameThatCannotBeWrittenStopsOKBeforeAnySettingChanges) 
 }
 
 TEST_F(PCSetup, OKWritesTheActivitiesAndLoadingOneChoosesItsSettings) {
-  Write(ImportTemplatePath + QStringLiteral("Cust.cst"), "x\r\n");
-  Write(ImportTemplatePath + QStringLiteral("Items.itm"), "x\r\n");
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Cust.cst"), "x\r\n");
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Items.itm"), "x\r\n");
   frmOptions* f = Open();
   EXPECT_EQ(f->frImport.lblSS1->text(), QStringLiteral("Saved Setting 1:"));
   EXPECT_EQ(f->frImport.cboSS1->count(), 3);
   Type(f->frImport.cboAct, QStringLiteral("Daily"));
   Pick(f->frImport.cboSS1, QStringLiteral("Cust.cst"));
   f->cmdOK->click();
-  EXPECT_EQ(ReadAll(QuickButtonsPath + QStringLiteral("Daily.ipm")),
+  EXPECT_EQ(ReadAll(storage::Folders().QuickButtonsPath + QStringLiteral("Daily.ipm")),
             QByteArray("Saved Setting 1:    Cust.cst;\r\nSaved Setting 2:    ;\r\n"));
-  EXPECT_FALSE(QFile::exists(QuickButtonsPath + QStringLiteral(".xpm")));
+  EXPECT_FALSE(QFile::exists(storage::Folders().QuickButtonsPath + QStringLiteral(".xpm")));
 
-  Write(QuickButtonsPath + QStringLiteral("Daily.ipm"),
+  Write(storage::Folders().QuickButtonsPath + QStringLiteral("Daily.ipm"),
         "Saved Setting 1:      cust.CST ;\r\nSaved Setting 2:    Items.itm;\r\n");
-  Write(QuickButtonsPath + QStringLiteral("Half.ipm"), "Saved Setting 1:    Cust.cst\r\nSaved Setting 2:    Items.itm;\r\n");
+  Write(storage::Folders().QuickButtonsPath + QStringLiteral("Half.ipm"),
+        "Saved Setting 1:    Cust.cst\r\nSaved Setting 2:    Items.itm;\r\n");
   f = Open();
   Pick(f->frImport.cboAct, QStringLiteral("Daily"));
   f->ActivityLoad(f->frImport);
@@ -391,13 +398,15 @@ TEST_F(PCSetup, DeletingAnActivityAsksFirst) {
 
 TEST_F(PCSetup, EditButtonsOpenTheirTemplateWindowsInEditingModeAndRefill) {
   frmOptions* f = Open();
-  TemplateWindow::whileOpen = [] { Write(ExportTemplatePath + QStringLiteral("Daily.xor"), "x\r\n"); };
+  TemplateWindow::whileOpen = [] {
+    Write(storage::Folders().ExportTemplatePath + QStringLiteral("Daily.xor"), "x\r\n");
+  };
   f->frExport.cmdEdt->click();
   EXPECT_EQ(f->frExport.cboSS1->findText(QStringLiteral("Daily.xor")), 1);
-  TemplateWindow::whileOpen = [] { Write(ImportTemplatePath + QStringLiteral("New.cst"), "x\r\n"); };
+  TemplateWindow::whileOpen = [] { Write(storage::Folders().ImportTemplatePath + QStringLiteral("New.cst"), "x\r\n"); };
   f->frImport.cmdEdt->click();
   EXPECT_EQ(f->frImport.cboSS2->findText(QStringLiteral("New.cst")), 1);
-  TemplateWindow::whileOpen = [] { Write(UploadTemplatePath + QStringLiteral("Up.ust"), "x\r\n"); };
+  TemplateWindow::whileOpen = [] { Write(storage::Folders().UploadTemplatePath + QStringLiteral("Up.ust"), "x\r\n"); };
   f->cmdSUUpload->click();
   EXPECT_EQ(f->cboULSettings->findText(QStringLiteral("Up")), 1);
   TemplateWindow::whileOpen = {};
@@ -423,7 +432,7 @@ TEST_F(PCSetup, AQualityCheckRowOpensItsTemplateFixed) {
   EXPECT_FALSE(f->frClearPC.frame->isEnabled());
   f->cmdCancel->click();
 
-  Write(UnattendedHotsyncPath + QStringLiteral("Night.uhs"), "Clear=True\r\n");
+  Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Night.uhs"), "Clear=True\r\n");
   request.QCViewTarget = QStringLiteral("Night.uhs");
   f = Open(request);
   EXPECT_EQ(f->SSTab1->currentIndex(), 1);

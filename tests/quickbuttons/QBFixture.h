@@ -13,11 +13,12 @@
 class QBTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), basCommon::DBFPath));
-    for (const QString& f : {basCommon::DataInPath, basCommon::ImportTemplatePath, basCommon::ExportTemplatePath,
-                             basCommon::ClearPCTemplatePath, basCommon::QuickButtonsPath,
-                             basCommon::UnattendedHotsyncPath, basCommon::UploadTemplatePath,
-                             basCommon::DownloadTemplatePath, basCommon::BackupPath})
+    ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), storage::Folders().DBFPath));
+    for (const QString& f :
+         {storage::Folders().DataInPath, storage::Folders().ImportTemplatePath, storage::Folders().ExportTemplatePath,
+          storage::Folders().ClearPCTemplatePath, storage::Folders().QuickButtonsPath,
+          storage::Folders().UnattendedHotsyncPath, storage::Folders().UploadTemplatePath,
+          storage::Folders().DownloadTemplatePath, storage::Folders().BackupPath})
       QDir().mkpath(f);
   }
 

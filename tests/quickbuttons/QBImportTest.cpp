@@ -57,13 +57,13 @@ class QBImportWindow : public QBTest {
     f->cboMaster_Click();
   }
   void CustomerTemplate(const char* name = "Cust.cst", const char* startLine = "StartLine=2\r\n") {
-    Write(basCommon::ImportTemplatePath + QLatin1String(name),
+    Write(storage::Folders().ImportTemplatePath + QLatin1String(name),
           QByteArray("cust.csv\r\nCSV\r\n") + startLine + "[FIELDS]\r\nC_CODE\r\nC_NAME\r\n[LITERALS]\r\n");
   }
   void CustomerData(const QByteArray& bytes = "Code,Name\r\nA1,Alpha\r\nB2,Beta\r\n\r\nC3,Gamma\r\n") {
-    Write(basCommon::DataInPath + QStringLiteral("cust.csv"), bytes);
+    Write(storage::Folders().DataInPath + QStringLiteral("cust.csv"), bytes);
   }
-  QString Cust() const { return basCommon::DBFPath + QString(tableset::KEMCUST); }
+  QString Cust() const { return storage::Folders().DBFPath + QString(tableset::KEMCUST); }
 };
 
 TEST_F(QBImportWindow, ListsTheImportActivitiesAndShowsTheChosenOnesRows) {
@@ -168,7 +168,7 @@ TEST_F(QBImportWindow, ImportsTheCustomerTemplateAndReportsNoErrors) {
 TEST_F(QBImportWindow, FailedRowsShowACrossAndAreCounted) {
   // Row 1: a template that is missing; row 2: a template whose data file is
   // missing. Both fail, the table is untouched.
-  Write(basCommon::ImportTemplatePath + QStringLiteral("Items.itm"),
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Items.itm"),
         "nowhere.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nI_CODE\r\n[LITERALS]\r\n");
   ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Both"), QStringLiteral("Cust.cst"),
                         QStringLiteral("Items.itm")));
@@ -203,12 +203,13 @@ TEST_F(QBImportWindow, AMissingTemplateIsOneError) {
 TEST_F(QBImportWindow, ARefusedDataFileAndAForeignSettingFailTheirRows) {
   // Three field lines against two columns: the engine refuses, the table
   // stays. A saved setting of another kind is refused by the run itself.
-  Write(basCommon::ImportTemplatePath + QStringLiteral("Wide.cst"),
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Wide.cst"),
         "cust.csv\r\nCSV\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE\r\nC_NAME\r\nC_PHONE\r\n[LITERALS]\r\n");
   CustomerData();
-  Write(basCommon::QuickButtonsPath + QStringLiteral("Odd.ipm"),
+  Write(storage::Folders().QuickButtonsPath + QStringLiteral("Odd.ipm"),
         "Saved Setting 1:    Wide.cst;\r\nSaved Setting 2:    Orders.xor;\r\n");
-  Write(basCommon::ImportTemplatePath + QStringLiteral("Orders.xor"), "cust.csv\r\nCSV\r\n[FIELDS]\r\nC_CODE\r\n");
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Orders.xor"),
+        "cust.csv\r\nCSV\r\n[FIELDS]\r\nC_CODE\r\n");
   const QByteArray before = ReadAll(Cust());
   frmQBImport* f = Open();
   f->Show();
@@ -226,8 +227,8 @@ TEST_F(QBImportWindow, ARefusedDataFileAndAForeignSettingFailTheirRows) {
 TEST_F(QBImportWindow, AFirstLineThatClimbsOutOfDataInReadsNoFileThere) {
   // The file lies beside DataIn; the line's last backslash is followed by a
   // folder step up.
-  Write(basCommon::AppPath + QStringLiteral("Secret.csv"), "S1,Secret\r\n");
-  Write(basCommon::ImportTemplatePath + QStringLiteral("Climb.cst"),
+  Write(storage::Folders().AppPath + QStringLiteral("Secret.csv"), "S1,Secret\r\n");
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Climb.cst"),
         "x\\..\\../Secret.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\nC_NAME\r\n[LITERALS]\r\n");
   ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Climb"), QStringLiteral("Climb.cst"), QString()));
   const QByteArray before = ReadAll(Cust());
@@ -244,7 +245,7 @@ TEST_F(QBImportWindow, AFirstLineThatClimbsOutOfDataInReadsNoFileThere) {
 TEST_F(QBImportWindow, ATemplateWithoutStartLineImportsFromTheFirstLine) {
   CustomerTemplate("Cust.cst", "");
   CustomerData("A1,Alpha\r\nB2,Beta\r\n");
-  Write(basCommon::ImportTemplatePath + QStringLiteral("Path.cst"),
+  Write(storage::Folders().ImportTemplatePath + QStringLiteral("Path.cst"),
         "C:\\Old\\Data\\cust.csv\r\nCSV\r\nStartLine=2\r\n[FIELDS]\r\nC_CODE\r\nC_NAME\r\n");
   ASSERT_TRUE(at::Write(at::Kind::Import, QStringLiteral("Two"), QStringLiteral("Path.cst"),
                         QStringLiteral("cust.CST")));

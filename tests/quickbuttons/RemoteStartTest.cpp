@@ -58,7 +58,7 @@ class RemoteStart : public Runners {
     return w && w->isVisibleTo(main.get());
   }
   void Uhs(const char* name, const QByteArray& text) {
-    Write(basCommon::UnattendedHotsyncPath + name + ".uhs", text);
+    Write(storage::Folders().UnattendedHotsyncPath + name + ".uhs", text);
   }
   frmQBRemote* OpenAndChoose(const QString& name) {
     frmQBRemote* w = Open<frmQBRemote>();
@@ -78,7 +78,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
   AddHandheld(QStringLiteral("Bob"), "Bob", 2);
   basCommon::MakeHHStatusFile();  // as the Unattended hotspot does
   basCommon::GetHHStatus();
-  Write(basCommon::UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
+  Write(storage::Folders().UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
   Uhs("U1", "Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=UL1\r\nClear=False\r\n"
             "ClearTemplate=\r\n");
   QString asked;
@@ -99,7 +99,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
   EXPECT_EQ(asked, "Perform U1 - Is that correct?");
   EXPECT_TRUE(gateCalls.isEmpty());  // nothing is downloaded
   EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
   ASSERT_TRUE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_FALSE(forms::Find("frmRemoteSync")->isVisible());
@@ -128,7 +128,7 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
   // The Configurator tells this start's fatal finding with string 142.
   EXPECT_TRUE(uaFromMainAtGate[0]);
   EXPECT_FALSE(quality::State().QCFatalFound);
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
@@ -144,7 +144,7 @@ TEST_F(RemoteStart, WithoutADownloadLineTheSettingsFilesChoiceDecidesTheCheck) {
   w->cmdOK->click();
   Flush();
   EXPECT_EQ(gateCalls.size(), 1);
-  EXPECT_EQ(basCommon::RemoteSyncActive, -1);
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(Text("lblDLActive"), "Yes");
   EXPECT_EQ(Text("lblDLTemplate"), "Send");
 }
@@ -159,7 +159,7 @@ TEST_F(RemoteStart, ATemplateThatCannotBeTakenSaysSoAndStartsNothing) {
   EXPECT_TRUE(p[1].startsWith("The unattended template B1 could not be read")) << p[1].toStdString();
   EXPECT_TRUE(p[1].contains("Download=")) << p[1].toStdString();
   EXPECT_EQ(basCommon::UploadSelect, 0);  // taken whole or not at all
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(basCommon::RemoteSyncSettings, "B1");
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));  // another template can be chosen
@@ -172,7 +172,7 @@ TEST_F(RemoteStart, NoRecordsTheChoiceAndLeavesTheWindowOpen) {
   frmQBRemote* w = OpenAndChoose("U1");
   w->cmdOK->click();
   EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));
 }
 
@@ -183,7 +183,7 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
   Double("frmOptions", [&](ScreenDouble* s) {
     QTimer::singleShot(0, s, [&, s] {
       pressed = Press(QStringLiteral("Bob"));
-      Write(basCommon::UnattendedHotsyncPath + "U2.uhs", "Upload=False\r\n");
+      Write(storage::Folders().UnattendedHotsyncPath + "U2.uhs", "Upload=False\r\n");
       s->Unload();
     });
   });
@@ -198,7 +198,7 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(Column(Data(tableset::KEMORHDR), "H_ORDCODE").isEmpty());
   EXPECT_TRUE(DapFiles().isEmpty());
-  EXPECT_EQ(basCommon::RemoteSyncActive, 0);
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(w->cboUnattended->count(), 3);
   EXPECT_EQ(w->cboUnattended->currentIndex(), 0);
   EXPECT_FALSE(w->cmdOK->isEnabled());

@@ -37,11 +37,13 @@ class ScreenDouble : public Form {
     using namespace basCommon;
     auto flag = [](bool set) -> qint16 { return set ? -1 : 0; };
     const std::any request = forms::TakeRequestAny(Name());
-    Seen s{QString(), 0, 0, 0, RemoteSyncActive};
+    Seen s{QString(), 0, 0, 0, flag(hotsync::State().RemoteSyncActive)};
     if (const auto* r = std::any_cast<forms::TemplateRequest>(&request))
-      s = {r->RunTemplate, flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode), RemoteSyncActive};
+      s = {r->RunTemplate, flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode),
+           flag(hotsync::State().RemoteSyncActive)};
     if (const auto* r = std::any_cast<forms::OptionsRequest>(&request))
-      s = {QString(), flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode), RemoteSyncActive};
+      s = {QString(), flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode),
+           flag(hotsync::State().RemoteSyncActive)};
     seen_->append(s);
     if (onLoad_) onLoad_(this);
   }
@@ -56,8 +58,8 @@ class Runners : public Unattended {
  protected:
   void SetUp() override {
     Unattended::SetUp();
-    for (const QString& dir : {basCommon::QuickButtonsPath, basCommon::ExportTemplatePath,
-                               basCommon::ClearPCTemplatePath, basCommon::DataOutPath})
+    for (const QString& dir : {storage::Folders().QuickButtonsPath, storage::Folders().ExportTemplatePath,
+                               storage::Folders().ClearPCTemplatePath, storage::Folders().DataOutPath})
       ASSERT_TRUE(QDir().mkpath(dir));
     RegisterQuickButtonRunners();
     Answer([](const QString&) { return true; });

@@ -13,9 +13,9 @@ class SettingRunner : public Runners {
  protected:
   void SetUp() override {
     Runners::SetUp();
-    Write(basCommon::DownloadTemplatePath + "D1.dst", "Customers=1\r\n");
-    Write(basCommon::DownloadTemplatePath + "C1.dct", "Order Tables=1\r\n");
-    Write(basCommon::UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
+    Write(storage::Folders().DownloadTemplatePath + "D1.dst", "Customers=1\r\n");
+    Write(storage::Folders().DownloadTemplatePath + "C1.dct", "Order Tables=1\r\n");
+    Write(storage::Folders().UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
     for (const char* name : {"frmTableSelectDL", "frmTableSelectCL", "frmUploadSelect"})
       Double(QLatin1String(name));
   }
@@ -111,7 +111,7 @@ TEST_F(SettingRunner, AnUploadSettingRunsInTheUploadScreen) {
 TEST_F(SettingRunner, SetupWaitsForTheScreenAndListsWhatWasSavedThere) {
   // The operator saves "D2" in the setup screen and closes it.
   Double("frmTableSelectDL", [this](ScreenDouble* s) {
-    Write(basCommon::DownloadTemplatePath + "D2.dst", "Items=1\r\n");
+    Write(storage::Folders().DownloadTemplatePath + "D2.dst", "Items=1\r\n");
     QTimer::singleShot(0, s, [s] { s->Unload(); });
   });
   frmQBDownload* w = Open<frmQBDownload>();

@@ -107,10 +107,10 @@ class GuideTest : public ::testing::Test {
     palm = palmDir.path() + QStringLiteral("/Palm");
     QDir().mkpath(palm);
     ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-    QDir().mkpath(basCommon::DBFPath);
-    QDir().mkpath(basCommon::DownloadTemplatePath);
+    QDir().mkpath(storage::Folders().DBFPath);
+    QDir().mkpath(storage::Folders().DownloadTemplatePath);
     for (const QString& name : QDir(pf.file(QStringLiteral("Install"))).entryList({QStringLiteral("*.DBF")}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, basCommon::DBFPath + name));
+      ASSERT_TRUE(QFile::copy(pf.file(QStringLiteral("Install/")) + name, storage::Folders().DBFPath + name));
     RegisterQuickStartWindows();
     forms::Register<TestMainWindow>();
     main = forms::Load<TestMainWindow>();

@@ -25,7 +25,7 @@ class GuideButtons : public GuideTest {
   void Click(Form* f, const char* button) { f->findChild<QPushButton*>(QLatin1String(button))->click(); }
   void AddRecord(const char* table, const QList<std::pair<const char*, QString>>& values) {
     DBFEdit t;
-    ASSERT_TRUE(t.FileOpen(basCommon::DBFPath + QLatin1String(table)));
+    ASSERT_TRUE(t.FileOpen(storage::Folders().DBFPath + QLatin1String(table)));
     ASSERT_TRUE(t.Go(-5));
     for (const auto& [field, value] : values) ASSERT_TRUE(t.WriteData(QLatin1String(field), value));
     ASSERT_TRUE(t.UpDate());
@@ -95,7 +95,7 @@ TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
 // Page 5
 
 TEST_F(GuideButtons, PageFiveNamesTheTemplatesThatChooseNoTable) {
-  const QString dl = basCommon::DownloadTemplatePath;
+  const QString dl = storage::Folders().DownloadTemplatePath;
   ASSERT_TRUE(WriteAll(dl + "Empty.dct", "Order Tables=0\r\nAudit Tables=2\r\nHandheld Totals=0\r\n"));
   ASSERT_TRUE(WriteAll(dl + "Orders.dct", "Order Tables=1\r\n"));
   ASSERT_TRUE(WriteAll(dl + "All.dst", "Customers=1\r\nItems=1\r\n"));

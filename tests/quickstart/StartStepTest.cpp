@@ -18,7 +18,7 @@ class StartStep : public GuideTest {
   void SetUp() override {
     GuideTest::SetUp();
     RegisterHandheldWindows();  // the HotSync user chooser frmHSID
-    links = basCommon::DBFPath + QStringLiteral("KEMLINK.DBF");
+    links = storage::Folders().DBFPath + QStringLiteral("KEMLINK.DBF");
   }
   // The start-up's use of the page: loaded, unloaded at once.
   bool RunStartStep() {
@@ -53,7 +53,7 @@ TEST_F(StartStep, AnEmptyLinksTableGetsTheUserThatTheOperatorPicks) {
   EXPECT_EQ(listed, (QStringList{"Alice", "Bob"}));
   EXPECT_EQ(selected, "Alice");
   EXPECT_EQ(LinksColumn(links), QStringList{"Alice"});
-  EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "Alice\r\n");
+  EXPECT_EQ(ReadAll(storage::Folders().AppPath + "HSStatus.dat"), "Alice\r\n");
   EXPECT_FALSE(forms::State().ChildFormOpen);
 }
 
@@ -62,7 +62,7 @@ TEST_F(StartStep, WithoutHotSyncUsersTheFirstRecordIsOneHundredWithoutAQuestion)
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHSID")));
   EXPECT_EQ(LinksColumn(links), QStringList{"100"});
   EXPECT_EQ(handheld::State().SelectedHSUser, "100");
-  EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "100\r\n");
+  EXPECT_EQ(ReadAll(storage::Folders().AppPath + "HSStatus.dat"), "100\r\n");
 }
 
 TEST_F(StartStep, ClosingTheChooserWithoutAChoiceWritesNoRecord) {
@@ -93,7 +93,7 @@ TEST_F(StartStep, ExistingLinksStayAndEveryStatusMarkIsCleared) {
   ASSERT_TRUE(RunStartStep());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHSID")));
   EXPECT_EQ(ReadAll(links), before);
-  EXPECT_EQ(ReadAll(basCommon::AppPath + "HSStatus.dat"), "sales 1\r\nSales 2\r\n");
+  EXPECT_EQ(ReadAll(storage::Folders().AppPath + "HSStatus.dat"), "sales 1\r\nSales 2\r\n");
   EXPECT_EQ(hhstatus::State().HHUploadCheck.value(0), "");
   EXPECT_EQ(hhstatus::State().HHSentMark.value(1), "");
 }

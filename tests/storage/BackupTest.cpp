@@ -30,7 +30,9 @@ class BackupTest : public ::testing::Test {
     LastHSUser = QStringLiteral("Sales 1");
     SyncLastOrder = QStringLiteral("M1-0042");
   }
-  QString backup(const char* stamp) const { return BackupPath + QLatin1String(stamp) + QLatin1Char('/'); }
+  QString backup(const char* stamp) const {
+    return storage::Folders().BackupPath + QLatin1String(stamp) + QLatin1Char('/');
+  }
 };
 
 QByteArray Summary(const char* kind, const char* time, const char* machine) {
@@ -44,7 +46,7 @@ TEST_F(BackupTest, CopiesTheOrderTablesAndWritesTheSummary) {
   EXPECT_EQ(MakeBackup(QStringLiteral("EXPORT")), -1);
   const QString folder = backup("30805140709");
   for (const auto& t : tableset::BackupTables)
-    EXPECT_EQ(ReadAll(folder + t), ReadAll(DBFPath + t)) << QString(t).toStdString();
+    EXPECT_EQ(ReadAll(folder + t), ReadAll(storage::Folders().DBFPath + t)) << QString(t).toStdString();
   EXPECT_EQ(ReadAll(folder + QStringLiteral("Backup.txt")), Summary("EXPORT", "8/5/2003 2:07:09 PM", ""));
   EXPECT_EQ(BackupTime, hooks.now);
   EXPECT_EQ(CurHdrCount, 0);
@@ -69,7 +71,7 @@ TEST_F(BackupTest, AnOrderTableThatCannotBeReadFailsBeforeAnyCopy) {
     }
     CurLinCount = 9;
     EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), 0);
-    EXPECT_FALSE(QFileInfo::exists(BackupPath));
+    EXPECT_FALSE(QFileInfo::exists(storage::Folders().BackupPath));
     EXPECT_EQ(CurLinCount, 9);
     QDir(Live("KEMAUDHH.DBF")).removeRecursively();
   }
@@ -81,7 +83,8 @@ TEST_F(BackupTest, AFailureAfterTheCopiesLeavesNoBackupFolder) {
   // without its Backup.txt.
   ASSERT_TRUE(QFile::remove(Live("KEMLINK.DBF")));
   EXPECT_EQ(MakeBackup(QStringLiteral("CLEAR")), 0);
-  EXPECT_EQ(QDir(BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+  EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
 }
 
 TEST_F(BackupTest, AnOrderTableLockedByAnotherProgramFailsBeforeAnyCopy) {
@@ -94,7 +97,7 @@ TEST_F(BackupTest, AnOrderTableLockedByAnotherProgramFailsBeforeAnyCopy) {
     OtherProgram other(Live("KEMAUDTL.DBF"), c.record, c.exclusive);
     ASSERT_TRUE(other.locked());
     EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), 0);
-    EXPECT_FALSE(QFileInfo::exists(BackupPath));
+    EXPECT_FALSE(QFileInfo::exists(storage::Folders().BackupPath));
   }
   // A table this program itself has open is no obstacle.
   DBFEdit viewer;
@@ -123,16 +126,18 @@ TEST_F(BackupTest, PurgeAtADecadeChangeKeepsTheYoungBackups) {
   }
   // One without its summary (dated by its stamp) and one that is no backup.
   for (const char* name : {"91130080000", "Notes"}) {
-    ASSERT_TRUE(QDir().mkpath(BackupPath + QLatin1String(name)));
-    ASSERT_TRUE(WriteAll(BackupPath + QLatin1String(name) + QStringLiteral("/KEMORHDR.DBF"), "x"));
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().BackupPath + QLatin1String(name)));
+    ASSERT_TRUE(WriteAll(storage::Folders().BackupPath + QLatin1String(name) + QStringLiteral("/KEMORHDR.DBF"), "x"));
   }
   hooks.now = QDateTime(QDate(2030, 1, 2), QTime(10, 0));
   PurgeDays = 7;
   DeleteBackupTables();
 
-  auto entries = [&](const char* name) { return QDir(BackupPath + QLatin1String(name)).entryList(QDir::Files); };
+  auto entries = [&](const char* name) {
+    return QDir(storage::Folders().BackupPath + QLatin1String(name)).entryList(QDir::Files);
+  };
   EXPECT_EQ(entries("91201120000"), QStringList({"Backup.txt"}));
-  EXPECT_FALSE(QFileInfo::exists(BackupPath + QStringLiteral("91130080000")));
+  EXPECT_FALSE(QFileInfo::exists(storage::Folders().BackupPath + QStringLiteral("91130080000")));
   EXPECT_EQ(entries("91231120000").size(), 6);
   EXPECT_EQ(entries("00101090000").size(), 6);
   EXPECT_EQ(entries("Notes"), QStringList({"KEMORHDR.DBF"}));

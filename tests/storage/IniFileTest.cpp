@@ -111,7 +111,7 @@ TEST_F(IniFileTest, ReadingByKeyPrefix) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetModuleVariables();
-    SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     PurgeDays = 5;
     WindowState = 1;
     ASSERT_TRUE(WriteAll(ini(), c.file));
@@ -132,7 +132,7 @@ TEST_F(IniFileTest, APurgeAgeTheSetupWindowCannotOfferCountsAsSevenDays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     ResetModuleVariables();
-    SetFolderPaths(pf.path());
+    storage::SetFolders(pf.path());
     ASSERT_TRUE(WriteAll(ini(), c.file));
     GetIniFile();
     EXPECT_EQ(PurgeDays, c.days);
@@ -161,7 +161,7 @@ TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
 
   const QDateTime reset = LastReset;
   ResetModuleVariables();
-  SetFolderPaths(pf.path());
+  storage::SetFolders(pf.path());
   GetIniFile();
   EXPECT_EQ(PurgeDays, 30);
   EXPECT_EQ(RemoteSyncSettings, QStringLiteral("Route A "));
@@ -216,7 +216,9 @@ TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
   // A file where the program folder should be: nothing can be created in it,
   // whoever runs the test.
   ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("notafolder")), "x"));
-  IniFilePath = pf.file(QStringLiteral("notafolder/KEMPlovix.ini"));
+  storage::FolderPaths folders = storage::Folders();
+  folders.IniFilePath = pf.file(QStringLiteral("notafolder/KEMPlovix.ini"));
+  storage::ReplaceFolders(folders);
   PurgeDays = 4;
   UpdateIniFile();
   DeselectRemoteSelect();

@@ -17,4 +17,4 @@ inline void InstallLiveTables(const ProgramFolder& pf) {
   ASSERT_TRUE(CopyTree(pf.file(QStringLiteral("Install")), pf.file(QStringLiteral("DBFFiles"))));
 }
 
-inline QString Live(const char* table) { return basCommon::DBFPath + QLatin1String(table); }
+inline QString Live(const char* table) { return storage::Folders().DBFPath + QLatin1String(table); }

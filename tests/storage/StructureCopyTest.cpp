@@ -51,7 +51,7 @@ class StructureCopyTest : public ::testing::Test {
   const QByteArray awkward = QByteArray("Caf\xa5 North\r\nDock");
   void SetUp() override {
     InstallLiveTables(pf);
-    ASSERT_TRUE(QDir().mkpath(DBFNewPath));
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().DBFNewPath));
     AddRecords(Live("KEMCUST.DBF"), {{{"C_SEARCH", "ACME"}, {"C_CODE", "A1"}, {"C_PHONE", "555"}, {"C_NAME", awkward}}});
     AddRecords(Live("KEMCUST.DBF"), {{{"C_CODE", "GONE"}}}, '*');
     AddRecords(Live("KEMCUST.DBF"), {{{"C_CODE", "B2"}, {"C_NAME", "  Bee  "}}});
@@ -81,10 +81,11 @@ class StructureCopyTest : public ::testing::Test {
 
 TEST_F(StructureCopyTest, ANewStructureTakesTheLiveRecordsByName) {
   const QByteArray structure = NewCustomerStructure();
-  ASSERT_TRUE(WriteAll(DBFNewPath + QStringLiteral("KEMCUST.dbf"), structure));
+  ASSERT_TRUE(WriteAll(storage::Folders().DBFNewPath + QStringLiteral("KEMCUST.dbf"), structure));
   // A table that is new to the set, and a file that is no table.
-  ASSERT_TRUE(WriteAll(DBFNewPath + QStringLiteral("KEMXTRA.DBF"), BuildEmptyTable({{"X_ONE", 'C', 4, 0}})));
-  ASSERT_TRUE(WriteAll(DBFNewPath + QStringLiteral("KEMITEM.DBF"), "not a table at all"));
+  ASSERT_TRUE(
+      WriteAll(storage::Folders().DBFNewPath + QStringLiteral("KEMXTRA.DBF"), BuildEmptyTable({{"X_ONE", 'C', 4, 0}})));
+  ASSERT_TRUE(WriteAll(storage::Folders().DBFNewPath + QStringLiteral("KEMITEM.DBF"), "not a table at all"));
   const QByteArray items = ReadAll(Live("KEMITEM.DBF"));
 
   LoadAndUnload();
@@ -104,17 +105,18 @@ TEST_F(StructureCopyTest, ANewStructureTakesTheLiveRecordsByName) {
   EXPECT_EQ(recs[1]["C_NAME"], "Bee");
 
   EXPECT_EQ(ReadAll(Live("KEMXTRA.DBF")), BuildEmptyTable({{"X_ONE", 'C', 4, 0}}));
-  EXPECT_EQ(QDir(DBFNewPath).entryList(QDir::Files), QStringList({"KEMITEM.DBF"}));
+  EXPECT_EQ(QDir(storage::Folders().DBFNewPath).entryList(QDir::Files), QStringList({"KEMITEM.DBF"}));
   EXPECT_EQ(ReadAll(Live("KEMITEM.DBF")), items);
   ASSERT_EQ(hooks.messages.size(), 1);
   EXPECT_TRUE(hooks.messages[0].contains(QStringLiteral("KEMITEM.DBF could not be carried"))) << hooks.messages[0].toStdString();
   EXPECT_TRUE(QFileInfo::exists(Live("DBFCOPY.TXT")));
-  EXPECT_EQ(QDir(DBFPath).entryList({"DBFCOPY.*", "DBFNEW.*"}, QDir::Files), QStringList({"DBFCOPY.TXT"}));
+  EXPECT_EQ(QDir(storage::Folders().DBFPath).entryList({"DBFCOPY.*", "DBFNEW.*"}, QDir::Files),
+            QStringList({"DBFCOPY.TXT"}));
 }
 
 TEST_F(StructureCopyTest, WithNothingWaitingNothingChanges) {
   const QByteArray before = ReadAll(Live("KEMCUST.DBF"));
-  QDir(DBFNewPath).removeRecursively();
+  QDir(storage::Folders().DBFNewPath).removeRecursively();
   LoadAndUnload();
   EXPECT_EQ(ReadAll(Live("KEMCUST.DBF")), before);
   EXPECT_TRUE(hooks.messages.isEmpty());

@@ -57,10 +57,12 @@ class SupportFixture : public ::testing::Test {
   void SetUp() override {
     RegisterSupportWindows();
     pf = std::make_unique<ProgramFolder>();
-    basCommon::DBFPath = pf->path() + "DBFFiles/";
-    basCommon::DataInPath = pf->path() + "DataIn/";
-    basCommon::DataOutPath = pf->path() + "DataOut/";
-    QDir().mkpath(basCommon::DBFPath);
+    storage::FolderPaths folders = storage::Folders();
+    folders.DBFPath = pf->path() + "DBFFiles/";
+    folders.DataInPath = pf->path() + "DataIn/";
+    folders.DataOutPath = pf->path() + "DataOut/";
+    storage::ReplaceFolders(folders);
+    QDir().mkpath(storage::Folders().DBFPath);
     lineprint::SetPrinterFactory([this] { return std::make_unique<RecordingPrinter>(&printed, printerPresent); });
     support::SetMailOpener([this](const QUrl& url) {
       links << url;
@@ -74,7 +76,7 @@ class SupportFixture : public ::testing::Test {
     support::SetMailOpener({});
     pf.reset();
   }
-  QString NotesPath() const { return basCommon::DBFPath + "Notes.dat"; }
+  QString NotesPath() const { return storage::Folders().DBFPath + "Notes.dat"; }
 
   std::unique_ptr<ProgramFolder> pf;
   ServiceHooks hooks;

@@ -24,7 +24,7 @@ TEST_F(SupportWindows, SystemInformationIsMailedAsTenLines) {
   auto* about = forms::Load<frmAbout>();
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->lblKEMVer1->text(), "Version 3.07.b5");
-  EXPECT_EQ(about->lblDataOutPath1->text(), basCommon::DataOutPath);
+  EXPECT_EQ(about->lblDataOutPath1->text(), storage::Folders().DataOutPath);
   EXPECT_EQ(about->lblPalmDTVer1->text(), "Version ");  // no Palm Desktop here
   {
     vbmsg::ScopedResponder no([](const vbmsg::Call&) { return vbmsg::vbNo; });
@@ -62,7 +62,7 @@ TEST_F(SupportWindows, SystemInformationPrintsElevenLines) {
   EXPECT_TRUE(printed[0].bold && printed[0].underline);
   EXPECT_EQ(printed[1].text, "");
   for (int i = 1; i < 11; ++i) EXPECT_TRUE(printed[i].points == 10 && !printed[i].bold && !printed[i].underline);
-  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + basCommon::DataOutPath);
+  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + storage::Folders().DataOutPath);
   EXPECT_EQ(hooks.messages.last(), "KEM Plovix PC|" + LoadResString(1031));
 
   printed.clear();
@@ -79,17 +79,19 @@ TEST_F(SupportWindows, SystemInformationPrintsElevenLines) {
 TEST_F(SupportWindows, LongFolderPathsShowTheirEndsAndPrintWhole) {
   pf.reset();  // the old folder's end resets the folder variables
   pf = std::make_unique<ProgramFolder>(true, 100);
-  basCommon::DBFPath = pf->path() + "DBFFiles/";
-  basCommon::DataInPath = pf->path() + "DataIn/";
-  basCommon::DataOutPath = pf->path() + "DataOut/";
-  ASSERT_GE(basCommon::DataOutPath.size(), 100);
+  storage::FolderPaths folders = storage::Folders();
+  folders.DBFPath = pf->path() + "DBFFiles/";
+  folders.DataInPath = pf->path() + "DataIn/";
+  folders.DataOutPath = pf->path() + "DataOut/";
+  storage::ReplaceFolders(folders);
+  ASSERT_GE(storage::Folders().DataOutPath.size(), 100);
   auto* about = forms::Load<frmAbout>();
   ASSERT_NE(about, nullptr);
   about->show();
-  const QList<QPair<QLabel*, QString>> paths = {{about->lblAppPath1, basCommon::AppPath},
-                                                {about->lblDBFPath1, basCommon::DBFPath},
-                                                {about->lblDataInPath1, basCommon::DataInPath},
-                                                {about->lblDataOutPath1, basCommon::DataOutPath}};
+  const QList<QPair<QLabel*, QString>> paths = {{about->lblAppPath1, storage::Folders().AppPath},
+                                                {about->lblDBFPath1, storage::Folders().DBFPath},
+                                                {about->lblDataInPath1, storage::Folders().DataInPath},
+                                                {about->lblDataOutPath1, storage::Folders().DataOutPath}};
   for (const auto& [label, path] : paths) {
     SCOPED_TRACE(label->objectName().toStdString());
     const QString shown = label->text();
@@ -103,14 +105,14 @@ TEST_F(SupportWindows, LongFolderPathsShowTheirEndsAndPrintWhole) {
   // Whatever letters the shortened path ends on, it fits its label.
   for (const QChar c : {QChar('W'), QChar('i'), QChar('m'), QChar('/')}) {
     for (int n = 1; n <= 12; ++n) {
-      forms::SetElidedText(about->lblDataOutPath1, basCommon::DataOutPath + QString(n, c), Qt::ElideMiddle);
+      forms::SetElidedText(about->lblDataOutPath1, storage::Folders().DataOutPath + QString(n, c), Qt::ElideMiddle);
       ASSERT_EQ(CutTexts(about).join("; ").toStdString(), "") << n << " x " << c.toLatin1();
     }
   }
-  forms::SetElidedText(about->lblDataOutPath1, basCommon::DataOutPath, Qt::ElideMiddle);
+  forms::SetElidedText(about->lblDataOutPath1, storage::Folders().DataOutPath, Qt::ElideMiddle);
   about->cmdPrint->click();
   ASSERT_EQ(printed.size(), 11);
-  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + basCommon::DataOutPath);
+  EXPECT_EQ(printed[10].text, "DataOut (Export) Path:" + QString(8, ' ') + storage::Folders().DataOutPath);
 }
 
 // A desktop without a default printer: each printout asks in the print
@@ -165,7 +167,7 @@ TEST_F(SupportWindows, WithoutADefaultPrinterEachPrintoutAsksAndCanGoToAPdfFile)
 
 TEST_F(SupportWindows, TheEventLogIsShownAndPrintedWithoutTouchingIt) {
   basCommon::TraceProc("frmMain1:mnuMainAbout_Click");
-  const QByteArray before = ReadAll(basCommon::AppPath + "Events.log");
+  const QByteArray before = ReadAll(storage::Folders().AppPath + "Events.log");
   ASSERT_FALSE(before.isEmpty());
   auto* about = forms::Load<frmAbout>();
   frmEventLog* shown = nullptr;
@@ -179,9 +181,9 @@ TEST_F(SupportWindows, TheEventLogIsShownAndPrintedWithoutTouchingIt) {
     shown->cmdPrint->click();
     shown->cmdOK->click();
   });
-  const QByteArray beforeButton = ReadAll(basCommon::AppPath + "Events.log");
+  const QByteArray beforeButton = ReadAll(storage::Folders().AppPath + "Events.log");
   about->cmdEventLog->click();  // modal: returns when the viewer closes
-  EXPECT_EQ(ReadAll(basCommon::AppPath + "Events.log"), beforeButton);
+  EXPECT_EQ(ReadAll(storage::Folders().AppPath + "Events.log"), beforeButton);
   ASSERT_GE(printed.size(), 3);
   EXPECT_EQ(printed[0].text, "KEM Plovix PC Event Log");
   EXPECT_EQ(printed[2].text, "frmAbout:Form_Load");

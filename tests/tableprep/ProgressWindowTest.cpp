@@ -43,8 +43,8 @@ void QueuedClick(QWidget* w) {
 
 TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   ProgramFolder pf(false);
-  QDir().mkpath(basCommon::DBFPath);
-  const QString path = basCommon::DBFPath + "KEMSTAX.DBF";
+  QDir().mkpath(storage::Folders().DBFPath);
+  const QString path = storage::Folders().DBFPath + "KEMSTAX.DBF";
   ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Install/" + "KEMSTAX.DBF", path));
 
   QPushButton other("Check");

@@ -88,13 +88,13 @@ struct ByteCase {
 template <size_t N>
 void ExpectTheFieldByFieldBytes(const ByteCase (&cases)[N]) {
   ProgramFolder pf(false);
-  QDir().mkpath(basCommon::DBFPath);
+  QDir().mkpath(storage::Folders().DBFPath);
   QuietProgress quiet;
   PrepHost host;
   host.progress = &quiet;
   for (const auto& c : cases)
     for (const bool normalise : {true, false}) {
-      const QString ours = basCommon::DBFPath + "OURS.DBF", ref = basCommon::DBFPath + "REF.DBF";
+      const QString ours = storage::Folders().DBFPath + "OURS.DBF", ref = storage::Folders().DBFPath + "REF.DBF";
       ASSERT_TRUE(WriteAll(ours, c.bytes) && WriteAll(ref, c.bytes));
       const PrepResult r = normalise ? SortCustFile(ours, host) : SortSTaxFile(ours, host);
       ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();

@@ -35,9 +35,9 @@ class RecordingProgress : public PrepProgress {
 
 class TablePrep : public ::testing::Test {
  protected:
-  void SetUp() override { QDir().mkpath(basCommon::DBFPath); }
+  void SetUp() override { QDir().mkpath(storage::Folders().DBFPath); }
 
-  QString Path(const QString& table) const { return basCommon::DBFPath + table; }
+  QString Path(const QString& table) const { return storage::Folders().DBFPath + table; }
 
   // The installed empty table with records appended, as another program
   // writes it: an end-of-file mark after the last record.
@@ -85,7 +85,7 @@ class TablePrep : public ::testing::Test {
   }
 
   QStringList LeftOvers() const {
-    return QDir(basCommon::DBFPath).entryList({"*.tmp", "*.idx", "*.kemnew"}, QDir::Files);
+    return QDir(storage::Folders().DBFPath).entryList({"*.tmp", "*.idx", "*.kemnew"}, QDir::Files);
   }
 
   ProgramFolder pf_{false};  // the installed tables are read from the build
@@ -321,11 +321,12 @@ TEST_F(TablePrep, EachWindowTracesItsOwnCopy) {
 }
 
 TEST_F(TablePrep, TablesAreFoundWithoutRegardToCaseAndKeepTheirNames) {
-  ASSERT_TRUE(WriteAll(basCommon::DBFPath + "KemItem.dbf", Make("KEMITEM.DBF", {{' ', {"b", "i1", "7"}}, {' ', {"a", "i2", "5"}}})));
-  ASSERT_TRUE(WriteAll(basCommon::DBFPath + "kembarin.DBF", Make("KEMBARIN.DBF", {})));
+  ASSERT_TRUE(WriteAll(storage::Folders().DBFPath + "KemItem.dbf",
+                       Make("KEMITEM.DBF", {{' ', {"b", "i1", "7"}}, {' ', {"a", "i2", "5"}}})));
+  ASSERT_TRUE(WriteAll(storage::Folders().DBFPath + "kembarin.DBF", Make("KEMBARIN.DBF", {})));
   ASSERT_TRUE(SortItemFile(Path("KEMITEM.DBF"), host_).ok);
   ASSERT_TRUE(RebuildItemIndex(host_).ok);
-  QStringList names = QDir(basCommon::DBFPath).entryList(QDir::Files);
+  QStringList names = QDir(storage::Folders().DBFPath).entryList(QDir::Files);
   names.sort();
   EXPECT_EQ(names, (QStringList{"KemItem.dbf", "kembarin.DBF"}));
   EXPECT_EQ(Column("KemItem.dbf", 2), (QStringList{"i2", "i1"}));

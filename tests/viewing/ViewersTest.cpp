@@ -245,9 +245,10 @@ class SignatureViewer : public ViewingTest {
     t.FileClose();
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    for (const char* name : {"A1.bmp", "A3.bmp", "A4.bmp"}) picture.save(ImagesPath + QLatin1String(name), "BMP");
-    picture.save(ImagesPath + QStringLiteral("A2"), "BMP");  // no extension: not a signature
-    picture.save(DBFPath + QStringLiteral("A5.bmp"), "BMP");  // outside Images
+    for (const char* name : {"A1.bmp", "A3.bmp", "A4.bmp"})
+      picture.save(storage::Folders().ImagesPath + QLatin1String(name), "BMP");
+    picture.save(storage::Folders().ImagesPath + QStringLiteral("A2"), "BMP");  // no extension: not a signature
+    picture.save(storage::Folders().DBFPath + QStringLiteral("A5.bmp"), "BMP");  // outside Images
     original = ReadAll(Table("KEMORHDR.DBF"));
   }
   frmViewSign* Open() {
@@ -281,7 +282,7 @@ TEST_F(SignatureViewer, OnlyOrdersWithTheirPictureAreShownAndTheCopyGoesAtClose)
     f->cmdNext->click();
     state();
     // A picture deleted while the window is open leaves the order shown.
-    QFile::remove(ImagesPath + QStringLiteral("A1.bmp"));
+    QFile::remove(storage::Folders().ImagesPath + QStringLiteral("A1.bmp"));
     f->cmdFirst->click();
     state();
   };
@@ -318,7 +319,7 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(forms::Table::OrHdr));
   QImage picture(30, 10, QImage::Format_RGB32);
   picture.fill(Qt::black);
-  picture.save(ImagesPath + QStringLiteral("R1.bmp"), "BMP");
+  picture.save(storage::Folders().ImagesPath + QStringLiteral("R1.bmp"), "BMP");
   QList<QImage> grabs;
   QObject scope;  // the wait ends with the test
   testwait::WhenTrue(&scope, [] { return forms::Find<frmViewSign>() && forms::Find<frmViewSign>()->isVisible(); }, [&] {

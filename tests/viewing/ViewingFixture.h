@@ -47,10 +47,10 @@ class ViewingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<ProgramFolder>();
-    QDir().mkpath(basCommon::DBFPath);
-    QDir().mkpath(basCommon::ImagesPath);
-    for (const QString& f : QDir(basCommon::InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
-      QFile::copy(basCommon::InstallPath + f, basCommon::DBFPath + f);
+    QDir().mkpath(storage::Folders().DBFPath);
+    QDir().mkpath(storage::Folders().ImagesPath);
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files))
+      QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFPath + f);
     RegisterViewingWindows();
     forms::Register<frmMainSyncStandIn>();
     basCommon::SetMessageHook([this](const QString& text, basCommon::MsgIcon, const QString&) { messages << text; });
@@ -61,7 +61,7 @@ class ViewingTest : public ::testing::Test {
     folder_.reset();
   }
 
-  static QString Table(const char* name) { return basCommon::DBFPath + QLatin1String(name); }
+  static QString Table(const char* name) { return storage::Folders().DBFPath + QLatin1String(name); }
 
   // Appends records, each a map of field name to value.
   static void Fill(const char* table, const QList<Record>& records) {

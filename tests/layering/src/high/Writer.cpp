@@ -6,6 +6,8 @@ void Writes() {
   --low::State().Count;
   low::State() = {};
   low::State().Count += 2;
+  low::Folders().Path = "x";
+  const_cast<low::FolderPaths&>(low::Folders()).Path.clear();
 }
 
 void Reads() {
@@ -16,4 +18,5 @@ void Reads() {
   bool y = low::State().Seen <= 1 || low::State().Seen >= 0;
   // low::State().Flag = true; in a comment
   low::SetFlag(true);
+  const QString folderRead = low::Folders().Path + "Sub/";
 }
