@@ -59,7 +59,7 @@ void BM_RecentUploadsScan(benchmark::State& state) {
   const int n = int(state.range(0));
   if (!Write(storage::Folders().DBFPath + QStringLiteral("KEMTOTALPC.DBF"), PCTotals(n, "HH1")))
     return state.SkipWithError("cannot write the table");
-  basCommon::LastReset = QDateTime(QDate(2004, 1, 1), QTime(0, 0));
+  storage::State().LastReset = QDateTime(QDate(2004, 1, 1), QTime(0, 0));
   for (auto _ : state) {
     QList<basCommon::RecentUpload> rows;
     if (!basCommon::ReadRecentUploads(&rows) || !rows.isEmpty()) return state.SkipWithError("unexpected rows");

@@ -50,7 +50,7 @@ void BM_UnattendedStartCopiesAndTotals(benchmark::State& state) {
     if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables()))
       return state.SkipWithError("a copy failed");
     PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmMainSync:CalcOldPCTotals"));
-    benchmark::DoNotOptimize(basCommon::PrevLinTotal);
+    benchmark::DoNotOptimize(storage::State().PrevLinTotal);
   }
   state.SetItemsProcessed(state.iterations() * n);
 }

@@ -1,5 +1,5 @@
 // Reads any bytes as the settings file. Whatever the file holds, the purge
-// age stays one the setup window offers and the switches stay on or off.
+// age stays one the setup window offers (the switches are bool: on or off).
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace basCommon;
   ResetModuleVariables();
   ReadIniBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  if (PurgeDays < 1 || PurgeDays > 365) std::abort();
-  for (qint16 flag : {PurgeBackup, RemoteSelect, RemoteClearSelect, UploadSelect, UpdateDemoTemplates})
-    if (flag != 0 && flag != -1) std::abort();
+  if (storage::State().PurgeDays < 1 || storage::State().PurgeDays > 365) std::abort();
   // Every line read leaves a usable last reset behind.
-  if (size > 0 && !LastReset.isValid()) std::abort();
+  if (size > 0 && !storage::State().LastReset.isValid()) std::abort();
   return 0;
 }

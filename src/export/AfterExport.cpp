@@ -32,12 +32,7 @@ void RecordExportTotals() {
   using namespace basCommon;
   RecordPCTotals(PCTotalsEvent::Export);
   GetPCTotals();
-  CurHdrCount = 0;
-  CurLinCount = 0;
-  CurLinTotal = 0;
-  PrevHdrCount = 0;
-  PrevLinCount = 0;
-  PrevLinTotal = 0;
+  storage::ClearOrderTotals();
   ShowSystemSummary();
 }
 

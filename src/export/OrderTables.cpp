@@ -516,27 +516,40 @@ bool CalcPCTotals(const OrderGrids& g, const QString& kind, QString* error) {
   using namespace basCommon;
   DBFEdit t;
   if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMORHDR))) return Fail(error, t.LastError());
-  CurHdrCount = t.NoRecords;
+  const qint32 headers = t.NoRecords;
   t.FileClose();
-  if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMORLIN))) return Fail(error, t.LastError());
-  CurLinCount = t.NoRecords;
-  CurLinTotal = 0;
-  if (CurLinCount > 0) t.Go(-1);
-  for (qint32 r = 1; r <= CurLinCount; ++r) {
-    CurLinTotal += vb::Val(vb::CStr(t.GetData(QStringLiteral("L_TOTPRICE"))));
+  if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMORLIN))) {
+    storage::SetCurrentTotals(headers, storage::State().CurLinCount, storage::State().CurLinTotal);
+    return Fail(error, t.LastError());
+  }
+  const qint32 lines = t.NoRecords;
+  double lineTotal = 0;
+  if (lines > 0) t.Go(-1);
+  for (qint32 r = 1; r <= lines; ++r) {
+    lineTotal += vb::Val(vb::CStr(t.GetData(QStringLiteral("L_TOTPRICE"))));
     t.Go(-4);
   }
   const QString err = t.LastError();
   t.FileClose();
+  storage::SetCurrentTotals(headers, lines, lineTotal);
   if (!err.isEmpty()) return Fail(error, err);
 
-  const QString when = vb::GeneralDate(BackupTime.isValid() ? BackupTime : QDateTime(vb::ZeroDate(), QTime(0, 0)));
-  const double total = vb::Round(CurLinTotal, 4);
-  const QVariantList fields{CurHdrCount, CurLinCount, total,      CurHdrCount, CurLinCount, total,
-                            QString(),   kind,        when,       LastHSUser,  SyncLastOrder};
+  const QString when = vb::GeneralDate(storage::State().BackupTime.isValid() ? storage::State().BackupTime
+                                                                             : QDateTime(vb::ZeroDate(), QTime(0, 0)));
+  const double total = vb::Round(storage::State().CurLinTotal, 4);
+  const QVariantList fields{storage::State().CurHdrCount,
+                            storage::State().CurLinCount,
+                            total,
+                            storage::State().CurHdrCount,
+                            storage::State().CurLinCount,
+                            total,
+                            QString(),
+                            kind,
+                            when,
+                            storage::State().LastHSUser,
+                            storage::State().SyncLastOrder};
   const bool ok = WritePCTotalsRecord(fields, true, error);
-  CurHdrCount = CurLinCount = PrevHdrCount = PrevLinCount = 0;
-  CurLinTotal = PrevLinTotal = 0;
+  storage::ClearOrderTotals();
   return ok;
 }
 

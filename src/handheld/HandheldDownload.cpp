@@ -152,9 +152,9 @@ void Run::Start() {
     }
   }
   user_ = user;
-  LastHSUser = user;
+  storage::NoteHotSyncUser(user);
   DownloadStep = QStringLiteral("B>C");
-  const QString creator = CreatorID.isEmpty() ? QString(ts::CreatorID) : CreatorID;
+  const QString creator = storage::State().CreatorID.isEmpty() ? QString(ts::CreatorID) : storage::State().CreatorID;
   for (const QString& t : tables_) {
     const QString path = SentPath(kind_, t);
     queued_ << path;

@@ -861,7 +861,8 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   TraceProc(Proc("SFInstall_HotSyncStatus"));
   if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) return;
-  const QString creator = CreatorID.isEmpty() ? QString(tableset::CreatorID) : CreatorID;
+  const QString creator =
+      storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
   if (status == 1) {
     // Only the chosen user's handheld with our application takes part.
     refused_ = SFInstall->SFCreatorID() != hotsync::kCreatorKEM2 ||

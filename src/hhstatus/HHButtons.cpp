@@ -284,7 +284,7 @@ void ShowSystemSummary() {
 void cmdReset_Click() {
   TraceProc(QStringLiteral("frmMain1:cmdReset_Click"));
   if (MsgBox(LoadResString(17091), vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
-  LastReset = Now();
+  storage::NoteStatusReset(Now());
   ClearHHLetters();
   UpdateHHStatus();
   GetHHBricksStd();

@@ -51,7 +51,7 @@ bool Qualifies(DBFEdit& t) {
   const QDateTime when = RecordDate(Field(t, kDateTime));
   if (!when.isValid()) return false;
   // No Reset yet: every upload is later than the zero date.
-  return !LastReset.isValid() || when > LastReset;
+  return !storage::State().LastReset.isValid() || when > storage::State().LastReset;
 }
 
 // The width each shown column needs for its widest text, its heading's

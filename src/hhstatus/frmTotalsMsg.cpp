@@ -50,19 +50,19 @@ void frmTotalsMsg::Form_Load() {
   KeepOnScreen(this);
   LoadTagCaptions();
   if (forms::TakeRequest<Request>(Name()).UploadAdd) {
-    lblCurDol->setText(vb::Format00(CurLinTotal - PrevLinTotal));
-    lblCurLin->setText(QString::number(CurLinCount - PrevLinCount));
-    lblCurOrd->setText(QString::number(CurHdrCount - PrevHdrCount));
+    lblCurDol->setText(vb::Format00(storage::State().CurLinTotal - storage::State().PrevLinTotal));
+    lblCurLin->setText(QString::number(storage::State().CurLinCount - storage::State().PrevLinCount));
+    lblCurOrd->setText(QString::number(storage::State().CurHdrCount - storage::State().PrevHdrCount));
   } else {
-    lblCurDol->setText(vb::Format00(CurLinTotal));
-    lblCurLin->setText(QString::number(CurLinCount));
-    lblCurOrd->setText(QString::number(CurHdrCount));
+    lblCurDol->setText(vb::Format00(storage::State().CurLinTotal));
+    lblCurLin->setText(QString::number(storage::State().CurLinCount));
+    lblCurOrd->setText(QString::number(storage::State().CurHdrCount));
   }
-  lblCumDol->setText(vb::Format00(CurLinTotal));
-  lblCumLin->setText(QString::number(CurLinCount));
-  lblCumOrd->setText(QString::number(CurHdrCount));
-  lblHHHotsync->setText(LastHSUser);
-  lblHHLastOnum->setText(SyncLastOrder);
+  lblCumDol->setText(vb::Format00(storage::State().CurLinTotal));
+  lblCumLin->setText(QString::number(storage::State().CurLinCount));
+  lblCumOrd->setText(QString::number(storage::State().CurHdrCount));
+  lblHHHotsync->setText(storage::State().LastHSUser);
+  lblHHLastOnum->setText(storage::State().SyncLastOrder);
   BringToFront(this);
 }
 

@@ -90,7 +90,7 @@ Run::Run(SFrmAX40& control, const Choice& choice) : control_(control), choice_(c
 
 void Run::Queue(int group, const QString& path) {
   log_.Queued(group, path, true);
-  QString creator = basCommon::CreatorID.isEmpty() ? QString(ts::CreatorID) : basCommon::CreatorID;
+  QString creator = storage::State().CreatorID.isEmpty() ? QString(ts::CreatorID) : storage::State().CreatorID;
   // A request the control refuses never runs and never reports.
   if (!control_.SFUploadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
                               hotsync::State().SFXferByte2))
@@ -139,7 +139,8 @@ void Run::Start() {
     refusal_ = Refusal::OtherApplication;
     return;
   }
-  LastHSUser = hotsync::State().SyncUserName = control_.SFUserName();
+  hotsync::State().SyncUserName = control_.SFUserName();
+  storage::NoteHotSyncUser(hotsync::State().SyncUserName);
   {
     DBFEdit db;
     qint32 record = 0;
@@ -158,7 +159,8 @@ void Run::Start() {
 
 void Run::LinksStep(bool arrived) {
   using namespace basCommon;
-  LastHSUser = hotsync::State().SyncUserName = control_.SFUserName();
+  hotsync::State().SyncUserName = control_.SFUserName();
+  storage::NoteHotSyncUser(hotsync::State().SyncUserName);
   // Nothing of an earlier handheld may pass for this one's.
   SyncUser::ClearIdentityVariables();
   LinkStepDone = -1;

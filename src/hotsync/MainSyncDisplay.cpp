@@ -89,7 +89,7 @@ void ApplyRows() {
 }
 
 void ApplyActiveLook() {
-  if (Display* d = Current()) d->ShowActive(basCommon::RemoteSyncSettings);
+  if (Display* d = Current()) d->ShowActive(storage::State().RemoteSyncSettings);
 }
 
 void ApplyInactiveLook() {

@@ -72,19 +72,22 @@ bool Restore(const QString& table, QString* error) {
 void CalcOldPCTotals(const QString& traceName) {
   basCommon::TraceProc(traceName);
   DBFEdit t;
-  basCommon::PrevLinTotal = 0;
-  basCommon::PrevHdrCount = 0;
-  basCommon::PrevLinCount = 0;
-  if (t.FileOpen(files::Find(Data(tableset::KEMORHDR)))) basCommon::PrevHdrCount = t.NoRecords;
+  qint32 headers = 0;
+  if (t.FileOpen(files::Find(Data(tableset::KEMORHDR)))) headers = t.NoRecords;
   t.FileClose();
-  if (!t.FileOpen(files::Find(Data(tableset::KEMORLIN)))) return;
-  basCommon::PrevLinCount = t.NoRecords;
+  if (!t.FileOpen(files::Find(Data(tableset::KEMORLIN)))) {
+    storage::SetPreviousTotals(headers, 0, 0);
+    return;
+  }
+  const qint32 lines = t.NoRecords;
+  double lineTotal = 0;
   t.Go(-1);
-  for (qint32 i = 0; i < basCommon::PrevLinCount; ++i) {
-    basCommon::PrevLinTotal += vb::Val(t.GetData(QStringLiteral("L_TOTPRICE")));
+  for (qint32 i = 0; i < lines; ++i) {
+    lineTotal += vb::Val(t.GetData(QStringLiteral("L_TOTPRICE")));
     t.Go(-4);
   }
   t.FileClose();
+  storage::SetPreviousTotals(headers, lines, lineTotal);
 }
 
 }  // namespace PreUploadCopy

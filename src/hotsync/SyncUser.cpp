@@ -87,7 +87,7 @@ Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
 
 void SetIdentityVariables(const Identity& id) {
   hotsync::State().SyncMachineID = id.machineId;
-  basCommon::SyncLastOrder = id.LastOrder();
+  storage::NoteLastOrder(id.LastOrder());
   hotsync::State().SyncSerial = id.serial;
   hotsync::State().SyncSFUser = id.sfUser;
 }

@@ -91,13 +91,13 @@ QList<Transfer> Plan(const QStringList& lines, const QList<GroupTables>& groups,
 }  // namespace
 
 QString UploadTemplateFile() {
-  return TemplateFile(storage::Folders().UploadTemplatePath, basCommon::UploadSelSettings, 18046);
+  return TemplateFile(storage::Folders().UploadTemplatePath, storage::State().UploadSelSettings, 18046);
 }
 QString ClearTemplateFile() {
-  return TemplateFile(storage::Folders().DownloadTemplatePath, basCommon::RemoteClearSettings, 18041);
+  return TemplateFile(storage::Folders().DownloadTemplatePath, storage::State().RemoteClearSettings, 18041);
 }
 QString DownloadTemplateFile() {
-  return TemplateFile(storage::Folders().DownloadTemplatePath, basCommon::RemoteSelSettings, 18009);
+  return TemplateFile(storage::Folders().DownloadTemplatePath, storage::State().RemoteSelSettings, 18009);
 }
 
 Result PlanUpload(const QString& templateFile, UploadPlan* plan) {

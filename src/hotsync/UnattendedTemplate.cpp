@@ -27,19 +27,17 @@ bool Switch(const QString& text, qint16* out) {
 }  // namespace
 
 Settings Current() {
-  using namespace basCommon;
-  return Settings{RemoteSelect, RemoteSelSettings, UploadSelect, UploadSelSettings, RemoteClearSelect,
-                  RemoteClearSettings};
+  // The template's switches are -1 on, 0 off.
+  auto flag = [](bool on) -> qint16 { return on ? -1 : 0; };
+  const storage::StorageState& s = storage::State();
+  return Settings{flag(s.RemoteSelect),      s.RemoteSelSettings, flag(s.UploadSelect), s.UploadSelSettings,
+                  flag(s.RemoteClearSelect), s.RemoteClearSettings};
 }
 
 void Apply(const Settings& s) {
   using namespace basCommon;
-  RemoteSelect = s.RemoteSelect;
-  RemoteSelSettings = s.RemoteSelSettings;
-  UploadSelect = s.UploadSelect;
-  UploadSelSettings = s.UploadSelSettings;
-  RemoteClearSelect = s.RemoteClearSelect;
-  RemoteClearSettings = s.RemoteClearSettings;
+  storage::ChooseUnattended({IsSet(s.RemoteSelect), s.RemoteSelSettings, IsSet(s.UploadSelect), s.UploadSelSettings,
+                             IsSet(s.RemoteClearSelect), s.RemoteClearSettings});
 }
 
 QString Extension() { return LoadResString(47008).mid(1); }

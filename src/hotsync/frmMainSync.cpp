@@ -121,7 +121,8 @@ void frmMainSync::Handle(int status, int arg) {
 
 void frmMainSync::Queue(const Transfer& t) {
   // Start-up sets CreatorID; until then the application's own id.
-  const QString creator = basCommon::CreatorID.isEmpty() ? QString(tableset::CreatorID) : basCommon::CreatorID;
+  const QString creator =
+      storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
   const bool queued = t.upload ? SFMain->SFUploadTable(t.path, creator, kDriver, 0, 0, 0)
                                : SFMain->SFDownloadTable(t.path, creator, kDriver, 0, 0, 0);
   // A request the control refuses raises no status 3: it is not counted.
@@ -163,8 +164,7 @@ void frmMainSync::HSStart() {
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
     basCommon::TraceProc(QStringLiteral("frmMainSync:PreUploadCopy ") + failed.join(QStringLiteral(", ")));
-  basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
-  basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
+  storage::ClearOrderTotals();
   CalcOldPCTotals();
   if (!hotsync::State().SyncUserPath.isEmpty())
     Queue(Transfer{true, hotsync::State().SyncUserPath + tableset::KEMLINK, UnattendedQueue::Links});
@@ -183,11 +183,11 @@ void frmMainSync::TransferDone(int arg) {
   }
   if (SyncState.compare(QLatin1String("B>C"), Qt::CaseInsensitive) != 0) return;
   if (!run_.uploadStage) {
-    if (basCommon::IsSet(basCommon::UploadSelect) && !QueueUploadPhase()) return;
+    if (storage::State().UploadSelect && !QueueUploadPhase()) return;
     run_.uploadStage = true;
     // The clearing must not run before the uploads it would wipe out have
     // arrived: the rest is queued when they are reported.
-    const bool more = basCommon::IsSet(basCommon::RemoteClearSelect) || basCommon::IsSet(basCommon::RemoteSelect);
+    const bool more = storage::State().RemoteClearSelect || storage::State().RemoteSelect;
     if (PendingTransfers > 0 && more) return;
   }
   QueueClearAndDownload();
@@ -200,7 +200,7 @@ bool frmMainSync::QueueUploadPhase() {
   UploadPlan plan;
   const QString file = UploadTemplateFile();
   if (PlanUpload(file, &plan) == Result::NoTemplate) {
-    run_.problems.append(LoadResString(2106).arg(basCommon::UploadSelSettings));
+    run_.problems.append(LoadResString(2106).arg(storage::State().UploadSelSettings));
     return true;  // the phase is left out; the rest goes on
   }
   bool copies = true;  // every table to be merged has its saved copy
@@ -230,25 +230,25 @@ bool frmMainSync::QueueUploadPhase() {
 
 void frmMainSync::QueueClearAndDownload() {
   using namespace UnattendedQueue;
-  if (basCommon::IsSet(basCommon::RemoteClearSelect)) {
+  if (storage::State().RemoteClearSelect) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
     QList<Transfer> clear;
-    if (basCommon::IsSet(basCommon::UploadSelect) && (!run_.uploadQueued || !run_.log.AllDone())) {
+    if (storage::State().UploadSelect && (!run_.uploadQueued || !run_.log.AllDone())) {
       // Whatever did not reach the PC stays on the handheld.
       run_.clearWithheld = true;
       if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
     } else if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
-      run_.problems.append(LoadResString(2106).arg(basCommon::RemoteClearSettings));
+      run_.problems.append(LoadResString(2106).arg(storage::State().RemoteClearSettings));
     } else {
       for (const Transfer& t : clear) Queue(t);
       MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
     }
   }
-  if (basCommon::IsSet(basCommon::RemoteSelect)) {
+  if (storage::State().RemoteSelect) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Cross, false);
     QList<Transfer> download;
     if (PlanDownload(DownloadTemplateFile(), &download) == Result::NoTemplate) {
-      run_.problems.append(LoadResString(2106).arg(basCommon::RemoteSelSettings));
+      run_.problems.append(LoadResString(2106).arg(storage::State().RemoteSelSettings));
     } else {
       for (const Transfer& t : download) Queue(t);
       MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Tick, true);
@@ -330,8 +330,8 @@ void frmMainSync::HSEnd() {
   bool merged = false;
   if (served) {
     WriteIdentification();
-    basCommon::LastHSUser = hotsync::State().SyncUserName;
-    if (basCommon::IsSet(basCommon::UploadSelect)) {
+    storage::NoteHotSyncUser(hotsync::State().SyncUserName);
+    if (storage::State().UploadSelect) {
       const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
       if (!unfinished.isEmpty()) run_.problems.append(LoadResString(2105).arg(unfinished.join(QStringLiteral(", "))));
       if (run_.uploadQueued) {
@@ -348,15 +348,14 @@ void frmMainSync::HSEnd() {
   }
   PendingTransfers = 0;
   hotsync::EndInstallWait();
-  basCommon::CurHdrCount = basCommon::CurLinCount = basCommon::PrevHdrCount = basCommon::PrevLinCount = 0;
-  basCommon::CurLinTotal = basCommon::PrevLinTotal = 0;
+  storage::ClearOrderTotals();
   if (hotsync::State().RemoteSyncActive)
     MainSyncDisplay::ShowWaiting();
   else
     MainSyncDisplay::EndSynchronizing();
   basCommon::ShowSystemSummary();
   if (served) {
-    if (!basCommon::IsSet(basCommon::UploadSelect))
+    if (!storage::State().UploadSelect)
       SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("G"));
     else if (merged)
       GetSyncStatus();

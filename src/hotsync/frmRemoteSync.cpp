@@ -17,11 +17,11 @@ void frmRemoteSync::Form_Load() {
   using namespace UnattendedTemplate;
   Settings s = Current();
   QString error;
-  const Result r = Read(FileOf(basCommon::RemoteSyncSettings), &s, &error);
+  const Result r = Read(FileOf(storage::State().RemoteSyncSettings), &s, &error);
   if (r != Result::Done) {
     hotsync::EndRemoteSync();
     MainSyncDisplay::ApplyInactiveLook();
-    basCommon::ShowMessage(LoadResString(2101).arg(basCommon::RemoteSyncSettings, error),
+    basCommon::ShowMessage(LoadResString(2101).arg(storage::State().RemoteSyncSettings, error),
                            basCommon::MsgIcon::Exclamation);
     Unload();
     return;
@@ -44,7 +44,7 @@ void frmRemoteSync::Form_Unload(int& Cancel) {
 namespace UnattendedMode {
 
 bool StartUnattended(const QString& name) {
-  basCommon::RemoteSyncSettings = name;
+  storage::NameUnattendedTemplate(name);
   // Seam: a template that downloads passes the Configurator's quality check
   // here once that exists; a fatal result ends the start before the window.
   MainSyncDisplay::HideToolsPages();

@@ -285,8 +285,7 @@ bool frmUploadSelect::AddData(QString* why) {
         if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true})) t->Show(Form::Modal, MainWindow());
       }
     }
-    CurHdrCount = CurLinCount = PrevHdrCount = PrevLinCount = 0;
-    CurLinTotal = PrevLinTotal = 0;
+    storage::ClearOrderTotals();
   }
   if (!keepCopies) PreUploadCopy::Remove(copied);
   if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);

@@ -43,6 +43,7 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
       pos = end + 1;
     }
   }
+  bool quoted = false;  // noted once per line: this loop runs per value of every line
   for (qsizetype pos = 0;;) {
     qsizetype end = FindIn(d, pos, n, ',');
     qsizetype b = pos;
@@ -52,7 +53,7 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
         qsizetype e = end;
         while (e > b && d[e - 1] == ' ') --e;
         if (ClosesQuoted(d, b, e, delimiter)) {
-          basCommon::QuotesRemoved = -1;
+          quoted = true;
           const Piece inner = Trimmed(d, b + 1, e - 1);
           if (delimiter == Delimiter::CsvQuotes && FindIn(d, inner.at, inner.at + inner.size, '"') < inner.at + inner.size)
             doubled->push_back(qsizetype(values->size()));
@@ -60,7 +61,7 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
           break;
         }
         if (end >= n) {
-          basCommon::FieldComplete = 0;
+          storage::NoteSplitValue(false, quoted);
           return false;
         }
         end = FindIn(d, end + 1, n, ',');
@@ -69,7 +70,7 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
       values->push_back(Trimmed(d, b, end));
     }
     if (end >= n) {
-      basCommon::FieldComplete = -1;
+      storage::NoteSplitValue(true, quoted);
       return true;
     }
     pos = end + 1;

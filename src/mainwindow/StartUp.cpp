@@ -403,7 +403,7 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
   using namespace basCommon;
   using F = storage::FolderPaths;
   const QString root = storage::Folders().TemplatesPath;
-  const bool demo = IsSet(UpdateDemoTemplates);
+  const bool demo = storage::State().UpdateDemoTemplates;
   const struct {
     QString F::*path;
     const char* name;

@@ -806,7 +806,7 @@ void frmMain1::Form_Load() {
     std::vector<PictureAhead>& pictures;
     ~JoinPictures() { pictures.clear(); }
   } joinPictures{picturesAhead_};
-  CreatorID = QStringLiteral("KEM2");
+  storage::NoteCreatorID(QStringLiteral("KEM2"));
   // Every folder follows from the program folder and the supplied files,
   // which lie beside the program or in its share folder, apart from the data
   // (a folder of their own only where a caller chose one). They are made
@@ -869,9 +869,9 @@ namespace {
 // The unattended download check of the final template pass.
 void CheckUnattendedDownload() {
   using namespace basCommon;
-  if (!IsSet(RemoteSelect)) return;
+  if (!storage::State().RemoteSelect) return;
   const QString ext = LoadResString(17005).mid(1);
-  if (files::Exists(storage::Folders().DownloadTemplatePath + RemoteSelSettings + ext)) return;
+  if (files::Exists(storage::Folders().DownloadTemplatePath + storage::State().RemoteSelSettings + ext)) return;
   ShowMessage(LoadResString(17006), MsgIcon::Exclamation);
   DeselectRemoteSelect();
   GetIniFile();
@@ -901,7 +901,7 @@ bool frmMain1::LoadSteps() {
   forms::Load(QString::fromLatin1(frmChSetup::kName));
   editing::EndSilentSetupLoad();
   forms::Unload(QString::fromLatin1(frmChSetup::kName));
-  if (IsSet(PurgeBackup)) {
+  if (storage::State().PurgeBackup) {
     // One message a backup table that could not be deleted.
     const BackupPurge purge = DeleteBackupTables();
     for (int i = 0; i < purge.undeleted; ++i)
@@ -945,7 +945,8 @@ void frmMain1::RestorePlacement() {
   using namespace basCommon;
   const mainlayout::Placement current{0, Top(), Left(), Width(), Height()};
   const mainlayout::Placement p = mainlayout::RestorePlacement(
-      WindowState, MainTop, MainLeft, MainHeight, MainWidth, current, screen::Width(), screen::Height());
+      storage::State().WindowState, storage::State().MainTop, storage::State().MainLeft, storage::State().MainHeight,
+      storage::State().MainWidth, current, screen::Width(), screen::Height());
   if (p.state == 2) {
     setWindowState(Qt::WindowMaximized);
     return;

@@ -20,8 +20,7 @@ using namespace basCommon;
 namespace {
 // One activity row of the panel: on shows "Yes" and its template on the
 // window colour, off shows "No", no template, disabled on the button face.
-void ApplyRow(qint16 flag, const QString& tmpl, QLabel* name, QLabel* active, QLabel* templ) {
-  const bool on = basCommon::IsSet(flag);
+void ApplyRow(bool on, const QString& tmpl, QLabel* name, QLabel* active, QLabel* templ) {
   active->setText(LoadResString(on ? 36013 : 36014));
   templ->setText(on ? tmpl : QString());
   for (QLabel* l : {name, active, templ}) {
@@ -61,9 +60,10 @@ void frmMain1::WireCommands() {
 }
 
 void frmMain1::ApplyRemoteRows() {
-  ApplyRow(UploadSelect, UploadSelSettings, lblUpload, lblULActive, lblULTemplate);
-  ApplyRow(RemoteClearSelect, RemoteClearSettings, lblClear, lblCLActive, lblCLTemplate);
-  ApplyRow(RemoteSelect, RemoteSelSettings, lblDownload, lblDLActive, lblDLTemplate);
+  ApplyRow(storage::State().UploadSelect, storage::State().UploadSelSettings, lblUpload, lblULActive, lblULTemplate);
+  ApplyRow(storage::State().RemoteClearSelect, storage::State().RemoteClearSettings, lblClear, lblCLActive,
+           lblCLTemplate);
+  ApplyRow(storage::State().RemoteSelect, storage::State().RemoteSelSettings, lblDownload, lblDLActive, lblDLTemplate);
 }
 
 void frmMain1::LoadInactiveRemoteSync() {
@@ -74,7 +74,7 @@ void frmMain1::LoadInactiveRemoteSync() {
     aniHSWait->hide();
     lblAnim->hide();
   }
-  lblRemote->setText(RemoteSyncSettings);
+  lblRemote->setText(storage::State().RemoteSyncSettings);
   for (QLabel* l : {lblActivity, lblActive, lblTemplate, lblUpload, lblClear, lblDownload}) {
     bool ok = false;
     const int id = forms::TagOf(l).toInt(&ok);

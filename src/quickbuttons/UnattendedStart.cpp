@@ -23,7 +23,7 @@ StartOutcome StartUnattended(const QString& name) {
     return StartOutcome::Unreadable;
   }
   UnattendedTemplate::Apply(s);
-  if (IsSet(RemoteSelect)) {
+  if (storage::State().RemoteSelect) {
     ShowMessage(LoadResString(135), MsgIcon::Information);
     // A fatal finding leaves the mode off and the main window untouched.
     if (!configurator::QualityCheckGate(configurator::GateCaller::UnattendedStart)) return StartOutcome::Refused;

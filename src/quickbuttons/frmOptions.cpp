@@ -225,13 +225,13 @@ void frmOptions::Form_Load() {
   cboRemoteSettings->addItem(QString());
   cboRemoteSettings->addItems(UnattendedTemplate::List());
   cboRemoteSettings->setCurrentIndex(-1);
-  cboRemoteSettings->setEditText(RemoteSyncSettings);
+  cboRemoteSettings->setEditText(storage::State().RemoteSyncSettings);
   ShowUA(UnattendedTemplate::Current());
 
   cboPurge->setCurrentIndex(6);
-  const int days = cboPurge->findText(QString::number(PurgeDays));
+  const int days = cboPurge->findText(QString::number(storage::State().PurgeDays));
   if (days >= 0) cboPurge->setCurrentIndex(days);
-  if (IsSet(PurgeBackup)) {
+  if (storage::State().PurgeBackup) {
     optPurge->setChecked(true);
     cboPurge->setEnabled(true);
   } else {
@@ -240,7 +240,7 @@ void frmOptions::Form_Load() {
   }
   DTPicker3->hide();
   cmdDelBU->hide();
-  chkDemoTemplates->setChecked(IsSet(UpdateDemoTemplates));
+  chkDemoTemplates->setChecked(storage::State().UpdateDemoTemplates);
   // The demo folder's whole path, shortened in the middle when the box is
   // too narrow for it (whole in the tool tip).
   const QString demo = DemoTemplatesFolder();
@@ -343,8 +343,8 @@ void frmOptions::optPurge_Click() {
   Trace("optPurge_Click");
   if (!optPurge->isChecked()) return;
   cboPurge->setEnabled(true);
-  if (basCommon::PurgeDays > 0) {
-    const int i = cboPurge->findText(QString::number(basCommon::PurgeDays));
+  if (storage::State().PurgeDays > 0) {
+    const int i = cboPurge->findText(QString::number(storage::State().PurgeDays));
     if (i >= 0) cboPurge->setCurrentIndex(i);
   }
   optDelBackup_Click();
@@ -410,8 +410,8 @@ void frmOptions::cmdOK_Click() {
   // file of this OK has been written: a refusal leaves both as they were.
   const UnattendedTemplate::Settings ua = ShownUA();
   const QString syncSettings = cboRemoteSettings->currentText();
-  const qint16 purge = optPurge->isChecked() ? -1 : 0;
-  const qint16 days = optPurge->isChecked() ? qint16(cboPurge->currentText().toInt()) : PurgeDays;
+  const bool purge = optPurge->isChecked();
+  const qint16 days = optPurge->isChecked() ? qint16(cboPurge->currentText().toInt()) : storage::State().PurgeDays;
 
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) {
     const QString name = f->cboAct->currentText();
@@ -435,10 +435,9 @@ void frmOptions::cmdOK_Click() {
   }
 
   UnattendedTemplate::Apply(ua);
-  RemoteSyncSettings = syncSettings;
-  PurgeBackup = purge;
-  PurgeDays = days;
-  UpdateDemoTemplates = chkDemoTemplates->isChecked() ? -1 : 0;
+  storage::NameUnattendedTemplate(syncSettings);
+  storage::ChooseBackupPurge(purge, days);
+  storage::ChooseDemoTemplateUpdate(chkDemoTemplates->isChecked());
   UpdateIniFile();
   GetIniFile();
   cmdCancel_Click();

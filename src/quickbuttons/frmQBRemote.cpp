@@ -93,7 +93,7 @@ void frmQBRemote::cmdOK_Click() {
   const QString name = cboUnattended->currentText();
   const QString question = LoadResString(47006) + QLatin1Char(' ') + name + QStringLiteral(" - ") + LoadResString(47007);
   const bool yes = MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
-  RemoteSyncSettings = name;
+  storage::NameUnattendedTemplate(name);
   if (!yes) return;
   FormHold hold(this);
   const qbremote::StartOutcome outcome = qbremote::StartUnattended(name);

@@ -47,7 +47,9 @@ bool MachineId(QString* id) {
   id->clear();
   links.Go(-1);
   for (qint32 r = 1; r <= links.NoRecords; ++r) {
-    if (vb::CStr(links.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(LastHSUser, Qt::CaseInsensitive) == 0) {
+    if (vb::CStr(links.GetData(QStringLiteral("LK_HOTSYNC")))
+            .trimmed()
+            .compare(storage::State().LastHSUser, Qt::CaseInsensitive) == 0) {
       *id = vb::CStr(links.GetData(QStringLiteral("LK_MACH_ID"))).trimmed();
       break;
     }
@@ -108,6 +110,7 @@ QString BackupRefusedMessage() {
 
 qint16 MakeBackup(const QString& kind) {
   TraceProc(QStringLiteral("basCommon:MakeBackup"));
+  storage::StorageState& state = storage::State();
   gBackupFailure.clear();
   for (const auto& table : tableset::BackupTables)
     if (!Readable(storage::Folders().DBFPath + table)) return 0;
@@ -126,7 +129,7 @@ qint16 MakeBackup(const QString& kind) {
     t = t.addSecs(1);
     folder = storage::Folders().BackupPath + BackupStamp(t);
   }
-  BackupTime = t;
+  state.BackupTime = t;
   // The backup is made in a work folder that takes its name only when
   // complete, so that a backup folder always holds its tables and
   // Backup.txt; a work folder a crash leaves goes at the next start.
@@ -154,15 +157,15 @@ qint16 MakeBackup(const QString& kind) {
   // The summary describes the copies, which nothing else writes.
   DBFEdit t1;
   if (!t1.FileOpen(folder + tableset::KEMORHDR)) return failed(t1.LastError());
-  CurHdrCount = t1.NoRecords;
+  state.CurHdrCount = t1.NoRecords;
   t1.FileClose();
   DBFEdit t2;
   if (!t2.FileOpen(folder + tableset::KEMORLIN)) return failed(t2.LastError());
-  CurLinCount = t2.NoRecords;
-  CurLinTotal = 0;
+  state.CurLinCount = t2.NoRecords;
+  state.CurLinTotal = 0;
   t2.Go(-1);
   for (qint32 r = 1; r <= t2.NoRecords; ++r) {
-    CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
+    state.CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
     t2.Go(-4);
   }
   const QString linesError = t2.LastError();
@@ -173,13 +176,13 @@ qint16 MakeBackup(const QString& kind) {
   if (kind.compare(QLatin1String("EXPORT"), Qt::CaseInsensitive) != 0 && !MachineId(&machine)) return 0;
 
   const QStringList lines = {kind,
-                             BackupTimeText(BackupTime),
-                             Printed(CurHdrCount),
-                             Printed(CurLinCount),
-                             Printed(vb::Round(CurLinTotal, 4)),
-                             LastHSUser,
+                             BackupTimeText(state.BackupTime),
+                             Printed(state.CurHdrCount),
+                             Printed(state.CurLinCount),
+                             Printed(vb::Round(state.CurLinTotal, 4)),
+                             state.LastHSUser,
                              machine,
-                             SyncLastOrder};
+                             state.SyncLastOrder};
   QByteArray txt;
   for (const QString& l : lines) txt += ansi::Encode(l) + "\r\n";
   QString why;
@@ -190,9 +193,9 @@ qint16 MakeBackup(const QString& kind) {
     return failed(QStringLiteral("%1 cannot be renamed: %2").arg(made, QString::fromLocal8Bit(std::strerror(errno))));
   work.path.clear();
 
-  CurHdrCount = 0;
-  CurLinCount = 0;
-  CurLinTotal = 0;
+  state.CurHdrCount = 0;
+  state.CurLinCount = 0;
+  state.CurLinTotal = 0;
   return -1;
 }
 
@@ -231,7 +234,7 @@ BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
 
 BackupPurge DeleteBackupTables() {
   TraceProc(QStringLiteral("frmMain1:DeleteBackupTables"));
-  return PurgeBackupTables(Now().addDays(-UsablePurgeDays(PurgeDays)));
+  return PurgeBackupTables(Now().addDays(-UsablePurgeDays(storage::State().PurgeDays)));
 }
 
 }  // namespace basCommon

@@ -38,7 +38,7 @@ bool IsZeroDate(const QDateTime& d) {
   return !d.isValid() || d == QDateTime(vb::ZeroDate(), QTime(0, 0));
 }
 
-QString Flag(qint16 f) { return IsSet(f) ? QStringLiteral("True") : QStringLiteral("False"); }
+QString Flag(bool f) { return f ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // The window's place in twips, after the fixed clamp that brings a window
 // lost off the screen back (the clamp moves the window itself).
@@ -48,11 +48,12 @@ struct Place {
 };
 
 Place ClampAndReadPlace() {
+  storage::StorageState& state = storage::State();
   QWidget* w = MainWindow();
   if (!w) {
-    if (MainTop > 8500 || MainTop < 0) MainTop = 0;
-    if (MainLeft > 11550 || MainLeft < 0) MainLeft = 0;
-    return {WindowState, MainTop, MainLeft, MainHeight, MainWidth};
+    if (state.MainTop > 8500 || state.MainTop < 0) state.MainTop = 0;
+    if (state.MainLeft > 11550 || state.MainLeft < 0) state.MainLeft = 0;
+    return {state.WindowState, state.MainTop, state.MainLeft, state.MainHeight, state.MainWidth};
   }
   // A window of ours (a Form) reports its outer place as its own members
   // do: frame position, client size plus the frame; any other widget by its
@@ -80,8 +81,8 @@ void AppendTail(QStringList& lines) {
         << QStringLiteral("MainTop=%1").arg(p.top) << QStringLiteral("MainLeft=%1").arg(p.left)
         << QStringLiteral("MainHeight=%1").arg(p.height) << QStringLiteral("MainWidth=%1").arg(p.width)
         << QString() << QStringLiteral("[Main Screen]");
-  if (IsZeroDate(LastReset)) LastReset = Now();
-  lines << QStringLiteral("LastReset=") + vb::GeneralDate(LastReset);
+  if (IsZeroDate(storage::State().LastReset)) storage::State().LastReset = Now();
+  lines << QStringLiteral("LastReset=") + vb::GeneralDate(storage::State().LastReset);
 }
 
 // The real name of the settings file when it exists under another case.
@@ -125,17 +126,17 @@ void ShowFileError(const QString& why = QString()) {
 
 QStringList SettingLines(bool deselect) {
   QStringList l;
-  l << QStringLiteral("[Backup]") << QStringLiteral("PurgeBackup=") + Flag(PurgeBackup)
-    << QStringLiteral("PurgeDays=%1").arg(PurgeDays) << QString() << QStringLiteral("[Remote HotSync]")
-    << QStringLiteral("RemoteSyncSettings=") + RemoteSyncSettings
-    << QStringLiteral("RemoteSelect=") + Flag(deselect ? 0 : RemoteSelect)
-    << QStringLiteral("RemoteSelSettings=") + (deselect ? QString() : RemoteSelSettings)
-    << QStringLiteral("RemoteClearSelect=") + Flag(RemoteClearSelect)
-    << QStringLiteral("RemoteClearSettings=") + (deselect ? QString() : RemoteClearSettings)
-    << QStringLiteral("UploadSelect=") + Flag(deselect ? 0 : UploadSelect)
-    << QStringLiteral("UploadSelSettings=") + (deselect ? QString() : UploadSelSettings) << QString()
-    << QStringLiteral("[Updates]") << QStringLiteral("UpdateDemoTemplates=") + Flag(UpdateDemoTemplates)
-    << QString();
+  l << QStringLiteral("[Backup]") << QStringLiteral("PurgeBackup=") + Flag(storage::State().PurgeBackup)
+    << QStringLiteral("PurgeDays=%1").arg(storage::State().PurgeDays) << QString() << QStringLiteral("[Remote HotSync]")
+    << QStringLiteral("RemoteSyncSettings=") + storage::State().RemoteSyncSettings
+    << QStringLiteral("RemoteSelect=") + Flag(!deselect && storage::State().RemoteSelect)
+    << QStringLiteral("RemoteSelSettings=") + (deselect ? QString() : storage::State().RemoteSelSettings)
+    << QStringLiteral("RemoteClearSelect=") + Flag(storage::State().RemoteClearSelect)
+    << QStringLiteral("RemoteClearSettings=") + (deselect ? QString() : storage::State().RemoteClearSettings)
+    << QStringLiteral("UploadSelect=") + Flag(!deselect && storage::State().UploadSelect)
+    << QStringLiteral("UploadSelSettings=") + (deselect ? QString() : storage::State().UploadSelSettings) << QString()
+    << QStringLiteral("[Updates]")
+    << QStringLiteral("UpdateDemoTemplates=") + Flag(storage::State().UpdateDemoTemplates) << QString();
   AppendTail(l);
   return l;
 }

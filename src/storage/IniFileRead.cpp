@@ -18,19 +18,20 @@ bool IsZeroDate(const QDateTime& d) {
   return !d.isValid() || d == QDateTime(vb::ZeroDate(), QTime(0, 0));
 }
 
-// Conversions of the reading; false leaves the variable as it was.
-bool ToFlag(const QString& text, qint16* out) {
+// Conversions of the reading; false leaves the variable as it was. A flag
+// is "True" or "False" in the file, or a number (not 0 for true).
+bool ToFlag(const QString& text, bool* out) {
   const QString t = text.trimmed();
   if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-    *out = -1;
+    *out = true;
     return true;
   }
   if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-    *out = 0;
+    *out = false;
     return true;
   }
   if (!vb::IsNumeric(t)) return false;
-  *out = vb::Val(t) != 0 ? -1 : 0;
+  *out = vb::Val(t) != 0;
   return true;
 }
 
@@ -63,24 +64,24 @@ void ReadLine(const QString& line) {
     std::function<void(const QString&)> store;
   };
   static const Key keys[] = {
-      {"PurgeBackup", [](const QString& v) { ToFlag(v, &PurgeBackup); }},
-      {"PurgeDays", [](const QString& v) { ToInt16(v, &PurgeDays); }},
-      {"RemoteSyncSettings", [](const QString& v) { RemoteSyncSettings = v; }},
-      {"RemoteSelect", [](const QString& v) { ToFlag(v, &RemoteSelect); }},
-      {"RemoteSelSettings", [](const QString& v) { RemoteSelSettings = v; }},
-      {"RemoteClearSelect", [](const QString& v) { ToFlag(v, &RemoteClearSelect); }},
-      {"RemoteClearSettings", [](const QString& v) { RemoteClearSettings = v; }},
-      {"UploadSelect", [](const QString& v) { ToFlag(v, &UploadSelect); }},
-      {"UploadSelSettings", [](const QString& v) { UploadSelSettings = v; }},
-      {"UpdateDemoTemplates", [](const QString& v) { ToFlag(v, &UpdateDemoTemplates); }},
-      {"WindowState", [](const QString& v) { ToInt16(v, &WindowState); }},
-      {"MainTop", [](const QString& v) { ToInt32(v, &MainTop); }},
-      {"MainLeft", [](const QString& v) { ToInt32(v, &MainLeft); }},
-      {"MainHeight", [](const QString& v) { ToInt32(v, &MainHeight); }},
-      {"MainWidth", [](const QString& v) { ToInt32(v, &MainWidth); }},
+      {"PurgeBackup", [](const QString& v) { ToFlag(v, &storage::State().PurgeBackup); }},
+      {"PurgeDays", [](const QString& v) { ToInt16(v, &storage::State().PurgeDays); }},
+      {"RemoteSyncSettings", [](const QString& v) { storage::State().RemoteSyncSettings = v; }},
+      {"RemoteSelect", [](const QString& v) { ToFlag(v, &storage::State().RemoteSelect); }},
+      {"RemoteSelSettings", [](const QString& v) { storage::State().RemoteSelSettings = v; }},
+      {"RemoteClearSelect", [](const QString& v) { ToFlag(v, &storage::State().RemoteClearSelect); }},
+      {"RemoteClearSettings", [](const QString& v) { storage::State().RemoteClearSettings = v; }},
+      {"UploadSelect", [](const QString& v) { ToFlag(v, &storage::State().UploadSelect); }},
+      {"UploadSelSettings", [](const QString& v) { storage::State().UploadSelSettings = v; }},
+      {"UpdateDemoTemplates", [](const QString& v) { ToFlag(v, &storage::State().UpdateDemoTemplates); }},
+      {"WindowState", [](const QString& v) { ToInt16(v, &storage::State().WindowState); }},
+      {"MainTop", [](const QString& v) { ToInt32(v, &storage::State().MainTop); }},
+      {"MainLeft", [](const QString& v) { ToInt32(v, &storage::State().MainLeft); }},
+      {"MainHeight", [](const QString& v) { ToInt32(v, &storage::State().MainHeight); }},
+      {"MainWidth", [](const QString& v) { ToInt32(v, &storage::State().MainWidth); }},
       {"LastReset",
        [](const QString& v) {
-         if (vb::IsDate(v)) LastReset = vb::CDate(v);
+         if (vb::IsDate(v)) storage::State().LastReset = vb::CDate(v);
        }},
   };
   for (const Key& k : keys) {
@@ -102,11 +103,11 @@ void ReadIniBytes(const QByteArray& all) {
     qsizetype i = all.indexOf('\r', start);
     if (i < 0) i = n;
     ReadLine(ansi::Decode(all.constData() + start, int(i - start)));
-    if (IsZeroDate(LastReset)) LastReset = Now();
+    if (IsZeroDate(storage::State().LastReset)) storage::State().LastReset = Now();
     start = i + 1;
     if (i < n && start < n && all[start] == '\n') ++start;
   }
-  PurgeDays = UsablePurgeDays(PurgeDays);
+  storage::State().PurgeDays = UsablePurgeDays(storage::State().PurgeDays);
 }
 
 }  // namespace basCommon

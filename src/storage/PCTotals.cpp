@@ -206,18 +206,19 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
 
 bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error) {
   TraceProc(QStringLiteral("frmProgress:CalcPCTotals"));
+  storage::StorageState& state = storage::State();
   DBFEdit t;
   if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORHDR)) return !Failed(t, error);
-  CurHdrCount = t.NoRecords;
+  state.CurHdrCount = t.NoRecords;
   t.FileClose();
 
   if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORLIN)) return !Failed(t, error);
-  CurLinCount = t.NoRecords;
-  CurLinTotal = 0;
-  if (progress.addMax) progress.addMax(CurLinCount);
+  state.CurLinCount = t.NoRecords;
+  state.CurLinTotal = 0;
+  if (progress.addMax) progress.addMax(state.CurLinCount);
   t.Go(-1);
-  for (qint32 r = 0; r < CurLinCount; ++r) {
-    CurLinTotal += vb::Val(vb::CStr(t.GetData(QStringLiteral("L_TOTPRICE"))));
+  for (qint32 r = 0; r < state.CurLinCount; ++r) {
+    state.CurLinTotal += vb::Val(vb::CStr(t.GetData(QStringLiteral("L_TOTPRICE"))));
     if (progress.step) progress.step();
     t.Go(-4);
   }
@@ -229,7 +230,8 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
     if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) return !Failed(t, error);
     t.Go(-1);
     for (qint32 r = 1; r <= t.NoRecords; ++r) {
-      if (vb::CStr(t.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(LastHSUser, Qt::CaseInsensitive) == 0) {
+      if (vb::CStr(t.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(state.LastHSUser, Qt::CaseInsensitive) ==
+          0) {
         machine = vb::CStr(t.GetData(QStringLiteral("LK_MACH_ID"))).trimmed();
         break;
       }
@@ -240,7 +242,8 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
   }
 
   // No backup since the start: the zero date, shown as its time alone.
-  const QString when = vb::GeneralDate(BackupTime.isValid() ? BackupTime : QDateTime(vb::ZeroDate(), QTime(0, 0)));
+  const QString when =
+      vb::GeneralDate(state.BackupTime.isValid() ? state.BackupTime : QDateTime(vb::ZeroDate(), QTime(0, 0)));
   const bool second = Is(kind, "CLEAR2") || Is(kind, "IMPORT2REPLACE") || Is(kind, "IMPORT2ADD");
   const bool difference = Is(kind, "UPLOAD-ADD") || Is(kind, "IMPORT-ADD");
   if (Is(kind, "CLEAR2")) kind = QStringLiteral("CLEAR");
@@ -251,13 +254,13 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
   if (second) {
     fields << QVariant() << QVariant() << QVariant();  // the first phase's values stay
   } else if (difference) {
-    fields << (CurHdrCount - PrevHdrCount) << (CurLinCount - PrevLinCount)
-           << vb::Round(CurLinTotal - PrevLinTotal, 4);
+    fields << (state.CurHdrCount - state.PrevHdrCount) << (state.CurLinCount - state.PrevLinCount)
+           << vb::Round(state.CurLinTotal - state.PrevLinTotal, 4);
   } else {
-    fields << CurHdrCount << CurLinCount << vb::Round(CurLinTotal, 4);
+    fields << state.CurHdrCount << state.CurLinCount << vb::Round(state.CurLinTotal, 4);
   }
-  fields << CurHdrCount << CurLinCount << vb::Round(CurLinTotal, 4) << machine << kind << when << LastHSUser
-         << SyncLastOrder;
+  fields << state.CurHdrCount << state.CurLinCount << vb::Round(state.CurLinTotal, 4) << machine << kind << when
+         << state.LastHSUser << state.SyncLastOrder;
   return WritePCTotalsRecord(fields, !second, error);
 }
 

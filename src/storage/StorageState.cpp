@@ -10,65 +10,9 @@
 
 namespace basCommon {
 
-qint16 PurgeBackup = 0;
-qint16 PurgeDays = 0;
-QString RemoteSyncSettings;
-qint16 RemoteSelect = 0;
-QString RemoteSelSettings;
-qint16 RemoteClearSelect = 0;
-QString RemoteClearSettings;
-qint16 UploadSelect = 0;
-QString UploadSelSettings;
-qint16 UpdateDemoTemplates = 0;
-qint16 WindowState = 0;
-qint32 MainTop = 0;
-qint32 MainLeft = 0;
-qint32 MainHeight = 0;
-qint32 MainWidth = 0;
-QDateTime LastReset;
-qint16 FieldComplete = 0;
-qint16 QuotesRemoved = 0;
-QDateTime BackupTime;
-qint32 CurHdrCount = 0;
-qint32 CurLinCount = 0;
-double CurLinTotal = 0;
-qint32 PrevHdrCount = 0;
-qint32 PrevLinCount = 0;
-double PrevLinTotal = 0;
-QString LastHSUser;
-QString SyncLastOrder;
-QString CreatorID;
-
 void ResetStorageState() {
   storage::ReplaceFolders({});
-  PurgeBackup = 0;
-  PurgeDays = 0;
-  RemoteSyncSettings = QString();
-  RemoteSelect = 0;
-  RemoteSelSettings = QString();
-  RemoteClearSelect = 0;
-  RemoteClearSettings = QString();
-  UploadSelect = 0;
-  UploadSelSettings = QString();
-  UpdateDemoTemplates = 0;
-  WindowState = 0;
-  MainTop = 0;
-  MainLeft = 0;
-  MainHeight = 0;
-  MainWidth = 0;
-  LastReset = QDateTime();
-  FieldComplete = 0;
-  QuotesRemoved = 0;
-  BackupTime = QDateTime();
-  CurHdrCount = 0;
-  CurLinCount = 0;
-  CurLinTotal = 0;
-  PrevHdrCount = 0;
-  PrevLinCount = 0;
-  PrevLinTotal = 0;
-  LastHSUser = QString();
-  SyncLastOrder = QString();
-  CreatorID = QString();
+  storage::State() = {};
 }
 
 namespace {
@@ -167,5 +111,59 @@ void SetFolders(const QString& appPath, const QString& installPath) {
 
 QString RemakeDataInFolder() { return TheFolders().DataInPath = RemakeUnderApp("DataIn"); }
 QString RemakeDataOutFolder() { return TheFolders().DataOutPath = RemakeUnderApp("DataOut"); }
+
+StorageState& State() {
+  static StorageState state;
+  return state;
+}
+
+void ChooseUnattended(const UnattendedChoice& c) {
+  StorageState& s = State();
+  s.RemoteSelect = c.RemoteSelect;
+  s.RemoteSelSettings = c.RemoteSelSettings;
+  s.UploadSelect = c.UploadSelect;
+  s.UploadSelSettings = c.UploadSelSettings;
+  s.RemoteClearSelect = c.RemoteClearSelect;
+  s.RemoteClearSettings = c.RemoteClearSettings;
+}
+
+void NameUnattendedTemplate(const QString& name) { State().RemoteSyncSettings = name; }
+
+void ChooseBackupPurge(bool purge, qint16 days) {
+  State().PurgeBackup = purge;
+  State().PurgeDays = days;
+}
+
+void ChooseDemoTemplateUpdate(bool update) { State().UpdateDemoTemplates = update; }
+
+void NoteStatusReset(const QDateTime& when) { State().LastReset = when; }
+
+void ClearOrderTotals() {
+  SetCurrentTotals(0, 0, 0);
+  SetPreviousTotals(0, 0, 0);
+}
+
+void SetCurrentTotals(qint32 headers, qint32 lines, double total) {
+  StorageState& s = State();
+  s.CurHdrCount = headers;
+  s.CurLinCount = lines;
+  s.CurLinTotal = total;
+}
+
+void SetPreviousTotals(qint32 headers, qint32 lines, double total) {
+  StorageState& s = State();
+  s.PrevHdrCount = headers;
+  s.PrevLinCount = lines;
+  s.PrevLinTotal = total;
+}
+
+void NoteHotSyncUser(const QString& user) { State().LastHSUser = user; }
+void NoteLastOrder(const QString& order) { State().SyncLastOrder = order; }
+void NoteCreatorID(const QString& id) { State().CreatorID = id; }
+
+void NoteSplitValue(bool complete, bool quotesRemoved) {
+  State().FieldComplete = complete;
+  if (quotesRemoved) State().QuotesRemoved = true;
+}
 
 }  // namespace storage

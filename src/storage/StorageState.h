@@ -1,8 +1,8 @@
 #pragma once
-// The program's folders (storage::Folders()), the settings mirrored from KEMPlovix.ini and the
-// order totals, shared by every folder above; the folder set-up and the
-// reset of every folder's module variables.
-// Flags are -1 true, 0 false and are tested through IsSet (storage/Flag.h).
+// The program's folders (storage::Folders()), the settings mirrored from
+// KEMPlovix.ini and the order totals (storage::State()), shared by every
+// folder above; the folder set-up and the reset of every folder's shared
+// state.
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -56,6 +56,90 @@ void ReplaceFolders(const FolderPaths& folders);
 QString RemakeDataInFolder();
 QString RemakeDataOutFolder();
 
+// The settings mirrored from KEMPlovix.ini, the order totals and the last
+// HotSync: one struct, read through storage::State(). The settings file
+// keeps its True/False texts; they are converted where it is read and
+// written (IniFile). Another folder changes the struct only through the
+// functions below, which say what the change means.
+struct StorageState {
+  // Settings mirrored from KEMPlovix.ini.
+  bool PurgeBackup = false;
+  qint16 PurgeDays = 0;
+  QString RemoteSyncSettings;  // the unattended template last chosen
+  bool RemoteSelect = false;
+  QString RemoteSelSettings;
+  bool RemoteClearSelect = false;
+  QString RemoteClearSettings;
+  bool UploadSelect = false;
+  QString UploadSelSettings;
+  bool UpdateDemoTemplates = false;
+  qint16 WindowState = 0;
+  qint32 MainTop = 0;
+  qint32 MainLeft = 0;
+  qint32 MainHeight = 0;
+  qint32 MainWidth = 0;
+  QDateTime LastReset;  // null until set: the date 0
+
+  // Set by UnquotePath and the import's line split: the value read was
+  // whole; quotes were taken off a value since this was last cleared.
+  bool FieldComplete = false;
+  bool QuotesRemoved = false;
+
+  // Order totals and the last HotSync, shared by the backup store, the PC
+  // totals record and the upload.
+  QDateTime BackupTime;  // null until the first backup
+  qint32 CurHdrCount = 0;
+  qint32 CurLinCount = 0;
+  double CurLinTotal = 0;
+  qint32 PrevHdrCount = 0;
+  qint32 PrevLinCount = 0;
+  double PrevLinTotal = 0;
+  QString LastHSUser;
+  QString SyncLastOrder;
+
+  QString CreatorID;  // the handheld application's creator id
+};
+
+// The one instance; tests put it back with State() = {}.
+StorageState& State();
+
+// The unattended switches and templates an unattended template or the PC
+// setup window chose (kept until the settings file is written).
+struct UnattendedChoice {
+  bool RemoteSelect = false;
+  QString RemoteSelSettings;
+  bool UploadSelect = false;
+  QString UploadSelSettings;
+  bool RemoteClearSelect = false;
+  QString RemoteClearSettings;
+};
+void ChooseUnattended(const UnattendedChoice& choice);
+// The unattended template the operator chose or started.
+void NameUnattendedTemplate(const QString& name);
+// The PC setup window's backup purge and demonstration template refresh.
+void ChooseBackupPurge(bool purge, qint16 days);
+void ChooseDemoTemplateUpdate(bool update);
+
+// The operator reset the handheld status at this time.
+void NoteStatusReset(const QDateTime& when);
+
+// The order totals: all back to 0 (a new HotSync, an export that emptied
+// the orders); the order tables as counted now; as they were before the
+// upload.
+void ClearOrderTotals();
+void SetCurrentTotals(qint32 headers, qint32 lines, double total);
+void SetPreviousTotals(qint32 headers, qint32 lines, double total);
+// The HotSync user of the last HotSync; the last order number its
+// handheld reported.
+void NoteHotSyncUser(const QString& user);
+void NoteLastOrder(const QString& order);
+// The creator id of the handheld application the transfers name.
+void NoteCreatorID(const QString& id);
+
+// What splitting one line found: its last value was whole (complete), and
+// whether a value lost its quotes (quotesRemoved only ever sets the flag).
+void NoteSplitValue(bool complete, bool quotesRemoved);
+
 }  // namespace storage
 
 namespace basCommon {
@@ -63,46 +147,9 @@ namespace basCommon {
 // A folder as a message names it: its whole path, without the closing "/".
 QString FolderShown(const QString& folder);
 
-// Settings mirrored from KEMPlovix.ini; flags are -1 true, 0 false, and
-// are tested through IsSet (storage/Flag.h), as the file is written.
-extern qint16 PurgeBackup;
-extern qint16 PurgeDays;
-extern QString RemoteSyncSettings;
-extern qint16 RemoteSelect;
-extern QString RemoteSelSettings;
-extern qint16 RemoteClearSelect;
-extern QString RemoteClearSettings;
-extern qint16 UploadSelect;
-extern QString UploadSelSettings;
-extern qint16 UpdateDemoTemplates;
-extern qint16 WindowState;
-extern qint32 MainTop;
-extern qint32 MainLeft;
-extern qint32 MainHeight;
-extern qint32 MainWidth;
-extern QDateTime LastReset;  // null until set: the date 0
-
-// Set by UnquotePath, read by the import.
-extern qint16 FieldComplete;
-extern qint16 QuotesRemoved;
-
-// Order totals and the last HotSync, shared by the backup store, the PC
-// totals record and the upload.
-extern QDateTime BackupTime;  // null until the first backup
-extern qint32 CurHdrCount;
-extern qint32 CurLinCount;
-extern double CurLinTotal;
-extern qint32 PrevHdrCount;
-extern qint32 PrevLinCount;
-extern double PrevLinTotal;
-extern QString LastHSUser;
-extern QString SyncLastOrder;
-
-extern QString CreatorID;       // the handheld application's creator id
-
-// Puts every module variable of every folder back to its start value
-// (tests): the variables of this file and those of each folder whose
-// state file registered its reset.
+// Puts the shared state of every folder back to its start value (tests):
+// the folders and storage::State() of this file and the state of each
+// folder whose state file registered its reset.
 void ResetModuleVariables();
 // Called once by each folder's state file while the program starts.
 bool RegisterStateReset(void (*reset)());
@@ -119,7 +166,5 @@ QString DefaultAppPath();
 QString DefaultInstallPath();
 // The same rule for a program in exeDir, without the variable.
 QString InstallPathFor(const QString& exeDir);
-
-void ResetModuleVariables();
 
 }  // namespace basCommon

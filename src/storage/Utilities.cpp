@@ -140,12 +140,12 @@ QString QuotePath(const QString& text, qint16 force, qint16 trim) {
 
 QString UnquotePath(const QString& text) {
   const QString t = TrimBlanks(text);
-  FieldComplete = -1;
+  storage::State().FieldComplete = true;
   if (t.startsWith(QLatin1Char('"'))) {
-    FieldComplete = 0;
+    storage::State().FieldComplete = false;
     if (t.size() > 1 && t.endsWith(QLatin1Char('"'))) {
-      FieldComplete = -1;
-      QuotesRemoved = -1;
+      storage::State().FieldComplete = true;
+      storage::State().QuotesRemoved = true;
       return t.mid(1, t.size() - 2);
     }
   }

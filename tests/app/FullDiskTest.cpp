@@ -216,7 +216,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
          }},
         {"settings file", false,
          [this] {
-           PurgeDays = qint16(PurgeDays == 9 ? 8 : 9);
+           storage::State().PurgeDays = qint16(storage::State().PurgeDays == 9 ? 8 : 9);
            UpdateIniFile();
            const QString said = Said();
            return Ran{said.isEmpty(), said};

@@ -288,7 +288,7 @@ TEST_F(ExportRunTest, DuplicateOrdersGoAfterYesWithABackupAndATotalsRecord) {
   EXPECT_EQ(rec[6], QString());
   EXPECT_EQ(rec[7], QStringLiteral("QUALCHECK"));
   EXPECT_EQ(Out("Q.csv").count("\r\n"), 1);
-  EXPECT_EQ(basCommon::CurHdrCount, 0);
+  EXPECT_EQ(storage::State().CurHdrCount, 0);
 }
 
 // The run asks through the window and shows nothing itself: a backup that

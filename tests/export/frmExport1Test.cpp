@@ -265,7 +265,7 @@ TEST_F(ExportWindow, YesToTheDeletionBacksUpAndEmptiesTheOrderTables) {
       EXPECT_EQ(summary.value(2).trimmed(), QStringLiteral("2"));
     }
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmExport1")));
-    EXPECT_EQ(basCommon::CurHdrCount, 0);
+    EXPECT_EQ(storage::State().CurHdrCount, 0);
   }
 }
 

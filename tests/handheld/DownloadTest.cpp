@@ -148,7 +148,7 @@ TEST_F(DownloadWindow, EverythingChosenSendsTenTablesAtTheStartAndMarksTheHandhe
   EXPECT_EQ(answers.prompts(), QStringList{LoadResString(135)});
   EXPECT_TRUE(Dump("KEMCUST").contains(QStringLiteral("\n,C100,"))) << Dump("KEMCUST").toStdString();
   EXPECT_TRUE(Dump("KEMCUST").contains(QStringLiteral("\n,C200,")));
-  EXPECT_EQ(basCommon::LastHSUser, QStringLiteral("Sales 1"));
+  EXPECT_EQ(storage::State().LastHSUser, QStringLiteral("Sales 1"));
   const QByteArray status = ReadAll(basCommon::HHStatusFilePath());
   ASSERT_GE(status.size(), 61);
   EXPECT_EQ(status.at(60), 'S');
@@ -178,7 +178,7 @@ TEST_F(DownloadWindow, AHotSyncThatIsNotOursOrNotWholeMarksNothing) {
   };
   for (const auto& c : cases) {
     vbmsg::ScopedResponder answers;
-    basCommon::LastHSUser.clear();
+    storage::State().LastHSUser.clear();
     frmTableSelectDL* f = OpenDL(c.boxes);
     PressWhenWaiting(c.user, c.options);
     f->cmdOK->click();

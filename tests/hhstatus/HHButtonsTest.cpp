@@ -221,7 +221,7 @@ TEST_F(HHButtonsTest, ResetAsksFirstAndThenClearsEveryStatus) {
     EXPECT_EQ(no.calls()[0].buttons, vbmsg::vbYesNo + vbmsg::vbQuestion);
     EXPECT_EQ(no.calls()[0].title, "KEM Plovix PC");
   }
-  EXPECT_FALSE(LastReset.isValid());
+  EXPECT_FALSE(storage::State().LastReset.isValid());
   EXPECT_EQ(ReadAll(StatusFile()), before);
   EXPECT_EQ(Pictures(panel.check), QStringList({"green", "red"}));
   EXPECT_EQ(panel.grid->rowCount(), 1);
@@ -229,7 +229,7 @@ TEST_F(HHButtonsTest, ResetAsksFirstAndThenClearsEveryStatus) {
     vbmsg::ScopedResponder yes([](const vbmsg::Call&) { return vbmsg::vbYes; });
     cmdReset_Click();
   }
-  EXPECT_EQ(LastReset, hooks.now);
+  EXPECT_EQ(storage::State().LastReset, hooks.now);
   EXPECT_EQ(ReadAll(StatusFile()), (QString("HH01").leftJustified(60) + "\r\n" + QString("HH02").leftJustified(60) + "\r\n").toLatin1());
   EXPECT_EQ(panel.check.Count(), 1);
   EXPECT_EQ(Pictures(panel.std), QStringList({"none", "none"}));

@@ -91,10 +91,10 @@ TEST_F(RecentUploadsTest, OnlyUploadsAfterTheLastResetAreListed) {
                                        PCTotal(2, 2, 2, "UPLOAD-ADD", At(10), "AT RESET"),
                                        PCTotal(3, 3, 3, "UPLOAD-ADD", "not a date", "BAD"),
                                        PCTotal(4, 4, 4, "UPLOAD-ADD", At(8), "OLD")});
-  LastReset = vb::CDate(At(10));
+  storage::State().LastReset = vb::CDate(At(10));
   ASSERT_TRUE(GetPCTotals(&grid));
   EXPECT_EQ(Column(0), QStringList({"NEW", "NOON"}));
-  LastReset = vb::CDate(At(13));
+  storage::State().LastReset = vb::CDate(At(13));
   ASSERT_TRUE(GetPCTotals(&grid));
   EXPECT_EQ(grid.rowCount(), 0);
   ASSERT_EQ(grid.columnCount(), 5);
@@ -139,14 +139,14 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.uploadAdd);
-    PrevHdrCount = 10;
-    PrevLinCount = 40;
-    PrevLinTotal = 500;
-    CurHdrCount = 12;
-    CurLinCount = 47;
-    CurLinTotal = 610.5;
-    LastHSUser = "HH01";
-    SyncLastOrder = "M1-00042";
+    storage::State().PrevHdrCount = 10;
+    storage::State().PrevLinCount = 40;
+    storage::State().PrevLinTotal = 500;
+    storage::State().CurHdrCount = 12;
+    storage::State().CurLinCount = 47;
+    storage::State().CurLinTotal = 610.5;
+    storage::State().LastHSUser = "HH01";
+    storage::State().SyncLastOrder = "M1-00042";
     forms::BeginChildWait();
     auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{c.uploadAdd});
     ASSERT_TRUE(w);

@@ -56,11 +56,11 @@ TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord
   // Nothing else was replaced.
   EXPECT_EQ(Column(Pc(ts::KEMPRN), "PRN_LINE"), QStringList());
 
-  EXPECT_EQ(basCommon::LastHSUser, QStringLiteral("Bob"));
+  EXPECT_EQ(storage::State().LastHSUser, QStringLiteral("Bob"));
   EXPECT_EQ(hotsync::State().SyncUserPath, storage::Folders().HHTotalsPath + QStringLiteral("Bob/"));
   EXPECT_EQ(Column(hotsync::State().SyncUserPath + ts::KEMLINK, "LK_HOTSYNC"), QStringList({"Bob"}));
   EXPECT_EQ(hotsync::State().SyncMachineID, QStringLiteral("7"));
-  EXPECT_EQ(basCommon::SyncLastOrder, QStringLiteral("70012"));
+  EXPECT_EQ(storage::State().SyncLastOrder, QStringLiteral("70012"));
   EXPECT_EQ(hotsync::State().SyncSerial, QStringLiteral("SN-42"));
   const QString link = Pc(ts::KEMLINK);
   EXPECT_EQ(Column(link, "LK_MACH_ID"), QStringList({"", "7"}));
@@ -175,7 +175,7 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
              palmdb::DbfFromTable(MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
                                                                             {"LK_MACH_ID", QStringLiteral("OLD")}}}}),
                                   QDate(2024, 1, 2)));
-    hotsync::State().SyncMachineID = basCommon::SyncLastOrder = QStringLiteral("OLD");
+    hotsync::State().SyncMachineID = storage::State().SyncLastOrder = QStringLiteral("OLD");
     const QByteArray link = ReadAll(Pc(ts::KEMLINK));
     Session s(Chosen({UploadTemplate::Orders}));
     hotsync::SessionOptions o;
@@ -184,7 +184,7 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
     s.Flush();
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
     EXPECT_EQ(hotsync::State().SyncMachineID, QString()) << c.what;
-    EXPECT_EQ(basCommon::SyncLastOrder, QString()) << c.what;
+    EXPECT_EQ(storage::State().SyncLastOrder, QString()) << c.what;
     // The orders still come.
     EXPECT_TRUE(s.run.Received(UploadTemplate::Orders)) << c.what;
     EXPECT_EQ(s.run.Problems(), QStringList({c.message})) << c.what;

@@ -152,15 +152,15 @@ TEST_F(UnattendedMain, ATemplateThatCannotBeReadLeavesTheModeOff) {
   Templates("Orders=1\r\n", "", "");
   Write(storage::Folders().UnattendedHotsyncPath + "Broken.uhs",
         "Upload=False\r\nUploadTemplate=Other\r\nDownload=\r\n");
-  basCommon::UploadSelSettings = QStringLiteral("Up");
-  basCommon::UploadSelect = -1;
+  storage::State().UploadSelSettings = QStringLiteral("Up");
+  storage::State().UploadSelect = true;
   Start(QStringLiteral("Broken"));
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   ASSERT_EQ(responder->prompts().size(), 1);
   EXPECT_TRUE(responder->prompts()[0].contains("Broken")) << responder->prompts()[0].toStdString();
   EXPECT_TRUE(responder->prompts()[0].contains("line 3")) << responder->prompts()[0].toStdString();
-  EXPECT_EQ(basCommon::UploadSelect, -1);
-  EXPECT_EQ(basCommon::UploadSelSettings, "Up");
+  EXPECT_TRUE(storage::State().UploadSelect);
+  EXPECT_EQ(storage::State().UploadSelSettings, "Up");
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmRemoteSync")));
   EXPECT_FALSE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;

@@ -160,7 +160,7 @@ TEST_F(UploadForm, OrdersFromTheHandheldComeFirstAndThePcsFollow) {
   EXPECT_TRUE(answers.prompts().isEmpty()) << answers.prompts().join('\n').toStdString();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
   EXPECT_TRUE(forms::State().MainSyncLoaded);
-  EXPECT_EQ(basCommon::PrevHdrCount, 0);
+  EXPECT_EQ(storage::State().PrevHdrCount, 0);
 }
 
 TEST_F(UploadForm, PrintSpoolerAloneReplacesOnlyItsTable) {

@@ -119,7 +119,7 @@ TEST_F(MainStatusPanelTest, TheButtonsOfTheMainWindowOpenWhatTheyShow) {
   EXPECT_EQ(yes.calls().size(), 1);
   EXPECT_EQ(ReadAll(StatusFile()),
             (QString("HH01").leftJustified(60) + "\r\n" + QString("HH02").leftJustified(60) + "\r\n").toLatin1());
-  EXPECT_EQ(LastReset, hooks.now);
+  EXPECT_EQ(storage::State().LastReset, hooks.now);
 }
 
 TEST_F(MainStatusPanelTest, TheSystemSummaryCountsTheTables) {

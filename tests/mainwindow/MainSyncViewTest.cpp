@@ -48,22 +48,22 @@ TEST_F(MainSyncView, TheWindowIsTheDisplayWhileItExists) {
   EXPECT_EQ(MainWindow(), nullptr);
 }
 
-// A selection flag holding neither -1 nor 0 is on for the row as it is for
-// the settings file, which writes it True.
+// A selection the settings file holds as any number but 0 is on (read as
+// true at the file's edge): its row shows active with its template.
 TEST_F(MainSyncView, ARowReadsItsFlagAsTheSettingsFileWritesIt) {
-  basCommon::UploadSelect = 1;
-  basCommon::UploadSelSettings = QStringLiteral("Orders");
+  storage::State().UploadSelect = true;
+  storage::State().UploadSelSettings = QStringLiteral("Orders");
   d->ShowRows();
   EXPECT_EQ(w->lblULActive->text(), LoadResString(36013));
   EXPECT_EQ(w->lblULTemplate->text(), "Orders");
   basCommon::UpdateIniFile();
   EXPECT_TRUE(ReadAll(storage::Folders().IniFilePath).contains("UploadSelect=True"));
-  basCommon::UploadSelect = 0;
+  storage::State().UploadSelect = false;
 }
 
 TEST_F(MainSyncView, TheActiveAndInactiveLooksLockAndFreeTheCommands) {
-  basCommon::UploadSelect = -1;
-  basCommon::UploadSelSettings = QStringLiteral("Orders");
+  storage::State().UploadSelect = true;
+  storage::State().UploadSelSettings = QStringLiteral("Orders");
   d->ShowActive(QStringLiteral("Daily"));
   EXPECT_EQ(w->lblRemote->text(), "Daily");
   EXPECT_EQ(w->lblRemoteSync->text(), LoadResString(17038));
@@ -76,7 +76,7 @@ TEST_F(MainSyncView, TheActiveAndInactiveLooksLockAndFreeTheCommands) {
     EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
   EXPECT_FALSE(w->MenuEntry(QStringLiteral("mnuFile"))->isEnabled());
 
-  basCommon::UploadSelect = 0;
+  storage::State().UploadSelect = false;
   d->ShowRows();
   EXPECT_EQ(w->lblULActive->text(), LoadResString(36014));
   EXPECT_EQ(w->lblULTemplate->text(), "");

@@ -125,9 +125,9 @@ TEST_F(MainWindowCommands, HelpOpensThroughTheSharedHelpObject) {
 }
 
 TEST_F(MainWindowCommands, StopReturnsThePanelToItsInactiveLook) {
-  UploadSelect = -1;
-  UploadSelSettings = "Orders";
-  RemoteClearSettings = "Stored";  // off: shows no template
+  storage::State().UploadSelect = true;
+  storage::State().UploadSelSettings = "Orders";
+  storage::State().RemoteClearSettings = "Stored";  // off: shows no template
   hotsync::State().RemoteSyncActive = true;
   for (const char* m : {"mnuFile", "mnuTools"}) w.MenuEntry(m)->setEnabled(false);
   w.lblUploadBtn->setEnabled(false);

@@ -150,7 +150,7 @@ TEST_F(StartUp, FirstStartBuildsTheFolderTree) {
   links.FileClose();
   EXPECT_EQ(ReadAll(pf.file("HSStatus.dat")), "100\r\n");
   EXPECT_TRUE(forms::State().MainSyncLoaded);
-  EXPECT_EQ(basCommon::CreatorID, "KEM2");
+  EXPECT_EQ(storage::State().CreatorID, "KEM2");
 }
 
 // A start with no folder set finds the program folder and the supplied files
@@ -307,7 +307,7 @@ TEST_F(StartUp, WithoutDemoRefreshOnlyMissingTemplatesAreCopied) {
   EXPECT_EQ(ReadAll(pf.file("Templates/Download/Route.dst")), "loose");
   // The check comes before the move: the template counted as missing.
   EXPECT_TRUE(Shown(17006));
-  EXPECT_EQ(basCommon::RemoteSelect, 0);
+  EXPECT_FALSE(storage::State().RemoteSelect);
   EXPECT_TRUE(ReadAll(pf.file("KEMPlovix.ini")).contains("RemoteSelect=False\r\n"));
 }
 

@@ -99,13 +99,13 @@ class PCSetup : public QBTest {
 // the settings file writes True for it: the box shows the same reading.
 TEST_F(PCSetup, TheDemoTemplatesBoxReadsTheFlagAsStartUpDoes) {
   for (const qint16 flag : {qint16(0), qint16(-1), qint16(1)}) {
-    UpdateDemoTemplates = flag;
+    storage::State().UpdateDemoTemplates = flag;
     frmOptions* f = Open();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->chkDemoTemplates->isChecked(), flag != 0) << flag;
     f->cmdCancel->click();
   }
-  UpdateDemoTemplates = 0;
+  storage::State().UpdateDemoTemplates = false;
 }
 
 // The box names the data set's own demo templates folder, shortened in the
@@ -159,8 +159,8 @@ TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
 }
 
 TEST_F(PCSetup, PurgeDaysOutsideTheListShowSevenAndOKStoresTheAutomaticPurge) {
-  PurgeBackup = 0;
-  PurgeDays = 10;
+  storage::State().PurgeBackup = false;
+  storage::State().PurgeDays = 10;
   frmOptions* f = Open();
   EXPECT_EQ(f->cboPurge->count(), 58);
   EXPECT_EQ(f->cboPurge->currentText(), QStringLiteral("7"));
@@ -170,14 +170,14 @@ TEST_F(PCSetup, PurgeDaysOutsideTheListShowSevenAndOKStoresTheAutomaticPurge) {
   EXPECT_TRUE(f->cboPurge->isEnabled());
   f->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmOptions")));
-  EXPECT_EQ(PurgeBackup, -1);
-  EXPECT_EQ(PurgeDays, 7);
+  EXPECT_TRUE(storage::State().PurgeBackup);
+  EXPECT_EQ(storage::State().PurgeDays, 7);
   EXPECT_TRUE(Ini().contains("PurgeBackup=True\r\nPurgeDays=7\r\n"));
 }
 
 TEST_F(PCSetup, PurgeNowShowsThePickerAndSwitchesTheAutomaticPurgeOff) {
-  PurgeBackup = -1;
-  PurgeDays = 14;
+  storage::State().PurgeBackup = true;
+  storage::State().PurgeDays = 14;
   frmOptions* f = Open();
   EXPECT_EQ(f->cboPurge->currentText(), QStringLiteral("14"));
   Pick(f->cboPurge, QStringLiteral("21"));
@@ -197,8 +197,8 @@ TEST_F(PCSetup, PurgeNowShowsThePickerAndSwitchesTheAutomaticPurgeOff) {
   EXPECT_EQ(f->optDelBackup->text(), QStringLiteral("Purge Backup Tables now"));
   f->optDelBackup->click();
   f->cmdOK->click();
-  EXPECT_EQ(PurgeBackup, 0);
-  EXPECT_EQ(PurgeDays, 14);
+  EXPECT_FALSE(storage::State().PurgeBackup);
+  EXPECT_EQ(storage::State().PurgeDays, 14);
   EXPECT_TRUE(Ini().contains("PurgeBackup=False\r\nPurgeDays=14\r\n"));
 }
 
@@ -277,7 +277,7 @@ TEST_F(PCSetup, SwitchingTemplatesWritesTheOneShownAndCancelKeepsTheOther) {
   // Another order, other case, an extra line, a digit for true.
   const QByteArray b = "clear=1\r\nnote\r\ncleartemplate=WIPE\r\nUpload=false\r\nUploadTemplate=Orders \r\n";
   Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("B.uhs"), b);
-  RemoteSyncSettings = QStringLiteral("A");
+  storage::State().RemoteSyncSettings = QStringLiteral("A");
   frmOptions* f = Open();
   EXPECT_EQ(f->CurrentUATemplate, QStringLiteral("A"));
   f->optUploadSelect->click();
@@ -311,7 +311,7 @@ TEST_F(PCSetup, ABadSwitchValueShowsWhatCameBeforeIt) {
 
 TEST_F(PCSetup, DeletingTheCurrentTemplateLeavesNothingToWriteItBack) {
   Write(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Old.uhs"), "Download=False\r\n");
-  RemoteSyncSettings = QStringLiteral("Old");
+  storage::State().RemoteSyncSettings = QStringLiteral("Old");
   frmOptions* f = Open();
   Pick(f->cboRemoteSettings, QStringLiteral("Old"));
   f->cmdDelete->click();
@@ -320,7 +320,7 @@ TEST_F(PCSetup, DeletingTheCurrentTemplateLeavesNothingToWriteItBack) {
   EXPECT_TRUE(f->CurrentUATemplate.isEmpty());
   f->cmdOK->click();
   EXPECT_FALSE(QFile::exists(storage::Folders().UnattendedHotsyncPath + QStringLiteral("Old.uhs")));
-  EXPECT_TRUE(RemoteSyncSettings.isEmpty());
+  EXPECT_TRUE(storage::State().RemoteSyncSettings.isEmpty());
 }
 
 TEST_F(PCSetup, ATemplateNameThatCannotBeWrittenStopsOKBeforeAnySettingChanges) {
@@ -332,7 +332,7 @@ TEST_F(PCSetup, ATemplateNameThatCannotBeWrittenStopsOKBeforeAnySettingChanges) 
   f->cmdOK->click();
   EXPECT_EQ(Prompts().last(), LoadResString(21330));
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
-  EXPECT_NE(PurgeDays, 28);
+  EXPECT_NE(storage::State().PurgeDays, 28);
   EXPECT_EQ(Ini(), before);
 }
 
@@ -368,7 +368,7 @@ TEST_F(PCSetup, OKWritesTheActivitiesAndLoadingOneChoosesItsSettings) {
 }
 
 TEST_F(PCSetup, AnActivityThatCannotBeWrittenStopsOKBeforeAnySettingChanges) {
-  PurgeBackup = -1;
+  storage::State().PurgeBackup = true;
   UpdateIniFile();
   const QByteArray before = Ini();
   frmOptions* f = Open();
@@ -378,7 +378,7 @@ TEST_F(PCSetup, AnActivityThatCannotBeWrittenStopsOKBeforeAnySettingChanges) {
   EXPECT_EQ(Prompts().last(), LoadResString(41027));
   EXPECT_EQ(f->SSTab1->currentIndex(), 2);
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
-  EXPECT_EQ(PurgeBackup, -1);
+  EXPECT_TRUE(storage::State().PurgeBackup);
   EXPECT_EQ(Ini(), before);
 }
 

@@ -98,7 +98,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
 
   EXPECT_EQ(asked, "Perform U1 - Is that correct?");
   EXPECT_TRUE(gateCalls.isEmpty());  // nothing is downloaded
-  EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
+  EXPECT_EQ(storage::State().RemoteSyncSettings, "U1");
   EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
   ASSERT_TRUE(forms::IsLoaded("frmRemoteSync"));
@@ -129,7 +129,7 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
   EXPECT_TRUE(uaFromMainAtGate[0]);
   EXPECT_FALSE(quality::State().QCFatalFound);
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
-  EXPECT_EQ(basCommon::RemoteSelect, -1);  // taken from the template all the same
+  EXPECT_TRUE(storage::State().RemoteSelect);  // taken from the template all the same
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_FALSE(forms::IsLoaded("frmQBRemote"));
   EXPECT_TRUE(Visible("imgTools"));
@@ -138,8 +138,8 @@ TEST_F(RemoteStart, AFatalQualityCheckKeepsTheModeOffAndTheMainWindowUntouched) 
 
 TEST_F(RemoteStart, WithoutADownloadLineTheSettingsFilesChoiceDecidesTheCheck) {
   Uhs("K1", "Upload=False\r\nClear=False\r\n");
-  basCommon::RemoteSelect = -1;
-  basCommon::RemoteSelSettings = QStringLiteral("Send");
+  storage::State().RemoteSelect = true;
+  storage::State().RemoteSelSettings = QStringLiteral("Send");
   frmQBRemote* w = OpenAndChoose("K1");
   w->cmdOK->click();
   Flush();
@@ -158,9 +158,9 @@ TEST_F(RemoteStart, ATemplateThatCannotBeTakenSaysSoAndStartsNothing) {
   ASSERT_EQ(p.size(), 2);
   EXPECT_TRUE(p[1].startsWith("The unattended template B1 could not be read")) << p[1].toStdString();
   EXPECT_TRUE(p[1].contains("Download=")) << p[1].toStdString();
-  EXPECT_EQ(basCommon::UploadSelect, 0);  // taken whole or not at all
+  EXPECT_FALSE(storage::State().UploadSelect);  // taken whole or not at all
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
-  EXPECT_EQ(basCommon::RemoteSyncSettings, "B1");
+  EXPECT_EQ(storage::State().RemoteSyncSettings, "B1");
   EXPECT_FALSE(forms::IsLoaded("frmRemoteSync"));
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));  // another template can be chosen
   EXPECT_TRUE(Visible("imgTools"));
@@ -171,7 +171,7 @@ TEST_F(RemoteStart, NoRecordsTheChoiceAndLeavesTheWindowOpen) {
   Answer([](const QString&) { return false; });
   frmQBRemote* w = OpenAndChoose("U1");
   w->cmdOK->click();
-  EXPECT_EQ(basCommon::RemoteSyncSettings, "U1");
+  EXPECT_EQ(storage::State().RemoteSyncSettings, "U1");
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_TRUE(forms::IsLoaded("frmQBRemote"));
 }

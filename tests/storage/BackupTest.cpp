@@ -27,8 +27,8 @@ class BackupTest : public ::testing::Test {
     AddRecords(Live("KEMORLIN.DBF"), {{{"L_TOTPRICE", ""}}}, '*');  // deleted, still counted
     AddRecords(Live("KEMLINK.DBF"), {{{"LK_HOTSYNC", "Other"}, {"LK_MACH_ID", "M9"}},
                                      {{"LK_HOTSYNC", "  sales 1"}, {"LK_MACH_ID", " M1 "}}});
-    LastHSUser = QStringLiteral("Sales 1");
-    SyncLastOrder = QStringLiteral("M1-0042");
+    storage::State().LastHSUser = QStringLiteral("Sales 1");
+    storage::State().SyncLastOrder = QStringLiteral("M1-0042");
   }
   QString backup(const char* stamp) const {
     return storage::Folders().BackupPath + QLatin1String(stamp) + QLatin1Char('/');
@@ -42,16 +42,16 @@ QByteArray Summary(const char* kind, const char* time, const char* machine) {
 }  // namespace
 
 TEST_F(BackupTest, CopiesTheOrderTablesAndWritesTheSummary) {
-  CurHdrCount = 5;
+  storage::State().CurHdrCount = 5;
   EXPECT_EQ(MakeBackup(QStringLiteral("EXPORT")), -1);
   const QString folder = backup("30805140709");
   for (const auto& t : tableset::BackupTables)
     EXPECT_EQ(ReadAll(folder + t), ReadAll(storage::Folders().DBFPath + t)) << QString(t).toStdString();
   EXPECT_EQ(ReadAll(folder + QStringLiteral("Backup.txt")), Summary("EXPORT", "8/5/2003 2:07:09 PM", ""));
-  EXPECT_EQ(BackupTime, hooks.now);
-  EXPECT_EQ(CurHdrCount, 0);
-  EXPECT_EQ(CurLinCount, 0);
-  EXPECT_EQ(CurLinTotal, 0);
+  EXPECT_EQ(storage::State().BackupTime, hooks.now);
+  EXPECT_EQ(storage::State().CurHdrCount, 0);
+  EXPECT_EQ(storage::State().CurLinCount, 0);
+  EXPECT_EQ(storage::State().CurLinTotal, 0);
 
   // Other kinds name the user's machine; a second backup in the same second
   // gets the next second's folder, matching its line 2.
@@ -69,10 +69,10 @@ TEST_F(BackupTest, AnOrderTableThatCannotBeReadFailsBeforeAnyCopy) {
     if (QLatin1String(how) == QLatin1String("not a file")) {
       ASSERT_TRUE(QDir().mkpath(Live("KEMAUDHH.DBF")));
     }
-    CurLinCount = 9;
+    storage::State().CurLinCount = 9;
     EXPECT_EQ(MakeBackup(QStringLiteral("UPLOAD-ADD")), 0);
     EXPECT_FALSE(QFileInfo::exists(storage::Folders().BackupPath));
-    EXPECT_EQ(CurLinCount, 9);
+    EXPECT_EQ(storage::State().CurLinCount, 9);
     QDir(Live("KEMAUDHH.DBF")).removeRecursively();
   }
 }
@@ -130,7 +130,7 @@ TEST_F(BackupTest, PurgeAtADecadeChangeKeepsTheYoungBackups) {
     ASSERT_TRUE(WriteAll(storage::Folders().BackupPath + QLatin1String(name) + QStringLiteral("/KEMORHDR.DBF"), "x"));
   }
   hooks.now = QDateTime(QDate(2030, 1, 2), QTime(10, 0));
-  PurgeDays = 7;
+  storage::State().PurgeDays = 7;
   DeleteBackupTables();
 
   auto entries = [&](const char* name) {
@@ -146,11 +146,11 @@ TEST_F(BackupTest, PurgeAtADecadeChangeKeepsTheYoungBackups) {
   // An age no setting can hold counts as a week; one day takes the
   // backup of 25 hours ago.
   for (qint16 days : {0, -30}) {
-    PurgeDays = days;
+    storage::State().PurgeDays = days;
     DeleteBackupTables();
     EXPECT_EQ(entries("00101090000").size(), 6) << days;
   }
-  PurgeDays = 1;
+  storage::State().PurgeDays = 1;
   DeleteBackupTables();
   EXPECT_EQ(entries("00101090000"), QStringList({"Backup.txt"}));
 }

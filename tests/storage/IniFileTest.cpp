@@ -37,20 +37,20 @@ class IniFileTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(IniFileTest, FirstReadWritesTheDefaultFile) {
-  MainTop = 1200;
-  MainLeft = 300;
-  MainHeight = 7000;
-  MainWidth = 9600;
+  storage::State().MainTop = 1200;
+  storage::State().MainLeft = 300;
+  storage::State().MainHeight = 7000;
+  storage::State().MainWidth = 9600;
   GetIniFile();
   QStringList expected = kDefaultHead;
   expected << "[Form Position]" << "WindowState=0" << "MainTop=1200" << "MainLeft=300" << "MainHeight=7000"
            << "MainWidth=9600" << "" << "[Main Screen]" << "LastReset=8/5/2003 2:07:09 PM";
   EXPECT_EQ(ReadAll(ini()), Crlf(expected));
-  EXPECT_EQ(PurgeBackup, -1);
-  EXPECT_EQ(PurgeDays, 7);
-  EXPECT_EQ(UpdateDemoTemplates, -1);
-  EXPECT_EQ(RemoteSelect, 0);
-  EXPECT_EQ(LastReset, hooks.now);
+  EXPECT_TRUE(storage::State().PurgeBackup);
+  EXPECT_EQ(storage::State().PurgeDays, 7);
+  EXPECT_TRUE(storage::State().UpdateDemoTemplates);
+  EXPECT_FALSE(storage::State().RemoteSelect);
+  EXPECT_EQ(storage::State().LastReset, hooks.now);
   EXPECT_TRUE(hooks.messages.isEmpty());
   EXPECT_EQ(hooks.ends, 0);
 }
@@ -65,55 +65,55 @@ TEST_F(IniFileTest, ReadingByKeyPrefix) {
   const Case cases[] = {
       {"small letters alone", "purgedays=30\r\n",
        [&] {
-         EXPECT_EQ(PurgeDays, 30);
-         EXPECT_EQ(PurgeBackup, 0);
-         EXPECT_EQ(UpdateDemoTemplates, 0);
-         EXPECT_EQ(RemoteSyncSettings, QString());
-         EXPECT_EQ(LastReset, hooks.now);
+         EXPECT_EQ(storage::State().PurgeDays, 30);
+         EXPECT_FALSE(storage::State().PurgeBackup);
+         EXPECT_FALSE(storage::State().UpdateDemoTemplates);
+         EXPECT_EQ(storage::State().RemoteSyncSettings, QString());
+         EXPECT_EQ(storage::State().LastReset, hooks.now);
        }},
-      {"letters keep the old value", "PurgeDays=abc\r\n", [] { EXPECT_EQ(PurgeDays, 5); }},
+      {"letters keep the old value", "PurgeDays=abc\r\n", [] { EXPECT_EQ(storage::State().PurgeDays, 5); }},
       {"text keeps its blanks", "RemoteSelSettings=North  \r\n",
-       [] { EXPECT_EQ(RemoteSelSettings, QStringLiteral("North  ")); }},
-      {"empty file", "", [] { EXPECT_FALSE(LastReset.isValid()); }},
+       [] { EXPECT_EQ(storage::State().RemoteSelSettings, QStringLiteral("North  ")); }},
+      {"empty file", "", [] { EXPECT_FALSE(storage::State().LastReset.isValid()); }},
       {"flags, numbers and rounding",
        "PurgeBackup=tRuE\r\nUploadSelect=2\rRemoteSelect=0\r\nMainTop=12.5\r\nMainLeft= 13.5 \r\n"
        "WindowState=40000\r\nLastReset=2/3/2001 4:05:06 AM\r\n",
        [&] {
-         EXPECT_EQ(PurgeBackup, -1);
-         EXPECT_EQ(UploadSelect, -1);
-         EXPECT_EQ(RemoteSelect, 0);
-         EXPECT_EQ(MainTop, 12);
-         EXPECT_EQ(MainLeft, 14);
-         EXPECT_EQ(WindowState, 1);  // out of range: kept
-         EXPECT_EQ(LastReset, earlier);
+         EXPECT_TRUE(storage::State().PurgeBackup);
+         EXPECT_TRUE(storage::State().UploadSelect);
+         EXPECT_FALSE(storage::State().RemoteSelect);
+         EXPECT_EQ(storage::State().MainTop, 12);
+         EXPECT_EQ(storage::State().MainLeft, 14);
+         EXPECT_EQ(storage::State().WindowState, 1);  // out of range: kept
+         EXPECT_EQ(storage::State().LastReset, earlier);
        }},
       {"sections ignored, later line wins, indented key not seen",
        "[Main Screen]\r\nPurgeDays=8\r\nPurgeDays=9\r\n PurgeBackup=True\r\n",
        [] {
-         EXPECT_EQ(PurgeDays, 9);
-         EXPECT_EQ(PurgeBackup, 0);
+         EXPECT_EQ(storage::State().PurgeDays, 9);
+         EXPECT_FALSE(storage::State().PurgeBackup);
        }},
       {"a lone line feed does not end a line", "PurgeDays=3\nRemoteSyncSettings=x\r\n",
        [] {
-         EXPECT_EQ(PurgeDays, 5);
-         EXPECT_EQ(RemoteSyncSettings, QString());
+         EXPECT_EQ(storage::State().PurgeDays, 5);
+         EXPECT_EQ(storage::State().RemoteSyncSettings, QString());
        }},
       {"garbage, binary bytes and no sections",
        Bytes("\x00\x01\xff\xfe garbage\r\n=\r\nMainWidth=\x00\x02\r\nRemoteSyncSettings=Route \xe9\r\n"
              "MainHeight=4800"),
        [] {
-         EXPECT_EQ(MainWidth, 0);
-         EXPECT_EQ(MainHeight, 4800);
-         EXPECT_EQ(RemoteSyncSettings, QString::fromUtf8("Route \u00e9"));
-         EXPECT_EQ(PurgeDays, 5);
+         EXPECT_EQ(storage::State().MainWidth, 0);
+         EXPECT_EQ(storage::State().MainHeight, 4800);
+         EXPECT_EQ(storage::State().RemoteSyncSettings, QString::fromUtf8("Route \u00e9"));
+         EXPECT_EQ(storage::State().PurgeDays, 5);
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetModuleVariables();
     storage::SetFolders(pf.path());
-    PurgeDays = 5;
-    WindowState = 1;
+    storage::State().PurgeDays = 5;
+    storage::State().WindowState = 1;
     ASSERT_TRUE(WriteAll(ini(), c.file));
     GetIniFile();
     c.check();
@@ -135,7 +135,7 @@ TEST_F(IniFileTest, APurgeAgeTheSetupWindowCannotOfferCountsAsSevenDays) {
     storage::SetFolders(pf.path());
     ASSERT_TRUE(WriteAll(ini(), c.file));
     GetIniFile();
-    EXPECT_EQ(PurgeDays, c.days);
+    EXPECT_EQ(storage::State().PurgeDays, c.days);
     UpdateIniFile();
     EXPECT_TRUE(ReadAll(ini()).contains("\r\nPurgeDays=" + QByteArray::number(c.days) + "\r\n"));
   }
@@ -145,13 +145,13 @@ TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
   QWidget main;
   main.setGeometry(40, 600, 320, 240);  // top 9000 twips: off the screen
   SetIniMainWindow(&main);
-  PurgeBackup = -1;
-  PurgeDays = 30;
-  RemoteSyncSettings = QStringLiteral("Route A ");
-  RemoteSelect = -1;
-  RemoteSelSettings = QStringLiteral("Masters");
-  UploadSelSettings = QStringLiteral("Orders");
-  LastReset = QDateTime(QDate(2010, 12, 31), QTime(23, 59, 58));
+  storage::State().PurgeBackup = true;
+  storage::State().PurgeDays = 30;
+  storage::State().RemoteSyncSettings = QStringLiteral("Route A ");
+  storage::State().RemoteSelect = true;
+  storage::State().RemoteSelSettings = QStringLiteral("Masters");
+  storage::State().UploadSelSettings = QStringLiteral("Orders");
+  storage::State().LastReset = QDateTime(QDate(2010, 12, 31), QTime(23, 59, 58));
   UpdateIniFile();
   EXPECT_EQ(main.y(), 0);
   EXPECT_EQ(main.x(), 40);
@@ -159,18 +159,18 @@ TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
   EXPECT_TRUE(written.contains("\r\nMainTop=0\r\nMainLeft=600\r\nMainHeight=3600\r\nMainWidth=4800\r\n"));
   EXPECT_TRUE(written.endsWith("LastReset=12/31/2010 11:59:58 PM\r\n"));
 
-  const QDateTime reset = LastReset;
+  const QDateTime reset = storage::State().LastReset;
   ResetModuleVariables();
   storage::SetFolders(pf.path());
   GetIniFile();
-  EXPECT_EQ(PurgeDays, 30);
-  EXPECT_EQ(RemoteSyncSettings, QStringLiteral("Route A "));
-  EXPECT_EQ(RemoteSelect, -1);
-  EXPECT_EQ(RemoteSelSettings, QStringLiteral("Masters"));
-  EXPECT_EQ(UploadSelSettings, QStringLiteral("Orders"));
-  EXPECT_EQ(MainLeft, 600);
-  EXPECT_EQ(MainTop, 0);
-  EXPECT_EQ(LastReset, reset);
+  EXPECT_EQ(storage::State().PurgeDays, 30);
+  EXPECT_EQ(storage::State().RemoteSyncSettings, QStringLiteral("Route A "));
+  EXPECT_TRUE(storage::State().RemoteSelect);
+  EXPECT_EQ(storage::State().RemoteSelSettings, QStringLiteral("Masters"));
+  EXPECT_EQ(storage::State().UploadSelSettings, QStringLiteral("Orders"));
+  EXPECT_EQ(storage::State().MainLeft, 600);
+  EXPECT_EQ(storage::State().MainTop, 0);
+  EXPECT_EQ(storage::State().LastReset, reset);
 }
 
 TEST_F(IniFileTest, AFormOfOursIsPlacedByItsOwnTwips) {
@@ -188,28 +188,28 @@ TEST_F(IniFileTest, AFormOfOursIsPlacedByItsOwnTwips) {
 }
 
 TEST_F(IniFileTest, WithoutAWindowTheVariablesAreClamped) {
-  MainTop = 9000;
-  MainLeft = -15;
+  storage::State().MainTop = 9000;
+  storage::State().MainLeft = -15;
   UpdateIniFile();
-  EXPECT_EQ(MainTop, 0);
-  EXPECT_EQ(MainLeft, 0);
+  EXPECT_EQ(storage::State().MainTop, 0);
+  EXPECT_EQ(storage::State().MainLeft, 0);
   EXPECT_TRUE(ReadAll(ini()).contains("\r\nMainTop=0\r\nMainLeft=0\r\n"));
 }
 
 TEST_F(IniFileTest, DeselectKeepsTheClearChoiceButNotItsTemplate) {
-  RemoteSelect = -1;
-  RemoteSelSettings = QStringLiteral("Masters");
-  RemoteClearSelect = -1;
-  RemoteClearSettings = QStringLiteral("Wipe");
-  UploadSelect = -1;
-  UploadSelSettings = QStringLiteral("Orders");
-  RemoteSyncSettings = QStringLiteral("Route");
+  storage::State().RemoteSelect = true;
+  storage::State().RemoteSelSettings = QStringLiteral("Masters");
+  storage::State().RemoteClearSelect = true;
+  storage::State().RemoteClearSettings = QStringLiteral("Wipe");
+  storage::State().UploadSelect = true;
+  storage::State().UploadSelSettings = QStringLiteral("Orders");
+  storage::State().RemoteSyncSettings = QStringLiteral("Route");
   DeselectRemoteSelect();
   EXPECT_TRUE(ReadAll(ini()).contains(
       Crlf({"RemoteSyncSettings=Route", "RemoteSelect=False", "RemoteSelSettings=", "RemoteClearSelect=True",
             "RemoteClearSettings=", "UploadSelect=False", "UploadSelSettings="})));
-  EXPECT_EQ(RemoteSelect, -1);
-  EXPECT_EQ(RemoteClearSettings, QStringLiteral("Wipe"));
+  EXPECT_TRUE(storage::State().RemoteSelect);
+  EXPECT_EQ(storage::State().RemoteClearSettings, QStringLiteral("Wipe"));
 }
 
 TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
@@ -219,11 +219,11 @@ TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
   storage::FolderPaths folders = storage::Folders();
   folders.IniFilePath = pf.file(QStringLiteral("notafolder/KEMPlovix.ini"));
   storage::ReplaceFolders(folders);
-  PurgeDays = 4;
+  storage::State().PurgeDays = 4;
   UpdateIniFile();
   DeselectRemoteSelect();
   EXPECT_EQ(hooks.ends, 0);
-  EXPECT_EQ(PurgeDays, 4);
+  EXPECT_EQ(storage::State().PurgeDays, 4);
   GetIniFile();
   EXPECT_EQ(hooks.ends, 1);
   ASSERT_EQ(hooks.messages.size(), 3);
@@ -244,7 +244,7 @@ TEST_F(IniFileTest, AnUnusableProgramFolderIsFatalOnlyWhenReading) {
 TEST_F(IniFileTest, RewriteGoesToTheExistingNameAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteAll(pf.file(QStringLiteral("kemplovix.INI")), "PurgeDays=12\r\n"));
   GetIniFile();
-  EXPECT_EQ(PurgeDays, 12);
+  EXPECT_EQ(storage::State().PurgeDays, 12);
   UpdateIniFile();
   QStringList left = QDir(pf.path()).entryList(QDir::Files);
   left.removeAll(QStringLiteral("Events.log"));
@@ -253,7 +253,7 @@ TEST_F(IniFileTest, RewriteGoesToTheExistingNameAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(IniFileTest, AWriteOfWhatTheFileHoldsLeavesItAlone) {
-  LastReset = QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5));
+  storage::State().LastReset = QDateTime(QDate(2011, 1, 2), QTime(3, 4, 5));
   UpdateIniFile();
   const auto inode = [&] {
     struct stat st {};
@@ -265,7 +265,7 @@ TEST_F(IniFileTest, AWriteOfWhatTheFileHoldsLeavesItAlone) {
   UpdateIniFile();
   EXPECT_EQ(inode(), was) << "the same file, not a copy put in its place";
   EXPECT_EQ(ReadAll(ini()), first);
-  PurgeDays = 21;
+  storage::State().PurgeDays = 21;
   UpdateIniFile();
   EXPECT_TRUE(ReadAll(ini()).contains("\r\nPurgeDays=21\r\n"));
   QStringList left = QDir(pf.path()).entryList(QDir::Files);

@@ -47,9 +47,9 @@ class PCTotalsTest : public ::testing::Test {
   void SetUp() override {
     InstallLiveTables(pf);
     AddRecords(Live("KEMLINK.DBF"), {{{"LK_HOTSYNC", " SALES 1  "}, {"LK_MACH_ID", "M1"}}});
-    LastHSUser = QStringLiteral("Sales 1");
-    SyncLastOrder = QStringLiteral("M1-0042");
-    BackupTime = QDateTime(QDate(2003, 8, 5), QTime(14, 7, 9));
+    storage::State().LastHSUser = QStringLiteral("Sales 1");
+    storage::State().SyncLastOrder = QStringLiteral("M1-0042");
+    storage::State().BackupTime = QDateTime(QDate(2003, 8, 5), QTime(14, 7, 9));
   }
   // One event recorded in the progress window, which is gone afterwards.
   void Request(PCTotalsEvent event) {
@@ -77,14 +77,14 @@ TEST_F(PCTotalsTest, UploadAddRecordsWhatTheUploadBrought) {
   QList<QByteArray> prices(46, "10");
   prices << "150.50";
   AddRecords(Live("KEMORLIN.DBF"), Lines(prices));
-  PrevHdrCount = 10;
-  PrevLinCount = 40;
-  PrevLinTotal = 500.0;
+  storage::State().PrevHdrCount = 10;
+  storage::State().PrevLinCount = 40;
+  storage::State().PrevLinTotal = 500.0;
   Request(PCTotalsEvent::UploadAdd);
   EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"2", "7", "110.5", "12", "47", "610.5", "M1", "UPLOAD-ADD",
                                                   "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
-  EXPECT_EQ(CurLinTotal, 610.5);
-  EXPECT_EQ(PrevLinTotal, 500.0) << "the calculation clears nothing";
+  EXPECT_EQ(storage::State().CurLinTotal, 610.5);
+  EXPECT_EQ(storage::State().PrevLinTotal, 500.0) << "the calculation clears nothing";
 }
 
 TEST_F(PCTotalsTest, NewestFirstAndOneRecordPerEvent) {
@@ -101,7 +101,7 @@ TEST_F(PCTotalsTest, NewestFirstAndOneRecordPerEvent) {
   EXPECT_EQ(recs[1].mid(0, 6), QStringList(6, QString())) << "a moved record's blank numbers stay blank";
   EXPECT_EQ(recs[3][7], "C");
 
-  BackupTime = QDateTime();
+  storage::State().BackupTime = QDateTime();
   Request(PCTotalsEvent::Restore);
   recs = TotalsRecords();
   ASSERT_EQ(recs.size(), 5);

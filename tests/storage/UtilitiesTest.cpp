@@ -80,21 +80,21 @@ TEST(Utilities, Quoting) {
 
   struct Unquote {
     QString in, out;
-    qint16 complete, removed;
+    bool complete, removed;
   };
   const Unquote unquote[] = {
-      {"  \"C:/a b.csv\" ", "C:/a b.csv", -1, -1},
-      {"plain ", "plain", -1, 0},
-      {"\"", "\"", 0, 0},
-      {"\"open", "\"open", 0, 0},
+      {"  \"C:/a b.csv\" ", "C:/a b.csv", true, true},
+      {"plain ", "plain", true, false},
+      {"\"", "\"", false, false},
+      {"\"open", "\"open", false, false},
   };
   for (const Unquote& c : unquote) {
     SCOPED_TRACE(c.in.toStdString());
-    QuotesRemoved = 0;
-    FieldComplete = 7;
+    storage::State().QuotesRemoved = false;
+    storage::State().FieldComplete = !c.complete;  // the reading must set it
     EXPECT_EQ(UnquotePath(c.in), c.out);
-    EXPECT_EQ(FieldComplete, c.complete);
-    EXPECT_EQ(QuotesRemoved, c.removed);
+    EXPECT_EQ(storage::State().FieldComplete, c.complete);
+    EXPECT_EQ(storage::State().QuotesRemoved, c.removed);
   }
 }
 
