@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "NumberAsItStands.h"
 #include "platform/Ansi.h"
 #include "platform/Arena.h"
 #include "platform/Blanks.h"
@@ -468,6 +469,10 @@ DBFEdit::NumberFit FitDouble(double x, int width, int decimals, QString* stored)
 DBFEdit::NumberFit DBFEdit::FitNumberText(const QString& text, int width, int decimals, QString* stored) {
   const QStringView s = QStringView(text).trimmed();
   if (s.isEmpty()) return NumberFit::Blank;
+  if (numberfit::StoresAsItStands(s.data(), s.size(), width, decimals)) {
+    *stored = s.size() == text.size() ? text : s.toString();
+    return NumberFit::Fits;
+  }
   const qsizetype n = s.size();
   qsizetype i = 0;
   if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) ++i;
