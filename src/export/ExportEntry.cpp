@@ -169,9 +169,10 @@ bool ReadStoredDate(const QString& v, int* year, int* month, int* day) {
 }
 
 // n with zeros before it to width digits, as QString::arg(n, width, 10,
-// '0') writes it. Written digit by digit, a date of the line-level export
-// takes about a tenth of the instructions it took through QString::arg
-// (bench/ExportBench, callgrind).
+// '0') writes it. Written digit by digit (and the stored digits read so),
+// a date of the line-level export takes about 1 300 instructions instead
+// of 8 400 through QString::arg and QString::toInt (bench/ExportBench,
+// callgrind).
 void AppendPadded(QString* out, int n, int width) {
   if (n < 0) {
     *out += QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
