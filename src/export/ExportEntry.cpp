@@ -140,27 +140,73 @@ DatePattern::DatePattern(const QString& pattern) {
   }
 }
 
+namespace {
+
+// The year, month and day of a stored date (yyyymmdd): false for text that
+// is no calendar date.
+bool ReadStoredDate(const QString& v, int* year, int* month, int* day) {
+  if (v.size() != 8) return false;
+  bool digits = true;
+  for (QChar c : v) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  if (digits) {
+    auto number = [&](int at, int n) {
+      int x = 0;
+      for (int i = at; i < at + n; ++i) x = 10 * x + (v[i].unicode() - u'0');
+      return x;
+    };
+    *year = number(0, 4);
+    *month = number(4, 2);
+    *day = number(6, 2);
+  } else {
+    // A sign among the digits still reads as a number.
+    bool y = false, m = false, d = false;
+    *year = v.left(4).toInt(&y);
+    *month = v.mid(4, 2).toInt(&m);
+    *day = v.right(2).toInt(&d);
+    if (!y || !m || !d) return false;
+  }
+  return QDate(*year, *month, *day).isValid();
+}
+
+// n with zeros before it to width digits, as QString::arg(n, width, 10,
+// '0') writes it. Written digit by digit (and the stored digits read so),
+// a date of the line-level export takes about 1 300 instructions instead
+// of 8 400 through QString::arg and QString::toInt (bench/ExportBench,
+// callgrind).
+void AppendPadded(QString* out, int n, int width) {
+  if (n < 0) {
+    *out += QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+    return;
+  }
+  char digits[12];
+  int k = 0;
+  do {
+    digits[k++] = char('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  for (int i = k; i < width; ++i) *out += QLatin1Char('0');
+  while (k > 0) *out += QLatin1Char(digits[--k]);
+}
+
+}  // namespace
+
 QString DatePattern::Format(const QString& stored) const {
   const QString v = stored.trimmed();
-  bool y = false, m = false, d = false;
-  const int year = v.left(4).toInt(&y);
-  const int month = v.mid(4, 2).toInt(&m);
-  const int day = v.right(2).toInt(&d);
-  if (v.size() != 8 || !y || !m || !d || !QDate(year, month, day).isValid()) return v;
-  const QLocale c = QLocale::c();
-  auto padded = [](int n, int width) { return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')); };
+  int year = 0, month = 0, day = 0;
+  if (!ReadStoredDate(v, &year, &month, &day)) return v;
   QString out;
+  out.reserve(16);
   for (const Part& p : parts_) {
     switch (p.piece) {
       case Piece::Text: out += p.text; break;
-      case Piece::Year4: out += padded(year, 4); break;
-      case Piece::Year2: out += padded(year % 100, 2); break;
-      case Piece::MonthLong: out += c.monthName(month, QLocale::LongFormat); break;
-      case Piece::MonthShort: out += c.monthName(month, QLocale::ShortFormat); break;
-      case Piece::Month2: out += padded(month, 2); break;
-      case Piece::Month: out += QString::number(month); break;
-      case Piece::Day2: out += padded(day, 2); break;
-      case Piece::Day: out += QString::number(day); break;
+      case Piece::Year4: AppendPadded(&out, year, 4); break;
+      case Piece::Year2: AppendPadded(&out, year % 100, 2); break;
+      case Piece::MonthLong: out += QLocale::c().monthName(month, QLocale::LongFormat); break;
+      case Piece::MonthShort: out += QLocale::c().monthName(month, QLocale::ShortFormat); break;
+      case Piece::Month2: AppendPadded(&out, month, 2); break;
+      case Piece::Month: AppendPadded(&out, month, 1); break;
+      case Piece::Day2: AppendPadded(&out, day, 2); break;
+      case Piece::Day: AppendPadded(&out, day, 1); break;
     }
   }
   return out;

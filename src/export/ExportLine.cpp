@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "FieldRule.h"
 #include "platform/Ansi.h"
 #include "platform/ByteKernels.h"
 #include "platform/NumberText.h"
@@ -124,43 +125,9 @@ LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Del
   views_.resize(widest);
 }
 
-namespace {
-
-// What a byte of a plain value asks of the row rule and the quoting.
-enum : unsigned char { kKeep, kBreak, kQuote };
-constexpr std::array<unsigned char, 256> kByteKinds = [] {
-  std::array<unsigned char, 256> t{};
-  t['\r'] = t['\n'] = kBreak;
-  t['"'] = kQuote;
-  return t;
-}();
-
-}  // namespace
-
 char* LineBuilder::Plain(QByteArrayView v, char* to) const {
-  // No line break inside a value, so that it stays one row; a quoted
-  // value doubles its quotes.
   const bool quote = delimiter_ == Delimiter::CsvQuotes && !exportentry::IsNumericText(v);
-  if (quote) *to++ = '"';
-  const char* p = v.data();
-  const qsizetype n = v.size();
-  // The bytes before the first one that asks for more go as they are.
-  qsizetype i = 0;
-  while (i < n && kByteKinds[uchar(p[i])] == kKeep) ++i;
-  if (i > 0) std::memcpy(to, p, size_t(i));
-  to += i;
-  for (; i < n; ++i) {
-    switch (kByteKinds[uchar(p[i])]) {
-      case kKeep: *to++ = p[i]; break;
-      case kBreak: *to++ = ' '; break;
-      default:
-        *to++ = '"';
-        if (quote) *to++ = '"';
-        break;
-    }
-  }
-  if (quote) *to++ = '"';
-  return to;
+  return fieldrule::Write(v.data(), v.size(), quote, false, to);
 }
 
 // The text of a calculation on two numbers, or nullptr for operands that
@@ -247,8 +214,7 @@ void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const Re
       out->End(to + text.size());
     } else {
       const QByteArrayView v = Trim(row.Field(Read{e.line, e.plain}), *space_);
-      // A value at most doubles, with its two quotes and the separator.
-      char* to = out->Room(2 * v.size() + 3);
+      char* to = out->Room(fieldrule::Room(v.size()) + 1);
       if (!first) *to++ = separator_;
       out->End(Plain(v, to));
     }

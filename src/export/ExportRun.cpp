@@ -10,8 +10,8 @@
 
 #include "ExportEntry.h"
 #include "ExportLine.h"
+#include "FieldRule.h"
 #include "platform/Ansi.h"
-#include "platform/Blanks.h"
 #include "platform/FileLock.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -39,22 +39,12 @@ void CopyBytes(QByteArrayView from, QByteArray* to) {
   if (!from.isEmpty()) std::memcpy(to->data(), from.constData(), size_t(from.size()));
 }
 
-using blanks::TrimBlanks;
-
-QString OneRow(QString s) {
-  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return s;
-}
-
-// typed: the operator's own text, which may bring its quotes with it.
-QString Quoted(const QString& text, bool typed) {
-  const QString t = TrimBlanks(text);
-  const QChar q = QLatin1Char('"');
-  if (typed && t.size() >= 2 && t.startsWith(q) && t.endsWith(q)) return t;
-  QString inner = t;
-  inner.replace(q, QStringLiteral("\"\""));
-  return q + inner + q;
+// The text as a field of a line, by the one field rule.
+QString FieldOf(const QString& text, bool quote, bool typed) {
+  QString out(fieldrule::Room(text.size()), Qt::Uninitialized);
+  const QChar* end = fieldrule::Write(text.constData(), text.size(), quote, typed, out.data());
+  out.truncate(end - out.constData());
+  return out;
 }
 
 // The row filter: the letter a header must hold in one of its charge-type
@@ -342,7 +332,7 @@ void Run::Heading() {
   if (!s_.heading) return;
   QStringList heads;
   for (const QString& e : s_.entries)
-    heads << (s_.delimiter == Delimiter::CsvQuotes ? Quoted(OneRow(e), true) : OneRow(e));
+    heads << FieldOf(e, s_.delimiter == Delimiter::CsvQuotes, true);
   out_.Line(heads.join(separator_));
 }
 
@@ -465,9 +455,8 @@ bool PrepareTables(OrderGrids& g, const Settings& s, const Hooks& hooks, Result*
 
 QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
   if (!value.isValid()) return QString();  // no value: an empty field
-  const QString text = OneRow(exportentry::ValueText(value));
-  if (delimiter != Delimiter::CsvQuotes || exportentry::IsNumericValue(value)) return text;
-  return Quoted(text, typed);
+  const bool quote = delimiter == Delimiter::CsvQuotes && !exportentry::IsNumericValue(value);
+  return FieldOf(exportentry::ValueText(value), quote, typed);
 }
 
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {

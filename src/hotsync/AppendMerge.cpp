@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
+#include "storage/NumberAsItStands.h"
 #include "storage/ReplaceSet.h"
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
@@ -57,23 +58,6 @@ const ByteTables& Bytes() {
     return b;
   }();
   return t;
-}
-
-// A plain number that an N field of that width and decimal count stores as
-// it stands (DBFEdit::FitNumberText gives it back unchanged): a sign, digits
-// and a decimal point, no zero at the end beyond the decimals, no wider
-// than the field.
-bool StoresAsItStands(const char* p, qsizetype n, int width, int decimals) {
-  if (n == 0 || n > width) return false;
-  qsizetype i = (p[0] == '+' || p[0] == '-') ? 1 : 0;
-  qsizetype digits = 0, frac = 0;
-  while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++digits;
-  if (i < n && p[i] == '.') {
-    ++i;
-    while (i < n && p[i] >= '0' && p[i] <= '9') ++i, ++frac;
-  }
-  if (i < n || digits + frac == 0) return false;
-  return frac <= decimals || p[n - 1] != '0';
 }
 
 QByteArrayView ChopLineEnd(QByteArrayView line) {
@@ -362,7 +346,7 @@ bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
         BlankAfter(at, 0, slot.width);
         return true;
       }
-      if (!StoresAsItStands(p, size, slot.width, slot.decimals)) return PutLongWay(rec, slot, p, size);
+      if (!numberfit::StoresAsItStands(p, size, slot.width, slot.decimals)) return PutLongWay(rec, slot, p, size);
       std::memcpy(at, p, size_t(size));
       BlankAfter(at, size, slot.width);
       return true;

@@ -20,6 +20,7 @@
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
+#include "storage/NumberAsItStands.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"
@@ -163,23 +164,13 @@ QString Unstorable(QStringView value) {
   return value.mid(at, value[at].isHighSurrogate() ? 2 : 1).toString();
 }
 
-// A number of plain digits (and decimals no more than the field's count)
-// that fits goes into an N field as it stands, as WriteData would put it;
-// false for any other value, which WriteData then judges. Prices put so
-// cost the import of 100 000 items 33 % fewer instructions (callgrind,
-// bench/ImportBench.cpp: 170 M to 115 M).
+// A number that an N field stores as it stands (the table's own rule)
+// goes in as WriteData would put it; false for any other value, which
+// WriteData then judges. Prices put so cost the import of 100 000 items
+// 33 % fewer instructions (callgrind, bench/ImportBench.cpp: 170 M to
+// 115 M).
 bool PutPlainNumber(const char* value, qsizetype n, char* at, int width, int decimals) {
-  if (n == 0 || n > width) return false;
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  qsizetype i = 0;
-  while (i < n && digit(value[i])) ++i;
-  if (i == 0) return false;
-  if (i < n) {
-    if (value[i] != '.') return false;
-    const qsizetype point = i++;
-    while (i < n && digit(value[i])) ++i;
-    if (i < n || n - point - 1 == 0 || n - point - 1 > decimals) return false;
-  }
+  if (!numberfit::StoresAsItStands(value, n, width, decimals)) return false;
   std::memcpy(at, value, size_t(n));
   std::fill(at + n, at + width, ' ');
   return true;

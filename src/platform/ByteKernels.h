@@ -96,25 +96,12 @@ inline LineScan ScanSeparated(const char* p, qsizetype n, char sep, qsizetype* s
     edge |= (blanks & ((m << 1) | sepBefore)) | (m & ((blanks << 1) | blankBefore));
     sepBefore = (m >> 15) & 1;
     blankBefore = (blanks >> 15) & 1;
-    // A chunk holds 16 separators at most, which seps has room for; they
-    // go four at a time, the places past the last one scratch, so that the
-    // steps do not depend on where the separators lie.
-    if (found < max) {
-      // Counted by halves, not std::popcount: without the popcnt
-      // instruction in the build that is a libgcc call a chunk, about 29 M
-      // of the merge's instructions at 100 000 lines (callgrind).
-      unsigned c = m - ((m >> 1) & 0x5555u);
-      c = (c & 0x3333u) + ((c >> 2) & 0x3333u);
-      c = (c + (c >> 4)) & 0x0F0Fu;
-      const int count = int((c + (c >> 8)) & 0x1Fu);
-      for (int j = 0; j < count; j += 4) {
-        for (int q = 0; q < 4; ++q) {
-          seps[found + j + q] = i + std::countr_zero(m | 0x10000u);
-          m &= m - 1;
-        }
-      }
-      found += count;
-    }
+    // A chunk holds 16 separators at most, which seps has room for. One a
+    // step: the merge's append at 100 000 lines takes 298 M instructions
+    // this way against 351 M four at a time after a bit count (callgrind),
+    // and no more time.
+    if (found < max)
+      for (; m; m &= m - 1) seps[found++] = i + std::countr_zero(m);
   }
   found = std::min(found, max);
 #else

@@ -27,14 +27,7 @@ TableIo::TableIo(int fd, bool writable) : fd_(fd), writable_(writable) {
   Refresh();
 }
 
-TableIo::~TableIo() {
-  QString ignored;
-  Flush(&ignored);
-  Release();
-  map_.Unmap();
-  DropReads();
-  if (fd_ >= 0) ::close(fd_);
-}
+TableIo::~TableIo() { Kill(); }
 
 void TableIo::Upgrade(int fd) {
   QString ignored;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "NumberAsItStands.h"
 #include "platform/Ansi.h"
 #include "platform/Arena.h"
 #include "platform/Blanks.h"
@@ -468,6 +469,10 @@ DBFEdit::NumberFit FitDouble(double x, int width, int decimals, QString* stored)
 DBFEdit::NumberFit DBFEdit::FitNumberText(const QString& text, int width, int decimals, QString* stored) {
   const QStringView s = QStringView(text).trimmed();
   if (s.isEmpty()) return NumberFit::Blank;
+  if (numberfit::StoresAsItStands(s.data(), s.size(), width, decimals)) {
+    *stored = s.size() == text.size() ? text : s.toString();
+    return NumberFit::Fits;
+  }
   const qsizetype n = s.size();
   qsizetype i = 0;
   if (s[0] == QLatin1Char('+') || s[0] == QLatin1Char('-')) ++i;
@@ -857,6 +862,68 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   return true;
 }
 
+namespace {
+
+// What a sort writes its table's copy from: the table's file, where its
+// records lie, and their order.
+struct SortedCopy {
+  int fd;
+  qint64 flagStart, end, fileSize, rl, n;
+  const quint32* order;
+  // Nothing read from the mapping is written once another program has
+  // shortened the file under it.
+  const dbf::ReadMapping* map;
+  enum Outcome { Written, Failed, Changed };
+};
+
+// Writes the records in their order to work: each record moves whole with
+// its own deletion flag; the header goes first as it stands, and what
+// follows the last record stays as it is. Failed with *why when the table
+// cannot be read or the copy written.
+template <class Record>
+SortedCopy::Outcome WriteSortedCopy(const SortedCopy& t, const Record& record, const QString& path, const QString& work,
+                                    QString* why) {
+  QByteArray head(t.flagStart, '\0');
+  if (dbf::ReadAt(t.fd, 0, head.data(), t.flagStart, why) != t.flagStart) {
+    *why = QStringLiteral("cannot read the header of %1").arg(path);
+    return SortedCopy::Failed;
+  }
+  QByteArray after;
+  if (t.fileSize > t.end) {
+    after = QByteArray(t.fileSize - t.end, '\0');
+    if (dbf::ReadAt(t.fd, t.end, after.data(), after.size(), why) != after.size()) {
+      *why = QStringLiteral("cannot read %1").arg(path);
+      return SortedCopy::Failed;
+    }
+  }
+  WorkWriter writer(work);
+  dbf::BlockWriter& out = writer.out();
+  out.Add(head.constData(), head.size());
+  // Records are copied once, from where they lie into the block that goes
+  // out; the ones a few places on are asked for ahead, as they lie anywhere.
+  constexpr qint64 kAhead = 8;
+  for (qint64 i = 0; i < t.n; ++i) {
+    if (i + kAhead < t.n) {
+      const char* next = record(t.order[i + kAhead]);
+      for (qint64 at = 0; at < t.rl; at += 64) __builtin_prefetch(next + at);
+    }
+    std::memcpy(out.Room(t.rl), record(t.order[i]), size_t(t.rl));
+  }
+  if (t.map->Cut()) return SortedCopy::Changed;
+  // The end mark follows the last record, in place of a blank or an old mark.
+  qsizetype rest = 0;
+  if (!after.isEmpty() && (after[0] == ' ' || after[0] == kEndMark)) rest = 1;
+  out.EndMark();
+  out.Add(after.constData() + rest, after.size() - rest);
+  if (!writer.Finish(QFileInfo(path).permissions())) {
+    *why = writer.error();
+    return SortedCopy::Failed;
+  }
+  return SortedCopy::Written;
+}
+
+}  // namespace
+
 bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   QFile* f = TableFile();
   if (!f) return false;
@@ -926,38 +993,11 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
 
   const QString work = tableset::WorkFileOf(path_);
   if (work == path_) return Fail(QStringLiteral("%1 cannot be sorted under its own name").arg(path_));
-  {
-    // Each record moves whole with its own deletion flag; the header goes
-    // first as it stands, and what follows the last record stays as it is.
-    QByteArray head(flagStart_, '\0');
-    if (dbf::ReadAt(fd, 0, head.data(), flagStart_, &why) != flagStart_)
-      return Fail(QStringLiteral("cannot read the header of %1").arg(path_));
-    QByteArray after;
-    if (fileSize > end) {
-      after = QByteArray(fileSize - end, '\0');
-      if (dbf::ReadAt(fd, end, after.data(), after.size(), &why) != after.size())
-        return Fail(QStringLiteral("cannot read %1").arg(path_));
-    }
-    WorkWriter writer(work);
-    dbf::BlockWriter& out = writer.out();
-    out.Add(head.constData(), head.size());
-    // Records are copied once, from where they lie into the block that goes
-    // out; the ones a few places on are asked for ahead, as they lie anywhere.
-    constexpr qint64 kAhead = 8;
-    for (qint64 i = 0; i < n; ++i) {
-      if (i + kAhead < n) {
-        const char* next = record(order[i + kAhead]);
-        for (qint64 at = 0; at < rl; at += 64) __builtin_prefetch(next + at);
-      }
-      std::memcpy(out.Room(rl), record(order[i]), size_t(rl));
-    }
-    if (map.Cut()) return changed();
-    // The end mark follows the last record, in place of a blank or an old mark.
-    qsizetype rest = 0;
-    if (!after.isEmpty() && (after[0] == ' ' || after[0] == kEndMark)) rest = 1;
-    out.EndMark();
-    out.Add(after.constData() + rest, after.size() - rest);
-    if (!writer.Finish(QFileInfo(path_).permissions())) return Fail(writer.error());
+  const SortedCopy copy{fd, flagStart_, end, fileSize, rl, n, order, &map};
+  switch (WriteSortedCopy(copy, record, path_, work, &why)) {
+    case SortedCopy::Written: break;
+    case SortedCopy::Changed: return changed();
+    case SortedCopy::Failed: return Fail(why);
   }
   if (!RenameOver(work, path_, &why)) {
     QFile::remove(work);
