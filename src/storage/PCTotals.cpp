@@ -14,6 +14,8 @@
 #include "Utilities.h"
 #include "platform/DbfFile.h"
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
+#include "platform/ByteKernels.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfShift.h"
 #include "platform/Files.h"
@@ -56,10 +58,6 @@ bool Shift(DBFEdit& t) {
   return t.LastError().isEmpty();
 }
 
-// The blanks the record-by-record shift trims at both ends of a value, as
-// Windows-1252 bytes.
-bool IsTrimmed(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0; }
-
 // One field of a record moved one place on: its value trimmed and written
 // back as the engine carries a field's own value (CarryData): dates as it
 // writes them, anything else, numbers and blanks included, as it stands.
@@ -69,8 +67,7 @@ class FieldMover {
 
   void Move(const char* from, char* to) {
     qsizetype a = 0, b = length_;
-    while (a < b && IsTrimmed(static_cast<unsigned char>(from[a]))) ++a;
-    while (b > a && IsTrimmed(static_cast<unsigned char>(from[b - 1]))) --b;
+    bytekernels::Trim(from, &a, &b, blanks::IsWhiteByte);
     const char* v = from + a;
     const qsizetype n = b - a;
     if (type_ == 'D' && n > 0) {

@@ -7,6 +7,7 @@
 
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
+#include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -132,7 +133,7 @@ class TableRows : public vbalGrid::RowSource {
     unsigned windows = 0;
     for (qsizetype i = *from; i < *to; ++i) windows |= unsigned((static_cast<unsigned char>(p[i]) & 0xE0) == 0x80);
     if (windows) return false;
-    bytekernels::Trim(p, from, to, [](unsigned char u) { return u == ' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0; });
+    bytekernels::Trim(p, from, to, blanks::IsWhiteByte);
     return true;
   }
 
