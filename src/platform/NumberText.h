@@ -21,6 +21,12 @@ constexpr int kCStrRoom = 32;
 // normal range of a double, and for a final line feed.
 bool ReadDecimal(QByteArrayView text, double* x);
 
+// ReadDecimal's quick case alone: an optional sign and up to 15 digits with
+// at most one point among them, nothing else (no blank), as prices and
+// quantities stand. Such a text is a number to the export's numeric test,
+// and reads as ReadDecimal reads it; false for any other text.
+bool ReadPlain(QByteArrayView text, double* x);
+
 // vb::CStr(x) written at to (kCStrRoom bytes of room); returns its end, or
 // nullptr for a value that is not finite, below the normal range, or lies
 // exactly halfway at the 16th digit (CStr rounds those up, the standard
