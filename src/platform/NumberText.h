@@ -2,12 +2,13 @@
 // Numbers read from and written to their text as bytes, for the loops that
 // would otherwise make a QString and a QVariant per value. The export's
 // L_QTY * L_PRICE on 100 000 varied lines (bench/ExportBench, callgrind):
-// 1.5 G instructions through QString::toDouble and vb::CStr, 0.11 G here.
+// 1.5 G instructions through QString::toDouble and vb::CStr, 0.05 G here.
 //
 // Each is the fast twin of a plain one and gives exactly what it gives, or
 // declines (false, nullptr) where it cannot be sure; the caller then asks
 // the plain one. The test compares them over a wide table and at random.
 //   ReadDecimal  twin of QString::toDouble on the same text
+//   ReadPlain    its quick case alone, for a price or a quantity
 //   WriteCStr    twin of vb::CStr(double)
 #include <QByteArrayView>
 
