@@ -136,11 +136,14 @@ char* LineBuilder::Calculated(const Entry& e, const Row& row, char* to) const {
   auto operand = [&](const exportentry::CompiledEntry::Source& s) {
     return s.column ? Trim(row.Field(Read{s.line, s.column}), *space_) : QByteArrayView(s.text);
   };
-  const QByteArrayView a = operand(e.a), b = operand(e.b);
+  // A plain price or quantity is a number without the numeric test: the
+  // two operands of 100 000 lines read in 24 M instructions instead of 40 M
+  // (bench/ExportBench, callgrind).
+  auto read = [](QByteArrayView v, double* x) {
+    return numbertext::ReadPlain(v, x) || (exportentry::IsNumericText(v) && numbertext::ReadDecimal(v, x));
+  };
   double x = 0, y = 0, r = 0;
-  if (!exportentry::IsNumericText(a) || !exportentry::IsNumericText(b) || !numbertext::ReadDecimal(a, &x) ||
-      !numbertext::ReadDecimal(b, &y))
-    return nullptr;
+  if (!read(operand(e.a), &x) || !read(operand(e.b), &y)) return nullptr;
   if (!e.entry->Calculate(x, y, &r)) return to;  // no value: an empty field
   return numbertext::WriteCStr(r, to);
 }

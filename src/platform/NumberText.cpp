@@ -41,6 +41,8 @@ bool ReadShort(const char* p, const char* end, double* x) {
 
 }  // namespace
 
+bool ReadPlain(QByteArrayView text, double* x) { return ReadShort(text.data(), text.data() + text.size(), x); }
+
 bool ReadDecimal(QByteArrayView text, double* x) {
   const char* p = text.data();
   const char* end = p + text.size();
@@ -95,19 +97,24 @@ bool IsExactly(double x, const char* digits, int exponent) {
 
 // x as a whole number of ten-thousandths or coarser, from 0.0001 to under
 // 10^15: the results of prices and quantities, written without the
-// standard library's digit search (the export's 100 000 results in 50 M
-// instructions instead of 114 M; bench/ExportBench, callgrind). If
-// x * 10^d rounds to a whole n of 15 digits or fewer, x lies within a
-// double's half step of n / 10^d, under half a step of the 15th digit,
-// so n / 10^d is its 15-digit rounding.
+// standard library's digit search. If y = x * 10^d lies within a step of y
+// (2^-52 y) of a whole n below 10^15, x * 10^d lies within 1.5 steps of n,
+// under half a unit of its 15th digit (a unit is more than 10^-15 y), so
+// n / 10^d is its 15-digit rounding and no tie. The step takes in a product
+// such as 3 * 1.1, one step off 3.3, which took the digit search before
+// (one result in seven of the export's). The export's 100 000 results
+// (bench/ExportBench, callgrind): 114 M instructions through the digit
+// search alone, 47 M with whole values only, 24 M with the step.
 char* WriteShort(double x, char* to) {
   const double a = std::fabs(x);
   if (!(a >= 1e-4 && a < 1e15)) return nullptr;
   for (int d = 0; d <= 4; ++d) {
     const double y = a * kTens[d];
     if (y >= 1e15) return nullptr;
-    if (y != std::floor(y)) continue;
+    // Rounded through the cast, not a library call a step.
     quint64 n = quint64(y);
+    if (y - double(n) >= 0.5) ++n;
+    if (std::fabs(y - double(n)) > y * 0x1p-52 || n >= quint64(1e15)) continue;
     int decimals = d;
     for (; decimals > 0 && n % 10 == 0; --decimals) n /= 10;
     char digits[20];

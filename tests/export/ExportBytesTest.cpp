@@ -6,6 +6,7 @@
 // calculations than an entry keeps.
 #include "ExportFixture.h"
 #include "export/ExportRun.h"
+#include "export/FieldRule.h"
 #include "storage/StorageState.h"
 
 using namespace exportrun;
@@ -221,3 +222,23 @@ TEST_F(ExportNumberTextTest, CalculationsWriteFifteenDigitsAndTheirOwnTexts) {
 }
 
 }  // namespace
+
+// The field rule on bytes writes what it writes on characters, for fields of
+// every length up to a few words with a line break or a quote at each place
+// (where the bytes are copied a word at a time, a mark in any word counts).
+TEST(FieldRule, BytesWriteWhatCharactersWriteWhereverALineBreakOrAQuoteStands) {
+  for (int n = 0; n <= 24; ++n)
+    for (int at = -1; at < n; ++at)
+      for (char mark : {'"', '\r', '\n', ','})
+        for (bool quote : {false, true}) {
+          QByteArray field;
+          for (int i = 0; i < n; ++i) field += char('a' + i);
+          if (at >= 0) field[at] = mark;
+          const QString text = QString::fromLatin1(field);
+          QByteArray bytes(fieldrule::Room(n), '#');
+          QString chars(fieldrule::Room(n), u'#');
+          bytes.truncate(fieldrule::Write(field.constData(), n, quote, false, bytes.data()) - bytes.constData());
+          chars.truncate(fieldrule::Write(text.constData(), n, quote, false, chars.data()) - chars.constData());
+          EXPECT_EQ(bytes, chars.toLatin1()) << n << " " << at << " " << int(mark) << " " << quote;
+        }
+}

@@ -24,6 +24,8 @@ double PlainRead(const QByteArray& text) {
   return QString::fromLatin1(t).toDouble();
 }
 
+constexpr double kTen[] = {1, 10, 100, 1000, 10000, 100000};
+
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Whether the byte reader takes text and, where it does, reads what the
@@ -82,6 +84,22 @@ TEST(NumberText, ReadDecimalReadsEveryDecimalFormAsQStringDoesAndLeavesTheRestTo
   EXPECT_GT(taken, 150000);
 }
 
+// The quick reader takes only a sign, digits and a point, and reads them as
+// the full one does.
+TEST(NumberText, ReadPlainTakesPlainDecimalsAndReadsThemAsReadDecimal) {
+  for (const char* yes : {"0", "-0", "+5", "12.50", "-3.25", ".5", "-.5", "5.", "007", "999999999999999",
+                          "0.00000000000001"}) {
+    double x = 12345, y = 54321;
+    EXPECT_TRUE(numbertext::ReadPlain(yes, &x)) << yes;
+    EXPECT_TRUE(numbertext::ReadDecimal(yes, &y)) << yes;
+    EXPECT_TRUE(SameBits(x, y)) << yes;
+  }
+  for (const char* no : {"", " 5", "5 ", "1e5", "1.2.3", "-", "+", ".", "+-5", "5\n", "1234567890123456", "A1"}) {
+    double x = 0;
+    EXPECT_FALSE(numbertext::ReadPlain(no, &x)) << no;
+  }
+}
+
 TEST(NumberText, WriteCStrWritesWhatCStrWritesForEveryNormalValueButExactTies) {
   const double values[] = {0.0, -0.0, 1, -1, 0.1, 0.1 + 0.2, 1.0 / 3, 10.0 / 3, -2.0 / 3, 59.97, 3 * 19.99, 12 * 4.35,
                            -7 * 4.25, 123456.789, 999999999999999, 1e15, -1e15, 1e14, 123456789012345,
@@ -114,5 +132,12 @@ TEST(NumberText, WriteCStrWritesWhatCStrWritesForEveryNormalValueButExactTies) {
     const double price = double(random() % 10000000) / 100;
     Writes(qty * price);
     Writes(price / (qty == 0 ? 3 : qty));
+  }
+  // Short decimals and the doubles a few steps either side of them, where
+  // a result one step off a short text still writes that text.
+  for (int i = 0; i < 200000; ++i) {
+    double x = double(random() % 1000000000000000ULL / (random() % 2 ? 1 : 1000)) / kTen[random() % 6];
+    for (int step = int(random() % 4); step > 0; --step) x = std::nextafter(x, random() % 2 ? 0.0 : 1e300);
+    Writes(x);
   }
 }
