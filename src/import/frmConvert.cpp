@@ -1,7 +1,10 @@
 #include "import/frmConvert.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -33,6 +36,22 @@ const char* const kInstructions =
     "files in %1 are listed in the \u2018Select File\u2019 Window. For example, highlight \u2018KEMCUST.TXT\u2019.    "
     "3. Once you have selected the Table to be loaded and highlighted the input data file you want to import, click "
     "the \u2018OK\u2019 button to go to the next step of the import process.";
+
+// The instructions name the folder the files come from. Its path is the
+// operator's own and can be longer than the box holds: then it is shortened
+// in the middle until the text fits, and the whole path is the tool tip.
+void ShowInstructions(QLabel* label, const QString& folder) {
+  const QString whole = basCommon::FolderShown(folder);
+  const QFontMetrics metrics(label->font());
+  QString shown = whole;
+  for (int room = metrics.horizontalAdvance(whole);;) {
+    label->setText(QString::fromUtf8(kInstructions).arg(shown));
+    if (label->heightForWidth(label->width()) <= label->height() || room <= 0) break;
+    room -= 2 * metrics.averageCharWidth();
+    shown = metrics.elidedText(whole, Qt::ElideMiddle, std::max(room, 0));
+  }
+  label->setToolTip(whole);
+}
 
 }  // namespace
 
@@ -109,7 +128,7 @@ void frmConvert::Form_Load() {
     const QString fresh = storage::RemakeDataInFolder();
     ShowMessage(LoadResString(5026) + old + LoadResString(5027) + fresh + LoadResString(5028), MsgIcon::Information);
   }
-  lblHelp->setText(QString::fromUtf8(kInstructions).arg(FolderShown(storage::Folders().DataInPath)));
+  ShowInstructions(lblHelp, storage::Folders().DataInPath);
   filFiles->clear();
   // Pattern "*.*" (5003): every plain file.
   filFiles->addItems(
@@ -123,6 +142,7 @@ void frmConvert::Form_Load() {
     else if (ext.compare(LoadResString(14006).right(3), Qt::CaseInsensitive) == 0) optItem->setChecked(true);
     optCustomer->setEnabled(false);
     optItem->setEnabled(false);
+    lblHelp->setToolTip(QString());
     lblHelp->setText(QStringLiteral("Quality Check options:\n1. Select an import file from the list and click 'Ok' to "
                                     "save the new filename to the template (") +
                      target + QStringLiteral("), or \n2. Click 'Cancel' to delete this template."));

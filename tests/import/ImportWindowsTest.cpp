@@ -336,10 +336,36 @@ TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pf.file(QStringLiteral("Gone/DataIn/"))));
   // The instructions name the folder the files are listed from.
-  EXPECT_TRUE(
-      c->lblHelp->text().contains("the files in " + QDir::cleanPath(storage::Folders().DataInPath) + " are listed"))
-      << c->lblHelp->text().toStdString();
+  EXPECT_EQ(c->lblHelp->toolTip(), QDir::cleanPath(storage::Folders().DataInPath));
   EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
+}
+
+// The folder's path is the operator's own: however long, the instructions
+// fit their box, the path shortened in the middle and whole in the tool tip.
+TEST_F(Windows, TheInstructionsFitWhateverTheDataInFolderIsCalled) {
+  for (const int length : {8, 40, 240}) {
+    SCOPED_TRACE(length);
+    const QString folder = pf.file(QString(length, QLatin1Char('d')) + QStringLiteral("/DataIn/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    storage::FolderPaths folders = storage::Folders();
+    folders.DataInPath = folder;
+    storage::ReplaceFolders(folders);
+    forms::Show(QStringLiteral("frmConvert"));
+    frmConvert* c = forms::Find<frmConvert>();
+    ASSERT_TRUE(c);
+    const QString whole = QDir::cleanPath(folder);
+    EXPECT_EQ(c->lblHelp->toolTip(), whole);
+    EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
+    // Whole where it fits, else shortened in the middle: its end stays.
+    const QString text = c->lblHelp->text();
+    EXPECT_TRUE(text.contains("the files in " + whole + " are listed") ||
+                (text.contains(QChar(0x2026)) && text.contains("DataIn are listed")))
+        << text.toStdString();
+    if (length == 240) {
+      EXPECT_FALSE(text.contains(whole));
+    }
+    forms::UnloadAllExcept({});
+  }
 }
 
 }  // namespace
