@@ -223,28 +223,32 @@ void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPi
   links.FileClose();
 }
 
-void GetHHBricksStd() {
-  TraceProc(QStringLiteral("basCommon:GetHHBricksStd"));
+// The main window shows one kind of handheld buttons: those sent to
+// (sent) or those checked at their last upload; the other kind's are
+// unloaded, all but their template.
+static void ShowMainButtons(bool sent) {
   GetHHStatus();
   const MainStatusControls* m = MainControls();
   if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
-  while (m->cmdHHHSID->Count() > 1) m->cmdHHHSID->UnloadLast();
-  const qreal dpr = m->cmdHHHSIDStd->Template() ? m->cmdHHHSIDStd->Template()->devicePixelRatioF() : 1.0;
-  BuildHHButtons(m->cmdHHHSIDStd, m->imgHHStatus, [dpr](int j) {
-    return j <= hhstatus::State().HHCount ? SentPicture(HHEntry(hhstatus::State().HHSentMark, j), dpr) : QPixmap();
+  HHButtonArray* shown = sent ? m->cmdHHHSIDStd : m->cmdHHHSID;
+  HHButtonArray* other = sent ? m->cmdHHHSID : m->cmdHHHSIDStd;
+  while (other->Count() > 1) other->UnloadLast();
+  const qreal dpr = shown->Template() ? shown->Template()->devicePixelRatioF() : 1.0;
+  BuildHHButtons(shown, m->imgHHStatus, [dpr, sent](int j) {
+    const auto& s = hhstatus::State();
+    if (j > s.HHCount) return QPixmap();
+    return sent ? SentPicture(HHEntry(s.HHSentMark, j), dpr) : UploadCheckPicture(HHEntry(s.HHUploadCheck, j), dpr);
   });
+}
+
+void GetHHBricksStd() {
+  TraceProc(QStringLiteral("basCommon:GetHHBricksStd"));
+  ShowMainButtons(true);
 }
 
 void GetHHBricks() {
   TraceProc(QStringLiteral("basCommon:GetHHBricks"));
-  GetHHStatus();
-  const MainStatusControls* m = MainControls();
-  if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
-  while (m->cmdHHHSIDStd->Count() > 1) m->cmdHHHSIDStd->UnloadLast();
-  const qreal dpr = m->cmdHHHSID->Template() ? m->cmdHHHSID->Template()->devicePixelRatioF() : 1.0;
-  BuildHHButtons(m->cmdHHHSID, m->imgHHStatus, [dpr](int j) {
-    return j <= hhstatus::State().HHCount ? UploadCheckPicture(HHEntry(hhstatus::State().HHUploadCheck, j), dpr) : QPixmap();
-  });
+  ShowMainButtons(false);
 }
 
 bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* error) {
