@@ -58,7 +58,8 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
   // The handheld's orders first, then the PC's earlier ones, each once.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({"9000011", "9000012", "9000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 6 + 4);
   EXPECT_TRUE(DapFiles().isEmpty());
   palmdb::Table onHandheld;
@@ -67,7 +68,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").value(0), "UPLOAD-ADD");
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_CURHEAD").value(0), "3");
   EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM").value(0), "3");
-  EXPECT_EQ(storage::State().SyncLastOrder, "0000013");
+  EXPECT_EQ(storage::State().SyncLastOrder, "9000013");
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
   EXPECT_EQ(engine->UploadedGroups(), AppendGroups{});
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
@@ -127,7 +128,7 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   ASSERT_TRUE(Press(QStringLiteral("Ann")));
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
-            QStringList({"0000021", "0000022", "0000011", "0000012", "0000013", "PC1", "PC2"}));
+            QStringList({"9000021", "9000022", "9000011", "9000012", "9000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 4 + 6 + 4);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
   EXPECT_EQ(OrdersOnHandheld(Handheld(ann)), 0);
@@ -169,7 +170,7 @@ TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
   EXPECT_EQ(during.stateThen, "End");
   // A second end arriving inside the first is handled after it and merges
   // nothing again.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"9000011", "9000012", "PC1"}));
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
   EXPECT_EQ(hotsync::State().SyncUserName, "Bob");
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
@@ -189,7 +190,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
   });
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"9000011", "9000012", "9000013", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
 
@@ -241,7 +242,7 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
-    const QString machine = QStringLiteral("%1").arg(bob.id, 6, 10, QLatin1Char('0'));
+    const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").mid(0, 3),
               QStringList({machine + "1", machine + "2", machine + "3"}));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").count("PC1"), 1);
