@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <memory>
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
@@ -149,6 +150,57 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
   EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("900002"));
   EXPECT_EQ(link.Value(1, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("5"));
   EXPECT_FALSE(Tool({"installed", "Sales 9"}).out.contains("Simulator.ini"));
+}
+
+// At the start of a HotSync the handheld puts its own numbers back into its
+// links record, whatever a download of the PC's left there: the record of
+// an upload before its latest orders, or one that holds only its HotSync
+// name. A handheld without a simulator file goes by its links record alone.
+TEST_F(HotSyncTest, AHotSyncUploadsTheHandheldsOwnNumbersWhateverADownloadLeftInItsLinksRecord) {
+  ASSERT_EQ(Tool({"add-orders", "Sales 1", "6"}).rc, 0);  // machine id 900001
+  const struct {
+    const char* what;
+    QString machine, last;
+  } cases[] = {{"the PC's record of the upload before", "900001", "4"}, {"the HotSync name only", "", ""}};
+  QString error;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    palmdb::Table pcLink;
+    pcLink.fields = hotsync::SuppliedFields(QStringLiteral("KEMLINK"));
+    pcLink.AppendBlank();
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_HOTSYNC"), QStringLiteral("Sales 1"));
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_MACH_ID"), c.machine);
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_LSTONUM"), c.last);
+    ASSERT_TRUE(WriteAll(pc + "KEMLINK.DBF", palmdb::DbfFromTable(pcLink, QDate(2024, 1, 2))));
+    auto down = std::make_unique<Receiver>();
+    down->on = [&](int status) {
+      if (status == 1) down->Down(pc + "KEMLINK.DBF");
+    };
+    ASSERT_TRUE(Press());
+    down.reset();
+    palmdb::Table link;
+    ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), "KEMLINK", &link, &error)) << error.toStdString();
+    ASSERT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), c.last);  // the PC's, as sent
+
+    Receiver up;
+    up.on = [&](int status) {
+      if (status == 1) up.Up(pc + "KEMLINK.DBF");
+    };
+    ASSERT_TRUE(Press());
+    ASSERT_TRUE(palmdb::TableFromDbf(ReadAll(pc + "KEMLINK.DBF"), &link, &error)) << error.toStdString();
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("900001"));
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("6"));
+  }
+
+  // Made before the simulator kept its numbers: its links record is its own.
+  ASSERT_TRUE(QFile::remove(Handheld() + "/Simulator.ini"));
+  palmdb::Table own;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), "KEMLINK", &own, &error));
+  own.SetValue(0, own.FieldIndex("LK_MACH_ID"), QStringLiteral("7"));
+  ASSERT_TRUE(hotsync::WriteHandheldTable(Handheld(), "KEMLINK", own, &error));
+  const QByteArray before = ReadAll(hotsync::HandheldDbPath(Handheld(), "KEMLINK"));
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(ReadAll(hotsync::HandheldDbPath(Handheld(), "KEMLINK")), before);
 }
 
 // A hundred and twenty handhelds with 1 to 150 orders each, among them four

@@ -351,6 +351,23 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
   return true;
 }
 
+bool KeepIdentity(const QString& handheldDir, const HotSyncUser& user, QString* error) {
+  Memory memory;
+  if (!ReadMemory(handheldDir, &memory, error)) return false;
+  if (!memory.found || !QFileInfo::exists(HandheldDbPath(handheldDir, QStringLiteral("KEMLINK")))) return true;
+  palmdb::Table link;
+  if (!ReadHandheldTable(handheldDir, QStringLiteral("KEMLINK"), &link, error)) return false;
+  for (int r = 0; r < link.records.size(); ++r) {
+    if (Get(link, r, "LK_HOTSYNC").compare(user.name.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    const QString last = QString::number(qMax(memory.last, qint64(vb::Val(Get(link, r, "LK_LSTONUM")))));
+    if (Get(link, r, "LK_MACH_ID") == memory.machine && Get(link, r, "LK_LSTONUM") == last) return true;
+    Set(link, r, "LK_MACH_ID", memory.machine);
+    Set(link, r, "LK_LSTONUM", last);
+    return WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error);
+  }
+  return true;
+}
+
 bool ListInstalled(const QString& handheldDir, QList<InstalledEntry>* out, QString* error) {
   out->clear();
   const QStringList names =

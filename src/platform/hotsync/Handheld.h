@@ -75,6 +75,15 @@ struct OrdersAdded {
 bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int count, int linesPerOrder, OrdersAdded* added,
                      QString* error);
 
+// What the handheld application does as a HotSync begins: its links
+// record gets back the machine id and the last order number the handheld
+// keeps itself (Simulator.ini; the higher of that and the record's number,
+// as orders count on), whatever a download of the PC's links table left
+// there, so that the upload always carries the handheld's own. A handheld
+// without that file, or whose links table has no record for the user, is
+// left as it is; a record that holds them already is not rewritten.
+bool KeepIdentity(const QString& handheldDir, const HotSyncUser& user, QString* error);
+
 // The table as CSV: a heading line of field names, then one line a record;
 // values without their padding.
 QString TableCsv(const palmdb::Table& t);
