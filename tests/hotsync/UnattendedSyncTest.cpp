@@ -50,7 +50,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
                          "up DBFFiles/HHTotals/Bob/KEMAUDHH.DBF", "down DBFEmpty/KEMORHDR.DBF",
                          "down DBFEmpty/KEMORLIN.DBF", "down DBFFiles/KEMSETUP.DBF", "down DBFFiles/KEMCOMP.DBF",
                          "down DBFFiles/KEMHELP.DBF", "down DBFFiles/KEMPRINT.DBF", "down DBFFiles/KEMSTAX.DBF",
-                         "down DBFFiles/KEMPAY.DBF", "down DBFFiles/KEMLINK.DBF"}));
+                         "down DBFFiles/KEMPAY.DBF", "down DBFFiles/HHTotals/Bob/ToHandheld/KEMLINK.DBF"}));
   ASSERT_EQ(watch.statuses.count(3), 13);
   ASSERT_EQ(watch.statuses.last(), 2);
   EXPECT_EQ(watch.states[watch.states.size() - 2], "C>D");
@@ -137,6 +137,43 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
   EXPECT_TRUE(QFile::exists(storage::Folders().HHTotalsPath + "Ann/KEMAUDHH.DBF"));
   EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+}
+
+// The links table sent with the setup tables carries the handheld's own
+// identification of this HotSync; the PC's record takes it at the end step.
+// Through HotSyncs without new orders the handheld's last order number stays
+// what it is: on the handheld, in the PC's record and in the PC totals.
+TEST_F(Unattended, TheLinksTableSentWithTheSetupTablesKeepsTheHandheldsLastOrderNumber) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);  // the PC's record: the HotSync name only
+  AddRecords(Data(tableset::KEMLINK), {{{"LK_HOTSYNC", "Ann"}, {"LK_MACH_ID", "900005"}, {"LK_LSTONUM", "12"}}});
+  Templates(kOrdersOnly, kClearOrders, "Customers=0\r\nItems=0\r\nSetup Tables=1\r\n");
+  frmMainSync* engine = Start();
+  QStringList pcWhileSending;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int status, int) {
+    if (status == 3) pcWhileSending = Column(Data(tableset::KEMLINK), "LK_LSTONUM");
+  });
+  const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
+  for (int sync = 1; sync <= 3; ++sync) {
+    SCOPED_TRACE(sync);
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+    if (sync == 1) {
+      EXPECT_EQ(pcWhileSending, QStringList({"", "12"}));
+    }
+    EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_MACH_ID"), QStringList({machine, "900005"}));
+    EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM"), QStringList({"3", "12"}));
+    EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_LSTONUM").value(0), machine + "3");
+    EXPECT_EQ(storage::State().SyncLastOrder, machine + "3");
+    palmdb::Table link;
+    ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMLINK"), &link, nullptr));
+    QStringList onHandheld;
+    for (int r = 0; r < link.records.size(); ++r)
+      onHandheld << link.Value(r, link.FieldIndex("LK_HOTSYNC")).trimmed() + " " +
+                        link.Value(r, link.FieldIndex("LK_MACH_ID")).trimmed() + " " +
+                        link.Value(r, link.FieldIndex("LK_LSTONUM")).trimmed();
+    EXPECT_EQ(onHandheld, QStringList({"Bob " + machine + " 3", "Ann 900005 12"}));
+    EXPECT_FALSE(QFileInfo::exists(hotsync::State().SyncUserPath + "ToHandheld"));
+  }
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
 }
 
