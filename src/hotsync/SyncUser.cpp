@@ -1,7 +1,12 @@
 #include "SyncUser.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "hotsync/HotSyncState.h"
 #include "platform/Files.h"
+#include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "storage/DBFEdit.h"
@@ -68,9 +73,12 @@ Lookup ReadIdentity(const QString& userFolder, const QString& user, Identity* ou
 }
 
 Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
+  return WriteIdentityAt(storage::Folders().DBFPath + tableset::KEMLINK, user, id, error);
+}
+
+Lookup WriteIdentityAt(const QString& path, const QString& user, const Identity& id, QString* error) {
   DBFEdit t;
   qint32 record = 0;
-  const QString path = storage::Folders().DBFPath + tableset::KEMLINK;
   const Lookup found = FindLinksRecord(t, path, user, &record, error);
   if (found != Lookup::Found) return found;
   t.WriteData(QStringLiteral("LK_MACH_ID"), id.machineId);
@@ -83,6 +91,18 @@ Lookup WriteIdentity(const QString& user, const Identity& id, QString* error) {
   if (!t.LastError().isEmpty()) return Unreadable(t, path, error);
   t.FileClose();
   return Lookup::Found;
+}
+
+Lookup MakeLinksToSend(const QString& target, const QString& user, const Identity& id, QString* error) {
+  const QString from = files::Find(storage::Folders().DBFPath + tableset::KEMLINK);
+  if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !saferewrite::CopyOver(from, target, error)) {
+    if (error && error->isEmpty()) *error = target;
+    QFile::remove(target);
+    return Lookup::Unreadable;
+  }
+  const Lookup written = WriteIdentityAt(target, user, id, error);
+  if (written == Lookup::Unreadable) QFile::remove(target);
+  return written;
 }
 
 void SetIdentityVariables(const Identity& id) {

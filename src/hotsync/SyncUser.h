@@ -44,6 +44,16 @@ Lookup ReadIdentity(const QString& userFolder, const QString& user, Identity* ou
 // the machine id and the last order code are non-empty, LK_SERIAL and
 // LK_SFUSER. NotFound leaves the table as it was.
 Lookup WriteIdentity(const QString& user, const Identity& id, QString* error);
+// The same into the links table at path.
+Lookup WriteIdentityAt(const QString& path, const QString& user, const Identity& id, QString* error);
+
+// The links table a HotSync sends to the handheld: a copy of the PC's at
+// target (its folder made when missing) whose user's record carries id as
+// WriteIdentity writes it, so that the handheld gets back its own numbers
+// of this HotSync, not those the PC's record held before. NotFound: the
+// copy is the PC's table as it stands (no record for the user). On
+// Unreadable (error says why) no copy is left at target.
+Lookup MakeLinksToSend(const QString& target, const QString& user, const Identity& id, QString* error);
 
 // SyncMachineID, SyncLastOrder, SyncSerial and SyncSFUser from id.
 void SetIdentityVariables(const Identity& id);

@@ -1,5 +1,7 @@
 #include "frmMainSync.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "hotsync/MainSyncDisplay.h"
@@ -250,10 +252,38 @@ void frmMainSync::QueueClearAndDownload() {
     if (PlanDownload(DownloadTemplateFile(), &download) == Result::NoTemplate) {
       run_.problems.append(LoadResString(2106).arg(storage::State().RemoteSelSettings));
     } else {
-      for (const Transfer& t : download) Queue(t);
+      for (Transfer t : download)
+        if (LinksToSend(&t)) Queue(t);
       MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Tick, true);
     }
   }
+}
+
+bool frmMainSync::LinksToSend(Transfer* t) {
+  const QString pcLinks = storage::Folders().DBFPath + tableset::KEMLINK;
+  if (t->upload || QFileInfo(t->path).absoluteFilePath().compare(QFileInfo(pcLinks).absoluteFilePath(),
+                                                                 Qt::CaseInsensitive) != 0)
+    return true;
+  // The PC's record takes the handheld's identification only at the end
+  // step; sent as it stands, it would give the handheld back the numbers of
+  // its HotSync before (last order number 0 for a new one), and its next
+  // HotSync would bring those to the PC. Without an identification of this
+  // HotSync there is nothing fresher than the PC's.
+  if (!run_.log.GroupComplete(UnattendedQueue::Links)) return true;
+  SyncUser::Identity id;
+  QString error;
+  if (SyncUser::ReadIdentity(hotsync::State().SyncUserPath, hotsync::State().SyncUserName, &id, &error) !=
+      SyncUser::Lookup::Found)
+    return true;
+  const QString copy = hotsync::State().SyncUserPath + QStringLiteral("ToHandheld/") + tableset::KEMLINK;
+  if (SyncUser::MakeLinksToSend(copy, hotsync::State().SyncUserName, id, &error) == SyncUser::Lookup::Unreadable) {
+    // Better not sent than sent with the older numbers.
+    run_.problems.append(LoadResString(2114).arg(error));
+    return false;
+  }
+  run_.linksSent = copy;
+  t->path = copy;
+  return true;
 }
 
 void frmMainSync::CalcOldPCTotals() { PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmMainSync:CalcOldPCTotals")); }
@@ -347,6 +377,11 @@ void frmMainSync::HSEnd() {
     }
   }
   PendingTransfers = 0;
+  if (!run_.linksSent.isEmpty()) {
+    // Sent by now, or never to be.
+    QFile::remove(run_.linksSent);
+    QDir().rmdir(QFileInfo(run_.linksSent).absolutePath());
+  }
   hotsync::EndInstallWait();
   storage::ClearOrderTotals();
   if (hotsync::State().RemoteSyncActive)

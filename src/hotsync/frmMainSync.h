@@ -9,7 +9,9 @@
 //   3  once the links table has arrived: the backup, the chosen uploads
 //      (with the handheld totals into the user's folder), then, when every
 //      upload has arrived, the clearing of the handheld's order tables and
-//      the master-table downloads; every other 3 is counted;
+//      the master-table downloads (a links table sent goes as a copy
+//      that already carries the handheld's identification of this
+//      HotSync); every other 3 is counted;
 //   2  the end step: identification into the links record, the merge of
 //      the PC's earlier records after the uploaded ones, the PC totals, the
 //      status letter and the waiting display.
@@ -60,6 +62,7 @@ class frmMainSync : public Form {
     bool uploadStage = false;   // the upload phase has been dealt with
     bool uploadQueued = false;  // the upload phase queued its transfers
     bool clearWithheld = false;
+    QString linksSent;  // the copy of the links table sent in its place
     TransferLog log;
     QStringList problems;  // told to the operator at the end
   };
@@ -72,6 +75,10 @@ class frmMainSync : public Form {
   bool QueueUploadPhase();
   void QueueClearAndDownload();
   void Queue(const UnattendedQueue::Transfer& t);
+  // A download of the PC's links table goes from a copy that carries the
+  // handheld's identification of this HotSync (t's path then names it).
+  // False when that copy cannot be made: the table is not sent.
+  bool LinksToSend(UnattendedQueue::Transfer* t);
   void MergeUploadedGroups(bool* merged);
   void WriteIdentification();
   void SwitchOff();

@@ -3,6 +3,7 @@
 // HotSync user "Bob", and small order tables on the PC and on Bob's
 // handheld: the PC holds 2 headers and 3 lines, the handheld 3 and 4.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -74,6 +75,9 @@ class UploadTest : public ::testing::Test {
     WritePc(tableset::KEMORHDR, MakeTable(QStringLiteral("KEMORHDR"), Headers({"P1", "P2"})));
     WritePc(tableset::KEMORLIN, MakeTable(QStringLiteral("KEMORLIN"), Lines({"P1:1.50", "P1:2.25", "P2:10.00"})));
 
+    // Bob's identification is the links record written here, as on a real
+    // handheld: no simulator file of its own to put other numbers back.
+    QFile::remove(hotsync::HandheldDir(palm, bob) + QStringLiteral("/Simulator.ini"));
     WriteHandheld(QStringLiteral("KEMLINK"),
                   MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
                                                              {"LK_SERIAL", QStringLiteral("SN-42")},

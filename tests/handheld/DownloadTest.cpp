@@ -11,6 +11,8 @@
 #include "forms/FormsState.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/frmTableSelect.h"
+#include "hotsync/AttendedUpload.h"
+#include "hotsync/UploadTemplate.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HandheldTool.h"
@@ -189,6 +191,48 @@ TEST_F(DownloadWindow, AHotSyncThatIsNotOursOrNotWholeMarksNothing) {
     EXPECT_TRUE(status.size() < 61 || status.at(60) != 'S') << c.what;
     EXPECT_TRUE(forms::State().MainSyncLoaded) << c.what;
   }
+}
+
+// The attended walk: Orders uploaded, two more orders taken, All tables
+// downloaded (the PC's links record still that of the upload before them),
+// Orders uploaded again: the PC records the handheld's last order, not the
+// number the download gave back to its links record.
+TEST_F(DownloadWindow, AnUploadAfterADownloadRecordsTheHandheldsLastOrder) {
+  vbmsg::ScopedResponder answers;
+  QString error;
+  auto upload = [&] {
+    SFrmAX40 control;
+    control.Enabled = true;
+    AttendedUpload::Choice orders;
+    orders.chosen[UploadTemplate::Orders] = true;
+    AttendedUpload::Run run(control, orders);
+    QObject::connect(&control, &SFrmAX40::HotSyncStatus, [&run](int s, int a) { run.HotSyncStatus(s, a); });
+    PressWhenWaiting(sales1.name);
+    hotsync::State().HSQueueRunning = true;
+    SF_FlushCommandQueue(QStringLiteral("Synchronizing KEM Plovix data..."));
+    hotsync::State().HSQueueRunning = false;
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(run.Problems().isEmpty()) << run.Problems().join('\n').toStdString();
+  };
+  const QString machine = QStringLiteral("9%1").arg(sales1.id, 5, 10, QLatin1Char('0'));
+  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(), sales1, 4, 2, nullptr, &error)) << error.toStdString();
+  upload();
+  EXPECT_EQ(Column(Pc(ts::KEMLINK), "LK_LSTONUM"), QStringList({"4"}));
+  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(), sales1, 2, 2, nullptr, &error)) << error.toStdString();
+
+  frmTableSelectDL* f = OpenDL({1, 1, 1});
+  PressWhenWaiting(sales1.name);
+  f->cmdOK->click();
+  ASSERT_TRUE(pressed);
+  palmdb::Table link;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMLINK"), &link, &error));
+  ASSERT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("4"));  // the PC's, as sent
+
+  upload();
+  EXPECT_EQ(Column(Pc(ts::KEMLINK), "LK_MACH_ID"), QStringList({machine}));
+  EXPECT_EQ(Column(Pc(ts::KEMLINK), "LK_LSTONUM"), QStringList({"6"}));
+  EXPECT_EQ(storage::State().SyncLastOrder, machine + "6");
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE").value(5), machine + "6");
 }
 
 TEST_F(DownloadWindow, ALockedTableStopsTheDownloadBeforeAnythingIsSent) {

@@ -50,7 +50,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
                          "up DBFFiles/HHTotals/Bob/KEMAUDHH.DBF", "down DBFEmpty/KEMORHDR.DBF",
                          "down DBFEmpty/KEMORLIN.DBF", "down DBFFiles/KEMSETUP.DBF", "down DBFFiles/KEMCOMP.DBF",
                          "down DBFFiles/KEMHELP.DBF", "down DBFFiles/KEMPRINT.DBF", "down DBFFiles/KEMSTAX.DBF",
-                         "down DBFFiles/KEMPAY.DBF", "down DBFFiles/KEMLINK.DBF"}));
+                         "down DBFFiles/KEMPAY.DBF", "down DBFFiles/HHTotals/Bob/ToHandheld/KEMLINK.DBF"}));
   ASSERT_EQ(watch.statuses.count(3), 13);
   ASSERT_EQ(watch.statuses.last(), 2);
   EXPECT_EQ(watch.states[watch.states.size() - 2], "C>D");
@@ -58,7 +58,8 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 
   // The handheld's orders first, then the PC's earlier ones, each once.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({"9000011", "9000012", "9000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 6 + 4);
   EXPECT_TRUE(DapFiles().isEmpty());
   palmdb::Table onHandheld;
@@ -67,7 +68,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").value(0), "UPLOAD-ADD");
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_CURHEAD").value(0), "3");
   EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM").value(0), "3");
-  EXPECT_EQ(storage::State().SyncLastOrder, "0000013");
+  EXPECT_EQ(storage::State().SyncLastOrder, "9000013");
   EXPECT_EQ(Letter(QStringLiteral("bob")), "G");
   EXPECT_EQ(engine->UploadedGroups(), AppendGroups{});
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
@@ -127,7 +128,7 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   ASSERT_TRUE(Press(QStringLiteral("Ann")));
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
-            QStringList({"0000021", "0000022", "0000011", "0000012", "0000013", "PC1", "PC2"}));
+            QStringList({"9000021", "9000022", "9000011", "9000012", "9000013", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 4 + 6 + 4);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
   EXPECT_EQ(OrdersOnHandheld(Handheld(ann)), 0);
@@ -136,6 +137,43 @@ TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
   EXPECT_TRUE(QFile::exists(storage::Folders().HHTotalsPath + "Ann/KEMAUDHH.DBF"));
   EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+}
+
+// The links table sent with the setup tables carries the handheld's own
+// identification of this HotSync; the PC's record takes it at the end step.
+// Through HotSyncs without new orders the handheld's last order number stays
+// what it is: on the handheld, in the PC's record and in the PC totals.
+TEST_F(Unattended, TheLinksTableSentWithTheSetupTablesKeepsTheHandheldsLastOrderNumber) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);  // the PC's record: the HotSync name only
+  AddRecords(Data(tableset::KEMLINK), {{{"LK_HOTSYNC", "Ann"}, {"LK_MACH_ID", "900005"}, {"LK_LSTONUM", "12"}}});
+  Templates(kOrdersOnly, kClearOrders, "Customers=0\r\nItems=0\r\nSetup Tables=1\r\n");
+  frmMainSync* engine = Start();
+  QStringList pcWhileSending;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int status, int) {
+    if (status == 3) pcWhileSending = Column(Data(tableset::KEMLINK), "LK_LSTONUM");
+  });
+  const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
+  for (int sync = 1; sync <= 3; ++sync) {
+    SCOPED_TRACE(sync);
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+    if (sync == 1) {
+      EXPECT_EQ(pcWhileSending, QStringList({"", "12"}));
+    }
+    EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_MACH_ID"), QStringList({machine, "900005"}));
+    EXPECT_EQ(Column(Data(tableset::KEMLINK), "LK_LSTONUM"), QStringList({"3", "12"}));
+    EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_LSTONUM").value(0), machine + "3");
+    EXPECT_EQ(storage::State().SyncLastOrder, machine + "3");
+    palmdb::Table link;
+    ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMLINK"), &link, nullptr));
+    QStringList onHandheld;
+    for (int r = 0; r < link.records.size(); ++r)
+      onHandheld << link.Value(r, link.FieldIndex("LK_HOTSYNC")).trimmed() + " " +
+                        link.Value(r, link.FieldIndex("LK_MACH_ID")).trimmed() + " " +
+                        link.Value(r, link.FieldIndex("LK_LSTONUM")).trimmed();
+    EXPECT_EQ(onHandheld, QStringList({"Bob " + machine + " 3", "Ann 900005 12"}));
+    EXPECT_FALSE(QFileInfo::exists(hotsync::State().SyncUserPath + "ToHandheld"));
+  }
   EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
 }
 
@@ -169,7 +207,7 @@ TEST_F(Unattended, AnEventDuringTheEndStepWaitsUntilTheStepIsOver) {
   EXPECT_EQ(during.stateThen, "End");
   // A second end arriving inside the first is handled after it and merges
   // nothing again.
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"9000011", "9000012", "PC1"}));
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").count("UPLOAD-ADD"), 1);
   EXPECT_EQ(hotsync::State().SyncUserName, "Bob");
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
@@ -189,7 +227,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
   });
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013", "PC1"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"9000011", "9000012", "9000013", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty());
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
 
@@ -241,7 +279,7 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
-    const QString machine = QStringLiteral("%1").arg(bob.id, 6, 10, QLatin1Char('0'));
+    const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").mid(0, 3),
               QStringList({machine + "1", machine + "2", machine + "3"}));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").count("PC1"), 1);

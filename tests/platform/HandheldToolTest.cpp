@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <memory>
 
 #include "HotSyncFixture.h"
 #include "ProgramFolder.h"
@@ -50,9 +51,9 @@ TEST_F(HotSyncTest, ToolOrdersReachThePcByUpload) {
   ASSERT_TRUE(palmdb::TableFromDbf(ReadAll(pc + "KEMLINK.DBF"), &link, &error));
   ASSERT_EQ(hdr.records.size(), 3);
   ASSERT_EQ(lin.records.size(), 6);
-  // Machine id 000002 (the second user), order numbers 1 to 3.
+  // Machine id 900002 (the second user), order numbers 1 to 3.
   const QString machine = link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed();
-  EXPECT_EQ(machine, QStringLiteral("000002"));
+  EXPECT_EQ(machine, QStringLiteral("900002"));
   EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("3"));
   double total = 0;
   for (int h = 0; h < 3; ++h) {
@@ -84,7 +85,7 @@ TEST_F(HotSyncTest, ToolOrdersReachThePcByUpload) {
 }
 
 TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
-  ASSERT_EQ(Tool({"add-user", "Sales 9"}).rc, 0);  // machine id 000002
+  ASSERT_EQ(Tool({"add-user", "Sales 9"}).rc, 0);  // machine id 900002
   ToolRun first = Tool({"add-orders", "Sales 9", "3"});
   ASSERT_EQ(first.rc, 0) << first.err.toStdString();
 
@@ -120,13 +121,13 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
 
   ToolRun second = Tool({"add-orders", "Sales 9", "2"});
   ASSERT_EQ(second.rc, 0) << second.err.toStdString();
-  EXPECT_TRUE(second.out.contains("(0000024 to 0000025)")) << second.out.toStdString();
+  EXPECT_TRUE(second.out.contains("(9000024 to 9000025)")) << second.out.toStdString();
   palmdb::Table hdr, lin;
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORHDR", &hdr, &error));
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORLIN", &lin, &error));
   QStringList codes;
   for (int h = 0; h < hdr.records.size(); ++h) codes << hdr.Value(h, 0).trimmed();
-  EXPECT_EQ(codes, QStringList({"0000021", "0000022", "0000023", "0000024", "0000025"}));
+  EXPECT_EQ(codes, QStringList({"9000021", "9000022", "9000023", "9000024", "9000025"}));
   // The new orders are for what the handheld holds now.
   for (int h = 3; h < 5; ++h) {
     const QString cust = hdr.Value(h, hdr.FieldIndex("H_CUSTCODE")).trimmed();
@@ -135,7 +136,7 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
   }
   int newLines = 0;
   for (int l = 0; l < lin.records.size(); ++l) {
-    if (lin.Value(l, 0).trimmed().toInt() < 24) continue;
+    if (lin.Value(l, 0).trimmed().toInt() < 9000024) continue;
     ++newLines;
     const QString item = lin.Value(l, lin.FieldIndex("L_ITEMCODE")).trimmed();
     const QString price = lin.Value(l, lin.FieldIndex("L_PRICE")).trimmed();
@@ -146,33 +147,98 @@ TEST_F(HotSyncTest, OrderCodesNeverComeAgainAfterADownloadOfTheSetupTables) {
   EXPECT_EQ(newLines, 4);
   // The links record carries the handheld's numbers to the PC again.
   ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error));
-  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("000002"));
+  EXPECT_EQ(link.Value(1, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("900002"));
   EXPECT_EQ(link.Value(1, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("5"));
   EXPECT_FALSE(Tool({"installed", "Sales 9"}).out.contains("Simulator.ini"));
 }
 
-// Fifty handhelds with 1 to 200 orders each, among them four made when a
-// handheld's machine id was its bare user number and with orders of that
-// time on the PC already: every new order code and line key is the only one
-// of its kind in the office, and none equals a code made before.
-TEST_F(HotSyncTest, FiftyHandheldsGiveOrderCodesThatAreAllDifferent) {
+// At the start of a HotSync the handheld puts its own numbers back into its
+// links record, whatever a download of the PC's left there: the record of
+// an upload before its latest orders, or one that holds only its HotSync
+// name. A handheld without a simulator file goes by its links record alone.
+TEST_F(HotSyncTest, AHotSyncUploadsTheHandheldsOwnNumbersWhateverADownloadLeftInItsLinksRecord) {
+  ASSERT_EQ(Tool({"add-orders", "Sales 1", "6"}).rc, 0);  // machine id 900001
+  const struct {
+    const char* what;
+    QString machine, last;
+  } cases[] = {{"the PC's record of the upload before", "900001", "4"}, {"the HotSync name only", "", ""}};
   QString error;
-  for (int id = 2; id <= 50; ++id) ASSERT_EQ(Tool({"add-user", QStringLiteral("Sales %1").arg(id)}).rc, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    palmdb::Table pcLink;
+    pcLink.fields = hotsync::SuppliedFields(QStringLiteral("KEMLINK"));
+    pcLink.AppendBlank();
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_HOTSYNC"), QStringLiteral("Sales 1"));
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_MACH_ID"), c.machine);
+    pcLink.SetValue(0, pcLink.FieldIndex("LK_LSTONUM"), c.last);
+    ASSERT_TRUE(WriteAll(pc + "KEMLINK.DBF", palmdb::DbfFromTable(pcLink, QDate(2024, 1, 2))));
+    auto down = std::make_unique<Receiver>();
+    down->on = [&](int status) {
+      if (status == 1) down->Down(pc + "KEMLINK.DBF");
+    };
+    ASSERT_TRUE(Press());
+    down.reset();
+    palmdb::Table link;
+    ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), "KEMLINK", &link, &error)) << error.toStdString();
+    ASSERT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), c.last);  // the PC's, as sent
+
+    Receiver up;
+    up.on = [&](int status) {
+      if (status == 1) up.Up(pc + "KEMLINK.DBF");
+    };
+    ASSERT_TRUE(Press());
+    ASSERT_TRUE(palmdb::TableFromDbf(ReadAll(pc + "KEMLINK.DBF"), &link, &error)) << error.toStdString();
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed(), QStringLiteral("900001"));
+    EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("6"));
+  }
+
+  // Made before the simulator kept its numbers: its links record is its own.
+  ASSERT_TRUE(QFile::remove(Handheld() + "/Simulator.ini"));
+  palmdb::Table own;
+  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), "KEMLINK", &own, &error));
+  own.SetValue(0, own.FieldIndex("LK_MACH_ID"), QStringLiteral("7"));
+  ASSERT_TRUE(hotsync::WriteHandheldTable(Handheld(), "KEMLINK", own, &error));
+  const QByteArray before = ReadAll(hotsync::HandheldDbPath(Handheld(), "KEMLINK"));
+  ASSERT_TRUE(Press());
+  EXPECT_EQ(ReadAll(hotsync::HandheldDbPath(Handheld(), "KEMLINK")), before);
+}
+
+// A hundred and twenty handhelds with 1 to 150 orders each, among them four
+// made when a handheld's machine id was its bare user number and two made
+// when it was the user's id with leading zeros, each with orders of that
+// time on the PC already. The new handhelds' codes are all different as
+// text and as numbers (a spreadsheet or an accounting import reads an
+// all-digit column as numbers), none equals a code made before in either
+// way, and the two with leading zeros keep their machine ids.
+TEST_F(HotSyncTest, AHundredAndTwentyHandheldsGiveOrderCodesAllDifferentAsTextAndAsNumbers) {
+  QString error;
+  for (int id = 2; id <= 120; ++id) ASSERT_EQ(Tool({"add-user", QStringLiteral("Sales %1").arg(id)}).rc, 0);
   QList<hotsync::HotSyncUser> users;
   ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error)) << error.toStdString();
-  ASSERT_EQ(users.size(), 50);
-  // Handheld 2's order 31 and handheld 23's order 1 were both "231".
-  const QMap<int, int> madeBefore{{1, 23}, {2, 31}, {12, 5}, {23, 1}};
+  ASSERT_EQ(users.size(), 120);
+  // Handheld 2's order 31 and handheld 23's order 1 were both "231"; with
+  // leading zeros, handheld 1's order 79 and handheld 17's order 9 are both
+  // 179 as numbers.
+  const QMap<int, int> bareBefore{{1, 23}, {2, 31}, {12, 5}, {23, 1}};
+  const QMap<int, int> zerosBefore{{17, 9}, {100, 3}};
   QSet<QString> before;
-  for (const auto& [id, last] : madeBefore.asKeyValueRange()) {
-    ASSERT_TRUE(WriteAll(hotsync::HandheldDir(palm, users[id - 1]) + "/Simulator.ini",
-                         QStringLiteral("MachineId=%1\r\nLastOrderNumber=%2\r\n").arg(id).arg(last).toLatin1()));
-    for (int n = 1; n <= last; ++n) before.insert(QString::number(id) + QString::number(n));
-  }
+  auto remember = [&](const QMap<int, int>& made, int width) {
+    for (const auto& [id, last] : made.asKeyValueRange()) {
+      const QString machine = QStringLiteral("%1").arg(id, width, 10, QLatin1Char('0'));
+      ASSERT_TRUE(WriteAll(hotsync::HandheldDir(palm, users[id - 1]) + "/Simulator.ini",
+                           QStringLiteral("MachineId=%1\r\nLastOrderNumber=%2\r\n").arg(machine).arg(last).toLatin1()));
+      for (int n = 1; n <= last; ++n) before.insert(machine + QString::number(n));
+    }
+  };
+  remember(bareBefore, 0);
+  remember(zerosBefore, 6);
+  QSet<qulonglong> numbersBefore;
+  for (const QString& code : before) numbersBefore.insert(code.toULongLong());
   QSet<QString> codes, keys;
-  int orders = 0, lines = 0;
+  QSet<qulonglong> numbers;
+  int orders = 0, lines = 0, newOrders = 0;
   for (const hotsync::HotSyncUser& u : users) {
-    const int count = 1 + (u.id * 15) % 200;  // 1 to 196, 4 775 in all
+    const int count = 1 + (u.id * 37) % 150;  // 1 to 150
     ToolRun t = Tool({"add-orders", u.name, QString::number(count)});
     ASSERT_EQ(t.rc, 0) << t.err.toStdString();
     palmdb::Table hdr, lin, link;
@@ -181,10 +247,12 @@ TEST_F(HotSyncTest, FiftyHandheldsGiveOrderCodesThatAreAllDifferent) {
     ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMORLIN", &lin, &error)) << error.toStdString();
     ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, "KEMLINK", &link, &error)) << error.toStdString();
     ASSERT_EQ(hdr.records.size(), count);
-    const QString machine = QStringLiteral("%1").arg(u.id, 6, 10, QLatin1Char('0'));
+    const bool keeps = zerosBefore.contains(u.id);
+    const QString machine = keeps ? QStringLiteral("%1").arg(u.id, 6, 10, QLatin1Char('0'))
+                                  : QStringLiteral("9%1").arg(u.id, 5, 10, QLatin1Char('0'));
     EXPECT_EQ(link.Value(0, link.FieldIndex("LK_MACH_ID")).trimmed(), machine);
     EXPECT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(),
-              QString::number(madeBefore.value(u.id) + count));
+              QString::number(bareBefore.value(u.id) + zerosBefore.value(u.id) + count));
     for (int h = 0; h < hdr.records.size(); ++h) {
       const QString code = hdr.Value(h, 0).trimmed();
       EXPECT_TRUE(code.startsWith(machine)) << code.toStdString();
@@ -192,6 +260,11 @@ TEST_F(HotSyncTest, FiftyHandheldsGiveOrderCodesThatAreAllDifferent) {
       EXPECT_FALSE(codes.contains(code)) << code.toStdString();
       codes.insert(code);
       ++orders;
+      if (keeps) continue;
+      ++newOrders;
+      EXPECT_FALSE(numbersBefore.contains(code.toULongLong())) << code.toStdString();
+      EXPECT_FALSE(numbers.contains(code.toULongLong())) << code.toStdString();
+      numbers.insert(code.toULongLong());
     }
     for (int l = 0; l < lin.records.size(); ++l) {
       const QString key = lin.Value(l, lin.FieldIndex("L_KEY")).trimmed();
@@ -200,8 +273,9 @@ TEST_F(HotSyncTest, FiftyHandheldsGiveOrderCodesThatAreAllDifferent) {
       ++lines;
     }
   }
-  EXPECT_GT(orders, 4000);
+  EXPECT_GT(newOrders, 8000);
   EXPECT_EQ(codes.size(), orders);
+  EXPECT_EQ(numbers.size(), newOrders);
   EXPECT_EQ(keys.size(), lines);
   EXPECT_EQ(lines, 2 * orders);
 }

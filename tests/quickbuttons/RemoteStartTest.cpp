@@ -112,7 +112,7 @@ TEST_F(RemoteStart, AnUploadTemplateStartsTheModeAndTheFirstHandheldIsServedUnat
   EXPECT_TRUE(Visible("cmdStopRemoteSync"));
 
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012"}));
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"9000011", "9000012"}));
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 

@@ -191,7 +191,7 @@ bool MachineIdOf(const HotSyncUser& user, QString* machine, QString* error) {
     return Fail(error, QStringLiteral("HotSync user id %1 is outside 1 to %2: the handheld can have no machine id")
                            .arg(user.id)
                            .arg(kMaxMachineUser));
-  *machine = QStringLiteral("%1").arg(user.id, kMachineIdWidth, 10, QLatin1Char('0'));
+  *machine = QStringLiteral("9%1").arg(user.id, kMachineIdWidth - 1, 10, QLatin1Char('0'));
   return true;
 }
 
@@ -245,15 +245,16 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
   // The handheld's counter; a downloaded links record may hold the PC's
   // older copy, or none, and a handheld made before the simulator kept its
   // own goes by its links record: the higher counter wins, so that no code
-  // is used twice. The machine id is always the user's: a handheld made
-  // when machine ids were bare user numbers takes the fixed-width one from
-  // its next order on and keeps counting, so the codes it made then (on the
-  // PC already) stay as they are and none of its new ones can equal a code
-  // of any handheld.
+  // is used twice. A machine id of six digits is the handheld's for good:
+  // one made when ids began with zeros keeps its own, so that its codes on
+  // the PC and its new ones share one form. One made when machine ids were
+  // bare user numbers takes the user's fixed-width id from its next order
+  // on and keeps counting: its new codes are longer than its old ones and
+  // their numbers higher, so none of them can equal one it made before.
   Memory memory;
   if (!ReadMemory(handheldDir, &memory, error)) return false;
-  QString machine;
-  if (!MachineIdOf(user, &machine, error)) return false;
+  QString machine = memory.machine;
+  if (machine.size() != kMachineIdWidth && !MachineIdOf(user, &machine, error)) return false;
   const qint64 last = qMax(memory.last, qint64(vb::Val(Get(link, me, "LK_LSTONUM"))));
   QList<Customer> customers;
   QList<Item> items;
@@ -347,6 +348,23 @@ bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int co
       !WriteHandheldTable(handheldDir, QStringLiteral("KEMAUDHH"), tot, error))
     return false;
   if (added) *added = a;
+  return true;
+}
+
+bool KeepIdentity(const QString& handheldDir, const HotSyncUser& user, QString* error) {
+  Memory memory;
+  if (!ReadMemory(handheldDir, &memory, error)) return false;
+  if (!memory.found || !QFileInfo::exists(HandheldDbPath(handheldDir, QStringLiteral("KEMLINK")))) return true;
+  palmdb::Table link;
+  if (!ReadHandheldTable(handheldDir, QStringLiteral("KEMLINK"), &link, error)) return false;
+  for (int r = 0; r < link.records.size(); ++r) {
+    if (Get(link, r, "LK_HOTSYNC").compare(user.name.trimmed(), Qt::CaseInsensitive) != 0) continue;
+    const QString last = QString::number(qMax(memory.last, qint64(vb::Val(Get(link, r, "LK_LSTONUM")))));
+    if (Get(link, r, "LK_MACH_ID") == memory.machine && Get(link, r, "LK_LSTONUM") == last) return true;
+    Set(link, r, "LK_MACH_ID", memory.machine);
+    Set(link, r, "LK_LSTONUM", last);
+    return WriteHandheldTable(handheldDir, QStringLiteral("KEMLINK"), link, error);
+  }
   return true;
 }
 

@@ -23,14 +23,15 @@ bool WriteHandheldTable(const QString& handheldDir, const QString& table, const 
 // its empty tables; empty when the table is unknown.
 QList<DbfFieldDef> SuppliedFields(const QString& table);
 
-// A handheld's machine id: the user's id in six digits with leading zeros
-// ("000002"), so every handheld's id has the same width and the id a code
-// begins with is the only one it can begin with; no code of one handheld
-// equals a code of another. The leading zero also sets the codes apart from
-// those of handhelds made when the machine id was the bare user number
-// ("2"), which never begins with 0. The order codes then have 9 digits left
-// for the order number (an order code holds 15 characters). False for an
-// id outside 1 to kMaxMachineUser.
+// A new handheld's machine id: "9" and the user's id in five digits
+// ("900002"). Every such id has the same width and none begins with 0, so
+// no order code of one new handheld equals a code of another, as text or as
+// a number (an import that reads the column as numbers keeps them apart).
+// The leading 9 also keeps them apart from the codes of handhelds made
+// before, whose ids were the bare user number ("2") or the user's id in six
+// digits with leading zeros ("000002"), while user ids stay below 900. The
+// order codes have 9 digits left for the order number (an order code holds
+// 15 characters). False for an id outside 1 to kMaxMachineUser.
 constexpr int kMachineIdWidth = 6;
 constexpr qint32 kMaxMachineUser = 99999;
 bool MachineIdOf(const HotSyncUser& user, QString* machine, QString* error);
@@ -64,13 +65,24 @@ struct OrdersAdded {
 // the handheld application would: order codes are the machine id followed
 // by the next order numbers, counted on from Simulator.ini (a handheld
 // without it goes by its links record), so a download of the PC's links
-// table never makes a code come again. A handheld that still has a machine
-// id of another form (a bare user number) takes its own fixed-width one. The orders are for the customers and items the
-// handheld holds (sample ones when it holds none). The links record gets
-// the machine id and last order number for the upload, and the handheld
-// totals record is brought up to date with every order on the handheld.
+// table never makes a code come again. A handheld whose machine id already
+// has six digits keeps it (those made with leading zeros included); one
+// that still has a bare user number takes the user's new one. The orders
+// are for the customers and items the handheld holds (sample ones when it
+// holds none). The links record gets the machine id and last order number
+// for the upload, and the handheld totals record is brought up to date with
+// every order on the handheld.
 bool AddSampleOrders(const QString& handheldDir, const HotSyncUser& user, int count, int linesPerOrder, OrdersAdded* added,
                      QString* error);
+
+// What the handheld application does as a HotSync begins: its links
+// record gets back the machine id and the last order number the handheld
+// keeps itself (Simulator.ini; the higher of that and the record's number,
+// as orders count on), whatever a download of the PC's links table left
+// there, so that the upload always carries the handheld's own. A handheld
+// without that file, or whose links table has no record for the user, is
+// left as it is; a record that holds them already is not rewritten.
+bool KeepIdentity(const QString& handheldDir, const HotSyncUser& user, QString* error);
 
 // The table as CSV: a heading line of field names, then one line a record;
 // values without their padding.

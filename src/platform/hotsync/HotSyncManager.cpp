@@ -485,6 +485,10 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   Yield();
   InstallQueued(palm, user);
   const QString handheld = HandheldDir(palm, user);
+  // The handheld application puts its own numbers back into its links
+  // record before anything is sent: a download may have left the PC's.
+  if (!KeepIdentity(handheld, user, &why))
+    Log(QStringLiteral("The handheld's links record was left as it was: ") + why);
 
   Deliver(1, 0);
   int number = 0;

@@ -7,7 +7,9 @@
 // A HotSync ("session") starts when a user's HotSync button is pressed, in
 // the window or by PressHotSync. It runs inside that call:
 //  1. the "Hotsync Progress" window is shown;
-//  2. the files waiting in the user's Install/ are installed on the handheld;
+//  2. the files waiting in the user's Install/ are installed on the handheld,
+//     and the handheld puts its own machine id and last order number back
+//     into its links record (KeepIdentity, Handheld.h);
 //  3. status 1 is raised on every enabled control;
 //  4. the queued transfers run one by one in the order queued, each only
 //     after the handler that queued it has returned; each raises status 3
