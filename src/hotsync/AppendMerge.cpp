@@ -141,12 +141,15 @@ class DumpWriter {
     used_ = 0;
     return ok;
   }
-  QString Error() const { return out_->errorString(); }
+  QString Error() const { return error_; }
 
  private:
   static constexpr qsizetype kWriteAt = qsizetype(1) << 16;
-  bool Write(const char* data, qsizetype size) { return out_->write(data, size) == size; }
+  // A write the disk cuts short is taken up again, so that a refusal
+  // comes with the disk's reason.
+  bool Write(const char* data, qsizetype size) { return saferewrite::WriteAll(*out_, data, size, &error_); }
   QFile* out_;
+  QString error_;
   QByteArray block_;
   qsizetype used_ = 0;
 };
@@ -169,17 +172,22 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   dump->lines = 0;
   dump->carried.clear();
   QString why;
-  filenumbers::Handle h = filenumbers::Open(files::Find(dumpFile),
-                                            QIODevice::WriteOnly | QIODevice::Truncate, &why);
+  // Unbuffered: the lines go in blocks of their own, each written whole.
+  const QString dumpPath = files::Find(dumpFile);
+  filenumbers::Handle h =
+      filenumbers::Open(dumpPath, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, &why);
   QFile* out = filenumbers::File(h);
   if (!out) {
     *error = QStringLiteral("cannot write %1: %2").arg(dumpFile, why);
     return false;
   }
+  // A dump cut short is of no use to anyone, and may be large on a disk
+  // that has no room.
   auto fail = [&](const QString& text) {
     *error = text;
     table.FileClose();
     filenumbers::Close(h);
+    QFile::remove(dumpPath);
     return false;
   };
   auto cannotWrite = [&](const DumpWriter& w) { return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, w.Error())); };
@@ -221,7 +229,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     }
   }
   if (!table.LastError().isEmpty()) return fail(table.LastError());
-  if (!writer.Flush() || !out->flush()) return cannotWrite(writer);
+  if (!writer.Flush()) return cannotWrite(writer);
   dump->lines = count;
   table.FileClose();
   filenumbers::Close(h);

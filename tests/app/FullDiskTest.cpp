@@ -162,6 +162,15 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            if (done) AppendMerge::Discard(&pending);
            return Ran{done, why + Said()};
          }},
+        {"upload dump", false,
+         [this] {
+           DBFEdit t;
+           QString why;
+           AppendMerge::TextDump dump;
+           const bool done = AppendMerge::DBFtoText("frmAppend", t, storage::Folders().DBFPath + "KEMORHDR.DAP",
+                                                    storage::Folders().DBFPath + "OLDLIN.TXT", &dump, &why);
+           return Ran{done, why + Said()};
+         }},
         {"backup", false,
          [this] {
            const bool done = MakeBackup(QStringLiteral("CLEAR")) == -1;
@@ -272,15 +281,16 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info) {
-  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "Backup",
-                                "Restore",    "PCClear",            "EditorSave",  "MasterSort",
-                                "MasterPack", "Notes",              "FirstNote",   "SettingsFile"};
+  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "UploadDump",
+                                "Backup",     "Restore",            "PCClear",     "EditorSave",
+                                "MasterSort", "MasterPack",         "Notes",       "FirstNote",
+                                "SettingsFile"};
   return std::string(names[std::get<0>(info.param)]) +
          (std::get<1>(info.param) == Disk::SizeLimit ? "_SizeLimit" : "_RefusedReservation");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
-                         ::testing::Combine(::testing::Range(0, 12),
+                         ::testing::Combine(::testing::Range(0, 13),
                                             ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation)),
                          CaseName);
 
