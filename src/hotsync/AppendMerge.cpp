@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
+#include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
@@ -559,6 +560,16 @@ bool Commit(QList<PendingAppend>* pending, QString* error) {
   for (const PendingAppend& p : *pending)
     if (!p.workFile.isEmpty()) steps.append({p.workFile, p.liveTable, p.dumpFile});
   if (steps.isEmpty()) return true;
+  // A table another program (or a window of ours) holds is not renamed
+  // over: what the holder writes would go into a file no longer there.
+  for (const replaceset::Step& s : steps) {
+    QString why;
+    if (filelock::Test(s.target, &why) == filelock::State::Locked) {
+      *error = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, why);
+      Discard(pending);
+      return false;
+    }
+  }
   // One record covers every table, so that the headers never stand
   // without their lines.
   const QString record = RecordOf(steps.first().target);

@@ -68,9 +68,12 @@ class frmMainSync : public Form {
   void HSStart();
   void TransferDone(int arg);
   void HSEnd();
-  // False when the upload phase stopped the step (the backup failed).
+  // False when the upload phase stopped the step (a table to be replaced
+  // is held, or the backup failed).
   bool QueueUploadPhase();
   void QueueClearAndDownload();
+  // Whether the tables the merge will replace are free of any holder.
+  bool MergeTablesFree(QString* why) const;
   void Queue(const UnattendedQueue::Transfer& t);
   void MergeUploadedGroups(bool* merged);
   void WriteIdentification();

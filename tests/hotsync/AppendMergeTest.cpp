@@ -14,6 +14,7 @@
 
 #include "FileSizeLimit.h"
 #include "MergeFixture.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "hotsync/AppendMerge.h"
@@ -380,12 +381,26 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   // The dumps are the merge's own: a refused merge leaves none.
   EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DAP KEMORLIN.DBF");
 
-  // A saved copy that cannot be read fails at the dump: nothing is appended.
+  // A table another program holds is not replaced: what it writes there
+  // would go into a file no longer in the folder.
   Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
+  const QByteArray lin2 = Get("KEMORLIN.DBF");
+  {
+    OtherProgram other(Data("KEMORLIN.DBF"), false, true);
+    ASSERT_TRUE(other.locked());
+    EXPECT_FALSE(frmAppend::Run(nullptr, orders));
+  }
+  ASSERT_EQ(boxes.calls().size(), 2);
+  EXPECT_TRUE(boxes.calls()[1].prompt.contains("KEMORLIN.DBF")) << boxes.calls()[1].prompt.toStdString();
+  EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(Get("KEMORLIN.DBF"), lin2);
+  EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DAP KEMORLIN.DBF");
+
+  // A saved copy that cannot be read fails at the dump: nothing is appended.
   QFile::remove(Data("KEMORLIN.DAP"));
   EXPECT_FALSE(frmAppend::Run(nullptr, orders));
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
-  EXPECT_EQ(boxes.calls().size(), 2);
+  EXPECT_EQ(boxes.calls().size(), 3);
   EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DBF");
   forms::UnloadAllExcept({});
 }
