@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
+#include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
@@ -141,12 +142,15 @@ class DumpWriter {
     used_ = 0;
     return ok;
   }
-  QString Error() const { return out_->errorString(); }
+  QString Error() const { return error_; }
 
  private:
   static constexpr qsizetype kWriteAt = qsizetype(1) << 16;
-  bool Write(const char* data, qsizetype size) { return out_->write(data, size) == size; }
+  // A write the disk cuts short is taken up again, so that a refusal
+  // comes with the disk's reason.
+  bool Write(const char* data, qsizetype size) { return saferewrite::WriteAll(*out_, data, size, &error_); }
   QFile* out_;
+  QString error_;
   QByteArray block_;
   qsizetype used_ = 0;
 };
@@ -169,17 +173,22 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   dump->lines = 0;
   dump->carried.clear();
   QString why;
-  filenumbers::Handle h = filenumbers::Open(files::Find(dumpFile),
-                                            QIODevice::WriteOnly | QIODevice::Truncate, &why);
+  // Unbuffered: the lines go in blocks of their own, each written whole.
+  const QString dumpPath = files::Find(dumpFile);
+  filenumbers::Handle h =
+      filenumbers::Open(dumpPath, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, &why);
   QFile* out = filenumbers::File(h);
   if (!out) {
     *error = QStringLiteral("cannot write %1: %2").arg(dumpFile, why);
     return false;
   }
+  // A dump cut short is of no use to anyone, and may be large on a disk
+  // that has no room.
   auto fail = [&](const QString& text) {
     *error = text;
     table.FileClose();
     filenumbers::Close(h);
+    QFile::remove(dumpPath);
     return false;
   };
   auto cannotWrite = [&](const DumpWriter& w) { return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, w.Error())); };
@@ -221,7 +230,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
     }
   }
   if (!table.LastError().isEmpty()) return fail(table.LastError());
-  if (!writer.Flush() || !out->flush()) return cannotWrite(writer);
+  if (!writer.Flush()) return cannotWrite(writer);
   dump->lines = count;
   table.FileClose();
   filenumbers::Close(h);
@@ -551,6 +560,16 @@ bool Commit(QList<PendingAppend>* pending, QString* error) {
   for (const PendingAppend& p : *pending)
     if (!p.workFile.isEmpty()) steps.append({p.workFile, p.liveTable, p.dumpFile});
   if (steps.isEmpty()) return true;
+  // A table another program (or a window of ours) holds is not renamed
+  // over: what the holder writes would go into a file no longer there.
+  for (const replaceset::Step& s : steps) {
+    QString why;
+    if (filelock::Test(s.target, &why) == filelock::State::Locked) {
+      *error = QStringLiteral("%1 cannot be replaced: %2").arg(s.target, why);
+      Discard(pending);
+      return false;
+    }
+  }
   // One record covers every table, so that the headers never stand
   // without their lines.
   const QString record = RecordOf(steps.first().target);

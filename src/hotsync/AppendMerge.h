@@ -54,6 +54,8 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
 // Puts every work copy in place of its live table, each by one rename, and
 // deletes the dump files of the tables that took records. False with error
 // set when a rename fails; the tables not yet replaced stay as they were.
+// A live table held by anyone (filelock::Test) refuses the whole set before
+// anything is renamed: the work copies go and every table stays.
 bool Commit(QList<PendingAppend>* pending, QString* error);
 
 // Removes the work copies; the live tables stay as they were.

@@ -118,7 +118,10 @@ void Run::HotSyncStatus(int status, int arg) {
   PendingTransfers = qint16(PendingTransfers - 1);
   if (PendingTransfers > 0) return;
   // Group -1 is the handheld's links table.
-  if (SyncState == QLatin1String("A>B")) LinksStep(log_.GroupComplete(-1));
+  if (SyncState == QLatin1String("A>B")) {
+    if (!StillFree()) return;
+    LinksStep(log_.GroupComplete(-1));
+  }
   if (SyncState == QLatin1String("B>C")) QueueUploads();
   if (SyncState == QLatin1String("C>D")) {
     if (!marked_) {
@@ -139,6 +142,7 @@ void Run::Start() {
     refusal_ = Refusal::OtherApplication;
     return;
   }
+  if (!StillFree()) return;
   hotsync::State().SyncUserName = control_.SFUserName();
   storage::NoteHotSyncUser(hotsync::State().SyncUserName);
   {
@@ -155,6 +159,13 @@ void Run::Start() {
   Queue(-1, files::Find(hotsync::State().SyncUserPath + ts::KEMLINK));
   PendingTransfers = 1;
   SyncState = QStringLiteral("A>B");
+}
+
+bool Run::StillFree() {
+  QString table;
+  if (LockTest(choice_, &table, &lockedWhy_)) return true;
+  refusal_ = Refusal::Locked;
+  return false;
 }
 
 void Run::LinksStep(bool arrived) {
@@ -237,6 +248,7 @@ QStringList Run::Problems() const {
     case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
     case Refusal::UnknownUser: return {LoadResString(kResUnknownUser)};
     case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
+    case Refusal::Locked: return {lockedWhy_};
     case Refusal::None: break;
   }
   if (!started_) return {};  // no HotSync took place

@@ -60,8 +60,11 @@ class Run {
     OtherApplication,  // another creator id: nothing transferred
     UnknownUser,       // the HotSync user has no links record on the PC
     LinksUnreadable,   // the PC's links table could not be read
+    Locked,            // a chosen table is held since OK tested it
   };
   Refusal refusal() const { return refusal_; }
+  // For Refusal::Locked: the table and what holds it.
+  QString LockedWhy() const { return lockedWhy_; }
 
   bool Started() const { return started_; }
   bool Ended() const { return ended_; }
@@ -82,6 +85,11 @@ class Run {
 
  private:
   void Start();
+  // The lock test of OK, made again while the HotSync runs and before the
+  // handheld sends a chosen table: another program may have taken a table
+  // since, and an upload would replace it with whatever that program
+  // writes into it. False (the HotSync refused) when a table is held.
+  bool StillFree();
   void LinksStep(bool arrived);
   void QueueUploads();
   void Queue(int group, const QString& path);
@@ -95,6 +103,7 @@ class Run {
   Refusal refusal_ = Refusal::None;
   QStringList problems_;     // found during the HotSync
   QString linksError_;
+  QString lockedWhy_;
   QString markBefore_;       // the handheld's status letter before this upload
   bool marked_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "storage/DBFEdit.h"
+#include "storage/ReplaceSet.h"
 #include "forms/FormUtils.h"
 #include "storage/StorageState.h"
 #include "hotsync/HotSyncState.h"
@@ -139,6 +141,7 @@ void AppendWindow::Form_GotFocus() {
     if (!failure_.isEmpty()) AppendMerge::Discard(&pending);
     else if (!AppendMerge::Commit(&pending, &error)) Fail(error);
   }
+  if (!failure_.isEmpty()) RemoveDumps();
 
   pgbProgress->hide();
   basCommon::SetHourglass(0);
@@ -147,6 +150,13 @@ void AppendWindow::Form_GotFocus() {
                   LoadResString(kTitleId));
   working_ = false;
   Unload();
+}
+
+void AppendWindow::RemoveDumps() {
+  // A set still to be finished drops its dumps itself once it is in place.
+  if (replaceset::Pending(Data(tableset::MergeRecord))) return;
+  for (qsizetype i = 0; i < rows_.size(); ++i)
+    if (dumped_.value(i)) QFile::remove(files::Find(Data(rows_[i].dumpFile)));
 }
 
 void AppendWindow::Form_Unload(int& Cancel) {

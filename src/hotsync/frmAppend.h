@@ -54,6 +54,9 @@ class AppendWindow : public Form {
   static bool RunCompleted();  // AppendMergeFailed is still 0
   bool Chosen(Group group) const;
   void Fail(const QString& why);
+  // The dumps this showing wrote, once its merge was refused: they serve
+  // no later merge (the field lists live in the window).
+  void RemoveDumps();
 
   QList<Row> rows_;
   AppendGroups groups_;  // taken at the load

@@ -10,6 +10,8 @@
 #include "hotsync/SyncUser.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmRemoteSync.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/hotsync/HotSyncManager.h"
 #include "platform/hotsync/SFrmAX40.h"
@@ -48,6 +50,14 @@ const QList<MergeGroup>& MergeGroups() {
 }
 
 bool IsUploadGroup(int g) { return g >= UnattendedQueue::Orders && g <= UnattendedQueue::UserTotals; }
+
+// Whether every table of paths is free of any holder (another program's
+// lock, a table of ours open on it); why names the first that is not.
+bool AllFree(const QStringList& paths, QString* why) {
+  for (const QString& p : paths)
+    if (filelock::Test(files::Find(p), why) == filelock::State::Locked) return false;
+  return true;
+}
 
 void Tell(const QString& text, basCommon::MsgIcon icon) { basCommon::ShowMessage(text, icon); }
 
@@ -205,6 +215,18 @@ bool frmMainSync::QueueUploadPhase() {
     run_.problems.append(LoadResString(2106).arg(storage::State().UploadSelSettings));
     return true;  // the phase is left out; the rest goes on
   }
+  // The uploads replace their PC tables by rename: a table another program
+  // holds now (it may have taken its lock since the mode started) would go
+  // with whatever that program writes into it. Nothing is queued, so the
+  // handheld keeps every order for its next HotSync.
+  QStringList targets;
+  for (const Transfer& t : plan.transfers) targets << t.path;
+  QString why;
+  if (!AllFree(targets, &why)) {
+    Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144) + QStringLiteral("\r\n") + why,
+         basCommon::MsgIcon::Critical);
+    return false;
+  }
   bool copies = true;  // every table to be merged has its saved copy
   for (const Transfer& t : plan.transfers)
     if (t.group == Orders || t.group == Audits || t.group == HandheldTotals)
@@ -235,10 +257,16 @@ void frmMainSync::QueueClearAndDownload() {
   if (storage::State().RemoteClearSelect) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
     QList<Transfer> clear;
+    QString held;
     if (storage::State().UploadSelect && (!run_.uploadQueued || !run_.log.AllDone())) {
       // Whatever did not reach the PC stays on the handheld.
       run_.clearWithheld = true;
       if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
+    } else if (storage::State().UploadSelect && !MergeTablesFree(&held)) {
+      // The merge will not replace a table someone holds: the handheld
+      // keeps its orders while the PC's wait in their saved copies.
+      run_.clearWithheld = true;
+      run_.problems.append(LoadResString(2115).arg(held));
     } else if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
       run_.problems.append(LoadResString(2106).arg(storage::State().RemoteClearSettings));
     } else {
@@ -284,6 +312,14 @@ bool frmMainSync::LinksToSend(Transfer* t) {
   run_.linksSent = copy;
   t->path = copy;
   return true;
+}
+
+bool frmMainSync::MergeTablesFree(QString* why) const {
+  QStringList tables;
+  for (const MergeGroup& g : MergeGroups())
+    if (uploaded_.*g.uploaded)
+      for (const QLatin1String& t : g.tables) tables << storage::Folders().DBFPath + t;
+  return AllFree(tables, why);
 }
 
 void frmMainSync::CalcOldPCTotals() { PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmMainSync:CalcOldPCTotals")); }

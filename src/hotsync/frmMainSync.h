@@ -71,9 +71,12 @@ class frmMainSync : public Form {
   void HSStart();
   void TransferDone(int arg);
   void HSEnd();
-  // False when the upload phase stopped the step (the backup failed).
+  // False when the upload phase stopped the step (a table to be replaced
+  // is held, or the backup failed).
   bool QueueUploadPhase();
   void QueueClearAndDownload();
+  // Whether the tables the merge will replace are free of any holder.
+  bool MergeTablesFree(QString* why) const;
   void Queue(const UnattendedQueue::Transfer& t);
   // A download of the PC's links table goes from a copy that carries the
   // handheld's identification of this HotSync (t's path then names it).

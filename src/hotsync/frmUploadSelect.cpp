@@ -251,6 +251,14 @@ bool frmUploadSelect::AddData(QString* why) {
   SFUpload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
   hotsync::EndAttendedFlush();
+  if (run.refusal() == AttendedUpload::Run::Refusal::Locked) {
+    // Refused before the handheld sent a table: nothing was replaced, and
+    // the locked-table message follows as for a table held at OK.
+    PreUploadCopy::Remove(copied);
+    storage::ClearOrderTotals();
+    *why = run.LockedWhy();
+    return false;
+  }
 
   // What did not arrive whole goes back to what the PC had, so that no
   // order is held twice or half; the copies stay for the operator.

@@ -179,12 +179,21 @@ bool TableWorkFile(const QDir& dir, const QString& name) {
   return m.hasMatch() && TableBeside(dir, m.captured(1));
 }
 
+// A dump of the merge windows (OLDHDR.TXT): it lives from the window's load
+// to its merge, so one found at the start is left by a merge that was
+// killed or refused. It is looked at only once no set is pending.
+bool MergeDump(const QString& name) {
+  for (const auto& dump : tableset::MergeDumps)
+    if (name.compare(dump, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 // The work files of the data folder, DBFFiles: the set commit record's
 // (KEMMERGE.REC.new), the signature viewer's copy of an earlier version,
-// the marked ones and the tables' own.
+// the merge's dumps, the marked ones and the tables' own.
 bool DataFolderWorkFile(const QDir& dir, const QString& name) {
   static const QRegularExpression fixed(QStringLiteral("^(KEMMERGE\\.REC\\.new|SIGN\\.DBF\\.tmp)$"));
-  return fixed.match(name).hasMatch() || MarkedWorkFile(dir, name) || TableWorkFile(dir, name);
+  return fixed.match(name).hasMatch() || MergeDump(name) || MarkedWorkFile(dir, name) || TableWorkFile(dir, name);
 }
 
 // The work files of the program folder: the marked ones, and the fixed

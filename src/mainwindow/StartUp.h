@@ -39,8 +39,8 @@ bool CopyReplacing(const QString& from, const QString& to);
 // under way (a merge, a restore, an emptying) is completed; the work files
 // of rewrites that never finished are removed from DBFFiles, DBFEmpty, the
 // program folder, the template folders, DataOut, DataIn and Images (the
-// files they were to replace are whole), and half-made backup folders from
-// Backup. Only names our own writers give are removed: a fixed name of
+// files they were to replace are whole), the merge's dumps (OLDHDR.TXT)
+// once no set waits, and half-made backup folders from Backup. Only names our own writers give are removed: a fixed name of
 // ours or a mark of ours, never a table, a complete backup or a name that
 // merely ends in six letters or digits (KEMCUST.DBF.backup). Records an
 // append left beyond the count of a table of DBFFiles are settled

@@ -121,6 +121,9 @@ inline constexpr Name OLDAUDTL_TXT{"OLDAUDTL.TXT"};
 inline constexpr Name OLDAUDHH_TXT{"OLDAUDHH.TXT"};
 inline constexpr Name OLDBARIN_TXT{"OLDBARIN.TXT"};
 inline constexpr Name DBFCOPY_TXT{"DBFCOPY.TXT"};
+// The dumps the merge windows write; none outlives its merge but as a
+// drop of a set commit record still to be finished.
+inline constexpr std::array<Name, 5> MergeDumps{OLDHDR_TXT, OLDLIN_TXT, OLDAUDTH_TXT, OLDAUDTL_TXT, OLDAUDHH_TXT};
 inline constexpr QChar DumpSeparator{0xA5};  // the character 165
 
 // The pack and sort work file: the table's path with its last three

@@ -23,16 +23,20 @@ const Field kFields[] = {
     {&NoteRecord::Process, 332, kProcessWidth},      {&NoteRecord::Resolution, 362, kResolutionWidth},
 };
 
-bool ReadWhole(const QString& path, QByteArray* bytes, QString* error) {
+// A missing notes file is an empty one. The readers make it, as the old
+// file opening did; a writer leaves that to its rewrite, so that a write
+// refused leaves no file it did not find.
+enum class Missing { Make, Leave };
+
+bool ReadWhole(const QString& path, QByteArray* bytes, QString* error, Missing missing = Missing::Make) {
   QFile f(path);
   if (!f.exists()) {
-    // A missing notes file is an empty one; it is made as the old file
-    // opening did.
+    bytes->clear();
+    if (missing == Missing::Leave) return true;
     if (!f.open(QIODevice::WriteOnly)) {
       *error = QStringLiteral("%1 cannot be created: %2").arg(path, f.errorString());
       return false;
     }
-    bytes->clear();
     return true;
   }
   if (!f.open(QIODevice::ReadOnly)) {
@@ -114,7 +118,7 @@ bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* e
     return false;
   }
   QByteArray bytes;
-  if (!ReadWhole(path, &bytes, error)) return false;
+  if (!ReadWhole(path, &bytes, error, Missing::Leave)) return false;
   const qint64 records = bytes.size() / kNoteRecordSize;
   if (n > records + 1) {
     *error = QStringLiteral("note number %1 lies beyond the end of %2, which holds %3 records").arg(n).arg(path).arg(records);

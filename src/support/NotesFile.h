@@ -42,7 +42,8 @@ bool ReadNote(const QString& path, qint32 n, NoteRecord* note, QString* error);
 bool ListNotes(const QString& path, QList<NoteRecord>* notes, QString* error);
 
 // Writes note as record n (from 1): a record of the file or the one after
-// its last; any n further out is refused.
+// its last; any n further out is refused. A missing file counts as empty
+// and is made only by a write that succeeds.
 bool WriteNote(const QString& path, qint32 n, const NoteRecord& note, QString* error);
 
 }  // namespace support

@@ -52,6 +52,7 @@ struct Writer {
   const char* name;
   bool throughTables;  // every write that makes a file longer goes through the table layer
   std::function<Ran()> run;
+  std::function<void()> before = {};  // puts the folder as this writer finds it, while the disk takes writes
 };
 
 enum class Disk { SizeLimit, RefusedReservation };
@@ -161,6 +162,15 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            if (done) AppendMerge::Discard(&pending);
            return Ran{done, why + Said()};
          }},
+        {"upload dump", false,
+         [this] {
+           DBFEdit t;
+           QString why;
+           AppendMerge::TextDump dump;
+           const bool done = AppendMerge::DBFtoText("frmAppend", t, storage::Folders().DBFPath + "KEMORHDR.DAP",
+                                                    storage::Folders().DBFPath + "OLDLIN.TXT", &dump, &why);
+           return Ran{done, why + Said()};
+         }},
         {"backup", false,
          [this] {
            const bool done = MakeBackup(QStringLiteral("CLEAR")) == -1;
@@ -214,6 +224,16 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            const bool done = support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 2, note, &why);
            return Ran{done, why + Said()};
          }},
+        {"first note", false,
+         [this] {
+           support::NoteRecord note;
+           note.NoteNo = 1;
+           note.Issue = QStringLiteral("the first");
+           QString why;
+           const bool done = support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 1, note, &why);
+           return Ran{done, why + Said()};
+         },
+         [] { ASSERT_TRUE(QFile::remove(storage::Folders().DBFPath + "Notes.dat")); }},
         {"settings file", false,
          [this] {
            storage::State().PurgeDays = qint16(storage::State().PurgeDays == 9 ? 8 : 9);
@@ -236,6 +256,7 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
   const Writer& w = writers[size_t(index)];
   if (disk == Disk::RefusedReservation && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
   SCOPED_TRACE(w.name);
+  if (w.before) w.before();
   const QMap<QString, QByteArray> before = Files();
   Ran run;
   int error = 0;
@@ -260,15 +281,16 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info) {
-  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "Backup",
-                                "Restore",    "PCClear",            "EditorSave",  "MasterSort",
-                                "MasterPack", "Notes",              "SettingsFile"};
+  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "UploadDump",
+                                "Backup",     "Restore",            "PCClear",     "EditorSave",
+                                "MasterSort", "MasterPack",         "Notes",       "FirstNote",
+                                "SettingsFile"};
   return std::string(names[std::get<0>(info.param)]) +
          (std::get<1>(info.param) == Disk::SizeLimit ? "_SizeLimit" : "_RefusedReservation");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
-                         ::testing::Combine(::testing::Range(0, 11),
+                         ::testing::Combine(::testing::Range(0, 13),
                                             ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation)),
                          CaseName);
 

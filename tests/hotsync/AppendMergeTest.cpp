@@ -14,6 +14,7 @@
 
 #include "FileSizeLimit.h"
 #include "MergeFixture.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "hotsync/AppendMerge.h"
@@ -45,6 +46,8 @@ class Merge : public ::testing::Test {
   void Put(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(WriteAll(Data(name), bytes)); }
   QByteArray Get(const QString& name) const { return ReadAll(Data(name)); }
   QStringList Files() const { return QDir(pf.file("DBFFiles")).entryList(QDir::Files, QDir::Name); }
+  // The same as one line, to read in a failure.
+  std::string FileNames() const { return Files().join(' ').toStdString(); }
 
   ProgramFolder pf{false};
 };
@@ -375,13 +378,30 @@ TEST_F(Merge, AFailedMergeChangesNoTableAndSaysSo) {
   EXPECT_EQ(Get("KEMORLIN.DBF"), lin);
   EXPECT_EQ(Get("KEMORHDR.DAP"), saved);
   EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
+  // The dumps are the merge's own: a refused merge leaves none.
+  EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DAP KEMORLIN.DBF");
+
+  // A table another program holds is not replaced: what it writes there
+  // would go into a file no longer in the folder.
+  Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
+  const QByteArray lin2 = Get("KEMORLIN.DBF");
+  {
+    OtherProgram other(Data("KEMORLIN.DBF"), false, true);
+    ASSERT_TRUE(other.locked());
+    EXPECT_FALSE(frmAppend::Run(nullptr, orders));
+  }
+  ASSERT_EQ(boxes.calls().size(), 2);
+  EXPECT_TRUE(boxes.calls()[1].prompt.contains("KEMORLIN.DBF")) << boxes.calls()[1].prompt.toStdString();
+  EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
+  EXPECT_EQ(Get("KEMORLIN.DBF"), lin2);
+  EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DAP KEMORLIN.DBF");
 
   // A saved copy that cannot be read fails at the dump: nothing is appended.
-  Put("KEMORLIN.DBF", MakeTable(f, {{"NEW2"}}));
   QFile::remove(Data("KEMORLIN.DAP"));
   EXPECT_FALSE(frmAppend::Run(nullptr, orders));
   EXPECT_EQ(Get("KEMORHDR.DBF"), hdr);
-  EXPECT_EQ(boxes.calls().size(), 2);
+  EXPECT_EQ(boxes.calls().size(), 3);
+  EXPECT_EQ(FileNames(), "KEMORHDR.DAP KEMORHDR.DBF KEMORLIN.DBF");
   forms::UnloadAllExcept({});
 }
 
@@ -455,6 +475,33 @@ TEST_F(Merge, AWorkCopyTheDiskRefusesChangesNoTable) {
   EXPECT_TRUE(p.workFile.isEmpty());
   EXPECT_EQ(Get("KEMORHDR.DBF"), before);
   EXPECT_EQ(Files(), files);
+}
+
+// A disk that takes only part of a block of dump lines: the refusal names
+// the disk's reason (Qt gives none for a write cut short), and no dump is
+// left behind, whether it was there before (a leftover the dump empties) or
+// not.
+TEST_F(Merge, ADumpTheDiskCutsShortNamesTheReasonAndLeavesNoDump) {
+  const QList<DbfFieldDef> f = {{"H_ORDCODE", 'C', 8, 0}, {"H_NOTE", 'C', 92, 0}};
+  QList<QList<QByteArray>> saved;
+  for (int i = 0; i < 2000; ++i) saved.append({"PC" + QByteArray::number(i), "a note long enough to fill blocks"});
+  Put("KEMORHDR.DAP", MakeTable(f, saved));
+  for (const bool leftover : {false, true}) {
+    SCOPED_TRACE(leftover ? "over a leftover dump" : "no dump before");
+    if (leftover) Put("OLDHDR.TXT", "an earlier dump");
+    DBFEdit t;
+    AppendMerge::TextDump dump;
+    QString error;
+    bool done = true;
+    {
+      FileSizeLimit limit(1000);  // less than the first block of lines
+      done = AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error);
+    }
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+    EXPECT_FALSE(error.contains("Unknown error")) << error.toStdString();
+    EXPECT_EQ(FileNames(), "KEMORHDR.DAP");
+  }
 }
 
 TEST_F(Merge, ADamagedCommitRecordStopsTheNextMergeAndDeletesNothing) {

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <memory>
+#include <sys/stat.h>
 
+#include "OtherProgram.h"
 #include "UnattendedFixture.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncStatus.h"
@@ -319,6 +322,126 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
   EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);
   EXPECT_EQ(ReadAll(Data(tableset::KEMTOTALPC)), totals);
   EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+}
+
+// The file that stands at path (its inode): a table replaced by rename is
+// another file, whatever bytes it holds.
+ino_t FileAt(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another program takes its lock once the mode waits: the tables are tested
+// again before the handheld sends any of them, nothing is queued (neither
+// the uploads nor the clearing, so the handheld keeps its orders), and no
+// table is replaced, also one that no backup covers. The links record still
+// takes the handheld's identification, as after every refused upload, so
+// that a later download of the links table gives the handheld no older last
+// order number.
+TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
+  const QByteArray ordersAndCustomers =
+      "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=1\r\nItems=0\r\n";
+  const struct {
+    const char* what;
+    QLatin1String table;
+    QByteArray upload;
+  } cases[] = {{"the order headers", tableset::KEMORHDR, kOrdersOnly},
+               {"the customers, which no backup covers", tableset::KEMCUST, ordersAndCustomers}};
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "Setup Tables=1\r\n");
+  frmMainSync* engine = Start();
+  ASSERT_TRUE(hotsync::State().RemoteSyncActive);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = QStringLiteral("Bob%1").arg(++n);
+    const auto bob = AddHandheld(name, name.toLatin1(), 3);
+    palmdb::Table customers;
+    customers.fields = hotsync::SuppliedFields(QStringLiteral("KEMCUST"));
+    customers.SetValue(customers.AppendBlank(), customers.FieldIndex(QLatin1String("C_CODE")), QStringLiteral("HH1"));
+    QString error;
+    ASSERT_TRUE(hotsync::WriteHandheldTable(Handheld(bob), QStringLiteral("KEMCUST"), customers, &error));
+    Write(storage::Folders().UploadTemplatePath + "Up.ust", c.upload);
+    basCommon::MakeHHStatusFile();
+    basCommon::GetHHStatus();
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    const QStringList backups = QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const ino_t table = FileAt(Data(c.table));
+    {
+      OtherProgram other(Data(c.table), false, true);
+      ASSERT_TRUE(other.locked());
+      ASSERT_TRUE(Press(name));
+      EXPECT_EQ(FileAt(Data(c.table)), table);
+    }
+    ASSERT_EQ(responder->prompts().size(), n) << responder->prompts().join('\n').toStdString();
+    const QString said = responder->prompts().last();
+    EXPECT_TRUE(said.startsWith(LoadResString(143) + "\r\n" + LoadResString(144) + "\r\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(c.table)) << said.toStdString();
+    EXPECT_EQ(engine->QueuedTransfers().size(), 1);  // the links table only
+    EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+    EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), backups);
+    EXPECT_EQ(Letter(name), "B");
+    const auto after = Snapshot(storage::Folders().DBFPath);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+      if (it.key() == Data(tableset::KEMLINK)) continue;
+      EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    }
+    for (const QString& f : after.keys())
+      EXPECT_TRUE(before.contains(f) || f.startsWith(storage::Folders().HHTotalsPath)) << f.toStdString();
+    EXPECT_TRUE(hotsync::State().RemoteSyncActive);
+
+    // Once the other program has let go, the next HotSync brings every
+    // order once and clears the handheld.
+    ASSERT_TRUE(Press(name));
+    const QString machine = QStringLiteral("%1").arg(bob.id, 6, 10, QLatin1Char('0'));
+    const QStringList headers = Column(Data(tableset::KEMORHDR), "H_ORDCODE");
+    EXPECT_EQ(headers.mid(0, 3), QStringList({machine + "1", machine + "2", machine + "3"}));
+    EXPECT_EQ(headers.count("PC1"), 1);
+    EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+    EXPECT_EQ(Letter(name), "G");
+    EXPECT_EQ(responder->prompts().size(), n);
+  }
+}
+
+// The lock is taken on the uploaded headers once they and the lines have
+// arrived, before the merge puts the PC's earlier orders after them: the
+// merge is refused rather than replace the locked table, the handheld's
+// orders are not cleared, and nothing of either side is lost: the
+// handheld's orders are in the tables as the upload left them (and still on
+// the handheld), the PC's in the kept saved copies.
+TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  const QByteArray pcHeaders = ReadAll(Data(tableset::KEMORHDR));
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  std::unique_ptr<OtherProgram> other;
+  ino_t table = 0;
+  QByteArray uploaded;
+  int reported = 0;
+  QObject scope;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
+    if (status != 3 || ++reported != 3) return;
+    other = std::make_unique<OtherProgram>(Data(tableset::KEMORHDR), false, true);
+    table = FileAt(Data(tableset::KEMORHDR));
+    uploaded = ReadAll(Data(tableset::KEMORHDR));
+  });
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  ASSERT_TRUE(other && other->locked());
+  other.reset();
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013"}));
+  EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+  EXPECT_EQ(Names(engine->QueuedTransfers()).filter("down").size(), 0);
+  ASSERT_FALSE(responder->prompts().isEmpty());
+  EXPECT_TRUE(responder->prompts().join('\n').contains(tableset::KEMORHDR)) << responder->prompts().join('\n').toStdString();
+  EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2104).arg("Bob")))
+      << responder->prompts().join('\n').toStdString();
+  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), uploaded);
+  EXPECT_EQ(FileAt(Data(tableset::KEMORHDR)), table);
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
 }
 

@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QWindow>
+#include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "OtherProgram.h"
 #include "UploadFixture.h"
 #include "forms/FormsState.h"
 #include "hotsync/frmAppend.h"
@@ -215,6 +218,80 @@ TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
     EXPECT_TRUE(DapFiles().isEmpty()) << c.what;
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect"))) << c.what;
     EXPECT_TRUE(forms::State().MainSyncLoaded) << c.what;
+  }
+}
+
+// The file that stands at path (its inode): a table replaced by rename is
+// another file, whatever bytes it holds.
+ino_t FileAt(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Another program takes its lock after OK has tested the tables: before the
+// HotSync button, or once the HotSync has started. The tables are tested
+// again before the handheld sends any of them, so that nothing replaces a
+// table another program holds (its writes would go into a file no longer
+// there); the handheld keeps its orders for the next upload.
+TEST_F(UploadForm, ALockTakenAfterOkStopsTheHotSyncBeforeAnyTableIsReplaced) {
+  const struct {
+    const char* when;
+    bool atStart;  // taken once the HotSync has started, else before its button
+  } cases[] = {{"before the HotSync button", false}, {"when the HotSync started", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Fresh();
+    vbmsg::ScopedResponder answers;
+    TotalsWatcher totals;
+    QMap<QString, QByteArray> before;
+    for (const QString& t : QDir(storage::Folders().DBFPath).entryList(QDir::Files))
+      before[t] = ReadAll(storage::Folders().DBFPath + t);
+    const ino_t table = FileAt(Pc(ts::KEMORHDR));
+    const QString letter = hhstatus::State().HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1);
+    std::unique_ptr<OtherProgram> other;
+    auto lock = [&] {
+      other = std::make_unique<OtherProgram>(Pc(ts::KEMORHDR), false, true);
+      EXPECT_TRUE(other->locked());
+    };
+    frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(f);
+    QObject scope;
+    if (c.atStart)
+      QObject::connect(f->SFUpload, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+        if (status == 1 && !other) lock();
+      });
+    testwait::WhenTrue(
+        &scope, [] { return hotsync::Manager::Instance().FlushWaiting(); },
+        [&] {
+          if (!c.atStart) lock();
+          QString error;
+          EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
+              << error.toStdString();
+        });
+    f->cmdOK->click();
+    ASSERT_TRUE(other && other->locked());
+    ASSERT_EQ(answers.calls().size(), 1) << answers.prompts().join('\n').toStdString();
+    EXPECT_TRUE(answers.calls()[0].prompt.startsWith(kFileError)) << answers.calls()[0].prompt.toStdString();
+    EXPECT_TRUE(answers.calls()[0].prompt.contains(ts::KEMORHDR)) << answers.calls()[0].prompt.toStdString();
+    EXPECT_EQ(answers.calls()[0].buttons, vbmsg::vbCritical);
+    EXPECT_EQ(FileAt(Pc(ts::KEMORHDR)), table);
+    QMap<QString, QByteArray> after;
+    for (const QString& t : QDir(storage::Folders().DBFPath).entryList(QDir::Files))
+      after[t] = ReadAll(storage::Folders().DBFPath + t);
+    EXPECT_EQ(QStringList(after.keys()).join(' ').toStdString(), QStringList(before.keys()).join(' ').toStdString());
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    EXPECT_EQ(hhstatus::State().HHUploadCheck.value(basCommon::FindHHEntry("Bob") - 1), letter);
+    EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmUploadSelect")));
+    EXPECT_TRUE(forms::State().MainSyncLoaded);
+    other.reset();
+
+    // Once the other program has let go, the next upload takes the orders.
+    f = Open({1, 0, 0, 0, 0, 0});
+    PressLater();
+    f->cmdOK->click();
+    EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
+    EXPECT_TRUE(DapFiles().isEmpty());
   }
 }
 

@@ -14,10 +14,12 @@
 
 #include "ServiceHooks.h"
 #include "EngineStandIn.h"
+#include "KillRun.h"
 #include "OrderSets.h"
 #include "ProgramFolder.h"
 #include "export/ExportRun.h"
 #include "handheld/frmHHInstall.h"
+#include "hotsync/AppendMerge.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "maintenance/RestoreTables.h"
@@ -370,6 +372,9 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
       data + "KEMORHDR.DBF.aBcDeF.kemnew", data + "Notes.dat.AbCdEf.kemnew", data + "DBFCOPY.TXT.aBcDeF.kemnew",
       data + "qt_temp.q1w2e3", data + "KEMCUST.DBF.kemcopy", data + ts::SignTable + ".tmp",
       data + "Images/B1.bmp.Qw12Er.kemnew",
+      // The merge windows' dumps of a merge killed or refused.
+      data + ts::OLDHDR_TXT, data + ts::OLDLIN_TXT, data + ts::OLDAUDTH_TXT, data + ts::OLDAUDTL_TXT,
+      data + ts::OLDAUDHH_TXT,
       // Program folder: the settings, the trace, the signature picture, the
       // handheld status; earlier versions' trace, status file and start-up
       // copy.
@@ -389,7 +394,7 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
   // own copies, whose names end in six letters or digits as the work files
   // of earlier versions did, among them.
   const QStringList kept = {
-      data + "KEMCUST.DBF", data + "KEMORHDR.DAP", data + "Notes.dat", data + "OLDHDR.TXT",
+      data + "KEMCUST.DBF", data + "KEMORHDR.DAP", data + "Notes.dat", data + "OLDHDR.TXT.backup",
       data + "KEMCUST.DBF.backup1", data + "MYTABLE.DBF.abcdef", data + "KEMCUST.tmp", data + "KEMTOTALPC.bak",
       data + "notes.a1B2c3.tmp", pf.file("KEMPlovix.ini"), pf.file("Events.log"), pf.file("readme.tmp"),
       pf.file("Templates/Upload/Daily.ust"), pf.file("Templates/Upload/notes.new"),
@@ -416,15 +421,72 @@ TEST_F(StartUp, EveryWorkFileOurWritersLeaveGoesAndNothingElse) {
   for (const QString& f : kept) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
   EXPECT_FALSE(QFileInfo::exists(pf.file("Backup/60101120001")));
 
-  // A set that cannot be completed keeps its work copies beside the tables.
+  // A set that cannot be completed keeps its work copies beside the tables,
+  // and the dumps of its merge.
   ASSERT_TRUE(WriteAll(data + "KEMORLIN.mrg", "the only copy"));
   ASSERT_TRUE(WriteAll(ts::EmptyWorkOf(data + "KEMORHDR.DBF"), "x"));
+  ASSERT_TRUE(WriteAll(data + ts::OLDLIN_TXT, "dump"));
   ASSERT_TRUE(WriteAll(data + ts::MergeRecord, "KEM replace set 1\nKEMORLIN.mrg"));  // cut off
   ASSERT_TRUE(WriteAll(pf.file("Events.log.000000.kemnew"), "x"));
   EXPECT_FALSE(startup::RecoverInterruptedWork());
   EXPECT_EQ(ReadAll(data + "KEMORLIN.mrg"), "the only copy");
   EXPECT_TRUE(QFile::exists(ts::EmptyWorkOf(data + "KEMORHDR.DBF")));
+  EXPECT_EQ(ReadAll(data + ts::OLDLIN_TXT), "dump");
   EXPECT_FALSE(QFile::exists(pf.file("Events.log.000000.kemnew")));
+}
+
+// The merge of an upload as its window runs it (the saved headers and lines
+// dumped, appended to work copies and committed as one set), killed at any
+// moment: once the start has run, the order tables hold the uploaded orders
+// alone or followed by the saved ones, and nothing of the merge is left.
+TEST_F(StartUp, AMergeKilledAtAnyMomentLeavesOneSetAndNoneOfItsFiles) {
+  namespace ts = tableset;
+  const QString data = pf.file("DBFFiles/"), saved = pf.file("Saved/");
+  ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(saved));
+  const OrderSet uploaded{QStringLiteral("H"), 3}, before{QStringLiteral("P"), 4};
+  ASSERT_TRUE(before.Put(pf.file("Install/"), saved));
+  const struct {
+    QLatin1String table, copy, dump;
+  } rows[] = {{ts::KEMORHDR, ts::KEMORHDR_DAP, ts::OLDHDR_TXT}, {ts::KEMORLIN, ts::KEMORLIN_DAP, ts::OLDLIN_TXT}};
+  auto fresh = [&] {
+    ASSERT_TRUE(uploaded.Put(pf.file("Install/"), data));
+    for (const auto& r : rows) ASSERT_TRUE(WriteAll(data + r.copy, ReadAll(saved + r.table)));
+  };
+  auto merge = [&] {
+    DBFEdit t;
+    QString error;
+    QList<AppendMerge::PendingAppend> pending;
+    for (const auto& r : rows) {
+      AppendMerge::TextDump dump;
+      AppendMerge::PendingAppend p;
+      if (!AppendMerge::DBFtoText("frmAppend", t, data + r.copy, data + r.dump, &dump, &error) ||
+          !AppendMerge::TextToDBF("frmAppend", t, data + r.table, data + r.dump, dump, {}, &p, &error))
+        return false;
+      pending.append(p);
+    }
+    return AppendMerge::Commit(&pending, &error);
+  };
+  const QStringList headers[] = {uploaded.Headers(), uploaded.Headers() + before.Headers()};
+  const QStringList lines[] = {uploaded.Lines(), uploaded.Lines() + before.Lines()};
+  auto leftovers = [&] {
+    return QDir(data).entryList({"*.TXT", "*.mrg", "KEMMERGE.*", "*.kemnew"}, QDir::Files);
+  };
+  fresh();
+  KillRun kill;
+  kill.Measure([&] { ASSERT_TRUE(merge()); });
+  ASSERT_EQ(TableColumn(data + ts::KEMORHDR, "H_ORDCODE"), headers[1]);
+  ASSERT_EQ(leftovers(), QStringList());
+  for (int run = 0; run < 20; ++run) {
+    fresh();
+    kill.Run([&] { merge(); });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    const QStringList h = TableColumn(data + ts::KEMORHDR, "H_ORDCODE");
+    const int merged = h == headers[1] ? 1 : 0;
+    EXPECT_EQ(h, headers[merged]) << "run " << run;
+    EXPECT_EQ(TableColumn(data + ts::KEMORLIN, "L_ORDCODE"), lines[merged]) << "run " << run;
+    EXPECT_EQ(leftovers(), QStringList()) << "run " << run;
+    EXPECT_EQ(ReadAll(data + ts::KEMORHDR_DAP), ReadAll(saved + ts::KEMORHDR)) << "run " << run;
+  }
 }
 
 TEST_F(StartUp, TheSafeRewritesWorkFilesGoFromEveryFolderItRecovers) {
