@@ -83,6 +83,8 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdHelp, 8940, 7620, 975, 375);
   screen::Place(imgForm, 120, 7500, 495, 495);
   SetSize(10065, 8175);
+  // As much room at the right of the page, hint and buttons as at the left.
+  FitWidthToControls();
 
   connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);

@@ -137,6 +137,18 @@ TEST_F(PCSetup, TheDemoTemplatesBoxNamesTheRealFolder) {
   }
 }
 
+// The page, the hint box and the buttons stand as far from the window's
+// right edge as from its left.
+TEST_F(PCSetup, TheWindowsContentsHaveTheSameMarginAtBothSides) {
+  frmOptions* f = Open();
+  ASSERT_TRUE(f);
+  for (QWidget* w : std::initializer_list<QWidget*>{f->SSTab1, f->lblHelp, f->cmdHelp}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_EQ(f->width() - (w->geometry().right() + 1), f->SSTab1->x());
+  }
+  f->cmdCancel->click();
+}
+
 TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {
   struct Case {
     const char* openMode;
