@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "forms/Forms.h"
 #include "forms/MainWidgets.h"
 #include "forms/frmMessage.h"
+#include "hhstatus/HHStatus.h"
 #include "import/frmConvert.h"
 #include "quickbuttons/frmOptions.h"
 #include "handheld/frmHHInstall.h"
@@ -171,6 +173,54 @@ TEST_F(AtTheScreensRatio, HelpButtonsAreAsSharpAndPaddedAsTheirNeighbours) {
                      });
   basCommon::MessageFormAsk("Update the PC's HotSync users?", 139, 140, "Update_Hotsync_Users.htm");
   EXPECT_TRUE(seen);
+}
+
+// A name of up to 8 characters shows whole beside its tile, and no name,
+// however long, runs into its tile.
+TEST_F(AtTheScreensRatio, HandheldNamesShowWholeBesideTheirTiles) {
+  vbmsg::ScopedResponder box;
+  frmMain1* w = forms::Load<frmMain1>();
+  ASSERT_TRUE(w && !w->Ended());
+  w->show();
+  const QStringList names = {"Sales 1", "Sales 02", "HH000001", "Salesman North 1"};
+  QList<QVariantList> rows;
+  for (const QString& n : names) rows << QVariantList{n};
+  AddRecords(storage::Folders().DBFPath + "KEMLINK.DBF", rows);
+  basCommon::MakeHHStatusFile();
+  basCommon::GetHHStatus();
+  for (const QString& n : names) basCommon::MarkUploadCheck(n, "G");
+  int checked = 0;
+  for (int i = 1; i < w->cmdHHHSID->Count(); ++i) {
+    QPushButton* b = w->cmdHHHSID->Element(i);
+    const QString name = forms::TagOf(b);
+    if (!names.contains(name)) continue;
+    SCOPED_TRACE(name.toStdString());
+    ++checked;
+    const QImage face = b->grab().toImage();
+    const qreal dpr = face.devicePixelRatio();
+    // The tile: the green columns.
+    int tile = -1;
+    for (int x = 0; x < face.width() && tile < 0; ++x)
+      for (int y = 0; y < face.height(); ++y) {
+        const QColor c = face.pixelColor(x, y);
+        if (c.green() > c.red() + 30 && c.green() > c.blue() + 40) {
+          tile = x;
+          break;
+        }
+      }
+    ASSERT_GE(tile, 0) << "no tile";
+    // The caption up to the tile's left edge.
+    const CaptionInk ink = InkOf(b, b, b->width() - int(tile / dpr) - 3);
+    ASSERT_GE(ink.left, 0);
+    EXPECT_LT(ink.left + ink.width, tile / dpr) << "the name runs into the tile";
+    if (name.size() <= 8) {
+      const QRectF whole = QFontMetricsF(b->font()).tightBoundingRect(name);
+      // The ink's faint edges aside, as wide as the whole name.
+      EXPECT_GT(ink.width, whole.width() - 4) << "the name is cut";
+      EXPECT_LE(ink.width, whole.width() + 1);
+    }
+  }
+  EXPECT_EQ(checked, names.size());
 }
 
 // A question box: its icon and the pictures of its Yes and No buttons.
