@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QPushButton>
 #include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
@@ -187,13 +190,7 @@ void GrowLabelAboutAlignment(QLabel* label) {
 }
 
 void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
-  int room = label->contentsRect().width() - 2 * label->margin();
-  // A framed label keeps half an "x" from its edge unless told otherwise
-  // (QLabel's own indent).
-  const int indent = label->indent() >= 0 ? label->indent()
-                     : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
-                                               : 0;
-  if (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room -= indent;
+  const int room = TextRoom(label);
   const QFontMetrics fm = label->fontMetrics();
   QString shown = fm.elidedText(text, mode, room);
   // elidedText can overshoot its width by a pixel or two (the ellipsis is
@@ -205,6 +202,55 @@ void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
 }
 
 QString WholeText(const QLabel* label) { return label->toolTip().isEmpty() ? label->text() : label->toolTip(); }
+
+int TextRoom(const QLabel* label) {
+  int room = label->contentsRect().width() - 2 * label->margin();
+  // A framed label keeps half an "x" from its edge unless told otherwise
+  // (QLabel's own indent).
+  const int indent = label->indent() >= 0 ? label->indent()
+                     : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                               : 0;
+  if (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room -= indent;
+  return room;
+}
+
+namespace {
+constexpr QChar kBreak(0x200B);  // zero-width space: a break that shows nothing
+}  // namespace
+
+QString BreakablePath(const QString& path, const QFontMetrics& fm, int width) {
+  QString out;
+  const QStringList parts = path.split(QLatin1Char('/'));
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QString part = parts[i] + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
+    if (fm.horizontalAdvance(part) <= width) {
+      out += part;
+    } else {
+      for (const QChar c : part) out += QString(c) + kBreak;
+      out.chop(1);
+    }
+    if (i + 1 < parts.size()) out += kBreak;
+  }
+  return out;
+}
+
+QString WrapToLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    QString shown = text.mid(line.textStart(), line.textLength());
+    shown.remove(kBreak);
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    lines << shown;
+  }
+  layout.endLayout();
+  return lines.join(QLatin1Char('\n'));
+}
 
 void GrowButtonLeft(QAbstractButton* button) {
   const int need = TextWidth(button);

@@ -9,6 +9,8 @@ class QAbstractButton;
 class QCheckBox;
 class QPixmap;
 class QComboBox;
+class QFont;
+class QFontMetrics;
 class QLabel;
 class QPushButton;
 class QString;
@@ -110,6 +112,18 @@ void GrowLabelAboutAlignment(QLabel* label);
 void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::ElideRight);
 // The whole text of a label that SetElidedText may have shortened.
 QString WholeText(const QLabel* label);
+// The width a label leaves for its text's lines (its frame, margin and
+// indent taken off).
+int TextRoom(const QLabel* label);
+
+// A path as a word-wrapped text can break it to show it whole: a break is
+// allowed after each "/" (a zero-width space, which shows nothing) and
+// after every character of a part wider than width at fm.
+QString BreakablePath(const QString& path, const QFontMetrics& fm, int width);
+// text broken into lines no wider than width at font where a word-wrapped
+// label would break them, joined by "\n", for a control that does not wrap
+// (a check box); the zero-width spaces are dropped.
+QString WrapToLines(const QString& text, const QFont& font, int width);
 
 // Grows a button to its text, keeping its right edge (a button at the
 // right of its row grows leftwards).

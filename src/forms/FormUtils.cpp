@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "storage/StorageState.h"
@@ -110,32 +113,61 @@ void KeepOnScreen(Form* form) {
     form->Move(form->Left(), screen::Height() - 240 - form->Height());
 }
 
-QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
-                        const QColor& textColor) {
-  QPixmap face(size.expandedTo(QSize(1, 1)));
-  face.fill(Qt::transparent);
-  QPainter p(&face);
+namespace {
+// Draws a face on p over (0, 0, size): the caption padding pixels in and
+// centred from top to bottom, the image at its own size near the right edge.
+void DrawButtonFace(QPainter& p, const QSize& size, const QString& caption, const QIcon& image, QSize own,
+                    const QFont& font, const QColor& textColor, int padding) {
   const int w = screen::ToTwips(size.width());
   const int h = screen::ToTwips(size.height());
-  if (!image.isNull())
-    p.drawPixmap(screen::ToPixels(w - 315), screen::ToPixels((h - 315) / 2.0), image);
+  if (!image.isNull()) {
+    // At its own size; the icon gives the picture that suits the pixel ratio.
+    const int left = std::min(screen::ToPixels(w - 315), size.width() - padding - own.width());
+    image.paint(&p, QRect(QPoint(left, screen::ToPixels((h - 315) / 2.0)), own));
+  }
   p.setFont(font);
   p.setPen(textColor);
-  const QFontMetrics fm(font);
+  const QFontMetricsF fm(font, p.device());
   // Centred by its ink, not by the font's line box, which sits it high.
-  const QRect ink = fm.tightBoundingRect(caption);
-  const int y = (size.height() - ink.height()) / 2 - ink.top();
-  p.drawText(QPoint(screen::ToPixels(30), y), caption);
+  const QRectF ink = fm.tightBoundingRect(caption);
+  const qreal y = std::round((size.height() - ink.height()) / 2 - ink.top());
+  p.drawText(QPointF(padding, y), caption);
+}
+
+// The room a push button of the style leaves between its edge and its
+// text: the frame and half the button margin.
+int StylePadding(const QAbstractButton* b) {
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  const QStyle* s = b->style();
+  const QRect contents = s->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+  const int inset = std::max(0, contents.left() - opt.rect.left());
+  return std::max(screen::ToPixels(30), inset + s->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) / 2);
+}
+}  // namespace
+
+QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
+                        const QColor& textColor, qreal dpr, int padding) {
+  QPixmap face(size.expandedTo(QSize(1, 1)) * dpr);
+  face.setDevicePixelRatio(dpr);
+  face.fill(Qt::transparent);
+  QPainter p(&face);
+  DrawButtonFace(p, size, caption, image.isNull() ? QIcon() : QIcon(image), image.deviceIndependentSize().toSize(),
+                 font, textColor, padding < 0 ? screen::ToPixels(30) : padding);
   return face;
 }
 
 namespace {
-// Draws the button's bevel as the style does, then the painted face over
-// it at the face's own coordinates.
+// Draws the button's bevel as the style does, then the face over it. The
+// face is drawn at every paint on the button itself, so that it has the
+// pixel ratio of the screen the button is on, as its neighbours' texts do.
 class FacePainter : public QObject {
  public:
   explicit FacePainter(QAbstractButton* b) : QObject(b) {}
-  QPixmap face;
+  QString caption;
+  QIcon image;
+  QSize imageSize;
+  QFont font;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -147,33 +179,43 @@ class FacePainter : public QObject {
     if (b->isDown()) opt.state |= QStyle::State_Sunken;
     if (auto* pb = qobject_cast<QPushButton*>(b); pb && pb->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
     p.drawControl(QStyle::CE_PushButtonBevel, opt);
-    p.drawPixmap(0, 0, face);
+    DrawButtonFace(p, b->size(), caption, image, imageSize, font, b->palette().color(QPalette::ButtonText),
+                   StylePadding(b));
     return true;
   }
 };
-}  // namespace
 
-QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp) {
-  cmdHelp->setText(QString());
-  const QPixmap icon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
-  SetButtonBackgroundGenLeft(form, cmdHelp, LoadResString(8041), icon);
-  return icon;
-}
-
-void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
-                                const QPixmap& image) {
-  TraceProc(QStringLiteral("basCommon:SetButtonBackgroundGenLeft"));
-  const QPixmap face = PaintButtonFace(button->size(), caption, image, form ? form->font() : button->font(),
-                                       button->palette().color(QPalette::ButtonText));
+void PaintFace(QWidget* form, QAbstractButton* button, const QString& caption, const QPixmap& image,
+               const QIcon& icon) {
   auto* painter = button->findChild<FacePainter*>(QString(), Qt::FindDirectChildrenOnly);
   if (!painter) {
     painter = new FacePainter(button);
     button->installEventFilter(painter);
   }
-  painter->face = face;
-  button->setProperty("kem_face", face);
+  painter->caption = caption;
+  painter->image = image.isNull() ? QIcon() : icon;
+  painter->imageSize = image.deviceIndependentSize().toSize();
+  painter->font = form ? form->font() : button->font();
+  button->setProperty("kem_face", caption);
   button->setAccessibleName(caption);
   button->update();
+}
+}  // namespace
+
+QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp) {
+  TraceProc(QStringLiteral("basCommon:SetButtonBackgroundGenLeft"));
+  cmdHelp->setText(QString());
+  // Every picture of the icon file, so that a fine screen gets its larger one.
+  const QString file = files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico"));
+  const QPixmap first(file);
+  PaintFace(form, cmdHelp, LoadResString(8041), first, first.isNull() ? QIcon() : QIcon(file));
+  return first;
+}
+
+void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
+                                const QPixmap& image) {
+  TraceProc(QStringLiteral("basCommon:SetButtonBackgroundGenLeft"));
+  PaintFace(form, button, caption, image, QIcon(image));
 }
 
 void RegisterSharedWindows() {

@@ -55,20 +55,24 @@ bool ModalWait(Form* opener, Form* child);
 // moves up to lie exactly 240 twips above it.
 void KeepOnScreen(Form* form);
 
-// Paints a picture button's face: the caption at the left, 30 twips in and
-// centred from top to bottom, and the image (when it holds
-// a picture) at its own size 315 twips left of the right edge, centred as
-// (height - 315) / 2. Drawn in the window's font and the button text colour
-// over the button's own face. Traces "basCommon:SetButtonBackgroundGenLeft".
+// Paints a picture button's face: the caption at the left, as far in as
+// the style pads a push button's text (at least 30 twips), centred from top
+// to bottom, and the image (when it holds a picture) at its own size 315
+// twips left of the right edge, centred as (height - 315) / 2. Drawn in the
+// window's font and the button text colour over the button's own face, at
+// each paint, so at the pixel ratio of the button's screen. Traces
+// "basCommon:SetButtonBackgroundGenLeft".
 void SetButtonBackgroundGenLeft(QWidget* form, QAbstractButton* button, const QString& caption,
                                 const QPixmap& image);
 // The help button of most windows: caption emptied, the icon
 // "helpico16-256.ico" of the graphics folder and string 8041 "Help" painted
-// on its face. Returns the icon (empty when the file is missing).
+// on its face; a fine screen gets the icon file's larger picture. Returns
+// the icon's first picture (empty when the file is missing).
 QPixmap PaintHelpButton(QWidget* form, QAbstractButton* cmdHelp);
-// The face itself, sizes in pixels.
+// The face itself, sizes in pixels, drawn at dpr device pixels a pixel;
+// padding: the caption's distance from the left edge (30 twips when < 0).
 QPixmap PaintButtonFace(const QSize& size, const QString& caption, const QPixmap& image, const QFont& font,
-                        const QColor& textColor);
+                        const QColor& textColor, qreal dpr = 1.0, int padding = -1);
 
 // Registers the shared windows of this folder (frmMessage, frmProgress,
 // frmCopyDBF) with the form registry.

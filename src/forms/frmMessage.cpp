@@ -78,9 +78,7 @@ void frmMessage::Form_GotFocus() {
   }
   SetHeight(screen::TopOf(cmdYes) + screen::HeightOf(cmdYes) + 720);
   if (cmdHelp->text() == LoadResString(141)) {
-    cmdHelp->setText(QString());
-    imgHelp = QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
-    basCommon::SetButtonBackgroundGenLeft(this, cmdHelp, LoadResString(8041), imgHelp);
+    imgHelp = basCommon::PaintHelpButton(this, cmdHelp);
   }
 }
 

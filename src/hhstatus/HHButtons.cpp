@@ -1,6 +1,9 @@
 #include "HHButtons.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
@@ -69,8 +72,15 @@ const MainStatusControls*& Registered() {
 
 constexpr int kGap = 60;     // twips between buttons, both ways
 constexpr int kPerRow = 5;
+// On a button of the template's width: the picture at 620, the caption
+// from 30 and fitted to 630 beside the picture or 910 alone.
 constexpr int kPictureLeft = 620, kPictureTop = 60, kTextLeft = 30;
 constexpr int kFitWithPicture = 630, kFitAlone = 910;
+// A button widened for its name moves the picture along and leaves this
+// much between the caption and the picture or its right edge.
+constexpr int kClear = 60;
+// A name of up to this many characters shows whole; a longer one its end.
+constexpr int kWholeName = 8;
 
 // A 16 x 16 tile drawn at dpr device pixels a pixel: a gradient left to
 // right in a rim one pixel wide.
@@ -96,7 +106,17 @@ QPixmap Tile(QColor left, QColor right, QColor rimLight, QColor rimDark, bool be
   return pm;
 }
 
-void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) {
+// Twips of caption room beside the picture (or alone) on a button widened
+// twips wider than the template: the template's fit, or on a widened
+// button the room up to the moved picture (or the fit alone) less the
+// clear room, which is WidenedRoom plus the widening.
+int WidenedRoom(bool withPicture) { return (withPicture ? kPictureLeft - kTextLeft : kFitAlone) - kClear; }
+int CaptionRoom(int widened, bool withPicture) {
+  if (widened <= 0) return withPicture ? kFitWithPicture : kFitAlone;
+  return widened + WidenedRoom(withPicture);
+}
+
+void SetFace(QPushButton* button, const QString& caption, const QPixmap& image, int widened = 0) {
   const QSize size = button->size();
   // Drawn at the screen's pixel ratio, so that the name is as sharp as the
   // window's other texts.
@@ -106,7 +126,7 @@ void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) 
   face.fill(button->palette().color(QPalette::Button));
   QPainter p(&face);
   const bool withPicture = !image.isNull();
-  if (withPicture) p.drawPixmap(screen::ToPixels(kPictureLeft), screen::ToPixels(kPictureTop), image);
+  if (withPicture) p.drawPixmap(screen::ToPixels(kPictureLeft + widened), screen::ToPixels(kPictureTop), image);
   const QFont font = button->font();
   p.setFont(font);
   p.setPen(button->palette().color(QPalette::ButtonText));
@@ -115,7 +135,7 @@ void SetFace(QPushButton* button, const QString& caption, const QPixmap& image) 
   const double textTwips = m.height() * screen::kTwipsPerPixel;
   const double top = (heightTwips - textTwips) / 2.5 / screen::kTwipsPerPixel;
   p.drawText(QPointF(kTextLeft / double(screen::kTwipsPerPixel), top + m.ascent()),
-             FitCaption(caption, font, withPicture));
+             FitCaption(caption, font, withPicture, widened));
   p.end();
   button->setText(QString());
   button->setToolTip(caption);
@@ -169,9 +189,9 @@ QPixmap UploadCheckPicture(const QString& letter, qreal dpr) {
 
 QPixmap SentPicture(const QString& letter, qreal dpr) { return Is(letter, "S") ? HotSyncIcon(dpr) : QPixmap(); }
 
-QString FitCaption(const QString& caption, const QFont& font, bool withPicture) {
+QString FitCaption(const QString& caption, const QFont& font, bool withPicture, int widened) {
   const QFontMetricsF m(font);
-  const double limit = (withPicture ? kFitWithPicture : kFitAlone) / double(screen::kTwipsPerPixel);
+  const double limit = CaptionRoom(widened, withPicture) / double(screen::kTwipsPerPixel);
   if (m.horizontalAdvance(caption) <= limit) return caption;
   // Ids often differ only at their end ("Sales 04", "Sales 14"): the
   // start goes, and the end stays as long as the room allows.
@@ -190,6 +210,21 @@ void SetButtonBackgroundStd(QPushButton* button, const QString& caption, const Q
 
 QPixmap ButtonFace(const QPushButton* button) { return button->property("Picture").value<QPixmap>(); }
 
+int Widening(const QList<std::pair<QString, bool>>& names, const QFont& font, int most) {
+  const QFontMetricsF m(font);
+  const auto advance = [&](const QString& name) {
+    return int(std::ceil(m.horizontalAdvance(name.right(kWholeName)) * screen::kTwipsPerPixel));
+  };
+  bool cut = false;
+  for (const auto& [name, withPicture] : names) cut = cut || advance(name) > CaptionRoom(0, withPicture);
+  if (!cut) return 0;
+  int widened = 0;
+  for (const auto& [name, withPicture] : names) widened = std::max(widened, advance(name) - WidenedRoom(withPicture));
+  // Whole pixels, so that the button's width in pixels holds all of it.
+  constexpr int px = screen::kTwipsPerPixel;
+  return std::clamp((widened + px - 1) / px * px, 0, std::max(0, most / px * px));
+}
+
 void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPixmap(int)>& picture) {
   while (array->Count() > 1) array->UnloadLast();
   QPushButton* tmpl = array->Template();
@@ -197,30 +232,43 @@ void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPi
   tmpl->setText(QString());
   DBFEdit links;
   if (!links.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMLINK))) return;
-  // Rows of five below the template, which stands invisible at the top left.
-  int left = screen::LeftOf(tmpl), top = screen::TopOf(tmpl);
-  int rowLimit = 0;
+  struct Entry {
+    QString caption;
+    QPixmap picture;
+  };
+  QList<Entry> entries;
+  QList<std::pair<QString, bool>> names;
   links.Go(-1);
   for (qint32 r = 1; r <= links.NoRecords; ++r) {
+    entries.append({links.GetData(1).toString().trimmed(), picture(r)});
+    names.append({entries.back().caption, !entries.back().picture.isNull()});
+    links.Go(-4);
+  }
+  links.FileClose();
+  // The buttons are as wide as their names need, and a row holds as many
+  // as fit where five of the template's width stand.
+  const int rowWidth = kPerRow * screen::WidthOf(tmpl) + (kPerRow - 1) * kGap;
+  const int width = screen::WidthOf(tmpl) + Widening(names, tmpl->font(), rowWidth - screen::WidthOf(tmpl));
+  const int perRow = std::clamp((rowWidth + kGap) / (width + kGap), 1, kPerRow);
+  // Rows below the template, which stands invisible at the top left.
+  int left = screen::LeftOf(tmpl), top = screen::TopOf(tmpl);
+  int rowLimit = 0;
+  for (const Entry& e : entries) {
     const int j = array->Count() - 1;
     if (j == rowLimit) {
       const QPushButton* above = array->Element(j);
       top = screen::TopOf(above) + screen::HeightOf(above) + kGap;
-      rowLimit = j + kPerRow;
+      rowLimit = j + perRow;
       left = screen::LeftOf(tmpl);
     }
     QPushButton* b = array->LoadNext();
-    screen::Place(b, left, top, screen::WidthOf(tmpl), screen::HeightOf(tmpl));
-    const QString caption = links.GetData(1).toString().trimmed();
-    const QPixmap pic = picture(j + 1);
-    if (image) image->setPixmap(pic);
+    screen::Place(b, left, top, width, screen::HeightOf(tmpl));
+    if (image) image->setPixmap(e.picture);
     b->show();
-    forms::SetTag(b, caption);
-    SetFace(b, caption, pic);
-    links.Go(-4);
+    forms::SetTag(b, e.caption);
+    SetFace(b, e.caption, e.picture, width - screen::WidthOf(tmpl));
     left += screen::WidthOf(b) + kGap;
   }
-  links.FileClose();
 }
 
 // The main window shows one kind of handheld buttons: those sent to

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -73,10 +74,18 @@ QPixmap UploadCheckPicture(const QString& letter, qreal dpr = 1.0);
 QPixmap SentPicture(const QString& letter, qreal dpr = 1.0);
 
 // The caption as it fits beside a status picture (630 twips) or alone
-// (910 twips): whole when it fits, else its start elided, keeping as much
-// of its end as there is room for, so that ids differing at their end
-// still read apart. The button's tool tip holds the whole caption.
-QString FitCaption(const QString& caption, const QFont& font, bool withPicture);
+// (910 twips) on a button of the template's width, or on one widened
+// twips wider up to 60 twips before the moved picture (or the edge): whole
+// when it fits, else its start elided, keeping as much of its end as there
+// is room for, so that ids differing at their end still read apart. The
+// button's tool tip holds the whole caption.
+QString FitCaption(const QString& caption, const QFont& font, bool withPicture, int widened = 0);
+// How many twips wider than the template the buttons of a view are, given
+// its names (each with whether its button shows a picture): none while
+// every name of up to 8 characters (and the last 8 of a longer one) fits
+// the template's width, else enough for each of those to show whole; at
+// most most.
+int Widening(const QList<std::pair<QString, bool>>& names, const QFont& font, int most);
 
 // Paints a button's face: the status picture at (620, 60) twips when there
 // is one, and the fitted caption at 30 twips from the left, vertically
@@ -88,7 +97,10 @@ void SetButtonBackgroundStd(QPushButton* button, const QString& caption, const Q
 QPixmap ButtonFace(const QPushButton* button);
 
 // Builds a view into an array: every element but the template unloaded,
-// then one button per links record, five to a row, 60 twips apart, each
+// then one button per links record, 60 twips apart, each as wide as the
+// template plus the Widening of the view's names (its picture moved right
+// as far), as many to a row as fit in the room of five of the template's
+// width (so five while the names fit the template), each
 // with Tag = its trimmed HotSync id and the picture of entry j (by
 // position). picture(j) gives that picture; image, when given, holds it
 // while the face is painted.

@@ -38,14 +38,17 @@ const char* const kInstructions =
     "the \u2018OK\u2019 button to go to the next step of the import process.";
 
 // The instructions name the folder the files come from. Its path is the
-// operator's own and can be longer than the box holds: then it is shortened
-// in the middle until the text fits, and the whole path is the tool tip.
+// operator's own and can be longer than a line: it wraps at its "/" (or
+// anywhere in a part wider than the box) and shows whole where the box has
+// room; where it has not, it is shortened in the middle until the text
+// fits. The whole path is the tool tip.
 void ShowInstructions(QLabel* label, const QString& folder) {
   const QString whole = basCommon::FolderShown(folder);
   const QFontMetrics metrics(label->font());
   QString shown = whole;
   for (int room = metrics.horizontalAdvance(whole);;) {
-    label->setText(QString::fromUtf8(kInstructions).arg(shown));
+    label->setText(
+        QString::fromUtf8(kInstructions).arg(forms::BreakablePath(shown, metrics, forms::TextRoom(label))));
     if (label->heightForWidth(label->width()) <= label->height() || room <= 0) break;
     room -= 2 * metrics.averageCharWidth();
     shown = metrics.elidedText(whole, Qt::ElideMiddle, std::max(room, 0));

@@ -14,6 +14,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <algorithm>
 
@@ -83,6 +85,8 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdHelp, 8940, 7620, 975, 375);
   screen::Place(imgForm, 120, 7500, 495, 495);
   SetSize(10065, 8175);
+  // As much room at the right of the page, hint and buttons as at the left.
+  FitWidthToControls();
 
   connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
@@ -241,18 +245,28 @@ void frmOptions::Form_Load() {
   DTPicker3->hide();
   cmdDelBU->hide();
   chkDemoTemplates->setChecked(storage::State().UpdateDemoTemplates);
-  // The demo folder's whole path, shortened in the middle when the box is
-  // too narrow for it (whole in the tool tip).
+  // The demo folder's whole path, on as many lines as it takes while the
+  // page has room below the box; else on one line shortened in the middle
+  // (whole in the tool tip).
   const QString demo = DemoTemplatesFolder();
   chkDemoTemplates->setText(LoadResString(21305).arg(demo));
   chkDemoTemplates->setToolTip(QString());
   const QFontMetrics m(chkDemoTemplates->font());
-  for (int room = m.horizontalAdvance(demo); room > 0;) {
-    const int over = chkDemoTemplates->sizeHint().width() - chkDemoTemplates->width();
-    if (over <= 0) break;
-    room = std::max(0, room - over);
-    chkDemoTemplates->setText(LoadResString(21305).arg(m.elidedText(demo, Qt::ElideMiddle, room)));
-    chkDemoTemplates->setToolTip(demo);
+  const bool wrapped = WrapDemoQuestion(demo);
+  // The hint names the folder whole where the question does.
+  const QFontMetrics hm = lblHelp->fontMetrics();
+  const int hintRoom = forms::TextRoom(lblHelp);
+  hints_[chkDemoTemplates] = LoadResString(21325).arg(
+      wrapped ? forms::BreakablePath(demo, hm, hintRoom)
+              : hm.elidedText(demo, Qt::ElideMiddle, hintRoom - hm.horizontalAdvance(QLatin1Char('x'))));
+  if (!wrapped) {
+    for (int room = m.horizontalAdvance(demo); room > 0;) {
+      const int over = chkDemoTemplates->sizeHint().width() - chkDemoTemplates->width();
+      if (over <= 0) break;
+      room = std::max(0, room - over);
+      chkDemoTemplates->setText(LoadResString(21305).arg(m.elidedText(demo, Qt::ElideMiddle, room)));
+      chkDemoTemplates->setToolTip(demo);
+    }
   }
 
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC}) FillActivities(*f);
@@ -270,6 +284,29 @@ void frmOptions::Form_Load() {
   FitTexts();
   FitHeightToControls();
   BringToFront(this);
+}
+
+bool frmOptions::WrapDemoQuestion(const QString& demo) {
+  // The box and the question at their designed heights, one line.
+  screen::SetHeight(chkDemoTemplates, 255);
+  screen::SetHeight(frUpdates, 735);
+  if (chkDemoTemplates->sizeHint().width() <= chkDemoTemplates->width()) return true;
+  QStyleOptionButton option;
+  option.initFrom(chkDemoTemplates);
+  const int room =
+      chkDemoTemplates->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, chkDemoTemplates).width();
+  const QFontMetrics m(chkDemoTemplates->font());
+  const QString lines =
+      forms::WrapToLines(LoadResString(21305).arg(forms::BreakablePath(demo, m, room)), chkDemoTemplates->font(), room);
+  const int growth = int(lines.count(QLatin1Char('\n'))) * m.lineSpacing();
+  // The page ends 300 twips of tabs below the tab control's top, and the
+  // box keeps 120 twips from its end.
+  const int pageEnd = SSTab1->height() - screen::ToPixels(300 + 120);
+  if (frUpdates->geometry().bottom() + 1 + growth > pageEnd) return false;
+  chkDemoTemplates->setText(lines);
+  screen::SetHeight(chkDemoTemplates, 255 + screen::ToTwips(growth));
+  screen::SetHeight(frUpdates, 735 + screen::ToTwips(growth));
+  return true;
 }
 
 // The captions at the desktop's font: rows and label columns grow to their

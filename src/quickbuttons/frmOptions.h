@@ -164,6 +164,9 @@ class frmOptions : public Form {
   void Hint(QWidget* control, const QString& text);
 
   void FitTexts();
+  // Shows the demo folder question whole, on more lines (the box growing)
+  // when the page has room for them; false when it has not.
+  bool WrapDemoQuestion(const QString& demo);
   QMap<QObject*, QString> hints_;
   forms::OptionsRequest request_;
 };

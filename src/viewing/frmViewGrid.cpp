@@ -1,5 +1,7 @@
 #include "frmViewGrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -468,8 +470,13 @@ void frmViewGrid::LayOut() {
   at(cmdOK, W - 2295, H - 900);
   at(cmdPrint, W - 3375, H - 900);
   const bool print = !cmdPrint->isHidden();
-  at(cmdDataView, print ? W - 4695 : W - 3615, H - 900);
-  at(cmdEdit, print ? W - 6015 : W - 4935, H - 900);
+  // View Records and Edit: at least their designed width, else as wide as
+  // their captions with the style's padding, growing leftwards.
+  for (QPushButton* b : {cmdDataView, cmdEdit})
+    b->resize(std::max(screen::ToPixels(1215), b->sizeHint().width()), b->height());
+  const int top = screen::ToPixels(H - 900);
+  cmdDataView->move(screen::ToPixels(print ? W - 3480 : W - 2400) - cmdDataView->width(), top);
+  cmdEdit->move(cmdDataView->x() - screen::ToPixels(105) - cmdEdit->width(), top);
   at(imgForm, 120, (request_.Is(forms::Table::Item) || request_.Is(forms::Table::OrHdr) || request_.Is(forms::Table::OrLin)) ? H - 1080 : H - 960);
 }
 

@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include "HHStatusFixture.h"
@@ -18,6 +20,10 @@
 #include "Waits.h"
 #include "forms/Forms.h"
 #include "forms/MainWidgets.h"
+#include "forms/frmMessage.h"
+#include "hhstatus/HHStatus.h"
+#include "import/frmConvert.h"
+#include "quickbuttons/frmOptions.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain1.h"
@@ -46,6 +52,63 @@ void ExpectSharp(const QPixmap& pm, QSize shown, const std::string& what) {
   ASSERT_FALSE(pm.isNull());
   EXPECT_EQ(pm.devicePixelRatio(), dpr);
   EXPECT_EQ(pm.size(), shown * dpr);
+}
+
+// A button's caption as the window shows it: the window grabbed at the
+// screen's ratio and the button's inside (its frame off, and the right
+// part cut) scanned for the text's dark pixels.
+struct CaptionInk {
+  int left = -1;         // pixels from the button's left edge to the first ink
+  double width = 0;      // pixels from the first ink to the last
+  double mixed = 0;      // 2x2 blocks of device pixels with ink that hold more than one shade, a share
+};
+CaptionInk InkOf(QWidget* window, const QWidget* b, int rightCut = 0) {
+  const QImage shot = window->grab().toImage();
+  const qreal dpr = shot.devicePixelRatio();
+  const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+  const QRect inside((r.topLeft() + QPoint(3, 3)) * dpr, (r.size() - QSize(6 + rightCut, 6)) * dpr);
+  CaptionInk ink;
+  int first = -1, last = -1, blocks = 0, mixed = 0;
+  for (int x = inside.left(); x + 1 <= inside.right(); x += 2)
+    for (int y = inside.top(); y + 1 <= inside.bottom(); y += 2) {
+      int darkest = 255, lightest = 0;
+      for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        const int g = qGray(shot.pixel(QPoint(x, y) + d));
+        darkest = std::min(darkest, g);
+        lightest = std::max(lightest, g);
+        if (g < 110) {
+          if (first < 0 || x + d.x() < first) first = x + d.x();
+          last = std::max(last, x + d.x());
+        }
+      }
+      if (darkest >= 110) continue;
+      ++blocks;
+      if (lightest - darkest > 40) ++mixed;
+    }
+  if (first < 0) return ink;
+  ink.left = int(first / dpr) - r.left();
+  ink.width = (last - first + 1) / dpr;
+  ink.mixed = blocks ? double(mixed) / blocks : 0;
+  return ink;
+}
+
+// The help button of a window beside its neighbour: the caption as sharp
+// as the neighbour's (at twice the ratio a caption drawn at the plain ratio
+// and enlarged has every 2x2 block of one shade) and as far from the edge
+// as a push button keeps its text.
+void ExpectHelpLikeItsNeighbour(QWidget* window, QAbstractButton* help, QAbstractButton* neighbour) {
+  SCOPED_TRACE(window->objectName().toStdString());
+  window->show();
+  const CaptionInk h = InkOf(window, help, 22), n = InkOf(window, neighbour);
+  ASSERT_GE(h.left, 0) << "no Help caption painted";
+  ASSERT_GE(n.left, 0);
+  if (ScreenRatio() == 2.0) {
+    EXPECT_GT(n.mixed, 0.2);
+    EXPECT_GE(h.mixed, n.mixed * 0.6) << "Help " << h.mixed << ", neighbour " << n.mixed;
+  }
+  const QStyle* st = help->style();
+  const int padding = st->pixelMetric(QStyle::PM_ButtonMargin) / 2 + st->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  EXPECT_GE(h.left, padding);
 }
 
 class AtTheScreensRatio : public ::testing::Test {
@@ -84,6 +147,80 @@ TEST_F(AtTheScreensRatio, TheHelpAndHandheldButtonsAreDrawnAtTheScreensRatio) {
     const QPushButton* b = install->cmdHHHSID->Element(i);
     ExpectSharp(basCommon::ButtonFace(b), b->size(), "install handheld button " + std::to_string(i));
   }
+}
+
+// The Help buttons of the import chooser, Setup PC and the question box.
+TEST_F(AtTheScreensRatio, HelpButtonsAreAsSharpAndPaddedAsTheirNeighbours) {
+  forms::Show(QStringLiteral("frmConvert"));
+  frmConvert* chooser = forms::Find<frmConvert>();
+  ASSERT_NE(chooser, nullptr);
+  ExpectHelpLikeItsNeighbour(chooser, chooser->cmdHelp, chooser->cmdCancel);
+  forms::UnloadAllExcept({});
+
+  frmOptions* setup = forms::Load<frmOptions>();
+  ASSERT_NE(setup, nullptr);
+  ExpectHelpLikeItsNeighbour(setup, setup->cmdHelp, setup->cmdCancel);
+  forms::UnloadAllExcept({});
+
+  bool seen = false;
+  QObject scope;
+  testwait::WhenTrue(&scope, [] { return forms::Find<frmMessage>() && forms::Find<frmMessage>()->isVisible(); },
+                     [&] {
+                       frmMessage* m = forms::Find<frmMessage>();
+                       seen = true;
+                       ExpectHelpLikeItsNeighbour(m, m->cmdHelp, m->cmdNo);
+                       m->cmdNo->click();
+                     });
+  basCommon::MessageFormAsk("Update the PC's HotSync users?", 139, 140, "Update_Hotsync_Users.htm");
+  EXPECT_TRUE(seen);
+}
+
+// A name of up to 8 characters shows whole beside its tile, and no name,
+// however long, runs into its tile.
+TEST_F(AtTheScreensRatio, HandheldNamesShowWholeBesideTheirTiles) {
+  vbmsg::ScopedResponder box;
+  frmMain1* w = forms::Load<frmMain1>();
+  ASSERT_TRUE(w && !w->Ended());
+  w->show();
+  const QStringList names = {"Sales 1", "Sales 02", "HH000001", "Salesman North 1"};
+  QList<QVariantList> rows;
+  for (const QString& n : names) rows << QVariantList{n};
+  AddRecords(storage::Folders().DBFPath + "KEMLINK.DBF", rows);
+  basCommon::MakeHHStatusFile();
+  basCommon::GetHHStatus();
+  for (const QString& n : names) basCommon::MarkUploadCheck(n, "G");
+  int checked = 0;
+  for (int i = 1; i < w->cmdHHHSID->Count(); ++i) {
+    QPushButton* b = w->cmdHHHSID->Element(i);
+    const QString name = forms::TagOf(b);
+    if (!names.contains(name)) continue;
+    SCOPED_TRACE(name.toStdString());
+    ++checked;
+    const QImage face = b->grab().toImage();
+    const qreal dpr = face.devicePixelRatio();
+    // The tile: the green columns.
+    int tile = -1;
+    for (int x = 0; x < face.width() && tile < 0; ++x)
+      for (int y = 0; y < face.height(); ++y) {
+        const QColor c = face.pixelColor(x, y);
+        if (c.green() > c.red() + 30 && c.green() > c.blue() + 40) {
+          tile = x;
+          break;
+        }
+      }
+    ASSERT_GE(tile, 0) << "no tile";
+    // The caption up to the tile's left edge.
+    const CaptionInk ink = InkOf(b, b, b->width() - int(tile / dpr) - 3);
+    ASSERT_GE(ink.left, 0);
+    EXPECT_LT(ink.left + ink.width, tile / dpr) << "the name runs into the tile";
+    if (name.size() <= 8) {
+      const QRectF whole = QFontMetricsF(b->font()).tightBoundingRect(name);
+      // The ink's faint edges aside, as wide as the whole name.
+      EXPECT_GT(ink.width, whole.width() - 4) << "the name is cut";
+      EXPECT_LE(ink.width, whole.width() + 1);
+    }
+  }
+  EXPECT_EQ(checked, names.size());
 }
 
 // A question box: its icon and the pictures of its Yes and No buttons.

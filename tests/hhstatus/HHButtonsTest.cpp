@@ -192,6 +192,56 @@ TEST_F(HHButtonsTest, ALongIdIsElidedAtItsStartAndKeptWholeInTheTagAndToolTip) {
   }
 }
 
+// Names of up to 8 characters cut beside their tiles widen every button of
+// the view alike, the tile moving along; the rows hold as many as fit where
+// five of the template's width stand, and a short name keeps the template.
+TEST_F(HHButtonsTest, NamesThatWouldBeCutBesideTheirTilesWidenTheButtons) {
+  const QFont font = panel.check.Template()->font();
+  const double cutAt = 630 / 15.0;
+  ASSERT_GT(QFontMetricsF(font).horizontalAdvance("Sales 01"), cutAt) << "the font shows the fault no more";
+  const struct {
+    QStringList ids;
+    bool widened;
+  } cases[] = {{{"HH1", "HH2", "HH3", "HH4", "HH5", "HH6"}, false},
+               {{"Sales 01", "Sales 02", "Sales 03", "Sales 04", "Sales 05", "Sales 06", "Salesman North 1"}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ids.join(",").toStdString());
+    QFile::remove(Table("KEMLINK.DBF"));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + "KEMLINK.DBF", Table("KEMLINK.DBF")));
+    AddLinks(c.ids);
+    QStringList lines;
+    for (const QString& id : c.ids) lines << Line(id, "G", "");
+    Status(lines);
+    GetHHBricks();
+    ASSERT_EQ(panel.check.Count(), c.ids.size() + 1);
+    const QPushButton* first = panel.check.Element(1);
+    const int widened = screen::WidthOf(first) - 915;
+    EXPECT_EQ(widened > 0, c.widened) << widened;
+    const int rowRight = screen::LeftOf(first) + 5 * 915 + 4 * 60;
+    for (int i = 1; i < panel.check.Count(); ++i) {
+      const QPushButton* b = panel.check.Element(i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(b->width(), first->width());
+      EXPECT_LE(screen::LeftOf(b) + screen::WidthOf(b), rowRight + 15);
+      if (i > 1) {
+        const QPushButton* before = panel.check.Element(i - 1);
+        EXPECT_TRUE(b->y() > before->y() || b->x() >= before->x() + before->width()) << "buttons overlap";
+      }
+      const QString id = c.ids[i - 1];
+      const QString fit = FitCaption(id, font, true, widened);
+      if (id.size() <= 8) {
+        EXPECT_EQ(fit, id);
+      } else {
+        EXPECT_TRUE(fit.startsWith(QChar(0x2026)) && id.endsWith(fit.mid(1))) << fit.toStdString();
+      }
+    }
+    if (!c.widened) {
+      EXPECT_EQ(Pictures(panel.check), QStringList(c.ids.size(), "green"));
+      EXPECT_EQ(screen::LeftOf(panel.check.Element(6)), screen::LeftOf(first));  // five to a row
+    }
+  }
+}
+
 TEST_F(HHButtonsTest, AHotSyncMarksTheFirstEntryOfItsUser) {
   AddLinks({"HH01", "HH02"});
   GetHHBricksStd();

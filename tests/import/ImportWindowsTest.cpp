@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTextEdit>
 
 #include "ImportFixture.h"
+#include "TextFit.h"
 #include "import/frmConvert.h"
 #include "import/frmImport1.h"
 #include "storage/StorageState.h"
@@ -341,11 +343,25 @@ TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
 }
 
 // The folder's path is the operator's own: however long, the instructions
-// fit their box, the path shortened in the middle and whole in the tool tip.
+// fit their box; the path wraps whole where the box has room (at its "/",
+// or anywhere in a long part), else it is shortened in the middle, and it
+// is whole in the tool tip. At a desktop font that leaves the box room.
 TEST_F(Windows, TheInstructionsFitWhateverTheDataInFolderIsCalled) {
-  for (const int length : {8, 40, 240}) {
-    SCOPED_TRACE(length);
-    const QString folder = pf.file(QString(length, QLatin1Char('d')) + QStringLiteral("/DataIn/"));
+  const QFont desktop = QApplication::font();
+  QFont smaller = desktop;
+  smaller.setPointSizeF(8);
+  QApplication::setFont(smaller);
+  const struct {
+    QString part;
+    bool whole;
+  } cases[] = {{QString(8, QLatin1Char('d')), true},
+               {QString(40, QLatin1Char('d')), true},
+               {QStringLiteral("Branch office/Sales data/Imports from the accounts/"), true},
+               {QString(70, QLatin1Char('d')), true},
+               {QString(240, QLatin1Char('d')), false}};
+  for (const auto& [part, wholeShown] : cases) {
+    SCOPED_TRACE(part.toStdString());
+    const QString folder = pf.file(part + QStringLiteral("/DataIn/"));
     ASSERT_TRUE(QDir().mkpath(folder));
     storage::FolderPaths folders = storage::Folders();
     folders.DataInPath = folder;
@@ -357,15 +373,18 @@ TEST_F(Windows, TheInstructionsFitWhateverTheDataInFolderIsCalled) {
     EXPECT_EQ(c->lblHelp->toolTip(), whole);
     EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
     // Whole where it fits, else shortened in the middle: its end stays.
-    const QString text = c->lblHelp->text();
-    EXPECT_TRUE(text.contains("the files in " + whole + " are listed") ||
-                (text.contains(QChar(0x2026)) && text.contains("DataIn are listed")))
-        << text.toStdString();
-    if (length == 240) {
+    // The breaks the path may wrap at show nothing.
+    const QString text = c->lblHelp->text().remove(QChar(0x200B));
+    if (wholeShown) {
+      EXPECT_TRUE(text.contains("the files in " + whole + " are listed")) << text.toStdString();
+    } else {
+      EXPECT_TRUE(text.contains(QChar(0x2026)) && text.contains("DataIn are listed")) << text.toStdString();
       EXPECT_FALSE(text.contains(whole));
     }
+    EXPECT_EQ(CutTexts(c), QStringList{});
     forms::UnloadAllExcept({});
   }
+  QApplication::setFont(desktop);
 }
 
 }  // namespace

@@ -108,33 +108,67 @@ TEST_F(PCSetup, TheDemoTemplatesBoxReadsTheFlagAsStartUpDoes) {
   storage::State().UpdateDemoTemplates = false;
 }
 
-// The box names the data set's own demo templates folder, shortened in the
-// middle (whole in its tool tip) when the box is too narrow for it.
+// The box names the data set's own demo templates folder: whole on one
+// line when it fits, whole on more lines (the box growing) while the page
+// has room for them, else shortened in the middle (whole in its tool tip).
+// The hint names it whole too.
 TEST_F(PCSetup, TheDemoTemplatesBoxNamesTheRealFolder) {
-  const QString shortApp = QStringLiteral("/srv/kem/"),
-                longApp = storage::Folders().AppPath + QString(60, QLatin1Char('x')) + "/";
-  for (const QString& app : {shortApp, longApp}) {
+  const QString app = storage::Folders().AppPath;
+  const struct {
+    QString app;
+    int lines;  // 0: shortened
+  } cases[] = {{QStringLiteral("/srv/kem/"), 1},
+               {app + QString(60, QLatin1Char('x')) + "/", 2},
+               {app + "Branch office/Sales/Handheld data/Plovix program files/Version seven/", 2},
+               {app + QString(150, QLatin1Char('x')) + "/", 3},
+               {app + QString(4000, QLatin1Char('x')) + "/", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.app.size());
     const storage::FolderPaths kept = storage::Folders();
     storage::FolderPaths moved = kept;
-    moved.AppPath = app;
+    moved.AppPath = c.app;
     storage::ReplaceFolders(moved);
     frmOptions* f = Open();
     storage::ReplaceFolders(kept);
     ASSERT_TRUE(f);
-    const QString whole = QDir::cleanPath(app + "Templates/Demo");
+    const QString whole = QDir::cleanPath(c.app + "Templates/Demo");
     const QString text = f->chkDemoTemplates->text();
-    EXPECT_LE(f->chkDemoTemplates->sizeHint().width(), f->chkDemoTemplates->width()) << text.toStdString();
-    if (app == shortApp) {
-      EXPECT_EQ(text, "Update templates to the folder /srv/kem/Templates/Demo?");
+    EXPECT_EQ(CutTexts(f), QStringList{});
+    EXPECT_EQ(LayoutFaultsOnEveryPage(f), QStringList{});
+    if (c.lines > 0) {
+      // Broken at a blank, a line loses the blank.
+      EXPECT_EQ(QString(text).remove('\n').remove(' '),
+                QString("Update templates to the folder " + whole + "?").remove(' '));
+      EXPECT_GE(text.count('\n') + 1, c.lines) << text.toStdString();
       EXPECT_TRUE(f->chkDemoTemplates->toolTip().isEmpty());
     } else {
+      EXPECT_FALSE(text.contains('\n'));
       EXPECT_TRUE(text.startsWith("Update templates to the folder /") && text.endsWith("/Demo?"))
           << text.toStdString();
       EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
       EXPECT_EQ(f->chkDemoTemplates->toolTip(), whole);
+      EXPECT_LE(f->chkDemoTemplates->sizeHint().width(), f->chkDemoTemplates->width()) << text.toStdString();
     }
+    // The hint names it as the box does, and fits its own box.
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(f->chkDemoTemplates, &enter);
+    const QString hint = f->lblHelp->text().remove(QChar(0x200B));
+    EXPECT_EQ(hint.contains(whole), c.lines > 0) << hint.toStdString();
+    EXPECT_LE(f->lblHelp->heightForWidth(f->lblHelp->width()), f->lblHelp->height());
     f->cmdCancel->click();
   }
+}
+
+// The page, the hint box and the buttons stand as far from the window's
+// right edge as from its left.
+TEST_F(PCSetup, TheWindowsContentsHaveTheSameMarginAtBothSides) {
+  frmOptions* f = Open();
+  ASSERT_TRUE(f);
+  for (QWidget* w : std::initializer_list<QWidget*>{f->SSTab1, f->lblHelp, f->cmdHelp}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    EXPECT_EQ(f->width() - (w->geometry().right() + 1), f->SSTab1->x());
+  }
+  f->cmdCancel->click();
 }
 
 TEST_F(PCSetup, OpensOnTheTabItsOpenerAsksFor) {

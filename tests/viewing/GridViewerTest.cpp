@@ -439,25 +439,33 @@ TEST_F(GridViewer, HelpFollowsTheTable) {
   for (const auto& c : cases) EXPECT_EQ(viewing::ViewerHelpTopic(forms::RequestFor(c.table), true), QLatin1String(c.topic));
 }
 
+// The buttons keep 105 twips between them, View Records and Edit at
+// least their designed 1215 twips wide and wider when their captions with
+// the style's padding need it.
 TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
-  frmViewGrid* f = Open(forms::Table::OrHdrAudt);
-  ASSERT_NE(f, nullptr);
-  f->showNormal();
-  f->SetSize(12000, 9000);
-  QCoreApplication::processEvents();
-  const int W = f->Width(), H = f->Height();
+  auto right = [](QWidget* w) { return screen::ToTwips(w->x() + w->width()); };
   auto left = [](QWidget* w) { return screen::ToTwips(w->x()); };
-  EXPECT_NEAR(left(f->cmdEdit), W - 6015, 15);
-  EXPECT_NEAR(left(f->cmdDataView), W - 4695, 15);
-  EXPECT_NEAR(screen::ToTwips(f->cmdOK->y()), H - 900, 15);
-  f->Unload();
-  f = Open(forms::Table::Cust);
-  ASSERT_NE(f, nullptr);
-  f->showNormal();
-  f->SetSize(12000, 9000);
-  QCoreApplication::processEvents();
-  EXPECT_NEAR(left(f->cmdEdit), f->Width() - 4935, 15);
-  EXPECT_NEAR(left(f->cmdDataView), f->Width() - 3615, 15);
+  const struct {
+    forms::Table table;
+    int dataViewRight;
+  } cases[] = {{forms::Table::OrHdrAudt, 3480}, {forms::Table::Cust, 2400}};
+  for (const auto& c : cases) {
+    frmViewGrid* f = Open(c.table);
+    ASSERT_NE(f, nullptr);
+    f->showNormal();
+    f->SetSize(12000, 9000);
+    QCoreApplication::processEvents();
+    const int W = f->Width(), H = f->Height();
+    EXPECT_NEAR(right(f->cmdDataView), W - c.dataViewRight, 15);
+    EXPECT_NEAR(right(f->cmdEdit), left(f->cmdDataView) - 105, 15);
+    EXPECT_NEAR(screen::ToTwips(f->cmdOK->y()), H - 900, 15);
+    for (QPushButton* b : {f->cmdDataView, f->cmdEdit}) {
+      SCOPED_TRACE(b->text().toStdString());
+      EXPECT_GE(b->width(), screen::ToPixels(1215));
+      EXPECT_GE(b->width(), b->sizeHint().width());
+    }
+    f->Unload();
+  }
 }
 
 TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
