@@ -13,9 +13,17 @@
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "platform/ResStrings.h"
+#include "platform/hotsync/Handheld.h"
 #include "storage/StorageState.h"
 
 namespace {
+
+// The machine id the simulated handheld of a user gets.
+QString MachineOf(const hotsync::HotSyncUser& user) {
+  QString machine, error;
+  EXPECT_TRUE(hotsync::MachineIdOf(user, &machine, &error)) << error.toStdString();
+  return machine;
+}
 
 // Records the engine's state after each event it handles.
 struct Watch {
@@ -156,7 +164,7 @@ TEST_F(Unattended, TheLinksTableSentWithTheSetupTablesKeepsTheHandheldsLastOrder
   QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int status, int) {
     if (status == 3) pcWhileSending = Column(Data(tableset::KEMLINK), "LK_LSTONUM");
   });
-  const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
+  const QString machine = MachineOf(bob);
   for (int sync = 1; sync <= 3; ++sync) {
     SCOPED_TRACE(sync);
     ASSERT_TRUE(Press(QStringLiteral("Bob")));
@@ -282,7 +290,7 @@ TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsO
 
     // Its next HotSync brings every order once.
     ASSERT_TRUE(Press(name));
-    const QString machine = QStringLiteral("9%1").arg(bob.id, 5, 10, QLatin1Char('0'));
+    const QString machine = MachineOf(bob);
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").mid(0, 3),
               QStringList({machine + "1", machine + "2", machine + "3"}));
     EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").count("PC1"), 1);
@@ -394,7 +402,7 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
     // Once the other program has let go, the next HotSync brings every
     // order once and clears the handheld.
     ASSERT_TRUE(Press(name));
-    const QString machine = QStringLiteral("%1").arg(bob.id, 6, 10, QLatin1Char('0'));
+    const QString machine = MachineOf(bob);
     const QStringList headers = Column(Data(tableset::KEMORHDR), "H_ORDCODE");
     EXPECT_EQ(headers.mid(0, 3), QStringList({machine + "1", machine + "2", machine + "3"}));
     EXPECT_EQ(headers.count("PC1"), 1);
@@ -431,7 +439,8 @@ TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   ASSERT_TRUE(other && other->locked());
   other.reset();
-  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({"0000011", "0000012", "0000013"}));
+  const QString machine = MachineOf(bob);
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({machine + "1", machine + "2", machine + "3"}));
   EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
   EXPECT_EQ(Names(engine->QueuedTransfers()).filter("down").size(), 0);
