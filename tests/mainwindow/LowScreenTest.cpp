@@ -1,6 +1,7 @@
-// The main window and the install window on a screen lower than they are: a 1 920 x 1 080
-// screen at scale 2, 960 x 540 pixels. The process starts on that screen
-// whatever platform it was given.
+// The main window, the install window and the question of Update PC Hotsync
+// Users on a screen lower than they are: a 1 920 x 1 080 screen at scale 2,
+// 960 x 540 pixels. The process starts on that screen whatever platform it
+// was given.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +16,13 @@
 
 #include "ButtonReach.h"
 #include "HHStatusFixture.h"
+#include "TextFit.h"
+#include "Waits.h"
 #include "forms/Forms.h"
+#include "forms/frmMessage.h"
+#include "mainwindow/ConduitRegistration.h"
+#include "platform/Registry.h"
+#include "platform/hotsync/HotSyncUsers.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"
 #include "hhstatus/HHButtons.h"
@@ -89,6 +96,37 @@ TEST_F(LowScreen, TheInstallWindowFitsTheScreenAndEveryControlCanBeReached) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Reachable(w, w->cmdHHHSID->Element(i)));
   }
+}
+
+// The question of Update PC Hotsync Users, whose first paragraph wraps over
+// several lines: every line shows whole above the buttons, which a click
+// reaches.
+TEST_F(LowScreen, TheUpdateQuestionShowsEveryLineWhole) {
+  const QString palm = pf.path() + "Palm";
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+  hotsync::HotSyncUser user;
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, "Bob", &user, &error)) << error.toStdString();
+  QObject waits;
+  QString cut = "not asked", unreached;
+  bool onScreen = false;
+  testwait::WhenThere<frmMessage>(
+      &waits,
+      [] {
+        frmMessage* box = forms::Find<frmMessage>();
+        return box && box->isVisible() ? box : nullptr;
+      },
+      [&](frmMessage* box) {
+        QApplication::processEvents();
+        cut = CutTexts(box).join("; ");
+        unreached = UnreachedControls(box).join("; ");
+        onScreen = OnItsScreen(box);
+        box->cmdNo->click();
+      });
+  basCommon::UpdateHotSyncRegistration(nullptr);
+  EXPECT_EQ(cut.toStdString(), "");
+  EXPECT_EQ(unreached.toStdString(), "");
+  EXPECT_TRUE(onScreen);
 }
 
 }  // namespace
