@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <functional>
 
 #include "ButtonReach.h"
 #include "HHStatusFixture.h"
@@ -21,6 +22,7 @@
 #include "forms/Forms.h"
 #include "forms/frmMessage.h"
 #include "mainwindow/ConduitRegistration.h"
+#include "platform/NCMetrics.h"
 #include "platform/Registry.h"
 #include "platform/hotsync/HotSyncUsers.h"
 #include "handheld/frmHHInstall.h"
@@ -73,25 +75,45 @@ TEST_F(LowScreen, TheMainWindowFitsTheScreenAndEveryHandheldStaysReachable) {
   }
 }
 
-TEST_F(LowScreen, TheInstallWindowFitsTheScreenAndEveryControlCanBeReached) {
+// The install window keeps every control in sight without scrolling: the
+// frames give up the room they keep beyond their controls, so that the
+// window and a title bar of the desktop's height fit the screen. So it is
+// idle, waiting for the HotSync and while it runs.
+TEST_F(LowScreen, TheInstallWindowFitsTheScreenWithEveryControlInSight) {
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   AddLinks(FiftyIds());
   auto* w = forms::Load<frmHHInstall>();
   ASSERT_NE(w, nullptr);
   w->show();
   QApplication::processEvents();
-  EXPECT_LE(w->frameGeometry().height(), free.height());
-  EXPECT_TRUE(free.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
-  // The frames keep their sizes, side by side and apart.
+  EXPECT_TRUE(OnItsScreen(w)) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+  EXPECT_LE(w->height() + ncm::FramePixels().height(), free.height());
+  // The frames lie side by side and apart, inside the client.
   const QList<QFrame*> frames{w->fr1, w->fr2, w->fr3, w->fr4};
-  for (int i = 0; i < frames.size(); ++i)
+  for (int i = 0; i < frames.size(); ++i) {
+    EXPECT_TRUE(w->rect().contains(QRect(frames[i]->mapTo(w, QPoint(0, 0)), frames[i]->size()))) << i;
     for (int j = i + 1; j < frames.size(); ++j)
       EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << " " << j;
-  for (QWidget* c : std::initializer_list<QWidget*>{w->cboHSUsers, w->cmdLinks, w->cmdDemo, w->cmdLive, w->cmdProgram,
-                                                    w->lblMessage, w->cmdReset, w->cmdCancel, w->FGTot}) {
-    SCOPED_TRACE(c->objectName().toStdString());
-    EXPECT_TRUE(Reachable(w, c));
   }
+  const std::function<void()> states[] = {[] {}, [w] { w->SetActive(); }, [w] {
+                                            w->HSUserName = "Sales 50";
+                                            w->SetActiveSync();
+                                          }};
+  for (int state = 0; state < 3; ++state) {
+    SCOPED_TRACE(state);
+    states[state]();
+    QApplication::processEvents();
+    EXPECT_EQ(UnreachedControls(w).join("; ").toStdString(), "");
+    EXPECT_EQ(CutTexts(w).join("; ").toStdString(), "");
+    EXPECT_EQ(LayoutFaultsOnEveryPage(w).join("; ").toStdString(), "");
+    for (QFrame* f : frames)
+      for (QWidget* c : f->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c->isVisibleTo(w)) {
+          EXPECT_TRUE(f->rect().contains(c->geometry())) << c->objectName().toStdString();
+        }
+      }
+  }
+  w->SetInactive();
   for (int i = 1; i <= 50; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Reachable(w, w->cmdHHHSID->Element(i)));
