@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
@@ -447,6 +448,14 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form::showEvent(QShowEvent* e) {
+  // However a window placed itself, its title bar shows on its screen's
+  // free area, where the operator can take hold of it: a window larger
+  // than the screen gives up its far edges, not its top left corner.
+  if (isWindow() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (const QScreen* s = screen()) {
+      const QRect free = s->availableGeometry();
+      if (x() < free.left() || y() < free.top()) move(std::max(x(), free.left()), std::max(y(), free.top()));
+    }
   QDialog::showEvent(e);
   forms::OrderTabsByPlace(this);
   forms::BeginOnAField(this);

@@ -1,6 +1,7 @@
 #include "frmMessage.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 
 #include "platform/Files.h"
@@ -60,12 +61,17 @@ void frmMessage::Form_Activate() { Form_GotFocus(); }
 
 void frmMessage::Form_GotFocus() {
   basCommon::TraceProc(QStringLiteral("frmMessage:Form_GotFocus"));
-  // The text's height counts its line breaks only, not the wrapping.
+  // The text's height by its line breaks, or by the lines it wraps into
+  // when that is more: a paragraph wider than the label would otherwise
+  // lose its last lines below the label's edge.
   QString text = lblMessage->text();
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-  const int textHeight = screen::ToTwips(lines * QFontMetrics(font()).height());
+  const QFontMetrics fm(lblMessage->font());
+  const int wrapped =
+      fm.boundingRect(QRect(0, 0, lblMessage->contentsRect().width(), 1 << 20), int(Qt::TextWordWrap), text).height();
+  const int textHeight = screen::ToTwips(std::max(lines * QFontMetrics(font()).height(), wrapped));
   screen::SetHeight(lblMessage, textHeight + 600);
   const int top = screen::TopOf(lblMessage) + screen::HeightOf(lblMessage) + 240;
   screen::SetTop(cmdYes, top);

@@ -295,18 +295,109 @@ void frmHHInstall::LayOutTitleBars() {
   FitHeightToControls();
 }
 
+namespace {
+
+// Moves the controls of frame that lie from y down up by by pixels, and
+// makes the frame as much lower.
+void CloseUp(QWidget* frame, int y, int by) {
+  for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c->y() >= y) c->move(c->x(), c->y() - by);
+  frame->resize(frame->width(), frame->height() - by);
+}
+
+// The bottom edge (one past) of the controls of frame inside box, box aside.
+int BottomInside(const QWidget* frame, const QWidget* box) {
+  int bottom = box->y();
+  for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (c != box && box->geometry().contains(c->geometry())) bottom = std::max(bottom, c->geometry().bottom() + 1);
+  return bottom;
+}
+
+}  // namespace
+
+// The frames give up the room they keep beyond their controls, in this
+// order and no more than asked: the sync box's room below its messages, the
+// room above the hint box and below it, then the title bars' height beyond
+// their titles' own. The frames of a row stay level: the handheld pane and
+// the installations grid, which scroll, give up what the frame beside them
+// does. The lower frames follow the upper ones up.
+int frmHHInstall::Compact(int excess) {
+  const int gap = screen::ToPixels(120);  // kept between a control and the next
+  int given = 0;
+  auto take = [&](int slack) {
+    const int by = std::clamp(slack, 0, excess - given);
+    given += by;
+    return by;
+  };
+  int upper = 0, lower = 0;
+  // The sync box and what stands below it in the lower frames.
+  if (const int by = take(lblHSWait->geometry().bottom() + 1 - (BottomInside(fr3, lblHSWait) + gap))) {
+    lblHSWait->resize(lblHSWait->width(), lblHSWait->height() - by);
+    CloseUp(fr3, lblHSWait->geometry().bottom() + 1 + by, by);
+    FGTot->resize(FGTot->width(), FGTot->height() - by);
+    fr4->resize(fr4->width(), fr4->height() - by);
+    lower += by;
+  }
+  // The hint box rises to the buttons above it; the frame ends below it.
+  const int above = take(lblMessage->y() - (cmdProgram->geometry().bottom() + 1 + gap));
+  const int below = take(fr1->height() - (lblMessage->geometry().bottom() + 1 + gap));
+  if (above + below > 0) {
+    CloseUp(fr1, lblMessage->y(), above);
+    fr1->resize(fr1->width(), fr1->height() - below);
+    hhButtons->resize(hhButtons->width(), hhButtons->height() - above - below);
+    CloseUp(fr2, cmdReset->y(), above + below);
+    upper += above + below;
+  }
+  // The title bars, all four alike; each row gives what its bars do.
+  const struct {
+    QFrame* frame;
+    PictureBox* bar;
+    QLabel* title;
+    Hotspot* help;
+  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
+              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
+              {fr3, picRemoteSync, lblSync, nullptr},
+              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
+  int slack = excess;
+  for (const auto& b : bars)
+    slack = std::min(slack, b.bar->height() - std::max(screen::ToPixels(315), b.title->fontMetrics().height() + 4));
+  const int by = std::clamp((excess - given + 1) / 2, 0, std::max(slack, 0));
+  if (by > 0) {
+    for (const auto& b : bars) {
+      const int barBottom = b.bar->geometry().bottom() + 1;
+      b.bar->resize(b.bar->width(), b.bar->height() - by);
+      b.title->setGeometry(0, 0, b.bar->width(), b.bar->height());
+      if (b.help) b.help->move(b.help->x(), (b.bar->height() - b.help->height()) / 2);
+      CloseUp(b.frame, barBottom, by);
+    }
+    given += 2 * by;
+    upper += by;
+    lower += by;
+  }
+  if (given == 0) return 0;
+  for (QFrame* f : {fr3, fr4}) f->move(f->x(), f->y() - upper);
+  setFixedSize(width(), height() - upper - lower);
+  return given;
+}
+
 // The window is as high as its frames need. On a screen whose free area is
-// lower than that, the window takes the free height and its frames scroll
-// inside it, the scroll bar beside them; on any other screen nothing moves.
+// lower than that, the frames first give up the room they keep beyond their
+// controls; when that is not enough, the window takes the free height and
+// its frames scroll inside it, the scroll bar beside them. On any other
+// screen nothing moves.
 void frmHHInstall::FitScreen() {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!s) return;
   const QRect free = s->availableGeometry();
   const QSize frame = ncm::FramePixels();
   const int room = free.height() - frame.height();
+  const bool compacted = !client_ && height() > room && Compact(height() - room) > 0;
   QWidget* content = client_ ? client_->widget() : nullptr;
   const QSize whole = content ? content->size() : size();
-  if (whole.height() <= room && !client_) return;
+  if (whole.height() <= room && !client_) {
+    if (compacted) KeepInside(free, frame);
+    return;
+  }
   if (!client_) {
     client_ = new QScrollArea(this);
     client_->setObjectName(QStringLiteral("clientArea"));
@@ -325,7 +416,11 @@ void frmHHInstall::FitScreen() {
   setFixedSize(whole.width() + bar, std::min(whole.height(), std::max(room, 1)));
   client_->setGeometry(rect());
   client_->show();
-  // Its frame inside the free area, as far as it goes.
+  KeepInside(free, frame);
+}
+
+// Its frame inside the free area, as far as it goes.
+void frmHHInstall::KeepInside(const QRect& free, const QSize& frame) {
   const QRect outer(pos(), size() + frame);
   int left = std::min(outer.left(), free.right() + 1 - outer.width());
   int top = std::min(outer.top(), free.bottom() + 1 - outer.height());

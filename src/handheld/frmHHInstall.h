@@ -132,6 +132,10 @@ class frmHHInstall : public Form {
   QString HintOf(const QObject* control) const;
   void LayOutTitleBars();
   void FitScreen();
+  // Gives up to excess pixels of the frames' height back (the room they
+  // keep beyond their controls); returns what it gave.
+  int Compact(int excess);
+  void KeepInside(const QRect& free, const QSize& frame);
   void PlayAnimation(QLabel* ani, const QString& file);
   void StopAnimation(QLabel* ani);
   // The chosen user must still be a HotSync user (told otherwise).

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "forms/Controls.h"
 #include "platform/Screen.h"
@@ -63,7 +64,34 @@ void frmTotalsMsg::Form_Load() {
   lblCumOrd->setText(QString::number(storage::State().CurHdrCount));
   lblHHHotsync->setText(storage::State().LastHSUser);
   lblHHLastOnum->setText(storage::State().SyncLastOrder);
+  FitColumns();
   BringToFront(this);
+}
+
+// A column of figures narrower than its widest figure grows to the left's
+// order: the columns after it move right, keeping their gap, and the window
+// and its OK button follow the last column's right edge, the window staying
+// centred where it stood.
+void frmTotalsMsg::FitColumns() {
+  const QList<QLabel*> columns[] = {{lblOrders, lblCurOrd, lblCumOrd},
+                                    {lblLines, lblCurLin, lblCumLin},
+                                    {lblDollars, lblCurDol, lblCumDol}};
+  const int gap = lblLines->x() - (lblOrders->x() + lblOrders->width());
+  const int margin = width() - (lblDollars->x() + lblDollars->width());
+  const int okFromRight = width() - cmdOK->x();
+  int left = lblOrders->x();
+  for (const QList<QLabel*>& column : columns) {
+    int need = column.first()->width();
+    for (QLabel* l : column) need = std::max(need, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+    for (QLabel* l : column) l->setGeometry(left, l->y(), need, l->height());
+    left += need + gap;
+  }
+  const int grown = lblDollars->x() + lblDollars->width() + margin - width();
+  if (grown <= 0) return;
+  resize(width() + grown, height());
+  cmdOK->move(width() - okFromRight, cmdOK->y());
+  move(x() - grown / 2, y());
+  KeepOnScreen(this);
 }
 
 void frmTotalsMsg::cmdOK_Click() {

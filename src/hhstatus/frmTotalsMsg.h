@@ -32,4 +32,7 @@ class frmTotalsMsg : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+
+ private:
+  void FitColumns();
 };

@@ -1,5 +1,7 @@
 #include "QBRunFrame.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFont>
 #include <QIcon>
@@ -166,7 +168,8 @@ void QBRunFrame::showEvent(QShowEvent* event) {
 }
 
 void QBRunFrame::Form_Resize() {
-  Move((screen::Width() - Width()) / 2, int((screen::Height() - layout_.resizeTopConstant) * 0.8 / 2));
+  // On a screen lower than the constant the title bar stays on the screen.
+  Move((screen::Width() - Width()) / 2, std::max(0, int((screen::Height() - layout_.resizeTopConstant) * 0.8 / 2)));
 }
 
 void QBRunFrame::PopMaster() {

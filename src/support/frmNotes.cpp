@@ -125,6 +125,8 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   MonthView1 = new QCalendarWidget(this);
   MonthView1->setObjectName(QStringLiteral("MonthView1"));
   screen::Place(MonthView1, 1620, 3300, 3600, 2900);
+  // At the desktop's font the day names need more room than the design's.
+  MonthView1->resize(MonthView1->size().expandedTo(MonthView1->sizeHint()));
   MonthView1->hide();
   mnuPop = new QMenu(this);
   mnuSelect = mnuPop->addAction(QStringLiteral("Change Date"));

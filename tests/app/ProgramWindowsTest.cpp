@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QScreen>
 #include <QWidget>
 #include <any>
 #include <typeindex>
 
+#include "ButtonReach.h"
 #include "ProgramWindowsFixture.h"
 #include "TextFit.h"
 #include "forms/Forms.h"
@@ -92,10 +94,25 @@ class ProgramWindowsInAFolder : public ProgramWindows, public ::testing::WithPar
   ProgramWindowsInAFolder() : ProgramWindows(GetParam()) {}
 };
 
+// The windows whose designed size is taller than a 1 920 x 1 080 screen at
+// scale 2 leaves (960 x 540 pixels, their frame included): there they keep
+// their title bar on the screen, their lower edge goes below it. Whether
+// they give up height on such a screen, as the install window does, is
+// still to be decided; until then the sweep holds them to the title bar.
+const QStringList kDesignedLargerThanTheScreen = {
+    "frmAbout",    "frmConfig",      "frmConfigCust",  "frmConfigItem",  "frmConfigMsg",   "frmConfigPrint",
+    "frmConfigSTax", "frmEditCust",  "frmEditItem",    "frmEditSTax",    "frmEventLog",    "frmFindNotes",
+    "frmNotes",    "frmOptions",     "frmQuickStart",  "frmQuickStart2", "frmQuickStart3", "frmQuickStart4",
+    "frmQuickStart5", "frmQuickStart6", "frmQuickStart7", "frmQuickStart8", "frmViewData"};
+
 // Each registered window, loaded after a start as the operator would meet
-// it: every control it shows lies inside its client area and its parent,
-// shows its whole text, and no text is covered or crossed by another
-// control, whatever the length of the data folder's path.
+// it: it lies on its screen (but see above), every control it shows lies
+// inside its client area and its parent, shows its whole text, no text is
+// covered or crossed by another control, and a click reaches every button
+// and hotspot where it shows, whatever the length of the data folder's
+// path. The main window is looked at on each page of its Tools panel. The
+// suite runs once more at twice the scale on a 1 920 x 1 080 screen
+// (CMakeLists.txt).
 TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   const QStringList names = forms::RegisteredNames();
@@ -107,22 +124,36 @@ TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) 
     // The name's window is the class of that name, no stand-in.
     EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()).section("::", -1).toStdString(),
               name.toStdString());
-    const QRect client = f->rect();
-    for (QWidget* w : f->findChildren<QWidget*>()) {
-      if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(f)) continue;
-      if (w->isWindow()) continue;
-      const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
-      EXPECT_TRUE(client.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
-                                      << r.width() << "x" << r.height() << " outside " << client.width() << "x"
-                                      << client.height();
+    const QRect outer = f->frameGeometry(), free = f->screen()->availableGeometry();
+    if (kDesignedLargerThanTheScreen.contains(name) && !free.contains(QRect(free.topLeft(), outer.size()))) {
+      EXPECT_TRUE(free.contains(outer.topLeft())) << "title bar off the screen: " << outer.x() << "," << outer.y();
+    } else {
+      EXPECT_TRUE(OnItsScreen(f)) << "off the screen: " << outer.x() << "," << outer.y() << " " << outer.width()
+                                  << "x" << outer.height();
     }
     EXPECT_GE(f->width(), TitleRoom(f)) << "title cut: " << f->windowTitle().toStdString();
-    const QStringList over = OverlappingTexts(f);
-    EXPECT_TRUE(over.isEmpty()) << "overlapping: " << over.join(QStringLiteral("; ")).toStdString();
-    const QStringList cut = CutTextsOnEveryPage(f);
-    EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
-    const QStringList layout = LayoutFaultsOnEveryPage(f);
-    EXPECT_TRUE(layout.isEmpty()) << "layout: " << layout.join(QStringLiteral("; ")).toStdString();
+    auto* main = qobject_cast<frmMain1*>(f);
+    for (int page = 0; page < (main ? 3 : 1); ++page) {
+      SCOPED_TRACE(main ? main->ToolsPage.toStdString() : std::string());
+      const QRect client = f->rect();
+      for (QWidget* w : f->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || !w->isVisibleTo(f)) continue;
+        if (w->isWindow()) continue;
+        const QRect r(w->mapTo(f, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(client.contains(r)) << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
+                                        << r.width() << "x" << r.height() << " outside " << client.width() << "x"
+                                        << client.height();
+      }
+      const QStringList over = OverlappingTexts(f);
+      EXPECT_TRUE(over.isEmpty()) << "overlapping: " << over.join(QStringLiteral("; ")).toStdString();
+      const QStringList cut = CutTextsOnEveryPage(f);
+      EXPECT_TRUE(cut.isEmpty()) << "text cut: " << cut.join(QStringLiteral("; ")).toStdString();
+      const QStringList layout = LayoutFaultsOnEveryPage(f);
+      EXPECT_TRUE(layout.isEmpty()) << "layout: " << layout.join(QStringLiteral("; ")).toStdString();
+      const QStringList unreached = OnEveryPage(f, [f](QWidget*) { return UnreachedControls(f); });
+      EXPECT_TRUE(unreached.isEmpty()) << "out of reach: " << unreached.join(QStringLiteral("; ")).toStdString();
+      if (main) main->lblNext_Click();
+    }
     if (!StaysLoaded(name)) forms::Unload(name);
   }
 }

@@ -7,14 +7,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <functional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QFontMetrics>
 #include <algorithm>
@@ -56,7 +55,10 @@ QStringList CutTexts(QWidget* window) {
     out << QStringLiteral("%1 \"%2\" in %3x%4").arg(w->objectName(), text).arg(room.width()).arg(room.height());
   };
   for (QWidget* w : window->findChildren<QWidget*>()) {
-    if (w->isWindow() || w->width() <= 0) continue;
+    // A control of a popup (a date field's calendar) belongs to that window.
+    if (w->isWindow() || w->window() != window || w->width() <= 0) continue;
+    // A hidden control never given a place holds a value, not a text to show.
+    if (w->isHidden() && !w->testAttribute(Qt::WA_Moved) && !w->testAttribute(Qt::WA_Resized)) continue;
     if (auto* l = qobject_cast<QLabel*>(w)) {
       if (l->text().isEmpty() || (l->pixmap().isNull() == false) || l->movie()) continue;
       QString text = l->text();
@@ -98,37 +100,43 @@ QStringList CutTexts(QWidget* window) {
       // The title sits on the frame between its rounded corners.
       const QRect room(0, 0, g->width() - 2 * g->fontMetrics().horizontalAdvance(QLatin1Char('x')), g->height());
       if (Cut(g, Shown(g->title()), g->fontMetrics(), room, false)) report(g, Shown(g->title()), room);
-    } else if (auto* t = qobject_cast<QTableWidget*>(w)) {
+    } else if (auto* t = qobject_cast<QTableView*>(w)) {
+      // Any grid, read through its model: the headers and the cells as the
+      // view draws them, a cell's own font where it has one. A hidden grid
+      // lays out its columns only when it shows.
+      const QAbstractItemModel* m = t->model();
+      if (!m || !t->isVisibleTo(window)) continue;
       QHeaderView* h = t->horizontalHeader();
-      if (!h->isVisibleTo(window)) continue;
-      for (int c = 0; c < t->columnCount(); ++c) {
-        const QTableWidgetItem* item = t->horizontalHeaderItem(c);
-        if (!item || t->isColumnHidden(c) || h->sectionSize(c) == 0) continue;
+      if (h->isVisibleTo(window)) {
         const QFontMetrics fm(h->font());
         const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-        const QRect room(0, 0, h->sectionSize(c) - 2 * margin, h->height());
-        if (Cut(h, item->text(), fm, room, false)) report(t, item->text(), room);
-      }
-      // The cells: a grid shortens a long text without a tool tip.
-      const int cellMargin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-      for (int r = 0; r < t->rowCount(); ++r)
-        for (int c = 0; c < t->columnCount(); ++c) {
-          const QTableWidgetItem* cell = t->item(r, c);
-          if (!cell || t->isColumnHidden(c) || t->isRowHidden(r)) continue;
-          const QFontMetrics fm(cell->data(Qt::FontRole).isValid() ? cell->font() : t->font());
-          const QRect room(0, 0, t->columnWidth(c) - cellMargin, t->rowHeight(r));
-          if (Cut(t, cell->text(), fm, room, t->wordWrap())) report(t, cell->text(), room);
+        for (int c = 0; c < m->columnCount(); ++c) {
+          if (t->isColumnHidden(c) || h->sectionSize(c) == 0) continue;
+          const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+          const QRect room(0, 0, h->sectionSize(c) - 2 * margin, h->height());
+          if (Cut(h, text, fm, room, false)) report(t, text, room);
         }
+      }
+      // The cells: a grid shortens a long text without a tool tip, or
+      // breaks it where a word does not fit, and clips what is left.
+      const int cellMargin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+      for (int r = 0; r < m->rowCount(); ++r) {
+        if (t->isRowHidden(r)) continue;
+        for (int c = 0; c < m->columnCount(); ++c) {
+          if (t->isColumnHidden(c)) continue;
+          const QModelIndex cell = m->index(r, c);
+          const QVariant font = m->data(cell, Qt::FontRole);
+          const QFontMetrics fm(font.isValid() ? font.value<QFont>() : t->font());
+          const QRect room(0, 0, t->columnWidth(c) - cellMargin, t->rowHeight(r));
+          const QString text = m->data(cell, Qt::DisplayRole).toString();
+          if (Cut(t, text, fm, room, t->wordWrap())) report(t, text, room);
+        }
+      }
     }
   }
   return out;
 }
 
-namespace {
-
-// check over the window, then over each other enabled page of its tab
-// controls shown in turn (check is given that page), each new fault marked
-// with its page's title.
 QStringList OnEveryPage(QWidget* window, const std::function<QStringList(QWidget* page)>& check) {
   QStringList out = check(window);
   for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
@@ -145,8 +153,6 @@ QStringList OnEveryPage(QWidget* window, const std::function<QStringList(QWidget
   }
   return out;
 }
-
-}  // namespace
 
 // CutTexts on every page of the window's tab controls in turn.
 QStringList CutTextsOnEveryPage(QWidget* window) { return OnEveryPage(window, CutTexts); }

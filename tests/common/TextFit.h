@@ -1,15 +1,19 @@
 #pragma once
 // Whether a window shows its texts whole at the font it was given: every
-// label, button, check box, frame title and grid header is measured with
-// its own font metrics against the room its control leaves for text.
+// label, button, check box, frame title, grid header and grid cell is
+// measured with its own font metrics against the room its control leaves
+// for text.
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
 // The controls of window (shown or hidden: a hidden one shows its text at
-// its place later) whose text does not fit, described; empty when all fit.
+// its place later; a hidden grid only lays out its columns once shown, and
+// is passed over) whose text does not fit, described; empty when all fit.
 // A text ending in an ellipsis fits when the control's tool tip holds the
-// whole text.
+// whole text. A control of a popup belongs to that window, and a hidden
+// control that was never placed holds a value, not a text.
 QStringList CutTexts(QWidget* window);
 // CutTexts on every page of the window's tab controls in turn.
 QStringList CutTextsOnEveryPage(QWidget* window);
@@ -26,6 +30,10 @@ QStringList ClippedFrames(QWidget* window);
 // OverlappingTexts, CoveredTexts and ClippedFrames on every page of the
 // window's tab controls in turn.
 QStringList LayoutFaultsOnEveryPage(QWidget* window);
+// check over the window, then over each other enabled page of its tab
+// controls shown in turn (check is given that page), each new fault marked
+// with its page's title.
+QStringList OnEveryPage(QWidget* window, const std::function<QStringList(QWidget* page)>& check);
 // The width a window needs so that the window manager shows its whole
 // title: the title at the title font and the frame's icon and buttons.
 int TitleRoom(const QWidget* window);

@@ -3,6 +3,8 @@
 #include <QWindow>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -461,6 +463,30 @@ TEST_F(FormsTest, KeepOnScreenMovesLeftAndUp) {
     EXPECT_EQ(f->Top(), c.wantTop) << c.left << "," << c.top;
     EXPECT_EQ(f->Width(), c.width);
     EXPECT_EQ(f->Height(), c.height);
+  }
+}
+
+// However a window placed itself, it shows with its top left corner on the
+// screen's free area; one placed inside stays where it is.
+TEST_F(FormsTest, AWindowShowsWithItsTitleBarOnTheScreen) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    int left, top, wantLeft, wantTop;  // twips
+  };
+  const Case cases[] = {{-900, 300, 0, 300}, {600, -1200, 600, 0}, {-15, -15, 0, 0}, {600, 450, 600, 450}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
+    CountingForm* f = LoadCounting("frmTotalsMsg");
+    f->SetSize(3000, 3000);
+    f->Move(c.left, c.top);
+    f->Show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(free.contains(f->frameGeometry().topLeft()));
+    // The frame the platform adds may shift the window by its width.
+    const int frame = screen::ToTwips(std::max(f->geometry().x() - f->frameGeometry().x(), 0));
+    EXPECT_NEAR(f->Left(), screen::ToTwips(free.left()) + c.wantLeft, frame);
+    EXPECT_NEAR(f->Top(), screen::ToTwips(free.top()) + c.wantTop, frame);
+    f->Unload();
   }
 }
 

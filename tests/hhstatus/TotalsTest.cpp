@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "HHStatusFixture.h"
+#include "TextFit.h"
 #include "forms/FormsState.h"
 #include "platform/VB.h"
 #include "hhstatus/RecentUploads.h"
@@ -64,6 +65,8 @@ TEST_F(RecentUploadsTest, TheColumnsHoldTheirTextsWithinTheGridWithoutWrapping) 
   QList<QVariantList> rows;
   for (int i = 0; i < 7; ++i)
     rows << PCTotal(1234, 56789, 12345.5, "UPLOAD-ADD", "12/28/2026 10:45:59 PM", QStringLiteral("Sales %1").arg(i));
+  // The largest counts the table holds.
+  rows[1] = PCTotal(99999999, 99999999, 9999999999.99, "UPLOAD-ADD", "12/28/2026 10:45:59 PM", "Sales 99");
   AddRecords(Table("KEMTOTALPC.DBF"), rows);
   // The main window's panel (4935 by 2475 twips), then one far too narrow.
   for (const QSize size : {QSize(329, 165), QSize(150, 165)}) {
@@ -78,9 +81,17 @@ TEST_F(RecentUploadsTest, TheColumnsHoldTheirTextsWithinTheGridWithoutWrapping) 
     if (size.width() < 300) continue;
     for (int c = 0; c < 4; ++c) {
       const QFontMetrics fm(c == 0 ? grid.item(0, 0)->font() : grid.font());
-      EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(grid.item(0, c)->text())) << "column " << c;
+      for (int r : {0, 1})
+        EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(grid.item(r, c)->text())) << "column " << c;
       EXPECT_GE(grid.columnWidth(c), grid.horizontalHeader()->sectionSizeHint(c)) << "column " << c;
     }
+    QWidget panel;
+    grid.setParent(&panel);
+    panel.show();
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(CutTexts(&panel).join("; ").toStdString(), "");
+    grid.setParent(nullptr);
   }
 }
 
@@ -164,6 +175,40 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
     EXPECT_EQ(QStringList({w->lblCumOrd->text(), w->lblCumLin->text(), w->lblCumDol->text()}), c.total);
     EXPECT_EQ(w->lblHHHotsync->text(), "HH01");
     EXPECT_EQ(w->lblHHLastOnum->text(), "M1-00042");
+    w->Unload();
+  }
+}
+
+// Totals of up to 9 999 999 999.99 and 99 999 999 orders or lines show
+// whole in every figure of the summary. The suite runs once more at twice
+// the scale on a 1 920 x 1 080 screen (CMakeLists.txt).
+TEST_F(ShellTest, SummaryOfTotalsShowsLargeFiguresWhole) {
+  struct Case {
+    qint32 orders, lines;
+    double amount;
+    const char* shown;
+  };
+  const Case cases[] = {{12345, 12345678, 41881208.06, "41881208.06"},
+                        {99999999, 99999999, 9999999999.99, "9999999999.99"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    storage::State().PrevHdrCount = 0;
+    storage::State().PrevLinCount = 0;
+    storage::State().PrevLinTotal = 0;
+    storage::State().CurHdrCount = c.orders;
+    storage::State().CurLinCount = c.lines;
+    storage::State().CurLinTotal = c.amount;
+    storage::State().LastHSUser = "Sales 01";
+    storage::State().SyncLastOrder = "M1-99999999";
+    auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true});
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->lblCumDol->text(), c.shown);
+    EXPECT_EQ(w->lblCurDol->text(), c.shown);
+    EXPECT_EQ(CutTexts(w).join("; ").toStdString(), "");
+    EXPECT_TRUE(w->rect().contains(w->cmdOK->geometry()));
+    EXPECT_EQ(OverlappingTexts(w).join("; ").toStdString(), "");
     w->Unload();
   }
 }

@@ -13,6 +13,7 @@
 #include "storage/StorageState.h"
 #include "mainwindow/MainWindowState.h"
 #include "HHStatusFixture.h"
+#include "TextFit.h"
 #include "Waits.h"
 #include "forms/frmMessage.h"
 #include "platform/Registry.h"
@@ -38,6 +39,7 @@ class ConduitRegistrationTest : public ShellTest {
   };
   QList<Start> starts;
   QString asked;  // the question's text
+  QString cut;    // its texts that did not show whole
 
   void SetUp() override {
     ShellTest::SetUp();
@@ -71,6 +73,7 @@ class ConduitRegistrationTest : public ShellTest {
         },
         [this, ok](frmMessage* box) {
           asked = box->lblMessage->text();
+          cut = CutTexts(box).join("; ");
           (ok ? box->cmdYes : box->cmdNo)->click();
         });
   }
@@ -101,6 +104,7 @@ TEST_F(ConduitRegistrationTest, CancelAtTheQuestionStartsNothing) {
                                "Desktop folder " + QDir::cleanPath(palm) + " with new or changed Hotsync User"))
       << asked.toStdString();
   EXPECT_FALSE(asked.contains("Registry")) << asked.toStdString();
+  EXPECT_EQ(cut.toStdString(), "");
   EXPECT_TRUE(starts.isEmpty());
   EXPECT_TRUE(hooks.messages.isEmpty());
   EXPECT_EQ(QDir::currentPath(), before);

@@ -1,6 +1,7 @@
-// The main window and the install window on a screen lower than they are: a 1 920 x 1 080
-// screen at scale 2, 960 x 540 pixels. The process starts on that screen
-// whatever platform it was given.
+// The main window, the install window and the question of Update PC Hotsync
+// Users on a screen lower than they are: a 1 920 x 1 080 screen at scale 2,
+// 960 x 540 pixels. The process starts on that screen whatever platform it
+// was given.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,10 +13,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <functional>
 
 #include "ButtonReach.h"
 #include "HHStatusFixture.h"
+#include "TextFit.h"
+#include "Waits.h"
 #include "forms/Forms.h"
+#include "forms/frmMessage.h"
+#include "mainwindow/ConduitRegistration.h"
+#include "platform/NCMetrics.h"
+#include "platform/Registry.h"
+#include "platform/hotsync/HotSyncUsers.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"
 #include "hhstatus/HHButtons.h"
@@ -66,29 +75,80 @@ TEST_F(LowScreen, TheMainWindowFitsTheScreenAndEveryHandheldStaysReachable) {
   }
 }
 
-TEST_F(LowScreen, TheInstallWindowFitsTheScreenAndEveryControlCanBeReached) {
+// The install window keeps every control in sight without scrolling: the
+// frames give up the room they keep beyond their controls, so that the
+// window and a title bar of the desktop's height fit the screen. So it is
+// idle, waiting for the HotSync and while it runs.
+TEST_F(LowScreen, TheInstallWindowFitsTheScreenWithEveryControlInSight) {
   const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
   AddLinks(FiftyIds());
   auto* w = forms::Load<frmHHInstall>();
   ASSERT_NE(w, nullptr);
   w->show();
   QApplication::processEvents();
-  EXPECT_LE(w->frameGeometry().height(), free.height());
-  EXPECT_TRUE(free.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
-  // The frames keep their sizes, side by side and apart.
+  EXPECT_TRUE(OnItsScreen(w)) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+  EXPECT_LE(w->height() + ncm::FramePixels().height(), free.height());
+  // The frames lie side by side and apart, inside the client.
   const QList<QFrame*> frames{w->fr1, w->fr2, w->fr3, w->fr4};
-  for (int i = 0; i < frames.size(); ++i)
+  for (int i = 0; i < frames.size(); ++i) {
+    EXPECT_TRUE(w->rect().contains(QRect(frames[i]->mapTo(w, QPoint(0, 0)), frames[i]->size()))) << i;
     for (int j = i + 1; j < frames.size(); ++j)
       EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << i << " " << j;
-  for (QWidget* c : std::initializer_list<QWidget*>{w->cboHSUsers, w->cmdLinks, w->cmdDemo, w->cmdLive, w->cmdProgram,
-                                                    w->lblMessage, w->cmdReset, w->cmdCancel, w->FGTot}) {
-    SCOPED_TRACE(c->objectName().toStdString());
-    EXPECT_TRUE(Reachable(w, c));
   }
+  const std::function<void()> states[] = {[] {}, [w] { w->SetActive(); }, [w] {
+                                            w->HSUserName = "Sales 50";
+                                            w->SetActiveSync();
+                                          }};
+  for (int state = 0; state < 3; ++state) {
+    SCOPED_TRACE(state);
+    states[state]();
+    QApplication::processEvents();
+    EXPECT_EQ(UnreachedControls(w).join("; ").toStdString(), "");
+    EXPECT_EQ(CutTexts(w).join("; ").toStdString(), "");
+    EXPECT_EQ(LayoutFaultsOnEveryPage(w).join("; ").toStdString(), "");
+    for (QFrame* f : frames)
+      for (QWidget* c : f->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c->isVisibleTo(w)) {
+          EXPECT_TRUE(f->rect().contains(c->geometry())) << c->objectName().toStdString();
+        }
+      }
+  }
+  w->SetInactive();
   for (int i = 1; i <= 50; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Reachable(w, w->cmdHHHSID->Element(i)));
   }
+}
+
+// The question of Update PC Hotsync Users, whose first paragraph wraps over
+// several lines: every line shows whole above the buttons, which a click
+// reaches.
+TEST_F(LowScreen, TheUpdateQuestionShowsEveryLineWhole) {
+  const QString palm = pf.path() + "Palm";
+  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+  hotsync::HotSyncUser user;
+  QString error;
+  ASSERT_TRUE(hotsync::AddUser(palm, "Bob", &user, &error)) << error.toStdString();
+  QObject waits;
+  QString cut = "not asked", unreached;
+  bool onScreen = false;
+  testwait::WhenThere<frmMessage>(
+      &waits,
+      [] {
+        frmMessage* box = forms::Find<frmMessage>();
+        return box && box->isVisible() ? box : nullptr;
+      },
+      [&](frmMessage* box) {
+        QApplication::processEvents();
+        cut = CutTexts(box).join("; ");
+        unreached = UnreachedControls(box).join("; ");
+        onScreen = OnItsScreen(box);
+        box->cmdNo->click();
+      });
+  basCommon::UpdateHotSyncRegistration(nullptr);
+  EXPECT_EQ(cut.toStdString(), "");
+  EXPECT_EQ(unreached.toStdString(), "");
+  EXPECT_TRUE(onScreen);
 }
 
 }  // namespace

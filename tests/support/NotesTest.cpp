@@ -1,5 +1,7 @@
 // Support notes: the file's records byte for byte, the finder and the note
 // editor driven as the operator uses them.
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include "KeyPress.h"
 #include "SupportFixture.h"
 #include "TabWalk.h"
+#include "TextFit.h"
 #include "platform/ResStrings.h"
 #include "platform/vbalGrid.h"
 #include "storage/Clock.h"
@@ -195,6 +198,23 @@ TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
   editor->txtIssue->setFocus();
   QTest::keyClicks(editor->txtIssue, QString(300, 'i'));
   EXPECT_EQ(editor->txtIssue->toPlainText().size(), 250);
+}
+
+// A click into the empty date field opens the calendar over the editor,
+// its day names whole; a date clicked fills the field and closes it.
+TEST_F(Notes, TheCalendarOfTheDateFieldShowsWholeDayNames) {
+  forms::Open("frmNotes", NoteRequest{1, true});
+  auto* editor = forms::Find<frmNotes>();
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  QTest::mouseClick(editor->txtResolved, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(editor->MonthView1->isVisible());
+  EXPECT_TRUE(editor->rect().contains(editor->MonthView1->geometry()));
+  EXPECT_EQ(CutTexts(editor).join("; ").toStdString(), "");
+  emit editor->MonthView1->clicked(QDate(2026, 12, 17));
+  EXPECT_FALSE(editor->MonthView1->isVisible());
+  EXPECT_FALSE(editor->txtResolved->text().isEmpty());
 }
 
 TEST_F(Notes, ADamagedNotesFileIsReportedAndNeverWrittenOver) {

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <QTest>
 
+#include "TextFit.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
 #include "platform/DbfStructure.h"
@@ -251,6 +252,25 @@ TEST_F(GridViewer, PCTotalsShowNewestFirstUnderTwoHeadingRowsThatASortNeverMoves
   f->Unload();
 }
 
+// The largest totals the table holds show whole in their cells. The test
+// runs once more at twice the scale on a 1 920 x 1 080 screen.
+TEST_F(GridViewer, PCTotalsShowTheLargestFiguresWhole) {
+  for (const char* dollars : {"41881208.06", "9999999999.99"}) {
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord({99999999, 12345678, QString::fromLatin1(dollars), 99999999, 99999999,
+                                     "9999999999.99", "M7", "UPLOAD-ADD", "12/28/2026 10:45:59 PM", "Sales 01",
+                                     "M1-99999999"},
+                                    true, &error))
+        << error.toStdString();
+  }
+  frmViewGrid* f = Open(forms::Table::PCTotals, 2);
+  ASSERT_NE(f, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(f->FG1->CellText(3, 6), QStringLiteral("9999999999.99"));
+  EXPECT_EQ(f->FG1->CellText(4, 6), QStringLiteral("41881208.06"));
+  EXPECT_EQ(CutTexts(f).join("; ").toStdString(), "");
+  f->Unload();
+}
 
 TEST_F(GridViewer, ViewRecordsAndEditHandTheRecordOfTheSelectedRowOn) {
   RegisterEditorProbes();
