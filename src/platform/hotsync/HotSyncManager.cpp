@@ -109,12 +109,15 @@ class ManagerWindow : public QWidget {
   void BeginWaiting() {
     if (!isVisible()) return;
     restoreMinimised_ = isMinimized();
-    if (restoreMinimised_) showNormal();
-    ComeForward();
-    Refresh();
-    guardFront_ = true;
-    operatorActed_ = false;
-    qApp->installEventFilter(this);
+    TakeTheFront();
+  }
+  // A HotSync is over and a wait goes on (the unattended mode waits for
+  // the next handheld): the window takes the front back from the windows
+  // the HotSync brought forward (the program's window under the progress
+  // window, its merge windows), as when the wait began, so that the next
+  // handheld's button is at hand.
+  void WaitGoesOn() {
+    if (isVisible()) TakeTheFront();
   }
   // The wait is over: a window that was minimised goes back.
   void EndWaiting() {
@@ -194,6 +197,14 @@ class ManagerWindow : public QWidget {
     raise();
     activateWindow();
   }
+  void TakeTheFront() {
+    if (isMinimized()) showNormal();
+    ComeForward();
+    Refresh();
+    if (!guardFront_) qApp->installEventFilter(this);
+    guardFront_ = true;
+    operatorActed_ = false;
+  }
   void OtherWindowActive(QWindow* now) {
     if (!guardFront_ || !now || operatorActed_ || m_->SessionRunning() || !isVisible()) return;
     // The manager's own windows keep it, and so does a question that must
@@ -204,7 +215,10 @@ class ManagerWindow : public QWidget {
       for (QWidget* w = top; w; w = w->parentWidget())
         if (w == this) return;
     }
-    StopGuarding();
+    // The activation of a window that has gone already (the progress of
+    // the PC totals, a merge window) covers nothing: the guard stays for
+    // the program window the window system may activate after it.
+    if (now->isVisible()) StopGuarding();
     ComeForward();
   }
 
@@ -536,6 +550,7 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   const QList<Waiter*> waiting = waiters_;
   for (Waiter* w : waiting) w->loop->quit();
   emit Changed();
+  if (window_ && !waits_.isEmpty()) static_cast<ManagerWindow*>(window_.data())->WaitGoesOn();
   return true;
 }
 
