@@ -1,6 +1,7 @@
-// F1 in every window of the program, as a desktop operator expects it:
-// F1 opens the window's help topic in the help window, and Escape there
-// closes the help window again.
+// F1 and Escape in every window of the program, as a desktop operator
+// expects them: F1 opens the window's help topic in the help window, and
+// Escape there closes the help window again; Escape in a window closes it
+// (a question answers No or Cancel).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,7 +18,8 @@
 namespace {
 
 // The windows shown only while a piece of work runs, which close
-// themselves when it is done: F1 has no page of its own there.
+// themselves when it is done: Escape must not break the work, and F1 has
+// no page of its own there.
 const char* const kWorkWindow = "shows while its work runs and closes itself when the work is done";
 
 // Windows where F1 opens no help topic, each with its reason.
@@ -26,6 +28,17 @@ const QMap<QString, const char*> kNoHelpTopic = {
     {"frmMainSync", "the HotSync engine's window works unseen: the operator never meets it"},
     {"frmMessage", "the question box's Help button and topic come with the question asked: F1 is tried on the "
                    "boxes that carry one (MessageBoxTest)"},
+    {"frmAppend", kWorkWindow},
+    {"frmAppendAudit", kWorkWindow},
+    {"frmAppendIndex", kWorkWindow},
+    {"frmCopyDBF", kWorkWindow},
+    {"frmProgress", kWorkWindow},
+};
+
+// Windows that Escape does not close, each with its reason.
+const QMap<QString, const char*> kStaysOnEscape = {
+    {"frmMain1", "closing the main window ends the program: it has its close box and File, Exit for that"},
+    {"frmMainSync", "the HotSync engine's window works unseen: the operator never meets it"},
     {"frmAppend", kWorkWindow},
     {"frmAppendAudit", kWorkWindow},
     {"frmAppendIndex", kWorkWindow},
@@ -74,6 +87,20 @@ TEST_F(ProgramWindowKeys, F1OpensEveryWindowsHelpTopicAndEscapeClosesTheHelpWind
     if (f && !StaysLoaded(name) && forms::IsLoaded(name)) forms::Unload(name);
   }
   EXPECT_TRUE(box.calls().isEmpty()) << box.prompts().join("|").toStdString();
+}
+
+TEST_F(ProgramWindowKeys, EscapeClosesEveryWindow) {
+  ASSERT_NE(Start(), nullptr);
+  for (const QString& name : forms::RegisteredNames()) {
+    if (kStaysOnEscape.contains(name)) continue;
+    SCOPED_TRACE(name.toStdString());
+    QPointer<Form> f = LoadAndShow(name);
+    if (!f) continue;  // unloaded itself while loading
+    Press(f, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!f || !forms::IsLoaded(name) || !f->isVisible()) << "Escape left it open";
+    if (f && !StaysLoaded(name) && forms::IsLoaded(name)) forms::Unload(name);
+  }
 }
 
 }  // namespace
