@@ -173,7 +173,8 @@ TEST_F(MessageBoxTest, TheQuestionsWithHelpGoWithTheirWindowAndTakeF1AndEscape) 
                          QWidget* focus = m->focusWidget() ? m->focusWidget() : m;
                          PressKey(focus, Qt::Key_F1);
                          for (QWidget* w : QApplication::topLevelWidgets())
-                           if (auto* h = qobject_cast<hh::HelpWindow*>(w); h && h->isVisible()) shown = h->CurrentTopic();
+                           if (auto* h = qobject_cast<hh::HelpWindow*>(w); h && h->isVisible())
+                             shown = h->CurrentTopic();
                          stayed = forms::IsLoaded("frmMessage");
                          PressKey(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
                          escapeClosed = !forms::IsLoaded("frmMessage");

@@ -260,7 +260,7 @@ class ManagerWindow : public QWidget {
   QString problem_;
   bool restoreMinimised_ = false;
   bool logAtEnd_ = true;        // the log shows its newest line
-  bool guardFront_ = false;     // a wait began: a late activation of another window is undone once
+  bool guardFront_ = false;     // a wait began or went on: a late activation of another window is undone once
   bool operatorActed_ = false;  // a key or button was pressed in the program since
 };
 
