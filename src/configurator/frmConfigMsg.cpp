@@ -202,6 +202,7 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
   connect(cmdView, &QPushButton::clicked, this, &frmConfigMsg::cmdView_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmConfigMsg::cmdPrint_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmConfigMsg::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Escape ends the gate run and closes, as Ok and the close box do
   for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdPrint)}) {
     w->setMouseTracking(true);
     w->installEventFilter(this);

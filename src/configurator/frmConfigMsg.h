@@ -16,9 +16,10 @@
 //    with FromQCResults and QCViewTarget (the viewer's also with the row's
 //    field and level).
 //  - Print prints the list on the default printer (FlexGridPrint.h).
-//  - OK, and the close box as well, end a gate run: QCOnLoad and QCWaiting
-//    back to 0 and the unseen Configurator unloaded. Unloading the window
-//    from code (a check that found nothing) leaves the gate's flags alone.
+//  - OK, and Escape and the close box as well, end a gate run: QCOnLoad
+//    and QCWaiting back to 0 and the unseen Configurator unloaded.
+//    Unloading the window from code (a check that found nothing) leaves
+//    the gate's flags alone.
 //  - Closing brings back the Quick Start page named in ReturnForm.
 #include <functional>
 

@@ -159,7 +159,10 @@ void frmPay::Form_GotFocus() {
   Trace("Form_GotFocus");
   editing::ShowRecordPositionOnFocus({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, table_.Current(),
                                      table_.Count(), S(37006), S(37018));
-  cboPayRef->setFocus();
+  // The first field, the payment code: the option the record holds (the
+  // one Tab reaches), Cash when it holds none.
+  QAbstractButton* code = options_->checkedButton();
+  (code ? code : optCash)->setFocus();
 }
 
 frmPay::Shown frmPay::Now() const {

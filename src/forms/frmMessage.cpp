@@ -46,6 +46,8 @@ frmMessage::frmMessage() : Form(QString::fromLatin1(kName)) {
   CenterOnScreen();
   connect(cmdYes, &QPushButton::clicked, this, &frmMessage::cmdYes_Click);
   connect(cmdNo, &QPushButton::clicked, this, &frmMessage::cmdNo_Click);
+  // Escape answers as the No (or Cancel) button does.
+  SetCancelButton(cmdNo);
   connect(cmdHelp, &QPushButton::clicked, this, &frmMessage::cmdHelp_Click);
 }
 
@@ -53,7 +55,9 @@ void frmMessage::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmMessage:Form_Load"));
   // A box closed without a button counts as No, never as an earlier Yes.
   forms::State().MsgAnswerYes = false;
-  winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_TOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  // Not kept above every other window: shown modal over the window that
+  // asks, the box stays above that one and goes with it, as every other box
+  // of the program does.
   winapi::MessageBeep();
 }
 
@@ -101,8 +105,7 @@ void frmMessage::cmdNo_Click() {
 }
 
 void frmMessage::cmdHelp_Click() {
-  // Let the help window come in front of the box.
-  winapi::SetWindowPos(winapi::HandleOf(this), winapi::HWND_NOTOPMOST, winapi::SWP_NOMOVE | winapi::SWP_NOSIZE);
+  // The help window comes in front of the box: it belongs to the box.
   if (lblHelpURL->text().isEmpty()) {
     forms::State().MsgAnswerYes = false;
     Unload();

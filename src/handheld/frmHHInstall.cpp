@@ -1027,6 +1027,8 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
   screen::Place(cmdCancel, 3360, 1620, 975, 375);
   setFixedSize(screen::ToPixels(4410), screen::ToPixels(1830));
   connect(cmdOK, &QPushButton::clicked, this, &frmHSID::cmdOK_Click);
+  // The chosen user names the first handheld of the links table.
+  SetWindowHelpTopic(QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
 }
 
 void frmHSID::Form_Load() {

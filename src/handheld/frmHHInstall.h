@@ -200,6 +200,8 @@ class frmHSID : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+  // Escape closes it as its close box does: the choice stays as it was.
+  void reject() override { close(); }
 
  private:
   QComboBox* cboUser = nullptr;

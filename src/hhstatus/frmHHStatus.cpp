@@ -36,6 +36,8 @@ frmHHStatus::frmHHStatus() : Form(QString::fromLatin1(kName)) {
   forms::SetTag(cmdOK, QStringLiteral("55009"));
   screen::Place(cmdOK, 4740, 3300, 1095, 375);
   connect(cmdOK, &QPushButton::clicked, this, &frmHHStatus::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Escape closes it as Ok does
+  SetWindowHelpTopic(QStringLiteral("Handheld_Status.htm"));
   SetSize(6030, 3945);
   FitHeightToControls();
   CenterOnScreen();

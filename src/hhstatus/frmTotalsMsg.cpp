@@ -41,6 +41,8 @@ frmTotalsMsg::frmTotalsMsg() : Form(QString::fromLatin1(kName)) {
   cmdOK = forms::NewButton(this, "cmdOK", 29006, {3960, 2460, 1215, 375});
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &frmTotalsMsg::cmdOK_Click);
+  SetCancelButton(cmdOK);  // Escape closes it as Ok does
+  SetWindowHelpTopic(QStringLiteral("Processing_Upload.htm"));
   SetSize(5445, 3090);
   FitHeightToControls();
   CenterOnScreen();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -253,6 +254,14 @@ bool HelpWindow::ShowTopic(const QString& topic) {
 }
 
 QString HelpWindow::CurrentTopic() const { return current_; }
+
+void HelpWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
 
 void HelpWindow::SelectInContents(const QString& topic) {
   QTreeWidgetItemIterator it(contentsTree);

@@ -53,6 +53,10 @@ class HelpWindow : public QWidget {
   QListWidget* searchList = nullptr;
   HelpBrowser* browser = nullptr;
 
+ protected:
+  // Escape closes the window, as it closes the program's windows.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void FillContents();
   void FillIndex(const QString& filter);

@@ -101,6 +101,8 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
   cmdOK = forms::NewButton(this, "cmdOK", 53009, {7860, 7620, 1095, 375});
   cmdOK->setDefault(true);
   SetCancelButton(cmdOK);
+  // No Help button: F1 opens the page about this window and the log.
+  SetWindowHelpTopic(QStringLiteral("System_Information.htm"));
   connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmAbout::cmdPrint_Click);
   connect(cmdEMail, &QPushButton::clicked, this, &frmAbout::cmdEMail_Click);

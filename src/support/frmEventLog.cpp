@@ -37,6 +37,8 @@ frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
   cmdOK = forms::NewButton(this, "cmdOK", 53009, {7920, 7620, 975, 375});
   cmdOK->setDefault(true);
   SetCancelButton(cmdOK);
+  // No Help button: F1 opens the program log's part of the About page.
+  SetWindowHelpTopic(QStringLiteral("System_Information.htm#ProgramLog"));
   connect(cmdPrint, &QPushButton::clicked, this, &frmEventLog::cmdPrint_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmEventLog::cmdOK_Click);
   resize(screen::ToPixels(9075), screen::ToPixels(8175));

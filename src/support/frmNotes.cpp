@@ -103,6 +103,8 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   txtNote->setObjectName(QStringLiteral("txtNote"));
   screen::Place(txtNote, 240, 3120, 11355, 2595);
   LimitTyping(txtNote, support::kResolutionWidth);
+  // Tab goes on to Date Resolved and the buttons, as from the issue box.
+  txtNote->setTabChangesFocus(true);
   lblResolved = forms::NewLabel(this, "lblResolved", 59008, {240, 5940, 1380, 255});
   txtResolved = new QLineEdit(this);
   txtResolved->setObjectName(QStringLiteral("txtResolved"));

@@ -3,12 +3,15 @@
 // has the focus (or to the window when none has it).
 #include <QApplication>
 #include <QKeyEvent>
+#include <QString>
 #include <QWidget>
 
-inline void PressKey(QWidget* at, int key) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+// text is what the keyboard sends with the key: a text box types it ("\t"
+// for Tab), where a key without it would pass the box by.
+inline void PressKey(QWidget* at, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
   QApplication::sendEvent(at, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
   QApplication::sendEvent(at, &release);
 }
 

@@ -62,7 +62,9 @@ bool Before(QWidget* a, QWidget* b, const QWidget* window) {
   return ra.top() < rb.top();
 }
 
-void PressTab(QWidget* focus) { PressKey(focus, Qt::Key_Tab); }
+// With the tab character, as the keyboard sends it: a text box that takes
+// Tab as a character types it and keeps the focus.
+void PressTab(QWidget* focus) { PressKey(focus, Qt::Key_Tab, QStringLiteral("\t")); }
 
 struct Walk {
   QList<QWidget*> controls;

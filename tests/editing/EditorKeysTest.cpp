@@ -1,6 +1,7 @@
 // The record editors' keys and focus: Esc as Cancel, the window's own
 // focus handler, and the boxes that select their text on entry.
 #include "KeyPress.h"
+#include "Waits.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ TEST_F(EditorKeysTest, TheWindowTakingTheFocusShowsThePlaceAndFocusesTheLookup) 
   EXPECT_EQ(pay->lblCount->text(), "1 of 2");
   EXPECT_TRUE(pay->cmdNext->isEnabled());
   EXPECT_FALSE(pay->cmdPrevious->isEnabled());
-  EXPECT_EQ(pay->focusWidget(), pay->cboPayRef);
+  EXPECT_EQ(pay->focusWidget(), pay->optCash);  // the payment code, its first field
 
   auto* links = Open<frmChgLink>();
   links->lblCount->clear();
@@ -95,6 +96,23 @@ TEST_F(EditorKeysTest, TheWindowTakingTheFocusShowsThePlaceAndFocusesTheLookup) 
   EXPECT_EQ(links->lblCount->text(), "1 of 1");
   EXPECT_FALSE(links->cmdNext->isEnabled());
   EXPECT_EQ(links->focusWidget(), links->txtHotSync);
+}
+
+// The payments editor opens with the focus in its first field, the
+// payment code: on the code the record holds, on Cash for a record that
+// holds none.
+TEST_F(EditorKeysTest, ThePaymentsEditorOpensOnItsFirstField) {
+  Add("KEMPAY.DBF", {{{"PAY_CODE", ""}}, {{"PAY_CODE", "Check"}}});
+  for (const auto& [record, first] : {std::pair{1, "optCash"}, {2, "optCheck"}}) {
+    SCOPED_TRACE(record);
+    auto* pay = Open<frmPay>(record);
+    ASSERT_NE(pay, nullptr);
+    pay->activateWindow();
+    ASSERT_TRUE(testwait::Until([pay] { return QApplication::activeWindow() == pay; }));
+    ASSERT_NE(pay->focusWidget(), nullptr);
+    EXPECT_EQ(pay->focusWidget()->objectName().toStdString(), first);
+    pay->cmdCancel->click();
+  }
 }
 
 TEST_F(EditorKeysTest, EnteringALinksOrCardBoxSelectsItsTrimmedText) {

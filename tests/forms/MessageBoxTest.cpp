@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "KeyPress.h"
 #include "ProgramFolder.h"
 #include "Waits.h"
 #include "platform/HelpEngine.h"
@@ -134,12 +135,59 @@ TEST_F(MessageBoxTest, AnswersByButtonAndCaption) {
 TEST_F(MessageBoxTest, ABoxClosedWithoutAButtonAnswersNo) {
   forms::State().MsgAnswerYes = true;  // an earlier Yes
   const qint16 got = Ask("Sure?", 137, 138, "", [](frmMessage* m) {
-    EXPECT_TRUE(winapi::IsTopmost(winapi::HandleOf(m)));
     QCloseEvent e;
     QApplication::sendEvent(m, &e);
   });
   EXPECT_EQ(got, 0);
   EXPECT_FALSE(forms::IsLoaded("frmMessage"));
+}
+
+// The two questions that carry a Help button, as the Quality Check and
+// Update PC Hotsync Users ask them: the box belongs to the window that asks
+// (above it, not above every other window), F1 opens its topic while it
+// waits, and Escape answers as its No or Cancel button does, after an
+// earlier Yes too.
+TEST_F(MessageBoxTest, TheQuestionsWithHelpGoWithTheirWindowAndTakeF1AndEscape) {
+  ASSERT_TRUE(QFile::copy(BuildAppDir() + "/Plovix_Help.chm", pf.file("Plovix_Help.chm")));
+  QWidget asker;
+  asker.setWindowTitle("asker");
+  asker.show();
+  asker.activateWindow();
+  ASSERT_TRUE(testwait::Until([&] { return QApplication::activeWindow() == &asker; }));
+  const struct {
+    int yesId, noId;
+    const char* topic;
+  } cases[] = {{137, 138, "Quality_Check_.htm"}, {139, 140, "Update_Hotsync_Users.htm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topic);
+    forms::State().MsgAnswerYes = true;  // an earlier Yes
+    bool onTop = true, belongs = false, stayed = false, escapeClosed = false;
+    QString shown;
+    QObject scope;
+    testwait::WhenTrue(&scope, [] { return forms::Find<frmMessage>() && forms::Find<frmMessage>()->isVisible(); },
+                       [&] {
+                         frmMessage* m = forms::Find<frmMessage>();
+                         onTop = winapi::IsTopmost(winapi::HandleOf(m)) ||
+                                 m->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+                         belongs = m->windowHandle()->transientParent() == asker.windowHandle();
+                         QWidget* focus = m->focusWidget() ? m->focusWidget() : m;
+                         PressKey(focus, Qt::Key_F1);
+                         for (QWidget* w : QApplication::topLevelWidgets())
+                           if (auto* h = qobject_cast<hh::HelpWindow*>(w); h && h->isVisible())
+                             shown = h->CurrentTopic();
+                         stayed = forms::IsLoaded("frmMessage");
+                         PressKey(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Escape);
+                         escapeClosed = !forms::IsLoaded("frmMessage");
+                         if (!escapeClosed) m->cmdNo->click();  // the box must not stay up for ever
+                       });
+    EXPECT_EQ(basCommon::MessageFormAsk("Go on?", c.yesId, c.noId, QLatin1String(c.topic), &asker), 0);
+    EXPECT_FALSE(onTop);
+    EXPECT_TRUE(belongs);
+    EXPECT_EQ(shown, QLatin1String(c.topic));
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(escapeClosed);
+    hh::HtmlHelp(0, QString(), hh::HH_CLOSE_ALL);
+  }
 }
 
 TEST_F(MessageBoxTest, HelpButtonOpensTheTopicOrActsAsCancel) {

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 
@@ -263,6 +265,33 @@ TEST_F(HotSyncTest, ManagerWindowButtonRunsAHotSync) {
   button->click();
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
   EXPECT_FALSE(Manager::Instance().LastLog().isEmpty());
+}
+
+// The Manager's window has an icon of its own, and its log shows the
+// newest lines, scrolled to the end, once a HotSync has written more than
+// the list shows at once.
+TEST_F(HotSyncTest, TheManagersWindowHasItsOwnIconAndItsLogShowsTheNewestLines) {
+  ASSERT_TRUE(Manager::Instance().Start());
+  QWidget* window = Manager::Instance().Window();
+  EXPECT_TRUE(window->testAttribute(Qt::WA_SetWindowIcon));
+  EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_FALSE(window->windowIcon().pixmap(32, 32).toImage().isNull());
+  window->showNormal();
+  QApplication::processEvents();
+  Receiver r;
+  for (int i = 1; i <= 30; ++i) {
+    const QString file = dir.path() + QStringLiteral("/File%1.prc").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(WriteAll(file, "x"));
+    ASSERT_TRUE(r.sf.SFInstallFile(file, user.id));
+  }
+  ASSERT_TRUE(Press());
+  auto* log = window->findChild<QPlainTextEdit*>();
+  ASSERT_NE(log, nullptr);
+  QApplication::processEvents();  // laid out as shown
+  QScrollBar* bar = log->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the log fits the list: the test shows nothing";
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("HotSync of Sales 1 ended")));
 }
 
 TEST_F(HotSyncTest, InstallQueueAndProgressWindow) {

@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include "storage/StorageState.h"
 #include "hotsync/HotSyncState.h"
 #include "quality/QualityState.h"
 #include "configurator/ConfiguratorState.h"
 #include "RunnerFixture.h"
+#include "Waits.h"
 #include "configurator/QualityGate.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/frmRemoteSync.h"
@@ -205,3 +208,52 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
 }
 
 }  // namespace
+
+// The unattended mode serves one handheld after another from HotSync
+// Manager's buttons: once a handheld's HotSync and its end step (the merge
+// windows over the main window) are over, the Manager is in front again
+// with its buttons, so that the next handheld's button needs no raising of
+// the Manager by hand.
+TEST_F(RemoteStart, WhileTheModeWaitsTheManagerStaysInFrontForEveryNextHandheld) {
+  const QStringList users{QStringLiteral("Bob"), QStringLiteral("Carol"), QStringLiteral("Dave")};
+  QList<hotsync::HotSyncUser> added;
+  for (const QString& u : users) added << AddHandheld(u, u.toLatin1(), 1);
+  basCommon::MakeHHStatusFile();
+  basCommon::GetHHStatus();
+  Write(storage::Folders().UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
+  Uhs("U1", "Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=UL1\r\nClear=False\r\n"
+            "ClearTemplate=\r\n");
+  hotsync::Manager& m = hotsync::Manager::Instance();
+  ASSERT_TRUE(m.Start());
+  QWidget* manager = m.Window();
+  main->activateWindow();
+  ASSERT_TRUE(testwait::Until([this] { return QApplication::activeWindow() == main.get(); }));
+  frmQBRemote* w = OpenAndChoose("U1");
+  w->cmdOK->click();
+  Flush();
+  ASSERT_TRUE(UnattendedMode::Started());
+  // The mode's wait brings the Manager forward, as for the first handheld.
+  EXPECT_TRUE(testwait::Until([manager] { return QApplication::activeWindow() == manager; }));
+  for (const hotsync::HotSyncUser& u : added) {
+    SCOPED_TRACE(u.name.toStdString());
+    auto* button = manager->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(u.id));
+    ASSERT_NE(button, nullptr);
+    const int before = m.SessionsStarted();
+    QTest::mouseClick(button, Qt::LeftButton);  // the session runs inside the click
+    ASSERT_EQ(m.SessionsStarted(), before + 1);
+    EXPECT_EQ(Letter(u.name), "G");
+    EXPECT_TRUE(testwait::Until([manager] {
+      return !hotsync::ProgressWindow() && QApplication::activeWindow() == manager && !manager->isMinimized();
+    })) << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                                         : std::string("nothing"));
+    // The window system may hand the front to the main window late, once
+    // the merge window over it has gone: the Manager takes it back.
+    bool mainActive = false;
+    QObject watch;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &watch,
+                     [&](QWindow* now) { mainActive = mainActive || (now && now == main->windowHandle()); });
+    main->activateWindow();
+    EXPECT_TRUE(testwait::Until([&] { return mainActive && QApplication::activeWindow() == manager; }));
+  }
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE").size(), 3);
+}

@@ -3,6 +3,7 @@
 #include "KeyPress.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
@@ -65,6 +66,26 @@ TEST_F(GuidePages, EveryPageHasTheGuideTitleItsOwnLinkBoldAndOkBackToTheMainWind
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(forms::State().ChildFormOpen);
     EXPECT_EQ(Loaded(), QStringList{});
+  }
+}
+
+// The guide runs on a Linux desktop: no page names Windows as the
+// computer's system (the upload page says "on this computer").
+TEST_F(GuidePages, NoPageSpeaksOfAWindowsComputer) {
+  for (int page = 2; page <= 8; ++page) {
+    SCOPED_TRACE(page);
+    GuidePage* p = Open(page);
+    ASSERT_NE(p, nullptr);
+    for (QLabel* l : p->findChildren<QLabel*>())
+      EXPECT_FALSE(l->text().contains(QLatin1String("Windows"))) << l->objectName().toStdString() << ": "
+                                                                  << l->text().toStdString();
+    if (page == 6) {
+      auto* ul = p->findChild<QLabel*>(QStringLiteral("lblUL1"));
+      ASSERT_NE(ul, nullptr);
+      EXPECT_TRUE(ul->text().contains(QLatin1String("uploaded from the handheld to KEM Plovix PC on this computer.")))
+          << ul->text().toStdString();
+    }
+    forms::Unload(p->Name());
   }
 }
 

@@ -11,12 +11,14 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,6 +28,7 @@
 #include "PalmDb.h"
 #include "SFrmAX40.h"
 #include "platform/Files.h"
+#include "platform/MainArt.h"
 #include "platform/WinApi.h"
 
 namespace hotsync {
@@ -33,6 +36,14 @@ namespace hotsync {
 namespace {
 
 bool HaveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The Manager's own icon, the HotSync sign, drawn sharp at every size a
+// title bar or task bar asks for.
+QIcon ManagerIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(QPixmap::fromImage(mainart::HotSyncIcon(size)));
+  return icon;
+}
 
 class ProgressDialog : public QDialog {
  public:
@@ -62,6 +73,7 @@ class ManagerWindow : public QWidget {
   explicit ManagerWindow(Manager* m) : m_(m) {
     setWindowTitle(QStringLiteral("HotSync Manager"));
     setObjectName(QStringLiteral("HotSyncManager"));
+    setWindowIcon(ManagerIcon());
     auto* v = new QVBoxLayout(this);
     folder_ = new QLabel(this);
     folder_->setWordWrap(true);
@@ -86,8 +98,16 @@ class ManagerWindow : public QWidget {
     waitRow->addWidget(cancel_);
     v->addLayout(waitRow);
     log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("txtLog"));
     log_->setReadOnly(true);
     v->addWidget(log_, 1);
+    // The list is laid out after its text is set: a list at its end stays
+    // there as it grows.
+    QScrollBar* bar = log_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { logAtEnd_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+      if (logAtEnd_) bar->setValue(maximum);
+    });
     connect(cancel_, &QPushButton::clicked, m_, [this] { m_->CancelWait(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { OtherWindowActive(now); });
     connect(m_, &Manager::Changed, this, [this] { Refresh(); });
@@ -109,12 +129,15 @@ class ManagerWindow : public QWidget {
   void BeginWaiting() {
     if (!isVisible()) return;
     restoreMinimised_ = isMinimized();
-    if (restoreMinimised_) showNormal();
-    ComeForward();
-    Refresh();
-    guardFront_ = true;
-    operatorActed_ = false;
-    qApp->installEventFilter(this);
+    TakeTheFront();
+  }
+  // A HotSync is over and a wait goes on (the unattended mode waits for
+  // the next handheld): the window takes the front back from the windows
+  // the HotSync brought forward (the program's window under the progress
+  // window, its merge windows), as when the wait began, so that the next
+  // handheld's button is at hand.
+  void WaitGoesOn() {
+    if (isVisible()) TakeTheFront();
   }
   // The wait is over: a window that was minimised goes back.
   void EndWaiting() {
@@ -174,7 +197,14 @@ class ManagerWindow : public QWidget {
     }
     wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + m_->WaitText() : problem_);
     cancel_->setEnabled(waiting && m_->FlushWaiting());  // the other waits have a Cancel of their own
-    log_->setPlainText(m_->LastLog().join(QLatin1Char('\n')));
+    // The newest line in view; a log that did not change keeps where the
+    // operator scrolled it.
+    const QString log = m_->LastLog().join(QLatin1Char('\n'));
+    if (log != log_->toPlainText()) {
+      log_->setPlainText(log);
+      logAtEnd_ = true;
+      log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+    }
   }
 
   void StopGuarding() {
@@ -194,6 +224,14 @@ class ManagerWindow : public QWidget {
     raise();
     activateWindow();
   }
+  void TakeTheFront() {
+    if (isMinimized()) showNormal();
+    ComeForward();
+    Refresh();
+    if (!guardFront_) qApp->installEventFilter(this);
+    guardFront_ = true;
+    operatorActed_ = false;
+  }
   void OtherWindowActive(QWindow* now) {
     if (!guardFront_ || !now || operatorActed_ || m_->SessionRunning() || !isVisible()) return;
     // The manager's own windows keep it, and so does a question that must
@@ -204,7 +242,10 @@ class ManagerWindow : public QWidget {
       for (QWidget* w = top; w; w = w->parentWidget())
         if (w == this) return;
     }
-    StopGuarding();
+    // The activation of a window that has gone already (the progress of
+    // the PC totals, a merge window) covers nothing: the guard stays for
+    // the program window the window system may activate after it.
+    if (now->isVisible()) StopGuarding();
     ComeForward();
   }
 
@@ -218,7 +259,8 @@ class ManagerWindow : public QWidget {
   QPlainTextEdit* log_;
   QString problem_;
   bool restoreMinimised_ = false;
-  bool guardFront_ = false;     // a wait began: a late activation of another window is undone once
+  bool logAtEnd_ = true;        // the log shows its newest line
+  bool guardFront_ = false;     // a wait began or went on: a late activation of another window is undone once
   bool operatorActed_ = false;  // a key or button was pressed in the program since
 };
 
@@ -540,6 +582,7 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   const QList<Waiter*> waiting = waiters_;
   for (Waiter* w : waiting) w->loop->quit();
   emit Changed();
+  if (window_ && !waits_.isEmpty()) static_cast<ManagerWindow*>(window_.data())->WaitGoesOn();
   return true;
 }
 

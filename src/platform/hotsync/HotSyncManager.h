@@ -93,8 +93,9 @@ class Manager : public QObject {
   // A wait for a HotSync that runs no flush of its own (an install waiting
   // for the HotSync that installs its files, the unattended mode) shows as
   // a flush's wait does: the window comes to the front, not minimised, with
-  // the waiting text and the expected user's button focused. One EndWait
-  // with the same owner ends it; a second BeginWait replaces it.
+  // the waiting text and the expected user's button focused, and again
+  // after each HotSync while the wait goes on. One EndWait with the same
+  // owner ends it; a second BeginWait replaces it.
   void BeginWait(const QString& owner, const QString& text, const QString& expectedUser = QString());
   void EndWait(const QString& owner);
   // A flush or a wait of BeginWait waits for a HotSync.
