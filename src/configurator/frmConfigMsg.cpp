@@ -16,6 +16,7 @@
 #include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
+#include "forms/ScreenFit.h"
 #include "forms/TemplateRequest.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
@@ -184,6 +185,8 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
 
   // Places in twips.
   screen::Place(FG1, 180, 180, 11535, 6255);
+  // On a low screen the grid gives the height: its rows scroll.
+  forms::GivesHeight(FG1, 1500);
   screen::Place(lblHelp, 180, 6600, 11535, 915);
   screen::Place(imgForm, 180, 7620, 495, 495);
   screen::Place(cmdView, 6540, 7680, 1935, 375);

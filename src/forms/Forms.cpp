@@ -19,6 +19,7 @@
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
+#include "forms/ScreenFit.h"
 #include "forms/TabOrder.h"
 
 namespace {
@@ -448,6 +449,8 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form::showEvent(QShowEvent* e) {
+  // A screen lower than the window: it gives up height (forms/ScreenFit.h).
+  forms::FitToScreen(this);
   // However a window placed itself, its title bar shows on its screen's
   // free area, where the operator can take hold of it: a window larger
   // than the screen gives up its far edges, not its top left corner.

@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/ScreenFit.h"
 #include "platform/Ansi.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -28,6 +29,8 @@ frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
   rtbEvents->setReadOnly(true);
   rtbEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
   screen::Place(rtbEvents, 180, 180, 8715, 7215);
+  // On a low screen the log gives the height: its lines scroll.
+  forms::GivesHeight(rtbEvents, 1500);
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
   screen::Place(imgLogo, 180, 7560, 1800, 495);

@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/ScreenFit.h"
 #include "platform/GridSort.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -55,6 +56,8 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   FG1->installEventFilter(this);
   FG1->viewport()->installEventFilter(this);
   screen::Place(FG1, 180, 180, 11535, 5955);
+  // On a low screen the grid gives the height: its rows scroll.
+  forms::GivesHeight(FG1, 1500);
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 180, 6300, 11535, 1035);
   imgForm = new QLabel(this);

@@ -22,6 +22,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
+#include "forms/ScreenFit.h"
 #include "storage/Trace.h"
 #include "support/TitledPrint.h"
 #include "support/Mail.h"
@@ -102,6 +103,8 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   txtNote = new QPlainTextEdit(this);
   txtNote->setObjectName(QStringLiteral("txtNote"));
   screen::Place(txtNote, 240, 3120, 11355, 2595);
+  // On a low screen the resolution gives the height: its lines scroll.
+  forms::GivesHeight(txtNote, 1200);
   LimitTyping(txtNote, support::kResolutionWidth);
   // Tab goes on to Date Resolved and the buttons, as from the issue box.
   txtNote->setTabChangesFocus(true);

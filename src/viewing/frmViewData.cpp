@@ -10,6 +10,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "forms/ScreenFit.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -66,6 +67,9 @@ frmViewData::frmViewData()
   vsbVScroll = new QScrollBar(Qt::Vertical, this);
   vsbVScroll->setObjectName(QStringLiteral("vsbVScroll"));
   screen::Place(vsbVScroll, 11640, 0, 255, 6975);
+  // On a low screen the field area above the bar gives the height: its
+  // rows scroll.
+  forms::GivesHeight(vsbVScroll, 1500);
 
   AddBar({{0, 7020, 11895, kDummyHeight}, {3360, 4680, 6000, 7320}, 60, 1215, {4920, 600, 1995, 255}});
   picDummy->setAutoFillBackground(true);
@@ -91,6 +95,8 @@ void frmViewData::Form_Load() {
   Trace("Form_Load");
   request_ = forms::TakeRequest<Request>(Name());
   OpenFrame();
+  // Its height settled before the rows and the scroll range count on it.
+  forms::FitToScreen(this);
 
   const ViewedTable* table = nullptr;
   for (const ViewedTable& t : kTables)
@@ -185,12 +191,16 @@ void frmViewData::DisplayData() {
 
 void frmViewData::SetUpScrollBar() {
   const int area = screen::HeightOf(picFields);
-  if (kWindowHeight - kDummyHeight - 360 >= area) {
+  // The rows fit the window's height as it stands (lower than designed on
+  // a low screen).
+  if (screen::ToTwips(height()) - kDummyHeight - 360 >= area) {
     vsbVScroll->hide();
     return;
   }
   vsbVScroll->show();
   vsbVScroll->setMinimum(0);
+  // The range ends where the designed window's does (area height - 180),
+  // whatever the window's height: the last row is in reach either way.
   vsbVScroll->setMaximum(qint16(area - kWindowHeight + kDummyHeight + 6840));
   vsbVScroll->setSingleStep(360);
   vsbVScroll->setPageStep(2400);

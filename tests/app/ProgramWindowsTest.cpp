@@ -12,6 +12,7 @@
 #include "ProgramWindowsFixture.h"
 #include "TextFit.h"
 #include "forms/Forms.h"
+#include "forms/ScreenFit.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "platform/MsgBox.h"
 #include "mainwindow/MainCommands.h"
@@ -94,19 +95,10 @@ class ProgramWindowsInAFolder : public ProgramWindows, public ::testing::WithPar
   ProgramWindowsInAFolder() : ProgramWindows(GetParam()) {}
 };
 
-// The windows whose designed size is taller than a 1 920 x 1 080 screen at
-// scale 2 leaves (960 x 540 pixels, their frame included): there they keep
-// their title bar on the screen, their lower edge goes below it. Whether
-// they give up height on such a screen, as the install window does, is
-// still to be decided; until then the sweep holds them to the title bar.
-const QStringList kDesignedLargerThanTheScreen = {
-    "frmAbout",    "frmConfig",      "frmConfigCust",  "frmConfigItem",  "frmConfigMsg",   "frmConfigPrint",
-    "frmConfigSTax", "frmEditCust",  "frmEditItem",    "frmEditSTax",    "frmEventLog",    "frmFindNotes",
-    "frmNotes",    "frmOptions",     "frmQuickStart",  "frmQuickStart2", "frmQuickStart3", "frmQuickStart4",
-    "frmQuickStart5", "frmQuickStart6", "frmQuickStart7", "frmQuickStart8", "frmViewData"};
-
 // Each registered window, loaded after a start as the operator would meet
-// it: it lies on its screen (but see above), every control it shows lies
+// it: it lies on its screen, as high as its client leaves room for the
+// desktop's title bar above it (a window designed taller gives up height
+// there, forms/ScreenFit.h), every control it shows lies
 // inside its client area and its parent, shows its whole text, no text is
 // covered or crossed by another control, and a click reaches every button
 // and hotspot where it shows, whatever the length of the data folder's
@@ -124,12 +116,13 @@ TEST_P(ProgramWindowsInAFolder, EveryWindowShowsItsControlsInsideItsClientArea) 
     // The name's window is the class of that name, no stand-in.
     EXPECT_EQ(QString::fromLatin1(f->metaObject()->className()).section("::", -1).toStdString(),
               name.toStdString());
-    const QRect outer = f->frameGeometry(), free = f->screen()->availableGeometry();
-    if (kDesignedLargerThanTheScreen.contains(name) && !free.contains(QRect(free.topLeft(), outer.size()))) {
-      EXPECT_TRUE(free.contains(outer.topLeft())) << "title bar off the screen: " << outer.x() << "," << outer.y();
-    } else {
-      EXPECT_TRUE(OnItsScreen(f)) << "off the screen: " << outer.x() << "," << outer.y() << " " << outer.width()
-                                  << "x" << outer.height();
+    const QRect outer = f->frameGeometry();
+    EXPECT_TRUE(OnItsScreen(f)) << "off the screen: " << outer.x() << "," << outer.y() << " " << outer.width()
+                                << "x" << outer.height();
+    // The test platform's frame is thinner than a desktop's; a maximized
+    // window is the desktop's to size.
+    if (!f->isMaximized()) {
+      EXPECT_LE(f->height(), forms::ClientRoom(f)) << "no room for the title bar";
     }
     EXPECT_GE(f->width(), TitleRoom(f)) << "title cut: " << f->windowTitle().toStdString();
     auto* main = qobject_cast<frmMain1*>(f);

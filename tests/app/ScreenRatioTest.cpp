@@ -1,6 +1,6 @@
 // The program's pictures at the screen's device pixel ratio: run once at
-// the plain scale and once more at twice the scale (QT_SCALE_FACTOR=2, see
-// CMakeLists.txt), every picture drawn in code or taken from an icon file
+// the plain scale and once more at twice the scale (a 1 920 x 1 080 screen
+// at ratio 2, see CMakeLists.txt), every picture drawn in code or taken from an icon file
 // has as many pixels as the screen shows in its place, none is enlarged.
 #include <gtest/gtest.h>
 

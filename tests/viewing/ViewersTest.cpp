@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "ButtonReach.h"
 #include "ViewingFixture.h"
 #include "Waits.h"
 #include "forms/FormUtils.h"
+#include "forms/ScreenFit.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/StorageState.h"
@@ -77,6 +79,33 @@ TEST_F(RecordViewer, OrderHeadersScrollInWholeRowsAndOrderLinesFitWithoutTheBar)
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->lblOrHdr.size(), 17);
   EXPECT_TRUE(f->vsbVScroll->isHidden());
+}
+
+// The viewer lies on its screen with room for a title bar above it, and
+// every row can be brought above the button bar, the 17 of the order lines
+// as the 56 of the order headers: on the plain screen and on a 1 920 x
+// 1 080 one at twice the scale (CMakeLists.txt), where the window is lower
+// than designed and the order lines scroll too.
+TEST_F(RecordViewer, EveryRowCanBeBroughtAboveTheBarOnItsScreen) {
+  FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 1);
+  for (forms::Table table : {forms::Table::OrLin, forms::Table::OrHdr}) {
+    frmViewData* f = Open(table);
+    ASSERT_NE(f, nullptr);
+    SCOPED_TRACE(f->windowTitle().toStdString());
+    EXPECT_TRUE(OnItsScreen(f));
+    EXPECT_LE(f->height(), forms::ClientRoom(f));
+    EXPECT_EQ(f->picDummy->geometry().bottom() + 1, f->height());
+    EXPECT_LE(f->vsbVScroll->geometry().bottom() + 1, f->picDummy->y());
+    // Some place of the scroll bar (none when it is hidden) shows it whole.
+    bool shown = false;
+    for (int v = 0; !shown && v <= f->vsbVScroll->maximum(); v += f->vsbVScroll->singleStep()) {
+      f->vsbVScroll->setValue(v);
+      const QRect last(f->txtOrHdr.last()->mapTo(f, QPoint(0, 0)), f->txtOrHdr.last()->size());
+      shown = last.top() >= 0 && last.bottom() + 1 <= f->picDummy->y();
+    }
+    EXPECT_TRUE(shown);
+    f->Unload();
+  }
 }
 
 TEST_F(RecordViewer, TheCounterAndButtonsFollowThePosition) {
