@@ -301,11 +301,12 @@ bool TableIo::Reserve(qint64 end, QString* error) {
   if (!canReserve_ && refused == 0) return true;
   const qint64 from = std::max(disk_, reserved_);
   const qint64 to = (end / kBlock + 1) * kBlock;
-  if (refused == 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+  int why = diskrefusal::RefusesRoom(to - from);
+  if (why == 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
     reserved_ = to;
     return true;
   }
-  const int why = refused != 0 ? refused : errno;
+  if (why == 0) why = errno;
   if (why == ENOSPC || why == EDQUOT || why == EFBIG || why == EIO) {
     *error = QString::fromLocal8Bit(std::strerror(why));
     return false;

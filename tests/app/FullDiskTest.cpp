@@ -1,10 +1,12 @@
 // Every writer of the program on a disk that refuses room: each refuses its
 // whole run, says why in the system's words, and leaves every table and
 // file of the program folder byte for byte as it was. The disk refuses in
-// two ways: a file size limit (RLIMIT_FSIZE: the reservation passes and
-// the write after it fails), and the table layer's refusal of the
-// reservation itself (diskrefusal), for the writers whose every growing
-// write goes through the table layer.
+// three ways: a file size limit (RLIMIT_FSIZE: the reservation passes and
+// the write after it fails), the table layer's refusal of the reservation
+// itself (diskrefusal), and a disk with no byte left free (diskrefusal's
+// LeftFree: the reservation of a block and of the bytes asked both fail),
+// the last two for the writers whose every growing write goes through the
+// table layer.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -54,7 +56,7 @@ struct Writer {
   std::function<Ran()> run;
 };
 
-enum class Disk { SizeLimit, RefusedReservation };
+enum class Disk { SizeLimit, RefusedReservation, NoRoomLeft };
 
 class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
  protected:
@@ -234,7 +236,7 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
   const auto [index, disk] = GetParam();
   const std::vector<Writer> writers = Writers();
   const Writer& w = writers[size_t(index)];
-  if (disk == Disk::RefusedReservation && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
+  if (disk != Disk::SizeLimit && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
   SCOPED_TRACE(w.name);
   const QMap<QString, QByteArray> before = Files();
   Ran run;
@@ -243,9 +245,13 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
     error = EFBIG;
     const FileSizeLimit full(0);
     run = w.run();
-  } else {
+  } else if (disk == Disk::RefusedReservation) {
     error = ENOSPC;
     const diskrefusal::Scope full(error);
+    run = w.run();
+  } else {
+    error = ENOSPC;
+    const diskrefusal::LeftFree full(0);
     run = w.run();
   }
   EXPECT_FALSE(run.done);
@@ -263,13 +269,15 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info
   static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "Backup",
                                 "Restore",    "PCClear",            "EditorSave",  "MasterSort",
                                 "MasterPack", "Notes",              "SettingsFile"};
-  return std::string(names[std::get<0>(info.param)]) +
-         (std::get<1>(info.param) == Disk::SizeLimit ? "_SizeLimit" : "_RefusedReservation");
+  static const char* disks[] = {"_SizeLimit", "_RefusedReservation", "_NoRoomLeft"};
+  return std::string(names[std::get<0>(info.param)]) + disks[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
                          ::testing::Combine(::testing::Range(0, 11),
-                                            ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation)),
+                                            ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation,
+                                                              Disk::NoRoomLeft)),
                          CaseName);
+
 
 }  // namespace
