@@ -6,7 +6,7 @@
 // itself (diskrefusal), and a disk with no byte left free (diskrefusal's
 // LeftFree: the reservation of a block and of the bytes asked both fail),
 // the last two for the writers whose every growing write goes through the
-// table layer.
+// table layer. A nearly full disk still takes a write that fits.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -279,5 +279,32 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
                                                               Disk::NoRoomLeft)),
                          CaseName);
 
+// A disk with 256 KB left, less than the block the table reserves ahead:
+// the editor's new customer, which fits, is saved, and the table holds it
+// after the others.
+TEST(NearlyFullDisk, TheEditorSavesANewRecordThatFits) {
+  const ProgramFolder folder;
+  QDir().mkpath(storage::Folders().DBFPath);
+  const QString table = storage::Folders().DBFPath + "KEMCUST.DBF";
+  QList<QStringList> customers;
+  for (int i = 1; i <= 300; ++i) customers.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+  ASSERT_TRUE(WriteAll(table, TableWithRecords(ReadAll(storage::Folders().InstallPath + "KEMCUST.DBF"), customers)));
+  {
+    const diskrefusal::LeftFree nearlyFull(256 << 10);
+    editing::RecordTable t;
+    ASSERT_TRUE(t.Open(table));
+    EXPECT_TRUE(t.Append() && t.Write({{QStringLiteral("C_CODE"), QStringLiteral("NEW1")}})) << t.Error().toStdString();
+    t.Close();
+    EXPECT_TRUE(t.Error().isEmpty()) << t.Error().toStdString();
+  }
+  DBFEdit saved;
+  ASSERT_TRUE(saved.FileOpen(table));
+  ASSERT_EQ(saved.NoRecords, 301);
+  ASSERT_TRUE(saved.Go(301));
+  EXPECT_EQ(saved.GetData(QStringLiteral("C_CODE")).toString().trimmed(), QStringLiteral("NEW1"));
+  ASSERT_TRUE(saved.Go(300));
+  EXPECT_EQ(saved.GetData(QStringLiteral("C_SEARCH")).toString().trimmed(), QStringLiteral("C0300"));
+  saved.FileClose();
+}
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -13,6 +15,7 @@
 #include "ProgramFolder.h"
 #include "platform/Ansi.h"
 #include "platform/DbfHeader.h"
+#include "platform/DiskRefusal.h"
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
@@ -1227,6 +1230,52 @@ TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
     QList<QByteArray> sorted;
     for (int i : order) sorted << records[i];
     EXPECT_EQ(Show(t.bytes()), Show(Table(sorted, "\x1a"))) << descending;
+  }
+}
+
+// A nearly full disk: the table reserves room a block ahead, and where the
+// disk has less than that left, an append whose own bytes fit is still
+// written. One that does not fit is refused with the disk's reason and
+// leaves the file as it was; every append that reported success before it
+// is in the file once it is closed.
+TEST(DBFEdit, AnAppendThatFitsANearlyFullDiskIsWrittenAndOneThatDoesNotChangesNothing) {
+  const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  const struct {
+    const char* disk;
+    qint64 free;
+    qint32 fit;  // the appends whose bytes the free room takes
+  } cases[] = {
+      {"256 KB free", 256 << 10, (256 << 10) / 33},
+      {"room for one record", 33, 1},
+      {"less than a record", 32, 0},
+      {"none", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.disk);
+    TableFile file(Table(kThree, "\x1a"));
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(file.path));
+    qint32 appended = 0;
+    QString refused;
+    {
+      const diskrefusal::LeftFree nearlyFull(c.free);
+      while (refused.isEmpty() && appended <= c.fit) {
+        t.BlankRecord();
+        t.WriteData(2, QString::number(appended));
+        if (t.AppendRecord()) ++appended;
+        else refused = t.LastError();
+      }
+      EXPECT_EQ(appended, c.fit);
+      EXPECT_TRUE(refused.endsWith(noSpace)) << refused.toStdString();
+      // The refusal took nothing that was written before it.
+      t.ClearError();
+      t.FileClose();
+      EXPECT_TRUE(t.LastError().isEmpty()) << t.LastError().toStdString();
+    }
+    QList<QByteArray> records = kThree;
+    for (qint32 i = 0; i < appended; ++i) records << Rec(' ', {"", QByteArray::number(i)});
+    const QByteArray expected = Table(records, "\x1a");
+    EXPECT_TRUE(file.bytes() == expected) << "the file holds exactly the appends that were done";
   }
 }
 
