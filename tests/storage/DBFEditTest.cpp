@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 #include "DbfFixture.h"
@@ -19,6 +20,7 @@
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
+#include "storage/NumberAsItStands.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -180,6 +182,23 @@ TEST(DBFEdit, ANumericFieldTakesANumberWholeOrRefusesIt) {
 
 // A rewrite puts a field's own stored text back: numbers, blanks and what
 // another program left there as they were, refusing only a cut.
+// The bulk paths' test of a number that stores as it stands, which may
+// read past the number, answers as the rule does for every width and
+// decimal count, a zero at the end and a number longer than its vector.
+TEST(DBFEdit, TheNumberTestThatReadsAheadAnswersAsTheRule) {
+  std::mt19937 random(62);
+  const char bytes[] = {'0', '0', '5', '9', '.', '-', '+', ' ', 'x'};
+  for (int round = 0; round < 20000; ++round) {
+    QByteArray t(int(random() % 21), '0');
+    for (char& c : t) c = bytes[random() % (round % 2 ? 5 : sizeof bytes)];
+    const int width = int(1 + random() % 20), decimals = int(random() % 5);
+    const QByteArray room = t + QByteArray(16, '7');  // what is read ahead holds digits
+    ASSERT_EQ(numberfit::StoresAsItStandsReadingAhead(room.constData(), t.size(), width, decimals),
+              numberfit::StoresAsItStands(t.constData(), t.size(), width, decimals))
+        << t.toStdString() << " in N " << width << "," << decimals;
+  }
+}
+
 TEST(DBFEdit, CarryDataPutsAStoredNumberBackAsItWas) {
   TableFile t(Table(kThree));
   DBFEdit db;
