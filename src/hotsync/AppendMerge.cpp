@@ -78,23 +78,23 @@ bool Fsync(const QString& path) {
 
 // ---- The dump: a saved copy's records as lines ----
 
-// Where a field of the saved copy lies in a record, after its flag.
-struct FieldPlace {
-  qsizetype offset, width;
-};
-
-// The dump line of a record (its bytes after the flag) at d: each value
-// without its blanks, a separator after each, the line end last. d has room
-// for every byte of the record, a separator a field and the line end.
-// Returns the line's end, or nullptr when a value holds a character a line
-// cannot carry.
-char* LineOfRecord(const char* rec, const std::vector<FieldPlace>& places, bool printable, char* d) {
+// The dump line of a record (its bytes after the flag, mapped in blanks) at
+// d: each value without its blanks, a separator after each, the line end
+// last. d has room for every byte of the record, a separator a field and
+// the line end. Returns the line's end, or nullptr when a value holds a
+// character a line cannot carry.
+char* LineOfRecord(const char* rec, const bytekernels::BlankMap& blanks,
+                   const std::vector<bytekernels::BlankMap::Field>& places, bool printable, char* d) {
   const ByteTables& bytes = Bytes();
-  for (const FieldPlace& f : places) {
-    qsizetype from = f.offset, to = f.offset + f.width;
-    bytekernels::TrimBlanks(rec, &from, &to);
+  for (const bytekernels::BlankMap::Field& f : places) {
+    qsizetype from, to;
+    blanks.Trim(f, &from, &to);
     if (printable) {
-      std::memcpy(d, rec + from, size_t(to - from));
+      // One move for a value of up to 16 bytes (the block and the run keep
+      // room after): the dump of BM_UploadMerge's 100 000 saved lines takes
+      // 119 M instructions against 146 M with a library copy a value
+      // (callgrind).
+      bytekernels::CopyAhead(d, rec + from, to - from);
       d += to - from;
     } else {
       for (qsizetype i = from; i < to; ++i) {
@@ -127,7 +127,8 @@ QByteArray KeptLine(DBFEdit& table, qint64 line, TextDump* dump) {
 // The lines of a dump gathered in blocks and written a block at a time.
 class DumpWriter {
  public:
-  DumpWriter(QFile* out, qsizetype longestLine) : out_(out), block_(kWriteAt + longestLine, Qt::Uninitialized) {}
+  DumpWriter(QFile* out, qsizetype longestLine)
+      : out_(out), block_(kWriteAt + longestLine + bytekernels::kReadAhead, Qt::Uninitialized) {}
   // Where the next line goes: room for the longest line.
   char* Room() { return block_.data() + used_; }
   // The line made at Room() ends at end.
@@ -194,32 +195,38 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   auto cannotWrite = [&](const DumpWriter& w) { return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, w.Error())); };
   if (!table.FileOpen(savedCopy)) return fail(table.LastError());
   const int n = table.NoFields();
-  std::vector<FieldPlace> places;
+  // Where each field lies in a record, after its flag.
+  std::vector<bytekernels::BlankMap::Field> places;
   // The most a line can take: every byte of the record, a separator after
   // each value and the line end.
   qsizetype longest = n + 2;
   for (int k = 1; k <= n; ++k) {
     dump->fields.append(FieldNameOf(table.FieldName(k)));
-    places.push_back({table.FieldOffset(k), table.FieldWidth(k)});
+    places.emplace_back(table.FieldOffset(k), table.FieldWidth(k));
     longest += table.FieldWidth(k);
   }
   DumpWriter writer(out, longest);
   const qint32 count = table.NoRecords;
   const qsizetype recordBytes = std::max<qsizetype>(0, table.Recordlength - 1);
   // The records are read a run at a time, about 256 KB of them, and each
-  // line is made from its record where it lies in the run.
+  // line is made from its record where it lies in the run; the blank map
+  // reads a little past the last.
   const qsizetype stride = std::max<qsizetype>(1, table.Recordlength);
   const qint32 perRun = qint32(std::max<qsizetype>(1, (qsizetype(256) << 10) / stride));
-  QByteArray run(qsizetype(std::min(perRun, count)) * stride, '\0');
+  QByteArray run(qsizetype(std::min(perRun, count)) * stride + bytekernels::kReadAhead, '\0');
+  bytekernels::BlankMap blanks;
   for (qint32 first = 0; first < count; first += perRun) {
     const qint32 m = std::min(perRun, count - first);
     if (!table.ReadRecords(first + 1, m, run.data())) return fail(table.LastError());
     for (qint32 i = 0; i < m; ++i) {
       const char* rec = run.constData() + qsizetype(i) * stride + 1;
-      // Most records are printable throughout: their values are copied
-      // as they stand.
-      const bool printable = bytekernels::Printable(rec, recordBytes);
-      if (const char* end = LineOfRecord(rec, places, printable, writer.Room())) {
+      // One pass over the record finds its blanks, so that each value is
+      // trimmed in a few steps, and whether it is printable throughout, as
+      // most records are: their values are copied as they stand. Against a
+      // trim a value and a printable test a record, the dump of 100 000
+      // saved lines takes 119 M instructions instead of 132 M (callgrind).
+      const bool printable = blanks.Map(rec, recordBytes);
+      if (const char* end = LineOfRecord(rec, blanks, places, printable, writer.Room())) {
         if (!writer.Made(end)) return cannotWrite(writer);
       } else {
         // Its values as text may be longer than the record: the line goes
@@ -277,7 +284,9 @@ class RecordMaker {
   std::vector<Slot> slots_;
   // When no live field takes two of the copy's values, each is still blank
   // (as every record starts) when its value comes: the blanks after a value
-  // need no writing.
+  // need no writing. The append of BM_UploadMerge's 100 000 saved lines
+  // takes 241 M instructions so against 271 M with the blanks written
+  // (callgrind).
   bool blankBefore_ = true;
   // Dates are few and take the long way once each: with three years of
   // dates the memo saves about a quarter of the append's instructions
@@ -355,8 +364,12 @@ bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
         BlankAfter(at, 0, slot.width);
         return true;
       }
-      if (!numberfit::StoresAsItStands(p, size, slot.width, slot.decimals)) return PutLongWay(rec, slot, p, size);
-      std::memcpy(at, p, size_t(size));
+      // The line keeps room after it: the number is told by one vector
+      // test, which takes the append of 100 000 saved lines from 256 M
+      // instructions to 241 M (callgrind).
+      if (!numberfit::StoresAsItStandsReadingAhead(p, size, slot.width, slot.decimals))
+        return PutLongWay(rec, slot, p, size);
+      bytekernels::CopyShort(at, p, size);
       BlankAfter(at, size, slot.width);
       return true;
     case 'D': {
@@ -378,7 +391,9 @@ bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
 void RecordMaker::PutText(char* at, const Slot& slot, const char* p, qsizetype size, bool printable) const {
   const qsizetype n = std::min<qsizetype>(size, slot.width);
   if (printable) {
-    std::memcpy(at, p, size_t(n));
+    // Without a call a value: with the numbers' copies, 241 M instructions
+    // for the append of 100 000 saved lines against 251 M (callgrind).
+    bytekernels::CopyShort(at, p, n);
   } else {
     const ByteTables& bytes = Bytes();
     for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];

@@ -1,15 +1,17 @@
 #pragma once
 // The byte kernels of the bulk paths (the upload merge, the export, the
-// grid): trims, printable-byte tests, a separated line's scan and a memo of
-// short texts. The business code asks these; each gives what the plain
-// loop beside it in the tests gives.
+// grid): trims (one by one, or the fields of a record by its blank map),
+// printable-byte tests, short copies, a number's shape, a separated line's
+// scan and a memo of short texts. The business code asks these; each gives
+// what the plain loop beside it in the tests gives.
 //
 // Invariants:
 // - A blank is the byte 0x20; printable means 0x20 to 0x7E, the bytes that
 //   read and write back as they are and that need no decoding.
 // - Only a kernel that says "reads ahead" reads past the run it is given,
 //   at most kReadAhead bytes, which its caller's buffer holds (their values
-//   do not matter). No kernel writes outside the bytes it is given.
+//   do not matter). No kernel writes outside the bytes it is given but
+//   CopyAhead, which says so.
 // - Every __SSE2__ block has a plain fallback with the same answers.
 #include <QtEndian>
 #include <QtGlobal>
@@ -62,6 +64,184 @@ inline bool Printable(const char* p, qsizetype n) {
   for (qsizetype i = 0; i < n; ++i)
     outside |= static_cast<unsigned char>(static_cast<unsigned char>(p[i]) - 0x20) >= 0x5F;
   return !outside;
+}
+
+// Copies n bytes to a place they do not overlap. A field's value is mostly
+// a few bytes: up to 32 go as two moves that may overlap, without a call.
+inline void CopyShort(char* to, const char* from, qsizetype n) {
+  if (n > 32) {
+    std::memcpy(to, from, size_t(n));
+  } else if (n >= 16) {
+    char a[16], b[16];
+    std::memcpy(a, from, 16);
+    std::memcpy(b, from + n - 16, 16);
+    std::memcpy(to, a, 16);
+    std::memcpy(to + n - 16, b, 16);
+  } else if (n >= 8) {
+    const quint64 a = detail::Load(from), b = detail::Load(from + n - 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    quint32 a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n > 0) {
+    const char a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+}
+
+// Copies n bytes to a place they do not overlap, reading and writing up to
+// 16 bytes past them: a value of up to 16 bytes, as most are, is one move.
+// Reads ahead, and writes up to 16 bytes past the n, into room its caller
+// holds and fills afterwards.
+inline void CopyAhead(char* to, const char* from, qsizetype n) {
+  if (n > 16) {
+    CopyShort(to, from, n);
+    return;
+  }
+  char v[16];
+  std::memcpy(v, from, 16);
+  std::memcpy(to, v, 16);
+}
+
+// A record's bytes as one bit a byte, set where the byte is no blank, so
+// that each of its fields is trimmed in a few steps whatever its width: one
+// pass over the record (Map), which also tells whether it is printable
+// throughout, then a trim a field (Trim), whose place in the bits is worked
+// out once for all records (Field).
+class BlankMap {
+ public:
+  // A field of the records mapped: its bytes [offset, offset + width).
+  class Field {
+   public:
+    Field(qsizetype offset, qsizetype width)
+        : offset_(offset), width_(std::max<qsizetype>(0, width)), word_(size_t(offset >> 6)),
+          shift_(unsigned(offset & 63)), mask_(width_ >= 64 ? ~quint64(0) : (quint64(1) << width_) - 1),
+          crosses_(shift_ + width_ > 64) {}
+    qsizetype offset() const { return offset_; }
+    qsizetype width() const { return width_; }
+
+   private:
+    friend class BlankMap;
+    qsizetype offset_, width_;
+    size_t word_;     // the word its first bit lies in
+    unsigned shift_;  // that bit's place in the word
+    quint64 mask_;    // its width's bits, for a field of at most 64 bytes
+    bool crosses_;    // its bits run on into the next word
+  };
+
+  // Maps p[0, n); returns Printable(p, n). Reads ahead.
+  bool Map(const char* p, qsizetype n) {
+    const size_t words = size_t(n + 63) / 64;
+    if (words_.size() < words + 2) words_.assign(words + 2, 0);
+    quint64* const bits = words_.data();
+    unsigned char outside = 0;
+    qsizetype i = 0;
+    size_t w = 0;
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(' '), below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
+    quint64 odd = 0;
+    for (; i < n; i += 64, ++w) {
+      quint64 filled = 0, oddHere = 0;
+      for (int j = 0; j < 4; ++j) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * j));
+        filled |= quint64(~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, blank))) & 0xFFFFu) << (16 * j);
+        // Signed, the printable bytes are those above 0x1F and below 0x7F.
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(c, below), _mm_cmplt_epi8(c, above));
+        oddHere |= quint64(~unsigned(_mm_movemask_epi8(printable)) & 0xFFFFu) << (16 * j);
+      }
+      const quint64 keep = n - i >= 64 ? ~quint64(0) : (quint64(1) << (n - i)) - 1;
+      bits[w] = filled & keep;
+      odd |= oddHere & keep;
+    }
+    outside = odd != 0;
+#else
+    for (; i < n; i += 64, ++w) {
+      quint64 filled = 0;
+      for (qsizetype j = i; j < std::min(n, i + 64); ++j) {
+        const unsigned char c = static_cast<unsigned char>(p[j]);
+        if (c != ' ') filled |= quint64(1) << (j & 63);
+        outside |= static_cast<unsigned char>(c - 0x20) >= 0x5F;
+      }
+      bits[w] = filled;
+    }
+#endif
+    bits[w] = bits[w + 1] = 0;
+    return !outside;
+  }
+
+  // The field's bytes in the mapped record less the blanks at either end:
+  // *from and *to as TrimBlanks gives them.
+  void Trim(const Field& f, qsizetype* from, qsizetype* to) const {
+    const quint64* const bits = words_.data();
+    if (f.width_ <= 64) {
+      // Its bits in one word (the next word's share shifted in when it
+      // crosses, where the shift is above 0).
+      quint64 m = bits[f.word_] >> f.shift_;
+      if (f.crosses_) m |= bits[f.word_ + 1] << (64 - f.shift_);
+      m &= f.mask_;
+      *from = m ? f.offset_ + std::countr_zero(m) : f.offset_;
+      *to = m ? f.offset_ + 64 - std::countl_zero(m) : f.offset_;
+      return;
+    }
+    const qsizetype a = f.offset_, b = f.offset_ + f.width_;
+    qsizetype w = a >> 6;
+    quint64 m = bits[w] & (~quint64(0) << (a & 63));
+    while (!m && (w + 1) << 6 < b) m = bits[++w];
+    const qsizetype first = (w << 6) + (m ? std::countr_zero(m) : 64);
+    if (first >= b) {
+      *from = *to = a;
+      return;
+    }
+    // A byte that is no blank lies at first, before b: the search ends there.
+    w = (b - 1) >> 6;
+    m = bits[w] & (~quint64(0) >> (63 - ((b - 1) & 63)));
+    while (!m) m = bits[--w];
+    *from = first;
+    *to = (w << 6) + 64 - std::countl_zero(m);
+  }
+
+ private:
+  std::vector<quint64> words_;  // a word a 64 bytes, and two more, clear
+};
+
+// What a text of 1 to 16 bytes is as a number: plain when it is an optional
+// sign, then digits with at most one point among them and at least one
+// digit; decimals, the digits after the point.
+struct DecimalShape {
+  bool plain = false;
+  int decimals = 0;
+};
+
+// The shape of p[0, n), n from 1 to 16, by one vector test instead of a
+// step a byte. Reads ahead.
+inline DecimalShape ShapeOfDecimal(const char* p, qsizetype n) {
+  DecimalShape shape;
+  const unsigned all = (1u << n) - 1;
+  const unsigned sign = (p[0] == '+' || p[0] == '-') ? 1u : 0u;
+  unsigned digits = 0, point = 0;
+#ifdef __SSE2__
+  const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  digits = unsigned(_mm_movemask_epi8(
+               _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1))))) &
+           all;
+  point = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('.')))) & all;
+#else
+  for (qsizetype i = 0; i < n; ++i) {
+    digits |= unsigned(p[i] >= '0' && p[i] <= '9') << i;
+    point |= unsigned(p[i] == '.') << i;
+  }
+#endif
+  // Every byte a digit, the point or the leading sign; one point at most.
+  if ((digits | point | sign) != all || (point & (point - 1)) != 0 || digits == 0) return shape;
+  shape.plain = true;
+  shape.decimals = point ? int(n) - 1 - std::countr_zero(point) : 0;
+  return shape;
 }
 
 // What ScanSeparated finds in a line.

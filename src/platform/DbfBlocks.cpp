@@ -90,7 +90,9 @@ void BlockWriter::AddPieces(const iovec* pieces, int count) {
         ++first;
         continue;
       }
-      if (const int refused = diskrefusal::Refuses(fd_, written_ + 1)) {
+      qint64 span = 0;
+      for (int i = first; i < take; ++i) span += qint64(rest[i].iov_len);
+      if (const int refused = diskrefusal::Refuses(fd_, written_ + span)) {
         error_ = SystemText(refused);
         return;
       }

@@ -300,12 +300,19 @@ bool TableIo::Reserve(qint64 end, QString* error) {
   const int refused = diskrefusal::Get();
   if (!canReserve_ && refused == 0) return true;
   const qint64 from = std::max(disk_, reserved_);
-  const qint64 to = (end / kBlock + 1) * kBlock;
-  if (refused == 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
-    reserved_ = to;
-    return true;
+  // Up to the next block, so that appends one record at a time ask the
+  // disk once a block; a disk with less room left than that still takes
+  // the bytes asked for, and only a write that does not fit is refused.
+  int why = 0;
+  for (const qint64 to : {(end / kBlock + 1) * kBlock, end}) {
+    why = diskrefusal::RefusesRoom(to - from);
+    if (why == 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, from, to - from) == 0) {
+      reserved_ = to;
+      return true;
+    }
+    if (why == 0) why = errno;
+    if (why != ENOSPC && why != EDQUOT && why != EFBIG) break;
   }
-  const int why = refused != 0 ? refused : errno;
   if (why == ENOSPC || why == EDQUOT || why == EFBIG || why == EIO) {
     *error = QString::fromLocal8Bit(std::strerror(why));
     return false;

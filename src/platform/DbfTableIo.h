@@ -10,7 +10,8 @@
 // make the file longer are gathered and written in blocks of about 1 MB,
 // the record count after the records it counts. The room for gathered
 // bytes is reserved on the disk when they are gathered, so that a full disk
-// fails the write that asked, as an unbuffered write would.
+// fails the write that asked, as an unbuffered write would; a nearly full
+// one still takes a write that fits.
 //
 // A write of about a block or more at the end of the file (records
 // appended in bulk, already in a block of the caller's) is not gathered:
@@ -88,8 +89,9 @@ class TableIo {
   bool WriteAll(qint64 off, const char* p, qint64 n, QString* error);
   bool WriteThrough(qint64 off, const char* p, qint64 n, QString* error);
   bool WriteHead(qint64 off, const char* p, qint64 n, QString* error);
-  // Room on the disk for the file up to end, taken a block at a time. A
-  // file system that cannot reserve is written without.
+  // Room on the disk for the file up to end, taken a block at a time; on a
+  // disk with less than that left, up to end only. A file system that
+  // cannot reserve is written without.
   bool Reserve(qint64 end, QString* error);
   void Stamp();
   // Forgets what was read and takes the file's size from the disk.

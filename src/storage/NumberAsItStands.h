@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QtGlobal>
 
+#include "platform/ByteKernels.h"
+
 namespace numberfit {
 
 inline char16_t Unit(char c) { return static_cast<unsigned char>(c); }
@@ -29,6 +31,16 @@ bool StoresAsItStands(const Char* p, qsizetype n, int width, int decimals) {
   }
   if (i < n || digits + frac == 0) return false;
   return frac <= decimals || Unit(p[n - 1]) != u'0';
+}
+
+// StoresAsItStands for bytes after which 16 more may be read (a line of the
+// upload merge's dump): a number of up to 16 bytes, as nearly all are, is
+// told by one vector test.
+inline bool StoresAsItStandsReadingAhead(const char* p, qsizetype n, int width, int decimals) {
+  if (n == 0 || n > width) return false;
+  if (n > 16) return StoresAsItStands(p, n, width, decimals);
+  const bytekernels::DecimalShape shape = bytekernels::ShapeOfDecimal(p, n);
+  return shape.plain && (shape.decimals <= decimals || p[n - 1] != '0');
 }
 
 }  // namespace numberfit

@@ -1,10 +1,12 @@
 // Every writer of the program on a disk that refuses room: each refuses its
 // whole run, says why in the system's words, and leaves every table and
 // file of the program folder byte for byte as it was. The disk refuses in
-// two ways: a file size limit (RLIMIT_FSIZE: the reservation passes and
-// the write after it fails), and the table layer's refusal of the
-// reservation itself (diskrefusal), for the writers whose every growing
-// write goes through the table layer.
+// three ways: a file size limit (RLIMIT_FSIZE: the reservation passes and
+// the write after it fails), the table layer's refusal of the reservation
+// itself (diskrefusal), and a disk with no byte left free (diskrefusal's
+// LeftFree: the reservation of a block and of the bytes asked both fail),
+// the last two for the writers whose every growing write goes through the
+// table layer. A nearly full disk still takes a write that fits.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -55,7 +57,7 @@ struct Writer {
   std::function<void()> before = {};  // puts the folder as this writer finds it, while the disk takes writes
 };
 
-enum class Disk { SizeLimit, RefusedReservation };
+enum class Disk { SizeLimit, RefusedReservation, NoRoomLeft };
 
 class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
  protected:
@@ -254,7 +256,7 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
   const auto [index, disk] = GetParam();
   const std::vector<Writer> writers = Writers();
   const Writer& w = writers[size_t(index)];
-  if (disk == Disk::RefusedReservation && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
+  if (disk != Disk::SizeLimit && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
   SCOPED_TRACE(w.name);
   if (w.before) w.before();
   const QMap<QString, QByteArray> before = Files();
@@ -264,9 +266,13 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
     error = EFBIG;
     const FileSizeLimit full(0);
     run = w.run();
-  } else {
+  } else if (disk == Disk::RefusedReservation) {
     error = ENOSPC;
     const diskrefusal::Scope full(error);
+    run = w.run();
+  } else {
+    error = ENOSPC;
+    const diskrefusal::LeftFree full(0);
     run = w.run();
   }
   EXPECT_FALSE(run.done);
@@ -285,13 +291,42 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info
                                 "Backup",     "Restore",            "PCClear",     "EditorSave",
                                 "MasterSort", "MasterPack",         "Notes",       "FirstNote",
                                 "SettingsFile"};
-  return std::string(names[std::get<0>(info.param)]) +
-         (std::get<1>(info.param) == Disk::SizeLimit ? "_SizeLimit" : "_RefusedReservation");
+  static const char* disks[] = {"_SizeLimit", "_RefusedReservation", "_NoRoomLeft"};
+  return std::string(names[std::get<0>(info.param)]) + disks[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
                          ::testing::Combine(::testing::Range(0, 13),
-                                            ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation)),
+                                            ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation,
+                                                              Disk::NoRoomLeft)),
                          CaseName);
+
+// A disk with 256 KB left, less than the block the table reserves ahead:
+// the editor's new customer, which fits, is saved, and the table holds it
+// after the others.
+TEST(NearlyFullDisk, TheEditorSavesANewRecordThatFits) {
+  const ProgramFolder folder;
+  QDir().mkpath(storage::Folders().DBFPath);
+  const QString table = storage::Folders().DBFPath + "KEMCUST.DBF";
+  QList<QStringList> customers;
+  for (int i = 1; i <= 300; ++i) customers.append({QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))});
+  ASSERT_TRUE(WriteAll(table, TableWithRecords(ReadAll(storage::Folders().InstallPath + "KEMCUST.DBF"), customers)));
+  {
+    const diskrefusal::LeftFree nearlyFull(256 << 10);
+    editing::RecordTable t;
+    ASSERT_TRUE(t.Open(table));
+    EXPECT_TRUE(t.Append() && t.Write({{QStringLiteral("C_CODE"), QStringLiteral("NEW1")}})) << t.Error().toStdString();
+    t.Close();
+    EXPECT_TRUE(t.Error().isEmpty()) << t.Error().toStdString();
+  }
+  DBFEdit saved;
+  ASSERT_TRUE(saved.FileOpen(table));
+  ASSERT_EQ(saved.NoRecords, 301);
+  ASSERT_TRUE(saved.Go(301));
+  EXPECT_EQ(saved.GetData(QStringLiteral("C_CODE")).toString().trimmed(), QStringLiteral("NEW1"));
+  ASSERT_TRUE(saved.Go(300));
+  EXPECT_EQ(saved.GetData(QStringLiteral("C_SEARCH")).toString().trimmed(), QStringLiteral("C0300"));
+  saved.FileClose();
+}
 
 }  // namespace

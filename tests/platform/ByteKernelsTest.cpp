@@ -197,3 +197,101 @@ TEST(ByteKernels, TheShortTextMemoGivesOnlyWhatItsOwnTextBecame) {
     }
   }
 }
+
+// Records of blanks and other bytes, every field of them (each start and
+// width, across the map's words): the map's trim gives what the byte loop
+// gives, and its pass tells whether the record is printable. The bytes
+// read ahead are not blanks, so that a trim that took them shows.
+TEST(ByteKernels, TheBlankMapTrimsEveryFieldAsTheByteLoopDoes) {
+  std::mt19937 random(62);
+  const char pool[] = {' ', ' ', ' ', 'a', 'b', '\t', '\x80'};
+  BlankMap map;
+  for (int round = 0; round < 60; ++round) {
+    const int n = round < 10 ? round : int(random() % 200);
+    QByteArray record(n, ' ');
+    for (char& c : record) c = pool[random() % (round % 3 == 0 ? 6 : sizeof pool)];
+    if (round % 7 == 0) record.fill(' ');
+    const Placed placed(record, int(random() % kStarts));
+    ASSERT_EQ(map.Map(placed.p, n), PlainPrintable(record.constData(), n)) << Hex(record);
+    for (int offset = 0; offset <= n; ++offset)
+      for (int width = 0; offset + width <= n; ++width) {
+        qsizetype from = -1, to = -1, pf = offset, pt = offset + width;
+        map.Trim(BlankMap::Field(offset, width), &from, &to);
+        PlainTrim(record.constData(), &pf, &pt, [](unsigned char c) { return c == ' '; });
+        ASSERT_EQ(to - from, pt - pf) << Hex(record) << " field " << offset << "+" << width;
+        if (pt > pf) {
+          ASSERT_EQ(from, pf) << Hex(record) << " field " << offset << "+" << width;
+        }
+      }
+  }
+}
+
+// Every length up to a few vectors, at every start: the copy gives the
+// bytes memcpy gives; CopyShort writes nothing past them, CopyAhead
+// nothing past the 16 bytes after them it may use.
+TEST(ByteKernels, TheShortCopiesGiveTheBytesAndKeepToTheirRoom) {
+  for (int n = 0; n <= kLongest; ++n)
+    for (int start = 0; start < kStarts; ++start)
+      for (bool ahead : {false, true}) {
+        QByteArray text(n, 'a');
+        for (int i = 0; i < n; ++i) text[i] = char('A' + i);
+        const Placed from(text, start, '#');
+        QByteArray to(start + n + 32, '.');
+        if (ahead) CopyAhead(to.data() + start, from.p, n);
+        else CopyShort(to.data() + start, from.p, n);
+        SCOPED_TRACE(std::to_string(n) + " at " + std::to_string(start) + (ahead ? " ahead" : ""));
+        EXPECT_EQ(to.left(start), QByteArray(start, '.'));
+        EXPECT_EQ(to.mid(start, n), text);
+        EXPECT_EQ(to.mid(start + n + (ahead ? 16 : 0)), QByteArray(32 - (ahead ? 16 : 0), '.'));
+      }
+}
+
+namespace {
+
+DecimalShape PlainShape(const QByteArray& t) {
+  qsizetype i = !t.isEmpty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  int digits = 0, after = 0, points = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') (points ? after : digits)++;
+    else if (t[i] == '.' && points == 0) points = 1;
+    else return {};
+  }
+  if (digits + after == 0) return {};
+  return {true, after};
+}
+
+}  // namespace
+
+// Every text of up to four bytes from the bytes a number is made of and a
+// few it is not, and long random ones up to 16: the vector test gives the
+// shape the byte loop gives. The bytes read ahead are digits, so that a
+// test that took them shows.
+TEST(ByteKernels, TheDecimalShapeIsWhatTheByteLoopFinds) {
+  const char alphabet[] = {'0', '7', '9', '.', '+', '-', ' ', 'e', '/', ':', ','};
+  const int k = int(sizeof alphabet);
+  std::vector<QByteArray> texts;
+  for (int n = 1; n <= 4; ++n) {
+    int total = 1;
+    for (int i = 0; i < n; ++i) total *= k;
+    for (int code = 0; code < total; ++code) {
+      QByteArray t(n, ' ');
+      for (int i = 0, c = code; i < n; ++i, c /= k) t[i] = alphabet[c % k];
+      texts.push_back(t);
+    }
+  }
+  std::mt19937 random(62);
+  for (int round = 0; round < 20000; ++round) {
+    QByteArray t(int(1 + random() % 16), '0');
+    for (char& c : t) c = alphabet[random() % 4];
+    if (round % 5 == 0) t[int(random() % unsigned(t.size()))] = alphabet[random() % unsigned(k)];
+    texts.push_back(t);
+  }
+  for (const QByteArray& t : texts) {
+    const DecimalShape got = ShapeOfDecimal(Placed(t, int(t.size() % kStarts), '5').p, t.size());
+    const DecimalShape want = PlainShape(t);
+    ASSERT_EQ(got.plain, want.plain) << t.toStdString();
+    if (want.plain) {
+      ASSERT_EQ(got.decimals, want.decimals) << t.toStdString();
+    }
+  }
+}

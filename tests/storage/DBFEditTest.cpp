@@ -3,9 +3,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <tuple>
 
 #include "DbfFixture.h"
@@ -13,9 +16,11 @@
 #include "ProgramFolder.h"
 #include "platform/Ansi.h"
 #include "platform/DbfHeader.h"
+#include "platform/DiskRefusal.h"
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
+#include "storage/NumberAsItStands.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -177,6 +182,23 @@ TEST(DBFEdit, ANumericFieldTakesANumberWholeOrRefusesIt) {
 
 // A rewrite puts a field's own stored text back: numbers, blanks and what
 // another program left there as they were, refusing only a cut.
+// The bulk paths' test of a number that stores as it stands, which may
+// read past the number, answers as the rule does for every width and
+// decimal count, a zero at the end and a number longer than its vector.
+TEST(DBFEdit, TheNumberTestThatReadsAheadAnswersAsTheRule) {
+  std::mt19937 random(62);
+  const char bytes[] = {'0', '0', '5', '9', '.', '-', '+', ' ', 'x'};
+  for (int round = 0; round < 20000; ++round) {
+    QByteArray t(int(random() % 21), '0');
+    for (char& c : t) c = bytes[random() % (round % 2 ? 5 : sizeof bytes)];
+    const int width = int(1 + random() % 20), decimals = int(random() % 5);
+    const QByteArray room = t + QByteArray(16, '7');  // what is read ahead holds digits
+    ASSERT_EQ(numberfit::StoresAsItStandsReadingAhead(room.constData(), t.size(), width, decimals),
+              numberfit::StoresAsItStands(t.constData(), t.size(), width, decimals))
+        << t.toStdString() << " in N " << width << "," << decimals;
+  }
+}
+
 TEST(DBFEdit, CarryDataPutsAStoredNumberBackAsItWas) {
   TableFile t(Table(kThree));
   DBFEdit db;
@@ -1227,6 +1249,52 @@ TEST(DBFEdit, SortFileOrdersWindowsLettersAsTheirTextWithoutCase) {
     QList<QByteArray> sorted;
     for (int i : order) sorted << records[i];
     EXPECT_EQ(Show(t.bytes()), Show(Table(sorted, "\x1a"))) << descending;
+  }
+}
+
+// A nearly full disk: the table reserves room a block ahead, and where the
+// disk has less than that left, an append whose own bytes fit is still
+// written. One that does not fit is refused with the disk's reason and
+// leaves the file as it was; every append that reported success before it
+// is in the file once it is closed.
+TEST(DBFEdit, AnAppendThatFitsANearlyFullDiskIsWrittenAndOneThatDoesNotChangesNothing) {
+  const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  const struct {
+    const char* disk;
+    qint64 free;
+    qint32 fit;  // the appends whose bytes the free room takes
+  } cases[] = {
+      {"256 KB free", 256 << 10, (256 << 10) / 33},
+      {"room for one record", 33, 1},
+      {"less than a record", 32, 0},
+      {"none", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.disk);
+    TableFile file(Table(kThree, "\x1a"));
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(file.path));
+    qint32 appended = 0;
+    QString refused;
+    {
+      const diskrefusal::LeftFree nearlyFull(c.free);
+      while (refused.isEmpty() && appended <= c.fit) {
+        t.BlankRecord();
+        t.WriteData(2, QString::number(appended));
+        if (t.AppendRecord()) ++appended;
+        else refused = t.LastError();
+      }
+      EXPECT_EQ(appended, c.fit);
+      EXPECT_TRUE(refused.endsWith(noSpace)) << refused.toStdString();
+      // The refusal took nothing that was written before it.
+      t.ClearError();
+      t.FileClose();
+      EXPECT_TRUE(t.LastError().isEmpty()) << t.LastError().toStdString();
+    }
+    QList<QByteArray> records = kThree;
+    for (qint32 i = 0; i < appended; ++i) records << Rec(' ', {"", QByteArray::number(i)});
+    const QByteArray expected = Table(records, "\x1a");
+    EXPECT_TRUE(file.bytes() == expected) << "the file holds exactly the appends that were done";
   }
 }
 
