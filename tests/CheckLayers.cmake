@@ -1,7 +1,8 @@
-# Checks the layering of src/: every #include "folder/..." of a file under
-# src/<folder>/, and every kem_ library a target_link_libraries of a
-# src/<folder>/ build file names, points at its own folder or at one before
-# it in ORDER (the folders of src/ from the bottom up, separated by commas).
+# Checks the layering of src/: every #include "folder/..." (or <folder/...>,
+# or a path relative to the file) of a file under src/<folder>/, and every
+# kem_ library a target_link_libraries of a src/<folder>/ build file names,
+# points at its own folder or at one before it in ORDER (the folders of src/
+# from the bottom up, separated by commas).
 # Every folder of src/ is in ORDER, and every folder ORDER names exists.
 # A folder's shared state, <folder>::State() (and storage's folders,
 # storage::Folders()), is written only inside that folder: a file of another
@@ -34,15 +35,31 @@ macro(rank_of path out_folder out_rank)
   list(FIND order "${${out_folder}}" ${out_rank})
 endmacro()
 
+# An include is read in quotes or angle brackets; one relative to the file
+# ("../folder/...") counts as the path it reaches under src/. A window header
+# (frm*.h) of a folder above is named as such: a lower folder reaches that
+# window through an interface the window implements, or opens it by name.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE}/src ${SOURCE}/src/*.h ${SOURCE}/src/*.cpp)
 foreach(s IN LISTS sources)
   rank_of("${s}" from from_rank)
-  file(STRINGS ${SOURCE}/src/${s} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+  get_filename_component(here "${s}" DIRECTORY)
+  file(STRINGS ${SOURCE}/src/${s} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" included "${line}")
-    rank_of("${included}" to to_rank)
+    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
+    set(reached "${included}")
+    if(included MATCHES "^\\.\\.?/")
+      cmake_path(SET reached NORMALIZE "${here}/${included}")
+    endif()
+    rank_of("${reached}" to to_rank)
     if(to_rank GREATER from_rank)
-      list(APPEND faults "src/${s} includes \"${included}\": ${to} lies above ${from}")
+      get_filename_component(name "${reached}" NAME)
+      if(name MATCHES "^frm.*\\.h$")
+        string(CONCAT fault "src/${s} includes \"${included}\", a window header of ${to}, which lies above ${from}: "
+                      "reach the window through an interface it implements or open it by name")
+        list(APPEND faults "${fault}")
+      else()
+        list(APPEND faults "src/${s} includes \"${included}\": ${to} lies above ${from}")
+      endif()
     endif()
   endforeach()
 endforeach()

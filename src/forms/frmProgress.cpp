@@ -36,6 +36,14 @@ frmProgress::frmProgress() : Form(QString::fromLatin1(kName)) {
 
 QString frmProgress::LastTotalsError() { return TotalsError(); }
 
+void frmProgress::SetMaximum(int maximum) { pgbProgress->setMaximum(maximum); }
+void frmProgress::SetValue(int value) { pgbProgress->setValue(value); }
+void frmProgress::Step() {
+  if (Value() < Maximum()) SetValue(Value() + 1);
+}
+int frmProgress::Maximum() const { return pgbProgress->maximum(); }
+int frmProgress::Value() const { return pgbProgress->value(); }
+
 void frmProgress::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmProgress:Form_Load"));
   basCommon::KeepOnScreen(this);

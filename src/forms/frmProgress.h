@@ -1,7 +1,8 @@
 #pragma once
 // The small progress window, and where the PC totals are recorded
 // (RecordPCTotals). Requesters that only show progress set lblProgress's
-// text and raise pgbProgress themselves (ProgressFormShow).
+// text and move the bar through SetMaximum, SetValue and Step
+// (ProgressFormShow).
 #include "Forms.h"
 #include "storage/PCTotals.h"
 
@@ -15,7 +16,14 @@ class frmProgress : public Form {
   frmProgress();
 
   QLabel* lblProgress = nullptr;
-  QProgressBar* pgbProgress = nullptr;
+
+  // The bar runs from 0 to its maximum (2 when the window loads); a value
+  // outside that range is ignored, and Step stops at the maximum.
+  void SetMaximum(int maximum);
+  void SetValue(int value);
+  void Step();
+  int Maximum() const;
+  int Value() const;
 
   // Records the totals of event with this window's bar as the progress;
   // a failure is told. False when they could not be recorded.
@@ -25,12 +33,15 @@ class frmProgress : public Form {
 
  protected:
   void Form_Load() override;
+
+ private:
+  QProgressBar* pgbProgress = nullptr;
 };
 
 namespace basCommon {
 // ProgressFormShow's opening: the wait cursor, the window shown without
 // blocking with text in lblProgress, and 0.2 seconds for it to paint. The
-// caller raises pgbProgress and ends with EndProgressForm.
+// caller moves the bar and ends with EndProgressForm.
 frmProgress* BeginProgressForm(const QString& text);
 void EndProgressForm();
 // Records one PC totals event in the progress window, shown in passing when

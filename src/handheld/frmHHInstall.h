@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "forms/Forms.h"
+#include "hhstatus/MainStatusView.h"
 
 // What "Install Handheld" is opened on.
 struct InstallRequest {
@@ -114,10 +115,7 @@ class frmHHInstall : public Form {
   // Where the HotSync progress window goes over this window while an
   // install waits: the status frame's top left on the window (pixels) and
   // the matrix title bar's within the frame (twips).
-  struct ProgressAnchor {
-    QPoint frame;
-    QPoint titleBar;
-  };
+  using ProgressAnchor = mainstatus::ProgressAnchor;
   ProgressAnchor HotSyncProgressAnchor() const;
 
  protected:

@@ -11,8 +11,6 @@
 
 #include "HHStatus.h"
 #include "InstallStatus.h"
-#include "RecentUploads.h"
-#include "SystemSummary.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -64,11 +62,6 @@ int HHButtonArray::IndexOf(const QPushButton* b) const {
 namespace basCommon {
 
 namespace {
-
-const MainStatusControls*& Registered() {
-  static const MainStatusControls* controls = nullptr;
-  return controls;
-}
 
 constexpr int kGap = 60;     // twips between buttons, both ways
 constexpr int kPerRow = 5;
@@ -147,9 +140,6 @@ void SetFace(QPushButton* button, const QString& caption, const QPixmap& image, 
 bool Is(const QString& letter, const char* l) { return letter.compare(QLatin1String(l), Qt::CaseInsensitive) == 0; }
 
 }  // namespace
-
-void SetMainStatusControls(const MainStatusControls* controls) { Registered() = controls; }
-const MainStatusControls* MainControls() { return Registered(); }
 
 QPixmap GoodTile(qreal dpr) {
   return Tile(QColor(173, 223, 148), QColor(132, 207, 82), QColor(115, 199, 74), QColor(115, 199, 74), false, dpr);
@@ -272,21 +262,22 @@ void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPi
 }
 
 // The main window shows one kind of handheld buttons: those sent to
-// (sent) or those checked at their last upload; the other kind's are
-// unloaded, all but their template.
+// (sent) or those checked at their last upload.
 static void ShowMainButtons(bool sent) {
   GetHHStatus();
-  const MainStatusControls* m = MainControls();
-  if (!m || !m->cmdHHHSIDStd || !m->cmdHHHSID) return;
-  HHButtonArray* shown = sent ? m->cmdHHHSIDStd : m->cmdHHHSID;
-  HHButtonArray* other = sent ? m->cmdHHHSID : m->cmdHHHSIDStd;
-  while (other->Count() > 1) other->UnloadLast();
-  const qreal dpr = shown->Template() ? shown->Template()->devicePixelRatioF() : 1.0;
-  BuildHHButtons(shown, m->imgHHStatus, [dpr, sent](int j) {
+  mainstatus::View* view = mainstatus::Registered();
+  if (!view) return;
+  view->ShowButtons(sent ? mainstatus::Buttons::Sent : mainstatus::Buttons::UploadCheck, [sent](int j, qreal dpr) {
     const auto& s = hhstatus::State();
     if (j > s.HHCount) return QPixmap();
     return sent ? SentPicture(HHEntry(s.HHSentMark, j), dpr) : UploadCheckPicture(HHEntry(s.HHUploadCheck, j), dpr);
   });
+}
+
+void BuildMainButtons(HHButtonArray* shown, HHButtonArray* other, QLabel* image, const mainstatus::Pictures& picture) {
+  while (other->Count() > 1) other->UnloadLast();
+  const qreal dpr = shown->Template() ? shown->Template()->devicePixelRatioF() : 1.0;
+  BuildHHButtons(shown, image, [&picture, dpr](int j) { return picture(j, dpr); });
 }
 
 void GetHHBricksStd() {
@@ -322,15 +313,12 @@ void MarkSent(const QString& lastHSUser) {
 }
 
 bool GetPCTotals(QString* error) {
-  const MainStatusControls* m = MainControls();
-  if (!m || !m->FGTot) return true;
-  return GetPCTotals(m->FGTot, error);
+  mainstatus::View* view = mainstatus::Registered();
+  return !view || view->FillRecentUploads(error);
 }
 
 void ShowSystemSummary() {
-  const MainStatusControls* m = MainControls();
-  if (m && m->lblSysCust1 && m->lblSysItems1 && m->lblSysOrders1)
-    ShowSystemSummary(m->lblSysCust1, m->lblSysItems1, m->lblSysOrders1);
+  if (mainstatus::View* view = mainstatus::Registered()) view->ShowSystemSummary();
 }
 
 void cmdReset_Click() {

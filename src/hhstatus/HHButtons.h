@@ -10,11 +10,10 @@
 #include <functional>
 #include <utility>
 
+#include "hhstatus/MainStatusView.h"
+
 class QLabel;
 class QPushButton;
-class QTableWidget;
-class QTimer;
-class QWidget;
 
 // Element 0 is the template; element i (from 1) is a copy of it in the same
 // parent, with the template's size and font, reporting clicks by its index.
@@ -38,29 +37,6 @@ class HHButtonArray : public QObject {
 };
 
 namespace basCommon {
-
-// The main window's controls that the status routines work on; registered
-// by the main window while it exists (SetMainStatusControls(nullptr) when
-// it goes). Without them the builders only load the status arrays.
-struct MainStatusControls {
-  HHButtonArray* cmdHHHSIDStd = nullptr;  // standard view
-  HHButtonArray* cmdHHHSID = nullptr;     // upload-check view
-  QLabel* imgHHStatus = nullptr;
-  QTableWidget* FGTot = nullptr;
-  // The "Recent Uploaded Orders" panel and its title bar, the window they
-  // are on and its two timers (the HotSync progress window's placement).
-  QWidget* mainWindow = nullptr;
-  QWidget* Frame4 = nullptr;
-  QWidget* picMatrix = nullptr;
-  QTimer* Timer2 = nullptr;
-  QTimer* Timer3 = nullptr;
-  // The System Summary page's counts.
-  QLabel* lblSysCust1 = nullptr;
-  QLabel* lblSysItems1 = nullptr;
-  QLabel* lblSysOrders1 = nullptr;
-};
-void SetMainStatusControls(const MainStatusControls* controls);
-const MainStatusControls* MainControls();
 
 // The status pictures: the green and red 16 x 16 tiles of the upload check,
 // and the HotSync icon (Hotsync16-256.ico of GraphicsPath, 16 pixels; null
@@ -106,9 +82,14 @@ QPixmap ButtonFace(const QPushButton* button);
 // while the face is painted.
 void BuildHHButtons(HHButtonArray* array, QLabel* image, const std::function<QPixmap(int)>& picture);
 
-// The main window's views (each reloads HSStatus.dat first).
+// The main window's views (each reloads HSStatus.dat first), shown through
+// the registered mainstatus::View.
 void GetHHBricksStd();
 void GetHHBricks();
+// How the main window shows a view: every element of other but its
+// template unloaded, and shown built with the pictures drawn at the pixel
+// ratio of shown's template.
+void BuildMainButtons(HHButtonArray* shown, HHButtonArray* other, QLabel* image, const mainstatus::Pictures& picture);
 // The install window's buttons from the install store (GetHHStatusInst).
 // False with *error when the store or the links table cannot be read; the
 // buttons are built all the same.
@@ -120,7 +101,8 @@ bool GetHHBricksInst(HHButtonArray* cmdHHHSID, QLabel* imgHHStatus, QString* err
 void MarkUploadCheck(const QString& syncUserName, const QString& letter);
 void MarkSent(const QString& lastHSUser);
 
-// GetPCTotals on the main window's grid; false with *error as there.
+// GetPCTotals on the main window's grid; false with *error as there, true
+// without a main window.
 bool GetPCTotals(QString* error = nullptr);
 // ShowSystemSummary on the main window's System Summary labels.
 void ShowSystemSummary();

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "hotsync/AttendedUpload.h"
+#include "hotsync/MainSyncDisplay.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/UploadTemplate.h"
 #include "hotsync/frmAppend.h"
@@ -41,11 +42,6 @@ constexpr char kMainSync[] = "frmMainSync";
 constexpr char kConfig[] = "frmConfig";
 
 constexpr basCommon::FormTrace Trace{"frmUploadSelect"};
-
-QWidget* MainWindow() {
-  const basCommon::MainStatusControls* m = basCommon::MainControls();
-  return m ? m->mainWindow : nullptr;
-}
 
 }  // namespace
 
@@ -283,14 +279,15 @@ bool frmUploadSelect::AddData(QString* why) {
       const bool orders = OrdersChosen == -1 && run.Received(UploadTemplate::Orders);
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
       bool merged = true;
-      if (orders) merged = frmAppend::Run(MainWindow(), arrived);
-      if (orders || audits) merged = frmAppendAudit::Run(MainWindow(), arrived) && merged;
+      if (orders) merged = frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
+      if (orders || audits) merged = frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived) && merged;
       // A failed merge was reported by its window; its copies are kept.
       if (!merged) keepCopies = true;
       if (orders && merged) {
         RecordPCTotals(PCTotalsEvent::UploadAdd);
         GetPCTotals();
-        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true})) t->Show(Form::Modal, MainWindow());
+        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true}))
+          t->Show(Form::Modal, MainSyncDisplay::MainWindow());
       }
     }
     storage::ClearOrderTotals();

@@ -1,7 +1,6 @@
 #include "RestoreMode.h"
 
 #include <QFileDialog>
-#include <QProgressBar>
 
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
@@ -63,12 +62,11 @@ void DisplayRestoreData(frmViewGrid& w) {
     rows << texts;
   }
   if (frmProgress* p = forms::Find<frmProgress>()) {
-    p->pgbProgress->setValue(0);
-    p->pgbProgress->setMaximum(int(BackupList::Folders(storage::Folders().BackupPath).size()) + 1);
+    p->SetValue(0);
+    p->SetMaximum(int(BackupList::Folders(storage::Folders().BackupPath).size()) + 1);
   }
   w.ShowBackupList(rows, [] {
-    if (frmProgress* p = forms::Find<frmProgress>())
-      if (p->pgbProgress->value() < p->pgbProgress->maximum()) p->pgbProgress->setValue(p->pgbProgress->value() + 1);
+    if (frmProgress* p = forms::Find<frmProgress>()) p->Step();
   });
   forms::Unload(QString::fromLatin1(frmProgress::kName));
   SetHourglass(0);

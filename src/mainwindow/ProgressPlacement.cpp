@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTableWidget>
-#include <QTimer>
 #include <QWidget>
 
-#include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"
-#include "hhstatus/HHButtons.h"
+#include "hhstatus/MainStatusView.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/Screen.h"
@@ -24,45 +21,39 @@ namespace basCommon {
 
 namespace {
 
-void ShowPanel(const MainStatusControls* m, bool visible) {
-  for (QWidget* w : {m->picMatrix, static_cast<QWidget*>(m->FGTot)})
-    if (w) w->setVisible(visible);
-}
-
 int Round(double x) { return int(vb::Round(x)); }
 
 }  // namespace
 
 void Timer2_Timer() {
-  const MainStatusControls* m = MainControls();
-  if (!m) return;
+  mainstatus::View* view = mainstatus::Registered();
+  if (!view) return;
   if (mainwindow::State().HSWindowPlaced || !winapi::FindWindow(kHotSyncProgressTitle)) return;
-  ShowPanel(m, false);
+  view->ShowRecentUploads(false);
   SetHSWindow();
-  if (m->Timer2) m->Timer2->stop();
-  if (m->Timer3) m->Timer3->start();
+  view->WatchForProgressGone();
 }
 
 void Timer3_Timer() {
-  const MainStatusControls* m = MainControls();
-  if (!m) return;
+  mainstatus::View* view = mainstatus::Registered();
+  if (!view) return;
   if (winapi::FindWindow(kHotSyncProgressTitle)) return;
-  ShowPanel(m, true);
+  view->ShowRecentUploads(true);
   RenameSignatures();
   mainwindow::State().HSWindowPlaced = false;
-  if (m->Timer3) m->Timer3->stop();
-  if (m->Timer2) m->Timer2->start();
+  view->WatchForProgress();
 }
 
 void SetHSWindow() {
   TraceProc(QStringLiteral("basCommon:SetHSWindow"));
-  const MainStatusControls* m = MainControls();
+  mainstatus::View* view = mainstatus::Registered();
+  QWidget* main = view ? view->Window() : nullptr;
   QWidget* target = nullptr;
-  frmHHInstall::ProgressAnchor anchor;
+  mainstatus::ProgressAnchor anchor;
   if (!hotsync::State().InstallWaiting) {
-    if (!m || !m->Frame4 || !m->picMatrix) return;
-    target = m->mainWindow;
-    anchor = {m->Frame4->pos(), QPoint(screen::LeftOf(m->picMatrix), screen::TopOf(m->picMatrix))};
+    if (!view) return;
+    target = main;
+    anchor = view->RecentUploadsAnchor();
   } else if (hotsync::State().InstallWaiting && !mainwindow::State().QSInstallWaiting) {
     if (frmHHInstall* install = forms::Find<frmHHInstall>()) {
       target = install;
@@ -70,7 +61,7 @@ void SetHSWindow() {
     }
   }
   if (!target) return;
-  if (target == (m ? m->mainWindow : nullptr) && target->isMinimized()) target->showNormal();
+  if (target == main && target->isMinimized()) target->showNormal();
 
   // W over C: twips per pixel with the window's frame taken in.
   const int W = Round(screen::ToTwips(target->frameGeometry().width()));

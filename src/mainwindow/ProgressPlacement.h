@@ -13,7 +13,8 @@ namespace basCommon {
 
 inline const QString kHotSyncProgressTitle = QStringLiteral("Hotsync Progress");
 
-// The timers' events, on the controls of MainControls() (HHButtons.h).
+// The timers' events, on the main window registered as mainstatus::View
+// (hhstatus/MainStatusView.h).
 void Timer2_Timer();
 void Timer3_Timer();
 

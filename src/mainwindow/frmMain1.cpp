@@ -26,6 +26,7 @@
 #include "platform/hotsync/SFrmAX40.h"
 #include "quickstart/StartStep.h"
 #include "hhstatus/HHButtons.h"
+#include "hhstatus/MainStatusView.h"
 #include "hhstatus/HHStatus.h"
 #include "mainwindow/ProgressPlacement.h"
 #include "mainwindow/TempSetup.h"
@@ -160,8 +161,8 @@ frmMain1::frmMain1() : Form(QString::fromLatin1(kName)) {
 
 frmMain1::~frmMain1() {
   MainSyncDisplay::Unregister(syncView_.get());
-  if (const basCommon::MainStatusControls* m = basCommon::MainControls(); m && m->mainWindow == this)
-    basCommon::SetMainStatusControls(nullptr);
+  // Before the controls go: nothing may reach them through the view.
+  if (mainstatus::View* v = mainstatus::Registered(); v && v->Window() == this) mainstatus::Unregister(v);
 }
 
 void frmMain1::BuildMenus() {

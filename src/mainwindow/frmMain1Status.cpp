@@ -9,12 +9,14 @@
 #include <QTimer>
 
 #include "hhstatus/HHButtons.h"
+#include "hhstatus/MainStatusView.h"
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "platform/Screen.h"
 #include "mainwindow/ProgressPlacement.h"
 #include "hhstatus/RecentUploads.h"
 #include "hhstatus/StatusDetails.h"
+#include "hhstatus/SystemSummary.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
@@ -31,19 +33,41 @@ void UnloadOtherWindows() {
   forms::UnloadAllExcept({QString::fromLatin1(frmMain1::kName), QString::fromLatin1(frmMainSync::kName)});
 }
 
-// Holds what the status routines reach the main window by, for as long as
-// the window lives.
-class StatusLink : public QObject {
+// What the status routines show on the main window, registered for as
+// long as the window lives.
+class StatusView : public QObject, public mainstatus::View {
  public:
-  explicit StatusLink(QObject* parent, const basCommon::MainStatusControls& c) : QObject(parent), controls_(c) {
-    basCommon::SetMainStatusControls(&controls_);
+  explicit StatusView(frmMain1* main) : QObject(main), main_(main) { mainstatus::Register(this); }
+  ~StatusView() override { mainstatus::Unregister(this); }
+
+  QWidget* Window() override { return main_; }
+  void ShowButtons(mainstatus::Buttons kind, const mainstatus::Pictures& picture) override {
+    const bool sent = kind == mainstatus::Buttons::Sent;
+    basCommon::BuildMainButtons(sent ? main_->cmdHHHSIDStd : main_->cmdHHHSID,
+                                sent ? main_->cmdHHHSID : main_->cmdHHHSIDStd, main_->imgHHStatus, picture);
   }
-  ~StatusLink() override {
-    if (basCommon::MainControls() == &controls_) basCommon::SetMainStatusControls(nullptr);
+  bool FillRecentUploads(QString* error) override { return basCommon::GetPCTotals(main_->FGTot, error); }
+  void ShowSystemSummary() override {
+    basCommon::ShowSystemSummary(main_->lblSysCust1, main_->lblSysItems1, main_->lblSysOrders1);
+  }
+  mainstatus::ProgressAnchor RecentUploadsAnchor() const override {
+    return {main_->Frame4->pos(), QPoint(screen::LeftOf(main_->picMatrix), screen::TopOf(main_->picMatrix))};
+  }
+  void ShowRecentUploads(bool shown) override {
+    main_->picMatrix->setVisible(shown);
+    main_->FGTot->setVisible(shown);
+  }
+  void WatchForProgress() override {
+    main_->Timer3->stop();
+    main_->Timer2->start();
+  }
+  void WatchForProgressGone() override {
+    main_->Timer2->stop();
+    main_->Timer3->start();
   }
 
  private:
-  basCommon::MainStatusControls controls_;
+  frmMain1* main_;
 };
 
 // Passes the pointer's moves over the grid's cells on in twips.
@@ -71,20 +95,7 @@ void frmMain1::WireStatusPanels() {
   cmdHHHSID = new HHButtonArray(cmdHHHSID0, this);
   cmdHHHSIDStd->Click = [this](int i) { cmdHHHSIDStd_Click(i); };
   cmdHHHSID->Click = [this](int i) { cmdHHHSID_Click(i); };
-  basCommon::MainStatusControls c;
-  c.cmdHHHSIDStd = cmdHHHSIDStd;
-  c.cmdHHHSID = cmdHHHSID;
-  c.imgHHStatus = imgHHStatus;
-  c.FGTot = FGTot;
-  c.mainWindow = this;
-  c.Frame4 = Frame4;
-  c.picMatrix = picMatrix;
-  c.Timer2 = Timer2;
-  c.Timer3 = Timer3;
-  c.lblSysCust1 = lblSysCust1;
-  c.lblSysItems1 = lblSysItems1;
-  c.lblSysOrders1 = lblSysOrders1;
-  new StatusLink(this, c);
+  new StatusView(this);
   connect(cmdReset, &QPushButton::clicked, this, &frmMain1::cmdReset_Click);
   connect(cmdPCTotals, &QPushButton::clicked, this, &frmMain1::cmdPCTotals_Click);
   FGTot->setMouseTracking(true);

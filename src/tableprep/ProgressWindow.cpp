@@ -1,7 +1,6 @@
 #include "tableprep/ProgressWindow.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <algorithm>
 
 #include "forms/frmProgress.h"
@@ -21,14 +20,14 @@ void ProgressWindow::SetMax(double max) {
   max_ = max;
   value_ = std::min(value_, max_);
   if (form_) {
-    form_->pgbProgress->setMaximum(int(max_));
-    form_->pgbProgress->setValue(int(value_));
+    form_->SetMaximum(int(max_));
+    form_->SetValue(int(value_));
   }
 }
 
 void ProgressWindow::Step() {
   value_ = std::min(value_ + 1, max_);
-  if (form_) form_->pgbProgress->setValue(int(value_));
+  if (form_) form_->SetValue(int(value_));
 }
 
 void ProgressWindow::End() {

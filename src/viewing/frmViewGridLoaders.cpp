@@ -2,7 +2,6 @@
 // fixed column sets of customers, items and sales tax, the PC totals under
 // their two heading rows, and the hidden print settings grid.
 #include <QFontMetricsF>
-#include <QProgressBar>
 #include <cstring>
 
 #include "forms/FormUtils.h"
@@ -26,22 +25,15 @@ constexpr qint32 kButtonText = qint32(0x80000012);
 
 constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 
-QProgressBar* Progress() {
-  frmProgress* p = forms::Find<frmProgress>();
-  return p ? p->pgbProgress : nullptr;
-}
-
 void SetProgressMax(int max) {
-  if (QProgressBar* bar = Progress()) {
-    bar->setMinimum(0);
-    bar->setValue(0);
-    bar->setMaximum(max);
+  if (frmProgress* p = forms::Find<frmProgress>()) {
+    p->SetValue(0);
+    p->SetMaximum(max);
   }
 }
 
 void StepProgress() {
-  if (QProgressBar* bar = Progress())
-    if (bar->maximum() > bar->value()) bar->setValue(bar->value() + 1);
+  if (frmProgress* p = forms::Find<frmProgress>()) p->Step();
 }
 
 // "0.00" and "0.00000" of a trimmed field text: blank stays blank, a text

@@ -18,6 +18,8 @@
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"
+#include "hhstatus/MainStatusView.h"
+#include "hhstatus/RecentUploads.h"
 
 using namespace basCommon;
 
@@ -35,19 +37,31 @@ QPushButton* Template(QWidget* parent, int left, int top) {
   return b;
 }
 
-// The Handheld Status panel as the main window lays it out.
-struct Panel {
+// The Handheld Status panel as the main window lays it out, shown as the
+// main window shows it.
+struct Panel : mainstatus::View {
   QWidget frame;
   HHButtonArray std{Template(&frame, 480, 240)};
   HHButtonArray check{Template(&frame, 480, 240)};
   QLabel* image = new QLabel(&frame);
   QTableWidget* grid = new QTableWidget(&frame);
-  MainStatusControls controls{&std, &check, image, grid};
   Panel() {
     frame.resize(400, 400);
-    SetMainStatusControls(&controls);
+    mainstatus::Register(this);
   }
-  ~Panel() { SetMainStatusControls(nullptr); }
+  ~Panel() override { mainstatus::Unregister(this); }
+
+  QWidget* Window() override { return &frame; }
+  void ShowButtons(mainstatus::Buttons kind, const mainstatus::Pictures& picture) override {
+    const bool sent = kind == mainstatus::Buttons::Sent;
+    BuildMainButtons(sent ? &std : &check, sent ? &check : &std, image, picture);
+  }
+  bool FillRecentUploads(QString* error) override { return GetPCTotals(grid, error); }
+  void ShowSystemSummary() override {}
+  mainstatus::ProgressAnchor RecentUploadsAnchor() const override { return {}; }
+  void ShowRecentUploads(bool) override {}
+  void WatchForProgress() override {}
+  void WatchForProgressGone() override {}
 };
 
 // Which status picture a button's face shows.

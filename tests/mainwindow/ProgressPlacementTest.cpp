@@ -12,7 +12,8 @@
 #include "forms/MainWidgets.h"
 #include "handheld/frmHHInstall.h"
 #include "platform/WinApi.h"
-#include "hhstatus/HHButtons.h"
+#include "hhstatus/MainStatusView.h"
+#include "platform/Screen.h"
 #include "mainwindow/ProgressPlacement.h"
 #include "forms/Forms.h"
 
@@ -20,15 +21,45 @@ using namespace basCommon;
 
 namespace {
 
-class ProgressPlacementTest : public ShellTest {
- protected:
+// The main window's recent uploads panel and its two timers, shown as the
+// main window shows them.
+struct RecentUploadsPanel : mainstatus::View {
   QWidget main;
   QWidget* Frame4 = new QWidget(&main);
   QWidget* picMatrix = new QWidget(Frame4);
   QTableWidget* FGTot = new QTableWidget(Frame4);
   QTimer Timer2, Timer3;
+
+  QWidget* Window() override { return &main; }
+  void ShowButtons(mainstatus::Buttons, const mainstatus::Pictures&) override {}
+  bool FillRecentUploads(QString*) override { return true; }
+  void ShowSystemSummary() override {}
+  mainstatus::ProgressAnchor RecentUploadsAnchor() const override {
+    return {Frame4->pos(), QPoint(screen::LeftOf(picMatrix), screen::TopOf(picMatrix))};
+  }
+  void ShowRecentUploads(bool shown) override {
+    picMatrix->setVisible(shown);
+    FGTot->setVisible(shown);
+  }
+  void WatchForProgress() override {
+    Timer3.stop();
+    Timer2.start();
+  }
+  void WatchForProgressGone() override {
+    Timer2.stop();
+    Timer3.start();
+  }
+};
+
+class ProgressPlacementTest : public ShellTest {
+ protected:
+  RecentUploadsPanel panel;
+  QWidget& main = panel.main;
+  QWidget* Frame4 = panel.Frame4;
+  QWidget* picMatrix = panel.picMatrix;
+  QTableWidget* FGTot = panel.FGTot;
+  QTimer &Timer2 = panel.Timer2, &Timer3 = panel.Timer3;
   QWidget progress;
-  MainStatusControls controls;
 
   void SetUp() override {
     ShellTest::SetUp();
@@ -40,13 +71,7 @@ class ProgressPlacementTest : public ShellTest {
     picMatrix->setGeometry(5, 6, 320, 20);
     FGTot->setGeometry(5, 30, 320, 200);
     main.show();
-    controls.FGTot = FGTot;
-    controls.mainWindow = &main;
-    controls.Frame4 = Frame4;
-    controls.picMatrix = picMatrix;
-    controls.Timer2 = &Timer2;
-    controls.Timer3 = &Timer3;
-    SetMainStatusControls(&controls);
+    mainstatus::Register(&panel);
     Timer2.setInterval(33);
     Timer3.setInterval(501);
     Timer2.start();
@@ -54,7 +79,7 @@ class ProgressPlacementTest : public ShellTest {
     progress.setGeometry(10, 10, 250, 90);
   }
   void TearDown() override {
-    SetMainStatusControls(nullptr);
+    mainstatus::Unregister(&panel);
     forms::UnloadAllExcept({});
   }
   bool PanelShown() const { return !picMatrix->isHidden() && !FGTot->isHidden(); }

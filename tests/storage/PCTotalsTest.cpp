@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QProgressBar>
 
 #include "DbfFixture.h"
 #include "LiveTables.h"
@@ -66,8 +65,13 @@ TEST_F(PCTotalsTest, WithoutARequestTheWindowOnlyShowsProgress) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Progress Indicator"));
   EXPECT_EQ(f->lblProgress->text(), QStringLiteral("Processing data, please wait...."));
-  EXPECT_EQ(f->pgbProgress->maximum(), 2);
-  EXPECT_EQ(f->pgbProgress->value(), 0);
+  EXPECT_EQ(f->Maximum(), 2);
+  EXPECT_EQ(f->Value(), 0);
+  for (int i = 0; i < 3; ++i) f->Step();
+  EXPECT_EQ(f->Value(), 2);  // the steps stop at the maximum
+  f->SetMaximum(5);
+  f->Step();
+  EXPECT_EQ(f->Value(), 3);
   forms::Unload(QStringLiteral("frmProgress"));
   EXPECT_EQ(ReadAll(Live("KEMTOTALPC.DBF")), before);
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -78,7 +77,7 @@ TEST(ProgressWindow, NothingElseStartsWhileATableIsSorted) {
   tableprep::PrepHost host;  // the program's progress window
   int max = -1;
   host.storeCheck = [&](qint32) {
-    if (auto* f = forms::Find<frmProgress>()) max = f->pgbProgress->maximum();
+    if (auto* f = forms::Find<frmProgress>()) max = f->Maximum();
     QueuedClick(&other);  // clicked while the work runs, after the pause
     return true;
   };

@@ -1,3 +1,5 @@
+#include "low/frmLow.h"  // a window header below: passes
+
 void Writes() {
   low::State().Flag = true;
   low::State().Count++;
