@@ -263,9 +263,9 @@ QAction* frmMain1::MenuEntry(const QString& name) const {
 
 void frmMain1::BuildPanels() {
   QWidget* c = client;
-  const auto titleBar = [this](QFrame* frame, const char* picName, const char* lblName,
-                               const char* helpName, double l, double t, double w, double helpLeft,
-                               PictureBox*& pic, QLabel*& lbl, Hotspot*& help) {
+  const auto titleBar = [](QFrame* frame, const char* picName, const char* lblName, const char* helpName,
+                           double l, double t, double w, double helpLeft, PictureBox*& pic, QLabel*& lbl,
+                           Hotspot*& help) {
     pic = new PictureBox(frame);
     pic->setObjectName(QLatin1String(picName));
     Place(pic, l, t, w, 315);
@@ -281,7 +281,6 @@ void frmMain1::BuildPanels() {
     help->setMouseTracking(false);
     Place(help, helpLeft, 0, 255, 255);
     help->setScaledContents(true);
-    (void)this;
   };
 
   // QuickButtons panel.
@@ -485,7 +484,6 @@ void frmMain1::BuildPanels() {
                                                    cmdReset, cmdPCTotals, lblDummy, hhButtons})
     w->setAttribute(Qt::WA_NoMousePropagation);
   for (QWidget* w : std::initializer_list<QWidget*>{imgQB, imgTools}) w->lower();
-  for (QFrame* f : {Frame1, Frame2, Frame3, Frame4}) (void)f;
 }
 
 QList<Hotspot*> frmMain1::HotspotLabels() const {
