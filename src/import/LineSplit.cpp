@@ -1,6 +1,7 @@
 #include "import/LineSplit.h"
 
 #include "platform/Ansi.h"
+#include "platform/ByteKernels.h"
 #include "platform/ByteScan.h"
 
 namespace import {
@@ -11,8 +12,7 @@ qsizetype FindIn(const char* d, qsizetype from, qsizetype n, char c) { return by
 
 // d[b, e) less the blanks at both ends.
 Piece Trimmed(const char* d, qsizetype b, qsizetype e) {
-  while (b < e && d[b] == ' ') ++b;
-  while (e > b && d[e - 1] == ' ') --e;
+  bytekernels::TrimBlanks(d, &b, &e);
   return {b, e - b};
 }
 

@@ -11,6 +11,7 @@
 //   at most kReadAhead bytes, which its caller's buffer holds (their values
 //   do not matter). No kernel writes outside the bytes it is given.
 // - Every __SSE2__ block has a plain fallback with the same answers.
+#include <QByteArrayView>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
@@ -39,20 +40,34 @@ inline quint64 Load(const char* p) {
 }  // namespace detail
 
 // p[*from, *to) less the bytes at either end for which blank(byte) holds
-// (it must hold for the blank). Fields are mostly a short value and its
-// padding: eight blanks go as one step.
+// (it must hold for the blank); TrimEnd the same at the end alone. Fields
+// are mostly a short value and its padding: eight blanks go as one step.
+template <class Blank>
+inline void TrimEnd(const char* p, qsizetype from, qsizetype* to, Blank blank) {
+  while (*to - from >= 8 && detail::Load(p + *to - 8) == detail::kBlanks) *to -= 8;
+  while (*to > from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
+}
 template <class Blank>
 inline void Trim(const char* p, qsizetype* from, qsizetype* to, Blank blank) {
-  using detail::kBlanks;
-  while (*to - *from >= 8 && detail::Load(p + *to - 8) == kBlanks) *to -= 8;
-  while (*to > *from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
-  while (*to - *from >= 8 && detail::Load(p + *from) == kBlanks) *from += 8;
+  TrimEnd(p, *from, to, blank);
+  while (*to - *from >= 8 && detail::Load(p + *from) == detail::kBlanks) *from += 8;
   while (*from < *to && blank(static_cast<unsigned char>(p[*from]))) ++*from;
 }
 
 // Trim of the blanks only.
 inline void TrimBlanks(const char* p, qsizetype* from, qsizetype* to) {
   Trim(p, from, to, [](unsigned char c) { return c == ' '; });
+}
+inline QByteArrayView TrimBlanks(QByteArrayView v) {
+  qsizetype from = 0, to = v.size();
+  TrimBlanks(v.data(), &from, &to);
+  return v.sliced(from, to - from);
+}
+// v less the blanks at its end only.
+inline QByteArrayView TrimBlanksEnd(QByteArrayView v) {
+  qsizetype to = v.size();
+  TrimEnd(v.data(), 0, &to, [](unsigned char c) { return c == ' '; });
+  return v.first(to);
 }
 
 // Whether every byte of p[0, n) is printable. One pass without a branch a

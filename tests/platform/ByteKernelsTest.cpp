@@ -90,6 +90,12 @@ TEST(ByteKernels, TrimGivesWhatTheByteLoopGivesForEveryPredicate) {
           EXPECT_EQ(from, pf);
         }
       }
+      // The end alone: the blanks before the text stay.
+      qsizetype pt = text.size();
+      while (pt > 0 && text[pt - 1] == ' ') --pt;
+      const QByteArrayView end = TrimBlanksEnd(QByteArrayView(placed.p, text.size()));
+      EXPECT_EQ(end.data(), placed.p);
+      EXPECT_EQ(end.size(), pt);
     }
 }
 
