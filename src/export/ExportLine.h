@@ -12,7 +12,6 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVector>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -27,8 +26,8 @@ namespace exportrun {
 // The bytes a field's text keeps when trimmed (blanks, tabs, line breaks
 // and no-break spaces at either end go).
 QByteArrayView TrimmedBytes(QByteArrayView field);
-// A byte's case-folded form: two bytes fold alike exactly when their
-// characters are equal with case ignored.
+// A byte's case-folded form (ansi::FoldedRanks): two bytes fold alike
+// exactly when their characters are equal with case ignored.
 unsigned char FoldedByte(unsigned char b);
 // The trimmed bytes of field, folded, into *out: two fields give equal
 // bytes exactly when their trimmed texts are equal with case ignored.
@@ -139,7 +138,6 @@ class LineBuilder {
   Delimiter delimiter_;
   char separator_;
   QList<Entry> entries_;
-  const std::array<bool, 256>* space_;  // the bytes trimming takes away
   QStringList hdrCells_, linCells_;
   ByteRun key_;
   std::vector<QByteArrayView> views_;

@@ -1,6 +1,8 @@
 #include "Ansi.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -104,5 +106,20 @@ QString Decode(const char* data, int size) {
 }
 
 QString Decode(const QByteArray& bytes) { return Decode(bytes.constData(), int(bytes.size())); }
+
+const std::array<unsigned char, 256>& FoldedRanks() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<char16_t, 256> fold{};
+    for (int b = 0; b < 256; ++b) fold[b] = DecodeChar(static_cast<unsigned char>(b)).toCaseFolded().unicode();
+    std::vector<char16_t> distinct(fold.begin(), fold.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+      t[b] = static_cast<unsigned char>(std::lower_bound(distinct.begin(), distinct.end(), fold[b]) - distinct.begin());
+    return t;
+  }();
+  return table;
+}
 
 }  // namespace ansi
