@@ -12,12 +12,12 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVector>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "ExportEntry.h"
 #include "ExportRun.h"
+#include "platform/ByteKernels.h"
 
 class DBFEdit;
 
@@ -33,22 +33,8 @@ unsigned char FoldedByte(unsigned char b);
 // bytes exactly when their trimmed texts are equal with case ignored.
 void FoldTrimmed(QByteArrayView field, QByteArray* out);
 
-// Whether n bytes at a and b are the same, inline for the short keys and
-// codes of the line loop.
-inline bool SameBytes(const char* a, const char* b, qsizetype n) {
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    quint64 x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n)
-    if (*a++ != *b++) return false;
-  return true;
-}
-inline bool SameBytes(const QByteArray& a, const QByteArray& b) {
-  return a.size() == b.size() && SameBytes(a.constData(), b.constData(), a.size());
-}
+// The short keys and codes of the line loop compare inline.
+using bytekernels::SameBytes;
 
 // Where each field of a table lies in a record's bytes (those after the
 // deletion flag, as DBFEdit::RecordBytes holds them): Field gives what
