@@ -78,7 +78,7 @@ void ByteRun::Grow(qsizetype n) {
 }
 
 LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter)
-    : delimiter_(delimiter), separator_(delimiter == Delimiter::Tab ? '\t' : ',') {
+    : delimiter_(delimiter), separator_(SeparatorOf(delimiter)) {
   int hdrColumns = 0, linColumns = 0;
   size_t widest = 0;
   for (const exportentry::CompiledEntry& c : entries) {

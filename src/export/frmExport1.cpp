@@ -252,10 +252,7 @@ void frmExport1::cboSettings_Click() {
     for (const Item& it : items) {
       switch (it.kind) {
         case Item::FileName: txtExpFile->setText(it.text); break;
-        case Item::Delimiter:
-          (it.text == LoadResString(11005) ? optCSVQ : it.text == LoadResString(11006) ? optCSV : optTAB)
-              ->setChecked(true);
-          break;
+        case Item::Delimiter: DelimiterOption(it.delimiter)->setChecked(true); break;
         case Item::Heading: chkHeader->setCheckState(State(it.value)); break;
         case Item::BlankLine: chkBlankLine->setCheckState(State(it.value)); break;
         case Item::Sort: chkSort->setCheckState(State(it.value)); chkSort_Click(); break;
@@ -274,7 +271,7 @@ bool frmExport1::cmdSaveSettings_Click() {
   const QString name = cboSettings->currentText();
   exporttemplate::Layout l;
   l.fileName = txtExpFile->text();
-  l.delimiter = LoadResString(optCSVQ->isChecked() ? 11005 : optCSV->isChecked() ? 11006 : 11007);
+  l.delimiter = ChosenDelimiter();
   auto value = [](const QCheckBox* c) {
     return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
   };

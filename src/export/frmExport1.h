@@ -128,6 +128,9 @@ class frmExport1 : public Form {
   void Operator(const QString& op);
   int TargetRow() const;
   exportrun::Settings CurrentSettings() const;
+  // The delimiter the option buttons choose, and the button of one.
+  exportrun::Delimiter ChosenDelimiter() const;
+  QRadioButton* DelimiterOption(exportrun::Delimiter d) const;
   void OfferDeletion();
   std::optional<QString> Ask(const QString& prompt, const QString& proposed);
 
