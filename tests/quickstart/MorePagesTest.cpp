@@ -11,7 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quality/ResultSink.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "viewing/GridReports.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 #include "viewing/frmViewGrid.h"
 
 using Record = QMap<QString, QString>;
