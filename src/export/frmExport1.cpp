@@ -340,8 +340,8 @@ void frmExport1::cmdAdd1_Click() {
       if (pattern.isEmpty()) pattern = LoadResString(11010);
       entry = name + QLatin1Char(' ') + LoadResString(11002) + QLatin1Char(' ') + pattern;
     }
-    if (CalcPending == -1 && lstSelected->count() > 0) {
-      CalcPending = 0;
+    if (CalcPending && lstSelected->count() > 0) {
+      CalcPending = false;
       cmdCalc_Click();
       QListWidgetItem* target = lstSelected->item(TargetRow());
       target->setText(target->text() + name);  // completing a calculation: no format
@@ -365,7 +365,7 @@ void frmExport1::cmdAdd1_Click() {
 
 void frmExport1::cmdLiteral_Click() {
   Trace("cmdLiteral_Click");
-  if (CalcPending == -1) return;
+  if (CalcPending) return;
   const QString answer = Ask(LoadResString(11012), QString()).value_or(QString());
   if (!answer.isEmpty()) lstSelected->addItem(LoadResString(11013) + QStringLiteral(" = ") + answer);
   CheckOK();
@@ -381,7 +381,7 @@ void frmExport1::cmdCalc_Click() {
 
 void frmExport1::Operator(const QString& op) {
   Trace("cmdOperator_Click");
-  if (lstSelected->count() == 0 || CalcPending == -1) return;
+  if (lstSelected->count() == 0 || CalcPending) return;
   const QString last = lstSelected->item(lstSelected->count() - 1)->text();
   for (const QString& o : kOperators)
     if (last.contains(o)) return;
@@ -389,7 +389,7 @@ void frmExport1::Operator(const QString& op) {
   target->setText(target->text() + op);
   txtVal->show();
   cmdVal->show();
-  CalcPending = -1;
+  CalcPending = true;
 }
 
 void frmExport1::cmdVal_Click() {
@@ -397,8 +397,8 @@ void frmExport1::cmdVal_Click() {
   const QString text = txtVal->text();
   if (exportentry::IsNumericValue(text)) {
     const QString operand = QLatin1Char('[') + text + QLatin1Char(']');
-    if (CalcPending == -1) {
-      CalcPending = 0;
+    if (CalcPending) {
+      CalcPending = false;
       cmdCalc_Click();
       QListWidgetItem* last = lstSelected->item(lstSelected->count() - 1);
       last->setText(last->text() + operand);

@@ -74,8 +74,8 @@ class frmExport1 : public Form {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
-  // -1 while a calculation waits for its second operand.
-  qint16 CalcPending = 0;
+  // Set while a calculation waits for its second operand.
+  bool CalcPending = false;
   // The export file's full path, set by OK.
   QString ExportFilePath;
   // The hidden grids FGHdr and FGLin with their flags.

@@ -96,7 +96,7 @@ class Streaming : public ImportTest {
     ImportEngine e(s);
     frmImport1::ShowReport(e.ImportDataFile());
     const QByteArray results = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                                   .arg(e.ImportMismatch)
+                                   .arg(e.ImportMismatch ? -1 : 0)
                                    .arg(e.LinesRead)
                                    .arg(e.LinesFailed)
                                    .arg(s.lineTotal)

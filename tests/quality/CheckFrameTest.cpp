@@ -72,7 +72,7 @@ TEST_F(QualityTest, TheFirstRowMakesTheColumnSetAndOnlyFatalRowsSetTheFlag) {
   EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_EQ(model.Cols(), 8);
   EXPECT_EQ(host.ProblemCount, 2);
-  EXPECT_EQ(host.ProblemsFound, -1);
+  EXPECT_TRUE(host.ProblemsFound);
   EXPECT_EQ(Row(2), (QStringList{"Fatal", "g2", "p2", "i2\nRecords: 1", "c2", "path", "1", "F"}));
 }
 
