@@ -199,7 +199,7 @@ void frmConfig::Form_Load() {
 }
 
 bool frmConfig::RunCheckAllUnseen() {
-  auto* w = qobject_cast<frmConfig*>(forms::Load(QString::fromLatin1(kName)));
+  auto* w = qobject_cast<frmConfig*>(forms::Load(forms::NameOf<frmConfig>()));
   if (!w) return false;
   // The checks may close windows; this one is kept until they return.
   FormHold hold(w);
@@ -244,7 +244,7 @@ void frmConfig::cmdExport1_Click() {
   BeginConfigure("cmdExport1_Click");
   forms::ExportRequest request;
   request.FromConfigurator = true;
-  if (!ModalWait(this, QString::fromLatin1(frmExport1::kName), request)) return;
+  if (!ModalWait<frmExport1>(this, request)) return;
   BringToFront(this);
 }
 
@@ -266,7 +266,7 @@ void frmConfig::cmdBackup1_Click() { ShowOptions("cmdBackup1_Click", "Backup"); 
 void frmConfig::cmdPrinter1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdPrinter1_Click");
-  forms::Show(QString::fromLatin1(frmConfigPrint::kName));
+  forms::Show<frmConfigPrint>();
 }
 
 void frmConfig::cmdBackup2_Click() { configurator::NothingToCheck(host_, true); }

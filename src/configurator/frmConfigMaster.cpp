@@ -28,6 +28,8 @@ namespace {
 // The master tables' editors, above this folder.
 constexpr forms::WindowName<forms::TableRequest> kCustomerEditor{"frmEditCust"};
 constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
+// The guide page that opened the window, above this folder.
+constexpr forms::WindowName<void> kQuickStart4{"frmQuickStart4"};
 
 constexpr int kHintWindow = 110;
 
@@ -243,8 +245,8 @@ void frmConfigMaster::Form_Unload(int&) {
   const QString setup = storage::Folders().DBFPath + QStringLiteral("KEMSETUP.DBF");
   if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))
     Tell(LoadResString(58419).arg(QStringLiteral("KEMSETUP.DBF"), why));
-  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {
-    forms::Show(QStringLiteral("frmQuickStart4"));
+  if (configurator::State().ReturnForm.compare(kQuickStart4.Name(), Qt::CaseInsensitive) == 0) {
+    forms::Open(kQuickStart4);
     configurator::State().ReturnForm.clear();
   }
   forms::EndChildWait();

@@ -125,8 +125,10 @@ void frmConfigSmall::OpenEditor(int row) {
 }
 
 void frmConfigSmall::ReturnToPage3() {
-  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
-  forms::Show(QStringLiteral("frmQuickStart3"));
+  // The guide page that opened the window, above this folder.
+  constexpr forms::WindowName<void> kQuickStart3{"frmQuickStart3"};
+  if (configurator::State().ReturnForm.compare(kQuickStart3.Name(), Qt::CaseInsensitive) != 0) return;
+  forms::Open(kQuickStart3);
   configurator::State().ReturnForm.clear();
 }
 

@@ -108,7 +108,7 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
 
 void LoadMainSyncWhenGone() {
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(QLatin1String(kMainSync));
+    forms::Load(forms::kMainSyncWindow);
 }
 
 void Yield() {
@@ -500,7 +500,7 @@ void frmHHInstall::cmdReset_Click() {
 void frmHHInstall::cmdLinks_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdLinks_Click"));
-  if (!ModalWait(this, kLinksEditor.Name(), forms::RequestFor(forms::Table::Links))) return;
+  if (!ModalWait(this, kLinksEditor, forms::RequestFor(forms::Table::Links))) return;
   LoadUsers();
   GetList();
   GetHHBricksInst(cmdHHHSID, imgHHStatus);

@@ -896,7 +896,7 @@ bool frmMain1::LoadSteps() {
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
   editing::BeginSilentSetupLoad();
-  forms::Load(QString::fromLatin1(frmChSetup::kName));
+  forms::Load(forms::NameOf<frmChSetup>(), forms::RequestFor(forms::Table::Setup));
   editing::EndSilentSetupLoad();
   forms::Unload(QString::fromLatin1(frmChSetup::kName));
   if (storage::State().PurgeBackup) {
@@ -918,7 +918,7 @@ bool frmMain1::LoadSteps() {
   configurator::BeginFormLoading();
   LoadInactiveRemoteSync();
   configurator::EndFormLoading();
-  forms::Load(QString::fromLatin1(frmMainSync::kName));
+  forms::Load(forms::NameOf<frmMainSync>());
   RestorePlacement();
   UpdateIniFile();
   {
@@ -1014,7 +1014,7 @@ void frmMain1::UnloadForms() {
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
-  if (!forms::State().MainSyncLoaded) forms::Load(QString::fromLatin1(frmMainSync::kName));
+  if (!forms::State().MainSyncLoaded) forms::Load(forms::NameOf<frmMainSync>());
 }
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }

@@ -83,7 +83,7 @@ TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigCust")));
   const auto* configurator = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmConfigCust")));
   ASSERT_NE(configurator, nullptr);
-  EXPECT_FALSE(configurator->handed.has_value());
+  EXPECT_TRUE(configurator->handed.Empty());
   EXPECT_TRUE(watch.Refused().isEmpty());
   EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
   forms::Unload(QStringLiteral("frmConfigCust"));
