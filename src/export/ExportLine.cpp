@@ -28,7 +28,7 @@ constexpr int kMemoWays = 4;
 // line loop.
 [[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field) {
   qsizetype a = 0, b = field.size();
-  bytekernels::Trim(field.data(), &a, &b, blanks::IsWhiteByte);
+  bytekernels::Trim(field.data(), &a, &b, [](unsigned char c) { return blanks::kWhiteBytes[c]; });
   return field.sliced(a, b - a);
 }
 
