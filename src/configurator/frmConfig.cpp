@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/CheckAll.h"
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
@@ -35,9 +36,8 @@ constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 
               kHintCheckAll = 43043, kHintCancel = 43037;
 
 constexpr basCommon::FormTrace Trace{"frmConfig"};
-// The windows above this folder that the Configurator opens.
-constexpr forms::WindowName<forms::TemplateRequest> kDownloadChooser{"frmTableSelectDL"};
-constexpr forms::WindowName<forms::OptionsRequest> kPCSetup{"frmOptions"};
+using configurator::kDownloadChooser;
+using configurator::kPCSetup;
 
 QPixmap Picture(const char* file) {
   const QString path = files::Find(storage::Folders().GraphicsPath + QLatin1String(file));

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -25,11 +26,9 @@
 #include "import/frmImport1.h"
 
 namespace {
-// The master tables' editors, above this folder.
-constexpr forms::WindowName<forms::TableRequest> kCustomerEditor{"frmEditCust"};
-constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
-// The guide page that opened the window, above this folder.
-constexpr forms::WindowName<void> kQuickStart4{"frmQuickStart4"};
+using configurator::kCustomerEditor;
+using configurator::kItemEditor;
+using configurator::kQuickStart4;
 
 constexpr int kHintWindow = 110;
 

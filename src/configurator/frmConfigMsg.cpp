@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
 #include "configurator/FlexGridPrint.h"
 #include "forms/Controls.h"
@@ -41,10 +42,10 @@ constexpr basCommon::FormTrace Trace{"frmConfigMsg"};
 // The screens above this folder: the grid viewer shows a table row's
 // records; the handheld's download and clear choosers and the PC setup
 // mend a template.
-constexpr forms::WindowName<forms::TableRequest> kGridViewer{"frmViewGrid"};
-constexpr forms::WindowName<forms::TemplateRequest> kDownloadChooser{"frmTableSelectDL"};
-constexpr forms::WindowName<forms::TemplateRequest> kClearChooser{"frmTableSelectCL"};
-constexpr forms::WindowName<forms::OptionsRequest> kPCSetup{"frmOptions"};
+using configurator::kClearChooser;
+using configurator::kDownloadChooser;
+using configurator::kGridViewer;
+using configurator::kPCSetup;
 
 frmConfigMsg::ScreenOpener& Opener() {
   static frmConfigMsg::ScreenOpener opener;
