@@ -78,7 +78,7 @@ void BM_ImportCustomersFromCsv(benchmark::State& state) {
     import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
     import::ImportEngine e(s);
     e.ImportDataFile();
-    if (e.ImportMismatch != 0 || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
+    if (e.ImportMismatch || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
   }
   benchmem::ReportPeak(state);
   SetCsvCounter(state, s.dataFilePath);
@@ -119,7 +119,7 @@ void BM_ImportItemsFromCsv(benchmark::State& state) {
   for (auto _ : state) {
     import::ImportEngine e(s);
     e.ImportDataFile();
-    if (e.ImportMismatch != 0 || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
+    if (e.ImportMismatch || e.LinesRead - e.LinesFailed != n) return state.SkipWithError("import failed");
   }
   basCommon::SetMessageHook({});
   state.SetItemsProcessed(state.iterations() * n);

@@ -22,7 +22,7 @@
 #include "mainwindow/frmMain1.h"
 #include "support/frmAbout.h"
 #include "quickstart/GuidePages.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 
 // Every window of the program, registered by name, each once (a second
 // registration would replace the first); the whole-program tests call this

@@ -76,7 +76,7 @@ static Verdict RunCheckAll(quality::CheckHost& host) {
   quality::EndSeries(host);
 
   quality::ResultSink& results = host.Results();
-  if (host.ProblemsFound == -1 && quality::State().QCFatalFound) {
+  if (host.ProblemsFound && quality::State().QCFatalFound) {
     if (configurator::State().UAFromMain) {
       Box(142, vbmsg::vbExclamation);
       configurator::State().UAFromMain = false;
@@ -107,7 +107,7 @@ Verdict QuickStartCheck(quality::CheckHost& page) {
   quality::EndSeries(page);
 
   quality::ResultSink& results = page.Results();
-  if (page.ProblemsFound == -1) {
+  if (page.ProblemsFound) {
     if (quality::State().QCFatalFound) {
       quality::ClearFatal();
       Box(136, vbmsg::vbExclamation);

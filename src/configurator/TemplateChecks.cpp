@@ -7,6 +7,7 @@
 #include "forms/FormUtils.h"
 #include "hotsync/TableSelectTemplate.h"
 #include "import/ImportTemplate.h"
+#include "platform/Blanks.h"
 #include "platform/Files.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
@@ -23,12 +24,7 @@ namespace templatecheck {
 namespace {
 
 // Only blanks are trimmed: a tab stays part of a name.
-QString TrimSpaces(const QString& text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && text[b] == QLatin1Char(' ')) ++b;
-  while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
-  return text.mid(b, e - b);
-}
+using blanks::TrimBlanks;
 
 QStringList Captions(std::initializer_list<int> ids) {
   QStringList out;
@@ -84,7 +80,7 @@ QStringList MissingImportFiles(const QString& folder, const QString& dataIn, QSt
       // An empty file names no data file, as an empty first line does; a
       // line that names no plain file of DataIn is missing as the import
       // would find it.
-      const QString data = TrimSpaces(lines.value(0));
+      const QString data = TrimBlanks(lines.value(0));
       const QString path = ImportTemplate::DataFilePath(dataIn, data);
       if (!path.isEmpty() && basCommon::FileExists(path)) continue;
       out.append(name);
@@ -101,8 +97,8 @@ QStringList BlankExportFiles(const QString& folder) {
     QStringList lines;
     if (!ReadTemplate(files::Join(folder, name), &lines) || lines.isEmpty()) continue;
     const QString& first = lines.first();
-    if (TrimSpaces(first.left(9)).compare(key, Qt::CaseInsensitive) != 0) continue;
-    if (TrimSpaces(first.mid(9)).isEmpty()) out.append(name);
+    if (TrimBlanks(first.left(9)).compare(key, Qt::CaseInsensitive) != 0) continue;
+    if (TrimBlanks(first.mid(9)).isEmpty()) out.append(name);
   }
   return out;
 }
@@ -111,7 +107,7 @@ bool MasterValue(const QString& line, QString* value) {
   value->clear();
   const qsizetype end = line.indexOf(QLatin1Char(';'), 19);
   if (end < 0) return false;
-  *value = TrimSpaces(line.mid(19, end - 19));
+  *value = TrimBlanks(line.mid(19, end - 19));
   return true;
 }
 
@@ -160,11 +156,11 @@ UnattendedFindings CheckUnattended(const QString& folder, const QString& downloa
     bool action = false, anyName = false, missing = false;
     for (const QString& line : lines) {
       for (const QString& key : actions)
-        if (line.startsWith(key, Qt::CaseInsensitive) && IsTrue(TrimSpaces(line.mid(key.size())))) action = true;
+        if (line.startsWith(key, Qt::CaseInsensitive) && IsTrue(TrimBlanks(line.mid(key.size())))) action = true;
       for (const Named& n : named) {
         const QString key = Res(n.key);
         if (!line.startsWith(key, Qt::CaseInsensitive)) continue;
-        const QString value = TrimSpaces(line.mid(key.size()));
+        const QString value = TrimBlanks(line.mid(key.size()));
         if (value.isEmpty()) continue;
         anyName = true;
         if (!basCommon::FileExists(n.folder + value + ExtensionOf(n.pattern))) missing = true;

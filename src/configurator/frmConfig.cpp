@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/CheckAll.h"
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
@@ -35,9 +36,8 @@ constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 
               kHintCheckAll = 43043, kHintCancel = 43037;
 
 constexpr basCommon::FormTrace Trace{"frmConfig"};
-// The windows above this folder that the Configurator opens.
-constexpr forms::WindowName<forms::TemplateRequest> kDownloadChooser{"frmTableSelectDL"};
-constexpr forms::WindowName<forms::OptionsRequest> kPCSetup{"frmOptions"};
+using configurator::kDownloadChooser;
+using configurator::kPCSetup;
 
 QPixmap Picture(const char* file) {
   const QString path = files::Find(storage::Folders().GraphicsPath + QLatin1String(file));
@@ -199,7 +199,7 @@ void frmConfig::Form_Load() {
 }
 
 bool frmConfig::RunCheckAllUnseen() {
-  auto* w = qobject_cast<frmConfig*>(forms::Load(QString::fromLatin1(kName)));
+  auto* w = qobject_cast<frmConfig*>(forms::Load(forms::NameOf<frmConfig>()));
   if (!w) return false;
   // The checks may close windows; this one is kept until they return.
   FormHold hold(w);
@@ -244,7 +244,7 @@ void frmConfig::cmdExport1_Click() {
   BeginConfigure("cmdExport1_Click");
   forms::ExportRequest request;
   request.FromConfigurator = true;
-  if (!ModalWait(this, QString::fromLatin1(frmExport1::kName), request)) return;
+  if (!ModalWait<frmExport1>(this, request)) return;
   BringToFront(this);
 }
 
@@ -266,7 +266,7 @@ void frmConfig::cmdBackup1_Click() { ShowOptions("cmdBackup1_Click", "Backup"); 
 void frmConfig::cmdPrinter1_Click() {
   using namespace basCommon;
   BeginConfigure("cmdPrinter1_Click");
-  forms::Show(QString::fromLatin1(frmConfigPrint::kName));
+  forms::Show<frmConfigPrint>();
 }
 
 void frmConfig::cmdBackup2_Click() { configurator::NothingToCheck(host_, true); }

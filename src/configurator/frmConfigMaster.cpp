@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -25,9 +26,9 @@
 #include "import/frmImport1.h"
 
 namespace {
-// The master tables' editors, above this folder.
-constexpr forms::WindowName<forms::TableRequest> kCustomerEditor{"frmEditCust"};
-constexpr forms::WindowName<forms::TableRequest> kItemEditor{"frmEditItem"};
+using configurator::kCustomerEditor;
+using configurator::kItemEditor;
+using configurator::kQuickStart4;
 
 constexpr int kHintWindow = 110;
 
@@ -243,8 +244,8 @@ void frmConfigMaster::Form_Unload(int&) {
   const QString setup = storage::Folders().DBFPath + QStringLiteral("KEMSETUP.DBF");
   if (!configurator::WriteSetupChoice(setup, master_.setupField, cboSrch->currentText(), &why))
     Tell(LoadResString(58419).arg(QStringLiteral("KEMSETUP.DBF"), why));
-  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart4"), Qt::CaseInsensitive) == 0) {
-    forms::Show(QStringLiteral("frmQuickStart4"));
+  if (configurator::State().ReturnForm.compare(kQuickStart4.Name(), Qt::CaseInsensitive) == 0) {
+    forms::Open(kQuickStart4);
     configurator::State().ReturnForm.clear();
   }
   forms::EndChildWait();

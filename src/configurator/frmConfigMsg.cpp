@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
 #include "configurator/FlexGridPrint.h"
 #include "forms/Controls.h"
@@ -39,38 +40,35 @@ constexpr int kCellPadX = 8;
 constexpr int kCellPadY = 4;
 
 constexpr basCommon::FormTrace Trace{"frmConfigMsg"};
-// The grid viewer, above this folder, shows a table row's records.
-constexpr forms::WindowName<forms::TableRequest> kGridViewer{"frmViewGrid"};
+// The screens above this folder: the grid viewer shows a table row's
+// records; the handheld's download and clear choosers and the PC setup
+// mend a template.
+using configurator::kClearChooser;
+using configurator::kDownloadChooser;
+using configurator::kGridViewer;
+using configurator::kPCSetup;
 
 frmConfigMsg::ScreenOpener& Opener() {
   static frmConfigMsg::ScreenOpener opener;
   return opener;
 }
 
-void OpenScreen(const QString& name, Form::ShowMode mode, std::any request) {
+template <class R>
+void OpenScreen(forms::WindowName<R> screen, Form::ShowMode mode, const R& request) {
   if (Opener()) {
-    Opener()(name, mode, request);
+    Opener()(screen.Name(), mode, request);
     return;
   }
-  forms::Open(name, std::move(request), mode, mode == Form::Modal ? forms::Find(forms::kMainWindow.Name()) : nullptr);
+  forms::Open(screen, request, mode, mode == Form::Modal ? forms::Find(forms::kMainWindow.Name()) : nullptr);
 }
 
+// Opens the screen that mends a template row's template target, modal.
 template <class R>
-std::any Repair(const QString& target) {
+void OpenRepair(forms::WindowName<R> screen, const QString& target) {
   R r;
   r.FromQCResults = true;
   r.QCViewTarget = target;
-  return r;
-}
-
-// The request of the screen that mends a template row's template target.
-std::any RepairRequest(const QString& screen, const QString& target) {
-  if (screen.startsWith(QLatin1String("frmTableSelect")) || screen == QLatin1String(frmUploadSelect::kName))
-    return Repair<forms::TemplateRequest>(target);
-  if (screen == QLatin1String(frmConvert::kName)) return Repair<forms::ImportRequest>(target);
-  if (screen == QLatin1String(frmExport1::kName)) return Repair<forms::ExportRequest>(target);
-  if (screen == QLatin1String("frmOptions")) return Repair<forms::OptionsRequest>(target);
-  return {};
+  OpenScreen(screen, Form::Modal, r);
 }
 
 // The five tables a row can name, with their flags, in View's order.
@@ -265,36 +263,35 @@ void frmConfigMsg::cmdView_Click() {
     if (Same(source, storage::Folders().DBFPath + QLatin1String(t.file))) request.table = t.flag;
 
   FormHold hold(this);
-  auto walk = [&](const std::function<QString(const QString&)>& screenOf) {
+  // Each named template in turn, on the screen repair opens for it.
+  auto walk = [&](const std::function<void(const QString&)>& repair) {
     for (const QString& name : TargetNames(targets)) {
       if (!hold.Alive()) return;
-      const QString screen = screenOf(name);
-      if (!screen.isEmpty()) OpenScreen(screen, Form::Modal, RepairRequest(screen, name));
+      repair(name);
     }
   };
-  auto fixed = [](const char* screen) { return [screen](const QString&) { return QString::fromLatin1(screen); }; };
+  auto on = [](auto screen) { return [screen](const QString& name) { OpenRepair(screen, name); }; };
 
   if (Same(source, QStringLiteral("Download"))) {
     walk([](const QString& name) {
       const QString ending = name.right(3);
-      if (Same(ending, LoadResString(28068).right(3))) return QStringLiteral("frmTableSelectCL");
-      if (Same(ending, LoadResString(28008).right(3))) return QStringLiteral("frmTableSelectDL");
-      return QString();
+      if (Same(ending, LoadResString(28068).right(3))) OpenRepair(kClearChooser, name);
+      else if (Same(ending, LoadResString(28008).right(3))) OpenRepair(kDownloadChooser, name);
     });
   } else if (Same(source, QStringLiteral("Upload"))) {
-    walk(fixed(frmUploadSelect::kName));
+    walk(on(forms::NameOf<frmUploadSelect>()));
   } else if (Same(source, QStringLiteral("Import"))) {
-    walk(fixed(frmConvert::kName));
+    walk(on(forms::NameOf<frmConvert>()));
   } else if (Same(source, QStringLiteral("Export"))) {
-    walk(fixed(frmExport1::kName));
+    walk(on(forms::NameOf<frmExport1>()));
   } else if (Same(source, QStringLiteral("QuickButtons")) || Same(source, QStringLiteral("Unattended"))) {
-    walk(fixed("frmOptions"));
+    walk(on(kPCSetup));
   } else {
     request.FromQCResults = true;
     request.QCViewTarget = targets;
     request.QCViewField = FG1->CellText(row, 8);
     request.QCViewLevel = FG1->CellText(row, 1);
-    OpenScreen(kGridViewer.Name(), Form::Modeless, request);
+    OpenScreen(kGridViewer, Form::Modeless, request);
   }
 }
 

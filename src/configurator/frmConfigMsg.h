@@ -12,9 +12,9 @@
 //    in turn, modal: frmTableSelectCL (".dct"), frmTableSelectDL (".dst"),
 //    frmUploadSelect, frmConvert (import), frmExport1, frmOptions
 //    (QuickButton masters and unattended settings). The screens are opened
-//    by name only, through a replaceable opener, each on its open request
-//    with FromQCResults and QCViewTarget (the viewer's also with the row's
-//    field and level).
+//    through a replaceable opener, each by its declared name on its open
+//    request with FromQCResults and QCViewTarget (the viewer's also with the
+//    row's field and level).
 //  - Print prints the list on the default printer (FlexGridPrint.h).
 //  - OK, and Escape and the close box as well, end a gate run: QCOnLoad
 //    and QCWaiting back to 0 and the unseen Configurator unloaded.
@@ -22,9 +22,14 @@
 //    the gate's flags alone.
 //  - Closing brings back the Quick Start page named in ReturnForm.
 #include <functional>
+#include <variant>
 
+#include "forms/ExportRequest.h"
 #include "forms/Forms.h"
+#include "forms/ImportRequest.h"
+#include "forms/OptionsRequest.h"
 #include "forms/TableRequest.h"
+#include "forms/TemplateRequest.h"
 #include "quality/ResultSink.h"
 
 class QLabel;
@@ -63,10 +68,14 @@ class frmConfigMsg : public Form {
   // Fits a row's height to its wrapped text in the shown columns.
   void FitRowHeight(int row);
 
-  // How View opens a screen by name on its open request (the grid viewer's
-  // forms::TableRequest, a template screen's request); modal screens are
-  // owned by the main window. An empty opener restores forms::Open.
-  using ScreenOpener = std::function<void(const QString& name, Form::ShowMode mode, const std::any& request)>;
+  // What View opens a screen on: the grid viewer's request, or a template
+  // screen's.
+  using ScreenRequest = std::variant<forms::TableRequest, forms::TemplateRequest, forms::ImportRequest,
+                                     forms::ExportRequest, forms::OptionsRequest>;
+  // Stands in for the opening of View's screens (each opened by its
+  // declared name on the request it takes; modal screens are owned by the
+  // main window). An empty opener restores forms::Open.
+  using ScreenOpener = std::function<void(const QString& name, Form::ShowMode mode, const ScreenRequest& request)>;
   static void SetScreenOpener(ScreenOpener opener);
 
  protected:

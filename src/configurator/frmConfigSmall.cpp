@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -31,8 +32,8 @@ const frmConfigSmall::Layout kPrint{
     58002,
     58009,
     "Printers.htm",
-    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, forms::Table::Company, {"frmCompany"}},
-     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, forms::Table::Printer, {"frmPrinter"}}}};
+    {{"cmdComp", 58003, "lblComp", 58004, 2640, 8775, 58005, forms::Table::Company, configurator::kCompanyEditor},
+     {"cmdPrinter", 58006, "lblPrinter", 58007, 2640, 8775, 58008, forms::Table::Printer, configurator::kPrinterEditor}}};
 
 const frmConfigSmall::Layout kSTax{
     "frmConfigSTax",
@@ -41,8 +42,8 @@ const frmConfigSmall::Layout kSTax{
     58202,
     58209,
     "Sales_Tax.htm",
-    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, forms::Table::Stax, {"frmEditSTax"}},
-     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, forms::Table::Cust, {"frmEditCust"}}}};
+    {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, forms::Table::Stax, configurator::kSalesTaxEditor},
+     {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, forms::Table::Cust, configurator::kCustomerEditor}}};
 
 // A caption wider than its button widens the button; the label beside it
 // moves along and keeps its right edge.
@@ -125,8 +126,9 @@ void frmConfigSmall::OpenEditor(int row) {
 }
 
 void frmConfigSmall::ReturnToPage3() {
-  if (configurator::State().ReturnForm.compare(QLatin1String("frmQuickStart3"), Qt::CaseInsensitive) != 0) return;
-  forms::Show(QStringLiteral("frmQuickStart3"));
+  using configurator::kQuickStart3;
+  if (configurator::State().ReturnForm.compare(kQuickStart3.Name(), Qt::CaseInsensitive) != 0) return;
+  forms::Open(kQuickStart3);
   configurator::State().ReturnForm.clear();
 }
 

@@ -171,7 +171,7 @@ void frmChgLink::UpdateData() {
   if (txtHotSync->text().trimmed().isEmpty()) {
     MsgBox(S(40082), vbmsg::vbOKOnly + vbmsg::vbExclamation);
     txtHotSync->setFocus();
-    HoldFlag = -1;
+    HoldFlag = true;
     return;
   }
   // The HotSync engine takes the first record of an id, so a second record
@@ -183,7 +183,7 @@ void frmChgLink::UpdateData() {
     if (r == current || ids[r - 1].trimmed().compare(id, Qt::CaseInsensitive) != 0) continue;
     MsgBox(S(40097).arg(r).arg(ids[r - 1].trimmed()), vbmsg::vbOKOnly + vbmsg::vbExclamation);
     txtHotSync->setFocus();
-    HoldFlag = -1;
+    HoldFlag = true;
     return;
   }
   const QList<QPair<QVariant, QString>> values{{QStringLiteral("LK_HOTSYNC"), txtHotSync->text().trimmed()},
@@ -191,15 +191,15 @@ void frmChgLink::UpdateData() {
                                                {QStringLiteral("LK_SFUSER"), txtSFUser->text().trimmed()}};
   if (!table_.Write(values)) {
     Report();
-    HoldFlag = -1;  // the shown values are not lost by a move
+    HoldFlag = true;  // the shown values are not lost by a move
   }
 }
 
 void frmChgLink::Move(qint32 to, const char* procedure) {
   Trace(procedure);
   UpdateData();
-  if (HoldFlag == -1) {
-    HoldFlag = 0;
+  if (HoldFlag) {
+    HoldFlag = false;
     return;
   }
   const bool ok = to == 0 ? table_.Append() : table_.Go(to);
@@ -235,8 +235,8 @@ void frmChgLink::cmdDelete_Click() {
 void frmChgLink::cmdOK_Click() {
   Trace("cmdOK_Click");
   UpdateData();
-  if (HoldFlag == -1) {
-    HoldFlag = 0;
+  if (HoldFlag) {
+    HoldFlag = false;
     return;
   }
   Trace("SortData");
@@ -269,7 +269,7 @@ void frmChgLink::SFLink_HotSyncStatus(int status, int) {
   const QString user = SFLink->SFUserName();
   if (user.compare(handheld::State().SelectedHSUser, Qt::CaseInsensitive) != 0) {
     MsgBox(S(40086), vbmsg::vbOKOnly + vbmsg::vbExclamation);
-    HoldFlag = -1;
+    HoldFlag = true;
   } else {
     MsgBox(QString::number(SFLink->SFCreatorID()), vbmsg::vbOKOnly);
   }

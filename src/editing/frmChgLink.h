@@ -46,7 +46,7 @@ class frmChgLink : public Form {
   QPushButton *cmdAdd = nullptr, *cmdDelete = nullptr, *cmdView = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr,
               *cmdHelp = nullptr;
   SFrmAX40* SFLink = nullptr;
-  qint16 HoldFlag = 0;
+  bool HoldFlag = false;
 
   void DisplayData();
   void UpdateData();

@@ -185,7 +185,7 @@ void frmRecordEditor::SizeBoxes() {
 void frmRecordEditor::Form_Load() {
   Trace("Form_Load");
   request_ = forms::TakeRequest<Request>(Name());
-  FillingLookup = -1;
+  FillingLookup = true;
   editing::PlaceEditor(this, true);
   LoadTagCaptions();
   for (QLineEdit* e : txtField)
@@ -204,7 +204,7 @@ void frmRecordEditor::Form_Load() {
   FillLists();
   if (!table_.Open(storage::Folders().DBFPath + QLatin1String(params_.table))) ReportTableError();
   SizeBoxes();
-  FillingLookup = 0;
+  FillingLookup = false;
   if (table_.IsOpen() && table_.Count() > 0) {
     const bool known = request_.StartRecord >= 1 && request_.StartRecord <= table_.Count();
     if (!table_.Go(known ? request_.StartRecord : -1)) ReportTableError();
@@ -233,7 +233,7 @@ void frmRecordEditor::DisplayData() {
   editing::ShowRecordPosition({lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, r, n, LoadResString(8002), LoadResString(8004));
   cmdDelete->setEnabled(n >= 1);
   SetBoxesEnabled(n >= 1);
-  if (!IsSet(FillingLookup)) UpdateLookup();
+  if (!FillingLookup) UpdateLookup();
   if (isVisible() && txtField[params_.keyBox]->isEnabled()) txtField[params_.keyBox]->setFocus();
   changed_ = false;
 }
@@ -247,7 +247,7 @@ void frmRecordEditor::Form_GotFocus() {
 
 qint16 frmRecordEditor::UpdateData() {
   Trace("UpdateData");
-  if (IsSet(FillingLookup)) return 0;
+  if (FillingLookup) return 0;
   QLineEdit* key = txtField[params_.keyBox];
   if (key->text().isEmpty()) {
     MsgBox(LoadResString(params_.blankKeyMessage), vbmsg::vbOKOnly + vbmsg::vbExclamation);
@@ -279,16 +279,16 @@ void frmRecordEditor::UpdateLookup() {
     cboLookup->clear();
     return;
   }
-  FillingLookup = -1;
+  FillingLookup = true;
   const QStringList entries = table_.LookupEntries(QLatin1String(params_.lookupKey), QLatin1String(params_.lookupDesc));
   cboLookup->clear();
   cboLookup->addItems(entries);
   cboLookup->setCurrentIndex(table_.Current() - 1);
-  FillingLookup = 0;
+  FillingLookup = false;
 }
 
 void frmRecordEditor::cboLookup_Click(int index) {
-  if (IsSet(FillingLookup)) return;
+  if (FillingLookup) return;
   Trace("cboLookup_Click");
   if (UpdateData() == 0) return;
   if (!table_.Go(index + 1)) ReportTableError();

@@ -119,7 +119,7 @@ class frmRecordEditor : public Form {
   void SetBoxesEnabled(bool on);
   void SizeBoxes();
   QList<QWidget*> Bound() const;
-  qint16 FillingLookup = 0;
+  bool FillingLookup = false;
   bool changed_ = false;  // the operator changed the shown record
   editing::HintBox* hints_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Blanks.h"
+#include "platform/ByteKernels.h"
 #include "platform/HiddenGrid.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -96,8 +97,7 @@ bool IsNumericValue(const QVariant& value) {
 }
 
 bool IsNumericText(QByteArrayView text) {
-  while (!text.isEmpty() && text.front() == ' ') text = text.sliced(1);
-  while (!text.isEmpty() && text.back() == ' ') text.chop(1);
+  text = bytekernels::TrimBlanks(text);
   // The bytes below 0x80 are the characters the pattern tests.
   return NumberPattern(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 
 #include "FieldRule.h"
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
 #include "platform/NumberText.h"
 #include "storage/DBFEdit.h"
@@ -15,30 +15,6 @@
 namespace exportrun {
 
 namespace {
-
-// Taken from the text functions themselves, so that the bytes agree with
-// what the text of the same field would do.
-const std::array<bool, 256>& SpaceBytes() {
-  static const std::array<bool, 256> table = [] {
-    std::array<bool, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = QString(ansi::DecodeChar(uchar(b))).trimmed().isEmpty();
-    return t;
-  }();
-  return table;
-}
-
-const std::array<unsigned char, 256>& FoldTable() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    std::map<QString, int> first;  // each folded character's lowest byte
-    for (int b = 0; b < 256; ++b) {
-      const auto [at, fresh] = first.emplace(QString(ansi::DecodeChar(uchar(b))).toCaseFolded(), b);
-      t[b] = uchar(at->second);
-    }
-    return t;
-  }();
-  return table;
-}
 
 // The slots of a computing entry's memo: enough for the repeats within an
 // order and the few values a column such as a date keeps coming back to.
@@ -48,10 +24,11 @@ const std::array<unsigned char, 256>& FoldTable() {
 constexpr int kMemoSlots = 64;
 constexpr int kMemoWays = 4;
 
-// Inline in the line loop, with the table looked up once a line.
-[[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field, const std::array<bool, 256>& space) {
+// The white space the field's text would lose when trimmed, inline in the
+// line loop.
+[[gnu::always_inline]] inline QByteArrayView Trim(QByteArrayView field) {
   qsizetype a = 0, b = field.size();
-  bytekernels::Trim(field.data(), &a, &b, [&space](unsigned char c) { return space[c]; });
+  bytekernels::Trim(field.data(), &a, &b, [](unsigned char c) { return blanks::kWhiteBytes[c]; });
   return field.sliced(a, b - a);
 }
 
@@ -64,13 +41,13 @@ inline size_t KeyHash(const char* p, qsizetype n) {
 
 }  // namespace
 
-QByteArrayView TrimmedBytes(QByteArrayView field) { return Trim(field, SpaceBytes()); }
+QByteArrayView TrimmedBytes(QByteArrayView field) { return Trim(field); }
 
-unsigned char FoldedByte(unsigned char b) { return FoldTable()[b]; }
+unsigned char FoldedByte(unsigned char b) { return ansi::FoldedRanks()[b]; }
 
 void FoldTrimmed(QByteArrayView field, QByteArray* out) {
-  const QByteArrayView v = Trim(field, SpaceBytes());
-  const std::array<unsigned char, 256>& fold = FoldTable();
+  const QByteArrayView v = Trim(field);
+  const std::array<unsigned char, 256>& fold = ansi::FoldedRanks();
   out->resize(v.size());
   char* to = out->data();
   for (qsizetype i = 0; i < v.size(); ++i) to[i] = char(fold[uchar(v[i])]);
@@ -101,7 +78,7 @@ void ByteRun::Grow(qsizetype n) {
 }
 
 LineBuilder::LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter)
-    : delimiter_(delimiter), separator_(delimiter == Delimiter::Tab ? '\t' : ','), space_(&SpaceBytes()) {
+    : delimiter_(delimiter), separator_(SeparatorOf(delimiter)) {
   int hdrColumns = 0, linColumns = 0;
   size_t widest = 0;
   for (const exportentry::CompiledEntry& c : entries) {
@@ -134,7 +111,7 @@ char* LineBuilder::Plain(QByteArrayView v, char* to) const {
 // are not both numbers, or that the byte reader leaves to the text.
 char* LineBuilder::Calculated(const Entry& e, const Row& row, char* to) const {
   auto operand = [&](const exportentry::CompiledEntry::Source& s) {
-    return s.column ? Trim(row.Field(Read{s.line, s.column}), *space_) : QByteArrayView(s.text);
+    return s.column ? Trim(row.Field(Read{s.line, s.column})) : QByteArrayView(s.text);
   };
   // A plain price or quantity is a number without the numeric test: the
   // two operands of 100 000 lines read in 24 M instructions instead of 40 M
@@ -151,7 +128,7 @@ char* LineBuilder::Calculated(const Entry& e, const Row& row, char* to) const {
 const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
   qsizetype total = 0;
   for (qsizetype i = 0; i < e.reads.size(); ++i) {
-    views_[size_t(i)] = Trim(row.Field(e.reads[i]), *space_);
+    views_[size_t(i)] = Trim(row.Field(e.reads[i]));
     total += 2 + views_[size_t(i)].size();
   }
   key_.clear();
@@ -216,7 +193,7 @@ void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const Re
       if (!text.isEmpty()) std::memcpy(to, text.constData(), size_t(text.size()));
       out->End(to + text.size());
     } else {
-      const QByteArrayView v = Trim(row.Field(Read{e.line, e.plain}), *space_);
+      const QByteArrayView v = Trim(row.Field(Read{e.line, e.plain}));
       char* to = out->Room(fieldrule::Room(v.size()) + 1);
       if (!first) *to++ = separator_;
       out->End(Plain(v, to));

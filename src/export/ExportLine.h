@@ -12,13 +12,12 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QVector>
-#include <array>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "ExportEntry.h"
 #include "ExportRun.h"
+#include "platform/ByteKernels.h"
 
 class DBFEdit;
 
@@ -27,29 +26,15 @@ namespace exportrun {
 // The bytes a field's text keeps when trimmed (blanks, tabs, line breaks
 // and no-break spaces at either end go).
 QByteArrayView TrimmedBytes(QByteArrayView field);
-// A byte's case-folded form: two bytes fold alike exactly when their
-// characters are equal with case ignored.
+// A byte's case-folded form (ansi::FoldedRanks): two bytes fold alike
+// exactly when their characters are equal with case ignored.
 unsigned char FoldedByte(unsigned char b);
 // The trimmed bytes of field, folded, into *out: two fields give equal
 // bytes exactly when their trimmed texts are equal with case ignored.
 void FoldTrimmed(QByteArrayView field, QByteArray* out);
 
-// Whether n bytes at a and b are the same, inline for the short keys and
-// codes of the line loop.
-inline bool SameBytes(const char* a, const char* b, qsizetype n) {
-  for (; n >= 8; n -= 8, a += 8, b += 8) {
-    quint64 x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    if (x != y) return false;
-  }
-  for (; n > 0; --n)
-    if (*a++ != *b++) return false;
-  return true;
-}
-inline bool SameBytes(const QByteArray& a, const QByteArray& b) {
-  return a.size() == b.size() && SameBytes(a.constData(), b.constData(), a.size());
-}
+// The short keys and codes of the line loop compare inline.
+using bytekernels::SameBytes;
 
 // Where each field of a table lies in a record's bytes (those after the
 // deletion flag, as DBFEdit::RecordBytes holds them): Field gives what
@@ -139,7 +124,6 @@ class LineBuilder {
   Delimiter delimiter_;
   char separator_;
   QList<Entry> entries_;
-  const std::array<bool, 256>* space_;  // the bytes trimming takes away
   QStringList hdrCells_, linCells_;
   ByteRun key_;
   std::vector<QByteArrayView> views_;

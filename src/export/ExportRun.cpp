@@ -270,7 +270,7 @@ class Run {
   Run(const Settings& s, const Hooks& hooks, const QVector<exportentry::CompiledEntry>& entries, Output& out,
       Result& result)
       : s_(s), hooks_(hooks), entries_(entries), out_(out), result_(result), filter_(s.filterName),
-        separator_(s.delimiter == Delimiter::Tab ? QStringLiteral("\t") : QStringLiteral(",")),
+        separator_(QLatin1Char(SeparatorOf(s.delimiter))),
         builder_(entries, s.delimiter) {}
 
   void Heading();

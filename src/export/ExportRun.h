@@ -26,10 +26,12 @@
 
 #include "Notice.h"
 #include "OrderTables.h"
+#include "storage/Delimiter.h"
 
 namespace exportrun {
 
-enum class Delimiter { CsvQuotes, Csv, Tab };
+using delimited::Delimiter;
+using delimited::SeparatorOf;
 
 struct Settings {
   QStringList entries;  // the export entries, in column order

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -27,6 +28,21 @@ bool WindowValue(const QString& line, int at, int* value) {
   return true;
 }
 
+// The delimiter a line names, if it names one: "CSV Quotes" is asked for
+// before "CSV", which it begins with.
+std::optional<exportrun::Delimiter> DelimiterOf(const QString& line) {
+  using exportrun::Delimiter;
+  if (KeyIs(line, LoadResString(11005))) return Delimiter::CsvQuotes;
+  if (KeyIs(line, LoadResString(11006))) return Delimiter::Csv;
+  if (KeyIs(line, LoadResString(11007))) return Delimiter::Tab;
+  return std::nullopt;
+}
+
+QString WordOf(exportrun::Delimiter d) {
+  using exportrun::Delimiter;
+  return LoadResString(d == Delimiter::CsvQuotes ? 11005 : d == Delimiter::Csv ? 11006 : 11007);
+}
+
 // Any digit for the QuickButton export: "0" false, the others true.
 bool QuickButtonValue(const QString& line, int at, bool* value) {
   if (line.size() <= at || !line[at].isDigit()) return false;
@@ -47,7 +63,7 @@ SaveResult Save(const QString& folder, const QString& name, const Layout& layout
   const QString path = PathOf(folder, name);
   if (path.isEmpty()) return SaveResult::InvalidName;
   QStringList lines{LoadResString(11004) + layout.fileName,
-                    layout.delimiter,
+                    WordOf(layout.delimiter),
                     LoadResString(11084) + QString::number(layout.sort),
                     LoadResString(11087) + QString::number(layout.blankLine),
                     LoadResString(11085) + QString::number(layout.qualityCheck),
@@ -79,23 +95,16 @@ bool ReadItems(const QString& path, QList<Item>* items, bool* opened) {
   QStringList lines;
   *opened = !path.isEmpty() && textfile::ReadLines(path, &lines);
   if (!*opened) return false;
-  const QString fileKey = LoadResString(11004), csvq = LoadResString(11005), csv = LoadResString(11006),
-                tab = LoadResString(11007), hdr = LoadResString(11008), blank = LoadResString(11087),
+  const QString fileKey = LoadResString(11004), hdr = LoadResString(11008), blank = LoadResString(11087),
                 sort = LoadResString(11084), qc = LoadResString(11085);
   for (const QString& line : lines) {
     Item it;
     if (KeyIs(line, fileKey)) {
       it.kind = Item::FileName;
       it.text = FileNamePart(line.mid(fileKey.size()).trimmed());
-    } else if (KeyIs(line, csvq)) {
+    } else if (const std::optional<exportrun::Delimiter> d = DelimiterOf(line)) {
       it.kind = Item::Delimiter;
-      it.text = csvq;
-    } else if (KeyIs(line, csv)) {
-      it.kind = Item::Delimiter;
-      it.text = csv;
-    } else if (KeyIs(line, tab)) {
-      it.kind = Item::Delimiter;
-      it.text = tab;
+      it.delimiter = *d;
     } else {
       const struct {
         const QString& key;
@@ -126,22 +135,14 @@ bool ReadForQuickButton(const QString& path, QuickButtonSettings* s, bool* first
   const QString fileKey = LoadResString(44040);
   if (lines.isEmpty() || lines[0].left(9).trimmed().compare(fileKey, Qt::CaseInsensitive) != 0) return false;
   if (firstLine) *firstLine = true;
-  const QString csvq = LoadResString(44041), csv = LoadResString(44042), tab = LoadResString(44043),
-                hdr = LoadResString(44044), filter = LoadResString(44045), blank = LoadResString(11087),
+  const QString hdr = LoadResString(44044), filter = LoadResString(44045), blank = LoadResString(11087),
                 sort = LoadResString(11084), qc = LoadResString(11085);
   s->entries.clear();
   for (const QString& line : lines) {
     if (KeyIs(line, fileKey)) {
       s->fileName = FileNamePart(line.mid(fileKey.size()).trimmed());
-    } else if (KeyIs(line, csvq)) {
-      s->csvQuotes = true;
-      s->csvDelimited = s->tabDelimited = false;
-    } else if (KeyIs(line, csv)) {
-      s->csvDelimited = true;
-      s->csvQuotes = s->tabDelimited = false;
-    } else if (KeyIs(line, tab)) {
-      s->tabDelimited = true;
-      s->csvQuotes = s->csvDelimited = false;
+    } else if (const std::optional<exportrun::Delimiter> d = DelimiterOf(line)) {
+      s->delimiter = *d;
     } else if (KeyIs(line, hdr)) {
       if (!QuickButtonValue(line, int(hdr.size()), &s->addHeadings)) return false;
     } else if (KeyIs(line, filter)) {
@@ -160,8 +161,7 @@ bool ReadForQuickButton(const QString& path, QuickButtonSettings* s, bool* first
 }
 
 bool ToRunSettings(const QuickButtonSettings& q, const QString& dataOut, exportrun::Settings* r) {
-  using exportrun::Delimiter;
-  r->delimiter = q.csvQuotes ? Delimiter::CsvQuotes : q.csvDelimited ? Delimiter::Csv : Delimiter::Tab;
+  r->delimiter = q.delimiter;
   r->entries = q.entries;
   r->heading = q.addHeadings;
   r->sort = q.sortOrders;

@@ -26,7 +26,7 @@ namespace exporttemplate {
 
 struct Layout {
   QString fileName;           // the export file box, unchanged
-  QString delimiter;          // "CSV Quotes", "CSV" or "TAB"
+  exportrun::Delimiter delimiter = exportrun::Delimiter::CsvQuotes;
   int sort = 0;               // check box values: 0, 1 or 2
   int blankLine = 0;
   int qualityCheck = 0;
@@ -51,8 +51,9 @@ bool Remove(const QString& folder, const QString& name);
 // One line of a template as the export window takes it.
 struct Item {
   enum Kind { FileName, Delimiter, Heading, BlankLine, Sort, QualityCheck, Entry } kind = Entry;
-  QString text;  // file name part, delimiter word, or the entry line
+  QString text;  // file name part or the entry line
   int value = 0;  // a switch's 0, 1 or 2
+  exportrun::Delimiter delimiter = exportrun::Delimiter::CsvQuotes;  // the delimiter line's
 };
 // The lines of the template in file order. False when it cannot be read
 // (*opened false) or a switch holds no 0, 1 or 2 (*opened true; the items
@@ -69,16 +70,16 @@ QString FileNamePart(const QString& value);
 // false then), or a switch holds no digit (what was read before stays).
 struct QuickButtonSettings {
   QString fileName;
-  bool csvQuotes = false, csvDelimited = false, tabDelimited = false;
+  exportrun::Delimiter delimiter = exportrun::Delimiter::Tab;  // TAB when no line names one
   bool addHeadings = false, addBlankLine = false, sortOrders = false, qualityCheck = false;
   QString filterName;
   QStringList entries;
 };
 bool ReadForQuickButton(const QString& path, QuickButtonSettings* settings, bool* firstLine = nullptr);
 
-// The run settings of a QuickButton template: delimiter CSV Quotes, else
-// CSV, else TAB; the export file in folder (the extension rule of
-// exportrun::ExportFileFor). False when the file name is no plain name.
+// The run settings of a QuickButton template, the export file in folder
+// (the extension rule of exportrun::ExportFileFor): what every QuickButton
+// run exports by. False when the file name is no plain name.
 bool ToRunSettings(const QuickButtonSettings& q, const QString& dataOut, exportrun::Settings* settings);
 
 }  // namespace exporttemplate

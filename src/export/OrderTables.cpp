@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -151,40 +150,6 @@ bool RewriteFromGrid(const QString& path, const HiddenGrid& grid, const std::fun
 
 namespace {
 
-// The sort's ranks of a byte's character, case folded: the folded text's
-// UTF-16 units, each ranked as the units order, so that keys compare rank
-// by rank as the grid's text sort compares the folded texts.
-struct FoldRanks {
-  std::array<std::array<unsigned char, 4>, 256> ranks{};
-  std::array<unsigned char, 256> counts{};
-  int widest = 1;
-  bool usable = true;
-};
-
-const FoldRanks& Ranks() {
-  static const FoldRanks table = [] {
-    FoldRanks t;
-    std::array<QString, 256> folded;
-    std::map<char16_t, int> units;
-    for (int b = 0; b < 256; ++b) {
-      folded[b] = QString(ansi::DecodeChar(uchar(b))).toCaseFolded();
-      if (folded[b].size() > 4) t.usable = false;
-      for (QChar c : folded[b]) units.emplace(c.unicode(), 0);
-    }
-    if (units.size() > 256) t.usable = false;
-    if (!t.usable) return t;
-    int next = 0;
-    for (auto& [unit, rank] : units) rank = next++;
-    for (int b = 0; b < 256; ++b) {
-      t.counts[b] = uchar(folded[b].size());
-      t.widest = std::max(t.widest, int(folded[b].size()));
-      for (qsizetype i = 0; i < folded[b].size(); ++i) t.ranks[b][i] = uchar(units[folded[b][i].unicode()]);
-    }
-    return t;
-  }();
-  return table;
-}
-
 // A field's bytes as a rewrite from its trimmed text puts them back
 // (DBFEdit::CarryData): a date that reads as one as yyyymmdd, every other
 // field its trimmed bytes, blanks after them.
@@ -257,7 +222,7 @@ bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h) {
 bool Streamable(const QString& path) {
   QByteArray header;
   dbf::Header h;
-  return Ranks().usable && StreamableHeader(files::Find(path), &header, &h);
+  return StreamableHeader(files::Find(path), &header, &h);
 }
 
 // Rewrites the table at path from its own records in order (the records as
@@ -323,8 +288,10 @@ bool SortRecordsOf(const QString& path, int column, std::vector<quint32>* order,
   DBFEdit t;
   if (!t.FileOpen(files::Find(path))) return Fail(error, t.LastError());
   const qint32 n = t.NoRecords;
-  const FoldRanks& ranks = Ranks();
-  const qsizetype width = t.FieldBytes(column).size() * ranks.widest;
+  // Keys compare rank by rank as the grid's text sort compares the folded
+  // texts.
+  const std::array<unsigned char, 256>& ranks = ansi::FoldedRanks();
+  const qsizetype width = t.FieldBytes(column).size();
   order->resize(size_t(n));
   bool read = true;
   const bool sorted = dbf::SortRecords(
@@ -335,12 +302,8 @@ bool SortRecordsOf(const QString& path, int column, std::vector<quint32>* order,
           return 0;
         }
         const QByteArrayView v = TrimmedBytes(t.FieldBytes(column));
-        qsizetype m = 0;
-        for (char c : v) {
-          const uchar b = uchar(c);
-          for (int i = 0; i < ranks.counts[b]; ++i) key[m++] = ranks.ranks[b][i];
-        }
-        return m;
+        for (qsizetype i = 0; i < v.size(); ++i) key[i] = ranks[uchar(v[i])];
+        return v.size();
       },
       false, order->data());
   const QString err = t.LastError();

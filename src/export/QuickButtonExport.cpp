@@ -6,44 +6,14 @@
 namespace qbexport {
 
 bool OpenTemplate(State& s, const QString& path, bool* firstLine) {
-  exporttemplate::QuickButtonSettings q;
-  q.fileName = s.FileName;
-  q.csvQuotes = s.CsvQuotes;
-  q.csvDelimited = s.CsvDelimited;
-  q.tabDelimited = s.TabDelimited;
-  q.addHeadings = s.AddHeadings;
-  q.addBlankLine = s.AddBlankLine;
-  q.sortOrders = s.SortOrders;
-  q.qualityCheck = s.QualityCheck;
-  q.filterName = s.FilterName;
-  const bool ok = exporttemplate::ReadForQuickButton(path, &q, firstLine);
-  s.FileName = q.fileName;
-  s.CsvQuotes = q.csvQuotes;
-  s.CsvDelimited = q.csvDelimited;
-  s.TabDelimited = q.tabDelimited;
-  s.AddHeadings = q.addHeadings;
-  s.AddBlankLine = q.addBlankLine;
-  s.SortOrders = q.sortOrders;
-  s.QualityCheck = q.qualityCheck;
-  s.FilterName = q.filterName;
-  s.lstSelected = q.entries;
-  return ok;
+  s.Template.entries.clear();
+  return exporttemplate::ReadForQuickButton(path, &s.Template, firstLine);
 }
 
 bool DisplayData(State& s, QString* error) { return exportrun::OpenOrderTables(s.Grids, error); }
 
-exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks, QList<exportrun::Notice>* notices) {
-  exportrun::Settings settings;
-  settings.entries = s.lstSelected;
-  settings.delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
-                       : s.CsvDelimited ? exportrun::Delimiter::Csv
-                                        : exportrun::Delimiter::Tab;
-  settings.heading = s.AddHeadings;
-  settings.sort = s.SortOrders;
-  settings.qualityCheck = s.QualityCheck;
-  settings.blankLines = s.AddBlankLine;
-  settings.filePath = s.ExportFilePath;
-  settings.filterName = s.FilterName;
+exportrun::Result ExportOrders(State& s, const exportrun::Settings& settings, const exportrun::Hooks& hooks,
+                               QList<exportrun::Notice>* notices) {
   exportrun::Hooks h = hooks;
   h.progressStart = [&s, hooks](const QString& label, int maximum) {
     s.ProgressMax = maximum;

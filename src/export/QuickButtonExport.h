@@ -8,9 +8,9 @@
 //   qbexport::State s;                        // lives as long as the window
 //   s.SettingRow = k;                         // lblSS/lblSST[k] filled first
 //   if (!qbexport::OpenTemplate(s, path, &firstLine)) { ...error row... }
-//   exportrun::ExportFileFor(DataOutPath, s.FileName, delimiter, &s.ExportFilePath);
+//   exporttemplate::ToRunSettings(s.Template, DataOutPath, &settings);
 //   qbexport::DisplayData(s);                 // both grids, emptied first
-//   qbexport::ExportOrders(s, hooks, &notices);  // then shows the notices
+//   qbexport::ExportOrders(s, settings, hooks, &notices);  // then shows the notices
 //   if (!s.ExportFailed) offer exportrun::BackupAndEmptyOrderTables();
 //   else { s.ExportFailed = false; mark the row failed: "0 of <max>" }
 //
@@ -27,19 +27,11 @@
 namespace qbexport {
 
 struct State {
-  QString ExportFilePath;
-  QString FileName;  // the template's "Filename=" part
-  bool SortOrders = false;
-  bool QualityCheck = false;
-  bool AddHeadings = false;
-  bool CsvQuotes = false;
-  bool CsvDelimited = false;
-  bool TabDelimited = false;
-  bool AddBlankLine = false;
-  QString FilterName;
+  // The setting's template as read: its "Filename=" part, delimiter,
+  // switches, filter and entries (the hidden entry list).
+  exporttemplate::QuickButtonSettings Template;
   qint16 SettingRow = 0;
   bool ExportFailed = false;
-  QStringList lstSelected;  // the hidden entry list
   // FGHdr, FGLin, OrdersSorted and ReloadingGrids (QCRunning).
   exportrun::OrderGrids Grids = [] {
     exportrun::OrderGrids g;
@@ -54,7 +46,7 @@ struct State {
   int ProgressMax = 0;
 };
 
-// Reads a template into the state (frmQBExport.OpenTemplate): lstSelected
+// Reads a template into the state (frmQBExport.OpenTemplate): the entries
 // emptied and refilled; a setting whose line is missing keeps its value.
 // False as exporttemplate::ReadForQuickButton says.
 bool OpenTemplate(State& s, const QString& path, bool* firstLine = nullptr);
@@ -62,11 +54,13 @@ bool OpenTemplate(State& s, const QString& path, bool* firstLine = nullptr);
 // Loads both grids from DBFPath, each emptied first.
 bool DisplayData(State& s, QString* error = nullptr);
 
-// The run. The file cannot be created: string 11049 in *notices and
-// ExportFailed, the labels untouched (so too for any other failure, which
-// says why). Else lblSS[k] takes lblSST[k] and lblSST[k] reads "<written>
-// of <rows>"; lines without a header are reported in *notices, which the
-// window shows as message boxes.
-exportrun::Result ExportOrders(State& s, const exportrun::Hooks& hooks, QList<exportrun::Notice>* notices);
+// The run on the settings of s.Template (exporttemplate::ToRunSettings).
+// The file cannot be created: string 11049 in *notices and ExportFailed,
+// the labels untouched (so too for any other failure, which says why).
+// Else lblSS[k] takes lblSST[k] and lblSST[k] reads "<written> of <rows>";
+// lines without a header are reported in *notices, which the window shows
+// as message boxes.
+exportrun::Result ExportOrders(State& s, const exportrun::Settings& settings, const exportrun::Hooks& hooks,
+                               QList<exportrun::Notice>* notices);
 
 }  // namespace qbexport

@@ -252,10 +252,7 @@ void frmExport1::cboSettings_Click() {
     for (const Item& it : items) {
       switch (it.kind) {
         case Item::FileName: txtExpFile->setText(it.text); break;
-        case Item::Delimiter:
-          (it.text == LoadResString(11005) ? optCSVQ : it.text == LoadResString(11006) ? optCSV : optTAB)
-              ->setChecked(true);
-          break;
+        case Item::Delimiter: DelimiterOption(it.delimiter)->setChecked(true); break;
         case Item::Heading: chkHeader->setCheckState(State(it.value)); break;
         case Item::BlankLine: chkBlankLine->setCheckState(State(it.value)); break;
         case Item::Sort: chkSort->setCheckState(State(it.value)); chkSort_Click(); break;
@@ -274,7 +271,7 @@ bool frmExport1::cmdSaveSettings_Click() {
   const QString name = cboSettings->currentText();
   exporttemplate::Layout l;
   l.fileName = txtExpFile->text();
-  l.delimiter = LoadResString(optCSVQ->isChecked() ? 11005 : optCSV->isChecked() ? 11006 : 11007);
+  l.delimiter = ChosenDelimiter();
   auto value = [](const QCheckBox* c) {
     return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
   };
@@ -343,8 +340,8 @@ void frmExport1::cmdAdd1_Click() {
       if (pattern.isEmpty()) pattern = LoadResString(11010);
       entry = name + QLatin1Char(' ') + LoadResString(11002) + QLatin1Char(' ') + pattern;
     }
-    if (CalcPending == -1 && lstSelected->count() > 0) {
-      CalcPending = 0;
+    if (CalcPending && lstSelected->count() > 0) {
+      CalcPending = false;
       cmdCalc_Click();
       QListWidgetItem* target = lstSelected->item(TargetRow());
       target->setText(target->text() + name);  // completing a calculation: no format
@@ -368,7 +365,7 @@ void frmExport1::cmdAdd1_Click() {
 
 void frmExport1::cmdLiteral_Click() {
   Trace("cmdLiteral_Click");
-  if (CalcPending == -1) return;
+  if (CalcPending) return;
   const QString answer = Ask(LoadResString(11012), QString()).value_or(QString());
   if (!answer.isEmpty()) lstSelected->addItem(LoadResString(11013) + QStringLiteral(" = ") + answer);
   CheckOK();
@@ -384,7 +381,7 @@ void frmExport1::cmdCalc_Click() {
 
 void frmExport1::Operator(const QString& op) {
   Trace("cmdOperator_Click");
-  if (lstSelected->count() == 0 || CalcPending == -1) return;
+  if (lstSelected->count() == 0 || CalcPending) return;
   const QString last = lstSelected->item(lstSelected->count() - 1)->text();
   for (const QString& o : kOperators)
     if (last.contains(o)) return;
@@ -392,7 +389,7 @@ void frmExport1::Operator(const QString& op) {
   target->setText(target->text() + op);
   txtVal->show();
   cmdVal->show();
-  CalcPending = -1;
+  CalcPending = true;
 }
 
 void frmExport1::cmdVal_Click() {
@@ -400,8 +397,8 @@ void frmExport1::cmdVal_Click() {
   const QString text = txtVal->text();
   if (exportentry::IsNumericValue(text)) {
     const QString operand = QLatin1Char('[') + text + QLatin1Char(']');
-    if (CalcPending == -1) {
-      CalcPending = 0;
+    if (CalcPending) {
+      CalcPending = false;
       cmdCalc_Click();
       QListWidgetItem* last = lstSelected->item(lstSelected->count() - 1);
       last->setText(last->text() + operand);

@@ -74,8 +74,8 @@ class frmExport1 : public Form {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
-  // -1 while a calculation waits for its second operand.
-  qint16 CalcPending = 0;
+  // Set while a calculation waits for its second operand.
+  bool CalcPending = false;
   // The export file's full path, set by OK.
   QString ExportFilePath;
   // The hidden grids FGHdr and FGLin with their flags.
@@ -128,6 +128,9 @@ class frmExport1 : public Form {
   void Operator(const QString& op);
   int TargetRow() const;
   exportrun::Settings CurrentSettings() const;
+  // The delimiter the option buttons choose, and the button of one.
+  exportrun::Delimiter ChosenDelimiter() const;
+  QRadioButton* DelimiterOption(exportrun::Delimiter d) const;
   void OfferDeletion();
   std::optional<QString> Ask(const QString& prompt, const QString& proposed);
 

@@ -33,12 +33,20 @@ void ShowNotices(const QList<exportrun::Notice>& notices) {
 
 }  // namespace
 
+exportrun::Delimiter frmExport1::ChosenDelimiter() const {
+  using exportrun::Delimiter;
+  return optCSVQ->isChecked() ? Delimiter::CsvQuotes : optCSV->isChecked() ? Delimiter::Csv : Delimiter::Tab;
+}
+
+QRadioButton* frmExport1::DelimiterOption(exportrun::Delimiter d) const {
+  using exportrun::Delimiter;
+  return d == Delimiter::CsvQuotes ? optCSVQ : d == Delimiter::Csv ? optCSV : optTAB;
+}
+
 exportrun::Settings frmExport1::CurrentSettings() const {
   exportrun::Settings s;
   s.entries = Entries();
-  s.delimiter = optCSVQ->isChecked() ? exportrun::Delimiter::CsvQuotes
-                : optCSV->isChecked() ? exportrun::Delimiter::Csv
-                                      : exportrun::Delimiter::Tab;
+  s.delimiter = ChosenDelimiter();
   s.heading = chkHeader->checkState() == Qt::Checked;
   s.sort = chkSort->checkState() == Qt::Checked;
   s.qualityCheck = chkQC->checkState() == Qt::Checked;

@@ -91,12 +91,16 @@ bool WaitOn(Form* opener, int token, const std::function<void()>& showChild) {
 }
 }  // namespace
 
-bool ModalWait(Form* opener, const QString& childName, std::any request) {
+bool ModalWaitLoading(Form* opener, const QString& childName, const std::function<Form*()>& load) {
   const int token = forms::BeginWait(childName);
   return WaitOn(opener, token, [&] {
-    if (Form* child = forms::Load(childName, std::move(request))) child->Show();
+    if (Form* child = load()) child->Show();
     else forms::EndWait(token);
   });
+}
+
+bool ModalWait(Form* opener, forms::WindowName<void> child) {
+  return ModalWaitLoading(opener, child.Name(), [child] { return forms::Load(child); });
 }
 
 bool ModalWait(Form* opener, Form* child) {

@@ -4,7 +4,10 @@
 // window on the screen.
 #include <QString>
 #include <QStringList>
-#include <any>
+#include <functional>
+#include <type_traits>
+
+#include "forms/Forms.h"
 
 class Form;
 class QAbstractButton;
@@ -46,9 +49,22 @@ void BringFormToFrontByName(const QString& name);
 // do not end it. forms::State().ChildFormOpen is true while any wait is
 // open. Returns false when the opener itself was unloaded during the wait:
 // the caller must then return at once without touching its window. The
-// child by name loads on request (forms::Open).
-bool ModalWait(Form* opener, const QString& childName, std::any request = {});
+// child is named as forms::Open names it: by a declared name with the
+// request it declares, or by its type. ModalWaitLoading is their wait for
+// the child of that name, which load loads.
+bool ModalWaitLoading(Form* opener, const QString& childName, const std::function<Form*()>& load);
 bool ModalWait(Form* opener, Form* child);
+bool ModalWait(Form* opener, forms::WindowName<void> child);
+template <class R, class A>
+  requires std::is_same_v<std::remove_cvref_t<A>, R>
+bool ModalWait(Form* opener, forms::WindowName<R> child, A&& request) {
+  return ModalWaitLoading(opener, child.Name(), [&] { return forms::Load(child, std::forward<A>(request)); });
+}
+template <class W, class R>
+bool ModalWait(Form* opener, R&& request) {
+  static_assert(std::is_same_v<std::remove_cvref_t<R>, forms::RequestOf<W>>, "the window takes another request");
+  return ModalWait(opener, forms::NameOf<W>(), std::forward<R>(request));
+}
 
 // The load step's keep-on-screen rule: the right edge moves in to the
 // screen's width; a bottom closer than 240 twips to the screen's bottom

@@ -92,7 +92,7 @@ std::type_index RequestTypeOf(const QString& name) {
   return it == R().factories.constEnd() ? std::type_index(typeid(void)) : it->takes.type;
 }
 
-std::any EmptyRequestOf(const QString& name) {
+ErasedRequest EmptyRequestOf(const QString& name) {
   auto it = R().factories.constFind(Key(name));
   if (it == R().factories.constEnd() || !it->takes.empty) return {};
   return it->takes.empty();
@@ -150,14 +150,14 @@ void Show(const QString& name, Form::ShowMode mode, QWidget* owner) {
 }
 
 namespace {
-QHash<QString, std::any>& Pending() {
-  static QHash<QString, std::any> pending;
+QHash<QString, ErasedRequest>& Pending() {
+  static QHash<QString, ErasedRequest> pending;
   return pending;
 }
 // The request waits only while its window loads: one not taken then is
 // dropped, so that no later load reads it.
 struct PendingRequest {
-  PendingRequest(const QString& name, std::any request) : name(name), key(Key(name)) {
+  PendingRequest(const QString& name, ErasedRequest request) : name(name), key(Key(name)) {
     Pending().insert(key, std::move(request));
   }
   ~PendingRequest() {
@@ -174,24 +174,24 @@ QString TypeText(const std::type_index& t) {
 
 // False, with an error in the log, for a request of a type the window does
 // not take.
-bool Accepts(const QString& name, const std::any& request) {
-  if (!request.has_value()) return true;
+bool Accepts(const QString& name, const ErasedRequest& request) {
+  if (request.Empty()) return true;
   auto it = R().factories.constFind(Key(name));
   if (it == R().factories.constEnd()) return true;  // nothing to open anyway
   const std::type_index takes = it->takes.type;
-  if (takes == std::type_index(typeid(AnyRequest)) || takes == std::type_index(request.type())) return true;
+  if (takes == std::type_index(typeid(AnyRequest)) || takes == std::type_index(request.Type())) return true;
   qCritical("forms: %s takes %s, not a request of type %s: the window is not opened", qPrintable(name),
-            qPrintable(TypeText(takes)), request.type().name());
+            qPrintable(TypeText(takes)), request.Type().name());
   RequestNotes::Refused(name);
   return false;
 }
 }  // namespace
 
-Form* Load(const QString& name, std::any request) {
+Form* detail::Load(const QString& name, ErasedRequest request) {
   if (!Accepts(name, request)) return nullptr;
-  if (!request.has_value()) return Load(name);
+  if (request.Empty()) return forms::Load(name);
   PendingRequest pending(name, std::move(request));
-  return Load(name);
+  return forms::Load(name);
 }
 
 void RequestTypeFault(const QString& name, const std::type_info& takes, const std::type_info& handed) {
@@ -199,15 +199,10 @@ void RequestTypeFault(const QString& name, const std::type_info& takes, const st
          handed.name());
 }
 
-void Open(const QString& name, std::any request, Form::ShowMode mode, QWidget* owner) {
-  Form* f = Load(name, std::move(request));
-  if (f) f->Show(mode, owner);
-}
-
-std::any TakeRequestAny(const QString& name) {
+ErasedRequest TakeErasedRequest(const QString& name) {
   auto it = Pending().find(Key(name));
   if (it == Pending().end()) return {};
-  std::any out = std::move(*it);
+  ErasedRequest out = std::move(*it);
   Pending().erase(it);
   return out;
 }

@@ -33,14 +33,20 @@
 // before.
 // Then anyone opens it by type, the request checked by the compiler:
 //   forms::Open<frmNotes>(NoteRequest{row, false});
+//   forms::Show<frmFindNotes>();              // a window that takes none
 //   forms::Load<frmHHStatus>()->Show(Form::Modal, owner);
 // and a folder below the window, which cannot include it, by a name it
 // declares once with the request the window takes:
 //   inline constexpr forms::WindowName<forms::TableRequest> kGridViewer{"frmViewGrid"};
 //   forms::Open(kGridViewer, request);
-// An open by name whose request is not of the type the window takes is a
-// fault of the program: it is refused, with an error in the log, and the
-// window does not open (forms::RequestWatch shows it to a test).
+// Every opener so names its window and its request at compile time: a
+// request of another type, or none for a window that takes one, does not
+// compile (forms::NameOf<frmX>() is the declared name of a window one can
+// include). A declared name whose window registered with another request
+// type is a fault of the program: the open is refused, with an error in
+// the log, and the window does not open (forms::RequestWatch shows it to a
+// test). Opening by a plain name (Load, Show) is for windows that take no
+// request, and for tests.
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -72,18 +78,42 @@ using RequestOf = typename RequestOfWindow<W>::type;
 // unchecked, so that it can record what an opener hands it.
 struct AnyRequest {};
 
+// A request of whatever type, as the registry keeps it from an open to the
+// window's load. A window takes its own type (TakeRequest); a stand-in
+// registered by name takes what it is handed and asks for it by type.
+class ErasedRequest {
+ public:
+  ErasedRequest() = default;
+  template <class R>
+  static ErasedRequest Of(R request) {
+    ErasedRequest e;
+    e.value_ = std::move(request);
+    return e;
+  }
+  bool Empty() const { return !value_.has_value(); }
+  // The request when it is of type R, else nullptr.
+  template <class R>
+  const R* As() const {
+    return std::any_cast<R>(&value_);
+  }
+  const std::type_info& Type() const { return value_.type(); }
+
+ private:
+  std::any value_;
+};
+
 // What a registered window takes: the request's type (void: none) and how
 // to make an empty one.
 struct Takes {
   std::type_index type = typeid(AnyRequest);
-  std::any (*empty)() = nullptr;
+  ErasedRequest (*empty)() = nullptr;
 };
 template <class R>
 Takes TakesRequest() {
   if constexpr (std::is_void_v<R> || std::is_same_v<R, AnyRequest>)
     return Takes{typeid(R), nullptr};
   else
-    return Takes{typeid(R), [] { return std::any(R{}); }};
+    return Takes{typeid(R), [] { return ErasedRequest::Of(R{}); }};
 }
 
 using Factory = std::function<Form*()>;
@@ -98,7 +128,7 @@ bool IsRegistered(const QString& name);
 // none (or no such window), AnyRequest for a stand-in registered by name.
 std::type_index RequestTypeOf(const QString& name);
 // An empty request of the type that window takes; empty when it takes none.
-std::any EmptyRequestOf(const QString& name);
+ErasedRequest EmptyRequestOf(const QString& name);
 // Every registered window name, sorted (case ignored).
 QStringList RegisteredNames();
 
@@ -147,6 +177,11 @@ struct WindowName {
   const char* name;
   QString Name() const { return QString::fromLatin1(name); }
 };
+// The declared name of a window class: its name and the request it takes.
+template <class W>
+constexpr WindowName<RequestOf<W>> NameOf() {
+  return {W::kName};
+}
 // The main window and the HotSync engine window, which take no request,
 // for the folders below them.
 inline constexpr WindowName<void> kMainWindow{"frmMain1"};
@@ -257,6 +292,8 @@ bool IsLoaded(const QString& name);
 // Loads a registered window (running its Form_Load once); nullptr for an
 // unknown name or a window that unloaded itself while loading.
 Form* Load(const QString& name);
+// Load<T>() hands no request: a window that takes one loads as it does
+// without (a test's window in its first state); openers hand theirs.
 template <class T>
 T* Load() {
   const QString name = QString::fromLatin1(T::kName);
@@ -270,47 +307,32 @@ T* Find() {
   return qobject_cast<T*>(Find(QString::fromLatin1(T::kName)));
 }
 void Show(const QString& name, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
+namespace detail {
+// The registry's open on a request of whatever type: it must be of the type
+// the window registered with (a stand-in registered by name takes any); any
+// other is refused (logged, no window, nullptr). An empty one is none.
+Form* Load(const QString& name, ErasedRequest request);
+}  // namespace detail
 // Open requests: what a window is opened on (a table and its record, ...).
 // The window takes it in its Form_Load (TakeRequest); a window loaded
 // already keeps what it was opened on. A request not taken while the window
-// loads is dropped. An empty std::any is no request.
-// By name: the request must be of the type the window registered with (a
-// stand-in registered by name takes any); any other is refused (logged, no
-// window, nullptr).
-Form* Load(const QString& name, std::any request);
-void Open(const QString& name, std::any request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr);
-// By type: the request is the window's Request, or the call does not
-// compile. Load registers the window when nothing is registered under its
-// name, as Load<T>() does. Open opens what is registered under the
-// window's name (the program's window, or a test's stand-in for it) and
-// nothing when nothing is: it needs the window's header only, not its
-// library.
-template <class T, class R>
-T* Load(R&& request) {
-  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
-  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
-  const QString name = QString::fromLatin1(T::kName);
-  if (!IsRegistered(name)) Register<T>();
-  return qobject_cast<T*>(Load(name, std::any(std::forward<R>(request))));
-}
-template <class T, class R>
-void Open(R&& request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
-  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
-  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
-  if (Form* f = Load(QString::fromLatin1(T::kName), std::any(std::forward<R>(request)))) f->Show(mode, owner);
-}
+// loads is dropped.
 // By a declared name: the request is the one the name declares, or the
-// call does not compile; the registry then checks the window takes it.
+// call does not compile; a name declared without a request opens with
+// none. The registry then checks the window takes it. These open what is
+// registered under the name and nothing when nothing is.
 template <class R>
+  requires std::is_void_v<R>
 Form* Load(WindowName<R> window) {
   return Load(window.Name());
 }
 template <class R, class A>
   requires std::is_same_v<std::remove_cvref_t<A>, R>
 Form* Load(WindowName<R> window, A&& request) {
-  return Load(window.Name(), std::any(std::forward<A>(request)));
+  return detail::Load(window.Name(), ErasedRequest::Of(R(std::forward<A>(request))));
 }
 template <class R>
+  requires std::is_void_v<R>
 void Open(WindowName<R> window, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
   if (Form* f = Load(window)) f->Show(mode, owner);
 }
@@ -319,7 +341,34 @@ template <class R, class A>
 void Open(WindowName<R> window, A&& request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
   if (Form* f = Load(window, std::forward<A>(request))) f->Show(mode, owner);
 }
-std::any TakeRequestAny(const QString& name);
+// By type: the request is the window's Request, or the call does not
+// compile. Load registers the window when nothing is registered under its
+// name, as Load<T>() does. Open and Show open what is registered under the
+// window's name (the program's window, or a test's stand-in for it) and
+// nothing when nothing is: they need the window's header only, not its
+// library.
+template <class T, class R>
+T* Load(R&& request) {
+  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
+  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
+  const QString name = QString::fromLatin1(T::kName);
+  if (!IsRegistered(name)) Register<T>();
+  return qobject_cast<T*>(Load(NameOf<T>(), std::forward<R>(request)));
+}
+template <class T, class R>
+void Open(R&& request, Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
+  static_assert(!std::is_void_v<RequestOf<T>>, "the window takes no request");
+  static_assert(std::is_same_v<std::remove_cvref_t<R>, RequestOf<T>>, "the window takes another request: see its Request");
+  Open(NameOf<T>(), std::forward<R>(request), mode, owner);
+}
+template <class T>
+void Show(Form::ShowMode mode = Form::Modeless, QWidget* owner = nullptr) {
+  static_assert(std::is_void_v<RequestOf<T>>, "the window takes a request: open it with forms::Open<T>(request)");
+  Open(NameOf<T>(), mode, owner);
+}
+// What was handed to the window of that name, of whatever type (a stand-in
+// registered by name takes it so); empty when nothing was.
+ErasedRequest TakeErasedRequest(const QString& name);
 // Stops the program: a window found a request of another type than the one
 // it takes. The open refuses such a request for a window registered with
 // its type, so reaching this is a fault in the program.
@@ -328,10 +377,10 @@ std::any TakeRequestAny(const QString& name);
 // opened without one.
 template <class R>
 R TakeRequest(const QString& name) {
-  const std::any a = TakeRequestAny(name);
-  if (!a.has_value()) return R{};
-  if (const R* r = std::any_cast<R>(&a)) return *r;
-  RequestTypeFault(name, typeid(R), a.type());
+  const ErasedRequest handed = TakeErasedRequest(name);
+  if (handed.Empty()) return R{};
+  if (const R* r = handed.As<R>()) return *r;
+  RequestTypeFault(name, typeid(R), handed.Type());
 }
 void Hide(const QString& name);
 // Unloading a window that is not loaded does nothing (true).

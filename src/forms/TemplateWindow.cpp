@@ -105,5 +105,5 @@ bool TemplateWindow::DropChosenEntry(const QString& name) {
 void TemplateWindow::LoadMainSyncWhenGone() {
   constexpr const char* kMainSync = forms::kMainSyncWindow.name;
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(QLatin1String(kMainSync));
+    forms::Load(forms::kMainSyncWindow);
 }

@@ -108,7 +108,7 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
 
 void LoadMainSyncWhenGone() {
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(QLatin1String(kMainSync));
+    forms::Load(forms::kMainSyncWindow);
 }
 
 void Yield() {
@@ -595,7 +595,7 @@ void frmHHInstall::cmdReset_Click() {
 void frmHHInstall::cmdLinks_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdLinks_Click"));
-  if (!ModalWait(this, kLinksEditor.Name(), forms::RequestFor(forms::Table::Links))) return;
+  if (!ModalWait(this, kLinksEditor, forms::RequestFor(forms::Table::Links))) return;
   LoadUsers();
   GetList();
   GetHHBricksInst(cmdHHHSID, imgHHStatus);
@@ -676,7 +676,7 @@ void frmHHInstall::SetInactive() {
 void frmHHInstall::cmdCancel_Click() {
   using namespace basCommon;
   TraceProc(Proc("cmdCancel_Click"));
-  InstallCancelled = -1;
+  InstallCancelled = true;
   if (hotsync::State().InstallWaiting) {
     hotsync::EndInstallWait();
     demoInstall_ = false;
@@ -732,9 +732,9 @@ bool frmHHInstall::WaitForHotSyncStart() {
   // HotSync Manager shows the wait as it shows a flush's: to the front,
   // with the chosen user's HotSync button ready.
   m.BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."), HSUserName);
-  while (!hotsync::ProgressWindow() && m.SessionsStarted() == before && InstallCancelled != -1) Yield();
+  while (!hotsync::ProgressWindow() && m.SessionsStarted() == before && !InstallCancelled) Yield();
   m.EndWait(objectName());
-  return InstallCancelled != -1;
+  return !InstallCancelled;
 }
 
 void frmHHInstall::WaitForHotSyncEnd() {
@@ -752,22 +752,22 @@ void frmHHInstall::RecordInstall(const QString& kind) {
 
 void frmHHInstall::cmdDemo_Click() {
   basCommon::UnloadOtherForms(this);
-  InstallCancelled = 0;
+  InstallCancelled = false;
   InstallDemo();
 }
 
 void frmHHInstall::cmdProgram_Click() {
   basCommon::UnloadOtherForms(this);
-  InstallCancelled = 0;
-  ProgramOnlyRun = -1;
+  InstallCancelled = false;
+  ProgramOnlyRun = true;
   InstallProgram();
-  ProgramOnlyRun = 0;
+  ProgramOnlyRun = false;
 }
 
 void frmHHInstall::cmdLive_Click() {
   using namespace basCommon;
   UnloadOtherForms(this);
-  InstallCancelled = 0;
+  InstallCancelled = false;
   ShowMessage(LoadResString(135), MsgIcon::Information);
   FormHold hold(this);
   if (!configurator::QualityCheckGate(configurator::GateCaller::LiveInstall) || !hold.Alive()) return;
@@ -860,13 +860,13 @@ void frmHHInstall::InstallProgram() {
   hotsync::EndAttendedFlush();
   SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
-  if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled == -1) {
-    if (refused_ && InstallCancelled != -1 && hold.Alive())
+  if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled) {
+    if (refused_ && !InstallCancelled && hold.Alive())
       ShowMessage(LoadResString(kResWrongHotSync).arg(HSUserName), MsgIcon::Exclamation);
     Withdraw();
     --running_;
     if (hold.Alive()) {
-      if (InstallCancelled == -1) Unload();
+      if (InstallCancelled) Unload();
       else SetInactive();
     }
     return;
@@ -963,7 +963,7 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
     refused_ = SFInstall->SFCreatorID() != hotsync::kCreatorKEM2 ||
                SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
     if (refused_) return;
-    if (ProgramOnlyRun == -1) {
+    if (ProgramOnlyRun) {
       QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
       SFInstall->SFUploadTable(storage::Folders().AppPath + tableset::KEMVER, creator,
                                QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
@@ -982,9 +982,9 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
   if (refused_) return;
   if (status == 3) {
     PendingTransfers = qint16(PendingTransfers - 1);
-    if (ProgramOnlyRun != -1 && arg == 0) ++liveDone_;
+    if (!ProgramOnlyRun && arg == 0) ++liveDone_;
   }
-  if (ProgramOnlyRun != -1 || PendingTransfers > 0) return;
+  if (!ProgramOnlyRun || PendingTransfers > 0) return;
   if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
     DBFEdit ver;
     if (!ver.FileOpen(files::Find(storage::Folders().AppPath + tableset::KEMVER))) {

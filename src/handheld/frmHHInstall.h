@@ -85,8 +85,8 @@ class frmHHInstall : public Form {
   QString HSUserName;
   QString HSUserFolder;
   QString HSPrevUserName;
-  qint16 InstallCancelled = 0;
-  qint16 ProgramOnlyRun = 0;
+  bool InstallCancelled = false;
+  bool ProgramOnlyRun = false;
   qint16 PendingTransfers = 0;
   QString InstallStep;
 

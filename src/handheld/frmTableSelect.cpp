@@ -11,6 +11,7 @@
 
 #include "configurator/ConfiguratorState.h"
 #include "configurator/QualityGate.h"
+#include "configurator/frmConfig.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
@@ -33,13 +34,14 @@ using HandheldTemplate::Kind;
 
 constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 constexpr char kConfig[] = "frmConfig";
-constexpr char kQuickStart5[] = "frmQuickStart5";
+// The guide page that opened the window, above this folder.
+constexpr forms::WindowName<void> kQuickStart5{"frmQuickStart5"};
 constexpr int kResNoTemplate = 28155;  // %1 the name
 
 void ShowQuickStartPage() {
-  if (configurator::State().ReturnForm.compare(QLatin1String(kQuickStart5), Qt::CaseInsensitive) != 0) return;
+  if (configurator::State().ReturnForm.compare(kQuickStart5.Name(), Qt::CaseInsensitive) != 0) return;
   // A page that cannot be shown is no reason to stop.
-  if (forms::IsRegistered(QLatin1String(kQuickStart5))) forms::Show(QLatin1String(kQuickStart5));
+  forms::Open(kQuickStart5);
   configurator::ForgetReturnForm();
 }
 
@@ -272,7 +274,7 @@ void TableSelectWindow::cmdOK_Click() {
     if (IsDownload() && request_.FromConfigurator) {
       request_.FromConfigurator = false;
       if (forms::IsRegistered(QLatin1String(kConfig))) {
-        forms::Show(QLatin1String(kConfig));
+        forms::Show<frmConfig>();
         BringFormToFrontByName(QLatin1String(kConfig));
       }
     }

@@ -129,8 +129,8 @@ void Run::HotSyncStatus(int status, int arg) {
       marked_ = true;
     }
     SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("G"));
-    LinkStepDone = 0;
-    UploadsQueued = -1;
+    LinkStepDone = false;
+    UploadsQueued = true;
   }
 }
 
@@ -174,7 +174,7 @@ void Run::LinksStep(bool arrived) {
   storage::NoteHotSyncUser(hotsync::State().SyncUserName);
   // Nothing of an earlier handheld may pass for this one's.
   SyncUser::ClearIdentityVariables();
-  LinkStepDone = -1;
+  LinkStepDone = true;
   SyncState = QStringLiteral("B>C");
   if (!arrived) {
     // What lies in the user's folder is an earlier HotSync's table.

@@ -52,8 +52,8 @@ class Run {
   // "end" HotSync ended.
   QString SyncState;
   qint16 PendingTransfers = 0;
-  qint16 LinkStepDone = 0;
-  qint16 UploadsQueued = 0;
+  bool LinkStepDone = false;
+  bool UploadsQueued = false;
 
   enum class Refusal {
     None,

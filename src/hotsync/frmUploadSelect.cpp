@@ -198,7 +198,7 @@ void frmUploadSelect::cmdOK_Click() {
     FailurePath(why);
     return;
   }
-  if (choice.chosen[UploadTemplate::Orders]) OrdersChosen = -1;
+  if (choice.chosen[UploadTemplate::Orders]) OrdersChosen = true;
   if (choice.Any()) {
     if (choice.NeedsBackup() && MakeBackup(QStringLiteral("UPLOAD-ADD")) == 0) {
       FailurePath(BackupFailure());
@@ -242,7 +242,7 @@ bool frmUploadSelect::AddData(QString* why) {
   const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
   run_ = std::make_unique<AttendedUpload::Run>(*SFUpload, choice);
   AttendedUpload::Run& run = *run_;
-  run.LinkStepDone = 0;
+  run.LinkStepDone = false;
   hotsync::BeginAttendedFlush();
   SFUpload->Enabled = true;
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
@@ -269,14 +269,14 @@ bool frmUploadSelect::AddData(QString* why) {
   const AppendGroups arrived{run.Received(UploadTemplate::Orders), run.Received(UploadTemplate::Audits),
                              run.Received(UploadTemplate::HandheldTotals)};
 
-  if (run.LinkStepDone != -1) {
-    if (run.UploadsQueued == -1) {
+  if (!run.LinkStepDone) {
+    if (run.UploadsQueued) {
       while (hotsync::ProgressWindow()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
       }
-      run.UploadsQueued = 0;
-      const bool orders = OrdersChosen == -1 && run.Received(UploadTemplate::Orders);
+      run.UploadsQueued = false;
+      const bool orders = OrdersChosen && run.Received(UploadTemplate::Orders);
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
       bool merged = true;
       if (orders) merged = frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);

@@ -41,8 +41,8 @@ class frmUploadSelect : public TemplateWindow {
   QLabel* lblInfo = nullptr;
   SFrmAX40* SFUpload = nullptr;
 
-  // -1 once OK's lock test found Orders chosen.
-  qint16 OrdersChosen = 0;
+  // Set once OK's lock test found Orders chosen.
+  bool OrdersChosen = false;
 
   void cboSettings_Click() override;
   void cmdSave_Click();

@@ -183,7 +183,7 @@ bool ImportEngine::SplitLine(const QString& line, Delimiter delimiter, QStringLi
 }
 
 bool ImportEngine::Refuse(int messageId, const QString& message, const QString& why) {
-  ImportMismatch = -1;
+  ImportMismatch = true;
   LastError = why.isEmpty() ? message : why;
   report_ = {messageId, why.isEmpty() ? message : message + QStringLiteral("\r\n\r\n") + why,
              basCommon::MsgIcon::Exclamation, false};
@@ -375,7 +375,7 @@ class RecordBlock {
 
 Report ImportEngine::ImportDataFile() {
   basCommon::TraceProc(s_.traceName + QStringLiteral(":ImportDataFile"));
-  ImportMismatch = 0;
+  ImportMismatch = false;
   LinesRead = 0;
   LinesFailed = 0;
   LastError.clear();

@@ -83,9 +83,9 @@ class ImportEngine {
   // Runs the import. The report, and the results below, say what became of it.
   Report ImportDataFile();
 
-  // -1 when the run was refused (the table is as it was); the caller
+  // Set when the run was refused (the table is as it was); the caller
   // clears it.
-  qint16 ImportMismatch = 0;
+  bool ImportMismatch = false;
   qint32 LinesRead = 0;    // non-empty data lines read, failed ones included
   qint32 LinesFailed = 0;  // of those, the ones that added no record
   QString LastError;       // why a refusal or a failed replace happened

@@ -1,8 +1,8 @@
 #include "import/LineSplit.h"
 
 #include "platform/Ansi.h"
+#include "platform/ByteKernels.h"
 #include "platform/ByteScan.h"
-#include "storage/StorageState.h"
 
 namespace import {
 
@@ -12,8 +12,7 @@ qsizetype FindIn(const char* d, qsizetype from, qsizetype n, char c) { return by
 
 // d[b, e) less the blanks at both ends.
 Piece Trimmed(const char* d, qsizetype b, qsizetype e) {
-  while (b < e && d[b] == ' ') ++b;
-  while (e > b && d[e - 1] == ' ') --e;
+  bytekernels::TrimBlanks(d, &b, &e);
   return {b, e - b};
 }
 
@@ -43,7 +42,6 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
       pos = end + 1;
     }
   }
-  bool quoted = false;  // noted once per line: this loop runs per value of every line
   for (qsizetype pos = 0;;) {
     qsizetype end = FindIn(d, pos, n, ',');
     qsizetype b = pos;
@@ -53,26 +51,19 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
         qsizetype e = end;
         while (e > b && d[e - 1] == ' ') --e;
         if (ClosesQuoted(d, b, e, delimiter)) {
-          quoted = true;
           const Piece inner = Trimmed(d, b + 1, e - 1);
           if (delimiter == Delimiter::CsvQuotes && FindIn(d, inner.at, inner.at + inner.size, '"') < inner.at + inner.size)
             doubled->push_back(qsizetype(values->size()));
           values->push_back(inner);
           break;
         }
-        if (end >= n) {
-          storage::NoteSplitValue(false, quoted);
-          return false;
-        }
+        if (end >= n) return false;
         end = FindIn(d, end + 1, n, ',');
       }
     } else {
       values->push_back(Trimmed(d, b, end));
     }
-    if (end >= n) {
-      storage::NoteSplitValue(true, quoted);
-      return true;
-    }
+    if (end >= n) return true;
     pos = end + 1;
   }
 }

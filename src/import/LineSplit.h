@@ -13,17 +13,18 @@
 #include <QStringList>
 #include <vector>
 
+#include "storage/Delimiter.h"
+
 namespace import {
 
-enum class Delimiter { CsvQuotes, Csv, Tab };
+using delimited::Delimiter;
+using delimited::SeparatorOf;
 
 // A value's place in its line.
 struct Piece {
   qsizetype at;
   qsizetype size;
 };
-
-inline char SeparatorOf(Delimiter d) { return d == Delimiter::Tab ? '\t' : ','; }
 
 // The line's n bytes at d split into *values. False while a quoted value is
 // still open at the end of the line. Under CSV Quotes the values holding a

@@ -171,7 +171,7 @@ void frmConvert::cmdOK_Click() {
   }
   FormHold hold(this);
   // The editor's load runs the repair pass; it is unloaded at once.
-  if (Form* f = forms::Load(QString::fromLatin1(frmImport1::kName), request_)) {
+  if (Form* f = forms::Load(forms::NameOf<frmImport1>(), request_)) {
     f->Unload();
   }
   if (hold.Alive()) Unload();

@@ -270,7 +270,7 @@ bool frmImport1::ShowDataFile() {
   rtbText->setPlainText(ok ? text : QString());
   lblPreview->setText(LoadResString(14031) + (name.isEmpty() ? QString() : QLatin1Char(' ') + name));
   if (!ok) {
-    DataFileUnreadable = -1;
+    DataFileUnreadable = true;
     basCommon::ShowMessage(LoadResString(14043), basCommon::MsgIcon::Exclamation);
   }
   return ok;
@@ -346,11 +346,11 @@ void frmImport1::Form_Load() {
   cmdOK->setEnabled(false);
   txtStartLine->setText(QStringLiteral("1"));
 
-  if (!EditMode() && !basCommon::IsSet(DataFileUnreadable) && !GuessDelimiter()) {
+  if (!EditMode() && !DataFileUnreadable && !GuessDelimiter()) {
     cmdCancel_Click();
     return;
   }
-  DataFileUnreadable = 0;
+  DataFileUnreadable = false;
   if (request_.FromQCResults) {
     if (forms::SelectComboText(cboSettings, forms::QCViewTemplateName(request_.QCViewTarget))) cboSettings_Click();
     cmdSaveSettings_Click();
@@ -484,14 +484,14 @@ void frmImport1::cmdAdd1_Click() {
     const QString field = item->text();
     if (!Used(field)) {
       const int h = Highlighted(lstSelected);
-      if (AndPending == -1 && lstSelected->count() > 0) {
-        AndPending = 0;
+      if (AndPending && lstSelected->count() > 0) {
+        AndPending = false;
         cmdAnd->setEnabled(true);
         QListWidgetItem* target = lstSelected->item(h >= 0 ? h : lstSelected->count() - 1);
         target->setText(target->text() + field);
       } else {
         // With nothing left to join, a pending AND ends with a plain add.
-        AndPending = 0;
+        AndPending = false;
         if (h < 0) {
           lstSelected->addItem(field);
         } else if (h == lstSelected->count() - 1) {
@@ -516,7 +516,7 @@ void frmImport1::cmdAnd_Click() {
   const int h = Highlighted(lstSelected);
   QListWidgetItem* target = lstSelected->item(h >= 0 ? h : lstSelected->count() - 1);
   target->setText(target->text() + QStringLiteral("; "));
-  AndPending = -1;
+  AndPending = true;
   cmdAnd->setEnabled(false);
 }
 
@@ -560,7 +560,7 @@ void frmImport1::cmdRemoveAll_Click() {
 void frmImport1::CheckSaveSettings() {
   Trace("CheckSaveSettings");
   const bool empty = lstSelected->count() == 0 && lstLiteral->count() == 0;
-  cmdAnd->setEnabled(!empty && AndPending != -1);
+  cmdAnd->setEnabled(!empty && !AndPending);
 }
 
 void frmImport1::CheckOK() {
@@ -615,8 +615,8 @@ void frmImport1::cmdOK_Click() {
   if (!hold.Alive()) return;
 
   cmdCancel->setEnabled(true);
-  if (basCommon::IsSet(ImportMismatch)) {
-    ImportMismatch = 0;
+  if (ImportMismatch) {
+    ImportMismatch = false;
     lblProgress->hide();
     pgbProgress->hide();
     return;
@@ -643,7 +643,7 @@ void frmImport1::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmImport1::focusInEvent(QFocusEvent* event) {
   Form::focusInEvent(event);
-  if (basCommon::IsSet(DataFileUnreadable)) Unload();
+  if (DataFileUnreadable) Unload();
 }
 
 bool frmImport1::eventFilter(QObject* watched, QEvent* event) {

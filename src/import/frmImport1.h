@@ -81,11 +81,11 @@ class frmImport1 : public Form {
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
 
-  qint16 AndPending = 0;
+  bool AndPending = false;
   QString DataFilePath;
   QString TablePath;
-  qint16 ImportMismatch = 0;
-  qint16 DataFileUnreadable = 0;
+  bool ImportMismatch = false;
+  bool DataFileUnreadable = false;
   qint32 LineTotal = 0;
   QString TemplateKind;  // edit mode: "Cust" or "Item"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QVariant>
 #include <algorithm>
-#include <any>
+#include <functional>
 #include <vector>
 
 #include "configurator/QualityGate.h"
@@ -36,7 +36,6 @@
 #include "viewing/frmViewData.h"
 #include "viewing/frmViewGrid.h"
 #include "viewing/frmViewSign.h"
-#include "handheld/frmHHInstall.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "hhstatus/HHStatus.h"
@@ -44,6 +43,7 @@
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
+#include "forms/ExportRequest.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TableRequest.h"
@@ -78,99 +78,130 @@ enum class Kind {
   Unattended,
 };
 
-// What a command hands its window besides a table: fields of the window's
-// open request.
-enum class Hand { FromMainMenu, ClearPCModes };
+// What a command names: the window it opens, with how it opens it (the
+// window and its request fixed where the table is made, so that the
+// compiler checks that they belong together), or a help topic, help call or
+// other command.
+struct Target {
+  const char* name = "";
+  std::function<void(Form::ShowMode, QWidget*)> open;  // none: no window
+};
+template <class W>
+Target Window() {
+  return {W::kName, [](Form::ShowMode mode, QWidget* owner) { forms::Show<W>(mode, owner); }};
+}
+template <class W, class R>
+Target Window(R request) {
+  return {W::kName, [request](Form::ShowMode mode, QWidget* owner) { forms::Open<W>(request, mode, owner); }};
+}
+Target Named(const char* name) { return {name, {}}; }
+
+// The requests the commands hand over: opened from the main menu (its
+// menus and hotspots), on a table, as the clear of the PC's tables.
+template <class R>
+R FromMenu() {
+  R r;
+  r.FromMainMenu = true;
+  return r;
+}
+TableRequest OnTable(forms::Table table, bool fromMenu = false) {
+  TableRequest r = forms::RequestFor(table);
+  r.FromMainMenu = fromMenu;
+  return r;
+}
+forms::TemplateRequest ClearOfThePC() {
+  forms::TemplateRequest r = FromMenu<forms::TemplateRequest>();
+  r.SelectClearMode = r.SelectPCMode = true;
+  return r;
+}
 
 struct Cmd {
   const char* control;
   Kind kind;
-  std::vector<Hand> flags;
-  const char* target;
+  Target target;
   bool modal = false;
-  forms::Table table = forms::Table::None;  // the table a viewer or editor opens on
-  std::any request{};                // what another window opens on
 };
 
 const std::vector<Cmd>& Commands() {
+  using forms::Table;
   static const std::vector<Cmd> table = {
       // File
-      {"mnuMainImport", Kind::Menu, {Hand::FromMainMenu}, frmConvert::kName},
-      {"mnuDownloadSelect", Kind::Menu, {Hand::FromMainMenu}, frmTableSelectDL::kName},
-      {"mnuClearSelect", Kind::Menu, {Hand::FromMainMenu}, frmTableSelectCL::kName},
-      {"mnuMainUpload", Kind::Menu, {}, frmUploadSelect::kName},
-      {"mnuMainExport", Kind::Menu, {}, frmExport1::kName},
+      {"mnuMainImport", Kind::Menu, Window<frmConvert>(FromMenu<forms::ImportRequest>())},
+      {"mnuDownloadSelect", Kind::Menu, Window<frmTableSelectDL>(FromMenu<forms::TemplateRequest>())},
+      {"mnuClearSelect", Kind::Menu, Window<frmTableSelectCL>(FromMenu<forms::TemplateRequest>())},
+      {"mnuMainUpload", Kind::Menu, Window<frmUploadSelect>(forms::TemplateRequest{})},
+      {"mnuMainExport", Kind::Menu, Window<frmExport1>(forms::ExportRequest{})},
       // Edit
-      {"mnuChgComp", Kind::Edit, {}, frmCompany::kName, false, forms::Table::Company},
-      {"mnuChgLinks", Kind::Edit, {}, frmChgLink::kName, false, forms::Table::Links},
-      {"mnuChgPayments", Kind::Edit, {}, frmPay::kName, false, forms::Table::Payments},
-      {"mnuChgPrinter", Kind::Edit, {}, frmPrinter::kName, false, forms::Table::Printer},
-      {"mnuChgSTax", Kind::Edit, {}, frmEditSTax::kName, false, forms::Table::Stax},
-      {"mnuChgSetup", Kind::Edit, {}, frmChSetup::kName, false, forms::Table::Setup},
-      {"mnuChgCust", Kind::Edit, {}, frmEditCust::kName, false, forms::Table::Cust},
-      {"mnuChgItems", Kind::Edit, {}, frmEditItem::kName, false, forms::Table::Item},
+      {"mnuChgComp", Kind::Edit, Window<frmCompany>(OnTable(Table::Company))},
+      {"mnuChgLinks", Kind::Edit, Window<frmChgLink>(OnTable(Table::Links))},
+      {"mnuChgPayments", Kind::Edit, Window<frmPay>(OnTable(Table::Payments))},
+      {"mnuChgPrinter", Kind::Edit, Window<frmPrinter>(OnTable(Table::Printer))},
+      {"mnuChgSTax", Kind::Edit, Window<frmEditSTax>(OnTable(Table::Stax))},
+      {"mnuChgSetup", Kind::Edit, Window<frmChSetup>(OnTable(Table::Setup))},
+      {"mnuChgCust", Kind::Edit, Window<frmEditCust>(OnTable(Table::Cust))},
+      {"mnuChgItems", Kind::Edit, Window<frmEditItem>(OnTable(Table::Item))},
       // View
-      {"mnuTblCompany", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Company},
-      {"mnuTblLinks", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Links},
-      {"mnuTblPayments", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Payments},
-      {"mnuTblPrinter", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Printer},
-      {"mnuTblStax", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Stax},
-      {"mnuTblSetup", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Setup},
-      {"mnuTblCust", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Cust},
-      {"mnuTblItem", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::Item},
-      {"mnuTblOrHdr", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrHdr},
-      {"mnuTblOrLin", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrLin},
-      {"mnuViewSign", Kind::View, {}, frmViewSign::kName, true},
-      {"mnuTblOrHdrAudt", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrHdrAudt},
-      {"mnuTblOrLinAudt", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::OrLinAudt},
-      {"mnuTblHHTotals", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::HHTotals},
-      {"mnuTblBarIn", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::BarIn},
-      {"mnuTblPRN", Kind::View, {Hand::FromMainMenu}, frmViewData::kName, false, forms::Table::PRN},
-      {"mnuViewTotals", Kind::View, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::PCTotals},
+      {"mnuTblCompany", Kind::View, Window<frmViewData>(OnTable(Table::Company, true))},
+      {"mnuTblLinks", Kind::View, Window<frmViewData>(OnTable(Table::Links, true))},
+      {"mnuTblPayments", Kind::View, Window<frmViewData>(OnTable(Table::Payments, true))},
+      {"mnuTblPrinter", Kind::View, Window<frmViewData>(OnTable(Table::Printer, true))},
+      {"mnuTblStax", Kind::View, Window<frmViewData>(OnTable(Table::Stax, true))},
+      {"mnuTblSetup", Kind::View, Window<frmViewData>(OnTable(Table::Setup, true))},
+      {"mnuTblCust", Kind::View, Window<frmViewData>(OnTable(Table::Cust, true))},
+      {"mnuTblItem", Kind::View, Window<frmViewData>(OnTable(Table::Item, true))},
+      {"mnuTblOrHdr", Kind::View, Window<frmViewData>(OnTable(Table::OrHdr, true))},
+      {"mnuTblOrLin", Kind::View, Window<frmViewData>(OnTable(Table::OrLin, true))},
+      {"mnuViewSign", Kind::View, Window<frmViewSign>(), true},
+      {"mnuTblOrHdrAudt", Kind::View, Window<frmViewData>(OnTable(Table::OrHdrAudt, true))},
+      {"mnuTblOrLinAudt", Kind::View, Window<frmViewData>(OnTable(Table::OrLinAudt, true))},
+      {"mnuTblHHTotals", Kind::View, Window<frmViewData>(OnTable(Table::HHTotals, true))},
+      {"mnuTblBarIn", Kind::View, Window<frmViewData>(OnTable(Table::BarIn, true))},
+      {"mnuTblPRN", Kind::View, Window<frmViewData>(OnTable(Table::PRN, true))},
+      {"mnuViewTotals", Kind::View, Window<frmViewGrid>(OnTable(Table::PCTotals, true))},
       // Tools
-      {"mnuPCSetup", Kind::Menu, {Hand::FromMainMenu}, frmOptions::kName},
-      {"mnuClearPCTables", Kind::Menu, {Hand::FromMainMenu, Hand::ClearPCModes}, frmTableSelectPC::kName},
-      {"mnuRestore", Kind::View, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Restore},
-      {"mnuUpdateReg", Kind::UpdateReg, {}, ""},
-      {"mnuConfig", Kind::Menu, {}, frmConfig::kName},
-      {"mnuQC", Kind::QualityCheck, {}, frmConfig::kName},
-      {"mnuNotes", Kind::Menu, {}, frmFindNotes::kName},
-      {"mnuSetupInitial", Kind::Menu, {}, frmHHInstall::kName},
+      {"mnuPCSetup", Kind::Menu, Window<frmOptions>(FromMenu<forms::OptionsRequest>())},
+      {"mnuClearPCTables", Kind::Menu, Window<frmTableSelectPC>(ClearOfThePC())},
+      {"mnuRestore", Kind::View, Window<frmViewGrid>(OnTable(Table::Restore, true))},
+      {"mnuUpdateReg", Kind::UpdateReg, Named("")},
+      {"mnuConfig", Kind::Menu, Window<frmConfig>()},
+      {"mnuQC", Kind::QualityCheck, Named(frmConfig::kName)},
+      {"mnuNotes", Kind::Menu, Window<frmFindNotes>()},
+      {"mnuSetupInitial", Kind::Menu, Window<frmHHInstall>(InstallRequest{})},
       // Help
-      {"mnuHelpContents", Kind::HelpMenu, {}, "contents"},
-      {"mnuHelpIndex", Kind::HelpMenu, {}, "index"},
-      {"mnuHelpSearch", Kind::HelpMenu, {}, "search"},
-      {"mnuMainAbout", Kind::Menu, {}, frmAbout::kName, true},
+      {"mnuHelpContents", Kind::HelpMenu, Named("contents")},
+      {"mnuHelpIndex", Kind::HelpMenu, Named("index")},
+      {"mnuHelpSearch", Kind::HelpMenu, Named("search")},
+      {"mnuMainAbout", Kind::Menu, Window<frmAbout>(), true},
       // QuickButtons panel
-      {"lblImportBtn", Kind::Hotspot, {}, frmQBImport::kName},
-      {"lblExportBtn", Kind::Hotspot, {}, frmQBExport::kName},
-      {"lblPCTables", Kind::Hotspot, {}, frmView::kName},
-      {"lblClearPC", Kind::Hotspot, {}, frmQBClearPC::kName},
-      {"lblUploadBtn", Kind::Hotspot, {}, frmQBUpload::kName},
-      {"lblDownloadBtn", Kind::Hotspot, {}, frmQBDownload::kName},
-      {"lblUA", Kind::Unattended, {}, frmQBRemote::kName},
+      {"lblImportBtn", Kind::Hotspot, Window<frmQBImport>()},
+      {"lblExportBtn", Kind::Hotspot, Window<frmQBExport>()},
+      {"lblPCTables", Kind::Hotspot, Window<frmView>()},
+      {"lblClearPC", Kind::Hotspot, Window<frmQBClearPC>()},
+      {"lblUploadBtn", Kind::Hotspot, Window<frmQBUpload>()},
+      {"lblDownloadBtn", Kind::Hotspot, Window<frmQBDownload>()},
+      {"lblUA", Kind::Unattended, Window<frmQBRemote>()},
       // Tools panel: Tools page
-      {"lblUpdateHSUsers", Kind::Delegate, {}, "mnuUpdateReg"},
-      {"lblConfigurator", Kind::Delegate, {}, "mnuConfig"},
-      {"lblInstallHH", Kind::DelegateQuiet, {}, "mnuSetupInitial"},
-      {"lblNotes", Kind::Delegate, {}, "mnuNotes"},
-      {"lblRestore", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Restore},
-      {"lblPurgeBU", Kind::Delegate, {}, "mnuClearPCTables"},
-      {"lblSetupPC", Kind::Delegate, {}, "mnuPCSetup"},
-      {"lblQC", Kind::Delegate, {}, "mnuQC"},
+      {"lblUpdateHSUsers", Kind::Delegate, Named("mnuUpdateReg")},
+      {"lblConfigurator", Kind::Delegate, Named("mnuConfig")},
+      {"lblInstallHH", Kind::DelegateQuiet, Named("mnuSetupInitial")},
+      {"lblNotes", Kind::Delegate, Named("mnuNotes")},
+      {"lblRestore", Kind::TableHotspot, Window<frmViewGrid>(OnTable(Table::Restore, true))},
+      {"lblPurgeBU", Kind::Delegate, Named("mnuClearPCTables")},
+      {"lblSetupPC", Kind::Delegate, Named("mnuPCSetup")},
+      {"lblQC", Kind::Delegate, Named("mnuQC")},
       // System Summary page
-      {"lblSysCust", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Cust},
-      {"lblSysItems", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::Item},
-      {"lblSysOrders", Kind::TableHotspot, {Hand::FromMainMenu}, frmViewGrid::kName, false, forms::Table::OrHdr},
+      {"lblSysCust", Kind::TableHotspot, Window<frmViewGrid>(OnTable(Table::Cust, true))},
+      {"lblSysItems", Kind::TableHotspot, Window<frmViewGrid>(OnTable(Table::Item, true))},
+      {"lblSysOrders", Kind::TableHotspot, Window<frmViewGrid>(OnTable(Table::OrHdr, true))},
       // QuickStart page
-      {"lblDemoInstall", Kind::Hotspot, {}, frmHHInstall::kName, false, forms::Table::None, InstallRequest{true}},
-      {"lblHelpCompany", Kind::HelpCompany, {}, quickstart::frmQuickStart2::kName},
-      {"lblHelpOrders", Kind::HelpOrders, {}, "QUICK_START_ENTERING_SALES_ORDERS_.htm"},
+      {"lblDemoInstall", Kind::Hotspot, Window<frmHHInstall>(InstallRequest{true})},
+      {"lblHelpCompany", Kind::HelpCompany, Window<quickstart::frmQuickStart2>()},
+      {"lblHelpOrders", Kind::HelpOrders, Named("QUICK_START_ENTERING_SALES_ORDERS_.htm")},
       // Help icons of the panel title bars
-      {"imgQBHelp", Kind::HelpIcon, {}, "QuickButtons.htm"},
-      {"imgToolsHelp", Kind::HelpIcon, {}, ""},
-      {"imgHHStatusHelp", Kind::HelpIcon, {}, "Handheld_Status.htm"},
-      {"imgMatrixHelp", Kind::HelpIcon, {}, "Recent_Uploaded_Orders.htm"},
+      {"imgQBHelp", Kind::HelpIcon, Named("QuickButtons.htm")},
+      {"imgToolsHelp", Kind::HelpIcon, Named("")},
+      {"imgHHStatusHelp", Kind::HelpIcon, Named("Handheld_Status.htm")},
+      {"imgMatrixHelp", Kind::HelpIcon, Named("Recent_Uploaded_Orders.htm")},
   };
   return table;
 }
@@ -196,46 +227,9 @@ void Borders(const Env& env) {
   if (env.resetHotspotBorders) env.resetHotspotBorders();
 }
 
-bool Hands(const Cmd& c, Hand field) { return std::find(c.flags.begin(), c.flags.end(), field) != c.flags.end(); }
-
-// The open request of a window opened on no table; none for a window that
-// takes none.
-std::any RequestOf(const Cmd& c) {
-  const QString name = QLatin1String(c.target);
-  for (const char* w : {frmTableSelectDL::kName, frmTableSelectCL::kName, frmTableSelectPC::kName, frmUploadSelect::kName}) {
-    if (name != QLatin1String(w)) continue;
-    forms::TemplateRequest r;
-    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
-    r.SelectClearMode = r.SelectPCMode = Hands(c, Hand::ClearPCModes);
-    return r;
-  }
-  if (name == QLatin1String(frmOptions::kName)) {
-    forms::OptionsRequest r;
-    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
-    return r;
-  }
-  if (name == QLatin1String(frmConvert::kName)) {
-    forms::ImportRequest r;
-    r.FromMainMenu = Hands(c, Hand::FromMainMenu);
-    return r;
-  }
-  return {};
-}
-
 void ShowTarget(const Cmd& c, const Env& env) {
-  const QString name = QLatin1String(c.target);
-  const Form::ShowMode mode = c.modal ? Form::Modal : Form::Modeless;
-  QWidget* const owner = c.modal ? env.owner : nullptr;
-  if (c.table != forms::Table::None) {
-    TableRequest request = forms::RequestFor(c.table);
-    request.FromMainMenu = Hands(c, Hand::FromMainMenu);
-    forms::Open(name, request, mode, owner);
-  } else if (c.request.has_value())
-    forms::Open(name, c.request, mode, owner);
-  else if (std::any request = RequestOf(c); request.has_value())
-    forms::Open(name, std::move(request), mode, owner);
-  else
-    forms::Show(name, mode, owner);
+  if (!c.target.open) return;
+  c.target.open(c.modal ? Form::Modal : Form::Modeless, c.modal ? env.owner : nullptr);
 }
 
 // The question of the quality check of all processes; true for Yes.
@@ -267,7 +261,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
   }
   configurator::BeginUnattendedFromMain();
   ShowTarget(c, env);
-  Form* remote = forms::Find(QLatin1String(c.target));
+  Form* remote = forms::Find(QLatin1String(c.target.name));
   if (!remote) {
     configurator::EndUnattendedFromMain();
     return;
@@ -292,7 +286,7 @@ void StartUnattended(const Cmd& c, const Env& env) {
 void UnloadForms() {
   const QString mainSync = QString::fromLatin1(frmMainSync::kName);
   forms::UnloadAllExcept({QString::fromLatin1(frmMain1::kName), mainSync});
-  if (!forms::IsLoaded(mainSync) && forms::IsRegistered(mainSync)) forms::Load(mainSync);
+  if (!forms::IsLoaded(mainSync) && forms::IsRegistered(mainSync)) forms::Load(forms::NameOf<frmMainSync>());
 }
 
 QString ToolsHelpTopic(const QString& page) {
@@ -325,10 +319,10 @@ bool Run(const QString& control, const Env& env) {
     case Kind::Delegate:
       Trace(c);
       Borders(env);
-      return Run(QLatin1String(c.target), env);
+      return Run(QLatin1String(c.target.name), env);
     case Kind::DelegateQuiet:
       Borders(env);
-      return Run(QLatin1String(c.target), env);
+      return Run(QLatin1String(c.target.name), env);
     case Kind::HelpCompany:
       Trace(c);
       Unload(env);
@@ -337,16 +331,16 @@ bool Run(const QString& control, const Env& env) {
       break;
     case Kind::HelpOrders:
       Borders(env);
-      mainhelp::DisplayTopic(QLatin1String(c.target));
+      mainhelp::DisplayTopic(QLatin1String(c.target.name));
       break;
     case Kind::HelpIcon: {
-      QString topic = QLatin1String(c.target);
+      QString topic = QLatin1String(c.target.name);
       if (topic.isEmpty()) topic = ToolsHelpTopic(env.toolsPage ? env.toolsPage() : QString());
       mainhelp::DisplayTopic(topic);
       break;
     }
     case Kind::HelpMenu: {
-      const QString call = QLatin1String(c.target);
+      const QString call = QLatin1String(c.target.name);
       if (call == QLatin1String("index"))
         mainhelp::DisplayIndex(env.owner);
       else if (call == QLatin1String("search"))
@@ -382,7 +376,7 @@ const QList<MenuTarget>& MenuTargets() {
       const QString name = QLatin1String(c.control);
       if (!name.startsWith(QLatin1String("mnu"))) continue;
       if (c.kind != Kind::Menu && c.kind != Kind::Edit && c.kind != Kind::View) continue;
-      l.append({name, QLatin1String(c.target)});
+      l.append({name, QLatin1String(c.target.name)});
     }
     return l;
   }();
@@ -392,7 +386,7 @@ const QList<MenuTarget>& MenuTargets() {
 QStringList TargetWindows() {
   QStringList names;
   for (const Cmd& c : Commands()) {
-    const QString t = QLatin1String(c.target);
+    const QString t = QLatin1String(c.target.name);
     if (t.startsWith(QLatin1String("frm")) && !names.contains(t)) names << t;
   }
   return names;

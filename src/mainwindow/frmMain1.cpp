@@ -264,9 +264,9 @@ QAction* frmMain1::MenuEntry(const QString& name) const {
 
 void frmMain1::BuildPanels() {
   QWidget* c = client;
-  const auto titleBar = [this](QFrame* frame, const char* picName, const char* lblName,
-                               const char* helpName, double l, double t, double w, double helpLeft,
-                               PictureBox*& pic, QLabel*& lbl, Hotspot*& help) {
+  const auto titleBar = [](QFrame* frame, const char* picName, const char* lblName, const char* helpName,
+                           double l, double t, double w, double helpLeft, PictureBox*& pic, QLabel*& lbl,
+                           Hotspot*& help) {
     pic = new PictureBox(frame);
     pic->setObjectName(QLatin1String(picName));
     Place(pic, l, t, w, 315);
@@ -282,7 +282,6 @@ void frmMain1::BuildPanels() {
     help->setMouseTracking(false);
     Place(help, helpLeft, 0, 255, 255);
     help->setScaledContents(true);
-    (void)this;
   };
 
   // QuickButtons panel.
@@ -486,7 +485,6 @@ void frmMain1::BuildPanels() {
                                                    cmdReset, cmdPCTotals, lblDummy, hhButtons})
     w->setAttribute(Qt::WA_NoMousePropagation);
   for (QWidget* w : std::initializer_list<QWidget*>{imgQB, imgTools}) w->lower();
-  for (QFrame* f : {Frame1, Frame2, Frame3, Frame4}) (void)f;
 }
 
 QList<Hotspot*> frmMain1::HotspotLabels() const {
@@ -899,7 +897,7 @@ bool frmMain1::LoadSteps() {
   if (!startup::TakeInNewSignatures()) return false;
   PreparePanels();
   editing::BeginSilentSetupLoad();
-  forms::Load(QString::fromLatin1(frmChSetup::kName));
+  forms::Load(forms::NameOf<frmChSetup>(), forms::RequestFor(forms::Table::Setup));
   editing::EndSilentSetupLoad();
   forms::Unload(QString::fromLatin1(frmChSetup::kName));
   if (storage::State().PurgeBackup) {
@@ -921,7 +919,7 @@ bool frmMain1::LoadSteps() {
   configurator::BeginFormLoading();
   LoadInactiveRemoteSync();
   configurator::EndFormLoading();
-  forms::Load(QString::fromLatin1(frmMainSync::kName));
+  forms::Load(forms::NameOf<frmMainSync>());
   RestorePlacement();
   UpdateIniFile();
   {
@@ -1017,7 +1015,7 @@ void frmMain1::UnloadForms() {
     RemoveTempSetupFolder();
   }
   for (const QString& name : BringToFrontFormsList()) forms::Unload(name);
-  if (!forms::State().MainSyncLoaded) forms::Load(QString::fromLatin1(frmMainSync::kName));
+  if (!forms::State().MainSyncLoaded) forms::Load(forms::NameOf<frmMainSync>());
 }
 
 bool frmMain1::EmptyTable(const QString& path) { return startup::EmptyTable(*table_, path); }

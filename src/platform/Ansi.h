@@ -2,6 +2,7 @@
 // Windows-1252 text: one byte per character on disk, QString in memory.
 #include <QByteArray>
 #include <QString>
+#include <array>
 
 namespace ansi {
 // Characters outside Windows-1252 become '?'.
@@ -15,4 +16,11 @@ char EncodeChar(QChar c);
 // every character fits.
 qsizetype FirstUnencodable(const QString& text);
 QChar DecodeChar(unsigned char b);
+
+// Each byte's rank among the case-folded characters, for bytes compared
+// without regard to case: two bytes rank alike exactly when their
+// characters are equal with case ignored, and ranks order as the folded
+// characters order. Every character folds to one UTF-16 unit, so a field's
+// bytes compared rank by rank compare as its case-folded text does.
+const std::array<unsigned char, 256>& FoldedRanks();
 }  // namespace ansi

@@ -1,9 +1,10 @@
 #pragma once
 // The byte kernels of the bulk paths (the upload merge, the export, the
 // grid): trims (one by one, or the fields of a record by its blank map),
-// printable-byte tests, short copies, a number's shape, a separated line's
-// scan and a memo of short texts. The business code asks these; each gives
-// what the plain loop beside it in the tests gives.
+// printable-byte tests, short copies, a field copy that stops at a line
+// break or a quote, a compare of short runs, a number's shape, a separated
+// line's scan and a memo of short texts. The business code asks these; each
+// gives what the plain loop beside it in the tests gives.
 //
 // Invariants:
 // - A blank is the byte 0x20; printable means 0x20 to 0x7E, the bytes that
@@ -13,6 +14,10 @@
 //   do not matter). No kernel writes outside the bytes it is given but
 //   CopyAhead, which says so.
 // - Every __SSE2__ block has a plain fallback with the same answers.
+// - The word tests for a line break or a quote first ask whether any byte
+//   lies below 0x23, which holds for CR, LF and '"' alike: a byte added to
+//   that set must lie below it too, or that first test must change.
+#include <QByteArrayView>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
@@ -41,14 +46,24 @@ inline quint64 Load(const char* p) {
 }  // namespace detail
 
 // p[*from, *to) less the bytes at either end for which blank(byte) holds
-// (it must hold for the blank). Fields are mostly a short value and its
-// padding: eight blanks go as one step.
+// (it must hold for the blank); TrimEnd the same at the end alone. Fields
+// are mostly a short value and its padding: an end that is no blank costs
+// one test, and eight blanks go as one step. The step gains where fields
+// are wide and blank: the PC totals of 100 000 order lines take 935 M
+// instructions with it against 1 023 M without, the upload's merge 446 M
+// against 469 M (bench/ServicesBench, bench/AppendMergeBench, callgrind);
+// the import's short values pay about 5 M for it.
+template <class Blank>
+inline void TrimEnd(const char* p, qsizetype from, qsizetype* to, Blank blank) {
+  if (*to <= from || !blank(static_cast<unsigned char>(p[*to - 1]))) return;
+  while (*to - from >= 8 && detail::Load(p + *to - 8) == detail::kBlanks) *to -= 8;
+  while (*to > from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
+}
 template <class Blank>
 inline void Trim(const char* p, qsizetype* from, qsizetype* to, Blank blank) {
-  using detail::kBlanks;
-  while (*to - *from >= 8 && detail::Load(p + *to - 8) == kBlanks) *to -= 8;
-  while (*to > *from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
-  while (*to - *from >= 8 && detail::Load(p + *from) == kBlanks) *from += 8;
+  TrimEnd(p, *from, to, blank);
+  if (*from >= *to || !blank(static_cast<unsigned char>(p[*from]))) return;
+  while (*to - *from >= 8 && detail::Load(p + *from) == detail::kBlanks) *from += 8;
   while (*from < *to && blank(static_cast<unsigned char>(p[*from]))) ++*from;
 }
 
@@ -56,9 +71,88 @@ inline void Trim(const char* p, qsizetype* from, qsizetype* to, Blank blank) {
 inline void TrimBlanks(const char* p, qsizetype* from, qsizetype* to) {
   Trim(p, from, to, [](unsigned char c) { return c == ' '; });
 }
+inline QByteArrayView TrimBlanks(QByteArrayView v) {
+  qsizetype from = 0, to = v.size();
+  TrimBlanks(v.data(), &from, &to);
+  return v.sliced(from, to - from);
+}
+// v less the blanks at its end only.
+inline QByteArrayView TrimBlanksEnd(QByteArrayView v) {
+  qsizetype to = v.size();
+  TrimEnd(v.data(), 0, &to, [](unsigned char c) { return c == ' '; });
+  return v.first(to);
+}
+
+// Whether a byte of the word w is b (the word's bytes are any bytes).
+template <class Word>
+inline bool HasByte(Word w, unsigned char b) {
+  constexpr Word kOnes = Word(~Word(0)) / 0xFF;
+  const Word x = w ^ Word(kOnes * b);
+  return ((x - kOnes) & ~x & Word(kOnes << 7)) != 0;
+}
+// Whether no byte of w is a line break (CR, LF) or a double quote. They
+// all lie below 0x23: a word with no byte below it (most words, a blank
+// being the one such byte text often holds) is clean at one test instead
+// of three.
+template <class Word>
+inline bool NoBreakOrQuote(Word w) {
+  constexpr Word kOnes = Word(~Word(0)) / 0xFF;
+  const bool low = ((w - Word(kOnes * 0x23)) & ~w & Word(kOnes << 7)) != 0;
+  return !low || (!HasByte(w, '\r') && !HasByte(w, '\n') && !HasByte(w, '"'));
+}
+
+// Copies p[0, n) to to when none of its bytes is a line break or a double
+// quote, a word a step (the last step overlapping the one before it, so
+// that nothing outside either run is read or written), and says whether it
+// did; false leaves to written in part. The export's plain fields are
+// mostly such bytes: at 100 000 lines the calculated export's 500 000
+// fields are written in 31 M instructions instead of 52 M a byte at a time
+// (bench/ExportBench, callgrind; 46 M without the first test in
+// NoBreakOrQuote).
+inline bool CopyWithoutBreakOrQuote(const char* p, qsizetype n, char* to) {
+  if (n < 4) {
+    for (qsizetype i = 0; i < n; ++i) {
+      if (p[i] == '\r' || p[i] == '\n' || p[i] == '"') return false;
+      to[i] = p[i];
+    }
+    return true;
+  }
+  if (n < 8) {
+    quint32 head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    if (!NoBreakOrQuote(head) || !NoBreakOrQuote(tail)) return false;
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+    return true;
+  }
+  quint64 w;
+  for (qsizetype i = 0; i < n; i += 8) {
+    const qsizetype at = i + 8 <= n ? i : n - 8;
+    std::memcpy(&w, p + at, 8);
+    if (!NoBreakOrQuote(w)) return false;
+    std::memcpy(to + at, &w, 8);
+  }
+  return true;
+}
+
+// Whether n bytes at a and b are the same, a word a step, inline: for the
+// short keys and codes of a line loop, where memcmp would pay a call.
+inline bool SameBytes(const char* a, const char* b, qsizetype n) {
+  for (; n >= 8; n -= 8, a += 8, b += 8)
+    if (detail::Load(a) != detail::Load(b)) return false;
+  for (; n > 0; --n)
+    if (*a++ != *b++) return false;
+  return true;
+}
+inline bool SameBytes(QByteArrayView a, QByteArrayView b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
 
 // Whether every byte of p[0, n) is printable. One pass without a branch a
-// byte, which the compiler widens.
+// byte, which the compiler widens: the merge's dump of 100 000 saved order
+// lines takes 130 M instructions fewer this way than with a loop that
+// stops at the first byte outside (bench/AppendMergeBench, callgrind).
 inline bool Printable(const char* p, qsizetype n) {
   unsigned char outside = 0;
   for (qsizetype i = 0; i < n; ++i)

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include "ByteKernels.h"
+
 namespace numbertext {
 
 namespace {
@@ -44,10 +46,9 @@ bool ReadShort(const char* p, const char* end, double* x) {
 bool ReadPlain(QByteArrayView text, double* x) { return ReadShort(text.data(), text.data() + text.size(), x); }
 
 bool ReadDecimal(QByteArrayView text, double* x) {
+  text = bytekernels::TrimBlanks(text);
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end && *p == ' ') ++p;
-  while (end > p && end[-1] == ' ') --end;
   if (ReadShort(p, end, x)) return true;
   // from_chars takes no "+"; after the sign a digit or the point, so that
   // "inf", "nan" and a second sign are left to the plain reader.

@@ -116,7 +116,7 @@ CheckRun::CheckRun(CheckHost& host, const QString& procedure) : host_(host) {
   if (!others) host.TableObject = std::make_unique<DBFEdit>();
   if (!quality::State().QCCheckAll) {
     host.Results().Load();
-    host.ProblemsFound = 0;
+    host.ProblemsFound = false;
     host.ProblemCount = 0;
   }
 }
@@ -131,7 +131,7 @@ void CheckRun::End() {
   if (!ok_ || quality::State().QCCheckAll) return;
   ResultSink& sink = host_.Results();
   FinishGrid(sink);
-  if (host_.ProblemsFound == -1) {
+  if (host_.ProblemsFound) {
     host_.UpdateFlexGrid();
     sink.Show();
   } else {
@@ -235,7 +235,7 @@ void AddResultRow(CheckHost& host, const QString& severity, const QString& group
                   const QString& issue, const QString& correction, const QString& path, const QString& records,
                   const QString& field) {
   ResultSink& sink = host.Results();
-  host.ProblemsFound = -1;
+  host.ProblemsFound = true;
   sink.SetRedraw(false);
   if (sink.Cols() == 0)
     for (const ResultColumn& c : ResultColumnSet()) sink.AddColumn(c);
@@ -287,7 +287,7 @@ bool BeginSeries(CheckHost& host) {
   if (CheckRunning()) return false;
   g_seriesActive = true;
   host.Results().Load();
-  host.ProblemsFound = 0;
+  host.ProblemsFound = false;
   quality::State().QCFatalFound = false;
   quality::State().QCCheckAll = true;
   host.ProblemCount = 0;
@@ -298,7 +298,7 @@ void EndSeries(CheckHost& host) {
   quality::State().QCCheckAll = false;
   g_seriesActive = false;
   FinishGrid(host.Results());
-  if (host.ProblemsFound == -1) host.UpdateFlexGrid();
+  if (host.ProblemsFound) host.UpdateFlexGrid();
 }
 
 }  // namespace quality

@@ -3,11 +3,11 @@
 //
 // A check belongs to a host: the Configurator, a table's configurator
 // window or Quick Start page 4. The host gives the check its table object
-// slot, its work grids, its counters ProblemsFound / ProblemCount, its name
-// for the trace, whether it unloads the other windows, its preparation
-// routines and its copy of UpdateFlexGrid. A check runs in one of two
-// modes, by QCCheckAll: alone (it loads the results window, resets the
-// host's counters, and at its end shows the results or "No problems
+// slot, its work grids, its flag and count ProblemsFound / ProblemCount,
+// its name for the trace, whether it unloads the other windows, its
+// preparation routines and its copy of UpdateFlexGrid. A check runs in one
+// of two modes, by QCCheckAll: alone (it loads the results window, resets
+// the host's counters, and at its end shows the results or "No problems
 // found!"), or in a series (it only adds rows; the series caller, through
 // BeginSeries / EndSeries, loads, resets and finishes once).
 //
@@ -50,8 +50,8 @@ class CheckHost {
   std::unique_ptr<DBFEdit> TableObject;
   CheckGrid FGIndex;
   CheckGrid FGIndex2;
-  // -1 once a row was added since the last reset; the rows added since.
-  qint16 ProblemsFound = 0;
+  // Set once a row was added since the last reset; the rows added since.
+  bool ProblemsFound = false;
   qint32 ProblemCount = 0;
 
   // The results window the rows go to (ResultsWindow() unless set).

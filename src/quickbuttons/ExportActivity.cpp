@@ -77,13 +77,12 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
     return RowOutcome::OldTemplate;
   }
   if (const auto told = exportrun::SettleDataOut()) basCommon::ShowMessage(told->text, told->icon);
-  const exportrun::Delimiter delimiter = s.CsvQuotes      ? exportrun::Delimiter::CsvQuotes
-                                         : s.CsvDelimited ? exportrun::Delimiter::Csv
-                                                          : exportrun::Delimiter::Tab;
   // The file always lies in DataOut: only the name part of the template's
   // file name is used, and a name that is no plain file name is refused.
-  if (!exportrun::ExportFileFor(storage::Folders().DataOutPath, s.FileName, delimiter, &s.ExportFilePath)) {
-    basCommon::ShowMessage(LoadResString(11090) + QStringLiteral("\r\n\r\n") + s.FileName, MsgIcon::Critical);
+  exportrun::Settings settings;
+  if (!exporttemplate::ToRunSettings(s.Template, storage::Folders().DataOutPath, &settings)) {
+    basCommon::ShowMessage(LoadResString(11090) + QStringLiteral("\r\n\r\n") + s.Template.fileName,
+                           MsgIcon::Critical);
     s.ExportFailed = true;
     return RowOutcome::ExportFailed;
   }
@@ -96,7 +95,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
     return RowOutcome::ExportFailed;
   }
   QList<exportrun::Notice> notices;
-  const exportrun::Result r = qbexport::ExportOrders(s, hooks, &notices);
+  const exportrun::Result r = qbexport::ExportOrders(s, settings, hooks, &notices);
   ShowNotices(notices);
   if (r.outcome == exportrun::Result::Outcome::Stopped) {
     s.ExportFailed = false;

@@ -16,6 +16,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "quickbuttons/frmOptions.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -235,7 +236,7 @@ void QBRunFrame::cmdSetup_Click() {
   request.EditTemplateMode = true;
   BeforeSetup(request);
   // False: this window went while it waited, so nothing of it is touched.
-  if (!basCommon::ModalWait(this, layout_.setupWindow, request)) return;
+  if (!basCommon::ModalWait<frmOptions>(this, request)) return;
   AfterSetup();
   PopMaster();
 }

@@ -64,7 +64,6 @@ struct QBFrameLayout {
   int loadTopConstant = 6870;    // top = (screen height - this) * 0.8 / 2 at load
   int resizeTopConstant = 6870;  // the same at every resize
   QString helpTopic = QStringLiteral("QuickButtons.htm");
-  QString setupWindow = QStringLiteral("frmOptions");
   QBPlace lblMaster, cboMaster, cmdSetup, cmdOK, cmdCancel, cmdHelp;
   QBPlace lblSSHeading, lblHead2, lblProgress, pgbProgress;
   QBPlace lblSS[2], lblSST[2], imgSuccess[2];

@@ -25,6 +25,7 @@
 
 #include "forms/Forms.h"
 #include "forms/OptionsRequest.h"
+#include "forms/TemplateRequest.h"
 #include "quickbuttons/ActivityTemplate.h"
 
 class QCheckBox;
@@ -159,7 +160,7 @@ class frmOptions : public Form {
   // A saved-settings window opened to edit its settings (in the clear-PC
   // mode when clearPC) and waited for; false when this window went
   // meanwhile.
-  bool EditTemplates(const QString& window, bool clearPC);
+  bool EditTemplates(forms::WindowName<forms::TemplateRequest> window, bool clearPC);
   void OpenFromQCResults();
   void Hint(QWidget* control, const QString& text);
 

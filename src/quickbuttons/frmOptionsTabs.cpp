@@ -217,7 +217,7 @@ void frmOptions::cmdDelete_Click() {
   cboRemoteSettings->setEditText(QString());
 }
 
-bool frmOptions::EditTemplates(const QString& window, bool clearPC) {
+bool frmOptions::EditTemplates(forms::WindowName<forms::TemplateRequest> window, bool clearPC) {
   forms::TemplateRequest request;
   request.EditTemplateMode = true;
   request.FromConfigurator = request_.FromConfigurator;
@@ -227,17 +227,17 @@ bool frmOptions::EditTemplates(const QString& window, bool clearPC) {
 
 void frmOptions::cmdSUUpload_Click() {
   Trace("cmdSUUpload_Click");
-  if (EditTemplates(QString::fromLatin1(frmUploadSelect::kName), false)) PopUpload();
+  if (EditTemplates(forms::NameOf<frmUploadSelect>(), false)) PopUpload();
 }
 
 void frmOptions::cmdSUClear_Click() {
   Trace("cmdSUClear_Click");
-  if (EditTemplates(QString::fromLatin1(frmTableSelectCL::kName), false)) PopClear();
+  if (EditTemplates(forms::NameOf<frmTableSelectCL>(), false)) PopClear();
 }
 
 void frmOptions::cmdSUDownload_Click() {
   Trace("cmdSUDownload_Click");
-  if (EditTemplates(QString::fromLatin1(frmTableSelectDL::kName), false)) PopDownload();
+  if (EditTemplates(forms::NameOf<frmTableSelectDL>(), false)) PopDownload();
 }
 
 // ---- Tab 2: QuickButton activities ----
@@ -370,11 +370,11 @@ void frmOptions::EditSettings(ActivityFrame& f) {
       forms::ExportRequest request;
       request.EditTemplateMode = true;
       request.FromConfigurator = request_.FromConfigurator;
-      if (ModalWait(this, QString::fromLatin1(frmExport1::kName), request)) PopExport();
+      if (ModalWait<frmExport1>(this, request)) PopExport();
       return;
     }
     case ActivityTemplate::Kind::ClearPC:
-      if (!EditTemplates(QString::fromLatin1(frmTableSelectPC::kName), true)) return;
+      if (!EditTemplates(forms::NameOf<frmTableSelectPC>(), true)) return;
       PopPCCLear();
       return;
   }

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr const char* kDownloadScreen = frmTableSelectDL::kName;
-constexpr const char* kClearScreen = frmTableSelectCL::kName;
-constexpr const char* kUploadScreen = frmUploadSelect::kName;
+constexpr auto kDownloadScreen = forms::NameOf<frmTableSelectDL>();
+constexpr auto kClearScreen = forms::NameOf<frmTableSelectCL>();
+constexpr auto kUploadScreen = forms::NameOf<frmUploadSelect>();
 
 }  // namespace
 
@@ -82,16 +82,16 @@ bool QBSettingRunner::Confirm(int performId, int correctId, const QString& name)
   return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
 }
 
-void QBSettingRunner::RunScreen(const QString& screen, const QString& name, bool clear) {
+void QBSettingRunner::RunScreen(forms::WindowName<forms::TemplateRequest> screen, const QString& name, bool clear) {
   forms::TemplateRequest request;
   request.RunTemplate = name;
   request.SelectClearMode = clear;
   // The whole operation, HotSync included, runs inside the screen's load.
   forms::Load(screen, request);
-  forms::Unload(screen);
+  forms::Unload(screen.Name());
 }
 
-bool QBSettingRunner::SetupWith(const QString& screen) {
+bool QBSettingRunner::SetupWith(forms::WindowName<forms::TemplateRequest> screen) {
   forms::TemplateRequest request;
   request.EditTemplateMode = true;
   const bool alive = basCommon::ModalWait(this, screen, request);
@@ -180,23 +180,23 @@ void frmQBDownload::cmdOK_Click() {
   if (cboDownload->currentIndex() > 0) {
     const QString name = cboDownload->currentText();
     if (!Confirm(45010, 45011, name)) return;
-    RunScreen(QLatin1String(kDownloadScreen), name);
+    RunScreen(kDownloadScreen, name);
   } else if (cboClear->currentIndex() > 0) {
     const QString name = cboClear->currentText();
     if (!Confirm(45010, 45011, name)) return;
-    RunScreen(QLatin1String(kClearScreen), name, true);
+    RunScreen(kClearScreen, name, true);
   }
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();
 }
 
 void frmQBDownload::cmdSetupDL_Click() {
   Trace("cmdSetupDL_Click");
-  SetupWith(QLatin1String(kDownloadScreen));
+  SetupWith(kDownloadScreen);
 }
 
 void frmQBDownload::cmdSetupCL_Click() {
   Trace("cmdSetupCL_Click");
-  SetupWith(QLatin1String(kClearScreen));
+  SetupWith(kClearScreen);
 }
 
 // ---- frmQBUpload ----
@@ -244,12 +244,12 @@ void frmQBUpload::cmdOK_Click() {
   if (cboDownload->currentIndex() > 0) {
     const QString name = cboDownload->currentText();
     if (!Confirm(47006, 47007, name)) return;
-    RunScreen(QLatin1String(kUploadScreen), name);
+    RunScreen(kUploadScreen, name);
   }
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();
 }
 
 void frmQBUpload::cmdSetup_Click() {
   Trace("cmdSetup_Click");
-  SetupWith(QLatin1String(kUploadScreen));
+  SetupWith(kUploadScreen);
 }

@@ -13,6 +13,7 @@
 // frmQBUpload lists the upload settings (.ust) of UploadTemplatePath.
 // Both are opened by the main window's QuickButtons without waiting.
 #include "forms/Forms.h"
+#include "forms/TemplateRequest.h"
 
 class QComboBox;
 class QLabel;
@@ -47,11 +48,11 @@ class QBSettingRunner : public Form {
   bool Confirm(int performId, int correctId, const QString& name) const;
   // The screen loaded on a request to run name (its load runs the setting)
   // and closed again.
-  static void RunScreen(const QString& screen, const QString& name, bool clear = false);
+  static void RunScreen(forms::WindowName<forms::TemplateRequest> screen, const QString& name, bool clear = false);
   // The Setup routine: the screen shown on a request to edit its settings
   // and waited for, the lists filled again. False when this window was
   // closed meanwhile.
-  bool SetupWith(const QString& screen);
+  bool SetupWith(forms::WindowName<forms::TemplateRequest> screen);
   QString help_;
 };
 

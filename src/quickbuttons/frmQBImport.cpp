@@ -196,8 +196,8 @@ bool frmQBImport::RunRow(int row) {
 
   import::ImportEngine engine(s);
   frmImport1::ShowReport(engine.ImportDataFile());
-  if (basCommon::IsSet(engine.ImportMismatch)) {
-    engine.ImportMismatch = 0;
+  if (engine.ImportMismatch) {
+    engine.ImportMismatch = false;
     SetRowIcon(row, kCross);
     lblSST[row]->setText(QStringLiteral("0 %1 %2").arg(LoadResString(42031)).arg(engine.LinesRead));
     return false;

@@ -116,7 +116,7 @@ void frmQBRemote::cmdSetup_Click() {
   request.EditTemplateMode = true;
   request.SelectClearMode = request.SelectPCMode = true;
   hotsync::BeginRemoteSync();
-  const bool alive = ModalWait(this, QString::fromLatin1(frmOptions::kName), request);
+  const bool alive = ModalWait<frmOptions>(this, request);
   hotsync::EndRemoteSync();
   if (alive && IsLoaded()) PopMaster();
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
+#include <iterator>
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -20,6 +21,7 @@
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
 #include "quickstart/GuideArt.h"
+#include "quickstart/GuidePages.h"
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "storage/StorageState.h"
@@ -134,8 +136,6 @@ QPixmap GuideResPicture(int id, int widthTwips, int heightTwips, qreal dpr) {
 
 // ---------------------------------------------------------------------------
 // GuidePage
-
-QString GuidePage::PageName(int index) { return QStringLiteral("frmQuickStart%1").arg(index + 2); }
 
 GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
     : Form(name), sectionTag_(sectionTag), ownLink_(ownLink) {
@@ -372,13 +372,13 @@ void GuidePage::Form_Unload(int&) {
   forms::EndChildWait();
 }
 
-bool GuidePage::WaitFor(const QString& childName, std::any request) {
+bool GuidePage::WaitLoading(const QString& childName, const std::function<Form*()>& load) {
   FormHold hold(this);
   const int token = forms::BeginWait(childName);
   const int outer = waitToken_;
   waitToken_ = token;
   forms::BeginChildWait();
-  if (Form* child = forms::Load(childName, std::move(request))) child->Show();
+  if (Form* child = load()) child->Show();
   else forms::EndWait(token);
   while (forms::WaitOpen(token))
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
@@ -412,7 +412,13 @@ void GuidePage::NavigateFromBar(int index) {
 }
 
 void GuidePage::GoToPage(int index) {
-  forms::Show(PageName(index));
+  // The pages in the order of the bar.
+  using Shower = void (*)(Form::ShowMode, QWidget*);
+  static constexpr Shower kPages[] = {forms::Show<frmQuickStart2>, forms::Show<frmQuickStart3>,
+                                      forms::Show<frmQuickStart4>, forms::Show<frmQuickStart5>,
+                                      forms::Show<frmQuickStart6>, forms::Show<frmQuickStart7>,
+                                      forms::Show<frmQuickStart8>};
+  if (index >= 0 && index < int(std::size(kPages))) kPages[index](Form::Modeless, nullptr);
   Unload();
 }
 

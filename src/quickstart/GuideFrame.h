@@ -13,7 +13,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <any>
+#include <functional>
 #include <type_traits>
 
 #include "forms/Forms.h"
@@ -94,9 +94,6 @@ class GuidePage : public Form {
   // A bar link's click (index as BarLinks).
   void BarLink_Click(int index);
 
-  // The page window names, 2 to 8, in the order of the bar.
-  static QString PageName(int index);
-
   // Runs the title-bar step with given metrics (pixels): the bar fitted and
   // shaded. The load step passes the desktop's.
   void TitleBarStep(int captionHeight, int borderWidth);
@@ -145,17 +142,18 @@ class GuidePage : public Form {
   // "<page>:<procedure>" into the trace.
   void Trace(const char* procedure) const;
 
-  // Shows the child window modeless and yields to the event loop until it
+  // Shows the child window (of a type this page includes) modeless on its
+  // request, checked by the compiler, and yields to the event loop until it
   // unloads, or until this page unloads; false when this page was unloaded
   // meanwhile (the caller then leaves its window alone).
-  bool WaitFor(const QString& childName, std::any request = {});
-  // The same for a window this page includes, its request checked by the
-  // compiler.
   template <class W, class R>
   bool WaitFor(R&& request) {
     static_assert(std::is_same_v<std::remove_cvref_t<R>, forms::RequestOf<W>>, "the window takes another request");
-    return WaitFor(QString::fromLatin1(W::kName), std::any(std::forward<R>(request)));
+    return WaitLoading(QString::fromLatin1(W::kName),
+                       [&] { return forms::Load(forms::NameOf<W>(), std::forward<R>(request)); });
   }
+  // The wait of WaitFor for the child of that name, which load loads.
+  bool WaitLoading(const QString& childName, const std::function<Form*()>& load);
 
   int sectionTag_ = 0;
   int ownLink_ = -1;

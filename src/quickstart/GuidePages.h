@@ -77,7 +77,7 @@ class frmQuickStart4 : public GuidePage {
   void LoadPictures() override;
 
  private:
-  void OpenConfigurator(const char* trace, const QString& window);
+  void OpenConfigurator(const char* trace, forms::WindowName<void> window);
   std::unique_ptr<quality::CheckHost> host_;
 };
 

@@ -146,14 +146,14 @@ void frmQuickStart3::cmdPrinters_Click() {
   Trace("cmdPrinters_Click");
   basCommon::UnloadOtherForms(this);
   configurator::ReturnTo(Name());
-  forms::Show(QString::fromLatin1(frmConfigPrint::kName));
+  forms::Show<frmConfigPrint>();
 }
 
 void frmQuickStart3::cmdSTax_Click() {
   Trace("cmdSTax_Click");
   basCommon::UnloadOtherForms(this);
   configurator::ReturnTo(Name());
-  forms::Show(QString::fromLatin1(frmConfigSTax::kName));
+  forms::Show<frmConfigSTax>();
 }
 
 }  // namespace quickstart

@@ -54,17 +54,17 @@ quality::CheckHost& frmQuickStart4::CheckHost() {
   return *host_;
 }
 
-void frmQuickStart4::OpenConfigurator(const char* trace, const QString& window) {
+void frmQuickStart4::OpenConfigurator(const char* trace, forms::WindowName<void> window) {
   Trace(trace);
   // An open configurator closes first (and empties ReturnForm): the flags
   // are set afresh for the new one.
   basCommon::UnloadOtherForms(this);
   configurator::ReturnTo(Name());
-  forms::Show(window);
+  forms::Open(window);
 }
 
-void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", QString::fromLatin1(frmConfigCust::kName)); }
-void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", QString::fromLatin1(frmConfigItem::kName)); }
+void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", forms::NameOf<frmConfigCust>()); }
+void frmQuickStart4::cmdItems_Click() { OpenConfigurator("cmdItems_Click", forms::NameOf<frmConfigItem>()); }
 
 void frmQuickStart4::cmdQC_Click() {
   // The Configurator's guide check: the customer and item checks, a fatal

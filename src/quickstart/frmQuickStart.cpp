@@ -121,7 +121,7 @@ void frmQuickStart::ClearIconBorders() {
 
 void frmQuickStart::lblCompany_Click() {
   Trace("lblCompany_Click");
-  forms::Show(QString::fromLatin1(quickstart::frmQuickStart2::kName));
+  forms::Show<quickstart::frmQuickStart2>();
   Unload();
 }
 

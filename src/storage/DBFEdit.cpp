@@ -104,33 +104,6 @@ class WorkWriter {
   std::unique_ptr<dbf::BlockWriter> out_;
 };
 
-// Case-folded Windows-1252 characters, so that raw field bytes compare as
-// their text compares without regard to case.
-const std::array<char16_t, 256>& FoldedBytes() {
-  static const std::array<char16_t, 256> table = [] {
-    std::array<char16_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = ansi::DecodeChar(static_cast<unsigned char>(b)).toCaseFolded().unicode();
-    return t;
-  }();
-  return table;
-}
-
-// The same order in one byte a character: each byte's rank among the
-// folded characters, so that keys compare with memcmp.
-const std::array<unsigned char, 256>& FoldedRanks() {
-  static const std::array<unsigned char, 256> table = [] {
-    const std::array<char16_t, 256>& fold = FoldedBytes();
-    std::vector<char16_t> distinct(fold.begin(), fold.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::array<unsigned char, 256> t{};
-    for (int b = 0; b < 256; ++b)
-      t[b] = static_cast<unsigned char>(std::lower_bound(distinct.begin(), distinct.end(), fold[b]) - distinct.begin());
-    return t;
-  }();
-  return table;
-}
-
 // A field's text, decoded straight into the value that carries it: a scan
 // reads every field of every record, and a text made apart and copied into
 // the value would cost two more changes of its shared count.
@@ -974,8 +947,9 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
     return Fail(QStringLiteral("%1 changed while it was sorted: it is left as it is").arg(path_));
   };
   // Keys compare by their case-folded characters, as their text would,
-  // the whole width of the field.
-  const std::array<unsigned char, 256>& rank = FoldedRanks();
+  // the whole width of the field, one rank a byte so that keys compare
+  // with memcmp.
+  const std::array<unsigned char, 256>& rank = ansi::FoldedRanks();
   const auto ranks = [&](qint64 r, unsigned char* to) {
     // The table is larger than the caches: the keys a few records on are
     // asked for ahead. At 1 000 000 records this pass takes 13 ms so and

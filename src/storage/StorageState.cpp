@@ -161,9 +161,4 @@ void NoteHotSyncUser(const QString& user) { State().LastHSUser = user; }
 void NoteLastOrder(const QString& order) { State().SyncLastOrder = order; }
 void NoteCreatorID(const QString& id) { State().CreatorID = id; }
 
-void NoteSplitValue(bool complete, bool quotesRemoved) {
-  State().FieldComplete = complete;
-  if (quotesRemoved) State().QuotesRemoved = true;
-}
-
 }  // namespace storage

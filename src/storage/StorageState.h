@@ -80,11 +80,6 @@ struct StorageState {
   qint32 MainWidth = 0;
   QDateTime LastReset;  // null until set: the date 0
 
-  // Set by UnquotePath and the import's line split: the value read was
-  // whole; quotes were taken off a value since this was last cleared.
-  bool FieldComplete = false;
-  bool QuotesRemoved = false;
-
   // Order totals and the last HotSync, shared by the backup store, the PC
   // totals record and the upload.
   QDateTime BackupTime;  // null until the first backup
@@ -135,10 +130,6 @@ void NoteHotSyncUser(const QString& user);
 void NoteLastOrder(const QString& order);
 // The creator id of the handheld application the transfers name.
 void NoteCreatorID(const QString& id);
-
-// What splitting one line found: its last value was whole (complete), and
-// whether a value lost its quotes (quotesRemoved only ever sets the flag).
-void NoteSplitValue(bool complete, bool quotesRemoved);
 
 }  // namespace storage
 

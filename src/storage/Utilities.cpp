@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "StorageState.h"
 #include "Trace.h"
 #include "modRegistry.h"
 #include "platform/Ansi.h"
@@ -140,15 +139,7 @@ QString QuotePath(const QString& text, qint16 force, qint16 trim) {
 
 QString UnquotePath(const QString& text) {
   const QString t = TrimBlanks(text);
-  storage::State().FieldComplete = true;
-  if (t.startsWith(QLatin1Char('"'))) {
-    storage::State().FieldComplete = false;
-    if (t.size() > 1 && t.endsWith(QLatin1Char('"'))) {
-      storage::State().FieldComplete = true;
-      storage::State().QuotesRemoved = true;
-      return t.mid(1, t.size() - 2);
-    }
-  }
+  if (t.size() > 1 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"'))) return t.mid(1, t.size() - 2);
   return t;
 }
 

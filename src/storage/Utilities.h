@@ -28,7 +28,7 @@ QString GetWindowsFolder();
 QString GetFileExtension(const QString& name);
 QString GetFileName(const QString& path);
 QString QuotePath(const QString& text, qint16 force, qint16 trim);
-// Sets FieldComplete, and QuotesRemoved when it removes quotes.
+// The text trimmed, less the quotes around it when it stands between two.
 QString UnquotePath(const QString& text);
 
 // Puts from in place of to in one step (to may exist), synced to the disk

@@ -186,7 +186,7 @@ void frmAbout::cmdEMail_Click() {
 
 void frmAbout::cmdEventLog_Click() {
   // Not traced: the log is to show what came before this button.
-  forms::Show(QString::fromLatin1(frmEventLog::kName), Form::Modal, forms::Find(forms::kMainWindow.Name()));
+  forms::Show<frmEventLog>(Form::Modal, forms::Find(forms::kMainWindow.Name()));
 }
 
 void frmAbout::lblWeb_Click() {

@@ -220,7 +220,7 @@ void frmNotes::cmdOK_Click() {
     ShowMessage(error, MsgIcon::Exclamation);
     return;
   }
-  forms::Show(QString::fromLatin1(frmFindNotes::kName));
+  forms::Show<frmFindNotes>();
   Unload();
 }
 

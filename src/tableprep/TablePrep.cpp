@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Ansi.h"
+#include "platform/ByteKernels.h"
 #include "platform/DbfBlocks.h"
 #include "platform/DbfHeader.h"
 #include "platform/DbfRecordFile.h"
@@ -123,8 +124,9 @@ bool OpenTable(const QString& real, TableBytes* out, QString* why) {
 
 // Blanks (and only blanks) off both ends of n bytes at p.
 void Trim(const char*& p, qsizetype& n) {
-  while (n > 0 && *p == ' ') ++p, --n;
-  while (n > 0 && p[n - 1] == ' ') --n;
+  const QByteArrayView v = bytekernels::TrimBlanks(QByteArrayView(p, n));
+  p = v.data();
+  n = v.size();
 }
 
 // Puts a cell's text into field f of a record's data bytes as the table

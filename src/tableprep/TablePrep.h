@@ -20,6 +20,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/ByteKernels.h"
+
 namespace tableprep {
 
 class PrepProgress;
@@ -49,11 +51,7 @@ struct FieldColumn {
   QByteArray bytes;     // records times width
   // Record r's field (from 0) with the blanks at both ends cut off.
   QByteArrayView Trimmed(qint64 r) const {
-    const char* p = bytes.constData() + r * width;
-    qsizetype n = width;
-    while (n > 0 && *p == ' ') ++p, --n;
-    while (n > 0 && p[n - 1] == ' ') --n;
-    return QByteArrayView(p, n);
+    return bytekernels::TrimBlanks(QByteArrayView(bytes.constData() + r * width, width));
   }
 };
 struct FieldColumns {

@@ -143,7 +143,7 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
            import::ImportEngine e(s);
            frmImport1::ShowReport(e.ImportDataFile());
-           return Ran{e.ImportMismatch == 0, Said()};
+           return Ran{!e.ImportMismatch, Said()};
          }},
         {"export with emptying", false,
          [this] {

@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QScreen>
 #include <QWidget>
-#include <any>
 #include <typeindex>
 
 #include "ButtonReach.h"
@@ -60,15 +59,15 @@ TEST_F(ProgramWindows, EveryWindowTakesTheRequestOfItsTypeAndRefusesAnother) {
   for (const QString& name : forms::RegisteredNames()) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_NE(forms::RequestTypeOf(name), std::type_index(typeid(forms::AnyRequest)));
-    const std::any request = forms::EmptyRequestOf(name);
-    if (!request.has_value()) {
+    const forms::ErasedRequest request = forms::EmptyRequestOf(name);
+    if (request.Empty()) {
       EXPECT_EQ(forms::RequestTypeOf(name), std::type_index(typeid(void)));
       continue;
     }
     taking << name;
     forms::Unload(name);
     forms::RequestWatch watch;
-    EXPECT_EQ(forms::Load(name, Stranger{}), nullptr);
+    EXPECT_EQ(forms::detail::Load(name, forms::ErasedRequest::Of(Stranger{})), nullptr);
     EXPECT_EQ(watch.Refused(), QStringList{name});
     EXPECT_FALSE(forms::IsLoaded(name));
     // A window that waits modally for an answer while loading gets none.
@@ -77,7 +76,7 @@ TEST_F(ProgramWindows, EveryWindowTakesTheRequestOfItsTypeAndRefusesAnother) {
       if (QWidget* m = QApplication::activeModalWidget()) m->close();
     });
     guard.start(200);
-    forms::Load(name, request);
+    forms::detail::Load(name, request);
     guard.stop();
     EXPECT_EQ(watch.Refused(), QStringList{name});
     EXPECT_TRUE(watch.Untaken().isEmpty()) << "the window did not take its request";

@@ -2,14 +2,17 @@
 // Order tables that tell which set they came from: set "B" of three orders
 // holds the headers B1, B2, B3 and, for order k, k lines coded Bk. A pair of
 // tables read back names its set, "empty" for no orders, or says how the
-// headers and lines disagree.
+// headers and lines disagree; a backup folder can hold a set too.
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "ProgramFolder.h"
 #include "storage/DBFEdit.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 struct OrderSet {
@@ -52,6 +55,17 @@ struct OrderSet {
     return true;
   }
 };
+
+// A complete backup folder of that stamp in the backup folder, holding set
+// s; the other tables a backup holds are the empty copies of DBFEmpty.
+inline QString PutBackup(const QString& stamp, const OrderSet& s) {
+  const QString folder = storage::Folders().BackupPath + stamp + QLatin1Char('/');
+  QDir().mkpath(folder);
+  for (const auto& t : tableset::BackupTables) WriteAll(folder + t, ReadAll(storage::Folders().DBFEmptyPath + t));
+  EXPECT_TRUE(s.Put(storage::Folders().DBFEmptyPath, folder));
+  WriteAll(folder + "Backup.txt", "CLEAR\r\n");
+  return folder;
+}
 
 // The set whose order tables folder holds, among sets.
 inline std::string WhichSet(const QString& folder, const QList<OrderSet>& sets) {

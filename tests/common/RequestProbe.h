@@ -3,8 +3,6 @@
 // handed: what an opener asked for, without the window itself.
 //  - RequestProbe<R>: takes R, as the window it stands for does;
 //  - AnyRequestProbe: takes whatever it is handed and keeps it.
-#include <any>
-
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
 
@@ -26,17 +24,17 @@ class RequestProbe : public Form {
 class AnyRequestProbe : public Form {
  public:
   explicit AnyRequestProbe(const QString& name) : Form(name) {}
-  std::any handed;              // none: empty
+  forms::ErasedRequest handed;  // none: empty
   forms::TableRequest request;  // the table it was opened on (none: the default)
   // The request of type R it was opened on, or nullptr.
   template <class R>
   const R* Handed() const {
-    return std::any_cast<R>(&handed);
+    return handed.As<R>();
   }
 
  protected:
   void Form_Load() override {
-    handed = forms::TakeRequestAny(Name());
+    handed = forms::TakeErasedRequest(Name());
     if (const auto* r = Handed<forms::TableRequest>()) request = *r;
   }
 };

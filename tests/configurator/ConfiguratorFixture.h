@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <memory>
+#include <variant>
 
 #include "MasterTables.h"
 #include "ProgramFolder.h"
@@ -88,21 +89,18 @@ class ResultsWindowTest : public ConfiguratorTest {
   void SetUp() override {
     ConfiguratorTest::SetUp();
     RegisterConfigMsgWindows();
-    frmConfigMsg::SetScreenOpener([this](const QString& name, Form::ShowMode mode, const std::any& r) {
-      OpenedScreen s{name, mode, QString(), 0, {}};
-      auto take = [&s](const auto* q) {
-        if (!q) return;
-        s.target = q->QCViewTarget;
-        s.fromResults = q->FromQCResults ? -1 : 0;
-      };
-      take(std::any_cast<forms::TemplateRequest>(&r));
-      take(std::any_cast<forms::ImportRequest>(&r));
-      take(std::any_cast<forms::ExportRequest>(&r));
-      take(std::any_cast<forms::OptionsRequest>(&r));
-      take(std::any_cast<forms::TableRequest>(&r));
-      if (const auto* t = std::any_cast<forms::TableRequest>(&r)) s.request = *t;
-      opened.append(s);
-    });
+    frmConfigMsg::SetScreenOpener(
+        [this](const QString& name, Form::ShowMode mode, const frmConfigMsg::ScreenRequest& r) {
+          OpenedScreen s{name, mode, QString(), 0, {}};
+          std::visit(
+              [&s](const auto& q) {
+                s.target = q.QCViewTarget;
+                s.fromResults = q.FromQCResults ? -1 : 0;
+              },
+              r);
+          if (const auto* t = std::get_if<forms::TableRequest>(&r)) s.request = *t;
+          opened.append(s);
+        });
   }
   void TearDown() override {
     forms::UnloadAllExcept({});

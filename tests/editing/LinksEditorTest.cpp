@@ -84,7 +84,7 @@ TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
     EXPECT_EQ(ok.prompts(), QStringList{LoadResString(40082)});
   }
   EXPECT_EQ(w->CurrentRecord(), 1);
-  EXPECT_EQ(w->HoldFlag, 0);
+  EXPECT_FALSE(w->HoldFlag);
   w->txtHotSync->setText(QString("h").repeated(30));
   Type(w->txtHotSync, "x");
   EXPECT_EQ(w->txtHotSync->text().size(), 30);
@@ -105,7 +105,7 @@ TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
     EXPECT_EQ(ok.prompts(), QStringList{refused}) << b->objectName().toStdString();
     EXPECT_TRUE(forms::IsLoaded("frmChgLink"));
     EXPECT_EQ(w->CurrentRecord(), 2);
-    EXPECT_EQ(w->HoldFlag, 0);
+    EXPECT_FALSE(w->HoldFlag);
   }
   EXPECT_EQ(Count("KEMLINK.DBF"), 2);
   EXPECT_EQ(Field("KEMLINK.DBF", 2, "LK_HOTSYNC"), "Sales 2");

@@ -1,5 +1,5 @@
 // The setup editor: the silent pass at the start, and the window as the
-// operator uses it.
+// operator uses it (the whole start with it: tests/mainwindow/StartUpTest.cpp).
 #include <QComboBox>
 #include <QPushButton>
 
@@ -7,12 +7,8 @@
 #include "configurator/ConfiguratorState.h"
 #include "editing/EditingState.h"
 #include "EditingFixture.h"
-#include "EngineStandIn.h"
 #include "editing/frmChSetup.h"
 #include "platform/MsgBox.h"
-#include "mainwindow/StartUp.h"
-#include "mainwindow/frmMain1.h"
-#include "storage/Trace.h"
 
 using namespace basCommon;
 
@@ -96,30 +92,6 @@ TEST_F(SetupEditorTest, AMissingTableIsReportedByNameAndTheWindowStillCloses) {
   w->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
   EXPECT_EQ(configurator::State().CustSearchBy, "Code");
-}
-
-// The whole start with the real window in its place.
-TEST(SetupAtStart, AFirstStartLeavesTheSetupRecordAndBothSearchFields) {
-  ProgramFolder pf;
-  ServiceHooks hooks;
-  ResetTrace();
-  RegisterEditingWindows();
-  RegisterMainWindows();
-  forms::Register<frmMainSyncStandIn>();  // the engine window the start loads
-  frmMain1* w = forms::Load<frmMain1>();
-  ASSERT_TRUE(w && !w->Ended());
-  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
-  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
-  EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
-  DBFEdit t;
-  ASSERT_TRUE(t.FileOpen(pf.file("DBFFiles/KEMSETUP.DBF")));
-  ASSERT_EQ(t.NoRecords, 1);
-  t.Go(1);
-  EXPECT_EQ(t.GetData("SU_SRCHCUS").toString().trimmed(), "Code");
-  t.FileClose();
-  w->Unload();
-  forms::UnloadAllExcept({});
-  startup::ReleaseProgramLock();
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The order tables emptied after an export: the headers and their lines go
-// together, whatever stops the emptying.
+// together, whatever stops the emptying (a kill is recovered by the start:
+// tests/mainwindow/InterruptedWorkTest.cpp).
 #include <QDir>
 
 #include "ExportFixture.h"
-#include "KillRun.h"
 #include "OrderSets.h"
 #include "export/ExportRun.h"
-#include "mainwindow/StartUp.h"
 #include "storage/StorageState.h"
 
 using namespace exportrun;
@@ -28,20 +27,6 @@ class EmptyOrdersTest : public ExportTest {
     return out;
   }
 };
-
-TEST_F(EmptyOrdersTest, AnEmptyingKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
-  KillRun kill;
-  kill.Measure([] { BackupAndEmptyOrderTables(); });
-  ASSERT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "empty");
-  for (int run = 0; run < 20; ++run) {
-    ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
-    kill.Run([] { BackupAndEmptyOrderTables(); });
-    ASSERT_TRUE(startup::RecoverInterruptedWork());
-    const std::string set = WhichSet(storage::Folders().DBFPath, {A});
-    ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
-    ASSERT_EQ(Leftovers(), QStringList()) << "run " << run;
-  }
-}
 
 TEST_F(EmptyOrdersTest, LinesThatCannotBeEmptiedKeepTheirHeaders) {
   ASSERT_TRUE(QFile::remove(storage::Folders().DBFEmptyPath + "KEMORLIN.DBF"));

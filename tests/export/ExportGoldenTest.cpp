@@ -3,10 +3,12 @@
 // quotes, commas, line breaks and Windows-1252 letters; order codes in two
 // cases, a repeated header, headers without lines and lines without a
 // header, the lines out of order. Each case keeps the file's SHA-1, its
-// size and one line of it.
+// size and one line of it; the tables opened write what the grids loaded
+// write.
 #include <QCryptographicHash>
 
 #include "ExportFixture.h"
+#include "PinnedOutput.h"
 #include "export/ExportRun.h"
 #include "storage/StorageState.h"
 
@@ -104,6 +106,7 @@ TEST_F(ExportGoldenTest, FileIsByteForByteTheSame) {
   // Grids loaded whole, as the duplicate check leaves them, and tables
   // opened only, as the export window and the QuickButton open them.
   for (const Golden& c : cases) {
+    pinned::Output loaded;
     for (bool open : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (open ? " (opened)" : " (loaded)"));
       Settings s;
@@ -121,7 +124,16 @@ TEST_F(ExportGoldenTest, FileIsByteForByteTheSame) {
       const QByteArray out = ReadAll(s.filePath);
       const QList<QByteArray> rows = out.split('\n');
       const int at = c.lineNo;
-      EXPECT_EQ(QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex(), QByteArray(c.sha1));
+      const pinned::Output lines = pinned::Lines(out, SeparatorOf(c.delimiter));
+      const QString name =
+          QStringLiteral("ExportGolden %1 %2").arg(QLatin1String(c.name), QLatin1String(open ? "opened" : "loaded"));
+      const std::string digest = QCryptographicHash::hash(out, QCryptographicHash::Sha1).toHex().toStdString();
+      EXPECT_TRUE(pinned::Matches(name, digest, c.sha1, [&] { return lines; }));
+      if (open) {
+        EXPECT_EQ(pinned::FirstDifference(lines, loaded), "");
+      } else {
+        loaded = lines;
+      }
       EXPECT_EQ(out.size(), c.size);
       EXPECT_EQ(rows.value(at - 1).toPercentEncoding(" ,:/.()=-"), QByteArray(c.line));
     }

@@ -16,7 +16,7 @@ class ExportTemplateTest : public ExportTest {
 TEST_F(ExportTemplateTest, SavingWritesTheSixOptionLinesThenTheEntriesAndACaseVariantRewritesTheOneFile) {
   Layout l;
   l.fileName = QStringLiteral("ORDERS.CSV");
-  l.delimiter = QStringLiteral("CSV Quotes");
+  l.delimiter = exportrun::Delimiter::CsvQuotes;
   l.sort = 1;
   l.qualityCheck = 1;
   l.entries = QStringList{"H_ORDCODE", "H_ORDDATE Format: mmddyyyy", "Literal = 4000", "L_ITEMCODE",
@@ -26,7 +26,7 @@ TEST_F(ExportTemplateTest, SavingWritesTheSixOptionLinesThenTheEntriesAndACaseVa
             QByteArray("Filename=ORDERS.CSV\r\nCSV Quotes\r\nSort Orders1\r\nAdd Blank Line between Orders0\r\n"
                        "Quality Check1\r\nHDR=0\r\nH_ORDCODE\r\nH_ORDDATE Format: mmddyyyy\r\nLiteral = 4000\r\n"
                        "L_ITEMCODE\r\nL_QTY * L_PRICE\r\nH_TOTTOTAL - [5]\r\n"));
-  l.delimiter = QStringLiteral("TAB");
+  l.delimiter = exportrun::Delimiter::Tab;
   ASSERT_EQ(Save(Folder(), "nightly", l), SaveResult::Saved);
   EXPECT_EQ(List(Folder()), QStringList({"NIGHTLY"}));
   EXPECT_TRUE(ReadAll(Folder() + "NIGHTLY.xor").contains("\r\nTAB\r\n"));
@@ -52,7 +52,8 @@ TEST_F(ExportTemplateTest, TheWindowsReaderTakesLinesInOrderAndStopsAtABadSwitch
   ASSERT_EQ(items.size(), 6);
   EXPECT_EQ(items[0].kind, Item::FileName);
   EXPECT_EQ(items[0].text, QStringLiteral("ORDERS.CSV"));
-  EXPECT_EQ(items[1].text, QStringLiteral("CSV Quotes"));
+  EXPECT_EQ(items[1].kind, Item::Delimiter);
+  EXPECT_EQ(items[1].delimiter, exportrun::Delimiter::CsvQuotes);
   EXPECT_EQ(items[2].kind, Item::Heading);
   EXPECT_EQ(items[2].value, 2);
   EXPECT_EQ(items[3].text, QStringLiteral("Filter:Payments"));  // an entry here
@@ -68,10 +69,11 @@ TEST_F(ExportTemplateTest, TheQuickButtonReaderKnowsTheFilterAndRefusesAnOldTemp
   ASSERT_TRUE(WriteAll(Folder() + "Q.xor",
                        "Filename=ORDERS\r\nTAB\r\nSort Orders2\r\nHDR=1\r\nFilter: payments \r\nL_QTY\r\n"));
   QuickButtonSettings q;
+  q.delimiter = exportrun::Delimiter::CsvQuotes;  // the TAB line's to change
   q.qualityCheck = true;  // no line: kept
   bool first = false;
   ASSERT_TRUE(ReadForQuickButton(PathOf(Folder(), "Q"), &q, &first));
-  EXPECT_TRUE(q.tabDelimited && !q.csvQuotes && !q.csvDelimited);
+  EXPECT_EQ(q.delimiter, exportrun::Delimiter::Tab);
   EXPECT_TRUE(q.sortOrders && q.addHeadings && q.qualityCheck && !q.addBlankLine);
   EXPECT_EQ(q.filterName, QStringLiteral("payments"));
   EXPECT_EQ(q.entries, QStringList({"L_QTY"}));

@@ -13,19 +13,19 @@ class QuickButtonExportTest : public ExportTest {
     EXPECT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "QB.xor", text));
     bool first = false;
     EXPECT_TRUE(qbexport::OpenTemplate(s, exporttemplate::PathOf(storage::Folders().ExportTemplatePath, "QB"), &first));
-    EXPECT_TRUE(exportrun::ExportFileFor(storage::Folders().DataOutPath, s.FileName,
-                                         s.CsvQuotes ? exportrun::Delimiter::CsvQuotes : exportrun::Delimiter::Tab,
-                                         &s.ExportFilePath));
     EXPECT_TRUE(qbexport::DisplayData(s));
     s.lblSST[0] = QStringLiteral("QB.xor");
     exportrun::Hooks h;
     h.pauseSeconds = 0;
     return Export(s, h);
   }
-  // The run, its messages shown as the QuickButton window shows them.
+  // The run on the template's settings, its messages shown as the
+  // QuickButton window shows them.
   static exportrun::Result Export(qbexport::State& s, const exportrun::Hooks& h) {
+    exportrun::Settings settings;
+    EXPECT_TRUE(exporttemplate::ToRunSettings(s.Template, storage::Folders().DataOutPath, &settings));
     QList<exportrun::Notice> notices;
-    const exportrun::Result r = qbexport::ExportOrders(s, h, &notices);
+    const exportrun::Result r = qbexport::ExportOrders(s, settings, h, &notices);
     for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
     return r;
   }
@@ -98,7 +98,7 @@ TEST_F(QuickButtonExportTest, TheSecondSettingReloadsTheGridsFromEmpty) {
   ASSERT_TRUE(qbexport::DisplayData(s));
   EXPECT_EQ(s.Grids.FGHdr.Columns(), 56);
   EXPECT_EQ(s.Grids.FGLin.Columns(), 17);
-  s.lstSelected = QStringList{"H_ORDCODE"};
+  s.Template.entries = QStringList{"H_ORDCODE"};
   exportrun::Hooks h;
   h.pauseSeconds = 0;
   EXPECT_TRUE(Export(s, h).ok());

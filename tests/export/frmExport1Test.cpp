@@ -63,7 +63,7 @@ TEST_F(ExportWindow, EntriesAreBuiltAsTheButtonsSay) {
   EXPECT_FALSE(f->chkBlankLine->isEnabled());
 
   f->cmdMultiply->click();  // nothing to append to
-  EXPECT_EQ(f->CalcPending, 0);
+  EXPECT_FALSE(f->CalcPending);
   Add(f, QStringLiteral("L_QTY"));
   f->cmdCalc->click();
   f->cmdMultiply->click();

@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTimer>
-#include <any>
 #include <typeindex>
 
 #include "platform/MsgBox.h"
@@ -112,20 +111,22 @@ class RequestForm : public Form {
 // request that no load took is gone before the next load.
 TEST_F(FormsTest, AnOpenRequestReachesOnlyTheLoadOfItsWindow) {
   forms::Register<RequestForm>();
-  forms::Open("FRMVIEWDATA", forms::RequestFor(forms::Table::Cust, 4));
+  constexpr forms::WindowName<forms::TableRequest> kViewer{"frmViewData"}, kShouted{"FRMVIEWDATA"},
+      kNone{"frmNoSuchWindow"};
+  forms::Open(kShouted, forms::RequestFor(forms::Table::Cust, 4));
   auto* f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
   EXPECT_TRUE(f->request.Is(forms::Table::Cust));
   EXPECT_EQ(f->request.StartRecord, 4);
 
-  forms::Open("frmViewData", forms::RequestFor(forms::Table::Item));
+  forms::Open(kViewer, forms::RequestFor(forms::Table::Item));
   EXPECT_EQ(forms::Find("frmViewData"), f);
   EXPECT_TRUE(f->request.Is(forms::Table::Cust));
   EXPECT_FALSE(f->request.Is(forms::Table::Item));
   EXPECT_TRUE(forms::Unload("frmViewData"));
 
-  forms::Open("frmNoSuchWindow", forms::RequestFor(forms::Table::Item));
+  forms::Open(kNone, forms::RequestFor(forms::Table::Item));
   forms::Load("frmViewData");
   f = dynamic_cast<RequestForm*>(forms::Find("frmViewData"));
   ASSERT_NE(f, nullptr);
@@ -137,14 +138,15 @@ TEST_F(FormsTest, AnOpenRequestReachesOnlyTheLoadOfItsWindow) {
 // and the watch names it. A window that takes none refuses any request, and
 // no request at all opens either.
 TEST_F(FormsTest, ARequestOfAnotherTypeIsRefusedNotDefaulted) {
+  using forms::ErasedRequest;
   forms::Register<RequestForm>();
   forms::Register("frmCounting", [] { return new CountingForm("frmCounting"); }, forms::TakesRequest<void>());
   const struct {
     const char* window;
-    std::any request;
-  } refused[] = {{"frmViewData", QString("not a table request")},
-                 {"frmViewData", forms::TemplateRequest{}},
-                 {"frmCounting", forms::RequestFor(forms::Table::Item)}};
+    ErasedRequest request;
+  } refused[] = {{"frmViewData", ErasedRequest::Of(QString("not a table request"))},
+                 {"frmViewData", ErasedRequest::Of(forms::TemplateRequest{})},
+                 {"frmCounting", ErasedRequest::Of(forms::RequestFor(forms::Table::Item))}};
   for (bool loadedBefore : {false, true}) {
     for (const auto& c : refused) {
       SCOPED_TRACE(std::string(c.window) + (loadedBefore ? " loaded before" : ""));
@@ -152,20 +154,19 @@ TEST_F(FormsTest, ARequestOfAnotherTypeIsRefusedNotDefaulted) {
         ASSERT_NE(forms::Load(QLatin1String(c.window)), nullptr);
       }
       forms::RequestWatch watch;
-      EXPECT_EQ(forms::Load(QLatin1String(c.window), c.request), nullptr);
-      forms::Open(QLatin1String(c.window), c.request);
-      EXPECT_EQ(watch.Refused(), QStringList({c.window, c.window}));
+      EXPECT_EQ(forms::detail::Load(QLatin1String(c.window), c.request), nullptr);
+      EXPECT_EQ(watch.Refused(), QStringList({c.window}));
       EXPECT_EQ(forms::IsLoaded(QLatin1String(c.window)), loadedBefore);
       forms::UnloadAllExcept({});
     }
   }
   forms::RequestWatch watch;
-  auto* viewer =
-      dynamic_cast<RequestForm*>(forms::Load(QStringLiteral("frmViewData"), std::any(forms::RequestFor(forms::Table::Stax, 2))));
+  auto* viewer = dynamic_cast<RequestForm*>(
+      forms::detail::Load(QStringLiteral("frmViewData"), ErasedRequest::Of(forms::RequestFor(forms::Table::Stax, 2))));
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->request.Is(forms::Table::Stax));
   EXPECT_EQ(viewer->request.StartRecord, 2);
-  EXPECT_NE(forms::Load(QStringLiteral("frmCounting"), std::any()), nullptr);
+  EXPECT_NE(forms::detail::Load(QStringLiteral("frmCounting"), ErasedRequest()), nullptr);
   EXPECT_TRUE(watch.Refused().isEmpty());
   EXPECT_TRUE(watch.Untaken().isEmpty());
   // A declared name carries the same check.
@@ -394,7 +395,7 @@ TEST_F(FormsTest, AWaitEndsOnlyWithItsOwnChild) {
       forms::Unload("frmExport1");
     });
   });
-  EXPECT_TRUE(basCommon::ModalWait(opener, QStringLiteral("frmExport1")));
+  EXPECT_TRUE(basCommon::ModalWait(opener, forms::WindowName<void>{"frmExport1"}));
   EXPECT_EQ(seen, QStringList({"waiting", "child open"}));
   EXPECT_FALSE(forms::State().ChildFormOpen);
   EXPECT_EQ(g_counts["frmExport1"].unloads, 1);
@@ -412,7 +413,7 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
       order << (forms::State().ChildFormOpen ? "waiting" : "free");
       forms::Unload("frmTableSelectDL");
     });
-    basCommon::ModalWait(middle, QStringLiteral("frmTableSelectDL"));
+    basCommon::ModalWait(middle, forms::WindowName<void>{"frmTableSelectDL"});
     order << "inner done" << (forms::State().ChildFormOpen ? "waiting" : "free");
     forms::Unload("frmUploadSelect");
   });
@@ -426,7 +427,7 @@ TEST_F(FormsTest, NestedWaitsEndInnerFirstAndAChildUnloadingWhileLoadingEndsAtOn
     f->onLoad = [f] { f->Unload(); };
     return f;
   });
-  EXPECT_TRUE(basCommon::ModalWait(outer, QStringLiteral("frmHSID")));  // does not hang
+  EXPECT_TRUE(basCommon::ModalWait(outer, forms::WindowName<void>{"frmHSID"}));  // does not hang
   EXPECT_FALSE(forms::State().ChildFormOpen);
 }
 
@@ -438,7 +439,7 @@ TEST_F(FormsTest, AnOpenerUnloadedDuringItsWaitIsToldSo) {
     forms::UnloadAllExcept({});  // the form switch
     forms::EndAllWaits();
   });
-  EXPECT_FALSE(basCommon::ModalWait(opener, QStringLiteral("frmExport1")));
+  EXPECT_FALSE(basCommon::ModalWait(opener, forms::WindowName<void>{"frmExport1"}));
   EXPECT_FALSE(forms::IsLoaded("frmQuickStart5"));
 }
 

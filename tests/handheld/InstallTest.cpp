@@ -127,7 +127,7 @@ TEST_F(InstallWindow, OpenedForTheDemonstrationInstallItTellsWhatToDoAtEachShowi
   for (const bool demo : {false, true}) {
     SCOPED_TRACE(demo);
     vbmsg::ScopedResponder answers;
-    forms::Open(QString::fromLatin1(frmHHInstall::kName), InstallRequest{demo});
+    forms::Open<frmHHInstall>(InstallRequest{demo});
     frmHHInstall* f = forms::Find<frmHHInstall>();
     ASSERT_NE(f, nullptr);
     f->Hide();

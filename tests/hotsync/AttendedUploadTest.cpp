@@ -47,8 +47,8 @@ TEST_F(UploadTest, OrdersArriveAndTheHandheldIdentificationReachesItsLinksRecord
   PressLater();
   s.Flush();
   EXPECT_EQ(s.run.SyncState, QStringLiteral("end"));
-  EXPECT_EQ(s.run.UploadsQueued, -1);
-  EXPECT_EQ(s.run.LinkStepDone, 0);
+  EXPECT_TRUE(s.run.UploadsQueued);
+  EXPECT_FALSE(s.run.LinkStepDone);
   EXPECT_TRUE(s.run.Received(UploadTemplate::Orders));
   EXPECT_TRUE(s.run.Problems().isEmpty()) << s.run.Problems().join('\n').toStdString();
   EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712"}));
@@ -91,7 +91,7 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
     EXPECT_FALSE(QFileInfo::exists(storage::Folders().HHTotalsPath + QStringLiteral("Bob"))) << c.what;
-    EXPECT_EQ(s.run.UploadsQueued, 0) << c.what;
+    EXPECT_FALSE(s.run.UploadsQueued) << c.what;
     EXPECT_FALSE(s.run.Received(UploadTemplate::Orders)) << c.what;
     EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(c.message)})) << c.what;
   }

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include "MergeFixture.h"
+#include "PinnedOutput.h"
 #include "ProgramFolder.h"
 #include "hotsync/AppendMerge.h"
 #include "platform/hotsync/Handheld.h"
@@ -20,6 +21,13 @@ namespace {
 
 std::string Sha(const QByteArray& b) {
   return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// Whether a table's bytes are those the digest holds; a failure names the
+// first record and field that differ.
+::testing::AssertionResult PinnedTable(const char* name, const QByteArray& table, const std::string& digest) {
+  return pinned::Matches(QStringLiteral("UploadMergeBytes ") + QLatin1String(name), Sha(table), digest,
+                         [&] { return pinned::Table(table, QLatin1String(name)); });
 }
 
 int Field(const QList<DbfFieldDef>& fields, const char* name) {
@@ -98,8 +106,11 @@ TEST(UploadMergeBytes, TheMergedTableOfAConvertedUploadAndASavedTableIsFixed) {
 
   const QByteArray merged = ReadAll(dir + "KEMORLIN.DBF");
   EXPECT_GT(merged.size(), 3 << 20);
-  EXPECT_EQ(Sha(uploaded), "eb4dc39896cf49b6b06160f77b62e10712fb36c7b5c926ffa102f9b90340eaa4");
-  EXPECT_EQ(Sha(dumped), "fddb99feef89d8136c81e52059558d8361971f059b810b91aad0dee0710adf15");
+  EXPECT_TRUE(PinnedTable("uploaded KEMORLIN.DBF", uploaded,
+                          "eb4dc39896cf49b6b06160f77b62e10712fb36c7b5c926ffa102f9b90340eaa4"));
+  EXPECT_TRUE(pinned::Matches(QStringLiteral("UploadMergeBytes OLDLIN.TXT"), Sha(dumped),
+                              "fddb99feef89d8136c81e52059558d8361971f059b810b91aad0dee0710adf15",
+                              [&] { return pinned::Lines(dumped, '\xA5', QStringLiteral("OLDLIN.TXT line")); }));
   // A few of the saved dates as the merged table holds them.
   int rl = 1, at = 0;
   for (const auto& f : fields) rl += f.length;
@@ -112,5 +123,6 @@ TEST(UploadMergeBytes, TheMergedTableOfAConvertedUploadAndASavedTableIsFixed) {
   } kept[] = {{0, "20261215"}, {1, "20261215"}, {2, "20260102"}, {3, "Dec 15 2"}, {5, "        "},
               {6, "20260230"}, {7, "2/30/26 "}, {11, "18991230"}, {12, "20290102"}, {13, "19300102"}};
   for (const auto& k : kept) EXPECT_EQ(records[6000 + k.savedRecord].mid(at, 8), k.stored) << dates[k.savedRecord].constData();
-  EXPECT_EQ(Sha(merged), "5ea102fb6f9a2a485cdafcb3462e5bef3f8e8fc23bb67b80e2967efcfea64181");
+  EXPECT_TRUE(PinnedTable("merged KEMORLIN.DBF", merged,
+                          "5ea102fb6f9a2a485cdafcb3462e5bef3f8e8fc23bb67b80e2967efcfea64181"));
 }

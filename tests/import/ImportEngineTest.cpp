@@ -56,7 +56,7 @@ TEST_F(Engine, TheExampleTemplateFillsOneCustomer) {
   ImportEngine e(Customers(QStringLiteral("Cust.csv"), Delimiter::CsvQuotes, {"C_SEARCH; C_CODE", "Ignore", "C_NAME"},
                            {"C_PAYTERMS = COD"}, QStringLiteral("2")));
   frmImport1::ShowReport(e.ImportDataFile());
-  EXPECT_EQ(e.ImportMismatch, 0);
+  EXPECT_FALSE(e.ImportMismatch);
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), {"C_SEARCH", "C_CODE", "C_NAME", "C_PAYTERMS", "C_PHONE"}),
             QStringList({"A1|A1|Bob|COD|"}));
   EXPECT_EQ(messages, QStringList({"1 of 1 lines successfully imported!"}));
@@ -84,7 +84,7 @@ TEST_F(Engine, RefusedRunsLeaveTheTableByteForByte) {
     messages.clear();
     ImportEngine e(Customers(QLatin1String(c.file), Delimiter::Csv, c.fields, {}, QLatin1String(c.startLine)));
     frmImport1::ShowReport(e.ImportDataFile());
-    EXPECT_EQ(e.ImportMismatch, -1);
+    EXPECT_TRUE(e.ImportMismatch);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(LoadResString(c.message))) << messages[0].toStdString();
     EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
@@ -92,7 +92,7 @@ TEST_F(Engine, RefusedRunsLeaveTheTableByteForByte) {
   // Three entries for three columns go on.
   ImportEngine ok(Customers(QStringLiteral("three.csv"), Delimiter::Csv, {"C_CODE", "C_NAME", "Ignore"}));
   frmImport1::ShowReport(ok.ImportDataFile());
-  EXPECT_EQ(ok.ImportMismatch, 0);
+  EXPECT_FALSE(ok.ImportMismatch);
   EXPECT_EQ(Records(Table("KEMCUST.DBF"), codeName), QStringList({"a|b", "d|e"}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(Engine, AnEmptyDataFileImportsNothingAndKeepsTheTable) {
     DataFile(QStringLiteral("empty.csv"), bytes);
     ImportEngine e(Customers(QStringLiteral("empty.csv"), Delimiter::Csv, {"C_CODE"}, {}, QStringLiteral("2")));
     frmImport1::ShowReport(e.ImportDataFile());
-    EXPECT_EQ(e.ImportMismatch, 0);
+    EXPECT_FALSE(e.ImportMismatch);
     EXPECT_EQ(messages, QStringList({"0 of 0 lines successfully imported!"}));
     EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
   }
@@ -343,7 +343,7 @@ TEST_F(Engine, ATemplateThatFillsNoFieldOrNotTheKeyIsRefusedBeforeTheTableIsTouc
     messages.clear();
     ImportEngine e(Customers(QStringLiteral("two.csv"), Delimiter::Csv, c.fields, c.literals));
     frmImport1::ShowReport(e.ImportDataFile());
-    EXPECT_EQ(e.ImportMismatch, -1);
+    EXPECT_TRUE(e.ImportMismatch);
     const QString text = LoadResString(c.message);
     EXPECT_EQ(messages, QStringList({c.message == 14081 ? text.arg("C_CODE") : text}));
     EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
@@ -358,7 +358,7 @@ TEST_F(Engine, ATemplateThatFillsNoFieldOrNotTheKeyIsRefusedBeforeTheTableIsTouc
   items.fields = {"I_SEARCH; I_ITEMCODE", "I_DESC1"};
   ImportEngine withCode(items);
   frmImport1::ShowReport(withCode.ImportDataFile());
-  EXPECT_EQ(withCode.ImportMismatch, 0);
+  EXPECT_FALSE(withCode.ImportMismatch);
   EXPECT_EQ(Records(Table("KEMITEM.DBF"), {"I_ITEMCODE", "I_DESC1"}), QStringList({"a|b", "c|d"}));
 }
 
@@ -412,7 +412,7 @@ TEST_F(Engine, ATableThatCannotBePreparedKeepsItsRecords) {
   DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
   ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
   frmImport1::ShowReport(e.ImportDataFile());
-  EXPECT_EQ(e.ImportMismatch, -1);
+  EXPECT_TRUE(e.ImportMismatch);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(LoadResString(14066)));
   EXPECT_EQ(ReadAll(Table("KEMCUST.DBF")), before);
@@ -443,7 +443,7 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   running = &e;
   frmImport1::ShowReport(e.ImportDataFile());
   limit.reset();
-  EXPECT_EQ(e.ImportMismatch, -1);
+  EXPECT_TRUE(e.ImportMismatch);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << messages[0].toStdString();
@@ -480,7 +480,7 @@ TEST_F(Engine, AnImportWhoseRoomTheDiskRefusesKeepsTheTableAndNamesTheDisk) {
     running = &e;
     frmImport1::ShowReport(e.ImportDataFile());
     refusal.reset();
-    EXPECT_EQ(e.ImportMismatch, -1);
+    EXPECT_TRUE(e.ImportMismatch);
     EXPECT_EQ(e.LinesFailed, 0);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
@@ -517,7 +517,7 @@ TEST_F(Engine, ATableWhoseCountIsDamagedIsReportedAndKept) {
     messages.clear();
     ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
     frmImport1::ShowReport(e.ImportDataFile());
-    EXPECT_EQ(e.ImportMismatch, -1);
+    EXPECT_TRUE(e.ImportMismatch);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(LoadResString(14066))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(QLatin1String(c.reason))) << messages[0].toStdString();
@@ -579,7 +579,7 @@ TEST_F(Engine, AnImportOverRecordsWritesWhatAnImportIntoThePackedEmptyTableWrite
       ASSERT_TRUE(WriteAll(Table("KEMCUST.DBF"), run == 0 ? c.table : ReadAll(packed)));
       ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
       frmImport1::ShowReport(e.ImportDataFile());
-      EXPECT_EQ(e.ImportMismatch, 0);
+      EXPECT_FALSE(e.ImportMismatch);
       results[run] = ReadAll(Table("KEMCUST.DBF"));
     }
     EXPECT_EQ(results[0], results[1]);
@@ -603,7 +603,7 @@ TEST_F(Engine, RecordsBeyondTheCountAreRefusedUnderTheTablesOwnNameWhateverItCou
     DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
     ImportEngine e(Customers(QStringLiteral("n.csv"), Delimiter::Csv, codeName));
     frmImport1::ShowReport(e.ImportDataFile());
-    EXPECT_EQ(e.ImportMismatch, -1) << int(counted);
+    EXPECT_TRUE(e.ImportMismatch) << int(counted);
     ASSERT_EQ(messages.size(), 1) << int(counted);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF holds 2 whole records but its header counts %1")
                                          .arg(int(counted))))

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "ImportFixture.h"
+#include "PinnedOutput.h"
 #include "import/ImportEngine.h"
 #include "platform/Ansi.h"
 #include "storage/StorageState.h"
@@ -75,8 +76,10 @@ QByteArray Generated(bool utf8, qsizetype size) {
 
 class Streaming : public ImportTest {
  protected:
-  // What an import of the file leaves, hashed.
-  std::string Run(const QByteArray& bytes, Delimiter d, const QString& startLine) {
+  // Whether what an import of the file leaves (its counts, messages and
+  // unstorable lines, and the table) is what the pinned digest holds.
+  ::testing::AssertionResult Run(const QString& name, const QByteArray& bytes, Delimiter d, const QString& startLine,
+                                 const std::string& pinnedDigest) {
     DataFile(QStringLiteral("items.csv"), bytes);
     ImportSettings s;
     s.tablePath = Table("KEMITEM.DBF");
@@ -96,7 +99,7 @@ class Streaming : public ImportTest {
     ImportEngine e(s);
     frmImport1::ShowReport(e.ImportDataFile());
     const QByteArray results = QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                                   .arg(e.ImportMismatch)
+                                   .arg(e.ImportMismatch ? -1 : 0)
                                    .arg(e.LinesRead)
                                    .arg(e.LinesFailed)
                                    .arg(s.lineTotal)
@@ -106,9 +109,14 @@ class Streaming : public ImportTest {
                                messages.join(QStringLiteral("\n")).toUtf8() + "\n" +
                                e.UnstorableLines.join(QStringLiteral("\n")).toUtf8() + "\n";
     EXPECT_TRUE(e.LinesFailed > 0 && e.LinesRead > 10000) << results.left(200).toStdString();
-    return QCryptographicHash::hash(results + ReadAll(Table("KEMITEM.DBF")), QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
+    const QByteArray table = ReadAll(Table("KEMITEM.DBF"));
+    const std::string digest =
+        QCryptographicHash::hash(results + table, QCryptographicHash::Sha256).toHex().toStdString();
+    return pinned::Matches(QStringLiteral("ImportStreaming ") + name, digest, pinnedDigest, [&] {
+      pinned::Output out = pinned::Lines(results, ' ', QStringLiteral("report line"));
+      out.Append(pinned::Table(table, QStringLiteral("KEMITEM.DBF")));
+      return out;
+    });
   }
 };
 
@@ -133,7 +141,7 @@ TEST_F(Streaming, ImportsOfFilesManyBlocksLongEqualThoseOfTheWholeFileReadAtOnce
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Run(c.bytes, c.d, QLatin1String(c.startLine)), c.sha256);
+    EXPECT_TRUE(Run(QLatin1String(c.name), c.bytes, c.d, QLatin1String(c.startLine), c.sha256));
   }
 }
 

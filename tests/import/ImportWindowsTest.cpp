@@ -43,7 +43,7 @@ class Windows : public ImportTest {
   frmImport1* OpenFromChooser(const QString& file, bool items = false) {
     forms::ImportRequest menu;
     menu.FromMainMenu = true;
-    forms::Open(QStringLiteral("frmConvert"), menu);
+    forms::Open<frmConvert>(menu);
     frmConvert* c = forms::Find<frmConvert>();
     if (!c) return nullptr;
     (items ? c->optItem : c->optCustomer)->click();
@@ -300,7 +300,7 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   forms::ImportRequest repair;
   repair.FromQCResults = true;
   repair.QCViewTarget = QStringLiteral("West.CST");
-  forms::Open(QStringLiteral("frmConvert"), repair);
+  forms::Open<frmConvert>(repair);
   frmConvert* c = forms::Find<frmConvert>();
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->optCustomer->isChecked());
@@ -315,7 +315,7 @@ TEST_F(Windows, RepairGivesATemplateANewDataFileOrDeletesIt) {
   EXPECT_TRUE(messages.isEmpty());
 
   for (int pass = 0; pass < 2; ++pass) {
-    forms::Open(QStringLiteral("frmConvert"), repair);
+    forms::Open<frmConvert>(repair);
     forms::Find<frmConvert>()->cmdCancel->click();
     EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmConvert")));
   }

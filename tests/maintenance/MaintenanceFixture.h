@@ -20,7 +20,7 @@
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 
 using Record = QMap<QString, QString>;
 

@@ -148,7 +148,7 @@ TEST_F(MainCommandsTest, HotspotsTraceAndHandOver) {
     }
     if (c.demoInstall) {
       ASSERT_NE(FindStandIn(QLatin1String(c.target)), nullptr);
-      const auto* r = std::any_cast<InstallRequest>(&FindStandIn(QLatin1String(c.target))->handed);
+      const auto* r = FindStandIn(QLatin1String(c.target))->Handed<InstallRequest>();
       ASSERT_NE(r, nullptr);
       EXPECT_TRUE(r->DemoInstall);
     }

@@ -17,6 +17,8 @@
 #include "KillRun.h"
 #include "OrderSets.h"
 #include "ProgramFolder.h"
+#include "configurator/ConfiguratorState.h"
+#include "editing/EditingWindows.h"
 #include "export/ExportRun.h"
 #include "handheld/frmHHInstall.h"
 #include "hotsync/AppendMerge.h"
@@ -87,6 +89,22 @@ class StartUp : public ::testing::Test {
   ProgramFolder pf;
   ServiceHooks hooks;
 };
+
+// The whole start with the real setup editor in its place.
+TEST_F(StartUp, AFirstStartLeavesTheSetupRecordAndBothSearchFields) {
+  RegisterEditingWindows();
+  frmMain1* w = Start();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(configurator::State().CustSearchBy, "Code");
+  EXPECT_EQ(configurator::State().ItemSearchBy, "Code");
+  EXPECT_FALSE(forms::IsLoaded("frmChSetup"));
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(pf.file("DBFFiles/KEMSETUP.DBF")));
+  ASSERT_EQ(t.NoRecords, 1);
+  t.Go(1);
+  EXPECT_EQ(t.GetData("SU_SRCHCUS").toString().trimmed(), "Code");
+  t.FileClose();
+}
 
 TEST_F(StartUp, SecondCopyRefusesAndTouchesNothing) {
   ASSERT_TRUE(WriteAll(pf.file("Events.log"), "frmMain1:Form_Load\r\n"));

@@ -4,7 +4,6 @@
 // window of its target's name; one registered later replaces it.
 #include <QLabel>
 #include <QStringList>
-#include <any>
 #include <functional>
 
 #include "forms/Forms.h"

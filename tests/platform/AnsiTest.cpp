@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/Ansi.h"
+#include "platform/Blanks.h"
 
 TEST(Ansi, RoundTripsEveryByte) {
   QByteArray all;
@@ -15,4 +18,20 @@ TEST(Ansi, MapsWindowsCharacters) {
   EXPECT_EQ(ansi::Encode(QString::fromUtf8("€¥é")), QByteArray("\x80\xA5\xE9", 3));
   // Outside the code page: one "?" each.
   EXPECT_EQ(ansi::Encode(QString::fromUtf8("aЖb")), QByteArray("a?b"));
+}
+
+// The byte paths trim and fold a field's bytes where the text paths trim
+// and fold its text: each byte must give what its character gives.
+TEST(Ansi, EachBytesWhiteSpaceAndCaseFoldAreItsCharactersOwn) {
+  const std::array<unsigned char, 256>& rank = ansi::FoldedRanks();
+  for (int a = 0; a < 256; ++a) {
+    const QString text(ansi::DecodeChar(uchar(a)));
+    ASSERT_EQ(blanks::IsWhiteByte(uchar(a)), text.trimmed().isEmpty()) << a;
+    const QString folded = text.toCaseFolded();
+    for (int b = 0; b < 256; ++b) {
+      const int order = folded.compare(QString(ansi::DecodeChar(uchar(b))).toCaseFolded());
+      ASSERT_EQ(rank[a] < rank[b], order < 0) << a << " " << b;
+      ASSERT_EQ(rank[a] == rank[b], order == 0) << a << " " << b;
+    }
+  }
 }

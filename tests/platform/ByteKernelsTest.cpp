@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -90,6 +91,12 @@ TEST(ByteKernels, TrimGivesWhatTheByteLoopGivesForEveryPredicate) {
           EXPECT_EQ(from, pf);
         }
       }
+      // The end alone: the blanks before the text stay.
+      qsizetype pt = text.size();
+      while (pt > 0 && text[pt - 1] == ' ') --pt;
+      const QByteArrayView end = TrimBlanksEnd(QByteArrayView(placed.p, text.size()));
+      EXPECT_EQ(end.data(), placed.p);
+      EXPECT_EQ(end.size(), pt);
     }
 }
 
@@ -294,4 +301,46 @@ TEST(ByteKernels, TheDecimalShapeIsWhatTheByteLoopFinds) {
       ASSERT_EQ(got.decimals, want.decimals) << t.toStdString();
     }
   }
+}
+
+TEST(ByteKernels, TheFieldCopyStopsAtALineBreakOrAQuoteWhereverItStands) {
+  // The three it stops at, and bytes beside them and the word test's bound.
+  const char marks[] = {'\r', '\n', '"'};
+  const char others[] = {'\0', '\t', '!', '#', ' ', char(0x8A), char(0xA2), char(0xFF)};
+  for (int n = 0; n <= kLongest; ++n)
+    for (int start = 0; start < kStarts; ++start)
+      for (int at = -1; at < n; ++at)
+        for (char c : QByteArray(marks, 3) + QByteArray(others, 8)) {
+          QByteArray text(n, 'a');
+          for (int i = 0; i < n; ++i) text[i] = char('a' + i % 26);
+          if (at >= 0) text[at] = c;
+          if (at < 0 && c != marks[0]) continue;
+          const bool plain = !text.contains('\r') && !text.contains('\n') && !text.contains('"');
+          const Placed placed(text, start, '\r');
+          QByteArray to(n + 32, '#');
+          SCOPED_TRACE(Hex(text) + " at " + std::to_string(start));
+          ASSERT_EQ(CopyWithoutBreakOrQuote(placed.p, n, to.data() + 16), plain);
+          EXPECT_EQ(to.left(16), QByteArray(16, '#'));
+          EXPECT_EQ(to.mid(16 + n), QByteArray(16, '#'));
+          if (plain) {
+            EXPECT_EQ(to.mid(16, n), text);
+          }
+        }
+}
+
+TEST(ByteKernels, SameBytesFindsADifferenceWhereverItStands) {
+  for (int n = 0; n <= kLongest; ++n)
+    for (int start = 0; start < kStarts; ++start) {
+      QByteArray text(n, 'k');
+      for (int i = 0; i < n; ++i) text[i] = char('A' + i % 26);
+      const Placed a(text, start), b(text, (start + 5) % kStarts, 'Y');
+      ASSERT_TRUE(SameBytes(a.p, b.p, n)) << n << " at " << start;
+      for (int at = 0; at < n; ++at)
+        for (char other : {'\0', 'a', char(0xC1)}) {
+          QByteArray t = text;
+          t[at] = other;
+          const Placed c(t, start);
+          ASSERT_EQ(SameBytes(a.p, c.p, n), std::memcmp(a.p, c.p, size_t(n)) == 0) << Hex(t) << " at " << start;
+        }
+    }
 }

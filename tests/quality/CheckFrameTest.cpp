@@ -9,7 +9,6 @@
 #include "storage/Trace.h"
 
 #include <algorithm>
-#include <any>
 
 using namespace quality;
 
@@ -72,7 +71,7 @@ TEST_F(QualityTest, TheFirstRowMakesTheColumnSetAndOnlyFatalRowsSetTheFlag) {
   EXPECT_TRUE(quality::State().QCFatalFound);
   EXPECT_EQ(model.Cols(), 8);
   EXPECT_EQ(host.ProblemCount, 2);
-  EXPECT_EQ(host.ProblemsFound, -1);
+  EXPECT_TRUE(host.ProblemsFound);
   EXPECT_EQ(Row(2), (QStringList{"Fatal", "g2", "p2", "i2\nRecords: 1", "c2", "path", "1", "F"}));
 }
 
@@ -98,13 +97,13 @@ namespace {
 class Plain : public Form {
  public:
   explicit Plain(const QString& name) : Form(name) {}
-  std::any handed;              // what it was opened on (empty: nothing)
+  forms::ErasedRequest handed;  // what it was opened on (empty: nothing)
   forms::TableRequest request;  // the same, when a table request
 
  protected:
   void Form_Load() override {
-    handed = forms::TakeRequestAny(Name());
-    if (const auto* r = std::any_cast<forms::TableRequest>(&handed)) request = *r;
+    handed = forms::TakeErasedRequest(Name());
+    if (const auto* r = handed.As<forms::TableRequest>()) request = *r;
   }
 };
 Plain* Opened(const char* name) { return dynamic_cast<Plain*>(forms::Find(QLatin1String(name))); }
@@ -132,7 +131,7 @@ TEST_F(QualityTest, ConfigureOpensTheRowsWindowWithItsFlags) {
   EXPECT_TRUE(forms::IsLoaded("frmViewGrid"));
   EXPECT_TRUE(forms::IsLoaded("frmConfigCust"));
   ASSERT_NE(Opened("frmConfigCust"), nullptr);
-  EXPECT_FALSE(Opened("frmConfigCust")->handed.has_value());  // the customer window takes no request
+  EXPECT_TRUE(Opened("frmConfigCust")->handed.Empty());  // the customer window takes no request
 
   quality::State().QCWaiting = false;
   Configure(ConfigRow::Payments);

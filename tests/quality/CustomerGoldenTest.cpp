@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <sys/stat.h>
 
+#include "PinnedOutput.h"
 #include "QualityFixture.h"
 #include "quality/QualityState.h"
 #include "quality/TableChecks.h"
@@ -35,17 +36,27 @@ QList<QStringList> GoldenCustomers() {
   return recs;
 }
 
-QString Digest(const quality::ResultModel& model, const QString& table) {
+// Whether the rows and the table are those the digest holds.
+::testing::AssertionResult Pinned(const QString& name, const quality::ResultModel& model, const QString& table,
+                                  const std::string& digest) {
   QCryptographicHash h(QCryptographicHash::Sha1);
+  pinned::Output out;
   // The table's path (a fresh folder every run) is left out.
   for (int r = 1; r <= model.Rows(); ++r) {
     QStringList cells = model.Row(r);
     EXPECT_EQ(cells.value(5), table);
     cells[5].clear();
     h.addData(cells.join(QChar(0x1f)).toUtf8() + '\x1e');
+    QList<QByteArray> fields;
+    for (const QString& c : cells) fields.append(c.toUtf8());
+    out.Add(QStringLiteral("row %1").arg(r), fields);
   }
-  h.addData(ReadAll(table));
-  return QString::fromLatin1(h.result().toHex().left(16));
+  const QByteArray bytes = ReadAll(table);
+  h.addData(bytes);
+  return pinned::Matches(name, h.result().toHex().left(16).toStdString(), digest, [&] {
+    out.Append(pinned::Table(bytes, QStringLiteral("KEMCUST.DBF")));
+    return out;
+  });
 }
 
 }  // namespace
@@ -57,7 +68,7 @@ TEST_F(QualityTest, CustomerCheckGivesTheRowsAndTableItAlwaysGave) {
   CustomerCheck(host);
   // A search key is cleaned before the tests: it never holds an invalid character.
   EXPECT_EQ(model.Rows(), 5);
-  EXPECT_EQ(Digest(model, Path("KEMCUST.DBF")), "5d02c932ca8ad0b1");
+  EXPECT_TRUE(Pinned(QStringLiteral("CustomerGolden first"), model, Path("KEMCUST.DBF"), "5d02c932ca8ad0b1"));
   struct stat before{}, after{};
   ASSERT_EQ(stat(Path("KEMCUST.DBF").toLocal8Bit().constData(), &before), 0);
   // Again on the table as the check left it, which it leaves in place.
@@ -68,5 +79,5 @@ TEST_F(QualityTest, CustomerCheckGivesTheRowsAndTableItAlwaysGave) {
   quality::State().QCCheckAll = false;
   ASSERT_EQ(stat(Path("KEMCUST.DBF").toLocal8Bit().constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(Digest(model, Path("KEMCUST.DBF")), "5d02c932ca8ad0b1");
+  EXPECT_TRUE(Pinned(QStringLiteral("CustomerGolden again"), model, Path("KEMCUST.DBF"), "5d02c932ca8ad0b1"));
 }

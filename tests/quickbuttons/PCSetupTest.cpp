@@ -38,13 +38,13 @@ class TemplateWindow : public Form {
  protected:
   void Form_Load() override {
     qint16 edit = 0, pcMode = 0;
-    const std::any request = forms::TakeRequestAny(Name());
-    if (const auto* r = std::any_cast<forms::TemplateRequest>(&request)) {
+    const forms::ErasedRequest request = forms::TakeErasedRequest(Name());
+    if (const auto* r = request.As<forms::TemplateRequest>()) {
       edit = r->EditTemplateMode ? -1 : 0;
       pcMode = r->SelectPCMode ? -1 : 0;
     }
-    if (const auto* r = std::any_cast<forms::ExportRequest>(&request)) edit = r->EditTemplateMode ? -1 : 0;
-    if (const auto* r = std::any_cast<forms::ImportRequest>(&request)) edit = r->EditTemplateMode ? -1 : 0;
+    if (const auto* r = request.As<forms::ExportRequest>()) edit = r->EditTemplateMode ? -1 : 0;
+    if (const auto* r = request.As<forms::ImportRequest>()) edit = r->EditTemplateMode ? -1 : 0;
     seen << QStringLiteral("%1 %2 %3").arg(Name()).arg(edit).arg(pcMode);
     QTimer::singleShot(0, this, [this] {
       if (whileOpen) whileOpen();

@@ -11,7 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quality/ResultSink.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(GuideButtons, PageFourOpensAConfiguratorAfresh) {
   EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmConfigCust")));
   const auto* configurator = dynamic_cast<DoubleWindow*>(forms::Find(QStringLiteral("frmConfigCust")));
   ASSERT_NE(configurator, nullptr);
-  EXPECT_FALSE(configurator->handed.has_value());
+  EXPECT_TRUE(configurator->handed.Empty());
   EXPECT_TRUE(watch.Refused().isEmpty());
   EXPECT_EQ(configurator::State().ReturnForm, "frmQuickStart4");
   forms::Unload(QStringLiteral("frmConfigCust"));

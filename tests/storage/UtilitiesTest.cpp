@@ -8,7 +8,6 @@
 
 #include "ProgramFolder.h"
 #include "Waits.h"
-#include "storage/StorageState.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
 #include "platform/hotsync/HotSyncManager.h"
@@ -80,22 +79,14 @@ TEST(Utilities, Quoting) {
 
   struct Unquote {
     QString in, out;
-    bool complete, removed;
   };
   const Unquote unquote[] = {
-      {"  \"C:/a b.csv\" ", "C:/a b.csv", true, true},
-      {"plain ", "plain", true, false},
-      {"\"", "\"", false, false},
-      {"\"open", "\"open", false, false},
+      {"  \"C:/a b.csv\" ", "C:/a b.csv"},
+      {"plain ", "plain"},
+      {"\"", "\""},
+      {"\"open", "\"open"},
   };
-  for (const Unquote& c : unquote) {
-    SCOPED_TRACE(c.in.toStdString());
-    storage::State().QuotesRemoved = false;
-    storage::State().FieldComplete = !c.complete;  // the reading must set it
-    EXPECT_EQ(UnquotePath(c.in), c.out);
-    EXPECT_EQ(storage::State().FieldComplete, c.complete);
-    EXPECT_EQ(storage::State().QuotesRemoved, c.removed);
-  }
+  for (const Unquote& c : unquote) EXPECT_EQ(UnquotePath(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(Utilities, FilesAndFolders) {

@@ -112,7 +112,7 @@ TEST_F(Notes, SavingAStoredNoteRewritesOnlyItsTextFields) {
   QString error;
   for (int n = 1; n <= 3; ++n) ASSERT_TRUE(support::WriteNote(NotesPath(), n, Note(n, QString("issue %1").arg(n)), &error));
   const QByteArray before = ReadAll(NotesPath());
-  forms::Open("frmNotes", NoteRequest{2, false});
+  forms::Open<frmNotes>(NoteRequest{2, false});
   auto* editor = forms::Find<frmNotes>();
   EXPECT_EQ(editor->txtIssue->toPlainText(), "issue 2");
   EXPECT_EQ(editor->cboProcess->currentText(), "Other");
@@ -190,7 +190,7 @@ TEST_F(Notes, ANoteNumberedBeyondTheFileIsDamageAndNothingIsWrittenFarOut) {
 }
 
 TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
-  forms::Open("frmNotes", NoteRequest{1, true});
+  forms::Open<frmNotes>(NoteRequest{1, true});
   auto* editor = forms::Find<frmNotes>();
   editor->txtPerson->setFocus();
   QTest::keyClicks(editor->txtPerson, QString(40, 'p'));
@@ -245,7 +245,7 @@ TEST_F(Notes, ARecordNumberedZeroEndsTheList) {
 // The issue is a line or two: Tab there goes on to the note, as in every
 // other box, and types nothing; the walk goes on through the window.
 TEST_F(Notes, TabInTheIssueBoxMovesOnToTheNoteAndTypesNoTab) {
-  forms::Open("frmNotes", NoteRequest{1, true});
+  forms::Open<frmNotes>(NoteRequest{1, true});
   auto* editor = forms::Find<frmNotes>();
   ASSERT_NE(editor, nullptr);
   editor->Show();

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include "PinnedOutput.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
 #include "platform/DbfStructure.h"
@@ -89,13 +90,13 @@ int Generate(const QString& path, quint32 seed) {
   return n;
 }
 
-std::string Digest(vbalGrid* g) {
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  auto add = [&](const QString& s) {
-    hash.addData(s.toUtf8());
-    hash.addData(QByteArrayView("\x1F", 1));
-  };
+// The grid as its digest takes it: add gets each value in turn and close
+// ends each record (its label; how many values after the first make one
+// field of it).
+template <class Add, class Close>
+void Walk(vbalGrid* g, Add add, Close close) {
   add(QString::number(g->Rows()) + QLatin1Char('x') + QString::number(g->Columns()));
+  close(QStringLiteral("size"), 1);
   for (int c = 1; c <= g->Columns(); ++c) {
     add(g->ColumnKey(c));
     add(g->ColumnHeader(c));
@@ -103,19 +104,49 @@ std::string Digest(vbalGrid* g) {
     add(QString::number(g->ColumnAlign(c)));
     add(QString::number(g->ColumnSortOrder(c)));
     add(QString::number(g->ColumnVisible(c)));
+    close(QStringLiteral("column %1").arg(c), 1);
   }
   for (int r = 1; r <= g->Rows(); ++r) {
     add(QString::number(g->RowVisible(r)));
-    if (!g->RowVisible(r)) continue;
-    for (int c = 1; c <= g->Columns(); ++c) {
-      add(g->CellText(r, c));
-      add(QString::number(g->CellTextAlign(r, c)));
-      add(QString::number(g->CellBackColor(r, c)));
-      add(QString::number(g->CellForeColor(r, c)));
-    }
+    if (g->RowVisible(r))
+      for (int c = 1; c <= g->Columns(); ++c) {
+        add(g->CellText(r, c));
+        add(QString::number(g->CellTextAlign(r, c)));
+        add(QString::number(g->CellBackColor(r, c)));
+        add(QString::number(g->CellForeColor(r, c)));
+      }
+    // The row's visibility, then a field a cell: text|align|back|fore.
+    close(QStringLiteral("row %1").arg(r), 4);
   }
   add(QString::number(g->SelectedRow()));
-  return hash.result().toHex().left(32).toStdString();
+  close(QStringLiteral("selected row"), 1);
+}
+
+// Whether the grid is the one the digest holds: its size, columns, rows and
+// cells (text, alignment, colours) and selected row. A failure names the
+// first column or cell that differs.
+::testing::AssertionResult Pinned(const QString& name, vbalGrid* g, const std::string& digest) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  Walk(
+      g,
+      [&](const QString& s) {
+        hash.addData(s.toUtf8());
+        hash.addData(QByteArrayView("\x1F", 1));
+      },
+      [](const QString&, int) {});
+  return pinned::Matches(name, hash.result().toHex().left(32).toStdString(), digest, [g] {
+    pinned::Output out;
+    QList<QByteArray> values;
+    Walk(
+        g, [&](const QString& s) { values.append(s.toUtf8()); },
+        [&](const QString& label, int width) {
+          QList<QByteArray> fields = values.mid(0, 1);
+          for (qsizetype i = 1; i < values.size(); i += width) fields.append(values.mid(i, width).join('|'));
+          out.Add(label, fields);
+          values.clear();
+        });
+    return out;
+  });
 }
 
 class GridCells : public GridViewingTest {};
@@ -146,9 +177,11 @@ TEST_F(GridCells, EveryCellOfTheViewerModesAndTheirSortsMatchesItsDigest) {
     frmViewGrid* f = Open(c.flag, c.start);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->FG1->Rows(), n);
+    int step = 0;
     for (const Step& s : c.steps) {
       if (s.click) f->FG1_ColumnClick(s.click);
-      EXPECT_EQ(Digest(f->FG1), std::string(s.digest)) << "after a click on " << s.click;
+      const QString name = QStringLiteral("GridCells %1 step %2").arg(QLatin1String(c.table)).arg(step++);
+      EXPECT_TRUE(Pinned(name, f->FG1, s.digest)) << "after a click on " << s.click;
     }
     f->Unload();
   }
@@ -168,7 +201,7 @@ TEST_F(GridCells, AQualityCheckMarkingOnALargeTableMatchesItsDigest) {
   for (const auto& c : cases) {
     frmViewGrid* f = OpenMarked(target.join(QStringLiteral(", ")), QLatin1String(c.field), QLatin1String(c.level));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Digest(f->FG1), std::string(c.digest)) << c.field;
+    EXPECT_TRUE(Pinned(QStringLiteral("GridCells marked %1").arg(QLatin1String(c.field)), f->FG1, c.digest));
     f->FG1_ColumnClick(2);
     EXPECT_FALSE(f->FG1->RowVisible(1));
     f->Unload();

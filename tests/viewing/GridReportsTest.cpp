@@ -207,7 +207,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
     if (cancel) return nullptr;
     return std::make_unique<Forwarder>(&printed);
   });
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::OrLinAudt));
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::OrLinAudt));
   frmViewGrid* f = forms::Find<frmViewGrid>();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->cmdPrint->isHidden());
@@ -231,7 +231,7 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   // A table without a report prints nothing.
   printed.pages.clear();
   f->Unload();
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::OrHdr));
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::OrHdr));
   forms::Find<frmViewGrid>()->cmdPrint_Click();
   EXPECT_TRUE(printed.pages.isEmpty());
   frmViewGrid::SetPrinterChooser({});

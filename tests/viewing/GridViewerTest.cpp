@@ -490,7 +490,7 @@ TEST_F(GridViewer, TheButtonRowClosesUpWhenPrintIsHidden) {
 
 TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   QFile::remove(Table("KEMAUDHH.DBF"));
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::HHTotals));
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::HHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
@@ -501,7 +501,7 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
   ASSERT_GE(bytes.size(), 32);
   bytes.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
   ASSERT_TRUE(WriteAll(Table("KEMAUDHH.DBF"), bytes));
-  forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(forms::Table::HHTotals));
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::HHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();

@@ -32,7 +32,7 @@ namespace {
 class RecordViewer : public ViewingTest {
  protected:
   frmViewData* Open(forms::Table flag, qint32 start = 0) {
-    forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(flag, start));
+    forms::Open<frmViewData>(forms::RequestFor(flag, start));
     return forms::Find<frmViewData>();
   }
   static QList<bool> Buttons(frmViewData* f) {
@@ -345,7 +345,7 @@ TEST_F(ViewingTest, TheThreeWindowsRenderWithoutWarnings) {
   });
   FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 2);
   forms::Show(QStringLiteral("frmView"));
-  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(forms::Table::OrHdr));
+  forms::Open<frmViewData>(forms::RequestFor(forms::Table::OrHdr));
   QImage picture(30, 10, QImage::Format_RGB32);
   picture.fill(Qt::black);
   picture.save(storage::Folders().ImagesPath + QStringLiteral("R1.bmp"), "BMP");
@@ -370,7 +370,7 @@ TEST_F(TableChooser, EscClosesTheChooserAndTheRecordViewer) {
   ASSERT_NE(v, nullptr);
   PressEscapeIn(v);
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmView")));
-  forms::Open(QStringLiteral("frmViewData"), forms::RequestFor(forms::Table::Cust, 0));
+  forms::Open<frmViewData>(forms::RequestFor(forms::Table::Cust, 0));
   frmViewData* d = forms::Find<frmViewData>();
   ASSERT_NE(d, nullptr);
   PressEscapeIn(d);

@@ -16,7 +16,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "viewing/GridReports.h"
-#include "viewing/ViewingForms.h"
+#include "viewing/ViewingWindows.h"
 #include "viewing/frmViewGrid.h"
 
 using Record = QMap<QString, QString>;
@@ -92,7 +92,7 @@ class ViewingTest : public ::testing::Test {
 class GridViewingTest : public ViewingTest {
  protected:
   frmViewGrid* Open(forms::Table flag, qint32 start = 0) {
-    forms::Open(QStringLiteral("frmViewGrid"), forms::RequestFor(flag, start));
+    forms::Open<frmViewGrid>(forms::RequestFor(flag, start));
     return forms::Find<frmViewGrid>();
   }
   // The customer grid opened on a quality-check result row.
@@ -102,7 +102,7 @@ class GridViewingTest : public ViewingTest {
     r.QCViewTarget = target;
     r.QCViewField = field;
     r.QCViewLevel = level;
-    forms::Open(QStringLiteral("frmViewGrid"), r);
+    forms::Open<frmViewGrid>(r);
     return forms::Find<frmViewGrid>();
   }
 };

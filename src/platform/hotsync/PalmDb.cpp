@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Ansi.h"
+#include "platform/ByteKernels.h"
 #include "platform/SafeRewrite.h"
 
 namespace palmdb {
@@ -114,12 +115,11 @@ bool WritePdb(const Table& table, const QString& dbName, const QByteArray& creat
     QByteArray r;
     int at = 0;
     for (const auto& f : table.fields) {
-      QByteArray v = rec.mid(at, f.length);
+      const QByteArray field = rec.mid(at, f.length);
       at += f.length;
-      int len = int(v.size());
-      while (len > 0 && v[len - 1] == ' ') --len;
-      r.append(char(len));
-      r.append(v.constData(), len);
+      const QByteArrayView v = bytekernels::TrimBlanksEnd(field);
+      r.append(char(v.size()));
+      r.append(v);
     }
     recs.append(r);
   }

@@ -1,4 +1,4 @@
-#include "ViewingForms.h"
+#include "ViewingWindows.h"
 
 #include "viewing/frmView.h"
 #include "viewing/frmViewData.h"

@@ -36,12 +36,12 @@ class ScreenDouble : public Form {
   void Form_Load() override {
     using namespace basCommon;
     auto flag = [](bool set) -> qint16 { return set ? -1 : 0; };
-    const std::any request = forms::TakeRequestAny(Name());
+    const forms::ErasedRequest request = forms::TakeErasedRequest(Name());
     Seen s{QString(), 0, 0, 0, flag(hotsync::State().RemoteSyncActive)};
-    if (const auto* r = std::any_cast<forms::TemplateRequest>(&request))
+    if (const auto* r = request.As<forms::TemplateRequest>())
       s = {r->RunTemplate, flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode),
            flag(hotsync::State().RemoteSyncActive)};
-    if (const auto* r = std::any_cast<forms::OptionsRequest>(&request))
+    if (const auto* r = request.As<forms::OptionsRequest>())
       s = {QString(), flag(r->SelectClearMode), flag(r->SelectPCMode), flag(r->EditTemplateMode),
            flag(hotsync::State().RemoteSyncActive)};
     seen_->append(s);

@@ -1,0 +1,154 @@
+// Work on the order tables killed at any moment, as kill -9 or a power cut
+// would stop it (an export's emptying, a restore, a clear of the PC), and a
+// set of tables cut short between its renames: the start's recovery
+// (startup::RecoverInterruptedWork) leaves the tables of one whole set and
+// no work file.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "EngineStandIn.h"
+#include "KillRun.h"
+#include "OrderSets.h"
+#include "ProgramFolder.h"
+#include "export/ExportRun.h"
+#include "forms/Forms.h"
+#include "mainwindow/StartUp.h"
+#include "maintenance/BackupList.h"
+#include "maintenance/ClearPCTemplate.h"
+#include "maintenance/PCClear.h"
+#include "maintenance/RestoreTables.h"
+#include "platform/MsgBox.h"
+#include "storage/Backup.h"
+#include "storage/SetCommit.h"
+#include "storage/StorageState.h"
+#include "storage/TableSet.h"
+
+namespace {
+
+namespace G = ClearPCTemplate;
+using namespace basCommon;
+
+// A program folder whose data folder and DBFEmpty hold the installed
+// tables, the HotSync engine window's stand-in loaded and every question
+// answered Yes.
+class InterruptedWork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const QString& f : {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().ImagesPath,
+                             storage::Folders().BackupPath, storage::Folders().DataOutPath,
+                             storage::Folders().ClearPCTemplatePath})
+      ASSERT_TRUE(QDir().mkpath(f));
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFPath + f));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + f, storage::Folders().DBFEmptyPath + f));
+    }
+    forms::Register<frmMainSyncStandIn>();
+    forms::Load(QStringLiteral("frmMainSync"));
+  }
+  void TearDown() override { forms::UnloadAllExcept({}); }
+
+  static QString Table(const QString& name) { return storage::Folders().DBFPath + name; }
+  static QString Empty(const QString& name) { return storage::Folders().DBFEmptyPath + name; }
+  // The work files of the data folder that match, and the backup folders
+  // without Backup.txt: nothing of a write cut short is left once the
+  // start-up has run.
+  static QStringList Leftovers(const QStringList& work) {
+    QStringList out = QDir(storage::Folders().DBFPath).entryList(work, QDir::Files);
+    for (const QString& b : QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+      if (!QFile::exists(storage::Folders().BackupPath + b + "/Backup.txt")) out << b;
+    return out;
+  }
+  static QStringList OrderLeftovers() { return Leftovers({"*.rst", "*.emp", "*.REC", "*.new", "*.idx"}); }
+
+  ProgramFolder folder_;
+  vbmsg::ScopedResponder answers_{[](const vbmsg::Call& c) {
+    return (c.buttons & 7) == vbmsg::vbYesNo ? vbmsg::vbYes : vbmsg::vbOK;
+  }};
+};
+
+TEST_F(InterruptedWork, AnEmptyingAfterAnExportKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
+  const OrderSet A{QStringLiteral("A"), 3};
+  ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+  KillRun kill;
+  kill.Measure([] { exportrun::BackupAndEmptyOrderTables(); });
+  ASSERT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "empty");
+  for (int run = 0; run < 20; ++run) {
+    ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    kill.Run([] { exportrun::BackupAndEmptyOrderTables(); });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    const std::string set = WhichSet(storage::Folders().DBFPath, {A});
+    ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
+    ASSERT_EQ(Leftovers({"*.emp", "*.REC", "*.new", "KEMOR*.DBF.*"}), QStringList()) << "run " << run;
+  }
+}
+
+TEST_F(InterruptedWork, ARestoreKilledAtAnyMomentLeavesTheTablesOfOneBackup) {
+  const OrderSet A{QStringLiteral("A"), 2}, B{QStringLiteral("B"), 1}, C{QStringLiteral("C"), 3};
+  ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+  const QString folders[2] = {PutBackup("00101000001", B), PutBackup("00101000002", C)};
+  // The restore as the window runs it: the "RESTORE" backup, then the tables.
+  auto restore = [&](int i) {
+    MakeBackup(QStringLiteral("RESTORE"));
+    const QString& folder = folders[i % 2];
+    restoretables::Restore(folder, BackupList::OrderTables(folder), restoretables::PlainCarry);
+  };
+  KillRun kill;
+  kill.Measure([&] { restore(0); });
+  ASSERT_EQ(WhichSet(storage::Folders().DBFPath, {A, B, C}), "B");
+  constexpr int kRuns = 20;
+  int killed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    killed += kill.Run([&] {
+      for (int i = run;; ++i) restore(i);
+    });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    const std::string set = WhichSet(storage::Folders().DBFPath, {A, B, C});
+    ASSERT_TRUE(set == "A" || set == "B" || set == "C") << "run " << run << ": " << set;
+    ASSERT_EQ(OrderLeftovers(), QStringList()) << "run " << run;
+  }
+  EXPECT_EQ(killed, kRuns);
+  EXPECT_EQ(WhichSet(folders[0], {B}), "B");
+  EXPECT_EQ(WhichSet(folders[1], {C}), "C");
+}
+
+TEST_F(InterruptedWork, APCClearKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpty) {
+  const OrderSet A{QStringLiteral("A"), 2};
+  QList<int> values(G::GroupCount, 0);
+  values[G::OrderTables] = values[G::AuditTables] = 1;
+  ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+  KillRun kill;
+  kill.Measure([&] { PCClear::Run(values); });
+  ASSERT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "empty");
+  for (int run = 0; run < 20; ++run) {
+    ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    kill.Run([&] { PCClear::Run(values); });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    const std::string set = WhichSet(storage::Folders().DBFPath, {A});
+    ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
+    ASSERT_EQ(OrderLeftovers(), QStringList()) << "run " << run;
+  }
+}
+
+TEST_F(InterruptedWork, ASetCutShortBetweenItsTablesIsCompletedAtTheNextStart) {
+  const OrderSet A{QStringLiteral("A"), 2};
+  ASSERT_TRUE(A.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+  // The lines cannot take their place after the headers took theirs (a
+  // folder stands where the table was), as when the program is killed
+  // between the two renames.
+  const QByteArray lines = ReadAll(Table("KEMORLIN.DBF"));
+  ASSERT_TRUE(QFile::remove(Table("KEMORLIN.DBF")));
+  ASSERT_TRUE(QDir().mkpath(Table("KEMORLIN.DBF/x")));
+  QString why;
+  EXPECT_FALSE(setcommit::EmptyTables({"KEMORHDR.DBF", "KEMORLIN.DBF"}, &why));
+  QDir(Table("KEMORLIN.DBF")).removeRecursively();
+  WriteAll(Table("KEMORLIN.DBF"), lines);
+  EXPECT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "headers  with lines A1,A2,A2");
+  EXPECT_TRUE(QFile::exists(Table("KEMORLIN.emp")));
+
+  ASSERT_TRUE(startup::RecoverInterruptedWork());
+  EXPECT_EQ(WhichSet(storage::Folders().DBFPath, {A}), "empty");
+  EXPECT_EQ(OrderLeftovers(), QStringList());
+}
+
+}  // namespace
