@@ -203,7 +203,7 @@ TEST_F(Notes, TypingStopsAtTheFieldsWidth) {
 // A click into the empty date field opens the calendar over the editor,
 // its day names whole; a date clicked fills the field and closes it.
 TEST_F(Notes, TheCalendarOfTheDateFieldShowsWholeDayNames) {
-  forms::Open("frmNotes", NoteRequest{1, true});
+  forms::Open<frmNotes>(NoteRequest{1, true});
   auto* editor = forms::Find<frmNotes>();
   ASSERT_NE(editor, nullptr);
   editor->show();
