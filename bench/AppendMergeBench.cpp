@@ -16,9 +16,9 @@
 #include "DiskFiles.h"
 #include "PeakMemory.h"
 #include "hotsync/AppendMerge.h"
-#include "platform/hotsync/Handheld.h"
+#include "handheldsim/Handheld.h"
 #include "platform/SafeRewrite.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/PalmDb.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 
@@ -117,7 +117,7 @@ constexpr int kUploadedLines = 10000;
 
 palmdb::Table OrderLines(int n, int salt) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  t.fields = handheldsim::SuppliedFields(QStringLiteral("KEMORLIN"));
   auto set = [&t](int r, const char* name, const QString& v) {
     const int k = t.FieldIndex(QLatin1String(name));
     if (k >= 0) t.SetValue(r, k, v);

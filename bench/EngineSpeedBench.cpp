@@ -23,7 +23,7 @@
 #include "PeakMemory.h"
 #include "platform/SafeRewrite.h"
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/DBFEdit.h"
 #include "storage/PCTotals.h"
 #include "storage/StorageState.h"

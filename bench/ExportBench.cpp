@@ -23,7 +23,7 @@
 #include "PeakMemory.h"
 #include "export/ExportEntry.h"
 #include "export/ExportRun.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/StorageState.h"
 
 namespace {

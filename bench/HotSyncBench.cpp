@@ -4,14 +4,14 @@
 
 #include <QDateTime>
 
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/PalmDb.h"
 
 namespace {
 
 QByteArray OrderLines(int n) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  t.fields = handheldsim::SuppliedFields(QStringLiteral("KEMORLIN"));
   for (int r = 0; r < n; ++r) {
     t.AppendBlank();
     t.SetValue(r, 0, QStringLiteral("1%1").arg(r / 3));

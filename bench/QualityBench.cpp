@@ -10,7 +10,7 @@
 #include "DiskFiles.h"
 #include "PeakMemory.h"
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/SafeRewrite.h"
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/Backup.h"
 #include "storage/PCTotals.h"
 #include "storage/StorageState.h"

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/VB.h"
 #include "hhstatus/RecentUploads.h"
 #include "hhstatus/StatusDetails.h"

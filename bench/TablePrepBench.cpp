@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"

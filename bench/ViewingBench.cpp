@@ -18,7 +18,7 @@
 #include "PeakMemory.h"
 
 #include "forms/FormUtils.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/vbalGrid.h"
 #include "storage/StorageState.h"
 #include "viewing/frmViewGrid.h"

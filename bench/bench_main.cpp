@@ -1,7 +1,7 @@
 // Benchmarks of the work that grows with the data.
 #include <benchmark/benchmark.h>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 
 static void BM_BuildEmptyTable(benchmark::State& state) {
   QList<DbfFieldDef> fields;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace hotsync;
+  using namespace handheldsim;
   QList<HotSyncUser> users;
   QString error;
   if (!ParseUsers(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), QStringLiteral("users.ini"),

@@ -17,7 +17,7 @@
 #include "hotsync/HotSyncState.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"

@@ -4,13 +4,13 @@
 
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncUser.h"
-#include "platform/DbfFile.h"
+#include "dbf/DbfFile.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/PalmDb.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/PalmDb.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
@@ -137,7 +137,7 @@ void Run::Start() {
   queued_.clear();
   log_.Clear();
   refusal_ = Refusal::None;
-  if (control_.SFCreatorID() != hotsync::kCreatorKEM2) {
+  if (control_.SFCreatorID() != handheldsim::kCreatorKEM2) {
     refusal_ = Refusal::OtherApplication;
     return;
   }

@@ -5,14 +5,14 @@
 #include <QFileInfo>
 
 #include "platform/Files.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "storage/Trace.h"
 
 namespace basCommon {
 
 QString HSInstallDir(const QString& userFolder) {
-  const QString palm = hotsync::PalmFolder();
-  if (palm.isEmpty() || !hotsync::IsSafeFolderName(userFolder)) return QString();
+  const QString palm = handheldsim::PalmFolder();
+  if (palm.isEmpty() || !handheldsim::IsSafeFolderName(userFolder)) return QString();
   const QString root = QDir(palm).canonicalPath();
   const QString dir = files::Find(files::Join(files::Join(palm, userFolder), QStringLiteral("Install")));
   const QString real = QFileInfo(dir).canonicalFilePath();

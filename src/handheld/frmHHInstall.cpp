@@ -34,9 +34,9 @@
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
 #include "platform/VB.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"
@@ -682,17 +682,17 @@ void frmHHInstall::cmdCancel_Click() {
     demoInstall_ = false;
     // The version check waits in HotSync Manager's flush: that wait ends
     // too. The waiting run withdraws its files and closes the window.
-    if (versionCheckWaits_) hotsync::Manager::Instance().CancelWait();
+    if (versionCheckWaits_) handheldsim::Manager::Instance().CancelWait();
     return;
   }
   if (!running_) Unload();
 }
 
 bool frmHHInstall::UserStillKnown() {
-  hotsync::HotSyncUser u;
+  handheldsim::HotSyncUser u;
   QString error;
-  const QString palm = hotsync::PalmFolder();
-  if (!HSUserName.isEmpty() && !palm.isEmpty() && hotsync::FindUserById(palm, HSUserID, &u, &error) &&
+  const QString palm = handheldsim::PalmFolder();
+  if (!HSUserName.isEmpty() && !palm.isEmpty() && handheldsim::FindUserById(palm, HSUserID, &u, &error) &&
       u.name.compare(cboHSUsers->currentText(), Qt::CaseInsensitive) == 0)
     return true;
   basCommon::ShowMessage(LoadResString(kResUserGone).arg(cboHSUsers->currentText()), basCommon::MsgIcon::Exclamation);
@@ -727,18 +727,18 @@ void frmHHInstall::Withdraw() {
 
 bool frmHHInstall::WaitForHotSyncStart() {
   // A HotSync that came and went between two looks counts as well.
-  hotsync::Manager& m = hotsync::Manager::Instance();
+  handheldsim::Manager& m = handheldsim::Manager::Instance();
   const int before = m.SessionsStarted();
   // HotSync Manager shows the wait as it shows a flush's: to the front,
   // with the chosen user's HotSync button ready.
   m.BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."), HSUserName);
-  while (!hotsync::ProgressWindow() && m.SessionsStarted() == before && !InstallCancelled) Yield();
+  while (!handheldsim::ProgressWindow() && m.SessionsStarted() == before && !InstallCancelled) Yield();
   m.EndWait(objectName());
   return !InstallCancelled;
 }
 
 void frmHHInstall::WaitForHotSyncEnd() {
-  while (hotsync::ProgressWindow()) Yield();
+  while (handheldsim::ProgressWindow()) Yield();
 }
 
 void frmHHInstall::RecordInstall(const QString& kind) {
@@ -806,7 +806,7 @@ void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
     FGTot->hide();
     SetActiveSync();
     WaitForHotSyncEnd();
-    const QString user = hotsync::Manager::Instance().SessionUser();
+    const QString user = handheldsim::Manager::Instance().SessionUser();
     if (user.compare(HSUserName, Qt::CaseInsensitive) == 0) break;
     // Another user's HotSync installed nothing of this run: its files wait
     // on for the chosen user's.
@@ -872,10 +872,10 @@ void frmHHInstall::InstallProgram() {
     return;
   }
   // The next HotSync installs the program files; it may come at once.
-  const int sessions = hotsync::Manager::Instance().SessionsStarted();
+  const int sessions = handheldsim::Manager::Instance().SessionsStarted();
   lblInstallMsg->setText(LoadResString(kResSecondHotSync));
   WaitForHotSyncEnd();
-  if (hotsync::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
+  if (handheldsim::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
     AbandonInstall(hold);
     return;
   }
@@ -960,7 +960,7 @@ void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
       storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
   if (status == 1) {
     // Only the chosen user's handheld with our application takes part.
-    refused_ = SFInstall->SFCreatorID() != hotsync::kCreatorKEM2 ||
+    refused_ = SFInstall->SFCreatorID() != handheldsim::kCreatorKEM2 ||
                SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
     if (refused_) return;
     if (ProgramOnlyRun) {

@@ -21,8 +21,8 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/SFrmAX40.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
@@ -204,7 +204,7 @@ void TableSelectWindow::SendTables(const QStringList& tables) {
   SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
   SFDownload->Enabled = false;
   hotsync::EndAttendedFlush();
-  while (hotsync::ProgressWindow()) {
+  while (handheldsim::ProgressWindow()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(10);
   }

@@ -7,7 +7,7 @@
 #include "HHStatus.h"
 #include "frmHHStatus.h"
 #include "platform/Files.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
@@ -47,7 +47,7 @@ QString HandheldTotalsFile(const QString& id) {
   // The HotSync windows name a user's folder by the HotSync Manager's
   // encoding of the name, so that no name reaches outside HHTotals.
   if (id.trimmed().isEmpty()) return QString();
-  return files::Find(storage::Folders().HHTotalsPath + hotsync::EncodeFolderName(id) + QLatin1Char('/') +
+  return files::Find(storage::Folders().HHTotalsPath + handheldsim::EncodeFolderName(id) + QLatin1Char('/') +
                      tableset::KEMAUDHH);
 }
 

@@ -8,8 +8,8 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/DBFEdit.h"
@@ -138,7 +138,7 @@ void Run::Start() {
   using namespace basCommon;
   started_ = true;
   // Only the handheld application's own HotSync carries its tables.
-  if (control_.SFCreatorID() != hotsync::kCreatorKEM2) {
+  if (control_.SFCreatorID() != handheldsim::kCreatorKEM2) {
     refusal_ = Refusal::OtherApplication;
     return;
   }

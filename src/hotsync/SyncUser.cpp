@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -30,7 +30,7 @@ Lookup Unreadable(DBFEdit& t, const QString& path, QString* error) {
 
 QString Folder(const QString& userName) {
   if (userName.trimmed().isEmpty()) return QString();
-  QString path = storage::Folders().HHTotalsPath + hotsync::EncodeFolderName(userName);
+  QString path = storage::Folders().HHTotalsPath + handheldsim::EncodeFolderName(userName);
   basCommon::MakePath(path);
   basCommon::AddBackslash(path);
   return path;

@@ -13,8 +13,8 @@
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
@@ -118,7 +118,7 @@ void frmMainSync::Handle(int status, int arg) {
   // saved copies.
   const bool serving = UnattendedMode::Started();
   if (!serving && !run_.inHotSync) return;
-  if (SFMain->SFCreatorID() != hotsync::kCreatorKEM2) return;
+  if (SFMain->SFCreatorID() != handheldsim::kCreatorKEM2) return;
   if (!serving && status == 1) {
     run_ = Run();  // the earlier HotSync is over, and no new one is served
     return;

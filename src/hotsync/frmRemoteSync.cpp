@@ -5,7 +5,7 @@
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/HotSyncManager.h"
+#include "handheldsim/HotSyncManager.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
@@ -31,13 +31,13 @@ void frmRemoteSync::Form_Load() {
   hide();
   MainSyncDisplay::ApplyActiveLook();
   // The mode waits for every HotSync; HotSync Manager shows that it does.
-  hotsync::Manager::Instance().BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."));
+  handheldsim::Manager::Instance().BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."));
 }
 
 void frmRemoteSync::Form_Unload(int& Cancel) {
   Q_UNUSED(Cancel);
   basCommon::TraceProc(QStringLiteral("frmRemoteSync:Form_Unload"));
-  hotsync::Manager::Instance().EndWait(objectName());
+  handheldsim::Manager::Instance().EndWait(objectName());
   forms::EndChildWait();
 }
 

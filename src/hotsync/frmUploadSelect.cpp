@@ -20,8 +20,8 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/frmTotalsMsg.h"
 #include "storage/Backup.h"
@@ -271,7 +271,7 @@ bool frmUploadSelect::AddData(QString* why) {
 
   if (!run.LinkStepDone) {
     if (run.UploadsQueued) {
-      while (hotsync::ProgressWindow()) {
+      while (handheldsim::ProgressWindow()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
       }

@@ -14,7 +14,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/WinApi.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "forms/FormUtils.h"
 #include "forms/frmMessage.h"
 #include "mainwindow/TempSetup.h"
@@ -159,7 +159,7 @@ void UpdateHotSyncRegistration(QWidget* owner) {
     ShowMessage(LoadResString(127), MsgIcon::Information, LoadResString(101));
     return;
   }
-  const QString question = LoadResString(17084).arg(FolderShown(hotsync::PalmFolder())) + QStringLiteral("\n\n") + LoadResString(17085) + QLatin1Char('\n') +
+  const QString question = LoadResString(17084).arg(FolderShown(handheldsim::PalmFolder())) + QStringLiteral("\n\n") + LoadResString(17085) + QLatin1Char('\n') +
                            LoadResString(17086) + QLatin1Char('\n') + LoadResString(17087) + QLatin1Char('\n') +
                            LoadResString(17088);
   if (MessageFormAsk(question, 139, 140, QStringLiteral("Update_Hotsync_Users.htm"), owner) == 0) return;

@@ -1,6 +1,6 @@
 #pragma once
 // "Update PC Hotsync Users": runs the conduit installer rdkinst of Install/
-// (our own program, see platform/hotsync/rdkinst.cpp) with its fixed
+// (our own program, see handheldsim/rdkinst.cpp) with its fixed
 // command line and follows it through its windows, answering HotSync
 // Manager's "Exit Hotsync Manager" question with one Enter.
 #include <QString>

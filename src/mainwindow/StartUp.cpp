@@ -10,9 +10,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/DbfFile.h"
-#include "platform/DbfHeader.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfFile.h"
+#include "dbf/DbfHeader.h"
+#include "dbf/DbfStructure.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"

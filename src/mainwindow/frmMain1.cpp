@@ -23,7 +23,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "quickstart/StartStep.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/MainStatusView.h"

@@ -6,7 +6,7 @@
 
 #include "forms/FormUtils.h"
 #include "platform/MsgBox.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "quality/CheckTexts.h"
 #include "quality/QualityState.h"
 #include "quality/ResultSink.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DbfSort.h"
+#include "dbf/DbfSort.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/SharedCodes.h"

@@ -3,7 +3,7 @@
 
 #include "handheld/HandheldState.h"
 #include "handheld/frmHHInstall.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "storage/DBFEdit.h"

@@ -8,7 +8,7 @@
 #include "handheld/frmHHInstall.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "quickstart/StartStep.h"
 #include "forms/MainWidgets.h"
 #include "storage/DBFEdit.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <unistd.h>
 
-#include "platform/DbfFile.h"
+#include "dbf/DbfFile.h"
 #include "platform/Files.h"
 #include "storage/ReplaceSet.h"
 #include "storage/StorageState.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/DbfTail.h"
+#include "dbf/DbfTail.h"
 
 namespace tabletail {
 

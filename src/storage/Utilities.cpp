@@ -16,7 +16,7 @@
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
-#include "platform/hotsync/HotSyncManager.h"
+#include "handheldsim/HotSyncManager.h"
 
 namespace basCommon {
 
@@ -254,7 +254,7 @@ void StartHotSyncProgram(const QString& path) {
   }
   // Otherwise the path names the HotSync Manager of this process, which
   // runs already: starting it shows its window.
-  hotsync::Manager::Instance().Start();
+  handheldsim::Manager::Instance().Start();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <QSysInfo>
 
 #include "platform/Registry.h"
-#include "platform/hotsync/DesktopVersion.h"
+#include "handheldsim/DesktopVersion.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
 
@@ -30,7 +30,7 @@ QString PalmProgramVersion(const QString& program) {
   QString version;
   if (!folder.trimmed().isEmpty() && folder != QLatin1String("/")) {
     version = basCommon::GetFileVersionText(folder + program);
-    if (version.isEmpty()) version = hotsync::SimulatedProgramVersion(folder, program);
+    if (version.isEmpty()) version = handheldsim::SimulatedProgramVersion(folder, program);
   }
   return QStringLiteral("Version ") + version;
 }

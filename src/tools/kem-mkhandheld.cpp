@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "handheld/InstallFiles.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/PalmDb.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const QDateTime kBuilt(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
 
 palmdb::Table Demo(const QString& table) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(table);
+  t.fields = handheldsim::SuppliedFields(table);
   auto add = [&t](const Values& v) {
     const int r = t.AppendBlank();
     for (const auto& [field, value] : v) {
@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
     }
     palmdb::Table t;
     if (file == QLatin1String("EKEM20000_KEMVER.pdb")) {
-      t.fields = hotsync::SuppliedFields(QStringLiteral("KEMVER"));
+      t.fields = handheldsim::SuppliedFields(QStringLiteral("KEMVER"));
       t.SetValue(t.AppendBlank(), 0, InstallFiles::ProgramVersionDigits());
-    } else if (base.startsWith(QLatin1String("EKEM20000_")) && !hotsync::SuppliedFields(base.mid(10)).isEmpty()) {
-      t.fields = hotsync::SuppliedFields(base.mid(10));
+    } else if (base.startsWith(QLatin1String("EKEM20000_")) && !handheldsim::SuppliedFields(base.mid(10)).isEmpty()) {
+      t.fields = handheldsim::SuppliedFields(base.mid(10));
     } else {
       t.fields = {DbfFieldDef{QStringLiteral("NOTE"), 'C', 60, 0}};
       t.SetValue(t.AppendBlank(), 0, QStringLiteral("KEM Plovix stand-in ") + (app ? "application " : "database ") + base);

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <cstdio>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/SafeRewrite.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/DbfFile.h"
+#include "dbf/DbfFile.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"

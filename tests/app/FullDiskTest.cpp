@@ -29,7 +29,7 @@
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "maintenance/RestoreTables.h"
-#include "platform/DiskRefusal.h"
+#include "dbf/DiskRefusal.h"
 #include "platform/MsgBox.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"

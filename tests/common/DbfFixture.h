@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 
 // C_SEARCH C 10, C_CODE C 6, C_AMT N 8, C_DATE D 8: record length 33.
 inline QList<DbfFieldDef> SmallFields() {

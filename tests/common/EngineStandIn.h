@@ -8,7 +8,7 @@
 #include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/FormsState.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "storage/Trace.h"
 
 class frmMainSyncStandIn : public Form {

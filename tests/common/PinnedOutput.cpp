@@ -8,8 +8,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "platform/DbfHeader.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfHeader.h"
+#include "dbf/DbfStructure.h"
 
 namespace pinned {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

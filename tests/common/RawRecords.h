@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 
 using RawRecord = QMap<QString, QByteArray>;  // field name -> text; the rest blank
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/hotsync/HotSyncManager.h"
+#include "handheldsim/HotSyncManager.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ class LeftBehind : public ::testing::EmptyTestEventListener {
 
   void OnTestEnd(const ::testing::TestInfo&) override {
     // The manager plays another program, which a test may leave running.
-    hotsync::Manager::Instance().Reset();
+    handheldsim::Manager::Instance().Reset();
     EXPECT_TRUE(ClearPendingExit()) << "the program's end, which the test asked for, could not be cleared";
     QToolTip::hideText();
     // Windows closed by the test may wait for their deferred deletion.

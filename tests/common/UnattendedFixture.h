@@ -16,14 +16,14 @@
 #include "RawRecords.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmRemoteSync.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "platform/VB.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/DBFEdit.h"
@@ -63,7 +63,7 @@ class Unattended : public ::testing::Test {
     }
     palm = palmDir.path() + QStringLiteral("/Palm");
     ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-    hotsync::Manager::Instance().SetProgressLinger(0);
+    handheldsim::Manager::Instance().SetProgressLinger(0);
     responder = std::make_unique<vbmsg::ScopedResponder>();
   }
   void TearDown() override {
@@ -74,17 +74,17 @@ class Unattended : public ::testing::Test {
 
   // A HotSync user with a handheld, and its record in the PC's links table
   // (written as given, blanks and case included).
-  hotsync::HotSyncUser AddHandheld(const QString& name, const QByteArray& pcLink, int orders = 0) {
-    hotsync::HotSyncUser u;
+  handheldsim::HotSyncUser AddHandheld(const QString& name, const QByteArray& pcLink, int orders = 0) {
+    handheldsim::HotSyncUser u;
     QString error;
-    EXPECT_TRUE(hotsync::AddUser(palm, name, &u, &error)) << error.toStdString();
+    EXPECT_TRUE(handheldsim::AddUser(palm, name, &u, &error)) << error.toStdString();
     if (!pcLink.isEmpty()) AddRecords(Data(tableset::KEMLINK), {{{"LK_HOTSYNC", pcLink}}});
     if (orders > 0) {
-      EXPECT_TRUE(hotsync::AddSampleOrders(Handheld(u), u, orders, 2, nullptr, &error)) << error.toStdString();
+      EXPECT_TRUE(handheldsim::AddSampleOrders(Handheld(u), u, orders, 2, nullptr, &error)) << error.toStdString();
     }
     return u;
   }
-  QString Handheld(const hotsync::HotSyncUser& u) const { return hotsync::HandheldDir(palm, u); }
+  QString Handheld(const handheldsim::HotSyncUser& u) const { return handheldsim::HandheldDir(palm, u); }
 
   // The PC's own earlier orders: codes, each with two lines of 1.00.
   void AddPCOrders(const QStringList& codes) {
@@ -119,9 +119,9 @@ class Unattended : public ::testing::Test {
     return engine;
   }
 
-  bool Press(const QString& user, const hotsync::SessionOptions& o = {}) {
+  bool Press(const QString& user, const handheldsim::SessionOptions& o = {}) {
     QString error;
-    const bool ok = hotsync::Manager::Instance().PressHotSync(user, o, &error);
+    const bool ok = handheldsim::Manager::Instance().PressHotSync(user, o, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
   }

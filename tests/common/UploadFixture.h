@@ -14,10 +14,10 @@
 #include "hotsync/HotSyncState.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/PalmDb.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
@@ -27,7 +27,7 @@ struct Row {
 
 inline palmdb::Table MakeTable(const QString& table, const QList<Row>& rows) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(table);
+  t.fields = handheldsim::SuppliedFields(table);
   for (const Row& row : rows) {
     const int r = t.AppendBlank();
     for (const auto& [field, value] : row.values) t.SetValue(r, t.FieldIndex(QLatin1String(field)), value);
@@ -57,8 +57,8 @@ class UploadTest : public ::testing::Test {
     palm = dir.path() + QStringLiteral("/Palm");
     ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
     QString error;
-    ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Bob"), &bob, &error)) << error.toStdString();
-    hotsync::Manager::Instance().SetProgressLinger(0);
+    ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Bob"), &bob, &error)) << error.toStdString();
+    handheldsim::Manager::Instance().SetProgressLinger(0);
     Fresh();
   }
   // The data folder and Bob's handheld as at the start (a table of cases
@@ -77,7 +77,7 @@ class UploadTest : public ::testing::Test {
 
     // Bob's identification is the links record written here, as on a real
     // handheld: no simulator file of its own to put other numbers back.
-    QFile::remove(hotsync::HandheldDir(palm, bob) + QStringLiteral("/Simulator.ini"));
+    QFile::remove(handheldsim::HandheldDir(palm, bob) + QStringLiteral("/Simulator.ini"));
     WriteHandheld(QStringLiteral("KEMLINK"),
                   MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Bob")},
                                                              {"LK_SERIAL", QStringLiteral("SN-42")},
@@ -97,17 +97,17 @@ class UploadTest : public ::testing::Test {
   }
   void WriteHandheld(const QString& table, const palmdb::Table& t) {
     QString error;
-    ASSERT_TRUE(hotsync::WriteHandheldTable(hotsync::HandheldDir(palm, bob), table, t, &error)) << error.toStdString();
+    ASSERT_TRUE(handheldsim::WriteHandheldTable(handheldsim::HandheldDir(palm, bob), table, t, &error)) << error.toStdString();
   }
   QString Pc(const QString& table) const { return files::Find(storage::Folders().DBFPath + table); }
 
   // Bob presses the HotSync button once the flush waits.
-  void PressLater(const hotsync::SessionOptions& options = {}) {
+  void PressLater(const handheldsim::SessionOptions& options = {}) {
     testwait::WhenTrue(
-        &timers, [] { return hotsync::Manager::Instance().FlushWaiting(); },
+        &timers, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
         [options] {
           QString error;
-          EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), options, &error))
+          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), options, &error))
               << error.toStdString();
         });
   }
@@ -117,5 +117,5 @@ class UploadTest : public ::testing::Test {
   ProgramFolder pf;
   QTemporaryDir dir;
   QString palm;
-  hotsync::HotSyncUser bob;
+  handheldsim::HotSyncUser bob;
 };

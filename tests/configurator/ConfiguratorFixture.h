@@ -29,7 +29,7 @@
 #include "forms/OptionsRequest.h"
 #include "forms/TableRequest.h"
 #include "forms/TemplateRequest.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quality/CheckFrame.h"

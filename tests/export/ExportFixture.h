@@ -7,8 +7,8 @@
 
 #include "ProgramFolder.h"
 #include "platform/Files.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/PalmDb.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
@@ -16,7 +16,7 @@ using Values = QList<std::pair<const char*, QString>>;
 
 inline palmdb::Table OrderTable(const QString& table, const QList<Values>& rows) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(table);
+  t.fields = handheldsim::SuppliedFields(table);
   for (const Values& row : rows) {
     const int r = t.AppendBlank();
     for (const auto& [field, value] : row) t.SetValue(r, t.FieldIndex(QLatin1String(field)), value);

@@ -12,7 +12,7 @@
 #include "export/ExportRun.h"
 #include "platform/Ansi.h"
 #include "platform/MsgBox.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "platform/ResStrings.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"
@@ -377,13 +377,13 @@ TEST_F(ExportRunTest, TheSortAndTheDuplicateCheckKeepBlankNumbersBlank) {
 TEST_F(ExportRunTest, TheDuplicateCheckOverTwelveHandheldsDeletesOnlyARepeatedUpload) {
   QTemporaryDir palm;
   palmdb::Table hdr, lin;
-  hdr.fields = hotsync::SuppliedFields(QStringLiteral("KEMORHDR"));
-  lin.fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  hdr.fields = handheldsim::SuppliedFields(QStringLiteral("KEMORHDR"));
+  lin.fields = handheldsim::SuppliedFields(QStringLiteral("KEMORLIN"));
   auto upload = [&](const QString& handheld) {
     for (const auto& [table, into] : {std::pair{"KEMORHDR", &hdr}, std::pair{"KEMORLIN", &lin}}) {
       palmdb::Table t;
       QString error;
-      ASSERT_TRUE(hotsync::ReadHandheldTable(handheld, QLatin1String(table), &t, &error)) << error.toStdString();
+      ASSERT_TRUE(handheldsim::ReadHandheldTable(handheld, QLatin1String(table), &t, &error)) << error.toStdString();
       ASSERT_EQ(t.fields.size(), into->fields.size());
       into->records += t.records;
     }
@@ -392,13 +392,13 @@ TEST_F(ExportRunTest, TheDuplicateCheckOverTwelveHandheldsDeletesOnlyARepeatedUp
   QString again;
   qsizetype lines = 0;
   for (int k = 1; k <= 12; ++k) {
-    hotsync::HotSyncUser u;
+    handheldsim::HotSyncUser u;
     QString error;
-    ASSERT_TRUE(hotsync::AddUser(palm.path(), QStringLiteral("Sales %1").arg(k), &u, &error)) << error.toStdString();
+    ASSERT_TRUE(handheldsim::AddUser(palm.path(), QStringLiteral("Sales %1").arg(k), &u, &error)) << error.toStdString();
     ASSERT_EQ(u.id, k);
-    hotsync::OrdersAdded added;
-    const QString handheld = hotsync::HandheldDir(palm.path(), u);
-    ASSERT_TRUE(hotsync::AddSampleOrders(handheld, u, 1 + (k * 37) % 60, 2 + k % 3, &added, &error))
+    handheldsim::OrdersAdded added;
+    const QString handheld = handheldsim::HandheldDir(palm.path(), u);
+    ASSERT_TRUE(handheldsim::AddSampleOrders(handheld, u, 1 + (k * 37) % 60, 2 + k % 3, &added, &error))
         << error.toStdString();
     upload(handheld);
     if (k == 5) again = handheld;

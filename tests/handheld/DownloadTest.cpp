@@ -15,8 +15,8 @@
 #include "hotsync/UploadTemplate.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/HandheldTool.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HandheldTool.h"
+#include "handheldsim/SFrmAX40.h"
 #include "quality/QualityState.h"
 #include "storage/StorageState.h"
 
@@ -46,16 +46,16 @@ class DownloadWindow : public HandheldTest {
   // The transfers of the last HotSync, as the manager logged them.
   QStringList Downloads() const {
     QStringList out;
-    for (const QString& line : hotsync::Manager::Instance().LastLog()) {
+    for (const QString& line : handheldsim::Manager::Instance().LastLog()) {
       const int at = int(line.indexOf(QStringLiteral("Download of ")));
-      if (at >= 0) out << hotsync::TableNameOf(line.mid(at + 12).section(QLatin1Char(' '), 0, 0));
+      if (at >= 0) out << handheldsim::TableNameOf(line.mid(at + 12).section(QLatin1Char(' '), 0, 0));
     }
     return out;
   }
   QString Dump(const QString& table) {
     QString out, err;
     QTextStream o(&out), e(&err);
-    hotsync::RunHandheldTool({QStringLiteral("--palm"), palm, QStringLiteral("dump"), sales1.name, table}, o, e);
+    handheldsim::RunHandheldTool({QStringLiteral("--palm"), palm, QStringLiteral("dump"), sales1.name, table}, o, e);
     return out;
   }
   QByteArray Template(const QString& file) const { return ReadAll(storage::Folders().DownloadTemplatePath + file); }
@@ -160,16 +160,16 @@ TEST_F(DownloadWindow, EverythingChosenSendsTenTablesAtTheStartAndMarksTheHandhe
 
 TEST_F(DownloadWindow, AHotSyncThatIsNotOursOrNotWholeMarksNothing) {
   QString error;
-  hotsync::HotSyncUser stranger;
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Stranger"), &stranger, &error));
-  hotsync::SessionOptions other;
+  handheldsim::HotSyncUser stranger;
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Stranger"), &stranger, &error));
+  handheldsim::SessionOptions other;
   other.creatorId = 0x41424344;
-  hotsync::SessionOptions aborted;
+  handheldsim::SessionOptions aborted;
   aborted.abortAfter = 1;
   const struct {
     const char* what;
     QString user;
-    hotsync::SessionOptions options;
+    handheldsim::SessionOptions options;
     QList<int> boxes;
     int sent;
     int messages;  // beside 135
@@ -215,17 +215,17 @@ TEST_F(DownloadWindow, AnUploadAfterADownloadRecordsTheHandheldsLastOrder) {
     EXPECT_TRUE(run.Problems().isEmpty()) << run.Problems().join('\n').toStdString();
   };
   const QString machine = QStringLiteral("9%1").arg(sales1.id, 5, 10, QLatin1Char('0'));
-  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(), sales1, 4, 2, nullptr, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::AddSampleOrders(Handheld(), sales1, 4, 2, nullptr, &error)) << error.toStdString();
   upload();
   EXPECT_EQ(Column(Pc(ts::KEMLINK), "LK_LSTONUM"), QStringList({"4"}));
-  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(), sales1, 2, 2, nullptr, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::AddSampleOrders(Handheld(), sales1, 2, 2, nullptr, &error)) << error.toStdString();
 
   frmTableSelectDL* f = OpenDL({1, 1, 1});
   PressWhenWaiting(sales1.name);
   f->cmdOK->click();
   ASSERT_TRUE(pressed);
   palmdb::Table link;
-  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMLINK"), &link, &error));
+  ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(), QStringLiteral("KEMLINK"), &link, &error));
   ASSERT_EQ(link.Value(0, link.FieldIndex("LK_LSTONUM")).trimmed(), QStringLiteral("4"));  // the PC's, as sent
 
   upload();
@@ -382,7 +382,7 @@ TEST_F(DownloadWindow, ClearingHandheldTotalsAsksThenSendsTheEmptyCopy) {
   // The handheld starts with a totals record.
   palmdb::Table before;
   QString error;
-  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMAUDHH"), &before, &error));
+  ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(), QStringLiteral("KEMAUDHH"), &before, &error));
   ASSERT_EQ(before.records.size(), 1);
   {
     vbmsg::ScopedResponder answers([](const vbmsg::Call&) { return vbmsg::vbNo; });
@@ -403,9 +403,9 @@ TEST_F(DownloadWindow, ClearingHandheldTotalsAsksThenSendsTheEmptyCopy) {
   ASSERT_TRUE(pressed);
   EXPECT_EQ(answers.prompts(), QStringList{LoadResString(28073)});
   EXPECT_EQ(Downloads(), QStringList{"KEMAUDHH"});
-  EXPECT_TRUE(hotsync::Manager::Instance().LastLog().join('\n').contains(storage::Folders().DBFEmptyPath));
+  EXPECT_TRUE(handheldsim::Manager::Instance().LastLog().join('\n').contains(storage::Folders().DBFEmptyPath));
   palmdb::Table after;
-  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(), QStringLiteral("KEMAUDHH"), &after, &error));
+  ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(), QStringLiteral("KEMAUDHH"), &after, &error));
   EXPECT_EQ(after.records.size(), 0);
   EXPECT_EQ(gateRuns, 0);
   EXPECT_EQ(ReadAll(basCommon::HHStatusFilePath()).at(60), 'S');

@@ -17,10 +17,10 @@
 #include "hotsync/frmMainSync.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/PalmDb.h"
 #include "quality/QualityState.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"
@@ -29,7 +29,7 @@
 
 inline palmdb::Table MakeTable(const QString& table, const QList<QList<std::pair<const char*, QString>>>& rows) {
   palmdb::Table t;
-  t.fields = hotsync::SuppliedFields(table);
+  t.fields = handheldsim::SuppliedFields(table);
   for (const auto& row : rows) {
     const int r = t.AppendBlank();
     for (const auto& [field, value] : row) t.SetValue(r, t.FieldIndex(QLatin1String(field)), value);
@@ -46,8 +46,8 @@ class HandheldTest : public ::testing::Test {
     palm = dir.path() + QStringLiteral("/Palm");
     ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
     QString error;
-    ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error)) << error.toStdString();
-    hotsync::Manager::Instance().SetProgressLinger(0);
+    ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error)) << error.toStdString();
+    handheldsim::Manager::Instance().SetProgressLinger(0);
     for (const QString& folder :
          {storage::Folders().DBFPath, storage::Folders().DBFEmptyPath, storage::Folders().DownloadTemplatePath}) {
       QDir().mkpath(folder);
@@ -84,17 +84,17 @@ class HandheldTest : public ::testing::Test {
     ASSERT_TRUE(WriteAll(files::Find(storage::Folders().DBFPath + table), palmdb::DbfFromTable(t, QDate(2024, 1, 2))));
   }
   QString Pc(const QString& table) const { return files::Find(storage::Folders().DBFPath + table); }
-  QString Handheld() const { return hotsync::HandheldDir(palm, sales1); }
+  QString Handheld() const { return handheldsim::HandheldDir(palm, sales1); }
 
   // The user presses the HotSync button once a flush waits for it; pressed
   // tells whether that happened.
-  void PressWhenWaiting(const QString& user, const hotsync::SessionOptions& options = {}) {
+  void PressWhenWaiting(const QString& user, const handheldsim::SessionOptions& options = {}) {
     pressed = false;
     delete pressTimer;
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [this, timer, user, options] {
-      hotsync::Manager& m = hotsync::Manager::Instance();
+      handheldsim::Manager& m = handheldsim::Manager::Instance();
       if (!m.FlushWaiting() || m.SessionRunning()) return;
       timer->stop();
       timer->deleteLater();
@@ -110,7 +110,7 @@ class HandheldTest : public ::testing::Test {
   struct Press {
     std::function<bool()> when;
     QString user;
-    hotsync::SessionOptions options;
+    handheldsim::SessionOptions options;
   };
   void PressInTurn(QList<Press> presses) {
     delete pressTimer;
@@ -119,13 +119,13 @@ class HandheldTest : public ::testing::Test {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [this, timer] {
-      hotsync::Manager& m = hotsync::Manager::Instance();
+      handheldsim::Manager& m = handheldsim::Manager::Instance();
       if (presses_.isEmpty()) {
         timer->stop();
         timer->deleteLater();
         return;
       }
-      if (m.SessionRunning() || hotsync::ProgressWindow() || !presses_.first().when()) return;
+      if (m.SessionRunning() || handheldsim::ProgressWindow() || !presses_.first().when()) return;
       const Press p = presses_.takeFirst();
       ++pressedCount;
       QString error;
@@ -144,7 +144,7 @@ class HandheldTest : public ::testing::Test {
   ProgramFolder pf;
   QTemporaryDir dir;
   QString palm;
-  hotsync::HotSyncUser sales1;
+  handheldsim::HotSyncUser sales1;
   int gateRuns = 0;
   bool gateFatal = false;
   bool pressed = false;

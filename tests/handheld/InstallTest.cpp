@@ -31,7 +31,7 @@
 #include "platform/Screen.h"
 #include "platform/ResStrings.h"
 #include "platform/VB.h"
-#include "platform/hotsync/HandheldTool.h"
+#include "handheldsim/HandheldTool.h"
 #include "hhstatus/InstallStatus.h"
 #include "forms/MainWidgets.h"
 #include "hhstatus/HHButtons.h"
@@ -40,26 +40,26 @@
 namespace {
 
 bool Waiting() { return hotsync::State().InstallWaiting; }
-bool FlushWaits() { return hotsync::Manager::Instance().FlushWaiting(); }
+bool FlushWaits() { return handheldsim::Manager::Instance().FlushWaiting(); }
 
 class InstallWindow : public HandheldTest {
  protected:
   void SetUp() override {
     HandheldTest::SetUp();
-    hotsync::Manager::Instance().SetProgressLinger(30);
+    handheldsim::Manager::Instance().SetProgressLinger(30);
     RegisterHandheldWindows();
   }
   void TearDown() override {
-    hotsync::Manager::Instance().SetProgressLinger(0);
+    handheldsim::Manager::Instance().SetProgressLinger(0);
     HandheldTest::TearDown();
   }
   QStringList InstallQueue() const {
-    return QDir(hotsync::InstallDir(palm, sales1)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return QDir(handheldsim::InstallDir(palm, sales1)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   }
   QString Tool(const QStringList& args) {
     QString out, err;
     QTextStream o(&out), e(&err);
-    hotsync::RunHandheldTool(QStringList{QStringLiteral("--palm"), palm} + args, o, e);
+    handheldsim::RunHandheldTool(QStringList{QStringLiteral("--palm"), palm} + args, o, e);
     return out + err;
   }
   QStringList Sorted(QStringList l) const {
@@ -76,10 +76,10 @@ class InstallWindow : public HandheldTest {
 TEST_F(InstallWindow, TheUserListHoldsHotSyncUsersWithALinksRecordInTheManagersOrder) {
   QDir(palm).removeRecursively();
   QString error;
-  hotsync::HotSyncUser bob, ann, cid;
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Bob"), &bob, &error));
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Ann"), &ann, &error));
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Cid"), &cid, &error));
+  handheldsim::HotSyncUser bob, ann, cid;
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Bob"), &bob, &error));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Ann"), &ann, &error));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Cid"), &cid, &error));
   WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral(" ann ")}},
                                                                     {{"LK_HOTSYNC", QStringLiteral("BOB")}},
                                                                     {{"LK_HOTSYNC", QStringLiteral("BOB")}}}));
@@ -166,7 +166,7 @@ TEST_F(InstallWindow, TheListShowsTheNewestInstallFirst) {
 TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
   QDir(palm).removeRecursively();
   QString error;
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error, QStringLiteral("306")));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error, QStringLiteral("306")));
   {
     vbmsg::ScopedResponder answers;
     frmHHInstall* f = forms::Load<frmHHInstall>();
@@ -183,7 +183,7 @@ TEST_F(InstallWindow, ProgramOnlyChecksTheHandheldsVersionFirst) {
     f->Unload();
   }
   QDir(palm).removeRecursively();
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Sales 1"), &sales1, &error));
   WriteAll(storage::Folders().AppPath + "EKEM20000_KEMVER.PDB", "x");
   vbmsg::ScopedResponder answers;
   frmHHInstall* f = forms::Load<frmHHInstall>();
@@ -234,8 +234,8 @@ TEST_F(InstallWindow, ALiveInstallSendsTheLiveTablesInTheSecondHotSyncOfTheChose
 
 TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
   QString error;
-  hotsync::HotSyncUser other;
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Other"), &other, &error));
+  handheldsim::HotSyncUser other;
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Other"), &other, &error));
   {
     vbmsg::ScopedResponder answers;
     frmHHInstall* f = forms::Load<frmHHInstall>();
@@ -262,7 +262,7 @@ TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
 }
 
 TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {
-  WriteAll(hotsync::InstallDir(palm, sales1) + "/Mine.prc", "operator's own");
+  WriteAll(handheldsim::InstallDir(palm, sales1) + "/Mine.prc", "operator's own");
   frmHHInstall* f = forms::Load<frmHHInstall>();
   QTimer::singleShot(0, [] {});
   PressInTurn({});
@@ -295,13 +295,13 @@ TEST_F(InstallWindow, CancelDuringTheVersionCheckClosesTheWindowAndEndsTheManage
     // test ends it after the bound and fails.
     testwait::WhenTrue(&scope, [] { return !FlushWaits(); }, [] {});
     QTimer::singleShot(testwait::kGenerousMs, &scope, [] {
-      if (FlushWaits()) hotsync::Manager::Instance().CancelWait();
+      if (FlushWaits()) handheldsim::Manager::Instance().CancelWait();
     });
   });
   f->cmdProgram->click();
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(FlushWaits());
-  EXPECT_FALSE(hotsync::Manager::Instance().Waiting());
+  EXPECT_FALSE(handheldsim::Manager::Instance().Waiting());
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmHHInstall")));
   EXPECT_TRUE(InstallQueue().isEmpty());
   EXPECT_FALSE(hotsync::State().InstallWaiting);
@@ -328,7 +328,7 @@ TEST_F(InstallWindow, F1OpensTheInstallHelpTopic) {
 }
 
 TEST_F(InstallWindow, ClearingAnInstallFolderStaysInsideTheHotSyncFolder) {
-  const QString queue = hotsync::InstallDir(palm, sales1);
+  const QString queue = handheldsim::InstallDir(palm, sales1);
   WriteAll(queue + "/a.prc", "a");
   QDir().mkpath(queue + "/Sub");
   WriteAll(queue + "/Sub/b.prc", "b");

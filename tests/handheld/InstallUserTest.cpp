@@ -15,7 +15,7 @@
 namespace {
 
 bool Waiting() { return hotsync::State().InstallWaiting; }
-bool FlushWaits() { return hotsync::Manager::Instance().FlushWaiting(); }
+bool FlushWaits() { return handheldsim::Manager::Instance().FlushWaiting(); }
 
 class InstallUser : public HandheldTest {
  protected:
@@ -23,9 +23,9 @@ class InstallUser : public HandheldTest {
     HandheldTest::SetUp();
     RegisterHandheldWindows();
     QString error;
-    ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Other"), &other, &error)) << error.toStdString();
+    ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Other"), &other, &error)) << error.toStdString();
   }
-  QStringList InstallQueue() const { return QDir(hotsync::InstallDir(palm, sales1)).entryList(QDir::Files); }
+  QStringList InstallQueue() const { return QDir(handheldsim::InstallDir(palm, sales1)).entryList(QDir::Files); }
   QString Kind() const {
     QList<basCommon::InstallEntry> e;
     basCommon::ReadInstallStore(&e);
@@ -38,21 +38,21 @@ class InstallUser : public HandheldTest {
   };
   static Look Manager() {
     Look l;
-    QWidget* w = hotsync::Manager::Instance().Window();
+    QWidget* w = handheldsim::Manager::Instance().Window();
     if (!w) return l;
     l.minimised = w->isMinimized();
     if (auto* wait = w->findChild<QLabel*>(QStringLiteral("lblWait"))) l.waitLine = wait->text();
     if (QWidget* f = w->focusWidget()) l.focused = f->objectName();
     return l;
   }
-  hotsync::HotSyncUser other;
+  handheldsim::HotSyncUser other;
 };
 
 TEST_F(InstallUser, ADemonstrationWaitsOnPastAnotherUsersHotSyncAndTheManagerShowsTheWait) {
   vbmsg::ScopedResponder answers;
   frmHHInstall* f = forms::Load<frmHHInstall>();
-  ASSERT_NE(hotsync::Manager::Instance().Window(), nullptr);
-  hotsync::Manager::Instance().Window()->showMinimized();
+  ASSERT_NE(handheldsim::Manager::Instance().Window(), nullptr);
+  handheldsim::Manager::Instance().Window()->showMinimized();
   QList<Look> looks;
   QStringList queuedAfterOther;
   PressInTurn({{[&] {

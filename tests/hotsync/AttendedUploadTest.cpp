@@ -7,7 +7,7 @@
 #include "hotsync/PreUploadCopy.h"
 #include "platform/FileLock.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
@@ -77,17 +77,17 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     int message;
   } cases[] = {
       {"another application", 0x41424344, true, 46057},
-      {"a user without links record", hotsync::kCreatorKEM2, false, 131},
+      {"a user without links record", handheldsim::kCreatorKEM2, false, 131},
   };
   for (const auto& c : cases) {
     if (!c.bobKnown) WritePc(ts::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
     const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), link = ReadAll(Pc(ts::KEMLINK));
     Session s(Chosen({UploadTemplate::Orders, UploadTemplate::PrintSpooler}));
-    hotsync::SessionOptions o;
+    handheldsim::SessionOptions o;
     o.creatorId = c.creator;
     PressLater(o);
     s.Flush();
-    EXPECT_TRUE(hotsync::Manager::Instance().LastLog().filter(QStringLiteral("Upload")).isEmpty()) << c.what;
+    EXPECT_TRUE(handheldsim::Manager::Instance().LastLog().filter(QStringLiteral("Upload")).isEmpty()) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr) << c.what;
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
     EXPECT_FALSE(QFileInfo::exists(storage::Folders().HHTotalsPath + QStringLiteral("Bob"))) << c.what;
@@ -98,19 +98,19 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
 }
 
 TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
-  using hotsync::Failure;
+  using handheldsim::Failure;
   // Transfers: 1 links, 2 headers, 3 lines, 4 audit headers, 5 audit lines.
   const struct {
     const char* what;
-    hotsync::SessionOptions options;
+    handheldsim::SessionOptions options;
     bool ordersArrive, auditsArrive;
   } cases[] = {
-      {"cradle pulled after the headers", {hotsync::kCreatorKEM2, {}, 2}, false, false},
-      {"cradle pulled after the orders", {hotsync::kCreatorKEM2, {}, 3}, true, false},
-      {"lines failed", {hotsync::kCreatorKEM2, {{3, Failure::Reported}}, -1}, false, true},
-      {"audit lines failed", {hotsync::kCreatorKEM2, {{5, Failure::Reported}}, -1}, true, false},
+      {"cradle pulled after the headers", {handheldsim::kCreatorKEM2, {}, 2}, false, false},
+      {"cradle pulled after the orders", {handheldsim::kCreatorKEM2, {}, 3}, true, false},
+      {"lines failed", {handheldsim::kCreatorKEM2, {{3, Failure::Reported}}, -1}, false, true},
+      {"audit lines failed", {handheldsim::kCreatorKEM2, {{5, Failure::Reported}}, -1}, true, false},
       // A transfer that never reports leaves every report in doubt.
-      {"headers lost unreported", {hotsync::kCreatorKEM2, {{2, Failure::Silent}}, -1}, false, false},
+      {"headers lost unreported", {handheldsim::kCreatorKEM2, {{2, Failure::Silent}}, -1}, false, false},
   };
   for (const auto& c : cases) {
     Fresh();
@@ -178,8 +178,8 @@ TEST_F(UploadTest, TheIdentificationOfAnotherHotSyncNeverPassesForThisOne) {
     hotsync::State().SyncMachineID = storage::State().SyncLastOrder = QStringLiteral("OLD");
     const QByteArray link = ReadAll(Pc(ts::KEMLINK));
     Session s(Chosen({UploadTemplate::Orders}));
-    hotsync::SessionOptions o;
-    if (c.linksFail) o.failures[1] = hotsync::Failure::Reported;
+    handheldsim::SessionOptions o;
+    if (c.linksFail) o.failures[1] = handheldsim::Failure::Reported;
     PressLater(o);
     s.Flush();
     EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link) << c.what;
@@ -195,7 +195,7 @@ TEST_F(UploadTest, EventsOutsideTheFormsOwnFlushAreIgnored) {
   const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR));
   Session s(Chosen({UploadTemplate::Orders}));
   QString error;
-  ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error));
+  ASSERT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error));
   EXPECT_EQ(s.run.SyncState, QString());
   EXPECT_FALSE(s.run.Started());
   EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr);

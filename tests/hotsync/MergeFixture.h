@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 
 // A table of the given fields and records; each record is its flag and the
 // values, each cut or padded to its field's width.

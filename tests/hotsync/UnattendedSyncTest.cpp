@@ -13,15 +13,15 @@
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/Handheld.h"
+#include "handheldsim/Handheld.h"
 #include "storage/StorageState.h"
 
 namespace {
 
 // The machine id the simulated handheld of a user gets.
-QString MachineOf(const hotsync::HotSyncUser& user) {
+QString MachineOf(const handheldsim::HotSyncUser& user) {
   QString machine, error;
-  EXPECT_TRUE(hotsync::MachineIdOf(user, &machine, &error)) << error.toStdString();
+  EXPECT_TRUE(handheldsim::MachineIdOf(user, &machine, &error)) << error.toStdString();
   return machine;
 }
 
@@ -74,7 +74,7 @@ TEST_F(Unattended, AFullQueueForBobRunsInOrderAndMergesThePCsOrdersAfterHis) {
   EXPECT_EQ(Column(Data(tableset::KEMORLIN), "L_ORDCODE").size(), 6 + 4);
   EXPECT_TRUE(DapFiles().isEmpty());
   palmdb::Table onHandheld;
-  ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMORHDR"), &onHandheld, nullptr));
+  ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMORHDR"), &onHandheld, nullptr));
   EXPECT_TRUE(onHandheld.records.isEmpty());
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_EVENT").value(0), "UPLOAD-ADD");
   EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_CURHEAD").value(0), "3");
@@ -111,7 +111,7 @@ TEST_F(Unattended, AHotSyncOfAnotherApplicationChangesNothing) {
   frmMainSync* engine = Start();
   Watch watch(engine);
   const auto before = Snapshot(storage::Folders().DBFPath);
-  hotsync::SessionOptions other;
+  handheldsim::SessionOptions other;
   other.creatorId = 0x4D454D4F;  // "MEMO"
   ASSERT_TRUE(Press(QStringLiteral("Bob"), other));
   EXPECT_EQ(watch.statuses, QList<int>({1, 2}));
@@ -127,7 +127,7 @@ const QByteArray kClearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld To
 
 int OrdersOnHandheld(const QString& handheld) {
   palmdb::Table t;
-  return hotsync::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
+  return handheldsim::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
 }
 
 TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
@@ -176,7 +176,7 @@ TEST_F(Unattended, TheLinksTableSentWithTheSetupTablesKeepsTheHandheldsLastOrder
     EXPECT_EQ(Column(Data(tableset::KEMTOTALPC), "TP_LSTONUM").value(0), machine + "3");
     EXPECT_EQ(storage::State().SyncLastOrder, machine + "3");
     palmdb::Table link;
-    ASSERT_TRUE(hotsync::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMLINK"), &link, nullptr));
+    ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(bob), QStringLiteral("KEMLINK"), &link, nullptr));
     QStringList onHandheld;
     for (int r = 0; r < link.records.size(); ++r)
       onHandheld << link.Value(r, link.FieldIndex("LK_HOTSYNC")).trimmed() + " " +
@@ -244,7 +244,7 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
 
   // The next handheld is no longer served.
   QString error;
-  ASSERT_TRUE(hotsync::AddSampleOrders(Handheld(bob), bob, 1, 2, nullptr, &error));
+  ASSERT_TRUE(handheldsim::AddSampleOrders(Handheld(bob), bob, 1, 2, nullptr, &error));
   const auto before = Snapshot(storage::Folders().DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
   EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
@@ -252,10 +252,10 @@ TEST_F(Unattended, StopTakesEffectOnceTheRunningHotSyncHasEnded) {
 }
 
 TEST_F(Unattended, AnUploadThatDidNotArriveWholeIsPutBackAndTheHandheldKeepsItsOrders) {
-  using hotsync::Failure;
+  using handheldsim::Failure;
   struct Case {
     const char* what;
-    hotsync::SessionOptions options;
+    handheldsim::SessionOptions options;
   };
   // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
   QList<Case> cases(3);
@@ -366,10 +366,10 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
     const QString name = QStringLiteral("Bob%1").arg(++n);
     const auto bob = AddHandheld(name, name.toLatin1(), 3);
     palmdb::Table customers;
-    customers.fields = hotsync::SuppliedFields(QStringLiteral("KEMCUST"));
+    customers.fields = handheldsim::SuppliedFields(QStringLiteral("KEMCUST"));
     customers.SetValue(customers.AppendBlank(), customers.FieldIndex(QLatin1String("C_CODE")), QStringLiteral("HH1"));
     QString error;
-    ASSERT_TRUE(hotsync::WriteHandheldTable(Handheld(bob), QStringLiteral("KEMCUST"), customers, &error));
+    ASSERT_TRUE(handheldsim::WriteHandheldTable(Handheld(bob), QStringLiteral("KEMCUST"), customers, &error));
     Write(storage::Folders().UploadTemplatePath + "Up.ust", c.upload);
     basCommon::MakeHHStatusFile();
     basCommon::GetHHStatus();

@@ -13,8 +13,8 @@
 #include "PinnedOutput.h"
 #include "ProgramFolder.h"
 #include "hotsync/AppendMerge.h"
-#include "platform/hotsync/Handheld.h"
-#include "platform/hotsync/PalmDb.h"
+#include "handheldsim/Handheld.h"
+#include "handheldsim/PalmDb.h"
 #include "storage/DBFEdit.h"
 
 namespace {
@@ -42,7 +42,7 @@ TEST(UploadMergeBytes, TheMergedTableOfAConvertedUploadAndASavedTableIsFixed) {
   ProgramFolder pf(false);
   ASSERT_TRUE(QDir().mkpath(pf.file("DBFFiles")));
   const QString dir = pf.file("DBFFiles/");
-  const QList<DbfFieldDef> fields = hotsync::SuppliedFields(QStringLiteral("KEMORLIN"));
+  const QList<DbfFieldDef> fields = handheldsim::SuppliedFields(QStringLiteral("KEMORLIN"));
   ASSERT_FALSE(fields.isEmpty());
   const int code = Field(fields, "L_ORDCODE"), item = Field(fields, "L_ITEMCODE"), des = Field(fields, "L_ITEMDES1"),
             qty = Field(fields, "L_QTY"), price = Field(fields, "L_PRICE"), date = Field(fields, "L_DATE"),

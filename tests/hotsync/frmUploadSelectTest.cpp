@@ -19,7 +19,7 @@
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
 #include "platform/ResStrings.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/HHStatusState.h"
 #include "hhstatus/frmTotalsMsg.h"
@@ -206,7 +206,7 @@ TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
     // Tied to this case: the refusal comes before any event is handled, and
     // a timer left queued would write into the next test's stack.
     QObject scope;
-    QTimer::singleShot(0, &scope, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+    QTimer::singleShot(0, &scope, [&] { waited = handheldsim::Manager::Instance().FlushWaiting(); });
     f->cmdOK->click();
     viewer.FileClose();
     if (fd >= 0) ::close(fd);
@@ -261,11 +261,11 @@ TEST_F(UploadForm, ALockTakenAfterOkStopsTheHotSyncBeforeAnyTableIsReplaced) {
         if (status == 1 && !other) lock();
       });
     testwait::WhenTrue(
-        &scope, [] { return hotsync::Manager::Instance().FlushWaiting(); },
+        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
         [&] {
           if (!c.atStart) lock();
           QString error;
-          EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
+          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
               << error.toStdString();
         });
     f->cmdOK->click();
@@ -301,7 +301,7 @@ TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {
   f->cboSettings->setEditText(QStringLiteral("Weekly"));
   bool waited = false;
   QObject scope;  // a timer left queued must die with this test
-  QTimer::singleShot(0, &scope, [&] { waited = hotsync::Manager::Instance().FlushWaiting(); });
+  QTimer::singleShot(0, &scope, [&] { waited = handheldsim::Manager::Instance().FlushWaiting(); });
   f->cmdOK->click();
   EXPECT_EQ(ReadAll(storage::Folders().UploadTemplatePath + "Weekly.ust"),
             QByteArray("Orders=2\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n"));
@@ -326,7 +326,7 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   TotalsWatcher totals;
   const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), lin = ReadAll(Pc(ts::KEMORLIN));
   frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
-  hotsync::SessionOptions o;
+  handheldsim::SessionOptions o;
   o.abortAfter = 2;  // the links table and the headers arrived, the lines not
   PressLater(o);
   f->cmdOK->click();
@@ -433,8 +433,8 @@ TEST_F(UploadForm, AQuickButtonRunsItsTemplateWhileTheFormLoads) {
 TEST_F(UploadForm, WhileTheUploadWaitsTheManagerStaysInFrontOfTheUploadWindow) {
   vbmsg::ScopedResponder answers;
   TotalsWatcher totals;
-  ASSERT_TRUE(hotsync::Manager::Instance().Start());
-  QWidget* manager = hotsync::Manager::Instance().Window();
+  ASSERT_TRUE(handheldsim::Manager::Instance().Start());
+  QWidget* manager = handheldsim::Manager::Instance().Window();
   ASSERT_TRUE(manager && manager->isMinimized());
   frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
   ASSERT_TRUE(f);
@@ -448,7 +448,7 @@ TEST_F(UploadForm, WhileTheUploadWaitsTheManagerStaysInFrontOfTheUploadWindow) {
   });
   testwait::WhenTrue(
       &timers,
-      [manager] { return hotsync::Manager::Instance().FlushWaiting() && QApplication::activeWindow() == manager; },
+      [manager] { return handheldsim::Manager::Instance().FlushWaiting() && QApplication::activeWindow() == manager; },
       [&] {
         minimised = manager->isMinimized();
         late = true;
@@ -456,7 +456,7 @@ TEST_F(UploadForm, WhileTheUploadWaitsTheManagerStaysInFrontOfTheUploadWindow) {
         managerInFront =
             testwait::Until([&] { return uploadActiveAgain && QApplication::activeWindow() == manager; });
         QString error;
-        EXPECT_TRUE(hotsync::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error)) << error.toStdString();
+        EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error)) << error.toStdString();
       });
   f->cmdOK->click();
   EXPECT_FALSE(minimised);

@@ -10,7 +10,7 @@
 #include "ImportFixture.h"
 #include "forms/FormsState.h"
 #include "import/ImportEngine.h"
-#include "platform/DiskRefusal.h"
+#include "dbf/DiskRefusal.h"
 #include "storage/StorageState.h"
 
 using import::Delimiter;

@@ -19,8 +19,8 @@
 #include "platform/Registry.h"
 #include "platform/ResStrings.h"
 #include "platform/WinApi.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "mainwindow/ConduitRegistration.h"
 #include "mainwindow/TempSetup.h"
 
@@ -50,7 +50,7 @@ class ConduitRegistrationTest : public ShellTest {
   void TearDown() override {
     SetProgramStarter({});
     SetRegistrationWaitLimit(0);
-    if (QWidget* w = hotsync::Manager::Instance().Window()) w->hide();
+    if (QWidget* w = handheldsim::Manager::Instance().Window()) w->hide();
     RemoveTempSetupFolder();
     mainwindow::State().TempSetupCopy = false;
     QDir::setCurrent(before);
@@ -58,9 +58,9 @@ class ConduitRegistrationTest : public ShellTest {
   void PalmDesktopWithUsers(const QStringList& names) {
     ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
     for (const QString& n : names) {
-      hotsync::HotSyncUser u;
+      handheldsim::HotSyncUser u;
       QString error;
-      ASSERT_TRUE(hotsync::AddUser(palm, n, &u, &error)) << error.toStdString();
+      ASSERT_TRUE(handheldsim::AddUser(palm, n, &u, &error)) << error.toStdString();
     }
   }
   // Answers the question with Ok (or Cancel) once it shows.
@@ -128,16 +128,16 @@ TEST_F(ConduitRegistrationTest, TheInstallerRegistersTheConduitForEveryUserAndTh
   EXPECT_FALSE(mainwindow::State().TempSetupCopy);
   EXPECT_TRUE(hooks.messages.isEmpty()) << hooks.messages.join("; ").toStdString();
   // The installer goes on registering and restarts the manager.
-  QList<hotsync::HotSyncUser> users;
+  QList<handheldsim::HotSyncUser> users;
   QString error;
-  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  ASSERT_TRUE(handheldsim::ReadUsers(palm, &users, &error));
   auto registered = [&] {
     for (const auto& u : users) {
-      const auto list = hotsync::Conduits(palm, u);
+      const auto list = handheldsim::Conduits(palm, u);
       if (list.size() != 1 || list[0].creator != "KEM2" || list[0].path != "SFrmCn40.dll" || list[0].name != "Plovix")
         return false;
     }
-    return hotsync::Manager::Instance().Running();
+    return handheldsim::Manager::Instance().Running();
   };
   // Until the installer has ended: its last "Setup" goes after the restart,
   // and nothing of it may outlive the test.
@@ -211,18 +211,18 @@ TEST_F(ConduitRegistrationTest, UnderAnX11DisplayTheInstallerRegistersEveryUser)
   PalmDesktopWithUsers({"Bob", "Ann"});
   Answer(true);
   UpdateHotSyncRegistration(nullptr);
-  QList<hotsync::HotSyncUser> users;
+  QList<handheldsim::HotSyncUser> users;
   QString error;
-  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  ASSERT_TRUE(handheldsim::ReadUsers(palm, &users, &error));
   auto registered = [&] {
     for (const auto& u : users)
-      if (hotsync::Conduits(palm, u).size() != 1) return false;
-    return hotsync::Manager::Instance().Running();
+      if (handheldsim::Conduits(palm, u).size() != 1) return false;
+    return handheldsim::Manager::Instance().Running();
   };
   testwait::Until([] { return !RegistrationInstallerRunning(); });
   EXPECT_TRUE(registered());
   for (const auto& u : users) {
-    const auto list = hotsync::Conduits(palm, u);
+    const auto list = handheldsim::Conduits(palm, u);
     ASSERT_EQ(list.size(), 1) << u.name.toStdString();
     EXPECT_EQ(list[0].creator, "KEM2");
     EXPECT_EQ(list[0].name, "Plovix");

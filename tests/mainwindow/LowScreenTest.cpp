@@ -24,7 +24,7 @@
 #include "mainwindow/ConduitRegistration.h"
 #include "platform/NCMetrics.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"
 #include "hhstatus/HHButtons.h"
@@ -126,9 +126,9 @@ TEST_F(LowScreen, TheInstallWindowFitsTheScreenWithEveryControlInSight) {
 TEST_F(LowScreen, TheUpdateQuestionShowsEveryLineWhole) {
   const QString palm = pf.path() + "Palm";
   ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-  hotsync::HotSyncUser user;
+  handheldsim::HotSyncUser user;
   QString error;
-  ASSERT_TRUE(hotsync::AddUser(palm, "Bob", &user, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::AddUser(palm, "Bob", &user, &error)) << error.toStdString();
   QObject waits;
   QString cut = "not asked", unreached;
   bool onScreen = false;

@@ -16,9 +16,9 @@
 #include "Waits.h"
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/HotSyncManager.h"
-#include "platform/hotsync/HotSyncUsers.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/StatusDetails.h"
@@ -135,10 +135,10 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
   QTemporaryDir palmRoot;
   const QString palm = palmRoot.path() + "/Palm";
   ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-  hotsync::HotSyncUser user;
+  handheldsim::HotSyncUser user;
   QString error;
-  ASSERT_TRUE(hotsync::AddUser(palm, "Sales 1", &user, &error)) << error.toStdString();
-  hotsync::Manager::Instance().SetProgressLinger(0);
+  ASSERT_TRUE(handheldsim::AddUser(palm, "Sales 1", &user, &error)) << error.toStdString();
+  handheldsim::Manager::Instance().SetProgressLinger(0);
   ASSERT_TRUE(WriteAll(storage::Folders().ImagesPath + "ORD7", "signature"));
 
   EXPECT_TRUE(main->Timer2->isActive());
@@ -152,16 +152,16 @@ TEST_F(MainStatusPanelTest, HotSyncManagersProgressWindowGoesOverTheRecentUpload
     main->Timer2_Timer();
     main->Timer3_Timer();
     placedDuringSession = mainwindow::State().HSWindowPlaced && main->FGTot->isHidden() && main->Timer3->isActive();
-    QWidget* progress = hotsync::ProgressWindow();
+    QWidget* progress = handheldsim::ProgressWindow();
     ASSERT_TRUE(progress);
     EXPECT_EQ(QPoint(mainwindow::State().HSWinLeft, mainwindow::State().HSWinTop), progress->frameGeometry().topLeft());
     EXPECT_EQ(mainwindow::State().HSWinRight - mainwindow::State().HSWinLeft, progress->frameGeometry().width());
   });
-  ASSERT_TRUE(hotsync::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::Manager::Instance().PressHotSync("Sales 1", {}, &error)) << error.toStdString();
   EXPECT_TRUE(placedDuringSession);
   // The progress window goes once the event loop has had its turn.
-  testwait::Until([] { return !hotsync::ProgressWindow(); });
-  ASSERT_FALSE(hotsync::ProgressWindow());
+  testwait::Until([] { return !handheldsim::ProgressWindow(); });
+  ASSERT_FALSE(handheldsim::ProgressWindow());
   main->Timer3_Timer();
   EXPECT_FALSE(main->FGTot->isHidden());
   EXPECT_FALSE(main->picMatrix->isHidden());

@@ -216,14 +216,14 @@ TEST_F(RemoteStart, SetupOpensTheUnattendedTabButNoHotSyncIsServedMeanwhile) {
 // the Manager by hand.
 TEST_F(RemoteStart, WhileTheModeWaitsTheManagerStaysInFrontForEveryNextHandheld) {
   const QStringList users{QStringLiteral("Bob"), QStringLiteral("Carol"), QStringLiteral("Dave")};
-  QList<hotsync::HotSyncUser> added;
+  QList<handheldsim::HotSyncUser> added;
   for (const QString& u : users) added << AddHandheld(u, u.toLatin1(), 1);
   basCommon::MakeHHStatusFile();
   basCommon::GetHHStatus();
   Write(storage::Folders().UploadTemplatePath + "UL1.ust", "Orders=1\r\n");
   Uhs("U1", "Download=False\r\nDownloadTemplate=\r\nUpload=True\r\nUploadTemplate=UL1\r\nClear=False\r\n"
             "ClearTemplate=\r\n");
-  hotsync::Manager& m = hotsync::Manager::Instance();
+  handheldsim::Manager& m = handheldsim::Manager::Instance();
   ASSERT_TRUE(m.Start());
   QWidget* manager = m.Window();
   main->activateWindow();
@@ -234,7 +234,7 @@ TEST_F(RemoteStart, WhileTheModeWaitsTheManagerStaysInFrontForEveryNextHandheld)
   ASSERT_TRUE(UnattendedMode::Started());
   // The mode's wait brings the Manager forward, as for the first handheld.
   EXPECT_TRUE(testwait::Until([manager] { return QApplication::activeWindow() == manager; }));
-  for (const hotsync::HotSyncUser& u : added) {
+  for (const handheldsim::HotSyncUser& u : added) {
     SCOPED_TRACE(u.name.toStdString());
     auto* button = manager->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(u.id));
     ASSERT_NE(button, nullptr);
@@ -243,7 +243,7 @@ TEST_F(RemoteStart, WhileTheModeWaitsTheManagerStaysInFrontForEveryNextHandheld)
     ASSERT_EQ(m.SessionsStarted(), before + 1);
     EXPECT_EQ(Letter(u.name), "G");
     EXPECT_TRUE(testwait::Until([manager] {
-      return !hotsync::ProgressWindow() && QApplication::activeWindow() == manager && !manager->isMinimized();
+      return !handheldsim::ProgressWindow() && QApplication::activeWindow() == manager && !manager->isMinimized();
     })) << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
                                                          : std::string("nothing"));
     // The window system may hand the front to the main window late, once

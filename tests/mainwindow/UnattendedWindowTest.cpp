@@ -126,7 +126,7 @@ TEST_F(UnattendedMain, ARefusedHandheldEndsTheModeAndUnlocksTheWindow) {
 TEST_F(UnattendedMain, WhileTheModeWaitsHotSyncManagerShowsTheWaitAtTheFront) {
   AddHandheld(QStringLiteral("Bob"), "Bob", 1);
   Templates("Orders=1\r\n", "", "");
-  hotsync::Manager& m = hotsync::Manager::Instance();
+  handheldsim::Manager& m = handheldsim::Manager::Instance();
   ASSERT_TRUE(m.Start());
   QWidget* window = m.Window();
   ASSERT_NE(window, nullptr);

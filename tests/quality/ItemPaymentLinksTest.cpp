@@ -5,7 +5,7 @@
 #include "QualityFixture.h"
 #include "forms/Forms.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "quality/QualityState.h"
 #include "quality/RunAllChecks.h"
 #include "quality/TableChecks.h"
@@ -244,17 +244,17 @@ TEST_F(Checks, TheUserListIsReadAfreshOnEveryRun) {
   const QString palm = pf.path() + "Palm";
   ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
   QString error;
-  hotsync::HotSyncUser u;
-  ASSERT_TRUE(hotsync::AddUser(palm, "Sales1", &u, &error)) << error.toStdString();
-  ASSERT_TRUE(hotsync::AddUser(palm, "Sales2", &u, &error)) << error.toStdString();
+  handheldsim::HotSyncUser u;
+  ASSERT_TRUE(handheldsim::AddUser(palm, "Sales1", &u, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::AddUser(palm, "Sales2", &u, &error)) << error.toStdString();
   Put("KEMLINK.DBF", {{" sales1 "}, {"Sales2"}});
   LinksCheck(host);
   EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
 
-  QList<hotsync::HotSyncUser> users;
-  ASSERT_TRUE(hotsync::ReadUsers(palm, &users, &error));
+  QList<handheldsim::HotSyncUser> users;
+  ASSERT_TRUE(handheldsim::ReadUsers(palm, &users, &error));
   users.removeLast();
-  ASSERT_TRUE(hotsync::WriteUsers(palm, users, &error));
+  ASSERT_TRUE(handheldsim::WriteUsers(palm, users, &error));
   LinksCheck(host);
   ASSERT_EQ(model.Rows(), 1);
   EXPECT_EQ(Row(1)[6], "2");

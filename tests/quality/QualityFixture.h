@@ -9,7 +9,7 @@
 
 #include "MasterTables.h"
 #include "ProgramFolder.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"

@@ -19,7 +19,7 @@
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
 #include "platform/Registry.h"
-#include "platform/hotsync/HotSyncUsers.h"
+#include "handheldsim/HotSyncUsers.h"
 #include "quickstart/GuidePages.h"
 #include "quickstart/frmQuickStart.h"
 #include "hhstatus/HHButtons.h"
@@ -118,9 +118,9 @@ class GuideTest : public ::testing::Test {
   void TearDown() override { forms::UnloadAllExcept({}); }
 
   void AddUser(const QString& name) {
-    hotsync::HotSyncUser u;
+    handheldsim::HotSyncUser u;
     QString error;
-    ASSERT_TRUE(hotsync::AddUser(palm, name, &u, &error)) << error.toStdString();
+    ASSERT_TRUE(handheldsim::AddUser(palm, name, &u, &error)) << error.toStdString();
   }
   // Runs fn once the event loop turns (inside a modal window or a wait).
   static void Later(std::function<void()> fn) { QTimer::singleShot(0, std::move(fn)); }

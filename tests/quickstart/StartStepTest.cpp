@@ -6,7 +6,7 @@
 #include "forms/FormsState.h"
 #include "handheld/HandheldState.h"
 #include "handheld/HandheldWindows.h"
-#include "platform/hotsync/SFrmAX40.h"
+#include "handheldsim/SFrmAX40.h"
 #include "quickstart/StartStep.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/StorageState.h"
@@ -112,10 +112,10 @@ TEST(HotSyncUserList, EndsAtAnEmptyOrRepeatedName) {
   ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
   SFrmAX40 control;
   EXPECT_EQ(quickstart::ListHotSyncUsers(control), QStringList{});
-  hotsync::HotSyncUser u;
+  handheldsim::HotSyncUser u;
   QString error;
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Alice"), &u, &error));
-  ASSERT_TRUE(hotsync::AddUser(palm, QStringLiteral("Bob"), &u, &error));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Alice"), &u, &error));
+  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Bob"), &u, &error));
   EXPECT_EQ(quickstart::ListHotSyncUsers(control), (QStringList{"Alice", "Bob"}));
 }
 

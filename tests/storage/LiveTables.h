@@ -10,7 +10,7 @@
 
 #include "ProgramFolder.h"
 #include "RawRecords.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/StorageState.h"
 
 inline void InstallLiveTables(const ProgramFolder& pf) {

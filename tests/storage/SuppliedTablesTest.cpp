@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "ProgramFolder.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 
 namespace {
 dbf::Header ReadInstalled(const QString& name) {

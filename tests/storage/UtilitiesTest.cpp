@@ -10,7 +10,7 @@
 #include "Waits.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"
-#include "platform/hotsync/HotSyncManager.h"
+#include "handheldsim/HotSyncManager.h"
 
 using namespace basCommon;
 
@@ -176,7 +176,7 @@ TEST(HotSync, StartsOnlyAnAbsoluteExecutableAndOnlyOnce) {
   {
     HotSyncPathValue none{QString()};
     EXPECT_EQ(IsHotSyncActive(), 0);
-    EXPECT_FALSE(hotsync::Manager::Instance().Window()->isVisible());
+    EXPECT_FALSE(handheldsim::Manager::Instance().Window()->isVisible());
   }
   const QString script = pf.file(QStringLiteral("hotsync"));
   ASSERT_TRUE(WriteAll(script, "#!/bin/sh\necho started >> \"$0.log\"\nexec sleep 60\n"));
@@ -186,7 +186,7 @@ TEST(HotSync, StartsOnlyAnAbsoluteExecutableAndOnlyOnce) {
     EXPECT_EQ(IsHotSyncActive(), -1) << "the value is set";
     EXPECT_EQ(HotSyncProcessId(), 0) << path.toStdString();
   }
-  EXPECT_TRUE(hotsync::Manager::Instance().Window()->isMinimized()) << "the simulated manager stands for it";
+  EXPECT_TRUE(handheldsim::Manager::Instance().Window()->isMinimized()) << "the simulated manager stands for it";
   QFile(script).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   HotSyncPathValue value{script};
   EXPECT_EQ(IsHotSyncActive(), -1);

@@ -9,7 +9,7 @@
 #include <QTemporaryFile>
 
 #include "ProgramFolder.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "tableprep/PrepProgress.h"

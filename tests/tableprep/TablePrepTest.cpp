@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "ProgramFolder.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/ResStrings.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

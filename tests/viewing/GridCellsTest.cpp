@@ -10,7 +10,7 @@
 #include "PinnedOutput.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/vbalGrid.h"
 #include "viewing/frmViewGrid.h"
 

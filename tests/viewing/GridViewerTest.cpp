@@ -9,7 +9,7 @@
 #include "TextFit.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
-#include "platform/DbfStructure.h"
+#include "dbf/DbfStructure.h"
 #include "platform/Screen.h"
 #include "platform/vbalGrid.h"
 #include "storage/PCTotals.h"

@@ -1,0 +1,101 @@
+#include "dbf/DbfRecordFile.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+#include "dbf/DbfBlocks.h"
+
+namespace dbf {
+
+namespace {
+const QString kChanged = QStringLiteral("the table changed while it was read");
+}
+
+RecordFile::RecordFile() = default;
+RecordFile::~RecordFile() = default;
+
+bool RecordFile::Open(const QString& path, qint64 recordLength, QString* why) {
+  handle_ = std::make_unique<QFile>(path);
+  QFile& f = *handle_;
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    *why = f.errorString();
+    return false;
+  }
+  const qint64 size = f.size();
+  // Any header: the field list and a stated length of up to 65535 bytes.
+  first_ = QByteArray(std::min<qint64>(size, 65536 + kMaxPlainHeader), Qt::Uninitialized);
+  const qint64 got = ReadAt(f.handle(), 0, first_.data(), first_.size(), why);
+  if (got < 0) return false;
+  Header h;
+  const Damage damage = Parse(first_.constData(), first_.size(), &h);
+  if (got != first_.size() || (damage == Damage::None && qint64(quint16(h.recordLength)) != recordLength)) {
+    *why = kChanged;
+    return false;
+  }
+  // A stated header longer than the field list (another program's extra
+  // bytes) is kept whole, as the engine reads it.
+  if (damage != Damage::None || h.headerLength > size) {
+    *why = QStringLiteral("the table header cannot be read");
+    return false;
+  }
+  fileSize_ = size;
+  recordLength_ = recordLength;
+  head_ = first_.left(h.FlagStart());
+  storedCount_ = quint32(h.count);
+  if (const QString refused = UncountedRecords(size, head_.size(), recordLength, storedCount_, path);
+      !refused.isEmpty()) {
+    *why = refused;
+    return false;
+  }
+  PutCount(head_.data(), 0);
+  records_ = std::min<qint64>(storedCount_, h.Held(size));
+  return true;
+}
+
+bool RecordFile::PlainLength() const {
+  return fileSize_ == head_.size() + records_ * recordLength_ + (records_ > 0 ? 1 : 0) &&
+         storedCount_ == quint64(records_);
+}
+
+bool RecordFile::ReadRun(qint64 first, qint64 count, bool withNext, char* dst, QString* why) {
+  const qint64 want = count * recordLength_ + (withNext ? 1 : 0);
+  return handle_ && ReadAt(handle_->handle(), head_.size() + first * recordLength_, dst, want, why) == want;
+}
+
+bool RecordFile::ReadWhole(size_t extra, QString* why) {
+  const qint64 size = fileSize_, rl = recordLength_;
+  if (size >= head_.size() + records_ * rl) {
+    auto mapping = std::make_unique<ReadMapping>();
+    if (mapping->Map(handle_->handle(), size)) {
+      if (std::memcmp(mapping->data(), first_.constData(), size_t(first_.size())) != 0 || mapping->Cut()) {
+        *why = kChanged;
+        return false;
+      }
+      memory_ = std::make_unique<Arena>(extra + 64);
+      mapping_ = std::move(mapping);
+      file_ = mapping_->data();
+      handle_.reset();
+      return true;
+    }
+  }
+  memory_ = std::make_unique<Arena>(size_t(size + rl + 16) + extra + 64);
+  char* file = memory_->Take<char>(size_t(size + rl + 1));
+  if (!file) {
+    *why = QStringLiteral("there is not enough memory to read it");
+    return false;
+  }
+  const qint64 got = ReadAt(handle_->handle(), 0, file, size, why);
+  if (got < 0) return false;
+  if (got != size || std::memcmp(file, first_.constData(), size_t(first_.size())) != 0) {
+    *why = kChanged;
+    return false;
+  }
+  file_ = file;
+  handle_.reset();
+  const qint64 end = head_.size() + records_ * rl + 1;
+  if (size < end) std::memset(file + size, ' ', size_t(end - size));
+  return true;
+}
+
+}  // namespace dbf

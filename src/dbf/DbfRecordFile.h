@@ -1,0 +1,71 @@
+#pragma once
+// A table file's records read as bytes, for a job that rewrites the whole
+// table from them (the master sorts, the bar-code index): its header parsed
+// by the module's rules, and its records read a run at a time or whole.
+// Read whole, a file that holds every counted record whole is read through
+// a read-only mapping (no copy of it is made); any other is read into
+// memory of its own, a last record cut short reading as blanks.
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "dbf/Arena.h"
+#include "dbf/DbfHeader.h"
+#include "dbf/ReadMapping.h"
+
+class QFile;
+
+namespace dbf {
+
+class RecordFile {
+ public:
+  RecordFile();
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens the table at path and reads its header. recordLength is the one
+  // the table engine read just before: a file stating another one changed
+  // since. Whole records past the count are refused (a rewrite would lose
+  // them). False with *why saying what is wrong.
+  bool Open(const QString& path, qint64 recordLength, QString* why);
+
+  // The bytes before record 1, with a record count of 0.
+  const QByteArray& Head() const { return head_; }
+  qint64 RecordLength() const { return recordLength_; }
+  qint64 Records() const { return records_; }          // as the engine counts them
+  quint32 StoredCount() const { return storedCount_; }  // as the file states it
+  qint64 FileSize() const { return fileSize_; }
+  // Whether the file is as a rewrite leaves it: the counted records, then
+  // the end mark after them when there are any, and nothing else.
+  bool PlainLength() const;
+
+  // Reads count records from record first (from 0) into dst, and the byte
+  // after them when withNext; false unless every byte asked for was read.
+  bool ReadRun(qint64 first, qint64 count, bool withNext, char* dst, QString* why);
+
+  // Reads every record, with zero bytes of room taken from the memory
+  // Room() gives (extra bytes of it) for the caller.
+  bool ReadWhole(size_t extra, QString* why);
+  // Record r (from 0) of a table read whole; Record(Records()) is the byte
+  // after the last.
+  const char* Record(qint64 r) const { return file_ + head_.size() + r * recordLength_; }
+  Arena& Room() { return *memory_; }
+  // When read through a mapping: nothing read from it may be used once the
+  // file was found cut short under it.
+  bool Cut() const { return mapping_ && mapping_->Cut(); }
+
+ private:
+  std::unique_ptr<QFile> handle_;  // open for reading until read whole
+  QByteArray first_;               // the file's first bytes, the header among them
+  QByteArray head_;
+  qint64 recordLength_ = 0;
+  qint64 records_ = 0;
+  quint32 storedCount_ = 0;
+  qint64 fileSize_ = 0;
+  std::unique_ptr<Arena> memory_;
+  std::unique_ptr<ReadMapping> mapping_;
+  const char* file_ = nullptr;  // when read whole, from the file's start
+};
+
+}  // namespace dbf
