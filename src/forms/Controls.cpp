@@ -101,6 +101,13 @@ void SetNavPicture(QAbstractButton* button, int id) {
   button->setIconSize(QSize(18, 18));
 }
 
+void SetNavPictures(QAbstractButton* first, QAbstractButton* previous, QAbstractButton* next, QAbstractButton* last) {
+  SetNavPicture(first, 122);
+  SetNavPicture(previous, 123);
+  SetNavPicture(next, 124);
+  SetNavPicture(last, 125);
+}
+
 QLabel* NewHintLabel(QWidget* parent, const char* name) {
   QLabel* l = NewLabel(parent, name);
   l->setFrameShape(QFrame::Box);

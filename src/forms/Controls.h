@@ -72,6 +72,8 @@ QComboBox* NewSettingsList(QWidget* parent, const char* name);
 QPixmap NavPicture(int id, double devicePixelRatio = 1.0);
 // Gives a record button its picture in place of a caption.
 void SetNavPicture(QAbstractButton* button, int id);
+// The four record moves' pictures.
+void SetNavPictures(QAbstractButton* first, QAbstractButton* previous, QAbstractButton* next, QAbstractButton* last);
 
 // The boxed label where a window shows the hint of the control under the
 // mouse: word-wrapped from its top left corner.
