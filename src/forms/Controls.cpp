@@ -280,6 +280,13 @@ int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_lis
   return growth;
 }
 
+void FillAfterBlank(QComboBox* combo, const QStringList& names, int chosen) {
+  combo->clear();
+  combo->addItem(QString());
+  combo->addItems(names);
+  combo->setCurrentIndex(chosen);
+}
+
 bool SelectComboText(QComboBox* combo, const QString& name) {
   QStringList entries;
   for (int k = 0; k < combo->count(); ++k) entries << combo->itemText(k);

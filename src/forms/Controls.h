@@ -136,6 +136,10 @@ void GrowButtonLeft(QAbstractButton* button);
 // growth.
 int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below);
 
+// Fills a list afresh: a blank entry, then names; chosen is the index
+// then chosen (0 the blank entry, -1 none).
+void FillAfterBlank(QComboBox* combo, const QStringList& names, int chosen);
+
 // Chooses the entry of a list whose text is name, case ignored; false
 // (the choice unchanged) when no entry has it.
 bool SelectComboText(QComboBox* combo, const QString& name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QIcon>
@@ -175,10 +176,7 @@ void QBRunFrame::Form_Resize() {
 
 void QBRunFrame::PopMaster() {
   Trace("PopMaster");
-  cboMaster->clear();
-  cboMaster->addItem(QString());
-  cboMaster->addItems(ActivityTemplate::List(layout_.kind));
-  cboMaster->setCurrentIndex(-1);
+  forms::FillAfterBlank(cboMaster, ActivityTemplate::List(layout_.kind), -1);
 }
 
 QString QBRunFrame::ActivityName() const { return cboMaster->currentText(); }
@@ -195,6 +193,32 @@ void QBRunFrame::ShowRows(bool shown) {
 
 void QBRunFrame::SetButtonTop(int top) {
   for (QWidget* b : {cmdOK, cmdCancel, cmdHelp}) screen::SetTop(b, top);
+}
+
+void QBRunFrame::BeginRun(int headingId) {
+  SetRunning(true);
+  for (QWidget* b : {cmdOK, cmdCancel, cmdSetup}) b->setEnabled(false);
+  lblMaster->hide();
+  cboMaster->hide();
+  lblProgress->show();
+  lblHead2->setText(LoadResString(headingId));
+  lblHead2->show();
+}
+
+void QBRunFrame::EndRun(int errors, int headId, int closeId) {
+  SetRunning(false);
+  pgbProgress->hide();
+  QApplication::beep();
+  QString count;
+  if (errors == 0) count = LoadResString(headId + 1) + QLatin1Char(' ') + LoadResString(headId + 3);
+  else if (errors == 1) count = QStringLiteral("1 ") + LoadResString(headId + 2);
+  else count = QString::number(errors) + QLatin1Char(' ') + LoadResString(headId + 3);
+  lblProgress->setText(LoadResString(headId) + QLatin1Char(' ') + count);
+  SetBold(lblProgress, true);
+  cmdCancel->setText(LoadResString(closeId));
+  cmdCancel->setEnabled(true);
+  cmdOK->hide();
+  cmdSetup->hide();
 }
 
 void QBRunFrame::cboMaster_Click() {

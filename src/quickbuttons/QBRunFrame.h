@@ -154,6 +154,16 @@ class QBRunFrame : public Form {
   // Moves Ok, Cancel and Help to one top, twips.
   void SetButtonTop(int top);
 
+  // The start of a run: running, Ok, Cancel and Setup disabled, the choice
+  // of activity hidden, the progress line shown and the result column
+  // headed by string headingId.
+  void BeginRun(int headingId);
+  // The end of a run: running no more, the progress bar hidden, a beep, the
+  // result line in bold (string headId, then the count of errors in the
+  // three strings after it: none, 1 error, n errors), Cancel captioned
+  // string closeId and enabled, Ok and Setup hidden.
+  void EndRun(int errors, int headId, int closeId);
+
  private:
   void ShowRows(bool shown);
   QBFrameLayout layout_;

@@ -225,10 +225,7 @@ void frmOptions::Form_Load() {
   PopUpload();
   PopClear();
   PopDownload();
-  cboRemoteSettings->clear();
-  cboRemoteSettings->addItem(QString());
-  cboRemoteSettings->addItems(UnattendedTemplate::List());
-  cboRemoteSettings->setCurrentIndex(-1);
+  forms::FillAfterBlank(cboRemoteSettings, UnattendedTemplate::List(), -1);
   cboRemoteSettings->setEditText(storage::State().RemoteSyncSettings);
   ShowUA(UnattendedTemplate::Current());
 
