@@ -231,10 +231,7 @@ void TableSelectWindow::cmdOK_Click() {
     cmdCancel_Click();
     return;
   }
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
+  if (!HotSyncActiveOrTold()) return;
   const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
   QString table, why;
   if (IsDownload()) {

@@ -226,10 +226,7 @@ void frmUploadSelect::cmdOK_Click() {
 bool frmUploadSelect::AddData(QString* why) {
   using namespace basCommon;
   Trace("AddData");
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return true;
-  }
+  if (!HotSyncActiveOrTold()) return true;
   forms::Unload(QLatin1String(kMainSync));
   const QList<QLatin1String>& copied = AttendedUpload::CopiedTables();
   QStringList failed;
