@@ -774,14 +774,30 @@ void frmHHInstall::cmdLive_Click() {
   InstallLive();
 }
 
-void frmHHInstall::InstallDemo() {
+bool frmHHInstall::MayInstall(const char* procedure) {
   using namespace basCommon;
-  TraceProc(Proc("InstallDemo"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  TraceProc(Proc(procedure));
+  return HotSyncActiveOrTold() && UserStillKnown();
+}
+
+qint32 frmHHInstall::FlushQueue() {
+  hotsync::BeginAttendedFlush();
+  SFInstall->Enabled = true;
+  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
+  hotsync::EndAttendedFlush();
+  SFInstall->Enabled = false;
+  return flushed;
+}
+
+void frmHHInstall::ShowSyncToItsEnd() {
+  picMatrix->hide();
+  FGTot->hide();
+  SetActiveSync();
+  WaitForHotSyncEnd();
+}
+
+void frmHHInstall::InstallDemo() {
+  if (!MayInstall("InstallDemo")) return;
   FormHold hold(this);
   ++running_;
   placed_.clear();
@@ -802,10 +818,7 @@ void frmHHInstall::InstallDemo() {
 void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
   using namespace basCommon;
   for (;;) {
-    picMatrix->hide();
-    FGTot->hide();
-    SetActiveSync();
-    WaitForHotSyncEnd();
+    ShowSyncToItsEnd();
     const QString user = hotsync::Manager::Instance().SessionUser();
     if (user.compare(HSUserName, Qt::CaseInsensitive) == 0) break;
     // Another user's HotSync installed nothing of this run: its files wait
@@ -838,12 +851,7 @@ void frmHHInstall::AbandonInstall(FormHold& hold) {
 
 void frmHHInstall::InstallProgram() {
   using namespace basCommon;
-  TraceProc(Proc("InstallProgram"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  if (!MayInstall("InstallProgram")) return;
   FormHold hold(this);
   ++running_;
   placed_.clear();
@@ -852,13 +860,9 @@ void frmHHInstall::InstallProgram() {
   versionOk_ = false;
   refused_ = false;
   SetActive();
-  hotsync::BeginAttendedFlush();
-  SFInstall->Enabled = true;
   versionCheckWaits_ = true;
-  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
+  const qint32 flushed = FlushQueue();
   versionCheckWaits_ = false;
-  hotsync::EndAttendedFlush();
-  SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
   if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled) {
     if (refused_ && !InstallCancelled && hold.Alive())
@@ -884,12 +888,7 @@ void frmHHInstall::InstallProgram() {
 
 void frmHHInstall::InstallLive() {
   using namespace basCommon;
-  TraceProc(Proc("InstallLive"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  if (!MayInstall("InstallLive")) return;
   ShowMessage(LoadResString(26025), MsgIcon::Information);
   FormHold hold(this);
   forms::Unload(QLatin1String(kMainSync));
@@ -926,16 +925,9 @@ void frmHHInstall::InstallLive() {
     if (hold.Alive()) Unload();
     return;
   }
-  picMatrix->hide();
-  FGTot->hide();
-  SetActiveSync();
-  WaitForHotSyncEnd();
+  ShowSyncToItsEnd();
   placed_.clear();  // installed by now
-  hotsync::BeginAttendedFlush();
-  SFInstall->Enabled = true;
-  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
-  hotsync::EndAttendedFlush();
-  SFInstall->Enabled = false;
+  FlushQueue();
   WaitForHotSyncEnd();
   if (refused_) {
     fail(LoadResString(kResWrongHotSync).arg(HSUserName));

@@ -138,6 +138,14 @@ class frmHHInstall : public Form {
   void StopAnimation(QLabel* ani);
   // The chosen user must still be a HotSync user (told otherwise).
   bool UserStillKnown();
+  // An install may start (traced as procedure): HotSync Manager runs and
+  // the chosen user is still a HotSync user, the operator told otherwise.
+  bool MayInstall(const char* procedure);
+  // Flushes the chosen user's queue through HotSync Manager with the
+  // window's HotSync control listening; what the flush returned.
+  qint32 FlushQueue();
+  // The install's HotSync has started: shown running until it ends.
+  void ShowSyncToItsEnd();
   // Queues files for the chosen user; false (withdrawn, told) on a failure.
   bool QueueFiles(const QStringList& files);
   void Withdraw();
@@ -171,21 +179,6 @@ class frmHSID : public Form {
   static constexpr char kName[] = "frmHSID";
   frmHSID();
   QLabel* lblMsg = nullptr;
-  QFrame* fr1 = nullptr;
-  QFrame* fr2 = nullptr;
-  QFrame* fr3 = nullptr;
-  QFrame* fr4 = nullptr;
-  PictureBox* picQB = nullptr;
-  QLabel* lblHHInstall = nullptr;
-  Hotspot* imgQBHelp = nullptr;
-  PictureBox* picHHStatus = nullptr;
-  QLabel* lblHHStatus = nullptr;
-  Hotspot* imgHHStatusHelp = nullptr;
-  QLabel* lblSync = nullptr;
-  QLabel* lblMatrix = nullptr;
-  Hotspot* imgMatrixHelp = nullptr;
-  QLabel* aniHSWait = nullptr;
-  QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;

@@ -319,12 +319,7 @@ void frmUploadSelect::cmdHelp_Click() { basCommon::ShowHelpTopic(QStringLiteral(
 void frmUploadSelect::Form_Unload(int& Cancel) {
   Trace("Form_Unload");
   // The merge windows still to come read this form's boxes.
-  if (busy_) {
-    Cancel = 1;
-    return;
-  }
-  forms::EndChildWait();
-  LoadMainSyncWhenGone();
+  UnloadUnlessBusy(Cancel);
 }
 
 bool frmUploadSelect::eventFilter(QObject* watched, QEvent* event) {

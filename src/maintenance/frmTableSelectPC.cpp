@@ -287,10 +287,5 @@ void frmTableSelectPC::cmdOK_Click() {
 void frmTableSelectPC::Form_Unload(int& Cancel) {
   Trace("Form_Unload");
   // The clear still runs inside OK.
-  if (busy_) {
-    Cancel = 1;
-    return;
-  }
-  forms::EndChildWait();
-  LoadMainSyncWhenGone();
+  UnloadUnlessBusy(Cancel);
 }
