@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,7 +16,9 @@
 
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
+#include "platform/Files.h"
 #include "platform/Screen.h"
+#include "storage/StorageState.h"
 
 namespace forms {
 namespace {
@@ -93,6 +96,16 @@ QPixmap NavPicture(int id, double dpr) {
   p.drawPolygon(QPolygonF({QPointF(tip + shift, 9), QPointF(base + shift, 4), QPointF(base + shift, 14)}));
   if (bar) p.drawRect(QRectF(left ? 3.5 : 12.5, 4, 2, 10));
   return pm;
+}
+
+void SetProgramIcon(QWidget* window) {
+  window->setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+}
+
+void ShowGraphic(QLabel* label, const QString& file) {
+  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + file));
+  if (!picture.isNull())
+    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void SetNavPicture(QAbstractButton* button, int id) {

@@ -70,6 +70,12 @@ QComboBox* NewSettingsList(QWidget* parent, const char* name);
 // last: 18 x 18 on a transparent ground, a triangle (with a bar for first
 // and last), drawn sharp at the device pixel ratio.
 QPixmap NavPicture(int id, double devicePixelRatio = 1.0);
+// The program's icon (kem1.ico of the graphics folder) on a window.
+void SetProgramIcon(QWidget* window);
+// A picture of the graphics folder shown in a label, scaled to fit it and
+// keeping its shape; a missing picture leaves the label as it was.
+void ShowGraphic(QLabel* label, const QString& file);
+
 // Gives a record button its picture in place of a caption.
 void SetNavPicture(QAbstractButton* button, int id);
 // The four record moves' pictures.

@@ -441,7 +441,7 @@ void frmHHInstall::Form_Load() {
   demoInstall_ = forms::TakeRequest<Request>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
   {
     const QIcon help(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
@@ -1026,7 +1026,7 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
 void frmHSID::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblMsg->setText(LoadResString(7006));
   cmdCancel->hide();
   screen::Place(cmdOK, 3360, 1620, 975, 375);

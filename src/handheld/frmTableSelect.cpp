@@ -104,7 +104,7 @@ void TableSelectWindow::Form_Load() {
   FillSettings(HandheldTemplate::List(kind_, storage::Folders().DownloadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblHelp->setText(LoadResString(IsDownload() ? 28150 : 28152) + QLatin1Char('\n') + LoadResString(28151));
   // The help text is longer than its box in most fonts: the box grows.
   if (forms::GrowLabelToText(lblHelp, {cmdOK, cmdCancel, cmdHelp}) > 0) FitHeightToControls();

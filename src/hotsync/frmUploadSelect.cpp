@@ -103,7 +103,7 @@ void frmUploadSelect::Form_Load() {
   FillSettings(UploadTemplate::List(storage::Folders().UploadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblInfo->setText(LoadResString(46026));
   basCommon::PaintHelpButton(this, cmdHelp);
   basCommon::BringToFront(this);

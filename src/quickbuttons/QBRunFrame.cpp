@@ -137,7 +137,7 @@ void QBRunFrame::Form_Load() {
   basCommon::KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, layout_.helpTopic);
   cmdOK->setEnabled(false);
   lblProgress->hide();

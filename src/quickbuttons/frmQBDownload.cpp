@@ -56,7 +56,7 @@ void QBSettingRunner::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, QStringLiteral("QuickButtons.htm"));
   cmdOK->setEnabled(false);
   lblHelp->setText(help_);

@@ -65,7 +65,7 @@ void frmQBRemote::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, QStringLiteral("Unattended_Hotsync_.htm"));
   cmdOK->setEnabled(false);
   BringToFront(this);

@@ -62,7 +62,7 @@ QLineEdit* RecordViewFrame::AddRowText() {
 
 void RecordViewFrame::OpenFrame() {
   viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   LoadTagCaptions();
   for (QLineEdit* t : txtOrHdr) t->clear();
   forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
