@@ -278,6 +278,13 @@ void GrowButtonLeft(QAbstractButton* button) {
   button->setGeometry(button->x() + button->width() - need, button->y(), need, button->height());
 }
 
+void GrowButtonIntoLabel(QAbstractButton* button, QLabel* beside) {
+  const int grow = button->sizeHint().width() - button->width();
+  if (grow <= 0) return;
+  button->resize(button->width() + grow, button->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
 int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below) {
   const QString shown = hint->text();
   int need = hint->height();

@@ -136,6 +136,9 @@ QString WrapToLines(const QString& text, const QFont& font, int width);
 // Grows a button to its text, keeping its right edge (a button at the
 // right of its row grows leftwards).
 void GrowButtonLeft(QAbstractButton* button);
+// A caption wider than its button widens the button to the right; the
+// label beside it (if any) moves along and keeps its right edge.
+void GrowButtonIntoLabel(QAbstractButton* button, QLabel* beside);
 
 // A word-wrapped hint box as tall as the tallest of the texts it shows
 // (never smaller); the controls below it move down by as much. Returns the
