@@ -57,38 +57,6 @@ void Blue(QLabel* l) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// GuideLabel
-
-GuideLabel::GuideLabel(QWidget* parent) : QLabel(parent) {}
-
-void GuideLabel::SetBorderStyle(int style) {
-  if (border_ == style) return;
-  border_ = style;
-  update();
-}
-
-void GuideLabel::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  e->accept();
-}
-
-void GuideLabel::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-  pressed_ = false;
-  e->accept();
-  if (click) emit clicked();
-}
-
-void GuideLabel::paintEvent(QPaintEvent* e) {
-  QLabel::paintEvent(e);
-  if (border_ == 1) {
-    QPainter p(this);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
-}
-
-// ---------------------------------------------------------------------------
 // Pointer, title bar, pictures
 
 void HandCursor() {

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "forms/Forms.h"
+#include "forms/MainWidgets.h"
 
 class QFrame;
 class QPushButton;
@@ -24,30 +25,14 @@ class PictureBox;
 
 namespace quickstart {
 
-// A label that reports clicks and mouse movement and can draw a single
-// border around itself (border style 0 or 1): links, icon labels, help
-// icons.
-class GuideLabel : public QLabel {
+// The guide's clickable labels (links, icon labels, help icons), their
+// border black; the page reports the mouse moving over them.
+class GuideLabel : public ClickLabel {
   Q_OBJECT
  public:
-  explicit GuideLabel(QWidget* parent = nullptr);
-  int BorderStyle() const { return border_; }
-  void SetBorderStyle(int style);
+  explicit GuideLabel(QWidget* parent = nullptr) : ClickLabel(parent, QColor(0, 0, 0)) {}
   // As a click of the operator.
   void Click() { emit clicked(); }
-
- signals:
-  void clicked();
-  void mouseMoved();
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  int border_ = 0;
-  bool pressed_ = false;
 };
 
 // The pointer of the whole application: the pointing hand over links and
