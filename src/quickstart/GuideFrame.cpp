@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
@@ -353,6 +354,12 @@ bool GuidePage::WaitLoading(const QString& childName, const std::function<Form*(
   if (hold.Alive()) waitToken_ = outer;
   forms::SettleChildWait();
   return hold.Alive();
+}
+
+void GuidePage::LeaveFor(const char* handler, bool returnHere) {
+  Trace(handler);
+  basCommon::UnloadOtherForms(this);
+  if (returnHere) configurator::ReturnTo(Name());
 }
 
 void GuidePage::cmdOK_Click() {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "forms/FormUtils.h"
 #include "forms/Forms.h"
 #include "forms/MainWidgets.h"
 
@@ -139,6 +140,20 @@ class GuidePage : public Form {
   }
   // The wait of WaitFor for the child of that name, which load loads.
   bool WaitLoading(const QString& childName, const std::function<Form*()>& load);
+
+  // The start of a handler that opens a work window: traced, the other
+  // windows closed and, with returnHere, the Configurator told to come
+  // back to this page when it closes.
+  void LeaveFor(const char* handler, bool returnHere = false);
+  // After LeaveFor, the work window shown on its request with
+  // FromConfigurator set and waited for; the page comes to the front again
+  // if it is still there.
+  template <class W>
+  void WorkIn(const char* handler, forms::RequestOf<W> request, bool returnHere = false) {
+    LeaveFor(handler, returnHere);
+    request.FromConfigurator = true;
+    if (WaitFor<W>(request)) basCommon::BringToFront(this);
+  }
 
   int sectionTag_ = 0;
   int ownLink_ = -1;
