@@ -252,22 +252,20 @@ bool frmHHInstall::eventFilter(QObject* watched, QEvent* event) {
 // caption font. A bar sits at its frame's top, with no room above it: a
 // taller bar moves its frame's contents down instead, the lower frames and
 // the window's height following.
+std::array<frmHHInstall::TitleBar, 4> frmHHInstall::TitleBars() const {
+  return {{{fr1, picQB, lblHHInstall, imgQBHelp},
+           {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
+           {fr3, picRemoteSync, lblSync, nullptr},
+           {fr4, picMatrix, lblMatrix, imgMatrixHelp}}};
+}
+
 void frmHHInstall::LayOutTitleBars() {
   cNCMetrics metrics;
   metrics.GetMetrics();
   const qint16 H = qint16(15 * (metrics.CaptionHeight() + 3 * metrics.BorderWidth()));
   const int border = metrics.BorderWidth();
-  const struct {
-    QFrame* frame;
-    PictureBox* bar;
-    QLabel* title;
-    Hotspot* help;
-  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
-              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
-              {fr3, picRemoteSync, lblSync, nullptr},
-              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
   int upperGrowth = 0;
-  for (const auto& b : bars) {
+  for (const TitleBar& b : TitleBars()) {
     if (QFont* f = metrics.Font(this, 2)) {
       b.title->setFont(*f);
       delete f;
@@ -349,15 +347,7 @@ int frmHHInstall::Compact(int excess) {
     upper += above + below;
   }
   // The title bars, all four alike; each row gives what its bars do.
-  const struct {
-    QFrame* frame;
-    PictureBox* bar;
-    QLabel* title;
-    Hotspot* help;
-  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
-              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
-              {fr3, picRemoteSync, lblSync, nullptr},
-              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
+  const std::array<TitleBar, 4> bars = TitleBars();
   int slack = excess;
   for (const auto& b : bars)
     slack = std::min(slack, b.bar->height() - std::max(screen::ToPixels(315), b.title->fontMetrics().height() + 4));

@@ -10,6 +10,7 @@
 // the Quick Start guide (an InstallRequest with DemoInstall).
 #include <QPoint>
 #include <QStringList>
+#include <array>
 
 #include "forms/Forms.h"
 #include "hhstatus/MainStatusView.h"
@@ -128,6 +129,15 @@ class frmHHInstall : public Form {
   QString Proc(const char* name) const;
   // The hint of a control under the mouse (empty for a frame).
   QString HintOf(const QObject* control) const;
+  // The four frames' title bars: the frame, the bar, its title and its
+  // help icon (the remote sync's has none).
+  struct TitleBar {
+    QFrame* frame;
+    PictureBox* bar;
+    QLabel* title;
+    Hotspot* help;
+  };
+  std::array<TitleBar, 4> TitleBars() const;
   void LayOutTitleBars();
   void FitScreen();
   // Gives up to excess pixels of the frames' height back (the room they
