@@ -283,20 +283,20 @@ int QBRunFrame::RowIcon(int row) const {
 }
 
 QPixmap QBRunFrame::ResultIcon(int resource) {
-  // Drawn here rather than shipped: a green check mark (102) or a red cross
-  // (103), at twice the shown size so that they stay sharp when stretched.
+  // Drawn here rather than shipped: a green check mark or a red cross, at
+  // twice the shown size so that they stay sharp when stretched.
   QPixmap pm(42, 42);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  if (resource == 102) {
+  if (resource == kCheck) {
     p.setPen(QPen(QColor(0, 150, 0), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     path.moveTo(8, 22);
     path.lineTo(17, 32);
     path.lineTo(35, 10);
     p.drawPath(path);
-  } else if (resource == 103) {
+  } else if (resource == kCross) {
     p.setPen(QPen(QColor(200, 0, 0), 7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(10, 10, 32, 32);
     p.drawLine(32, 10, 10, 32);

@@ -120,8 +120,10 @@ class QBRunFrame : public Form {
   // The rows' texts: the saved setting's file name, or "None".
   QString RowText(int row) const;
 
-  // The result picture of a row: 102 check mark, 103 cross, 0 none (hidden
-  // until shown).
+  // The result picture of a row: kCheck (102) a check mark, kCross (103) a
+  // cross, 0 none (hidden until shown).
+  static constexpr int kCheck = 102;
+  static constexpr int kCross = 103;
   void SetRowIcon(int row, int resource);
   int RowIcon(int row) const;
   static QPixmap ResultIcon(int resource);

@@ -6,17 +6,10 @@
 #include <QPushButton>
 
 #include "platform/ResStrings.h"
-#include "quickbuttons/QuickButtonRunners.h"
 #include "quickbuttons/ExportActivity.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"
 #include "storage/Trace.h"
-
-namespace {
-
-constexpr int kCheck = 102;
-constexpr int kCross = 103;
-
-}  // namespace
 
 QBFrameLayout frmQBExport::FrameLayout() {
   QBFrameLayout s = NarrowFrameLayout();

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kCheck = 102;
-constexpr int kCross = 103;
-
 // The last four characters of a saved setting's name against a pattern
 // ("*.cst") less its "*".
 bool EndsInPattern(const QString& name, int patternId) {
