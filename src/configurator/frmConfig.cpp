@@ -10,6 +10,7 @@
 
 #include "configurator/WindowsAbove.h"
 #include "configurator/CheckAll.h"
+#include "configurator/ConfiguratorWindows.h"
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
@@ -38,11 +39,6 @@ constexpr int kHintWindow = 43032, kHintPcConfigure = 43038, kHintHhConfigure = 
 constexpr basCommon::FormTrace Trace{"frmConfig"};
 using configurator::kDownloadChooser;
 using configurator::kPCSetup;
-
-QPixmap Picture(const char* file) {
-  const QString path = files::Find(storage::Folders().GraphicsPath + QLatin1String(file));
-  return path.isEmpty() ? QPixmap() : QPixmap(path);
-}
 
 QWidget* MainWindow() { return forms::Find(forms::kMainWindow.Name()); }
 
@@ -189,10 +185,8 @@ void frmConfig::Form_Load() {
   if (Left() + Width() > screen::Width()) Move(screen::Width() - Width(), Top());
   if (Top() + Height() > screen::Height() - 240) Move(Left(), 0);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
-  const QPixmap picture = Picture("Congfigurator32x32-16M.ico");
-  if (!picture.isNull())
-    imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  forms::SetProgramIcon(this);
+  forms::ShowGraphic(imgForm, QStringLiteral("Congfigurator32x32-16M.ico"));
   lblInfo->setText(LoadResString(kHintWindow));
   SetHelpButton(cmdHelp, QStringLiteral("Configurator_.htm"));
   BringToFront(this);
@@ -229,14 +223,8 @@ void frmConfig::cmdUpload1_Click() {
 }
 
 void frmConfig::cmdImport1_Click() {
-  using namespace basCommon;
   BeginConfigure("cmdImport1_Click");
-  FormHold hold(this);
-  forms::ImportRequest request;
-  request.FromConfigurator = true;
-  request.EditTemplateMode = true;
-  forms::Open<frmImport1>(request, Form::Modal, MainWindow());
-  if (hold.Alive()) BringToFront(this);
+  configurator::OpenImport(this, forms::ImportRequest{});
 }
 
 void frmConfig::cmdExport1_Click() {

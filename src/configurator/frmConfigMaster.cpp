@@ -11,6 +11,7 @@
 
 #include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
+#include "configurator/ConfiguratorWindows.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
@@ -23,7 +24,6 @@
 #include "quality/TableChecks.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
-#include "import/frmImport1.h"
 
 namespace {
 using configurator::kCustomerEditor;
@@ -31,22 +31,6 @@ using configurator::kItemEditor;
 using configurator::kQuickStart4;
 
 constexpr int kHintWindow = 110;
-
-void SetPicture(QLabel* target, const char* file) {
-  const QPixmap p(files::Find(storage::Folders().GraphicsPath + QLatin1String(file)));
-  if (!p.isNull()) target->setPixmap(p.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
-// A caption wider than its button widens the button; the label beside it
-// moves along and keeps its right edge.
-void FitCaption(QPushButton* b, QLabel* beside) {
-  const int grow = b->sizeHint().width() - b->width();
-  if (grow <= 0) return;
-  b->resize(b->width() + grow, b->height());
-  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
-}
-
-QWidget* MainWindow() { return forms::Find(forms::kMainWindow.Name()); }
 
 void Tell(const QString& text) {
   vbmsg::MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation, LoadResString(101));
@@ -142,12 +126,12 @@ void frmConfigMaster::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  FitCaption(cmdImport, lblImport);
-  FitCaption(cmdEdit, lblEdit);
-  FitCaption(cmdSetup, lblSetup);
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
-  SetPicture(imgForm, "Congfigurator32x32-16M.ico");
-  SetPicture(imgHandHeld, "KEMhandheld32x32-16M.ico");
+  forms::GrowButtonIntoLabel(cmdImport, lblImport);
+  forms::GrowButtonIntoLabel(cmdEdit, lblEdit);
+  forms::GrowButtonIntoLabel(cmdSetup, lblSetup);
+  forms::SetProgramIcon(this);
+  forms::ShowGraphic(imgForm, QStringLiteral("Congfigurator32x32-16M.ico"));
+  forms::ShowGraphic(imgHandHeld, QStringLiteral("KEMhandheld32x32-16M.ico"));
   cboSrch->clear();
   for (const configurator::SearchChoice& choice : master_.choices) cboSrch->addItem(LoadResString(choice.textId));
   SetHelpButton(cmdHelp, QStringLiteral("Master_Tables.htm"));
@@ -208,13 +192,9 @@ void frmConfigMaster::cboSrch_Click() {
 void frmConfigMaster::cmdImport_Click() {
   using namespace basCommon;
   Trace("cmdImport_Click");
-  FormHold hold(this);
   forms::ImportRequest request;
-  request.FromConfigurator = true;
   (IsCustomers() ? request.ImportCustOnly : request.ImportItemOnly) = true;
-  request.EditTemplateMode = true;
-  forms::Open<frmImport1>(request, Form::Modal, MainWindow());
-  if (hold.Alive()) BringToFront(this);
+  configurator::OpenImport(this, request);
 }
 
 void frmConfigMaster::cmdEdit_Click() {

@@ -217,9 +217,8 @@ void frmConfigMsg::Form_Load() {
   Trace("Form_Load");
   basCommon::KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
-  const QPixmap image(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
-  if (!image.isNull()) imgForm->setPixmap(image.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  forms::SetProgramIcon(this);
+  forms::ShowGraphic(imgForm, QStringLiteral("Congfigurator32x32-16M.ico"));
   SetHelpButton(cmdHelp, QStringLiteral("Configurator_.htm"));
   lblHelp->setText(LoadResString(50006));
   basCommon::BringToFront(this);

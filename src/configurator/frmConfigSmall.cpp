@@ -45,15 +45,6 @@ const frmConfigSmall::Layout kSTax{
     {{"cmdSTax", 58203, "lblSTax", 58204, 2640, 8775, 58205, forms::Table::Stax, configurator::kSalesTaxEditor},
      {"cmdCust", 58206, "lblCust", 58207, 2700, 8715, 58208, forms::Table::Cust, configurator::kCustomerEditor}}};
 
-// A caption wider than its button widens the button; the label beside it
-// moves along and keeps its right edge.
-void FitCaption(QPushButton* b, QLabel* beside) {
-  const int grow = b->sizeHint().width() - b->width();
-  if (grow <= 0) return;
-  b->resize(b->width() + grow, b->height());
-  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
-}
-
 }  // namespace
 
 frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout.name)), layout_(layout) {
@@ -108,11 +99,9 @@ void frmConfigSmall::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  for (int i = 0; i < 2; ++i) FitCaption(cmdEditor[i], lblEditor[i]);
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
-  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Congfigurator32x32-16M.ico")));
-  if (!picture.isNull())
-    imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  for (int i = 0; i < 2; ++i) forms::GrowButtonIntoLabel(cmdEditor[i], lblEditor[i]);
+  forms::SetProgramIcon(this);
+  forms::ShowGraphic(imgForm, QStringLiteral("Congfigurator32x32-16M.ico"));
   SetHelpButton(cmdHelp, QLatin1String(layout_.helpTopic));
   lblHelp->setText(LoadResString(kHintWindow));
   BringToFront(this);

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QTimer>
 
 #include "editing/RecordTable.h"
+#include "forms/Controls.h"
 #include "forms/Forms.h"
 #include "platform/Files.h"
 #include "platform/Screen.h"
@@ -122,6 +124,56 @@ void ShowRecordPositionOnFocus(const RecordNavigation& nav, qint32 r, qint32 n, 
   }
   if (r >= n || n == 1) nav.last->setEnabled(false), nav.next->setEnabled(false);
   if (r <= 1) nav.first->setEnabled(false), nav.previous->setEnabled(false);
+}
+
+void MakeRecordBar(QWidget* window, const RecordBar& bar, int left, int top, int buttonsLeft, int pictureLeft) {
+  bar.count = forms::NewControl<QLabel>(window, "lblCount");
+  bar.count->setAlignment(Qt::AlignCenter);
+  bar.first = forms::NewControl<QPushButton>(window, "cmdFirst");
+  bar.previous = forms::NewControl<QPushButton>(window, "cmdPrevious");
+  bar.next = forms::NewControl<QPushButton>(window, "cmdNext");
+  bar.last = forms::NewControl<QPushButton>(window, "cmdLast");
+  bar.add = forms::NewControl<QPushButton>(window, "cmdAdd", bar.addTag);
+  bar.del = forms::NewControl<QPushButton>(window, "cmdDelete", bar.deleteTag);
+  bar.view = forms::NewControl<QPushButton>(window, "cmdView", 40081);
+  bar.ok = forms::NewControl<QPushButton>(window, "cmdOK", bar.okTag);
+  bar.ok->setDefault(true);
+  bar.cancel = forms::NewControl<QPushButton>(window, "cmdCancel", bar.cancelTag);
+  bar.help = forms::NewControl<QPushButton>(window, "cmdHelp", 8041);
+  bar.picture = forms::NewControl<QLabel>(window, "imgForm");
+
+  screen::Place(bar.count, left, top - 360, 4455, 255);
+  int x = left;
+  for (QPushButton* b : {bar.first, bar.previous, bar.next, bar.last}) screen::Place(b, x, top, 1035, 375), x += 1140;
+  screen::Place(bar.add, left + 1140, top + 480, 1035, 375);
+  screen::Place(bar.del, left + 2280, top + 480, 1035, 375);
+  x = buttonsLeft;
+  for (QPushButton* b : {bar.view, bar.ok, bar.cancel, bar.help}) screen::Place(b, x, top + 1020, 975, 375), x += 1080;
+  screen::Place(bar.picture, pictureLeft, top + 960, 495, 495);
+}
+
+void ConnectRecordMoves(const RecordBar& bar, QObject* context, const std::function<void(qint32, const char*)>& move) {
+  const struct {
+    QPushButton* button;
+    qint32 to;
+    const char* handler;
+  } moves[] = {{bar.first, -1, "cmdFirst_Click"},
+               {bar.previous, -3, "cmdPrevious_Click"},
+               {bar.next, -4, "cmdNext_Click"},
+               {bar.last, -2, "cmdLast_Click"},
+               {bar.add, 0, "cmdAdd_Click"}};
+  for (const auto& m : moves)
+    QObject::connect(m.button, &QPushButton::clicked, context, [move, to = m.to, handler = m.handler] { move(to, handler); });
+}
+
+void CutToLimit(QLineEdit* box, int limit) {
+  if (box->text().size() <= limit) return;
+  box->setText(box->text().left(limit));
+  box->setCursorPosition(limit);
+}
+
+void KeepWithinLimit(QLineEdit* box, int limit) {
+  QObject::connect(box, &QLineEdit::textChanged, box, [box, limit] { CutToLimit(box, limit); });
 }
 
 namespace {

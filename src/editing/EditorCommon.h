@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "forms/TableRequest.h"
 
@@ -15,6 +16,7 @@ class Form;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace editing {
@@ -81,6 +83,29 @@ void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const Q
 // The window itself took the focus: the record line ("r <of> n", or none),
 // Next and Last enabled where a record is, then the same rules as above.
 void ShowRecordPositionOnFocus(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none);
+// The controls below a one-record editor's fields, each held in the
+// window's own member: the record line, the moves, Add, Delete, View, OK,
+// Cancel, Help and the window picture, with the caption tags of Add,
+// Delete, OK and Cancel.
+struct RecordBar {
+  QLabel*& count;
+  QPushButton *&first, *&previous, *&next, *&last, *&add, *&del, *&view, *&ok, *&cancel, *&help;
+  QLabel*& picture;
+  int addTag, deleteTag, okTag, cancelTag;
+};
+// Makes the bar's controls under their stored names in that order (OK the
+// default button) and places them: the moves a row from (left, top) below
+// the record line, Add and Delete under Previous and Next, View to Help a
+// row from buttonsLeft and the picture at pictureLeft beside it.
+void MakeRecordBar(QWidget* window, const RecordBar& bar, int left, int top, int buttonsLeft, int pictureLeft);
+// First, Previous, Next, Last and Add call move with the engine's record
+// (-1, -3, -4, -2; 0 for a new one) and the name of their handler.
+void ConnectRecordMoves(const RecordBar& bar, QObject* context, const std::function<void(qint32, const char*)>& move);
+// A box holding more than limit characters keeps the first limit of them,
+// the caret after them.
+void CutToLimit(QLineEdit* box, int limit);
+// The same on every change of the box.
+void KeepWithinLimit(QLineEdit* box, int limit);
 // Entering the box puts the caret at its start and selects as many
 // characters as its trimmed text has, however it was entered.
 void SelectTrimmedTextOnEntry(QLineEdit* box);

@@ -31,15 +31,6 @@ using namespace basCommon;
 
 namespace {
 QString S(int id) { return LoadResString(id); }
-
-void Limit(QLineEdit* e, int n) {
-  QObject::connect(e, &QLineEdit::textChanged, e, [e, n] {
-    if (e->text().size() > n) {
-      e->setText(e->text().left(n));
-      e->setCursorPosition(n);
-    }
-  });
-}
 }  // namespace
 
 frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
@@ -56,20 +47,9 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   txtSFUser->setEchoMode(QLineEdit::Password);
   chkShowSFUser = forms::NewControl<QCheckBox>(frLinkField, "chkShowSFUser", 40090);
   lblHelp = forms::NewHintLabel(this, "lblHelp");
-  lblCount = forms::NewControl<QLabel>(this, "lblCount");
-  lblCount->setAlignment(Qt::AlignCenter);
-  cmdFirst = forms::NewControl<QPushButton>(this, "cmdFirst");
-  cmdPrevious = forms::NewControl<QPushButton>(this, "cmdPrevious");
-  cmdNext = forms::NewControl<QPushButton>(this, "cmdNext");
-  cmdLast = forms::NewControl<QPushButton>(this, "cmdLast");
-  cmdAdd = forms::NewControl<QPushButton>(this, "cmdAdd", 40028);
-  cmdDelete = forms::NewControl<QPushButton>(this, "cmdDelete", 40029);
-  cmdView = forms::NewControl<QPushButton>(this, "cmdView", 40081);
-  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 40031);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 40032);
-  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
-  imgForm = forms::NewControl<QLabel>(this, "imgForm");
+  const editing::RecordBar bar{lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdAdd, cmdDelete, cmdView,
+                               cmdOK, cmdCancel, cmdHelp, imgForm, 40028, 40029, 40031, 40032};
+  editing::MakeRecordBar(this, bar, 840, 3360, 1800, 120);
   SFLink = new SFrmAX40(this);
   SFLink->setObjectName(QStringLiteral("SFLink"));
 
@@ -82,18 +62,10 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   screen::Place(chkShowSFUser, 2340, 1050, 1080, 315);
   screen::Place(txtSFUser, 3480, 1020, 2055, 315);
   screen::Place(lblHelp, 120, 1800, 5895, 1035);
-  screen::Place(lblCount, 840, 3000, 4455, 255);
-  int left = 840;
-  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) screen::Place(b, left, 3360, 1035, 375), left += 1140;
-  screen::Place(cmdAdd, 1980, 3840, 1035, 375);
-  screen::Place(cmdDelete, 3120, 3840, 1035, 375);
-  left = 1800;
-  for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) screen::Place(b, left, 4380, 975, 375), left += 1080;
-  screen::Place(imgForm, 120, 4320, 495, 495);
 
-  Limit(txtHotSync, 30);
-  Limit(txtSerial, 15);
-  Limit(txtSFUser, 30);
+  editing::KeepWithinLimit(txtHotSync, 30);
+  editing::KeepWithinLimit(txtSerial, 15);
+  editing::KeepWithinLimit(txtSFUser, 30);
   for (QLineEdit* box : {txtHotSync, txtSerial, txtSFUser}) editing::SelectTrimmedTextOnEntry(box);
   connect(chkShowSFUser, &QCheckBox::toggled, this,
           [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
@@ -106,11 +78,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   hints_->Add(txtSFUser, QStringLiteral("This is a unique ID number assigned to each installation of KEM Plovix on handheld units. This ID number is different from the Hotsync ID and Flash ID, and is used by KEM Plovix to ensure correct identification of a handheld when a Hotsync is performed."));
   editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
 
-  connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(-1, "cmdFirst_Click"); });
-  connect(cmdPrevious, &QPushButton::clicked, this, [this] { Move(-3, "cmdPrevious_Click"); });
-  connect(cmdNext, &QPushButton::clicked, this, [this] { Move(-4, "cmdNext_Click"); });
-  connect(cmdLast, &QPushButton::clicked, this, [this] { Move(-2, "cmdLast_Click"); });
-  connect(cmdAdd, &QPushButton::clicked, this, [this] { Move(0, "cmdAdd_Click"); });
+  editing::ConnectRecordMoves(bar, this, [this](qint32 to, const char* handler) { Move(to, handler); });
   connect(cmdDelete, &QPushButton::clicked, this, &frmChgLink::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmChgLink::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmChgLink::cmdCancel_Click);
@@ -133,10 +101,7 @@ void frmChgLink::Form_Load() {
   LoadTagCaptions();
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   for (QLineEdit* e : {txtHotSync, txtSerial, txtSFUser}) e->clear();
-  forms::SetNavPicture(cmdFirst, 122);
-  forms::SetNavPicture(cmdNext, 124);
-  forms::SetNavPicture(cmdPrevious, 123);
-  forms::SetNavPicture(cmdLast, 125);
+  forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
   lblHelp->setText(S(110));
   SetHelpButton(cmdHelp, QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
   // Listens only: its handler acts during another window's attended HotSync.

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "configurator/ConfiguratorState.h"
+#include "editing/EditorCommon.h"
 #include "forms/Controls.h"
 #include "platform/Screen.h"
 
@@ -50,11 +51,7 @@ int frmCompany::Limit(int index) {
 
 void frmCompany::txtField_Change(int index) {
   QLineEdit* e = txtField[index];
-  const int limit = Limit(index);
-  if (e->text().size() > limit) {
-    e->setText(e->text().left(limit));
-    e->setCursorPosition(limit);
-  }
+  editing::CutToLimit(e, Limit(index));
 }
 
 void frmCompany::ShowRecord() {

@@ -43,20 +43,9 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   lblPayCDet = forms::NewControl<QLabel>(this, "lblPayCDet", 37005);
   cboPayCDet = forms::NewControl<QComboBox>(this, "cboPayCDet");
   lblHelp = forms::NewHintLabel(this, "lblHelp");
-  lblCount = forms::NewControl<QLabel>(this, "lblCount");
-  lblCount->setAlignment(Qt::AlignCenter);
-  cmdFirst = forms::NewControl<QPushButton>(this, "cmdFirst");
-  cmdPrevious = forms::NewControl<QPushButton>(this, "cmdPrevious");
-  cmdNext = forms::NewControl<QPushButton>(this, "cmdNext");
-  cmdLast = forms::NewControl<QPushButton>(this, "cmdLast");
-  cmdAdd = forms::NewControl<QPushButton>(this, "cmdAdd", 37011);
-  cmdDelete = forms::NewControl<QPushButton>(this, "cmdDelete", 37012);
-  cmdView = forms::NewControl<QPushButton>(this, "cmdView", 40081);
-  cmdOK = forms::NewControl<QPushButton>(this, "cmdOK", 37014);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewControl<QPushButton>(this, "cmdCancel", 37015);
-  cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
-  imgForm = forms::NewControl<QLabel>(this, "imgForm");
+  const editing::RecordBar bar{lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdAdd, cmdDelete, cmdView,
+                               cmdOK, cmdCancel, cmdHelp, imgForm, 37011, 37012, 37014, 37015};
+  editing::MakeRecordBar(this, bar, 480, 3480, 1140, 180);
 
   screen::Place(lblPayCode, 180, 240, 1815, 255);
   screen::Place(optCash, 2280, 240, 1035, 255);
@@ -69,14 +58,6 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   screen::Place(lblPayCDet, 180, 1620, 2835, 255);
   screen::Place(cboPayCDet, 3060, 1560, 2295, 315);
   screen::Place(lblHelp, 180, 2040, 5175, 975);
-  screen::Place(lblCount, 480, 3120, 4455, 255);
-  int left = 480;
-  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) screen::Place(b, left, 3480, 1035, 375), left += 1140;
-  screen::Place(cmdAdd, 1620, 3960, 1035, 375);
-  screen::Place(cmdDelete, 2760, 3960, 1035, 375);
-  left = 1140;
-  for (QPushButton* b : {cmdView, cmdOK, cmdCancel, cmdHelp}) screen::Place(b, left, 4500, 975, 375), left += 1080;
-  screen::Place(imgForm, 180, 4440, 495, 495);
 
   hints_ = new editing::HintBox(lblHelp, this);
   hints_->SetDefault(this, S(110));
@@ -85,17 +66,8 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
 
   for (QRadioButton* o : {optCash, optCheck, optCard}) connect(o, &QRadioButton::toggled, this, &frmPay::CheckCard);
   connect(cboPayRef, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmPay::CheckCard);
-  connect(txtPayCDesc, &QLineEdit::textChanged, this, [this] {
-    if (txtPayCDesc->text().size() > 10) {
-      txtPayCDesc->setText(txtPayCDesc->text().left(10));
-      txtPayCDesc->setCursorPosition(10);
-    }
-  });
-  connect(cmdFirst, &QPushButton::clicked, this, [this] { Move(-1, "cmdFirst_Click"); });
-  connect(cmdPrevious, &QPushButton::clicked, this, [this] { Move(-3, "cmdPrevious_Click"); });
-  connect(cmdNext, &QPushButton::clicked, this, [this] { Move(-4, "cmdNext_Click"); });
-  connect(cmdLast, &QPushButton::clicked, this, [this] { Move(-2, "cmdLast_Click"); });
-  connect(cmdAdd, &QPushButton::clicked, this, [this] { Move(0, "cmdAdd_Click"); });
+  editing::KeepWithinLimit(txtPayCDesc, 10);
+  editing::ConnectRecordMoves(bar, this, [this](qint32 to, const char* handler) { Move(to, handler); });
   connect(cmdDelete, &QPushButton::clicked, this, &frmPay::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmPay::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmPay::cmdCancel_Click);
@@ -118,10 +90,7 @@ void frmPay::Form_Load() {
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   txtPayCDesc->clear();
   imgForm->clear();
-  forms::SetNavPicture(cmdNext, 124);
-  forms::SetNavPicture(cmdFirst, 122);
-  forms::SetNavPicture(cmdLast, 125);
-  forms::SetNavPicture(cmdPrevious, 123);
+  forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
   for (QComboBox* c : {cboPayRef, cboPayCDet}) c->addItems({S(37023), S(37022)});
   lblHelp->setText(S(110));

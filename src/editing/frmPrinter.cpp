@@ -170,10 +170,7 @@ void frmPrinter::txtLineMax_Change() {
     txtLineMax->setCursorPosition(int(t.size()));
     return;  // the change just made runs this rule again
   }
-  if (t.size() > lineMaxWidth_) {
-    txtLineMax->setText(t.left(lineMaxWidth_));
-    txtLineMax->setCursorPosition(lineMaxWidth_);
-  }
+  editing::CutToLimit(txtLineMax, lineMaxWidth_);
 }
 
 void frmPrinter::UpdateData() {

@@ -193,10 +193,7 @@ void frmRecordEditor::Form_Load() {
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
   if (params_.picture) imgForm->setPixmap(editing::GraphicsPicture(QLatin1String(params_.picture)));
   else imgForm->clear();
-  forms::SetNavPicture(cmdNext, 124);
-  forms::SetNavPicture(cmdFirst, 122);
-  forms::SetNavPicture(cmdLast, 125);
-  forms::SetNavPicture(cmdPrevious, 123);
+  forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QLatin1String(params_.helpTopic));
@@ -351,10 +348,7 @@ void frmRecordEditor::Form_Unload(int&) {
 void frmRecordEditor::txtField_Change(int index) {
   QLineEdit* e = txtField[index];
   const int limit = e->toolTip().toInt();
-  if (e->text().size() > limit) {
-    e->setText(e->text().left(limit));
-    e->setCursorPosition(limit);
-  }
+  editing::CutToLimit(e, limit);
   OnFieldChange(index);
   cmdOK->setEnabled(!txtField[params_.keyBox]->text().isEmpty());
 }

@@ -211,7 +211,7 @@ void frmExport1::Form_Load() {
   cboSettings->addItems(exporttemplate::List(storage::Folders().ExportTemplatePath));
   cboSettings->setCurrentIndex(-1);
   cboSettings->setEditText(QString());
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QStringLiteral("Setup_Export.htm"));
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,7 +16,9 @@
 
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
+#include "platform/Files.h"
 #include "platform/Screen.h"
+#include "storage/StorageState.h"
 
 namespace forms {
 namespace {
@@ -95,10 +98,27 @@ QPixmap NavPicture(int id, double dpr) {
   return pm;
 }
 
+void SetProgramIcon(QWidget* window) {
+  window->setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+}
+
+void ShowGraphic(QLabel* label, const QString& file) {
+  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + file));
+  if (!picture.isNull())
+    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void SetNavPicture(QAbstractButton* button, int id) {
   button->setText(QString());
   button->setIcon(NavPicture(id, button->devicePixelRatioF()));
   button->setIconSize(QSize(18, 18));
+}
+
+void SetNavPictures(QAbstractButton* first, QAbstractButton* previous, QAbstractButton* next, QAbstractButton* last) {
+  SetNavPicture(first, 122);
+  SetNavPicture(previous, 123);
+  SetNavPicture(next, 124);
+  SetNavPicture(last, 125);
 }
 
 QLabel* NewHintLabel(QWidget* parent, const char* name) {
@@ -258,6 +278,13 @@ void GrowButtonLeft(QAbstractButton* button) {
   button->setGeometry(button->x() + button->width() - need, button->y(), need, button->height());
 }
 
+void GrowButtonIntoLabel(QAbstractButton* button, QLabel* beside) {
+  const int grow = button->sizeHint().width() - button->width();
+  if (grow <= 0) return;
+  button->resize(button->width() + grow, button->height());
+  if (beside) beside->setGeometry(beside->x() + grow, beside->y(), beside->width() - grow, beside->height());
+}
+
 int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below) {
   const QString shown = hint->text();
   int need = hint->height();
@@ -271,6 +298,13 @@ int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_lis
   hint->resize(hint->width(), need);
   for (QWidget* w : below) w->move(w->x(), w->y() + growth);
   return growth;
+}
+
+void FillAfterBlank(QComboBox* combo, const QStringList& names, int chosen) {
+  combo->clear();
+  combo->addItem(QString());
+  combo->addItems(names);
+  combo->setCurrentIndex(chosen);
 }
 
 bool SelectComboText(QComboBox* combo, const QString& name) {

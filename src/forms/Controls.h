@@ -70,8 +70,16 @@ QComboBox* NewSettingsList(QWidget* parent, const char* name);
 // last: 18 x 18 on a transparent ground, a triangle (with a bar for first
 // and last), drawn sharp at the device pixel ratio.
 QPixmap NavPicture(int id, double devicePixelRatio = 1.0);
+// The program's icon (kem1.ico of the graphics folder) on a window.
+void SetProgramIcon(QWidget* window);
+// A picture of the graphics folder shown in a label, scaled to fit it and
+// keeping its shape; a missing picture leaves the label as it was.
+void ShowGraphic(QLabel* label, const QString& file);
+
 // Gives a record button its picture in place of a caption.
 void SetNavPicture(QAbstractButton* button, int id);
+// The four record moves' pictures.
+void SetNavPictures(QAbstractButton* first, QAbstractButton* previous, QAbstractButton* next, QAbstractButton* last);
 
 // The boxed label where a window shows the hint of the control under the
 // mouse: word-wrapped from its top left corner.
@@ -128,11 +136,18 @@ QString WrapToLines(const QString& text, const QFont& font, int width);
 // Grows a button to its text, keeping its right edge (a button at the
 // right of its row grows leftwards).
 void GrowButtonLeft(QAbstractButton* button);
+// A caption wider than its button widens the button to the right; the
+// label beside it (if any) moves along and keeps its right edge.
+void GrowButtonIntoLabel(QAbstractButton* button, QLabel* beside);
 
 // A word-wrapped hint box as tall as the tallest of the texts it shows
 // (never smaller); the controls below it move down by as much. Returns the
 // growth.
 int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below);
+
+// Fills a list afresh: a blank entry, then names; chosen is the index
+// then chosen (0 the blank entry, -1 none).
+void FillAfterBlank(QComboBox* combo, const QStringList& names, int chosen);
 
 // Chooses the entry of a list whose text is name, case ignored; false
 // (the choice unchanged) when no entry has it.

@@ -9,42 +9,44 @@
 #include "platform/SysColors.h"
 #include "forms/MainLayout.h"
 
-Hotspot::Hotspot(QWidget* parent) : QLabel(parent) {
-  setMouseTracking(true);
-  setCursor(Qt::PointingHandCursor);
-  setAttribute(Qt::WA_NoMousePropagation);
-}
+ClickLabel::ClickLabel(QWidget* parent, const QColor& border) : QLabel(parent), borderColour_(border) {}
 
-void Hotspot::SetBorderStyle(int style) {
+void ClickLabel::SetBorderStyle(int style) {
   if (border_ == style) return;
   border_ = style;
   update();
 }
 
-void Hotspot::mouseMoveEvent(QMouseEvent* e) {
-  emit mouseMoved();
-  e->accept();
-}
-
-void Hotspot::mousePressEvent(QMouseEvent* e) {
+void ClickLabel::mousePressEvent(QMouseEvent* e) {
   pressed_ = e->button() == Qt::LeftButton;
   e->accept();
 }
 
-void Hotspot::mouseReleaseEvent(QMouseEvent* e) {
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
   const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
   pressed_ = false;
   e->accept();
   if (click) emit clicked();
 }
 
-void Hotspot::paintEvent(QPaintEvent* e) {
+void ClickLabel::paintEvent(QPaintEvent* e) {
   QLabel::paintEvent(e);
   if (border_ == 1) {
     QPainter p(this);
-    p.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    p.setPen(QPen(borderColour_.isValid() ? borderColour_ : palette().color(QPalette::WindowText), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+}
+
+Hotspot::Hotspot(QWidget* parent) : ClickLabel(parent) {
+  setMouseTracking(true);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void Hotspot::mouseMoveEvent(QMouseEvent* e) {
+  emit mouseMoved();
+  e->accept();
 }
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}

@@ -1,20 +1,24 @@
 #pragma once
 // Small controls of the main window, reused by the windows drawn like it
-// (the handheld install, the Quick Start guide): the hotspot (a transparent label that
-// acts as the button drawn under it), a clickable picture, the picture
+// (the handheld install, the Quick Start guide): the clickable label and
+// the hotspot made of it (a transparent label that acts as the button
+// drawn under it), a clickable picture, the picture
 // box that keeps what was drawn on it, and the pane that scrolls rows of
 // buttons placed by hand.
+#include <QColor>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QWidget>
 
-// A label that reports clicks and mouse movement; border style 0 (none) or
-// 1 (single line), as the old labels had.
-class Hotspot : public QLabel {
+// A label that reports a click (a left press and its release inside it)
+// and can draw a single line around itself: border style 0 (none) or 1,
+// as the old labels had, in the given colour (none given: the palette's
+// text colour). Who emits mouseMoved is the subclass's or its window's.
+class ClickLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit Hotspot(QWidget* parent = nullptr);
+  explicit ClickLabel(QWidget* parent = nullptr, const QColor& border = QColor());
   int BorderStyle() const { return border_; }
   void SetBorderStyle(int style);
 
@@ -23,14 +27,25 @@ class Hotspot : public QLabel {
   void mouseMoved();
 
  protected:
-  void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  QColor borderColour_;
   int border_ = 0;
   bool pressed_ = false;
+};
+
+// The main window's clickable label: the pointing hand over it, and every
+// mouse move over it reported.
+class Hotspot : public ClickLabel {
+  Q_OBJECT
+ public:
+  explicit Hotspot(QWidget* parent = nullptr);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override;
 };
 
 // A picture box with persistent drawing: paint into Image() and it is shown

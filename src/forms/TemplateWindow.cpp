@@ -102,6 +102,15 @@ bool TemplateWindow::DropChosenEntry(const QString& name) {
   return true;
 }
 
+void TemplateWindow::UnloadUnlessBusy(int& Cancel) {
+  if (busy_) {
+    Cancel = 1;
+    return;
+  }
+  forms::EndChildWait();
+  LoadMainSyncWhenGone();
+}
+
 void TemplateWindow::LoadMainSyncWhenGone() {
   constexpr const char* kMainSync = forms::kMainSyncWindow.name;
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))

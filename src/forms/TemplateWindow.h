@@ -78,6 +78,10 @@ class TemplateWindow : public Form {
   bool DropChosenEntry(const QString& name);
   // The HotSync engine window comes back when it has gone.
   static void LoadMainSyncWhenGone();
+  // The close of the window: refused (Cancel set) while its run is on the
+  // stack (busy_), else the opener's wait ends and the HotSync engine window
+  // comes back.
+  void UnloadUnlessBusy(int& Cancel);
 
   // Takes the window's open request; every window calls it first thing in
   // its load.
@@ -85,6 +89,7 @@ class TemplateWindow : public Form {
 
   QList<QCheckBox*> boxes_;  // template order
   forms::TemplateRequest request_;
+  int busy_ = 0;  // the window's run (OK) is on the stack
 
  private:
   Captions captions_;

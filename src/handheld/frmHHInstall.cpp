@@ -252,22 +252,20 @@ bool frmHHInstall::eventFilter(QObject* watched, QEvent* event) {
 // caption font. A bar sits at its frame's top, with no room above it: a
 // taller bar moves its frame's contents down instead, the lower frames and
 // the window's height following.
+std::array<frmHHInstall::TitleBar, 4> frmHHInstall::TitleBars() const {
+  return {{{fr1, picQB, lblHHInstall, imgQBHelp},
+           {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
+           {fr3, picRemoteSync, lblSync, nullptr},
+           {fr4, picMatrix, lblMatrix, imgMatrixHelp}}};
+}
+
 void frmHHInstall::LayOutTitleBars() {
   cNCMetrics metrics;
   metrics.GetMetrics();
   const qint16 H = qint16(15 * (metrics.CaptionHeight() + 3 * metrics.BorderWidth()));
   const int border = metrics.BorderWidth();
-  const struct {
-    QFrame* frame;
-    PictureBox* bar;
-    QLabel* title;
-    Hotspot* help;
-  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
-              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
-              {fr3, picRemoteSync, lblSync, nullptr},
-              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
   int upperGrowth = 0;
-  for (const auto& b : bars) {
+  for (const TitleBar& b : TitleBars()) {
     if (QFont* f = metrics.Font(this, 2)) {
       b.title->setFont(*f);
       delete f;
@@ -349,15 +347,7 @@ int frmHHInstall::Compact(int excess) {
     upper += above + below;
   }
   // The title bars, all four alike; each row gives what its bars do.
-  const struct {
-    QFrame* frame;
-    PictureBox* bar;
-    QLabel* title;
-    Hotspot* help;
-  } bars[] = {{fr1, picQB, lblHHInstall, imgQBHelp},
-              {fr2, picHHStatus, lblHHStatus, imgHHStatusHelp},
-              {fr3, picRemoteSync, lblSync, nullptr},
-              {fr4, picMatrix, lblMatrix, imgMatrixHelp}};
+  const std::array<TitleBar, 4> bars = TitleBars();
   int slack = excess;
   for (const auto& b : bars)
     slack = std::min(slack, b.bar->height() - std::max(screen::ToPixels(315), b.title->fontMetrics().height() + 4));
@@ -441,7 +431,7 @@ void frmHHInstall::Form_Load() {
   demoInstall_ = forms::TakeRequest<Request>(Name()).DemoInstall;
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
   {
     const QIcon help(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
@@ -774,14 +764,30 @@ void frmHHInstall::cmdLive_Click() {
   InstallLive();
 }
 
-void frmHHInstall::InstallDemo() {
+bool frmHHInstall::MayInstall(const char* procedure) {
   using namespace basCommon;
-  TraceProc(Proc("InstallDemo"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  TraceProc(Proc(procedure));
+  return HotSyncActiveOrTold() && UserStillKnown();
+}
+
+qint32 frmHHInstall::FlushQueue() {
+  hotsync::BeginAttendedFlush();
+  SFInstall->Enabled = true;
+  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
+  hotsync::EndAttendedFlush();
+  SFInstall->Enabled = false;
+  return flushed;
+}
+
+void frmHHInstall::ShowSyncToItsEnd() {
+  picMatrix->hide();
+  FGTot->hide();
+  SetActiveSync();
+  WaitForHotSyncEnd();
+}
+
+void frmHHInstall::InstallDemo() {
+  if (!MayInstall("InstallDemo")) return;
   FormHold hold(this);
   ++running_;
   placed_.clear();
@@ -802,10 +808,7 @@ void frmHHInstall::InstallDemo() {
 void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
   using namespace basCommon;
   for (;;) {
-    picMatrix->hide();
-    FGTot->hide();
-    SetActiveSync();
-    WaitForHotSyncEnd();
+    ShowSyncToItsEnd();
     const QString user = handheldsim::Manager::Instance().SessionUser();
     if (user.compare(HSUserName, Qt::CaseInsensitive) == 0) break;
     // Another user's HotSync installed nothing of this run: its files wait
@@ -838,12 +841,7 @@ void frmHHInstall::AbandonInstall(FormHold& hold) {
 
 void frmHHInstall::InstallProgram() {
   using namespace basCommon;
-  TraceProc(Proc("InstallProgram"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  if (!MayInstall("InstallProgram")) return;
   FormHold hold(this);
   ++running_;
   placed_.clear();
@@ -852,13 +850,9 @@ void frmHHInstall::InstallProgram() {
   versionOk_ = false;
   refused_ = false;
   SetActive();
-  hotsync::BeginAttendedFlush();
-  SFInstall->Enabled = true;
   versionCheckWaits_ = true;
-  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
+  const qint32 flushed = FlushQueue();
   versionCheckWaits_ = false;
-  hotsync::EndAttendedFlush();
-  SFInstall->Enabled = false;
   // Without a matching version nothing was queued: nothing to wait for.
   if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled) {
     if (refused_ && !InstallCancelled && hold.Alive())
@@ -884,12 +878,7 @@ void frmHHInstall::InstallProgram() {
 
 void frmHHInstall::InstallLive() {
   using namespace basCommon;
-  TraceProc(Proc("InstallLive"));
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
-  if (!UserStillKnown()) return;
+  if (!MayInstall("InstallLive")) return;
   ShowMessage(LoadResString(26025), MsgIcon::Information);
   FormHold hold(this);
   forms::Unload(QLatin1String(kMainSync));
@@ -926,16 +915,9 @@ void frmHHInstall::InstallLive() {
     if (hold.Alive()) Unload();
     return;
   }
-  picMatrix->hide();
-  FGTot->hide();
-  SetActiveSync();
-  WaitForHotSyncEnd();
+  ShowSyncToItsEnd();
   placed_.clear();  // installed by now
-  hotsync::BeginAttendedFlush();
-  SFInstall->Enabled = true;
-  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
-  hotsync::EndAttendedFlush();
-  SFInstall->Enabled = false;
+  FlushQueue();
   WaitForHotSyncEnd();
   if (refused_) {
     fail(LoadResString(kResWrongHotSync).arg(HSUserName));
@@ -1034,7 +1016,7 @@ frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
 void frmHSID::Form_Load() {
   basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblMsg->setText(LoadResString(7006));
   cmdCancel->hide();
   screen::Place(cmdOK, 3360, 1620, 975, 375);

@@ -10,6 +10,7 @@
 // the Quick Start guide (an InstallRequest with DemoInstall).
 #include <QPoint>
 #include <QStringList>
+#include <array>
 
 #include "forms/Forms.h"
 #include "hhstatus/MainStatusView.h"
@@ -128,6 +129,15 @@ class frmHHInstall : public Form {
   QString Proc(const char* name) const;
   // The hint of a control under the mouse (empty for a frame).
   QString HintOf(const QObject* control) const;
+  // The four frames' title bars: the frame, the bar, its title and its
+  // help icon (the remote sync's has none).
+  struct TitleBar {
+    QFrame* frame;
+    PictureBox* bar;
+    QLabel* title;
+    Hotspot* help;
+  };
+  std::array<TitleBar, 4> TitleBars() const;
   void LayOutTitleBars();
   void FitScreen();
   // Gives up to excess pixels of the frames' height back (the room they
@@ -138,6 +148,14 @@ class frmHHInstall : public Form {
   void StopAnimation(QLabel* ani);
   // The chosen user must still be a HotSync user (told otherwise).
   bool UserStillKnown();
+  // An install may start (traced as procedure): HotSync Manager runs and
+  // the chosen user is still a HotSync user, the operator told otherwise.
+  bool MayInstall(const char* procedure);
+  // Flushes the chosen user's queue through HotSync Manager with the
+  // window's HotSync control listening; what the flush returned.
+  qint32 FlushQueue();
+  // The install's HotSync has started: shown running until it ends.
+  void ShowSyncToItsEnd();
   // Queues files for the chosen user; false (withdrawn, told) on a failure.
   bool QueueFiles(const QStringList& files);
   void Withdraw();
@@ -171,21 +189,6 @@ class frmHSID : public Form {
   static constexpr char kName[] = "frmHSID";
   frmHSID();
   QLabel* lblMsg = nullptr;
-  QFrame* fr1 = nullptr;
-  QFrame* fr2 = nullptr;
-  QFrame* fr3 = nullptr;
-  QFrame* fr4 = nullptr;
-  PictureBox* picQB = nullptr;
-  QLabel* lblHHInstall = nullptr;
-  Hotspot* imgQBHelp = nullptr;
-  PictureBox* picHHStatus = nullptr;
-  QLabel* lblHHStatus = nullptr;
-  Hotspot* imgHHStatusHelp = nullptr;
-  QLabel* lblSync = nullptr;
-  QLabel* lblMatrix = nullptr;
-  Hotspot* imgMatrixHelp = nullptr;
-  QLabel* aniHSWait = nullptr;
-  QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;

@@ -104,7 +104,7 @@ void TableSelectWindow::Form_Load() {
   FillSettings(HandheldTemplate::List(kind_, storage::Folders().DownloadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblHelp->setText(LoadResString(IsDownload() ? 28150 : 28152) + QLatin1Char('\n') + LoadResString(28151));
   // The help text is longer than its box in most fonts: the box grows.
   if (forms::GrowLabelToText(lblHelp, {cmdOK, cmdCancel, cmdHelp}) > 0) FitHeightToControls();
@@ -195,6 +195,19 @@ void TableSelectWindow::StopWith(const QString& text) {
   Unload();
 }
 
+bool TableSelectWindow::TablesReady(const QStringList& tables) {
+  QString table, why;
+  if (!HandheldDownload::LockTest(tables, &table, &why)) {
+    ErrorPath(why);
+    return false;
+  }
+  if (!HandheldDownload::SendableTest(kind_, tables, &why)) {
+    StopWith(why);
+    return false;
+  }
+  return true;
+}
+
 void TableSelectWindow::SendTables(const QStringList& tables) {
   using namespace basCommon;
   run_ = std::make_unique<HandheldDownload::Run>(*SFDownload, kind_, tables);
@@ -231,12 +244,8 @@ void TableSelectWindow::cmdOK_Click() {
     cmdCancel_Click();
     return;
   }
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
+  if (!HotSyncActiveOrTold()) return;
   const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
-  QString table, why;
   if (IsDownload()) {
     ShowMessage(LoadResString(135), MsgIcon::Information);
     UnloadOtherForms(this);
@@ -244,23 +253,9 @@ void TableSelectWindow::cmdOK_Click() {
     if (!configurator::QualityCheckGate(configurator::GateCaller::Download)) return;
     if (!hold.Alive()) return;
     forms::Unload(QLatin1String(kMainSync));
-    if (!HandheldDownload::LockTest(tables, &table, &why)) {
-      ErrorPath(why);
-      return;
-    }
-    if (!HandheldDownload::SendableTest(kind_, tables, &why)) {
-      StopWith(why);
-      return;
-    }
+    if (!TablesReady(tables)) return;
   } else {
-    if (!HandheldDownload::LockTest(tables, &table, &why)) {
-      ErrorPath(why);
-      return;
-    }
-    if (!HandheldDownload::SendableTest(kind_, tables, &why)) {
-      StopWith(why);
-      return;
-    }
+    if (!TablesReady(tables)) return;
     if (!tables.isEmpty() &&
         MsgBox(LoadResString(28073), vbmsg::vbYesNo + vbmsg::vbExclamation) != vbmsg::vbYes)
       return;
@@ -294,10 +289,5 @@ void TableSelectWindow::Form_Unload(int& Cancel) {
   using namespace basCommon;
   if (IsDownload()) TraceProc(Name(), "Form_Unload");
   // The HotSync still runs inside OK.
-  if (busy_) {
-    Cancel = 1;
-    return;
-  }
-  forms::EndChildWait();
-  LoadMainSyncWhenGone();
+  UnloadUnlessBusy(Cancel);
 }

@@ -62,12 +62,14 @@ class TableSelectWindow : public TemplateWindow {
   void ErrorPath(const QString& detail);
   // Shows text and closes the window, as a failed transfer does.
   void StopWith(const QString& text);
+  // No table is held by another program and every one can be sent; else
+  // the operator is told why and the window closes.
+  bool TablesReady(const QStringList& tables);
   // The hand-over to HotSync Manager and the wait for its progress window.
   void SendTables(const QStringList& tables);
 
   HandheldTemplate::Kind kind_;
   std::unique_ptr<HandheldDownload::Run> run_;
-  int busy_ = 0;
 };
 
 class frmTableSelectDL : public TableSelectWindow {

@@ -103,7 +103,7 @@ void frmUploadSelect::Form_Load() {
   FillSettings(UploadTemplate::List(storage::Folders().UploadTemplatePath));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblInfo->setText(LoadResString(46026));
   basCommon::PaintHelpButton(this, cmdHelp);
   basCommon::BringToFront(this);
@@ -226,10 +226,7 @@ void frmUploadSelect::cmdOK_Click() {
 bool frmUploadSelect::AddData(QString* why) {
   using namespace basCommon;
   Trace("AddData");
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return true;
-  }
+  if (!HotSyncActiveOrTold()) return true;
   forms::Unload(QLatin1String(kMainSync));
   const QList<QLatin1String>& copied = AttendedUpload::CopiedTables();
   QStringList failed;
@@ -322,12 +319,7 @@ void frmUploadSelect::cmdHelp_Click() { basCommon::ShowHelpTopic(QStringLiteral(
 void frmUploadSelect::Form_Unload(int& Cancel) {
   Trace("Form_Unload");
   // The merge windows still to come read this form's boxes.
-  if (busy_) {
-    Cancel = 1;
-    return;
-  }
-  forms::EndChildWait();
-  LoadMainSyncWhenGone();
+  UnloadUnlessBusy(Cancel);
 }
 
 bool frmUploadSelect::eventFilter(QObject* watched, QEvent* event) {

@@ -71,7 +71,6 @@ class frmUploadSelect : public TemplateWindow {
   void SetControlsEnabled(bool enabled);
 
   std::unique_ptr<AttendedUpload::Run> run_;
-  int busy_ = 0;
 };
 
 // Registers frmUploadSelect with the form registry.

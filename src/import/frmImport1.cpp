@@ -338,7 +338,7 @@ void frmImport1::Form_Load() {
   }
   cboSettings->setCurrentIndex(-1);
   cboSettings->setEditText(QString());
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   lblHelp->setText(LoadResString(110));
   PaintHelpButton(this, cmdHelp);
   cmdLiteral->setEnabled(false);

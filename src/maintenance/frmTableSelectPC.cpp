@@ -182,14 +182,12 @@ void frmTableSelectPC::Form_Load() {
   TakeRequest();
   MoveToOpeningPlace();
 
-  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Purge32x32-16M.ico")));
-  if (!picture.isNull())
-    imgForm->setPixmap(picture.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  forms::ShowGraphic(imgForm, QStringLiteral("Purge32x32-16M.ico"));
   FillSettings(tpl::List(storage::Folders().ClearPCTemplatePath));
   SetBoxes(QList<int>(tpl::GroupCount, 0));
 
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   PaintHelpButton(this, cmdHelp);
   lblHelp->setText(LoadResString(kResHelpText));
   frTotals->show();
@@ -287,10 +285,5 @@ void frmTableSelectPC::cmdOK_Click() {
 void frmTableSelectPC::Form_Unload(int& Cancel) {
   Trace("Form_Unload");
   // The clear still runs inside OK.
-  if (busy_) {
-    Cancel = 1;
-    return;
-  }
-  forms::EndChildWait();
-  LoadMainSyncWhenGone();
+  UnloadUnlessBusy(Cancel);
 }

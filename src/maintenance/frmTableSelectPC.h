@@ -86,7 +86,4 @@ class frmTableSelectPC : public TemplateWindow {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-
- private:
-  int busy_ = 0;
 };

@@ -123,6 +123,78 @@ void AppendImageData(QByteArray& out, const QByteArray& pixels) {
   out.append('\0');
 }
 
+// The colours of a picture merged for a palette of at most `most` entries:
+// the fewest low bits of red, green and blue dropped that leave no more
+// buckets than that, each bucket numbered from `first` in the order its
+// first colour came. Every colour is opaque.
+class ColourBuckets {
+ public:
+  ColourBuckets(const QList<QRgb>& colours, int most, int first) {
+    for (;; ++drop_) {
+      index_.clear();
+      for (QRgb c : colours) {
+        const QRgb b = Bucket(c);
+        if (!index_.contains(b)) index_.insert(b, int(index_.size()) + first);
+        if (index_.size() > most) break;
+      }
+      if (index_.size() <= most) return;
+    }
+  }
+  int Count() const { return int(index_.size()); }
+  int Index(QRgb c) const { return index_.value(Bucket(c)); }
+
+ private:
+  QRgb Bucket(QRgb c) const {
+    const int m = 0xFF & ~((1 << drop_) - 1);
+    return qRgb(qRed(c) & m, qGreen(c) & m, qBlue(c) & m);
+  }
+  int drop_ = 0;
+  QHash<QRgb, int> index_;
+};
+
+// The mean colour of each palette entry: per entry the sums of red, green
+// and blue and the count of pixels.
+class MeanColours {
+ public:
+  explicit MeanColours(int entries) : sums_(4 * entries, 0) {}
+  void Add(int i, QRgb c) {
+    sums_[4 * i] += qRed(c);
+    sums_[4 * i + 1] += qGreen(c);
+    sums_[4 * i + 2] += qBlue(c);
+    sums_[4 * i + 3] += 1;
+  }
+  bool Any(int i) const { return sums_[4 * i + 3] != 0; }
+  // Entry i's mean, rounded; black for an entry no pixel took.
+  void Append(QByteArray& out, int i) const {
+    const qint64 n = sums_[4 * i + 3];
+    for (int k = 0; k < 3; ++k) out.append(n ? char((sums_[4 * i + k] + n / 2) / n) : '\0');
+  }
+
+ private:
+  QList<qint64> sums_;
+};
+
+// The file's signature and its screen: w x h, a global colour table of 256
+// entries that follows, background colour 0.
+void AppendScreen(QByteArray& out, int w, int h) {
+  out.append("GIF89a");
+  Put16(out, quint16(w));
+  Put16(out, quint16(h));
+  out.append(char(0xF7));
+  out.append('\0');
+  out.append('\0');
+}
+
+// An image of w x h at the screen's top left, without a table of its own.
+void AppendImageStart(QByteArray& out, int w, int h) {
+  out.append(',');
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, quint16(w));
+  Put16(out, quint16(h));
+  out.append('\0');
+}
+
 }  // namespace
 
 QByteArray EncodeIco(const QList<QImage>& images) {
@@ -152,67 +224,34 @@ QByteArray EncodeIco(const QList<QImage>& images) {
 QByteArray EncodeGif(const QImage& source) {
   const QImage img = source.convertToFormat(QImage::Format_ARGB32);
   const int w = img.width(), h = img.height();
-  // Palette: index 0 is transparent; colours are merged by dropping low
-  // bits until at most 255 remain, each bucket taking its mean colour.
+  // Palette: index 0 is transparent; the opaque colours take at most 255.
   QList<QRgb> opaque;
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < w; ++x)
       if (qAlpha(line[x]) >= 128) opaque.append(line[x] | 0xFF000000u);
   }
-  int drop = 0;
-  QHash<QRgb, int> bucketOf;
-  const auto bucket = [&drop](QRgb c) {
-    const int m = 0xFF & ~((1 << drop) - 1);
-    return qRgb(qRed(c) & m, qGreen(c) & m, qBlue(c) & m);
-  };
-  for (;; ++drop) {
-    bucketOf.clear();
-    for (QRgb c : opaque) {
-      const QRgb b = bucket(c);
-      if (!bucketOf.contains(b)) bucketOf.insert(b, int(bucketOf.size()) + 1);
-      if (bucketOf.size() > 255) break;
-    }
-    if (bucketOf.size() <= 255) break;
-  }
-  QList<qint64> sums(4 * (bucketOf.size() + 1), 0);
-  for (QRgb c : opaque) {
-    const int i = bucketOf.value(bucket(c));
-    sums[4 * i] += qRed(c);
-    sums[4 * i + 1] += qGreen(c);
-    sums[4 * i + 2] += qBlue(c);
-    sums[4 * i + 3] += 1;
-  }
+  const ColourBuckets buckets(opaque, 255, 1);
+  MeanColours means(buckets.Count() + 1);
+  for (QRgb c : opaque) means.Add(buckets.Index(c), c);
   QByteArray pixels;
   pixels.reserve(w * h);
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < w; ++x)
-      pixels.append(char(qAlpha(line[x]) >= 128 ? bucketOf.value(bucket(line[x] | 0xFF000000u)) : 0));
+      pixels.append(char(qAlpha(line[x]) >= 128 ? buckets.Index(line[x] | 0xFF000000u) : 0));
   }
 
-  QByteArray out("GIF89a");
-  Put16(out, quint16(w));
-  Put16(out, quint16(h));
-  out.append(char(0xF7));  // global colour table of 256 entries
-  out.append('\0');
-  out.append('\0');
+  QByteArray out;
+  AppendScreen(out, w, h);
   for (int i = 0; i < 256; ++i) {
-    if (i == 0 || i > bucketOf.size() || sums[4 * i + 3] == 0) {
-      out.append(3, i == 0 ? char(0xFF) : '\0');
-      continue;
-    }
-    const qint64 n = sums[4 * i + 3];
-    for (int k = 0; k < 3; ++k) out.append(char((sums[4 * i + k] + n / 2) / n));
+    if (i == 0) out.append(3, char(0xFF));
+    else if (i > buckets.Count() || !means.Any(i)) out.append(3, '\0');
+    else means.Append(out, i);
   }
   // Graphic control: index 0 transparent.
   out.append("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);
-  out.append(',');
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, quint16(w));
-  Put16(out, quint16(h));
-  out.append('\0');
+  AppendImageStart(out, w, h);
   AppendImageData(out, pixels);
   out.append(';');
   return out;
@@ -224,66 +263,37 @@ QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs) {
   QList<QImage> images;
   for (const QImage& f : frames)
     images.append(f.convertToFormat(QImage::Format_RGB32).copy(0, 0, w, h));
-  // One palette for every frame, merged as EncodeGif merges its colours.
-  int drop = 0;
-  QHash<QRgb, int> bucketOf;
-  const auto bucket = [&drop](QRgb c) {
-    const int m = 0xFF & ~((1 << drop) - 1);
-    return qRgb(qRed(c) & m, qGreen(c) & m, qBlue(c) & m);
-  };
-  for (;; ++drop) {
-    bucketOf.clear();
-    for (const QImage& img : images) {
-      for (int y = 0; y < h && bucketOf.size() <= 256; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < w && bucketOf.size() <= 256; ++x) {
-          const QRgb b = bucket(line[x]);
-          if (!bucketOf.contains(b)) bucketOf.insert(b, int(bucketOf.size()));
-        }
-      }
-    }
-    if (bucketOf.size() <= 256) break;
-  }
-  QList<qint64> sums(4 * 256, 0);
-  QList<QByteArray> pixels;
-  for (const QImage& img : images) {
-    QByteArray px;
-    px.reserve(w * h);
+  // One palette of at most 256 colours for every frame.
+  QList<QRgb> colours;
+  colours.reserve(qsizetype(w) * h * images.size());
+  for (const QImage& img : images)
     for (int y = 0; y < h; ++y) {
       const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const int i = bucketOf.value(bucket(line[x]));
-        sums[4 * i] += qRed(line[x]);
-        sums[4 * i + 1] += qGreen(line[x]);
-        sums[4 * i + 2] += qBlue(line[x]);
-        sums[4 * i + 3] += 1;
-        px.append(char(i));
-      }
+      for (int x = 0; x < w; ++x) colours.append(line[x]);
+    }
+  const ColourBuckets buckets(colours, 256, 0);
+  MeanColours means(256);
+  QList<QByteArray> pixels;
+  for (qsizetype f = 0; f < images.size(); ++f) {
+    QByteArray px;
+    px.reserve(w * h);
+    for (qsizetype p = f * w * h; p < (f + 1) * w * h; ++p) {
+      const int i = buckets.Index(colours[p]);
+      means.Add(i, colours[p]);
+      px.append(char(i));
     }
     pixels.append(px);
   }
-  QByteArray out("GIF89a");
-  Put16(out, quint16(w));
-  Put16(out, quint16(h));
-  out.append(char(0xF7));
-  out.append('\0');
-  out.append('\0');
-  for (int i = 0; i < 256; ++i) {
-    const qint64 n = sums[4 * i + 3];
-    for (int k = 0; k < 3; ++k) out.append(n ? char((sums[4 * i + k] + n / 2) / n) : '\0');
-  }
+  QByteArray out;
+  AppendScreen(out, w, h);
+  for (int i = 0; i < 256; ++i) means.Append(out, i);
   out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
   for (const QByteArray& px : pixels) {
     out.append("\x21\xF9\x04\x04", 4);  // keep the frame, no transparency
     Put16(out, quint16(delayCs));
     out.append('\0');
     out.append('\0');
-    out.append(',');
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, quint16(w));
-    Put16(out, quint16(h));
-    out.append('\0');
+    AppendImageStart(out, w, h);
     AppendImageData(out, px);
   }
   out.append(';');

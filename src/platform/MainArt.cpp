@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QtMath>
+#include <functional>
 
 namespace mainart {
 
@@ -825,10 +826,21 @@ QImage Logo(qreal scale) {
 
 namespace {
 
-QImage White(QSizeF design, qreal scale) {
-  QImage img(QSize(qRound(design.width() * scale), qRound(design.height() * scale)), QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
+// The frames of an animation: each white, design units scaled, drawn by
+// draw with its number.
+QList<QImage> WhiteFrames(QSizeF design, qreal scale, const std::function<void(QPainter&, int)>& draw) {
+  QList<QImage> frames;
+  for (int f = 0; f < kAnimationFrames; ++f) {
+    QImage img(QSize(qRound(design.width() * scale), qRound(design.height() * scale)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    draw(p, f);
+    p.end();
+    frames.append(img);
+  }
+  return frames;
 }
 
 // A cradle with the handheld standing in it.
@@ -850,12 +862,7 @@ void Cradle(QPainter& p, const QRectF& handheld) {
 }  // namespace
 
 QList<QImage> WaitingAnimation(qreal scale) {
-  QList<QImage> frames;
-  for (int f = 0; f < kAnimationFrames; ++f) {
-    QImage img = White({308, 181}, scale);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+  return WhiteFrames({308, 181}, scale, [](QPainter& p, int f) {
     Desktop(p, QRectF(28, 46, 96, 84));
     Cradle(p, QRectF(214, 40, 46, 84));
     // The HotSync sign over the cradle breathes while the PC waits.
@@ -873,18 +880,11 @@ QList<QImage> WaitingAnimation(qreal scale) {
     }
     Label(p, QRectF(0, 146, 308, 26), QStringLiteral("Waiting for Hotsync") + QString(f / 3 % 4, QLatin1Char('.')),
           15, kGreenDark);
-    frames.append(img);
-  }
-  return frames;
+  });
 }
 
 QList<QImage> SyncAnimation(qreal scale) {
-  QList<QImage> frames;
-  for (int f = 0; f < kAnimationFrames; ++f) {
-    QImage img = White({309, 73}, scale);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(scale, scale);
+  return WhiteFrames({309, 73}, scale, [](QPainter& p, int f) {
     Desktop(p, QRectF(20, 8, 62, 56));
     Handheld(p, QRectF(250, 6, 32, 60));
     // Records travelling both ways: green to the PC, blue to the handheld.
@@ -901,9 +901,7 @@ QList<QImage> SyncAnimation(qreal scale) {
       p.setBrush(blue);
       p.drawRoundedRect(QRectF(100 + t * 136, 42, 9, 7), 1.5, 1.5);
     }
-    frames.append(img);
-  }
-  return frames;
+  });
 }
 
 }  // namespace mainart

@@ -42,12 +42,4 @@ RowOutcome ClearSetting(const QString& value) {
   return cleared ? RowOutcome::Cleared : RowOutcome::NotCleared;
 }
 
-QString ResultLine(int failures) {
-  QString count;
-  if (failures == 0) count = QLatin1Char(' ') + LoadResString(51020) + QLatin1Char(' ') + LoadResString(51022);
-  else if (failures == 1) count = QStringLiteral(" 1 ") + LoadResString(51021);
-  else count = QLatin1Char(' ') + QString::number(failures) + QLatin1Char(' ') + LoadResString(51022);
-  return LoadResString(51019) + count;
-}
-
 }  // namespace qbclearpc

@@ -27,9 +27,6 @@ RowOutcome ClearSetting(const QString& value);
 using ClearRun = std::function<bool(const QString& fileName)>;
 void SetClearRun(ClearRun run);
 
-// "Process completed with no errors!", "... 1 error!", "... n errors!".
-QString ResultLine(int failures);
-
 bool IsNone(const QString& text);
 
 }  // namespace qbclearpc

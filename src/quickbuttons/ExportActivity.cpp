@@ -111,12 +111,4 @@ DeleteOutcome OfferDeletion() {
   return outcome;
 }
 
-QString ResultLine(int errors) {
-  QString count;
-  if (errors == 0) count = LoadResString(44037) + QLatin1Char(' ') + LoadResString(44039);
-  else if (errors == 1) count = QStringLiteral("1 ") + LoadResString(44038);
-  else count = QString::number(errors) + QLatin1Char(' ') + LoadResString(44039);
-  return LoadResString(44036) + QLatin1Char(' ') + count;
-}
-
 }  // namespace qbexportrun

@@ -7,7 +7,6 @@
 //   if (o == RowOutcome::Exported) d = OfferDeletion(); // Yes: backup, then empty
 //   ... the row's picture, the error count ...
 //   RecordExportTotals();                              // after every run
-//   ResultLine(errors);
 //
 // Each saved setting is read into clean settings: nothing of the first
 // template carries over into the second. A saved setting whose export
@@ -44,9 +43,6 @@ using exportrun::DeleteOutcome;
 DeleteOutcome OfferDeletion();
 
 using exportrun::RecordExportTotals;
-
-// "Process completed with no errors!", "... 1 error!", "... n errors!".
-QString ResultLine(int errors);
 
 // True when a row's text is the "None" of the window (any case).
 bool IsNone(const QString& text);

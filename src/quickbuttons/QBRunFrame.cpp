@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QIcon>
@@ -136,7 +137,7 @@ void QBRunFrame::Form_Load() {
   basCommon::KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, layout_.helpTopic);
   cmdOK->setEnabled(false);
   lblProgress->hide();
@@ -175,10 +176,7 @@ void QBRunFrame::Form_Resize() {
 
 void QBRunFrame::PopMaster() {
   Trace("PopMaster");
-  cboMaster->clear();
-  cboMaster->addItem(QString());
-  cboMaster->addItems(ActivityTemplate::List(layout_.kind));
-  cboMaster->setCurrentIndex(-1);
+  forms::FillAfterBlank(cboMaster, ActivityTemplate::List(layout_.kind), -1);
 }
 
 QString QBRunFrame::ActivityName() const { return cboMaster->currentText(); }
@@ -195,6 +193,32 @@ void QBRunFrame::ShowRows(bool shown) {
 
 void QBRunFrame::SetButtonTop(int top) {
   for (QWidget* b : {cmdOK, cmdCancel, cmdHelp}) screen::SetTop(b, top);
+}
+
+void QBRunFrame::BeginRun(int headingId) {
+  SetRunning(true);
+  for (QWidget* b : {cmdOK, cmdCancel, cmdSetup}) b->setEnabled(false);
+  lblMaster->hide();
+  cboMaster->hide();
+  lblProgress->show();
+  lblHead2->setText(LoadResString(headingId));
+  lblHead2->show();
+}
+
+void QBRunFrame::EndRun(int errors, int headId, int closeId) {
+  SetRunning(false);
+  pgbProgress->hide();
+  QApplication::beep();
+  QString count;
+  if (errors == 0) count = LoadResString(headId + 1) + QLatin1Char(' ') + LoadResString(headId + 3);
+  else if (errors == 1) count = QStringLiteral("1 ") + LoadResString(headId + 2);
+  else count = QString::number(errors) + QLatin1Char(' ') + LoadResString(headId + 3);
+  lblProgress->setText(LoadResString(headId) + QLatin1Char(' ') + count);
+  SetBold(lblProgress, true);
+  cmdCancel->setText(LoadResString(closeId));
+  cmdCancel->setEnabled(true);
+  cmdOK->hide();
+  cmdSetup->hide();
 }
 
 void QBRunFrame::cboMaster_Click() {
@@ -259,20 +283,20 @@ int QBRunFrame::RowIcon(int row) const {
 }
 
 QPixmap QBRunFrame::ResultIcon(int resource) {
-  // Drawn here rather than shipped: a green check mark (102) or a red cross
-  // (103), at twice the shown size so that they stay sharp when stretched.
+  // Drawn here rather than shipped: a green check mark or a red cross, at
+  // twice the shown size so that they stay sharp when stretched.
   QPixmap pm(42, 42);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);
-  if (resource == 102) {
+  if (resource == kCheck) {
     p.setPen(QPen(QColor(0, 150, 0), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath path;
     path.moveTo(8, 22);
     path.lineTo(17, 32);
     path.lineTo(35, 10);
     p.drawPath(path);
-  } else if (resource == 103) {
+  } else if (resource == kCross) {
     p.setPen(QPen(QColor(200, 0, 0), 7, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(10, 10, 32, 32);
     p.drawLine(32, 10, 10, 32);

@@ -120,8 +120,10 @@ class QBRunFrame : public Form {
   // The rows' texts: the saved setting's file name, or "None".
   QString RowText(int row) const;
 
-  // The result picture of a row: 102 check mark, 103 cross, 0 none (hidden
-  // until shown).
+  // The result picture of a row: kCheck (102) a check mark, kCross (103) a
+  // cross, 0 none (hidden until shown).
+  static constexpr int kCheck = 102;
+  static constexpr int kCross = 103;
   void SetRowIcon(int row, int resource);
   int RowIcon(int row) const;
   static QPixmap ResultIcon(int resource);
@@ -153,6 +155,16 @@ class QBRunFrame : public Form {
   virtual void ActivityShown() {}
   // Moves Ok, Cancel and Help to one top, twips.
   void SetButtonTop(int top);
+
+  // The start of a run: running, Ok, Cancel and Setup disabled, the choice
+  // of activity hidden, the progress line shown and the result column
+  // headed by string headingId.
+  void BeginRun(int headingId);
+  // The end of a run: running no more, the progress bar hidden, a beep, the
+  // result line in bold (string headId, then the count of errors in the
+  // three strings after it: none, 1 error, n errors), Cancel captioned
+  // string closeId and enabled, Ok and Setup hidden.
+  void EndRun(int errors, int headId, int closeId);
 
  private:
   void ShowRows(bool shown);

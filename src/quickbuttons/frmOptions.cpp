@@ -190,7 +190,7 @@ void frmOptions::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   const QString saved = LoadResString(21058) + QLatin1Char(':');
   lblSettings->setText(saved);
   lblClearSettings->setText(saved);
@@ -225,10 +225,7 @@ void frmOptions::Form_Load() {
   PopUpload();
   PopClear();
   PopDownload();
-  cboRemoteSettings->clear();
-  cboRemoteSettings->addItem(QString());
-  cboRemoteSettings->addItems(UnattendedTemplate::List());
-  cboRemoteSettings->setCurrentIndex(-1);
+  forms::FillAfterBlank(cboRemoteSettings, UnattendedTemplate::List(), -1);
   cboRemoteSettings->setEditText(storage::State().RemoteSyncSettings);
   ShowUA(UnattendedTemplate::Current());
 

@@ -50,13 +50,6 @@ QStringList TemplateNames(const QString& folder, int patternId) {
   return names;
 }
 
-void Refill(QComboBox* list, const QStringList& names) {
-  list->clear();
-  list->addItem(QString());
-  list->addItems(names);
-  list->setCurrentIndex(-1);
-}
-
 // The first entry equal to name as a whole, case ignored; -1 for none.
 int Entry(const QComboBox* list, const QString& name) {
   for (int i = 0; i < list->count(); ++i)
@@ -144,17 +137,17 @@ void frmOptions::GroupsEnabled() {
 
 void frmOptions::PopUpload() {
   Trace("PopUpload");
-  Refill(cboULSettings, TemplateNames(storage::Folders().UploadTemplatePath, 21110));
+  forms::FillAfterBlank(cboULSettings, TemplateNames(storage::Folders().UploadTemplatePath, 21110), -1);
 }
 
 void frmOptions::PopClear() {
   Trace("PopClear");
-  Refill(cboClearSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21103));
+  forms::FillAfterBlank(cboClearSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21103), -1);
 }
 
 void frmOptions::PopDownload() {
   Trace("PopDownload");
-  Refill(cboSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21029));
+  forms::FillAfterBlank(cboSettings, TemplateNames(storage::Folders().DownloadTemplatePath, 21029), -1);
 }
 
 UnattendedTemplate::Settings frmOptions::ShownUA() const {
@@ -302,12 +295,7 @@ const char* Letters(ActivityTemplate::Kind kind) {
 void frmOptions::PopSavedSettings(ActivityFrame& f) {
   Trace(QLatin1String(PopName(f.kind)));
   const QStringList names = ActivityTemplate::SavedSettings(f.kind);
-  for (QComboBox* list : {f.cboSS1, f.cboSS2}) {
-    list->clear();
-    list->addItem(QString());
-    list->addItems(names);
-    list->setCurrentIndex(0);
-  }
+  for (QComboBox* list : {f.cboSS1, f.cboSS2}) forms::FillAfterBlank(list, names, 0);
 }
 
 void frmOptions::FillActivities(ActivityFrame& f) {

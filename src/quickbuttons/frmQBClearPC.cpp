@@ -1,24 +1,15 @@
 #include "frmQBClearPC.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 
 #include "forms/FormsState.h"
-#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quickbuttons/ClearPCActivity.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"
 #include "storage/Trace.h"
-
-namespace {
-
-constexpr int kCheck = 102;
-constexpr int kCross = 103;
-
-}  // namespace
 
 QBFrameLayout frmQBClearPC::FrameLayout() {
   QBFrameLayout s = NarrowFrameLayout();
@@ -46,23 +37,13 @@ void frmQBClearPC::BeforeSetup(forms::OptionsRequest& request) {
 void frmQBClearPC::cmdOK_Click() {
   using namespace qbclearpc;
   Trace("cmdOK_Click");
-  const QString question = LoadResString(51010) + QLatin1Char(' ') + ActivityName() + QStringLiteral(" - ") +
-                           LoadResString(51011);
-  if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  if (!ConfirmQuickButtonRun(51010, ActivityName(), 51011)) return;
 
   FormHold hold(this);
   forms::SetErrorCount(0);
   failures_ = 0;
-  SetRunning(true);
-  cmdOK->setEnabled(false);
-  cmdCancel->setEnabled(false);
-  cmdSetup->setEnabled(false);
-  lblMaster->hide();
-  cboMaster->hide();
   lblProgress->setText(QString());
-  lblProgress->show();
-  lblHead2->setText(LoadResString(51015));
-  lblHead2->show();
+  BeginRun(51015);
 
   for (int row = 0; row < 2; ++row) {
     const QString value = lblSST[row]->text();
@@ -81,12 +62,5 @@ void frmQBClearPC::cmdOK_Click() {
     lblProgress->setText(QString());
   }
 
-  SetRunning(false);
-  QApplication::beep();
-  lblProgress->setText(ResultLine(failures_));
-  SetBold(lblProgress, true);
-  cmdCancel->setText(LoadResString(51023));
-  cmdCancel->setEnabled(true);
-  cmdOK->hide();
-  cmdSetup->hide();
+  EndRun(failures_, 51019, 51023);
 }

@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
@@ -55,7 +56,7 @@ void QBSettingRunner::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, QStringLiteral("QuickButtons.htm"));
   cmdOK->setEnabled(false);
   lblHelp->setText(help_);
@@ -67,19 +68,6 @@ void QBSettingRunner::Form_Unload(int&) { forms::EndChildWait(); }
 void QBSettingRunner::cmdCancel_Click() {
   Trace("cmdCancel_Click");
   Unload();
-}
-
-void QBSettingRunner::Fill(QComboBox* list, const QStringList& names) {
-  list->clear();
-  list->addItem(QString());
-  list->addItems(names);
-  list->setCurrentIndex(0);
-}
-
-bool QBSettingRunner::Confirm(int performId, int correctId, const QString& name) const {
-  const QString question =
-      LoadResString(performId) + QLatin1Char(' ') + name + QStringLiteral(" - ") + LoadResString(correctId);
-  return basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
 }
 
 void QBSettingRunner::RunScreen(forms::WindowName<forms::TemplateRequest> screen, const QString& name, bool clear) {
@@ -145,30 +133,27 @@ frmQBDownload::frmQBDownload() : QBSettingRunner(QString::fromLatin1(kName)) {
 void frmQBDownload::PopMaster() {
   using namespace basCommon;
   Trace("PopMaster");
-  Fill(cboDownload, HandheldTemplate::List(HandheldTemplate::Kind::Download, storage::Folders().DownloadTemplatePath));
+  forms::FillAfterBlank(
+      cboDownload, HandheldTemplate::List(HandheldTemplate::Kind::Download, storage::Folders().DownloadTemplatePath), 0);
   cboDownload_Click();
-  Fill(cboClear, HandheldTemplate::List(HandheldTemplate::Kind::Clear, storage::Folders().DownloadTemplatePath));
+  forms::FillAfterBlank(
+      cboClear, HandheldTemplate::List(HandheldTemplate::Kind::Clear, storage::Folders().DownloadTemplatePath), 0);
   cboClear_Click();
 }
 
 void frmQBDownload::cboDownload_Click() {
   Trace("cboDownload_Click");
-  if (cboDownload->currentIndex() > 0) {
-    cboClear->setCurrentIndex(0);
-    cmdOK->setEnabled(true);
-  } else {
-    cmdOK->setEnabled(cboClear->currentIndex() > 0);
-  }
+  ChooseIn(cboDownload, cboClear);
 }
 
 void frmQBDownload::cboClear_Click() {
   Trace("cboClear_Click");
-  if (cboClear->currentIndex() > 0) {
-    cboDownload->setCurrentIndex(0);
-    cmdOK->setEnabled(true);
-  } else {
-    cmdOK->setEnabled(cboDownload->currentIndex() > 0);
-  }
+  ChooseIn(cboClear, cboDownload);
+}
+
+void frmQBDownload::ChooseIn(QComboBox* list, QComboBox* other) {
+  if (list->currentIndex() > 0) other->setCurrentIndex(0);
+  cmdOK->setEnabled(list->currentIndex() > 0 || other->currentIndex() > 0);
 }
 
 void frmQBDownload::cmdOK_Click() {
@@ -179,11 +164,11 @@ void frmQBDownload::cmdOK_Click() {
   FormHold hold(this);
   if (cboDownload->currentIndex() > 0) {
     const QString name = cboDownload->currentText();
-    if (!Confirm(45010, 45011, name)) return;
+    if (!ConfirmQuickButtonRun(45010, name, 45011)) return;
     RunScreen(kDownloadScreen, name);
   } else if (cboClear->currentIndex() > 0) {
     const QString name = cboClear->currentText();
-    if (!Confirm(45010, 45011, name)) return;
+    if (!ConfirmQuickButtonRun(45010, name, 45011)) return;
     RunScreen(kClearScreen, name, true);
   }
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();
@@ -229,7 +214,7 @@ frmQBUpload::frmQBUpload() : QBSettingRunner(QString::fromLatin1(kName)) {
 
 void frmQBUpload::PopMaster() {
   Trace("PopMaster");
-  Fill(cboDownload, UploadTemplate::List(storage::Folders().UploadTemplatePath));
+  forms::FillAfterBlank(cboDownload, UploadTemplate::List(storage::Folders().UploadTemplatePath), 0);
   cboDownload_Click();
 }
 
@@ -243,7 +228,7 @@ void frmQBUpload::cmdOK_Click() {
   FormHold hold(this);
   if (cboDownload->currentIndex() > 0) {
     const QString name = cboDownload->currentText();
-    if (!Confirm(47006, 47007, name)) return;
+    if (!ConfirmQuickButtonRun(47006, name, 47007)) return;
     RunScreen(kUploadScreen, name);
   }
   if (hold.Alive() && IsLoaded()) cmdCancel_Click();

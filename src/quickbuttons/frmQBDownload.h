@@ -41,11 +41,6 @@ class QBSettingRunner : public Form {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void Trace(const char* procedure) const;
-  // Fills a list with a blank entry and then names; selects the blank one.
-  static void Fill(QComboBox* list, const QStringList& names);
-  // The question "Perform <name> - Is that correct?" with the window's
-  // strings; true on Yes.
-  bool Confirm(int performId, int correctId, const QString& name) const;
   // The screen loaded on a request to run name (its load runs the setting)
   // and closed again.
   static void RunScreen(forms::WindowName<forms::TemplateRequest> screen, const QString& name, bool clear = false);
@@ -74,6 +69,11 @@ class frmQBDownload : public QBSettingRunner {
   void cmdOK_Click() override;
   void cmdSetupDL_Click();
   void cmdSetupCL_Click();
+
+ private:
+  // A setting chosen in list (or its blank entry): the other list back at
+  // its blank entry, and Ok enabled while either names a setting.
+  void ChooseIn(QComboBox* list, QComboBox* other);
 };
 
 class frmQBUpload : public QBSettingRunner {

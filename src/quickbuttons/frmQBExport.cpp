@@ -1,24 +1,15 @@
 #include "frmQBExport.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "quickbuttons/ExportActivity.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"
 #include "storage/Trace.h"
-
-namespace {
-
-constexpr int kCheck = 102;
-constexpr int kCross = 103;
-
-}  // namespace
 
 QBFrameLayout frmQBExport::FrameLayout() {
   QBFrameLayout s = NarrowFrameLayout();
@@ -42,23 +33,13 @@ frmQBExport::frmQBExport() : QBRunFrame(FrameLayout()) {}
 void frmQBExport::cmdOK_Click() {
   using namespace qbexportrun;
   Trace("cmdOK_Click");
-  const QString question = LoadResString(44010) + QLatin1Char(' ') + ActivityName() + QStringLiteral(" - ") +
-                           LoadResString(44011);
-  if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  if (!ConfirmQuickButtonRun(44010, ActivityName(), 44011)) return;
 
   FormHold hold(this);
-  SetRunning(true);
-  cmdOK->setEnabled(false);
-  cmdSetup->setEnabled(false);
-  cmdCancel->setEnabled(false);
-  lblMaster->hide();
-  cboMaster->hide();
   lblProgress->setText(QString());
-  lblProgress->show();
+  BeginRun(44032);
   pgbProgress->setValue(0);
   pgbProgress->show();
-  lblHead2->setText(LoadResString(44032));
-  lblHead2->show();
   errors_ = 0;
 
   exportrun::Hooks hooks;
@@ -123,12 +104,5 @@ void frmQBExport::cmdOK_Click() {
     if (hold.Alive()) Unload();
     return;
   }
-  pgbProgress->hide();
-  QApplication::beep();
-  lblProgress->setText(ResultLine(errors_));
-  SetBold(lblProgress, true);
-  cmdCancel->setText(LoadResString(44033));
-  cmdCancel->setEnabled(true);
-  cmdOK->hide();
-  cmdSetup->hide();
+  EndRun(errors_, 44036, 44033);
 }

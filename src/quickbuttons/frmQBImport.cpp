@@ -1,10 +1,8 @@
 #include "frmQBImport.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFont>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,8 +11,8 @@
 #include "import/ImportTemplate.h"
 #include "import/frmImport1.h"
 #include "platform/Files.h"
-#include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -22,9 +20,6 @@
 #include "storage/Utilities.h"
 
 namespace {
-
-constexpr int kCheck = 102;
-constexpr int kCross = 103;
 
 // The last four characters of a saved setting's name against a pattern
 // ("*.cst") less its "*".
@@ -78,20 +73,10 @@ frmQBImport::frmQBImport() : QBRunFrame(FrameLayout()) {}
 
 void frmQBImport::cmdOK_Click() {
   Trace("cmdOK_Click");
-  const QString question = LoadResString(42010) + QLatin1Char(' ') + cboMaster->currentText() +
-                           QStringLiteral(" - ") + LoadResString(42011);
-  if (basCommon::MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) != vbmsg::vbYes) return;
+  if (!ConfirmQuickButtonRun(42010, ActivityName(), 42011)) return;
 
-  SetRunning(true);
-  cmdOK->setEnabled(false);
-  cmdCancel->setEnabled(false);
-  cmdSetup->setEnabled(false);
-  lblMaster->hide();
-  cboMaster->hide();
-  lblProgress->show();
+  BeginRun(42032);
   pgbProgress->show();
-  lblHead2->setText(LoadResString(42032));
-  lblHead2->show();
   lblSSHeading->setText(LoadResString(42042));
   lblSSHeading->repaint();
   failedRows_ = 0;
@@ -106,19 +91,7 @@ void frmQBImport::cmdOK_Click() {
     pgbProgress->setValue(0);
   }
 
-  pgbProgress->hide();
-  QApplication::beep();
-  QString summary = LoadResString(42036) + QLatin1Char(' ');
-  if (failedRows_ == 0) summary += LoadResString(42037) + QLatin1Char(' ') + LoadResString(42039);
-  else if (failedRows_ == 1) summary += QStringLiteral("1 ") + LoadResString(42038);
-  else summary += QString::number(failedRows_) + QLatin1Char(' ') + LoadResString(42039);
-  lblProgress->setText(summary);
-  SetBold(lblProgress, true);
-  cmdCancel->setText(LoadResString(42033));
-  cmdCancel->setEnabled(true);
-  cmdOK->hide();
-  cmdSetup->hide();
-  SetRunning(false);
+  EndRun(failedRows_, 42036, 42033);
 }
 
 bool frmQBImport::RunRow(int row) {

@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
+#include "quickbuttons/QuickButtonRunners.h"
 #include "quickbuttons/UnattendedStart.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
@@ -64,7 +65,7 @@ void frmQBRemote::Form_Load() {
   KeepOnScreen(this);
   PopMaster();
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   SetHelpButton(cmdHelp, QStringLiteral("Unattended_Hotsync_.htm"));
   cmdOK->setEnabled(false);
   BringToFront(this);
@@ -74,10 +75,7 @@ void frmQBRemote::Form_Unload(int&) { forms::EndChildWait(); }
 
 void frmQBRemote::PopMaster() {
   Trace("PopMaster");
-  cboUnattended->clear();
-  cboUnattended->addItem(QString());
-  cboUnattended->addItems(UnattendedTemplate::List());
-  cboUnattended->setCurrentIndex(0);
+  forms::FillAfterBlank(cboUnattended, UnattendedTemplate::List(), 0);
   cboUnattended_Click();
 }
 
@@ -91,8 +89,7 @@ void frmQBRemote::cmdOK_Click() {
   Trace("cmdOK_Click");
   if (cboUnattended->currentIndex() <= 0) return;
   const QString name = cboUnattended->currentText();
-  const QString question = LoadResString(47006) + QLatin1Char(' ') + name + QStringLiteral(" - ") + LoadResString(47007);
-  const bool yes = MsgBox(question, vbmsg::vbYesNo + vbmsg::vbQuestion) == vbmsg::vbYes;
+  const bool yes = ConfirmQuickButtonRun(47006, name, 47007);
   storage::NameUnattendedTemplate(name);
   if (!yes) return;
   FormHold hold(this);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "configurator/ConfiguratorState.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/HTMLHelp.h"
@@ -55,38 +56,6 @@ void Blue(QLabel* l) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// GuideLabel
-
-GuideLabel::GuideLabel(QWidget* parent) : QLabel(parent) {}
-
-void GuideLabel::SetBorderStyle(int style) {
-  if (border_ == style) return;
-  border_ = style;
-  update();
-}
-
-void GuideLabel::mousePressEvent(QMouseEvent* e) {
-  pressed_ = e->button() == Qt::LeftButton;
-  e->accept();
-}
-
-void GuideLabel::mouseReleaseEvent(QMouseEvent* e) {
-  const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-  pressed_ = false;
-  e->accept();
-  if (click) emit clicked();
-}
-
-void GuideLabel::paintEvent(QPaintEvent* e) {
-  QLabel::paintEvent(e);
-  if (border_ == 1) {
-    QPainter p(this);
-    p.setPen(QPen(QColor(0, 0, 0), 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-  }
-}
 
 // ---------------------------------------------------------------------------
 // Pointer, title bar, pictures
@@ -385,6 +354,12 @@ bool GuidePage::WaitLoading(const QString& childName, const std::function<Form*(
   if (hold.Alive()) waitToken_ = outer;
   forms::SettleChildWait();
   return hold.Alive();
+}
+
+void GuidePage::LeaveFor(const char* handler, bool returnHere) {
+  Trace(handler);
+  basCommon::UnloadOtherForms(this);
+  if (returnHere) configurator::ReturnTo(Name());
 }
 
 void GuidePage::cmdOK_Click() {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <type_traits>
 
+#include "forms/FormUtils.h"
 #include "forms/Forms.h"
+#include "forms/MainWidgets.h"
 
 class QFrame;
 class QPushButton;
@@ -24,30 +26,14 @@ class PictureBox;
 
 namespace quickstart {
 
-// A label that reports clicks and mouse movement and can draw a single
-// border around itself (border style 0 or 1): links, icon labels, help
-// icons.
-class GuideLabel : public QLabel {
+// The guide's clickable labels (links, icon labels, help icons), their
+// border black; the page reports the mouse moving over them.
+class GuideLabel : public ClickLabel {
   Q_OBJECT
  public:
-  explicit GuideLabel(QWidget* parent = nullptr);
-  int BorderStyle() const { return border_; }
-  void SetBorderStyle(int style);
+  explicit GuideLabel(QWidget* parent = nullptr) : ClickLabel(parent, QColor(0, 0, 0)) {}
   // As a click of the operator.
   void Click() { emit clicked(); }
-
- signals:
-  void clicked();
-  void mouseMoved();
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  int border_ = 0;
-  bool pressed_ = false;
 };
 
 // The pointer of the whole application: the pointing hand over links and
@@ -154,6 +140,20 @@ class GuidePage : public Form {
   }
   // The wait of WaitFor for the child of that name, which load loads.
   bool WaitLoading(const QString& childName, const std::function<Form*()>& load);
+
+  // The start of a handler that opens a work window: traced, the other
+  // windows closed and, with returnHere, the Configurator told to come
+  // back to this page when it closes.
+  void LeaveFor(const char* handler, bool returnHere = false);
+  // After LeaveFor, the work window shown on its request with
+  // FromConfigurator set and waited for; the page comes to the front again
+  // if it is still there.
+  template <class W>
+  void WorkIn(const char* handler, forms::RequestOf<W> request, bool returnHere = false) {
+    LeaveFor(handler, returnHere);
+    request.FromConfigurator = true;
+    if (WaitFor<W>(request)) basCommon::BringToFront(this);
+  }
 
   int sectionTag_ = 0;
   int ownLink_ = -1;

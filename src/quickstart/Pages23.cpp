@@ -123,36 +123,29 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
 }
 
 void frmQuickStart3::cmdCompany_Click() {
-  Trace("cmdCompany_Click");
-  basCommon::UnloadOtherForms(this);
+  LeaveFor("cmdCompany_Click");
   forms::Open<frmCompany>(forms::RequestFor(forms::Table::Company));
 }
 
 void frmQuickStart3::cmdLinks_Click() {
-  Trace("cmdLinks_Click");
-  basCommon::UnloadOtherForms(this);
+  LeaveFor("cmdLinks_Click");
   forms::Open<frmChgLink>(forms::RequestFor(forms::Table::Links));
 }
 
 void frmQuickStart3::cmdPayments_Click() {
-  Trace("cmdPayments_Click");
-  basCommon::UnloadOtherForms(this);
+  LeaveFor("cmdPayments_Click");
   forms::TableRequest request = forms::RequestFor(forms::Table::Payments);
   request.FromConfigurator = true;
   forms::Open<frmPay>(request);
 }
 
 void frmQuickStart3::cmdPrinters_Click() {
-  Trace("cmdPrinters_Click");
-  basCommon::UnloadOtherForms(this);
-  configurator::ReturnTo(Name());
+  LeaveFor("cmdPrinters_Click", true);
   forms::Show<frmConfigPrint>();
 }
 
 void frmQuickStart3::cmdSTax_Click() {
-  Trace("cmdSTax_Click");
-  basCommon::UnloadOtherForms(this);
-  configurator::ReturnTo(Name());
+  LeaveFor("cmdSTax_Click", true);
   forms::Show<frmConfigSTax>();
 }
 

@@ -55,11 +55,9 @@ quality::CheckHost& frmQuickStart4::CheckHost() {
 }
 
 void frmQuickStart4::OpenConfigurator(const char* trace, forms::WindowName<void> window) {
-  Trace(trace);
   // An open configurator closes first (and empties ReturnForm): the flags
   // are set afresh for the new one.
-  basCommon::UnloadOtherForms(this);
-  configurator::ReturnTo(Name());
+  LeaveFor(trace, true);
   forms::Open(window);
 }
 
@@ -97,16 +95,9 @@ void frmQuickStart5::cmdQC_Click() {
 }
 
 void frmQuickStart5::cmdDownload_Click() {
-  using namespace basCommon;
-  Trace("cmdDownload_Click");
-  UnloadOtherForms(this);
-  configurator::ReturnTo(Name());
-  forms::TemplateRequest request;
-  request.FromConfigurator = true;
   // The download's quality check closes this page while it waits; the
   // download screen shows it again when it closes.
-  const bool alive = WaitFor<frmTableSelectDL>(request);
-  if (alive) BringToFront(this);
+  WorkIn<frmTableSelectDL>("cmdDownload_Click", {}, true);
 }
 
 }  // namespace quickstart

@@ -48,15 +48,7 @@ void frmQuickStart6::LoadPictures() {
   SetPicture(imgHandheld, QStringLiteral("KEMhandheld32x32-16M.ico"));
 }
 
-void frmQuickStart6::cmdUpload_Click() {
-  using namespace basCommon;
-  Trace("cmdUpload_Click");
-  UnloadOtherForms(this);
-  forms::TemplateRequest request;
-  request.FromConfigurator = true;
-  const bool alive = WaitFor<frmUploadSelect>(request);
-  if (alive) BringToFront(this);
-}
+void frmQuickStart6::cmdUpload_Click() { WorkIn<frmUploadSelect>("cmdUpload_Click", {}); }
 
 void frmQuickStart6::lblOrders_Click() {
   Trace("lblOrders_Click");
@@ -81,20 +73,10 @@ frmQuickStart7::frmQuickStart7() : GuidePage(QString::fromLatin1(kName), 27576, 
 
 void frmQuickStart7::LoadPictures() { SetPicture(imgExport, QStringLiteral("ULQwhiteExport.bmp")); }
 
-void frmQuickStart7::cmdExport_Click() {
-  using namespace basCommon;
-  Trace("cmdExport_Click");
-  UnloadOtherForms(this);
-  forms::ExportRequest request;
-  request.FromConfigurator = true;
-  const bool alive = WaitFor<frmExport1>(request);
-  if (alive) BringToFront(this);
-}
+void frmQuickStart7::cmdExport_Click() { WorkIn<frmExport1>("cmdExport_Click", {}); }
 
 void frmQuickStart7::cmdClear_Click() {
-  using namespace basCommon;
-  Trace("cmdClear_Click");
-  UnloadOtherForms(this);
+  LeaveFor("cmdClear_Click");
   forms::TemplateRequest request;
   request.SelectClearMode = request.SelectPCMode = true;
   forms::Open<frmTableSelectPC>(request);
@@ -119,14 +101,9 @@ frmQuickStart8::frmQuickStart8() : GuidePage(QString::fromLatin1(kName), 27581, 
 }
 
 void frmQuickStart8::OpenOptions(const char* trace, const QString& mode) {
-  using namespace basCommon;
-  Trace(trace);
-  UnloadOtherForms(this);
   forms::OptionsRequest request;
-  request.FromConfigurator = true;
   request.OpenMode = mode;
-  const bool alive = WaitFor<frmOptions>(request);
-  if (alive) BringToFront(this);
+  WorkIn<frmOptions>(trace, request);
 }
 
 void frmQuickStart8::cmdQB_Click() { OpenOptions("cmdQB_Click", QStringLiteral("QB")); }

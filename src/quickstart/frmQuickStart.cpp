@@ -133,10 +133,7 @@ void frmQuickStart::lblInstall_Click() {
   using namespace basCommon;
   Trace("lblInstall_Click");
   ResetPointer();
-  if (!IsSet(IsHotSyncActive())) {
-    ShowMessage(LoadResString(127), MsgIcon::Information);
-    return;
-  }
+  if (!HotSyncActiveOrTold()) return;
   QString steps;
   for (int id = 27513; id <= 27519; ++id) steps += LoadResString(id) + QStringLiteral("\r\n");
   ShowMessage(steps.trimmed(), MsgIcon::Information);

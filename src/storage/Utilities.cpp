@@ -9,11 +9,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "Flag.h"
+#include "Messages.h"
 #include "Trace.h"
 #include "modRegistry.h"
 #include "platform/Ansi.h"
 #include "platform/Blanks.h"
 #include "platform/Files.h"
+#include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
 #include "handheldsim/HotSyncManager.h"
@@ -267,6 +270,12 @@ qint16 IsHotSyncActive() {
   if (path.isEmpty()) return 0;
   StartHotSyncProgram(path);
   return -1;
+}
+
+bool HotSyncActiveOrTold() {
+  if (IsSet(IsHotSyncActive())) return true;
+  ShowMessage(LoadResString(127), MsgIcon::Information);
+  return false;
 }
 
 }  // namespace basCommon

@@ -51,6 +51,9 @@ void ParseVersion(const QString& text, fileversion::FixedInfo& record);
 // (never through a shell) and not again while it still runs; any other
 // value names the HotSync Manager of this process, whose window is shown.
 qint16 IsHotSyncActive();
+// The same as a bool; when it is false the operator is told that HotSync
+// Manager must be running (string 127).
+bool HotSyncActiveOrTold();
 // The process id of the HotSync program last started, 0 when none.
 qint64 HotSyncProcessId();
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -61,17 +62,11 @@ QLineEdit* RecordViewFrame::AddRowText() {
 
 void RecordViewFrame::OpenFrame() {
   viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   LoadTagCaptions();
   for (QLineEdit* t : txtOrHdr) t->clear();
-  const struct {
-    QPushButton* b;
-    int id;
-  } pictures[] = {{cmdFirst, 122}, {cmdPrevious, 123}, {cmdNext, 124}, {cmdLast, 125}};
-  for (const auto& p : pictures) {
-    forms::SetNavPicture(p.b, p.id);
-    p.b->setEnabled(false);
-  }
+  forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
+  for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);
   basCommon::PaintHelpButton(this, cmdHelp);
 }
 

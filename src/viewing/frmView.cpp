@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
@@ -93,7 +94,7 @@ void frmView::Form_Load() {
   CenterOnScreen();
   KeepOnScreen(this);
   LoadTagCaptions();
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   PaintHelpButton(this, cmdHelp);
   BringToFront(this);
 }

@@ -154,7 +154,7 @@ void frmViewGrid::Form_Load() {
   Trace("Form_Load");
   request_ = forms::TakeRequest<Request>(Name());
   viewing::PlaceViewer(this);
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   LoadTagCaptions();
   PaintHelpButton(this, cmdHelp);
   DisplayPrint(storage::Folders().DBFPath + QLatin1String(tableset::KEMPRINT), FGPrint);
@@ -174,10 +174,7 @@ void frmViewGrid::Form_Load() {
       cmdDataView->setText(LoadResString(34076));
       cmdDataView->setEnabled(false);
     }
-    if (mode->picture) {
-      const QPixmap pm(files::Find(storage::Folders().GraphicsPath + QLatin1String(mode->picture)));
-      if (!pm.isNull()) imgForm->setPixmap(pm.scaled(imgForm->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    if (mode->picture) forms::ShowGraphic(imgForm, QLatin1String(mode->picture));
     loaded = true;
     switch (mode->loader) {
       case Cust: ok = DisplayCustData(path); break;
@@ -382,7 +379,7 @@ void frmViewGrid::ShowBackupTable(const QString& path) {
   for (const auto& k : kinds)
     if (name.compare(QLatin1String(k.file), Qt::CaseInsensitive) == 0) request_.table = k.table;
 
-  setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
+  forms::SetProgramIcon(this);
   LoadTagCaptions();
   setWindowTitle(LoadResString(34074));
   PaintHelpButton(this, cmdHelp);
