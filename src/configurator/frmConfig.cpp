@@ -15,6 +15,7 @@
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
@@ -154,11 +155,15 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
   connect(cmdPay2, &QPushButton::clicked, this, [this] { quality::PaymentCheck(host_); });
   connect(cmdBarcode2, &QPushButton::clicked, this, [this] { quality::BarcodeCheck(host_); });
 
-  for (QWidget* w : findChildren<QWidget*>()) {
-    if (!HintOf(w)) continue;
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  // A move inside a frame over one of its controls belongs to the
+  // control: a button keeps its own hint, a label leaves the text alone.
+  auto* hints = new forms::HoverHint(
+      lblInfo, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::AnyKeeps});
+  QList<QWidget*> hinted;
+  for (QWidget* w : findChildren<QWidget*>())
+    if (HintOf(w)) hinted << w;
+  hints->WatchIds(hinted, [this](const QObject* w) { return HintOf(w); });
+  hints->SetDefault(this, kHintWindow);
 }
 
 frmConfig::~frmConfig() = default;
@@ -267,20 +272,3 @@ void frmConfig::cmdCancel_Click() {
   Unload();
 }
 
-bool frmConfig::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    const int hint = HintOf(watched);
-    // A move inside a frame over one of its controls belongs to the
-    // control: a button keeps its own hint, a label leaves the text alone.
-    bool inner = false;
-    if (hint && event->type() == QEvent::MouseMove)
-      inner = static_cast<QWidget*>(watched)->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    if (hint && !inner) lblInfo->setText(LoadResString(hint));
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmConfig::mouseMoveEvent(QMouseEvent* event) {
-  if (!childAt(event->position().toPoint())) lblInfo->setText(LoadResString(kHintWindow));
-  Form::mouseMoveEvent(event);
-}

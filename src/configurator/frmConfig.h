@@ -66,8 +66,6 @@ class frmConfig : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // Trace, and the other windows unloaded unless a requester waits.

@@ -15,6 +15,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "forms/ImportRequest.h"
 #include "forms/TableRequest.h"
 #include "platform/Files.h"
@@ -99,10 +100,9 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   connect(cmdQC, &QPushButton::clicked, this, &frmConfigMaster::cmdQC_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmConfigMaster::cmdCancel_Click);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdSetup, lblSetup, cmdEdit, lblEdit, cmdCancel}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::Background});
+  hints->WatchIds({cmdSetup, lblSetup, cmdEdit, lblEdit, cmdCancel}, [this](const QObject* w) { return HintOf(w); });
+  hints->SetDefault(this, kHintWindow);
 }
 
 frmConfigMaster::~frmConfigMaster() = default;
@@ -231,13 +231,3 @@ void frmConfigMaster::Form_Unload(int&) {
   forms::EndChildWait();
 }
 
-bool frmConfigMaster::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-    if (const int hint = HintOf(watched)) lblHelp->setText(LoadResString(hint));
-  return Form::eventFilter(watched, event);
-}
-
-void frmConfigMaster::mouseMoveEvent(QMouseEvent* event) {
-  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(kHintWindow));
-  Form::mouseMoveEvent(event);
-}

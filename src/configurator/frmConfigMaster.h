@@ -63,8 +63,6 @@ class frmConfigMaster : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void Trace(const char* procedure) const;

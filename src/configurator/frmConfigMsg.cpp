@@ -15,6 +15,7 @@
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/ScreenFit.h"
@@ -204,10 +205,11 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
   connect(cmdPrint, &QPushButton::clicked, this, &frmConfigMsg::cmdPrint_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmConfigMsg::cmdOK_Click);
   SetCancelButton(cmdOK);  // Escape ends the gate run and closes, as Ok and the close box do
-  for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdPrint)}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  // A move over OK or Print reaches the window too; their hints stay.
+  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::OffHinted});
+  hints->WatchIds({cmdOK, cmdPrint},
+                  [this](const QObject* w) { return w == cmdOK ? 50008 : w == cmdPrint ? 50007 : 0; });
+  hints->SetDefault(this, 50006);
   CenterOnScreen();
 }
 
@@ -329,21 +331,6 @@ void frmConfigMsg::closeEvent(QCloseEvent* e) {
   // Configurator runs nothing unasked.
   if (IsLoaded()) EndGateRun();
   Form::closeEvent(e);
-}
-
-bool frmConfigMsg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-    if (watched == cmdOK) lblHelp->setText(LoadResString(50008));
-    else if (watched == cmdPrint) lblHelp->setText(LoadResString(50007));
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmConfigMsg::mouseMoveEvent(QMouseEvent* event) {
-  // A move over OK or Print reaches the window too; their hints stay.
-  QWidget* under = childAt(event->position().toPoint());
-  if (under != cmdOK && under != cmdPrint) lblHelp->setText(LoadResString(50006));
-  Form::mouseMoveEvent(event);
 }
 
 bool frmConfigMsg::FlexGridPrint(const quality::PrintGrid& fgPrn, int lOrientation, int lMaxRowsPerPage,

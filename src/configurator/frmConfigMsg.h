@@ -82,8 +82,6 @@ class frmConfigMsg : public Form {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void closeEvent(QCloseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // Ends a gate run that is waiting for this window: QCOnLoad, QCWaiting.

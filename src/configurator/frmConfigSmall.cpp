@@ -12,6 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -73,12 +74,10 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
   SetCancelButton(cmdCancel);
   connect(cmdQC, &QPushButton::clicked, this, [this] { cmdQC_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-  for (QWidget* w : {static_cast<QWidget*>(cmdEditor[0]), static_cast<QWidget*>(lblEditor[0]),
-                     static_cast<QWidget*>(cmdEditor[1]), static_cast<QWidget*>(lblEditor[1]),
-                     static_cast<QWidget*>(cmdCancel)}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::Background});
+  hints->WatchIds({cmdEditor[0], lblEditor[0], cmdEditor[1], lblEditor[1], cmdCancel},
+                  [this](const QObject* w) { return HintOf(w); });
+  hints->SetDefault(this, kHintWindow);
 }
 
 frmConfigSmall::~frmConfigSmall() = default;
@@ -121,16 +120,6 @@ void frmConfigSmall::ReturnToPage3() {
   configurator::State().ReturnForm.clear();
 }
 
-bool frmConfigSmall::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
-    if (const int hint = HintOf(watched)) lblHelp->setText(LoadResString(hint));
-  return Form::eventFilter(watched, event);
-}
-
-void frmConfigSmall::mouseMoveEvent(QMouseEvent* event) {
-  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(kHintWindow));
-  Form::mouseMoveEvent(event);
-}
 
 frmConfigPrint::frmConfigPrint() : frmConfigSmall(kPrint) {}
 

@@ -58,8 +58,6 @@ class frmConfigSmall : public Form {
   void ReturnToPage3();
   virtual void cmdQC_Click() = 0;
   virtual void cmdCancel_Click() = 0;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   int HintOf(const QObject* control) const;

@@ -83,30 +83,6 @@ QPixmap GraphicsPicture(const QString& file) {
   return QPixmap(path);
 }
 
-void HintBox::Add(QWidget* control, const QString& hint) {
-  control->setMouseTracking(true);
-  control->installEventFilter(this);
-  hints_.insert(control, hint);
-}
-
-void HintBox::SetDefault(QWidget* window, const QString& hint) {
-  window->setMouseTracking(true);
-  window->installEventFilter(this);
-  window_ = window;
-  default_ = hint;
-}
-
-bool HintBox::eventFilter(QObject* watched, QEvent* event) {
-  if (box_ && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
-    if (watched == window_) {
-      if (event->type() == QEvent::MouseMove) box_->setText(default_);
-    } else if (hints_.contains(watched)) {
-      box_->setText(hints_.value(watched));
-    }
-  }
-  return QObject::eventFilter(watched, event);
-}
-
 void ShowRecordPosition(const RecordNavigation& nav, qint32 r, qint32 n, const QString& of, const QString& none) {
   for (QAbstractButton* b : {nav.next, nav.first, nav.last, nav.previous}) b->setEnabled(n > 0);
   nav.count->setText(n > 0 ? QStringLiteral("%1 %2 %3").arg(r).arg(of).arg(n) : none);
@@ -195,7 +171,7 @@ class EntrySelection : public QObject {
 
 void SelectTrimmedTextOnEntry(QLineEdit* box) { box->installEventFilter(new EntrySelection(box)); }
 
-void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
+void AddRecordHints(forms::HoverHint& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
                     QWidget* cancel) {
   hints.Add(add, QStringLiteral("Create a new record."));
   hints.Add(cancel, QStringLiteral("Ignore changes to the current record and close this window."));

@@ -2,14 +2,13 @@
 // What the editor windows share beside their tables: the load placement,
 // the navigation pictures, the match of a stored value against a list and
 // the hint box that follows the mouse.
-#include <QHash>
 #include <QObject>
 #include <QPixmap>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
+#include "forms/HoverHint.h"
 #include "forms/TableRequest.h"
 
 class Form;
@@ -53,24 +52,6 @@ int MatchEntry(const QStringList& entries, const QString& value, int fieldWidth 
 // The window picture from the graphics folder, or nothing when missing.
 QPixmap GraphicsPicture(const QString& file);
 
-// Puts a control's hint into the hint box when the mouse enters it; the
-// window itself restores its default hint.
-class HintBox : public QObject {
- public:
-  HintBox(QLabel* box, QObject* parent) : QObject(parent), box_(box) {}
-  void Add(QWidget* control, const QString& hint);
-  void SetDefault(QWidget* window, const QString& hint);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  QPointer<QLabel> box_;
-  QHash<QObject*, QString> hints_;
-  QObject* window_ = nullptr;
-  QString default_;
-};
-
 // The record navigation of an editor window: First, Previous, Next, Last
 // and the line that counts the records.
 struct RecordNavigation {
@@ -110,7 +91,7 @@ void KeepWithinLimit(QLineEdit* box, int limit);
 // characters as its trimmed text has, however it was entered.
 void SelectTrimmedTextOnEntry(QLineEdit* box);
 // The hints of the navigation and of the Add, Delete, OK and Cancel buttons.
-void AddRecordHints(HintBox& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
+void AddRecordHints(forms::HoverHint& hints, const RecordNavigation& nav, QWidget* add, QWidget* del, QWidget* ok,
                     QWidget* cancel);
 
 }  // namespace editing

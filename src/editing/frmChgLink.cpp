@@ -70,7 +70,7 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   connect(chkShowSFUser, &QCheckBox::toggled, this,
           [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
 
-  hints_ = new editing::HintBox(lblHelp, this);
+  hints_ = new forms::HoverHint(lblHelp, this);
   hints_->Add(txtHotSync, QStringLiteral("Hotsync id (sometimes referred to in Palm documentation as ‘User ID’).") +
                               QChar(10) +
                               QStringLiteral("This Hotsync ID can be located on the handheld unit by pressing the 'Hotsync' icon on the main Palm menu - the Hotsync ID is displayed in the upper right hand corner to the right of the 'Hotsync' tab."));

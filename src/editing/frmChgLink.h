@@ -26,8 +26,8 @@ class QLineEdit;
 class QPushButton;
 class SFrmAX40;
 
-namespace editing {
-class HintBox;
+namespace forms {
+class HoverHint;
 }
 
 class frmChgLink : public Form {
@@ -74,5 +74,5 @@ class frmChgLink : public Form {
   QStringList Ids();
   editing::RecordTable table_;
   forms::TableRequest request_;  // what the editor was opened on
-  editing::HintBox* hints_ = nullptr;
+  forms::HoverHint* hints_ = nullptr;
 };

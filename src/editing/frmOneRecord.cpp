@@ -32,7 +32,7 @@ frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name))
   imgForm->setObjectName(QStringLiteral("imgForm"));
   if (frame.hintBox) {
     lblHelp = forms::NewHintLabel(this, "lblHelp");
-    hints_ = new editing::HintBox(lblHelp, this);
+    hints_ = new forms::HoverHint(lblHelp, this);
   }
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, &frmOneRecord::cmdCancel_Click);

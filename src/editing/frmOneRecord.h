@@ -15,8 +15,8 @@
 class QLabel;
 class QPushButton;
 
-namespace editing {
-class HintBox;
+namespace forms {
+class HoverHint;
 }
 
 class frmOneRecord : public Form {
@@ -66,6 +66,6 @@ class frmOneRecord : public Form {
 
   editing::RecordTable table_;
   forms::TableRequest request_;  // what the editor was opened on
-  editing::HintBox* hints_ = nullptr;
+  forms::HoverHint* hints_ = nullptr;
   const Frame frame_;
 };

@@ -20,8 +20,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace editing {
-class HintBox;
+namespace forms {
+class HoverHint;
 }
 
 class frmPay : public Form {
@@ -75,6 +75,6 @@ class frmPay : public Form {
   editing::RecordTable table_;
   forms::TableRequest request_;  // what the editor was opened on
   QButtonGroup* options_ = nullptr;
-  editing::HintBox* hints_ = nullptr;
+  forms::HoverHint* hints_ = nullptr;
   Shown shown_;
 };

@@ -43,7 +43,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   screen::Place(cboLookup, 2820, 300, 2715, 315);
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   screen::Place(lblHelp, 6000, 300, 5715, 735);
-  hints_ = new editing::HintBox(lblHelp, this);
+  hints_ = new forms::HoverHint(lblHelp, this);
 
   int boxes = 0;
   for (const Row& r : p.rows) boxes = std::max(boxes, r.box + 1);

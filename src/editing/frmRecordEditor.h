@@ -25,8 +25,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace editing {
-class HintBox;
+namespace forms {
+class HoverHint;
 }
 
 class frmRecordEditor : public Form {
@@ -121,5 +121,5 @@ class frmRecordEditor : public Form {
   QList<QWidget*> Bound() const;
   bool FillingLookup = false;
   bool changed_ = false;  // the operator changed the shown record
-  editing::HintBox* hints_ = nullptr;
+  forms::HoverHint* hints_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "forms/HoverHint.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -62,11 +63,11 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   MakeControls();
   PlaceControls();
   ConnectControls();
-  for (QWidget* w : std::initializer_list<QWidget*>{chkHeader, cmdAdd1, cmdCalc, cmdCancel, cmdDelSettings, cmdLiteral,
-                                                    cmdOK, cmdRemove1, cmdRemoveAll, frType, txtExpFile}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  auto* hints = new forms::HoverHint(lblHelp, this);
+  hints->Watch({chkHeader, cmdAdd1, cmdCalc, cmdCancel, cmdDelSettings, cmdLiteral, cmdOK, cmdRemove1, cmdRemoveAll,
+                frType, txtExpFile},
+               [this](const QObject* w) { return HintOf(w); });
+  hints->SetDefault(this, 110);
 }
 
 void frmExport1::MakeControls() {
@@ -445,47 +446,39 @@ void frmExport1::Form_Unload(int& Cancel) {
   forms::EndChildWait();
 }
 
-bool frmExport1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    QString hint;
-    if (watched == chkHeader)
-      hint = QStringLiteral("If selected, the first line of the output file will contain the names of the exported fields.");
-    else if (watched == cmdAdd1 && cmdAdd1->text() != LoadResString(11079))
-      hint = QStringLiteral("Add highlighted field from 'Available Fields' to 'Selected Field'");
-    else if (watched == cmdAdd1)
-      hint = QString::fromUtf8(
-          "The \u2018Add\u2019 button changes to \u2018Insert\u2019 when a field other than the last field is selected "
-          "in the \u2018Selected Fields\u2019 list.  The field selected in the \u2018Available Fields\u2019 list is "
-          "then added before the highlighted \u2018Selected Field\u2019. This also works with other functions such as "
-          "\u2018AND\u2019 and calculations");
-    else if (watched == cmdCalc)
-      hint = QString::fromUtf8(
-          "See 'Export Options \u2013 Exporting Calculated Fields' section in the Help documentation.");
-    else if (watched == cmdCancel) hint = QStringLiteral("Return to main 'KEM Plovix PC' screen");
-    else if (watched == cmdDelSettings) hint = QStringLiteral("Delete a previously saved setting of field definitions.");
-    else if (watched == cmdLiteral)
-      hint = QStringLiteral(
-          "Add a 'literal' (such as an accounting code) that is needed by the home office accounting system");
-    else if (watched == cmdOK)
-      hint = QStringLiteral("Export Sales Order file to the folder %1")
-                 .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
-    else if (watched == cmdRemove1) hint = QStringLiteral("Remove the highlighted selected field");
-    else if (watched == cmdRemoveAll) hint = QStringLiteral("Remove all fields in the 'Selected Fields' window");
-    else if (watched == frType)
-      hint = QStringLiteral(
-          "Specify the field delimiter as a comma delimited (CSV), comma delimited with quotes (CSV QUOTES), or tab "
-          "delimited (TAB).");
-    else if (watched == txtExpFile)
-      hint = QStringLiteral("Sales Order filename that will be created in the folder %1")
-                 .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
-    if (!hint.isEmpty()) lblHelp->setText(hint);
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmExport1::mouseMoveEvent(QMouseEvent* event) {
-  lblHelp->setText(LoadResString(110));
-  Form::mouseMoveEvent(event);
+QString frmExport1::HintOf(const QObject* watched) const {
+  QString hint;
+  if (watched == chkHeader)
+    hint = QStringLiteral("If selected, the first line of the output file will contain the names of the exported fields.");
+  else if (watched == cmdAdd1 && cmdAdd1->text() != LoadResString(11079))
+    hint = QStringLiteral("Add highlighted field from 'Available Fields' to 'Selected Field'");
+  else if (watched == cmdAdd1)
+    hint = QString::fromUtf8(
+        "The \u2018Add\u2019 button changes to \u2018Insert\u2019 when a field other than the last field is selected "
+        "in the \u2018Selected Fields\u2019 list.  The field selected in the \u2018Available Fields\u2019 list is "
+        "then added before the highlighted \u2018Selected Field\u2019. This also works with other functions such as "
+        "\u2018AND\u2019 and calculations");
+  else if (watched == cmdCalc)
+    hint = QString::fromUtf8(
+        "See 'Export Options \u2013 Exporting Calculated Fields' section in the Help documentation.");
+  else if (watched == cmdCancel) hint = QStringLiteral("Return to main 'KEM Plovix PC' screen");
+  else if (watched == cmdDelSettings) hint = QStringLiteral("Delete a previously saved setting of field definitions.");
+  else if (watched == cmdLiteral)
+    hint = QStringLiteral(
+        "Add a 'literal' (such as an accounting code) that is needed by the home office accounting system");
+  else if (watched == cmdOK)
+    hint = QStringLiteral("Export Sales Order file to the folder %1")
+               .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
+  else if (watched == cmdRemove1) hint = QStringLiteral("Remove the highlighted selected field");
+  else if (watched == cmdRemoveAll) hint = QStringLiteral("Remove all fields in the 'Selected Fields' window");
+  else if (watched == frType)
+    hint = QStringLiteral(
+        "Specify the field delimiter as a comma delimited (CSV), comma delimited with quotes (CSV QUOTES), or tab "
+        "delimited (TAB).");
+  else if (watched == txtExpFile)
+    hint = QStringLiteral("Sales Order filename that will be created in the folder %1")
+               .arg(basCommon::FolderShown(storage::Folders().DataOutPath));
+  return hint;
 }
 
 void RegisterExportWindows() { forms::Register<frmExport1>(); }

@@ -117,10 +117,10 @@ class frmExport1 : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The hint of a control, empty for none.
+  QString HintOf(const QObject* control) const;
   // The constructor's steps: the controls, their places, their signals.
   void MakeControls();
   void PlaceControls();

@@ -22,6 +22,7 @@
 #include "configurator/QualityGate.h"
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
+#include "forms/HoverHint.h"
 #include "forms/TableRequest.h"
 #include "forms/HTMLHelp.h"
 #include "forms/cNCMetrics.h"
@@ -47,6 +48,7 @@
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
 #include "hhstatus/HHStatusState.h"
+#include "hotsync/AttendedFlush.h"
 #include "hotsync/HotSyncState.h"
 #include "handheld/HandheldState.h"
 #include "storage/TableSet.h"
@@ -219,11 +221,12 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   connect(imgQBHelp, &Hotspot::clicked, this, [] { basCommon::ShowHelpTopic(QLatin1String(kHelpTopic)); });
   SetCancelButton(cmdCancel);
   SetWindowHelpTopic(QLatin1String(kHelpTopic));
-  // The hint box follows the mouse.
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdDemo, cmdLive, cmdProgram, lblUser, cmdCancel, fr1, fr2, fr3, fr4}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  // The hint box follows the mouse; a frame has no hint. A move over a
+  // control that passes it on to its frame keeps the control's hint.
+  auto* hints = new forms::HoverHint(
+      lblMessage, this, {forms::HoverHint::Reset::AnyMove, forms::HoverHint::Inner::AnyKeeps});
+  hints->Watch({cmdDemo, cmdLive, cmdProgram, lblUser, cmdCancel, fr1, fr2, fr3, fr4},
+               [this](const QObject* w) { return HintOf(w); });
 }
 
 QString frmHHInstall::HintOf(const QObject* control) const {
@@ -233,19 +236,6 @@ QString frmHHInstall::HintOf(const QObject* control) const {
   if (control == lblUser) return LoadResString(26022);
   if (control == cmdCancel) return LoadResString(hotsync::State().InstallWaiting ? 26021 : 26020);
   return QString();
-}
-
-bool frmHHInstall::eventFilter(QObject* watched, QEvent* event) {
-  // A move over a control that passes it on to its frame keeps the
-  // control's hint.
-  if (event->type() == QEvent::MouseMove) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    if (w && !w->childAt(at)) lblMessage->setText(HintOf(watched));
-  } else if (event->type() == QEvent::Enter) {
-    lblMessage->setText(HintOf(watched));
-  }
-  return Form::eventFilter(watched, event);
 }
 
 // The title bars at the height of the desktop's window captions, in its
@@ -771,10 +761,7 @@ bool frmHHInstall::MayInstall(const char* procedure) {
 }
 
 qint32 frmHHInstall::FlushQueue() {
-  hotsync::BeginAttendedFlush();
-  SFInstall->Enabled = true;
-  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), HSUserName);
-  hotsync::EndAttendedFlush();
+  const qint32 flushed = hotsync::AttendedFlush(*SFInstall, HSUserName);
   SFInstall->Enabled = false;
   return flushed;
 }

@@ -120,7 +120,6 @@ class frmHHInstall : public Form {
   ProgressAnchor HotSyncProgressAnchor() const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;

@@ -2,12 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 #include "configurator/ConfiguratorState.h"
 #include "configurator/QualityGate.h"
@@ -17,11 +15,10 @@
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "handheld/HandheldDownload.h"
-#include "hotsync/HotSyncState.h"
+#include "hotsync/AttendedFlush.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "handheldsim/HotSyncManager.h"
 #include "handheldsim/SFrmAX40.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
@@ -212,15 +209,9 @@ void TableSelectWindow::SendTables(const QStringList& tables) {
   using namespace basCommon;
   run_ = std::make_unique<HandheldDownload::Run>(*SFDownload, kind_, tables);
   ++busy_;
-  hotsync::BeginAttendedFlush();
-  SFDownload->Enabled = true;
-  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
+  hotsync::AttendedFlush(*SFDownload);
   SFDownload->Enabled = false;
-  hotsync::EndAttendedFlush();
-  while (handheldsim::ProgressWindow()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
+  hotsync::WaitWhileProgressShown();
   --busy_;
   const QStringList problems = run_->Problems();
   if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);

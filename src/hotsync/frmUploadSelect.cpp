@@ -3,15 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QThread>
 
+#include "hotsync/AttendedFlush.h"
 #include "hotsync/AttendedUpload.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/PreUploadCopy.h"
@@ -20,7 +19,6 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
-#include "handheldsim/HotSyncManager.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/frmTotalsMsg.h"
@@ -31,9 +29,9 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
-#include "hotsync/HotSyncState.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
+#include "forms/HoverHint.h"
 #include "forms/frmProgress.h"
 
 namespace {
@@ -87,11 +85,22 @@ frmUploadSelect::frmUploadSelect()
   connect(cmdSave, &QPushButton::clicked, this, &frmUploadSelect::cmdSave_Click);
   connect(SFUpload, &SFrmAX40::HotSyncStatus, this, &frmUploadSelect::SFUpload_HotSyncStatus);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{frSettings, frTables, cmdDelete, cmdSelectAll, cmdClear, cmdOK,
-                                                    cmdCancel}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  // A button's unhandled move reaches its frame next, then the window:
+  // the button's own hint stays, and only the bare background resets it.
+  auto* hints = new forms::HoverHint(
+      lblInfo, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::HintedKeeps});
+  const QList<QWidget*> hinted{frSettings, frTables, cmdDelete, cmdSelectAll, cmdClear, cmdOK, cmdCancel};
+  hints->WatchIds(hinted, [this](const QObject* w) {
+    if (w == frSettings) return 46027;
+    if (w == frTables) return 46030;
+    if (w == cmdDelete) return 46029;
+    if (w == cmdSelectAll) return 46031;
+    if (w == cmdClear) return 46033;
+    if (w == cmdOK) return 46036;
+    if (w == cmdCancel) return 46037;
+    return 0;
+  });
+  hints->SetDefault(this, 46026);
 }
 
 frmUploadSelect::~frmUploadSelect() = default;
@@ -240,10 +249,7 @@ bool frmUploadSelect::AddData(QString* why) {
   run_ = std::make_unique<AttendedUpload::Run>(*SFUpload, choice);
   AttendedUpload::Run& run = *run_;
   run.LinkStepDone = false;
-  hotsync::BeginAttendedFlush();
-  SFUpload->Enabled = true;
-  SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."));
-  hotsync::EndAttendedFlush();
+  hotsync::AttendedFlush(*SFUpload);
   if (run.refusal() == AttendedUpload::Run::Refusal::Locked) {
     // Refused before the handheld sent a table: nothing was replaced, and
     // the locked-table message follows as for a table held at OK.
@@ -268,10 +274,7 @@ bool frmUploadSelect::AddData(QString* why) {
 
   if (!run.LinkStepDone) {
     if (run.UploadsQueued) {
-      while (handheldsim::ProgressWindow()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(10);
-      }
+      hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
       const bool orders = OrdersChosen && run.Received(UploadTemplate::Orders);
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
@@ -320,36 +323,6 @@ void frmUploadSelect::Form_Unload(int& Cancel) {
   Trace("Form_Unload");
   // The merge windows still to come read this form's boxes.
   UnloadUnlessBusy(Cancel);
-}
-
-bool frmUploadSelect::eventFilter(QObject* watched, QEvent* event) {
-  const auto hintOf = [this](const QObject* w) {
-    if (w == frSettings) return 46027;
-    if (w == frTables) return 46030;
-    if (w == cmdDelete) return 46029;
-    if (w == cmdSelectAll) return 46031;
-    if (w == cmdClear) return 46033;
-    if (w == cmdOK) return 46036;
-    if (w == cmdCancel) return 46037;
-    return 0;
-  };
-  const int hint = hintOf(watched);
-  if (hint && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
-    // A button's unhandled move reaches its frame next: the button's own
-    // hint stays.
-    bool inner = false;
-    if (event->type() == QEvent::MouseMove)
-      inner = hintOf(static_cast<QWidget*>(watched)->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
-    if (!inner) lblInfo->setText(LoadResString(hint));
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmUploadSelect::mouseMoveEvent(QMouseEvent* event) {
-  // A move over a control that the control leaves unhandled arrives here
-  // too, after the control's hint: only the bare background resets it.
-  if (!childAt(event->position().toPoint())) lblInfo->setText(LoadResString(46026));
-  Form::mouseMoveEvent(event);
 }
 
 void RegisterUploadWindow() { forms::Register<frmUploadSelect>(); }

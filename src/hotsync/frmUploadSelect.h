@@ -61,8 +61,6 @@ class frmUploadSelect : public TemplateWindow {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   // False on the failure path (a copy failed): the caller shows the message.

@@ -18,6 +18,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "forms/HoverHint.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "import/frmConvert.h"
@@ -221,11 +222,11 @@ void frmImport1::ConnectControls() {
     cmdAdd1->setText(LoadResString(14034));
   });
   SetCancelButton(cmdCancel);
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd1, cmdAnd, cmdDelSettings, cmdLiteral, cmdRemove1,
-                                                    cmdRemoveAll, frType, lblSettings, lstAvailable, txtStartLine}) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-  }
+  auto* hints = new forms::HoverHint(lblHelp, this);
+  hints->Watch({cmdAdd1, cmdAnd, cmdDelSettings, cmdLiteral, cmdRemove1, cmdRemoveAll, frType, lblSettings,
+                lstAvailable, txtStartLine},
+               [this](const QObject* w) { return HintOf(w); });
+  hints->SetDefault(this, 110);
 }
 
 frmImport1::~frmImport1() = default;
@@ -646,27 +647,19 @@ void frmImport1::focusInEvent(QFocusEvent* event) {
   if (DataFileUnreadable) Unload();
 }
 
-bool frmImport1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    const char* hint = nullptr;
-    if (watched == cmdAdd1) hint = cmdAdd1->text() == LoadResString(14059) ? kHintInsert : kHintAdd;
-    else if (watched == cmdAnd) hint = kHintAnd;
-    else if (watched == cmdDelSettings) hint = kHintDel;
-    else if (watched == cmdLiteral) hint = kHintLiteral;
-    else if (watched == cmdRemove1) hint = kHintRemove;
-    else if (watched == cmdRemoveAll) hint = kHintRemoveAll;
-    else if (watched == frType) hint = kHintType;
-    else if (watched == lblSettings) hint = kHintSettings;
-    else if (watched == lstAvailable) hint = kHintAvailable;
-    else if (watched == txtStartLine) hint = kHintStartLine;
-    if (hint) lblHelp->setText(QString::fromUtf8(hint));
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmImport1::mouseMoveEvent(QMouseEvent* event) {
-  lblHelp->setText(LoadResString(110));
-  Form::mouseMoveEvent(event);
+QString frmImport1::HintOf(const QObject* watched) const {
+  const char* hint = nullptr;
+  if (watched == cmdAdd1) hint = cmdAdd1->text() == LoadResString(14059) ? kHintInsert : kHintAdd;
+  else if (watched == cmdAnd) hint = kHintAnd;
+  else if (watched == cmdDelSettings) hint = kHintDel;
+  else if (watched == cmdLiteral) hint = kHintLiteral;
+  else if (watched == cmdRemove1) hint = kHintRemove;
+  else if (watched == cmdRemoveAll) hint = kHintRemoveAll;
+  else if (watched == frType) hint = kHintType;
+  else if (watched == lblSettings) hint = kHintSettings;
+  else if (watched == lstAvailable) hint = kHintAvailable;
+  else if (watched == txtStartLine) hint = kHintStartLine;
+  return hint ? QString::fromUtf8(hint) : QString();
 }
 
 void RegisterImportWindows() {

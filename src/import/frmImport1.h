@@ -110,11 +110,11 @@ class frmImport1 : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
+  // The hint of a control, empty for none.
+  QString HintOf(const QObject* control) const;
   // The kind the window works on now; false when none is known yet.
   bool CurrentKind(int* kind) const;
   void FillAvailable();

@@ -23,6 +23,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "forms/HoverHint.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "platform/Files.h"
@@ -93,28 +94,30 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { SetHelpTopic(cmdHelp, HelpTopic()); });
   SetCancelButton(cmdCancel);
 
+  hints_ = new forms::HoverHint(lblHelp, this);
+  hints_->SetDefault(this, 21023);
   const QString deflt = LoadResString(21023);
-  Hint(chkDemoTemplates, LoadResString(21325).arg(DemoTemplatesFolder()));
-  Hint(optPurge, LoadResString(21186));
-  Hint(lblPurge, LoadResString(21186));
-  Hint(optNoPurge, LoadResString(21187));
-  for (QWidget* w : std::initializer_list<QWidget*>{frBackup, cmdOK, cmdCancel, lblHelp, SSTab1}) Hint(w, deflt);
-  Hint(optNoUpload, LoadResString(21031));
-  Hint(optUploadSelect, LoadResString(21109));
-  Hint(optRemoteNoClear, LoadResString(21104));
-  Hint(optRemoteClearSelect, LoadResString(21106));
-  Hint(optNoDownload, LoadResString(21030));
-  Hint(optRemoteSelect, LoadResString(21034));
+  hints_->Add(chkDemoTemplates, LoadResString(21325).arg(DemoTemplatesFolder()));
+  hints_->Add(optPurge, LoadResString(21186));
+  hints_->Add(lblPurge, LoadResString(21186));
+  hints_->Add(optNoPurge, LoadResString(21187));
+  for (QWidget* w : std::initializer_list<QWidget*>{frBackup, cmdOK, cmdCancel, lblHelp, SSTab1}) hints_->Add(w, deflt);
+  hints_->Add(optNoUpload, LoadResString(21031));
+  hints_->Add(optUploadSelect, LoadResString(21109));
+  hints_->Add(optRemoteNoClear, LoadResString(21104));
+  hints_->Add(optRemoteClearSelect, LoadResString(21106));
+  hints_->Add(optNoDownload, LoadResString(21030));
+  hints_->Add(optRemoteSelect, LoadResString(21034));
   for (QWidget* w : std::initializer_list<QWidget*>{cmdSUUpload, cmdSUClear, cmdSUDownload})
-    Hint(w, LoadResString(21328));
-  Hint(frImport.frame, QStringLiteral(
+    hints_->Add(w, LoadResString(21328));
+  hints_->Add(frImport.frame, QStringLiteral(
       "The 'Import' QuickButton is a 'master template' of saved setting templates for importing files from the "
       "home office accounting system. Two types of entries are made here:    1. An 'Activity' name for this group "
       "of Saved Settings.  For example, the 'Activity' name might be 'Import Sales Orders', 'Daily Load', or "
       "'Weekly Update'.    2. Both customer and item table 'Saved Settings', or templates, that were setup at "
       "Import.  For example, a group of templates for importing customers and items can be saved as a single "
       "Activity."));
-  Hint(frExport.frame, QStringLiteral(
+  hints_->Add(frExport.frame, QStringLiteral(
       "The 'Export' QuickButton is a 'master template' of saved setting templates for exporting files to the home "
       "office accounting system. Two types of entries are made here:    1. An 'Activity' name for this group of "
       "saved templates. This 'Activity' name is used by the QuickButton operator to select the activity to be "
@@ -124,23 +127,6 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
 }
 
 frmOptions::~frmOptions() = default;
-
-void frmOptions::Hint(QWidget* control, const QString& text) {
-  hints_.insert(control, text);
-  control->setMouseTracking(true);
-  control->installEventFilter(this);
-}
-
-bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
-  if ((event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) && hints_.contains(watched))
-    lblHelp->setText(hints_.value(watched));
-  return Form::eventFilter(watched, event);
-}
-
-void frmOptions::mouseMoveEvent(QMouseEvent* event) {
-  lblHelp->setText(LoadResString(21023));
-  Form::mouseMoveEvent(event);
-}
 
 void frmOptions::BuildTab0(QWidget* tab) {
   frBackup = forms::NewControl<QGroupBox>(tab, "frBackup", 21182);
@@ -253,9 +239,9 @@ void frmOptions::Form_Load() {
   // The hint names the folder whole where the question does.
   const QFontMetrics hm = lblHelp->fontMetrics();
   const int hintRoom = forms::TextRoom(lblHelp);
-  hints_[chkDemoTemplates] = LoadResString(21325).arg(
+  hints_->Add(chkDemoTemplates, LoadResString(21325).arg(
       wrapped ? forms::BreakablePath(demo, hm, hintRoom)
-              : hm.elidedText(demo, Qt::ElideMiddle, hintRoom - hm.horizontalAdvance(QLatin1Char('x'))));
+              : hm.elidedText(demo, Qt::ElideMiddle, hintRoom - hm.horizontalAdvance(QLatin1Char('x')))));
   if (!wrapped) {
     for (int room = m.horizontalAdvance(demo); room > 0;) {
       const int over = chkDemoTemplates->sizeHint().width() - chkDemoTemplates->width();
@@ -323,7 +309,7 @@ void frmOptions::FitTexts() {
   forms::FlowRow({cboRemoteSettings, cmdDelete}, frSettings->width() - margin);
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC})
     forms::GrowLabelColumn({f->lblAct, f->lblSS1, f->lblSS2}, {f->cboAct, f->cboSS1, f->cboSS2});
-  QStringList hints = hints_.values();
+  QStringList hints = hints_->FixedHints();
   hints << LoadResString(21023);
   forms::GrowHintToTexts(lblHelp, hints, {cmdOK, cmdCancel, cmdHelp, imgForm});
 }

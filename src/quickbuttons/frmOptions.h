@@ -21,7 +21,6 @@
 // quality-check results (FromQCResults with QCViewTarget: that template
 // chosen and fixed). The Configurator's hand-over passes on to the
 // template windows its edit buttons open.
-#include <QMap>
 
 #include "forms/Forms.h"
 #include "forms/OptionsRequest.h"
@@ -29,6 +28,9 @@
 #include "quickbuttons/ActivityTemplate.h"
 
 class QCheckBox;
+namespace forms {
+class HoverHint;
+}
 class QComboBox;
 class QDateTimeEdit;
 class QGroupBox;
@@ -141,8 +143,6 @@ class frmOptions : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void BuildTab0(QWidget* tab);
@@ -162,12 +162,11 @@ class frmOptions : public Form {
   // meanwhile.
   bool EditTemplates(forms::WindowName<forms::TemplateRequest> window, bool clearPC);
   void OpenFromQCResults();
-  void Hint(QWidget* control, const QString& text);
 
   void FitTexts();
   // Shows the demo folder question whole, on more lines (the box growing)
   // when the page has room for them; false when it has not.
   bool WrapDemoQuestion(const QString& demo);
-  QMap<QObject*, QString> hints_;
+  forms::HoverHint* hints_ = nullptr;
   forms::OptionsRequest request_;
 };

@@ -11,6 +11,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "forms/ScreenFit.h"
 #include "platform/GridSort.h"
 #include "platform/ResStrings.h"
@@ -53,8 +54,6 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setPointSizeF(8.25);
   FG1->setFont(f);
-  FG1->installEventFilter(this);
-  FG1->viewport()->installEventFilter(this);
   screen::Place(FG1, 180, 180, 11535, 5955);
   // On a low screen the grid gives the height: its rows scroll.
   forms::GivesHeight(FG1, 1500);
@@ -64,9 +63,7 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   imgForm->setObjectName(QStringLiteral("imgForm"));
   screen::Place(imgForm, 180, 7440, 435, 435);
   auto button = [this](const char* name, int tag, int left) {
-    QPushButton* b = forms::NewButton(this, name, tag, {left, 7620, 975, 375});
-    b->installEventFilter(this);
-    return b;
+    return forms::NewButton(this, name, tag, {left, 7620, 975, 375});
   };
   cmdNew = button("cmdNew", 59009, 8580);
   cmdCancel = button("cmdCancel", 59003, 9660);
@@ -76,7 +73,14 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmFindNotes::cmdCancel_Click);
   connect(FG1, &vbalGrid::ColumnClick, this, &frmFindNotes::FG1_ColumnClick);
   connect(FG1, &vbalGrid::DblClick, this, &frmFindNotes::FG1_DblClick);
-  setMouseTracking(true);
+  auto* hints = new forms::HoverHint(
+      lblHelp, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::Shows, false});
+  hints->WatchIds({FG1, FG1->viewport(), cmdNew, cmdCancel}, [this](const QObject* w) {
+    if (w == cmdNew) return 59041;
+    if (w == cmdCancel) return 59042;
+    return w == FG1 || w == FG1->viewport() ? 59045 : 0;
+  });
+  hints->SetDefault(this, 110);
   resize(screen::ToPixels(11880), screen::ToPixels(8175));
   CenterOnScreen();
 }
@@ -166,18 +170,3 @@ void frmFindNotes::cmdCancel_Click() {
   Unload();
 }
 
-bool frmFindNotes::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    int hint = 0;
-    if (watched == cmdNew) hint = 59041;
-    else if (watched == cmdCancel) hint = 59042;
-    else if (watched == FG1 || watched == FG1->viewport()) hint = 59045;
-    if (hint) lblHelp->setText(LoadResString(hint));
-  }
-  return Form::eventFilter(watched, event);
-}
-
-void frmFindNotes::mouseMoveEvent(QMouseEvent* event) {
-  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(110));
-  Form::mouseMoveEvent(event);
-}

@@ -28,8 +28,6 @@ class frmFindNotes : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   qint32 lastNote_ = 0;  // the last record listed

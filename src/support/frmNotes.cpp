@@ -22,6 +22,7 @@
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
+#include "forms/HoverHint.h"
 #include "forms/ScreenFit.h"
 #include "storage/Trace.h"
 #include "support/TitledPrint.h"
@@ -145,10 +146,15 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmNotes::cmdCancel_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmNotes::cmdPrint_Click);
   connect(cmdEMail, &QPushButton::clicked, this, &frmNotes::cmdEMail_Click);
-  for (QWidget* w : {static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdEMail), static_cast<QWidget*>(cmdOK),
-                     static_cast<QWidget*>(cmdCancel)})
-    w->installEventFilter(this);
-  setMouseTracking(true);
+  auto* hints = new forms::HoverHint(
+      lblHelp, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::Shows, false});
+  hints->WatchIds({cmdPrint, cmdEMail, cmdOK, cmdCancel}, [this](const QObject* w) {
+    if (w == cmdPrint) return 59047;
+    if (w == cmdEMail) return 59046;
+    if (w == cmdOK) return 59048;
+    return w == cmdCancel ? 59049 : 0;
+  });
+  hints->SetDefault(this, 110);
   resize(screen::ToPixels(11760), screen::ToPixels(8175));
   CenterOnScreen();
 }
@@ -329,18 +335,6 @@ void frmNotes::cmdEMail_Click() {
 
 bool frmNotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtResolved && event->type() == QEvent::MouseButtonPress) txtResolved_Click();
-  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-    int hint = 0;
-    if (watched == cmdPrint) hint = 59047;
-    else if (watched == cmdEMail) hint = 59046;
-    else if (watched == cmdOK) hint = 59048;
-    else if (watched == cmdCancel) hint = 59049;
-    if (hint) lblHelp->setText(LoadResString(hint));
-  }
   return Form::eventFilter(watched, event);
 }
 
-void frmNotes::mouseMoveEvent(QMouseEvent* event) {
-  if (!childAt(event->position().toPoint())) lblHelp->setText(LoadResString(110));
-  Form::mouseMoveEvent(event);
-}

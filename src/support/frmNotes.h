@@ -58,7 +58,6 @@ class frmNotes : public Form {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   NoteRequest request_;

@@ -1,0 +1,28 @@
+#include "hotsync/AttendedFlush.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/SFrmAX40.h"
+#include "hotsync/HotSyncState.h"
+#include "platform/ResStrings.h"
+
+namespace hotsync {
+
+qint32 AttendedFlush(SFrmAX40& control, const QString& expectedUser) {
+  BeginAttendedFlush();
+  control.Enabled = true;
+  const qint32 flushed = SF_FlushCommandQueue(LoadResString(113) + QStringLiteral("..."), expectedUser);
+  EndAttendedFlush();
+  return flushed;
+}
+
+void WaitWhileProgressShown() {
+  while (handheldsim::ProgressWindow()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(10);
+  }
+}
+
+}  // namespace hotsync
