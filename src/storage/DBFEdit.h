@@ -23,6 +23,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/DbfRecordView.h"
 #include "platform/FileNumbers.h"
 
 class QFile;
@@ -171,11 +172,15 @@ class DBFEdit {
   bool KillEOFFlag();
 
   // The current record's bytes in the buffer as stored, the deletion flag
-  // left out: field k's FieldWidth(k) bytes start at FieldOffset(k). A
-  // change to them changes the buffer only, as WriteData does; UpDate
-  // writes it back. For the bulk copies that move bytes unchanged.
+  // left out: a record's data as View() lays it out. A change to them
+  // changes the buffer only, as WriteData does; UpDate writes it back. For
+  // the bulk copies that move bytes unchanged.
   const char* RecordBytes() const { return buffer_.constData(); }
   char* RecordBytes() { return buffer_.data(); }
+  // Where each field lies in a record, its type and decimals, for a caller
+  // that makes or reads records in blocks of its own: the view of the open
+  // table's header, made when it was opened (of no table before that).
+  const dbf::RecordView& View() const { return view_; }
   int FieldOffset(int k) const { return k >= 1 && k <= NoFields() ? offsets_[k] - 1 : -1; }
   int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? lengths_[k] : 0; }
   // Field k's type letter in upper case; ' ' beyond the fields or when the
@@ -228,6 +233,7 @@ class DBFEdit {
   void Detach();
   bool FlushIo();
 
+  dbf::RecordView view_;
   QList<QString> names_{QString()};
   QList<QString> types_{QString()};
   QList<qint16> lengths_{2};
