@@ -181,11 +181,7 @@ class DBFEdit {
   // that makes or reads records in blocks of its own: the view of the open
   // table's header, made when it was opened (of no table before that).
   const dbf::RecordView& View() const { return view_; }
-  int FieldOffset(int k) const { return k >= 1 && k <= NoFields() ? offsets_[k] - 1 : -1; }
   int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? lengths_[k] : 0; }
-  // Field k's type letter in upper case; ' ' beyond the fields or when the
-  // type is not one letter.
-  char FieldTypeLetter(int k) const { return k >= 1 && k <= NoFields() ? typeLetters_[k] : ' '; }
 
   // Whatever is gathered reaches the file now, not only at FileClose: a
   // writer that reports a record saved first knows the disk took it.
