@@ -4,6 +4,7 @@
 
 #include "platform/Ansi.h"
 #include "DbfHeader.h"
+#include "DbfRecordView.h"
 
 bool ParseTableDefs(const QString& text, QList<DbfTableDef>* out, QString* error) {
   out->clear();
@@ -94,7 +95,7 @@ QList<DbfFieldDef> FieldDefs(const dbf::Header& header) {
 }
 
 bool RecordDeleted(const QByteArray& bytes, const dbf::Header& h, qint64 r) {
-  return bytes[h.FlagStart() + (r - 1) * h.recordLength] == '*';
+  return dbf::RecordView::Deleted(bytes.constData() + h.FlagStart() + (r - 1) * h.recordLength);
 }
 
 QList<QByteArray> LiveRecords(const QByteArray& bytes, const dbf::Header& h) {
@@ -114,7 +115,7 @@ QByteArray BuildTable(const QList<DbfFieldDef>& fields, const QList<QByteArray>&
   for (const DbfFieldDef& f : fields) recordLength += f.length;
   b.reserve(b.size() + records.size() * (recordLength + 1) + 1);
   for (const QByteArray& rec : records) {
-    b.append(' ');
+    b.append(dbf::RecordView::kLiveFlag);
     b.append(rec);
   }
   b.append(dbf::kEndMark);

@@ -10,7 +10,6 @@
 #include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
 #include "platform/NumberText.h"
-#include "storage/DBFEdit.h"
 
 namespace exportrun {
 
@@ -51,16 +50,6 @@ void FoldTrimmed(QByteArrayView field, QByteArray* out) {
   out->resize(v.size());
   char* to = out->data();
   for (qsizetype i = 0; i < v.size(); ++i) to[i] = char(fold[uchar(v[i])]);
-}
-
-RecordLayout::RecordLayout(const DBFEdit& t) : fields_(size_t(std::max<int>(0, t.NoFields())) + 1) {
-  // The header reader keeps every field inside the record; the bounds
-  // are kept here too, so that a record read in a run never reads past it.
-  const int data = std::max(0, int(t.Recordlength) - 1);
-  for (int k = 1; k < int(fields_.size()); ++k) {
-    const int at = std::clamp(t.FieldOffset(k), 0, data);
-    fields_[size_t(k)] = Slot{at, std::clamp(t.FieldWidth(k), 0, data - at)};
-  }
 }
 
 void ByteRun::Append(const char* p, qsizetype n) {
@@ -171,7 +160,7 @@ const QByteArray& LineBuilder::Computed(Entry& e, const Row& row) {
   return m.text;
 }
 
-void LineBuilder::Build(const RecordLayout& hdr, const char* hdrRecord, const RecordLayout* lin,
+void LineBuilder::Build(const dbf::RecordView& hdr, const char* hdrRecord, const dbf::RecordView* lin,
                         const char* linRecord, ByteRun* out) {
   const Row row{&hdr, hdrRecord, lin, linRecord};
   bool first = true;

@@ -18,8 +18,7 @@
 #include "ExportEntry.h"
 #include "ExportRun.h"
 #include "platform/ByteKernels.h"
-
-class DBFEdit;
+#include "dbf/DbfRecordView.h"
 
 namespace exportrun {
 
@@ -35,25 +34,6 @@ void FoldTrimmed(QByteArrayView field, QByteArray* out);
 
 // The short keys and codes of the line loop compare inline.
 using bytekernels::SameBytes;
-
-// Where each field of a table lies in a record's bytes (those after the
-// deletion flag, as DBFEdit::RecordBytes holds them): Field gives what
-// DBFEdit::FieldBytes gives for that record, empty beyond the fields.
-class RecordLayout {
- public:
-  explicit RecordLayout(const DBFEdit& table);
-  QByteArrayView Field(const char* record, int k) const {
-    if (k < 1 || k >= int(fields_.size())) return {};
-    return QByteArrayView(record + fields_[size_t(k)].at, fields_[size_t(k)].width);
-  }
-
- private:
-  struct Slot {
-    int at = 0;
-    int width = 0;
-  };
-  std::vector<Slot> fields_;
-};
 
 // Bytes gathered in place: a writer asks for room before a piece and
 // writes it without a check per byte.
@@ -81,9 +61,10 @@ class LineBuilder {
  public:
   LineBuilder(const QVector<exportentry::CompiledEntry>& entries, Delimiter delimiter);
   // The data line of a header record and, at line level, a line record
-  // (nullptr at the header level), both as their record bytes laid out as
-  // hdr and lin say, appended to *out without its line end.
-  void Build(const RecordLayout& hdr, const char* hdrRecord, const RecordLayout* lin, const char* linRecord,
+  // (nullptr at the header level), both as their records' data (the bytes
+  // after the flag, as DBFEdit::RecordBytes holds them) laid out as their
+  // tables' views hdr and lin say, appended to *out without its line end.
+  void Build(const dbf::RecordView& hdr, const char* hdrRecord, const dbf::RecordView* lin, const char* linRecord,
              ByteRun* out);
 
  private:
@@ -108,13 +89,13 @@ class LineBuilder {
     exportentry::CompiledEntry::Source a, b;
   };
   struct Row {
-    const RecordLayout* hdr;
+    const dbf::RecordView* hdr;
     const char* hdrRecord;
-    const RecordLayout* lin;
+    const dbf::RecordView* lin;
     const char* linRecord;
     QByteArrayView Field(const Read& r) const {
-      if (!r.line) return hdr->Field(hdrRecord, r.column);
-      return linRecord ? lin->Field(linRecord, r.column) : QByteArrayView();
+      if (!r.line) return hdr->DataField(hdrRecord, r.column);
+      return linRecord ? lin->DataField(linRecord, r.column) : QByteArrayView();
     }
   };
   char* Plain(QByteArrayView value, char* to) const;

@@ -12,6 +12,7 @@
 #include "ExportLine.h"
 #include "FieldRule.h"
 #include "platform/Ansi.h"
+#include "dbf/DbfRecordView.h"
 #include "platform/FileLock.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -67,11 +68,11 @@ struct RowFilter {
       if (hdr.CellText(h, c).compare(letter, Qt::CaseInsensitive) == 0) return true;
     return false;
   }
-  bool Passes(const RecordLayout& layout, const char* record) const {
+  bool Passes(const dbf::RecordView& view, const char* record) const {
     if (letter.isEmpty()) return true;
     const unsigned char folded = FoldedByte(uchar(letter[0].toLatin1()));
     for (int c : kColumns) {
-      const QByteArrayView v = TrimmedBytes(layout.Field(record, c));
+      const QByteArrayView v = TrimmedBytes(view.DataField(record, c));
       if (v.size() == 1 && FoldedByte(uchar(v[0])) == folded) return true;
     }
     return false;
@@ -92,7 +93,7 @@ class TableCursor {
   bool Go(qint32 r) { return t_.RecordNumber() == r || (t_.Go(r) && t_.LastError().isEmpty()); }
   const DBFEdit& Table() const { return t_; }
   DBFEdit& Table() { return t_; }
-  // The current record's bytes, laid out as Layout() says.
+  // The current record's data, laid out as Table().View() says.
   const char* Record() const { return t_.RecordBytes(); }
   QByteArrayView Field(int k) const { return t_.FieldBytes(k); }
   QString Error() const { return t_.LastError(); }
@@ -298,7 +299,7 @@ class Run {
     return fields_.join(separator_);
   }
   // A data line built where the file's bytes gather.
-  bool WriteBuilt(const RecordLayout& hl, const char* hdrRecord, const RecordLayout* ll, const char* linRecord) {
+  bool WriteBuilt(const dbf::RecordView& hl, const char* hdrRecord, const dbf::RecordView* ll, const char* linRecord) {
     if (!MayWrite()) return false;
     builder_.Build(hl, hdrRecord, ll, linRecord, &out_.Run());
     if (!out_.EndLine()) return false;
@@ -377,7 +378,7 @@ void Run::GridLines(const OrderGrids& g) {
 }
 
 void Run::TableHeaders(TableCursor& ht) {
-  const RecordLayout hl(ht.Table());
+  const dbf::RecordView& hl = ht.Table().View();
   RecordRun headers(ht.Table());
   for (qint32 h = 1; h <= ht.Records() && out_.Error().isEmpty(); ++h) {
     const char* record = headers.At(h);
@@ -391,7 +392,8 @@ void Run::TableHeaders(TableCursor& ht) {
 }
 
 void Run::TableLines(TableCursor& ht, TableCursor& lt) {
-  const RecordLayout hl(ht.Table()), ll(lt.Table());
+  const dbf::RecordView& hl = ht.Table().View();
+  const dbf::RecordView& ll = lt.Table().View();
   HeaderIndex index;
   if (out_.Error().isEmpty() && !index.Build(ht)) ReadFailed(ht);
   RecordRun lines(lt.Table());
@@ -403,7 +405,7 @@ void Run::TableLines(TableCursor& ht, TableCursor& lt) {
   for (qint32 l = 1; l <= lt.Records() && out_.Error().isEmpty(); ++l) {
     const char* record = lines.At(l);
     if (!record) return ReadFailed(lt);
-    const QByteArrayView field = ll.Field(record, 1);
+    const QByteArrayView field = ll.DataField(record, 1);
     if (l == 1 || field.size() != raw.size() || !SameBytes(field.data(), raw.constData(), field.size())) {
       CopyBytes(field, &raw);
       FoldTrimmed(field, &code);

@@ -15,6 +15,7 @@
 #include "dbf/DbfBlocks.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
@@ -155,29 +156,24 @@ namespace {
 // field its trimmed bytes, blanks after them.
 class Carrier {
  public:
-  explicit Carrier(const dbf::Header& h) {
-    for (const dbf::Field& f : h.fields) {
-      Field field;
-      field.at = f.at;
-      field.length = f.length;
-      field.date = (f.type & 0xDF) == 'D';
-      fields_.push_back(std::move(field));
-    }
-  }
-  // The record from the current one of t: a live flag, each field carried.
-  // False when a date went in as another text than it came out.
+  // Records laid out as view says.
+  explicit Carrier(const dbf::RecordView& view) : view_(view), memos_(size_t(view.Fields()) + 1) {}
+  // The record from the current one of t into out (blank, its flag live),
+  // each field carried. False when a date went in as another text than it
+  // came out.
   bool Record(const DBFEdit& t, char* out) {
     bool same = true;
-    for (size_t k = 0; k < fields_.size(); ++k) {
-      Field& f = fields_[k];
-      const QByteArrayView v = TrimmedBytes(t.FieldBytes(int(k) + 1));
-      char* at = out + f.at;
-      if (!f.date) {
+    for (int k = 1; k <= view_.Fields(); ++k) {
+      const QByteArrayView v = TrimmedBytes(t.FieldBytes(k));
+      char* at = out + view_.At(k);
+      const int width = view_.Width(k);
+      if (view_.Type(k) != 'D') {
         std::memcpy(at, v.data(), size_t(v.size()));
-        std::fill(at + v.size(), at + f.length, ' ');
+        std::fill(at + v.size(), at + width, ' ');
         continue;
       }
       // Dates repeat: the last one's bytes are kept.
+      Memo& f = memos_[size_t(k)];
       if (!f.memoUsed || f.memoKey != v) {
         f.memoUsed = true;
         f.memoKey = v.toByteArray();
@@ -186,43 +182,44 @@ class Carrier {
           const QDateTime d = vb::CDate(QVariant(text));
           if (d.isValid()) text = d.date().toString(QStringLiteral("yyyyMMdd"));
         }
-        f.memoBytes = ansi::Encode(text).left(f.length).leftJustified(f.length, ' ');
-        f.memoSame = f.memoBytes == QByteArray(v.data(), v.size()).leftJustified(f.length, ' ');
+        f.memoBytes = ansi::Encode(text).left(width).leftJustified(width, ' ');
+        f.memoSame = f.memoBytes == QByteArray(v.data(), v.size()).leftJustified(width, ' ');
       }
-      std::memcpy(at, f.memoBytes.constData(), size_t(f.length));
+      std::memcpy(at, f.memoBytes.constData(), size_t(width));
       same = same && f.memoSame;
     }
     return same;
   }
 
  private:
-  struct Field {
-    int at = 0;
-    int length = 0;
-    bool date = false;
+  // A date field's last text and what it became.
+  struct Memo {
     bool memoUsed = false;
     bool memoSame = true;
     QByteArray memoKey, memoBytes;
   };
-  std::vector<Field> fields_;
+  const dbf::RecordView& view_;
+  std::vector<Memo> memos_;  // entry k for field k
 };
 
-// The header of the table at real, read as the table engine reads it;
-// false when the streamed rewrite cannot hold its records where the
-// engine would put them (the loaded grids then take the work).
-bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h) {
+// The header of the table at real, read as the table engine reads it, and
+// its records' view; false when the streamed rewrite cannot hold its
+// records where the engine would put them (the loaded grids then take the
+// work).
+bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h, dbf::RecordView* view) {
   QString why;
   if (!EmptyHeader(real, header, &why)) return false;
-  if (!dbf::ReadForEngine(header->constData(), header->size(), QFileInfo(real).size(), h, &why)) return false;
-  for (const dbf::Field& f : h->fields)
-    if (f.at < 1 || f.length < 0 || f.at + f.length > h->recordLength) return false;
+  if (!dbf::ReadForEngine(header->constData(), header->size(), QFileInfo(real).size(), h, &why) ||
+      !dbf::RecordView::Of(*h, view, &why))
+    return false;
   return h->FlagStart() == header->size() && h->recordLength > 0;
 }
 
 bool Streamable(const QString& path) {
   QByteArray header;
   dbf::Header h;
-  return StreamableHeader(files::Find(path), &header, &h);
+  dbf::RecordView view;
+  return StreamableHeader(files::Find(path), &header, &h, &view);
 }
 
 // Rewrites the table at path from its own records in order (the records as
@@ -237,7 +234,8 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
     return Fail(error, QStringLiteral("%1 is in use (%2)").arg(real, why));
   QByteArray header;
   dbf::Header h;
-  if (!StreamableHeader(real, &header, &h)) {
+  dbf::RecordView view;
+  if (!StreamableHeader(real, &header, &h, &view)) {
     if (!EmptyHeader(real, &header, &why)) return Fail(error, why);
     return Fail(error, QStringLiteral("the table header of %1 cannot be read").arg(real));
   }
@@ -254,7 +252,7 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
     t.FileClose();
     return Fail(error, QStringLiteral("no temporary table can be written beside %1 (%2)").arg(real, tmp.ErrorString()));
   }
-  Carrier carrier(h);
+  Carrier carrier(view);
   dbf::BlockWriter out(tmp.File().handle());
   out.Add(header.constData(), header.size());
   // A record (its length two header bytes) always fits a block.
@@ -262,8 +260,8 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
   for (qint32 i = 1; i <= n && t.LastError().isEmpty() && out.ok(); ++i) {
     if (drop && (*drop)[i]) continue;
     if (!t.Go(order ? qint32(order[i - 1]) + 1 : i)) break;
-    char* record = out.Room(h.recordLength);
-    std::memset(record, ' ', size_t(h.recordLength));
+    char* record = out.Room(view.RecordLength());
+    std::memset(record, ' ', size_t(view.RecordLength()));
     if (!carrier.Record(t, record) && datesKept) {
       *datesKept = false;
       t.FileClose();

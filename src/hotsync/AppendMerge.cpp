@@ -14,6 +14,7 @@
 #include "platform/Ansi.h"
 #include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
+#include "dbf/DbfRecordView.h"
 #include "platform/FileLock.h"
 #include "platform/FileNumbers.h"
 #include "platform/Files.h"
@@ -194,24 +195,23 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   };
   auto cannotWrite = [&](const DumpWriter& w) { return fail(QStringLiteral("cannot write %1: %2").arg(dumpFile, w.Error())); };
   if (!table.FileOpen(savedCopy)) return fail(table.LastError());
-  const int n = table.NoFields();
-  // Where each field lies in a record, after its flag.
+  const dbf::RecordView& view = table.View();
+  const int n = view.Fields();
+  // Each field's place in a record's data, as the blank map trims it.
   std::vector<bytekernels::BlankMap::Field> places;
-  // The most a line can take: every byte of the record, a separator after
-  // each value and the line end.
-  qsizetype longest = n + 2;
   for (int k = 1; k <= n; ++k) {
     dump->fields.append(FieldNameOf(table.FieldName(k)));
-    places.emplace_back(table.FieldOffset(k), table.FieldWidth(k));
-    longest += table.FieldWidth(k);
+    places.emplace_back(view.DataAt(k), view.Width(k));
   }
-  DumpWriter writer(out, longest);
+  // The most a line can take: every byte of the record, a separator after
+  // each value and the line end.
+  DumpWriter writer(out, view.DataLength() + n + 2);
   const qint32 count = table.NoRecords;
-  const qsizetype recordBytes = std::max<qsizetype>(0, table.Recordlength - 1);
+  const qsizetype recordBytes = view.DataLength();
   // The records are read a run at a time, about 256 KB of them, and each
   // line is made from its record where it lies in the run; the blank map
   // reads a little past the last.
-  const qsizetype stride = std::max<qsizetype>(1, table.Recordlength);
+  const qsizetype stride = std::max<qsizetype>(1, view.RecordLength());
   const qint32 perRun = qint32(std::max<qsizetype>(1, (qsizetype(256) << 10) / stride));
   QByteArray run(qsizetype(std::min(perRun, count)) * stride + bytekernels::kReadAhead, '\0');
   bytekernels::BlankMap blanks;
@@ -248,11 +248,10 @@ namespace {
 
 // ---- The merge: a dump's lines as records of a live table ----
 
-// The live field a dump value goes to, and how its bytes go in.
+// The live field a dump value goes to; its place, width and type are the
+// table's record view's.
 struct Slot {
   int field = 0;  // the live field; 0 when none takes the value
-  int offset = 0, width = 0, decimals = 0;
-  char type = ' ';
   int memo = -1;  // a date field of 8 bytes: its memo's number
 };
 
@@ -273,14 +272,14 @@ class RecordMaker {
 
  private:
   bool Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable);
-  void PutText(char* at, const Slot& slot, const char* p, qsizetype size, bool printable) const;
+  void PutText(char* at, int width, const char* p, qsizetype size, bool printable) const;
   bool PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size);
   void BlankAfter(char* at, qsizetype from, int width) const {
     if (!blankBefore_) std::fill(at + from, at + width, ' ');
   }
 
   DBFEdit& table_;
-  qsizetype recordBytes_;
+  const dbf::RecordView& view_;
   std::vector<Slot> slots_;
   // When no live field takes two of the copy's values, each is still blank
   // (as every record starts) when its value comes: the blanks after a value
@@ -297,8 +296,7 @@ class RecordMaker {
   QString text_;
 };
 
-RecordMaker::RecordMaker(DBFEdit& table, const QStringList& dumpFields)
-    : table_(table), recordBytes_(std::max<qsizetype>(0, table.Recordlength - 1)) {
+RecordMaker::RecordMaker(DBFEdit& table, const QStringList& dumpFields) : table_(table), view_(table.View()) {
   // Entry k of the field list goes to the live field of the same whole
   // name; none where the live table lacks it.
   QHash<QString, int> liveFields;
@@ -308,9 +306,7 @@ RecordMaker::RecordMaker(DBFEdit& table, const QStringList& dumpFields)
   for (const QString& name : dumpFields) {
     Slot slot;
     if (const int f = liveFields.value(name.toUpper(), 0); f > 0) {
-      const char type = table.FieldTypeLetter(f);
-      slot = {f, table.FieldOffset(f), table.FieldWidth(f), table.FieldDecimals(f), type,
-              type == 'D' && table.FieldWidth(f) == 8 ? dated++ : -1};
+      slot = {f, view_.Type(f) == 'D' && view_.Width(f) == 8 ? dated++ : -1};
       if (taken[size_t(f)]) blankBefore_ = false;
       taken[size_t(f)] = true;
     }
@@ -346,10 +342,10 @@ bool RecordMaker::FromLine(QByteArrayView line, char* rec) {
 
 bool RecordMaker::FromKept(const QStringList& values, char* rec) {
   char* const own = table_.RecordBytes();
-  std::fill(own, own + recordBytes_, ' ');
+  std::fill(own, own + view_.DataLength(), ' ');
   for (qsizetype k = 0; k < qsizetype(slots_.size()) && k < values.size(); ++k)
     if (slots_[size_t(k)].field != 0) table_.WriteData(slots_[size_t(k)].field, values[k]);
-  std::memcpy(rec, own, size_t(recordBytes_));
+  std::memcpy(rec, own, size_t(view_.DataLength()));
   return table_.LastError().isEmpty();
 }
 
@@ -357,20 +353,22 @@ bool RecordMaker::FromKept(const QStringList& values, char* rec) {
 // stores as it stands, a date field what the same date text became before;
 // anything else takes the long way.
 bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable) {
-  char* const at = rec + slot.offset;
-  switch (slot.type) {
+  const dbf::RecordView::Place& f = view_.PlaceOf(slot.field);
+  char* const at = rec + f.dataAt;
+  const int width = f.width;
+  switch (f.type) {
     case 'N':
       if (size == 0) {
-        BlankAfter(at, 0, slot.width);
+        BlankAfter(at, 0, width);
         return true;
       }
       // The line keeps room after it: the number is told by one vector
       // test, which takes the append of 100 000 saved lines from 256 M
       // instructions to 241 M (callgrind).
-      if (!numberfit::StoresAsItStandsReadingAhead(p, size, slot.width, slot.decimals))
+      if (!numberfit::StoresAsItStandsReadingAhead(p, size, width, f.decimals))
         return PutLongWay(rec, slot, p, size);
       bytekernels::CopyShort(at, p, size);
-      BlankAfter(at, size, slot.width);
+      BlankAfter(at, size, width);
       return true;
     case 'D': {
       bytekernels::ShortTextMemo* memo = slot.memo >= 0 && size <= 8 ? &dates_[size_t(slot.memo)] : nullptr;
@@ -383,13 +381,13 @@ bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
       return true;
     }
     default:
-      PutText(at, slot, p, size, printable);
+      PutText(at, width, p, size, printable);
       return true;
   }
 }
 
-void RecordMaker::PutText(char* at, const Slot& slot, const char* p, qsizetype size, bool printable) const {
-  const qsizetype n = std::min<qsizetype>(size, slot.width);
+void RecordMaker::PutText(char* at, int width, const char* p, qsizetype size, bool printable) const {
+  const qsizetype n = std::min<qsizetype>(size, width);
   if (printable) {
     // Without a call a value: with the numbers' copies, 241 M instructions
     // for the append of 100 000 saved lines against 251 M (callgrind).
@@ -398,19 +396,20 @@ void RecordMaker::PutText(char* at, const Slot& slot, const char* p, qsizetype s
     const ByteTables& bytes = Bytes();
     for (qsizetype i = 0; i < n; ++i) at[i] = bytes.again[static_cast<unsigned char>(p[i])];
   }
-  BlankAfter(at, n, slot.width);
+  BlankAfter(at, n, width);
 }
 
 // A value as its text: WriteData decides, in the table's buffer, from the
 // field as the record holds it so far; the field goes back into the record.
 bool RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size) {
-  char* own = table_.RecordBytes() + slot.offset;
-  std::memcpy(own, rec + slot.offset, size_t(slot.width));
+  const int offset = view_.DataAt(slot.field), width = view_.Width(slot.field);
+  char* own = table_.RecordBytes() + offset;
+  std::memcpy(own, rec + offset, size_t(width));
   text_.resize(size);
   QChar* d = text_.data();
   for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
   table_.WriteData(slot.field, std::as_const(text_));
-  std::memcpy(rec + slot.offset, own, size_t(slot.width));
+  std::memcpy(rec + offset, own, size_t(width));
   return table_.LastError().isEmpty();
 }
 
@@ -420,7 +419,7 @@ bool RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizety
 class RecordBlock {
  public:
   explicit RecordBlock(const DBFEdit& table)
-      : stride_(std::max<qsizetype>(1, table.Recordlength)),
+      : stride_(std::max<qsizetype>(1, table.View().RecordLength())),
         perBlock_(std::max<qsizetype>(1, kAppendBlock / stride_)),
         bytes_(perBlock_ * stride_ + 1, ' ') {}
   // The next record's bytes after its flag, all blanks.

@@ -14,6 +14,7 @@
 #include "platform/ByteScan.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordView.h"
 #include "dbf/DbfStructure.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -276,14 +277,11 @@ struct LineValues {
 
 // What every record of the run is made from.
 struct RecordPlan {
-  // A field a column fills, with what it needs to be put.
+  // A field a column fills; its place, width and type are the table's
+  // record view's.
   struct Column {
     int field;   // 1-based
     int column;  // the value's place in the line
-    char type;
-    int at;  // in the record's data bytes
-    int width;
-    int decimals;
   };
   QList<QList<int>> entryFields;  // the fields each column entry fills
   std::vector<Column> columns;
@@ -316,14 +314,9 @@ RecordPlan PlanRecords(DBFEdit& table, const ImportSettings& s) {
     if (std::as_const(source)[f] < 0 && !literal.isEmpty())
       plan.literalsOk = table.WriteData(int(f + 1), literal) && plan.literalsOk;
   }
-  plan.start = QByteArray(table.RecordBytes(), table.Recordlength);
-  for (qsizetype f = 0; f < source.size(); ++f) {
-    const int k = std::as_const(source)[f];
-    if (k < 0) continue;
-    const int field = int(f + 1);
-    plan.columns.push_back({field, k, table.FieldTypeLetter(field), table.FieldOffset(field),
-                            table.FieldWidth(field), table.FieldDecimals(field)});
-  }
+  plan.start = QByteArray(table.RecordBytes(), table.View().RecordLength());
+  for (qsizetype f = 0; f < source.size(); ++f)
+    if (const int k = std::as_const(source)[f]; k >= 0) plan.columns.push_back({int(f + 1), k});
   return plan;
 }
 
@@ -336,19 +329,19 @@ class RecordBlock {
  public:
   // Every place in the block starts as the record every line starts as; a
   // line then puts only the fields its columns fill.
-  RecordBlock(DBFEdit& table, const QByteArray& start) : table_(table), stored_(table.Recordlength) {
+  RecordBlock(DBFEdit& table, const QByteArray& start) : table_(table), stored_(table.View().RecordLength()) {
     perBlock_ = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, stored_)));
     bytes_ = QByteArray(perBlock_ * stored_ + 1, Qt::Uninitialized);
     for (qint32 k = 0; k < perBlock_; ++k) {
-      bytes_[k * stored_] = ' ';
+      dbf::RecordView::MarkLive(bytes_.data() + k * stored_);
       std::memcpy(bytes_.data() + k * stored_ + 1, start.constData(), size_t(stored_ - 1));
     }
   }
   // The data bytes of the next record, after its live flag.
   char* Next() {
-    char* const record = bytes_.data() + count_ * stored_ + 1;
-    record[-1] = ' ';  // the end mark after the last block may stand here
-    return record;
+    char* const record = bytes_.data() + count_ * stored_;
+    dbf::RecordView::MarkLive(record);  // the end mark after the last block may stand here
+    return record + 1;
   }
   // Takes the record made at Next(); true when that filled the block.
   bool Take() { return ++count_ == perBlock_; }
@@ -527,27 +520,29 @@ bool ImportEngine::AcceptLine(Lines& lines, qint32 firstLineColumns, const Recor
 // as); false when a field refuses its value.
 bool ImportEngine::MakeRecord(const RecordPlan& plan, const Lines& lines, LineValues& split, char* record) {
   table_->ClearError();
+  const dbf::RecordView::Place* const places = table_->View().Places();
   const char* d = lines.line.data();
   bool ok = plan.literalsOk;
   for (const RecordPlan::Column& c : plan.columns) {
-    char* const at = record + c.at;
-    const char* const blank = plan.start.constData() + c.at;
+    const dbf::RecordView::Place& f = places[c.field];
+    char* const at = record + f.dataAt;
+    const char* const blank = plan.start.constData() + f.dataAt;
     const Piece value = c.column < qsizetype(split.values.size()) ? split.values[c.column] : Piece{0, 0};
     if (value.size == 0) {
-      std::memcpy(at, blank, size_t(c.width));
+      std::memcpy(at, blank, size_t(f.width));
       continue;
     }
     // Text goes into the record as WriteData puts it: cut to the width, and
     // padded by the blanks the record starts with. Put so, not through
     // WriteData and a QString, the import of 100 000 customers runs 58 % fewer
     // instructions (callgrind, bench/ImportBench.cpp: 655 M to 274 M).
-    if (c.type != 'N' && c.type != 'D') {
-      const qsizetype n = std::min<qsizetype>(value.size, c.width);
+    if (f.type != 'N' && f.type != 'D') {
+      const qsizetype n = std::min<qsizetype>(value.size, f.width);
       std::memcpy(at, d + value.at, size_t(n));
-      std::memcpy(at + n, blank + n, size_t(c.width - n));
+      std::memcpy(at + n, blank + n, size_t(f.width - n));
       continue;
     }
-    if (c.type == 'N' && PutPlainNumber(d + value.at, value.size, at, c.width, c.decimals)) continue;
+    if (f.type == 'N' && PutPlainNumber(d + value.at, value.size, at, f.width, f.decimals)) continue;
     // Any other value is judged by the table, as WriteData is given it.
     QString& text = split.texts[c.field - 1];
     if (lines.decoded) {
@@ -558,7 +553,7 @@ bool ImportEngine::MakeRecord(const RecordPlan& plan, const Lines& lines, LineVa
       for (qsizetype i = 0; i < value.size; ++i) w[i] = ansi::DecodeChar(uchar(d[value.at + i]));
     }
     const bool put = table_->WriteData(c.field, text);
-    if (put) std::memcpy(at, table_->RecordBytes() + c.at, size_t(c.width));
+    if (put) std::memcpy(at, table_->RecordBytes() + f.dataAt, size_t(f.width));
     ok = put && ok;
   }
   return ok;

@@ -265,19 +265,22 @@ bool DBFEdit::ReadHeader() {
   const qint64 got = io->Read(0, head.data(), head.size(), &why);
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   dbf::Header h;
-  if (!dbf::ReadForEngine(head.constData(), got, size, &h, &why))
+  dbf::RecordView view;
+  if (!dbf::ReadForEngine(head.constData(), got, size, &h, &why) || !dbf::RecordView::Of(h, &view, &why))
     return Fail(QStringLiteral("%1 is not a usable table: %2").arg(path_, why));
 
   const int n = int(h.fields.size());
   QList<QString> names{QString()}, types{QString()};
   QList<qint16> lengths{2}, offsets{0}, decimals{0};
-  for (const dbf::Field& f : h.fields) {
-    names.append(ansi::Decode(TrimBlankBytes(f.name)));
+  for (int k = 1; k <= n; ++k) {
+    const dbf::Field& f = h.fields[k - 1];
+    names.append(ansi::Decode(view.Name(k)));
     types.append(ansi::Decode(TrimBlankBytes(QByteArray(1, f.type))));
     offsets.append(qint16(f.at));
     lengths.append(qint16(f.length));
     decimals.append(qint16(f.decimals));
   }
+  view_ = std::move(view);
   names_ = std::move(names);
   types_ = std::move(types);
   lengths_ = std::move(lengths);
@@ -668,7 +671,7 @@ bool DBFEdit::Go(qint32 nRec) {
       buffer_[Recordlength - 1] = kEndMark;
       current_ = NoRecords + 1;
       record_.resize(Recordlength + 1);
-      record_[0] = ' ';
+      dbf::RecordView::MarkLive(record_.data());
       std::memcpy(record_.data() + 1, buffer_.constData(), size_t(Recordlength));
       if (!WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, record_.constData(), record_.size())) return false;
       NoRecords = current_;
@@ -693,7 +696,7 @@ bool DBFEdit::AppendRecord() {
   const qint32 at = NoRecords + 1;
   if (record_.size() != Recordlength + 1) record_.resize(Recordlength + 1);
   char* r = record_.data();
-  r[0] = ' ';
+  dbf::RecordView::MarkLive(r);
   std::memcpy(r + 1, buffer_.constData(), size_t(Recordlength - 1));
   r[Recordlength] = kEndMark;
   if (!WriteTo(io, flagStart_ + qint64(at - 1) * Recordlength, r, Recordlength + 1, false)) return false;
@@ -712,7 +715,7 @@ bool DBFEdit::AppendRecords(const char* data, qint32 count) {
   record_.resize(count * rl + 1);
   char* to = record_.data();
   for (qint32 i = 0; i < count; ++i, to += rl) {
-    to[0] = ' ';
+    dbf::RecordView::MarkLive(to);
     std::memcpy(to + 1, data + i * width, size_t(width));
   }
   *to = kEndMark;
@@ -746,12 +749,12 @@ bool DBFEdit::UpDate() {
 
 bool DBFEdit::DeleteRecord() {
   if (current_ < 1) return Fail(QStringLiteral("no current record to delete in %1").arg(path_));
-  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, "*", 1);
+  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, &dbf::RecordView::kDeletedFlag, 1);
 }
 
 bool DBFEdit::RecallRecord() {
   if (current_ < 1) return Fail(QStringLiteral("no current record to recall in %1").arg(path_));
-  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, " ", 1);
+  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, &dbf::RecordView::kLiveFlag, 1);
 }
 
 bool DBFEdit::KillEOFFlag() {
@@ -812,8 +815,8 @@ bool DBFEdit::ReIndex(const QString& TPath) {
     pieces.clear();
     char* rec = run.data();
     for (qint64 i = 0; i < count; ++i, rec += rl) {
-      if (rec[0] == '*') continue;
-      rec[0] = ' ';
+      if (dbf::RecordView::Deleted(rec)) continue;
+      dbf::RecordView::MarkLive(rec);
       ++kept;
       if (!pieces.empty() && static_cast<char*>(pieces.back().iov_base) + pieces.back().iov_len == rec)
         pieces.back().iov_len += size_t(rl);

@@ -23,6 +23,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "dbf/DbfRecordView.h"
 #include "platform/FileNumbers.h"
 
 class QFile;
@@ -171,16 +172,16 @@ class DBFEdit {
   bool KillEOFFlag();
 
   // The current record's bytes in the buffer as stored, the deletion flag
-  // left out: field k's FieldWidth(k) bytes start at FieldOffset(k). A
-  // change to them changes the buffer only, as WriteData does; UpDate
-  // writes it back. For the bulk copies that move bytes unchanged.
+  // left out: a record's data as View() lays it out. A change to them
+  // changes the buffer only, as WriteData does; UpDate writes it back. For
+  // the bulk copies that move bytes unchanged.
   const char* RecordBytes() const { return buffer_.constData(); }
   char* RecordBytes() { return buffer_.data(); }
-  int FieldOffset(int k) const { return k >= 1 && k <= NoFields() ? offsets_[k] - 1 : -1; }
+  // Where each field lies in a record, its type and decimals, for a caller
+  // that makes or reads records in blocks of its own: the view of the open
+  // table's header, made when it was opened (of no table before that).
+  const dbf::RecordView& View() const { return view_; }
   int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? lengths_[k] : 0; }
-  // Field k's type letter in upper case; ' ' beyond the fields or when the
-  // type is not one letter.
-  char FieldTypeLetter(int k) const { return k >= 1 && k <= NoFields() ? typeLetters_[k] : ' '; }
 
   // Whatever is gathered reaches the file now, not only at FileClose: a
   // writer that reports a record saved first knows the disk took it.
@@ -228,6 +229,7 @@ class DBFEdit {
   void Detach();
   bool FlushIo();
 
+  dbf::RecordView view_;
   QList<QString> names_{QString()};
   QList<QString> types_{QString()};
   QList<qint16> lengths_{2};

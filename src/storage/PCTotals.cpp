@@ -17,6 +17,7 @@
 #include "platform/Blanks.h"
 #include "platform/ByteKernels.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordView.h"
 #include "dbf/DbfShift.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
@@ -104,19 +105,16 @@ bool StreamShift(const QString& live, QFile& work, bool* done, QString* error) {
   QFile src(live);
   if (!src.open(QIODevice::ReadOnly)) return true;
   dbf::RecordShift shift;
-  if (!shift.Take(src.handle(), src.size())) return true;
-  *done = true;
   // The fields as the engine reads them.
-  QList<FieldMover> movers;
-  QList<int> offsets;
-  for (const dbf::Field& f : shift.header().fields) {
-    const char type = f.type == ' ' ? ' ' : QChar::fromLatin1(f.type).toUpper().toLatin1();
-    movers.append(FieldMover(type, f.length));
-    offsets.append(f.at);
-  }
-  const int fields = int(movers.size());
+  dbf::RecordView view;
+  QString why;
+  if (!shift.Take(src.handle(), src.size()) || !dbf::RecordView::Of(shift.header(), &view, &why)) return true;
+  *done = true;
+  QList<FieldMover> movers;  // field k's at k - 1
+  for (int k = 1; k <= view.Fields(); ++k) movers.append(FieldMover(view.Type(k), view.Width(k)));
+  const int fields = view.Fields();
   const auto moveRecord = [&](const char* from, char* to) {
-    for (int k = 0; k < fields; ++k) movers[k].Move(from + offsets[k], to + offsets[k]);
+    for (int k = 1; k <= fields; ++k) movers[k - 1].Move(from + view.At(k), to + view.At(k));
   };
   auto fail = [&](const QString& text) {
     if (error) *error = text;

@@ -14,6 +14,7 @@
 #include "dbf/DbfBlocks.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecordFile.h"
+#include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -72,17 +73,11 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
   return true;
 }
 
-// A table as the engine lays it out: where each field sits in a record, and
-// the file's bytes as the table module reads them.
+// A table as the engine lays it out: where each field sits in a record (the
+// view the table object read), and the file's bytes as the table module
+// reads them.
 struct TableBytes {
-  struct Field {
-    QString name;
-    qsizetype at = 0;  // from the record's first data byte
-    qsizetype length = 0;
-    int decimals = 0;
-    char type = ' ';  // upper case; ' ' when not one letter
-  };
-  QList<Field> fields;
+  dbf::RecordView view;
   dbf::RecordFile file;
   qint64 Records() const { return file.Records(); }
   qint64 RecordLength() const { return file.RecordLength(); }
@@ -100,27 +95,18 @@ bool OpenTable(const QString& real, TableBytes* out, QString* why) {
     *why = t.LastError();
     return false;
   }
-  out->fields.clear();
-  qsizetype at = 0;
-  for (int k = 1; k <= t.NoFields(); ++k) {
-    TableBytes::Field f;
-    f.name = t.FieldName(k);
-    f.at = at;
-    f.length = t.FieldLength(k).toInt();
-    f.decimals = t.FieldDecimals(k);
-    const QString type = t.GetFieldType(k);
-    if (type.size() == 1 && type[0].toUpper().unicode() < 0x80) f.type = char(type[0].toUpper().unicode());
-    at += f.length;
-    out->fields.append(f);
-  }
-  const qint64 rl = t.Recordlength;
+  out->view = t.View();
   t.FileClose();
   if (!t.LastError().isEmpty()) {
     *why = t.LastError();
     return false;
   }
-  return out->file.Open(real, rl, why);
+  return out->file.Open(real, out->view.RecordLength(), why);
 }
+
+// Field k's name as the table object gives it, for a message or a look-up
+// by name.
+QString NameOf(const dbf::RecordView& view, int k) { return ansi::Decode(view.Name(k)); }
 
 // Blanks (and only blanks) off both ends of n bytes at p.
 void Trim(const char*& p, qsizetype& n) {
@@ -129,40 +115,46 @@ void Trim(const char*& p, qsizetype& n) {
   n = v.size();
 }
 
-// Puts a cell's text into field f of a record's data bytes as the table
+// Puts a cell's text into field k of a record's data bytes as the table
 // object stores a text: dates as yyyymmdd in D fields, numbers as the
 // table object takes them into N fields (a blank stays blank),
 // left-aligned, cut or padded with blanks to the width. False, with *why
 // set, for a value an N field refuses.
-bool PutText(const TableBytes::Field& f, const QString& text, char* data, QString* why) {
+bool PutText(const dbf::RecordView& view, int k, const QString& text, char* data, QString* why) {
   QString s = text;
-  if (f.type == 'D') {
+  const qsizetype width = view.Width(k);
+  if (view.Type(k) == 'D') {
     const QVariant v = text;
     if (!text.isEmpty() && vb::IsDate(v)) {
       const QDateTime d = vb::CDate(v);
       if (d.isValid()) s = d.date().toString(QStringLiteral("yyyyMMdd"));
     }
-  } else if (f.type == 'N') {
-    switch (DBFEdit::FitNumberText(text, int(f.length), f.decimals, &s)) {
+  } else if (view.Type(k) == 'N') {
+    // The name as a message shows it: up to its first zero byte, trimmed.
+    const auto shown = [&] {
+      const QString name = NameOf(view, k);
+      return TrimBlanks(name.left(name.indexOf(QChar(0))));
+    };
+    switch (DBFEdit::FitNumberText(text, int(width), view.Decimals(k), &s)) {
       case DBFEdit::NumberFit::Blank:
         s.clear();
         break;
       case DBFEdit::NumberFit::Fits:
         break;
       case DBFEdit::NumberFit::NoNumber:
-        *why = LoadResString(160).arg(text.trimmed(), TrimBlanks(f.name.left(f.name.indexOf(QChar(0)))));
+        *why = LoadResString(160).arg(text.trimmed(), shown());
         return false;
       case DBFEdit::NumberFit::DoesNotFit:
         *why = LoadResString(161)
-                   .arg(text.trimmed(), TrimBlanks(f.name.left(f.name.indexOf(QChar(0)))))
-                   .arg(f.length);
+                   .arg(text.trimmed(), shown())
+                   .arg(width);
         return false;
     }
   }
-  char* at = data + f.at;
-  const qsizetype n = std::min<qsizetype>(s.size(), f.length);
+  char* at = data + view.DataAt(k);
+  const qsizetype n = std::min<qsizetype>(s.size(), width);
   for (qsizetype i = 0; i < n; ++i) at[i] = ansi::EncodeChar(s[i]);
-  std::fill(at + n, at + f.length, ' ');
+  std::fill(at + n, at + width, ' ');
   return true;
 }
 
@@ -171,16 +163,17 @@ bool PutText(const TableBytes::Field& f, const QString& text, char* data, QStrin
 // field's, since a sort changes no value (a blank stays blank, and a price
 // that is no number stays for the item check to name); dates go through
 // their text.
-void PutBytes(const TableBytes::Field& f, const char* p, qsizetype n, char* data) {
-  if (f.type == 'D') {
+void PutBytes(const dbf::RecordView& view, int k, const char* p, qsizetype n, char* data) {
+  if (view.Type(k) == 'D') {
     QString unused;
-    PutText(f, ansi::Decode(p, int(n)), data, &unused);
+    PutText(view, k, ansi::Decode(p, int(n)), data, &unused);
     return;
   }
-  char* at = data + f.at;
-  n = std::min(n, f.length);
+  char* at = data + view.DataAt(k);
+  const qsizetype width = view.Width(k);
+  n = std::min(n, width);
   std::memcpy(at, p, size_t(n));
-  std::fill(at + n, at + f.length, ' ');
+  std::fill(at + n, at + width, ' ');
 }
 
 // Writes records into a new table with the header of the table read and
@@ -294,14 +287,14 @@ class OrderCheck {
 class KeyedTable {
  public:
   KeyedTable(const TableBytes& table, bool normalise)
-      : table_(table), rules_(ByteRulesOf()), normalise_(normalise) {
-    width_ = table.fields.isEmpty() ? 0 : table.fields[0].length;
-    bool dated = false;
-    for (const TableBytes::Field& f : table.fields) {
-      fieldsEnd_ += f.length;
-      dated = dated || f.type == 'D';
+      : table_(table), view_(table.view), rules_(ByteRulesOf()), normalise_(normalise) {
+    if (view_.Fields() > 0) {
+      keyAt_ = view_.At(1);
+      width_ = view_.Width(1);
     }
-    quick_ = !dated && fieldsEnd_ <= table.RecordLength();
+    bool dated = false;
+    for (int k = 1; k <= view_.Fields(); ++k) dated = dated || view_.Type(k) == 'D';
+    quick_ = !dated;
   }
   qsizetype Width() const { return width_; }
   // Without a date field, a record's bytes go over as they stand, save the
@@ -313,8 +306,8 @@ class KeyedTable {
 
   // Record rec's key ranks into key (room for Width(), zero bytes); how many.
   qsizetype Rank(const char* rec, unsigned char* key) const {
-    if (table_.fields.isEmpty()) return 0;
-    const char* p = rec + 1;
+    if (view_.Fields() == 0) return 0;
+    const char* p = rec + keyAt_;
     qsizetype len = width_;
     Trim(p, len);
     if (!normalise_) {
@@ -329,59 +322,61 @@ class KeyedTable {
   // The data bytes the rewrite makes of record src, into data (blank).
   void Fill(const char* src, char* data) const {
     ++src;
+    const int fields = view_.Fields();
+    const dbf::RecordView::Place* const places = view_.Places();
     if (!quick_) {
       char cleaned[256];
-      for (qsizetype c = 0; c < table_.fields.size(); ++c) {
-        const TableBytes::Field& f = table_.fields[c];
-        const char* p = src + f.at;
-        qsizetype len = f.length;
+      for (int k = 1; k <= fields; ++k) {
+        const char* p = src + places[k].dataAt;
+        qsizetype len = places[k].width;
         Trim(p, len);
-        if (c == 0 && normalise_) {
+        if (k == 1 && normalise_) {
           len = rules_.Clean(p, len, cleaned);
           p = cleaned;
         }
-        PutBytes(f, p, len, data);
+        PutBytes(view_, k, p, len, data);
       }
       return;
     }
     // Trimming the blanks at a field's end and padding it again changes
     // nothing: only the fields that begin with a blank move.
-    std::memcpy(data, src, size_t(fieldsEnd_ - 1));
-    for (qsizetype c = 0; c < table_.fields.size(); ++c) {
-      const TableBytes::Field& f = table_.fields[c];
-      const char* p = src + f.at;
-      char* at = data + f.at;
-      if (c == 0 && normalise_) {
+    std::memcpy(data, src, size_t(view_.DataLength()));
+    for (int k = 1; k <= fields; ++k) {
+      const qsizetype width = places[k].width;
+      const char* p = src + places[k].dataAt;
+      char* at = data + places[k].dataAt;
+      if (k == 1 && normalise_) {
         // Cleaning drops the blanks wherever they stand.
-        std::fill(at + rules_.Clean(p, f.length, at), at + f.length, ' ');
-      } else if (f.length > 0 && p[0] == ' ') {
+        std::fill(at + rules_.Clean(p, width, at), at + width, ' ');
+      } else if (width > 0 && p[0] == ' ') {
         qsizetype i = 1;
-        while (i < f.length && p[i] == ' ') ++i;
-        std::memcpy(at, p + i, size_t(f.length - i));
-        std::fill(at + f.length - i, at + f.length, ' ');
+        while (i < width && p[i] == ' ') ++i;
+        std::memcpy(at, p + i, size_t(width - i));
+        std::fill(at + width - i, at + width, ' ');
       }
     }
   }
 
-  // Whether record rec is as the rewrite writes it: live, every field blank
-  // or starting with no blank (a search key then holds only what cleaning
-  // keeps), and the bytes after the fields blank.
+  // Whether record rec is as the rewrite writes it: live, and every field
+  // blank or starting with no blank (a search key then holds only what
+  // cleaning keeps).
   bool AsWritten(const char* rec) const {
     if (!quick_) {
       std::memset(scratch_.data(), ' ', size_t(scratch_.size()));
       Fill(rec, scratch_.data() + 1);
       return std::memcmp(scratch_.constData(), rec, size_t(scratch_.size())) == 0;
     }
-    const qint64 rl = table_.RecordLength();
-    if (rec[0] != ' ' || !Blank(rec + fieldsEnd_, rl - fieldsEnd_)) return false;
-    for (qsizetype c = 0; c < table_.fields.size(); ++c) {
-      const TableBytes::Field& f = table_.fields[c];
-      const char* p = rec + 1 + f.at;
-      if (f.length == 0) continue;
+    if (!dbf::RecordView::MarkedLive(rec)) return false;
+    const int fields = view_.Fields();
+    const dbf::RecordView::Place* const places = view_.Places();
+    for (int k = 1; k <= fields; ++k) {
+      const qsizetype width = places[k].width;
+      const char* p = rec + places[k].at;
+      if (width == 0) continue;
       if (p[0] == ' ') {
-        if (!Blank(p, f.length)) return false;
-      } else if (c == 0 && normalise_) {
-        qsizetype e = f.length;
+        if (!Blank(p, width)) return false;
+      } else if (k == 1 && normalise_) {
+        qsizetype e = width;
         while (e > 0 && p[e - 1] == ' ') --e;
         for (qsizetype i = 0; i < e; ++i)
           if (rules_.key[static_cast<unsigned char>(p[i])] != p[i]) return false;
@@ -397,10 +392,10 @@ class KeyedTable {
     return true;
   }
   const TableBytes& table_;
+  const dbf::RecordView& view_;
   const ByteRules& rules_;
   bool normalise_;
-  qsizetype width_ = 0;
-  qsizetype fieldsEnd_ = 1;
+  qsizetype keyAt_ = 0, width_ = 0;  // field 1's, the key's
   bool quick_ = false;
   mutable QByteArray scratch_ = QByteArray(qsizetype(table_.RecordLength()), ' ');
 };
@@ -409,31 +404,36 @@ class KeyedTable {
 // or as it stands in a table left as it is; none when no one asked.
 class KeptColumns {
  public:
-  KeptColumns(const TableBytes& table, const QList<int>& wanted, bool asked) {
+  KeptColumns(const TableBytes& table, const QList<int>& wanted, bool asked) : view_(table.view) {
     if (!asked) return;
     columns_.records = table.Records();
     for (int k : wanted) {
       FieldColumn c;
-      const TableBytes::Field* f = k >= 1 && k <= table.fields.size() ? &table.fields[k - 1] : nullptr;
-      if (f) {
-        c.width = f->length;
+      const bool field = k >= 1 && k <= view_.Fields();
+      if (field) {
+        c.width = view_.Width(k);
         c.bytes.resize(qsizetype(table.Records()) * c.width);
       }
       columns_.columns.append(std::move(c));
-      from_.append(f);
+      from_.append(field ? k : 0);
     }
     for (FieldColumn& c : columns_.columns) into_.append(c.bytes.data());
   }
   // Record j's fields from its data bytes.
   void Copy(qint64 j, const char* data) {
+    const dbf::RecordView::Place* const places = view_.Places();
     for (qsizetype c = 0; c < from_.size(); ++c)
-      if (from_[c]) std::memcpy(into_[c] + j * from_[c]->length, data + from_[c]->at, size_t(from_[c]->length));
+      if (const int k = from_[c]) {
+        const qsizetype width = places[k].width;
+        std::memcpy(into_[c] + j * width, data + places[k].dataAt, size_t(width));
+      }
   }
   FieldColumns Take() { return std::move(columns_); }
 
  private:
+  const dbf::RecordView& view_;
   FieldColumns columns_;
-  QList<const TableBytes::Field*> from_;
+  QList<int> from_;  // each column's field; 0 for none
   QList<char*> into_;
 };
 
@@ -631,18 +631,20 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   if (!OpenTable(real, &index, &why) || !index.file.ReadWhole(0, &why)) return Failed(indexPath, why);
   // Cell c goes to the field that the name of field c + 1 selects, as the
   // table object finds a field by name: the first whose name begins so.
-  QList<qsizetype> target;
-  for (const TableBytes::Field& f : index.fields) {
-    const QString name = TrimBlanks(f.name).toUpper();
-    qsizetype k = 0;
-    while (!index.fields[k].name.startsWith(name, Qt::CaseInsensitive)) ++k;
-    target.append(k);
+  QStringList names;
+  for (int k = 1; k <= index.view.Fields(); ++k) names.append(NameOf(index.view, k));
+  QList<int> target;
+  for (const QString& own : std::as_const(names)) {
+    const QString name = TrimBlanks(own).toUpper();
+    int k = 0;
+    while (!names.at(k).startsWith(name, Qt::CaseInsensitive)) ++k;
+    target.append(k + 1);
   }
   const QList<QStringList> rows = BarcodeIndexRows(barcodes);
   const auto fill = [&](qint64 j, char* data, QString* refused) {
     const QStringList& row = rows[j];
     for (qsizetype c = 0; c < std::min(row.size(), target.size()); ++c)
-      if (!PutText(index.fields[target[c]], row[c], data, refused)) return false;
+      if (!PutText(index.view, target[c], row[c], data, refused)) return false;
     return true;
   };
   if (!ReplaceTable(real, index, rows.size(), fill, host, progress.operator->(), &why)) return Failed(indexPath, why);
