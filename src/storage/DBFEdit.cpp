@@ -271,25 +271,14 @@ bool DBFEdit::ReadHeader() {
 
   const int n = int(h.fields.size());
   QList<QString> names{QString()}, types{QString()};
-  QList<qint16> lengths{2}, offsets{0}, decimals{0};
   for (int k = 1; k <= n; ++k) {
-    const dbf::Field& f = h.fields[k - 1];
     names.append(ansi::Decode(view.Name(k)));
-    types.append(ansi::Decode(TrimBlankBytes(QByteArray(1, f.type))));
-    offsets.append(qint16(f.at));
-    lengths.append(qint16(f.length));
-    decimals.append(qint16(f.decimals));
+    types.append(ansi::Decode(TrimBlankBytes(QByteArray(1, h.fields[k - 1].type))));
   }
+  // Places, widths, decimals and type letters are the view's alone.
   view_ = std::move(view);
   names_ = std::move(names);
   types_ = std::move(types);
-  lengths_ = std::move(lengths);
-  offsets_ = std::move(offsets);
-  decimals_ = std::move(decimals);
-  typeLetters_ = QByteArray(names_.size(), ' ');
-  for (int k = 1; k <= n; ++k)
-    if (types_[k].size() == 1 && types_[k][0].toUpper().unicode() < 0x80)
-      typeLetters_[k] = char(types_[k][0].toUpper().unicode());
   byName_.clear();
   headerLength_ = h.headerLength;
   flagStart_ = h.FlagStart();
@@ -371,7 +360,8 @@ QString DBFEdit::FieldLength(int i) {
     Fail(QStringLiteral("there is no field %1").arg(i));
     return QString();
   }
-  return QString::number(lengths_[i]);
+  // Index 0, the element before field 1, has always read "2".
+  return QString::number(i == 0 ? 2 : view_.Width(i));
 }
 
 QString DBFEdit::GetFieldType(int i) {
@@ -420,12 +410,12 @@ int DBFEdit::FindField(const QVariant& vField) {
 QVariant DBFEdit::GetData(const QVariant& vField) {
   const int k = FindField(vField);
   if (k <= 0) return QVariant();
-  return DecodeField(buffer_.constData() + std::as_const(offsets_)[k] - 1, std::as_const(lengths_)[k]);
+  return DecodeField(buffer_.constData() + view_.DataAt(k), view_.Width(k));
 }
 
 QVariant DBFEdit::GetDataAt(int k) {
   if ((k <= 0 || k > NoFields()) && FieldAt(k) <= 0) return QVariant();
-  return DecodeField(buffer_.constData() + std::as_const(offsets_)[k] - 1, std::as_const(lengths_)[k]);
+  return DecodeField(buffer_.constData() + view_.DataAt(k), view_.Width(k));
 }
 
 namespace {
@@ -519,8 +509,8 @@ DBFEdit::NumberFit DBFEdit::FitNumber(const QVariant& value, int width, int deci
 }
 
 bool DBFEdit::PutNumber(int k, NumberFit fit, const QString& stored, const QString& given) {
-  char* at = buffer_.data() + offsets_[k] - 1;
-  const int len = lengths_[k];
+  char* at = buffer_.data() + view_.DataAt(k);
+  const int len = view_.Width(k);
   switch (fit) {
     case NumberFit::Blank:
       std::fill(at, at + len, ' ');
@@ -541,29 +531,29 @@ bool DBFEdit::PutNumber(int k, NumberFit fit, const QString& stored, const QStri
 
 bool DBFEdit::CarryData(int k, const QString& text) {
   if (FieldAt(k) <= 0) return error_.isEmpty();
-  if (typeLetters_[k] != 'N') return WriteData(QVariant(k), QVariant(text));
-  if (text.size() > lengths_[k]) return PutNumber(k, NumberFit::DoesNotFit, text, text);
+  if (view_.Type(k) != 'N') return WriteData(QVariant(k), QVariant(text));
+  if (text.size() > view_.Width(k)) return PutNumber(k, NumberFit::DoesNotFit, text, text);
   return PutNumber(k, text.isEmpty() ? NumberFit::Blank : NumberFit::Fits, text, text);
 }
 
 bool DBFEdit::WriteTextAt(int k, const QString& text) {
   if (FieldAt(k) <= 0) return error_.isEmpty();
-  const char type = typeLetters_[k];
+  const char type = view_.Type(k);
   if (type == 'N') {
     QString stored;
-    return PutNumber(k, FitNumberText(text, lengths_[k], decimals_[k], &stored), stored, text);
+    return PutNumber(k, FitNumberText(text, view_.Width(k), view_.Decimals(k), &stored), stored, text);
   }
   if (type == 'D') return WriteData(QVariant(k), QVariant(text));
-  EncodeField(text, buffer_.data() + offsets_[k] - 1, lengths_[k]);
+  EncodeField(text, buffer_.data() + view_.DataAt(k), view_.Width(k));
   return true;
 }
 
 bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
   const int k = FindField(vField);
   if (k <= 0) return error_.isEmpty();
-  const int len = lengths_[k];
-  char* at = buffer_.data() + offsets_[k] - 1;
-  const char type = typeLetters_[k];
+  const int len = view_.Width(k);
+  char* at = buffer_.data() + view_.DataAt(k);
+  const char type = view_.Type(k);
   if (type != 'D' && type != 'N' && vData.typeId() == QMetaType::QString) {
     EncodeField(*static_cast<const QString*>(vData.constData()), at, len);
     return true;
@@ -576,7 +566,7 @@ bool DBFEdit::WriteData(const QVariant& vField, const QVariant& vData) {
     }
   } else if (type == 'N') {
     QString stored;
-    return PutNumber(k, FitNumber(v, len, decimals_[k], &stored), stored, vb::CStr(v));
+    return PutNumber(k, FitNumber(v, len, view_.Decimals(k), &stored), stored, vb::CStr(v));
   }
   EncodeField(vb::CStr(v), at, len);
   return true;
@@ -607,8 +597,8 @@ bool DBFEdit::ReadFieldBytes(int k, qint32 first, qint32 count, char* dst) {
   TableIo* io = Io();
   if (!io) return false;
   QString why;
-  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength + offsets_[k];
-  if (!io->Gather(at, Recordlength, lengths_[k], count, dst, &why))
+  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength + view_.At(k);
+  if (!io->Gather(at, Recordlength, view_.Width(k), count, dst, &why))
     return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   return true;
 }
@@ -919,8 +909,8 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 n = NoRecords;
   const qint64 end = flagStart_ + n * rl;
   const qint64 fileSize = f->size();
-  const qint64 keyLength = lengths_[k];
-  const qint64 keyAt = offsets_[k];
+  const qint64 keyLength = view_.Width(k);
+  const qint64 keyAt = view_.At(k);
   const int fd = f->handle();
   QString why;
   // The records the file holds whole are read where they lie, in a

@@ -63,7 +63,7 @@ class DBFEdit {
   // Field i, 1-based; index 0 is the empty element before field 1.
   QString FieldName(int i);
   QString FieldLength(int i);  // decimal text, "10"
-  int FieldDecimals(int i) const { return i >= 1 && i <= NoFields() ? decimals_[i] : 0; }
+  int FieldDecimals(int i) const { return i >= 1 && i <= NoFields() ? view_.Decimals(i) : 0; }
   QString GetFieldType(int i);
 
   // The raw text of a field of the current record, its full width. The field
@@ -84,7 +84,7 @@ class DBFEdit {
   // until the record changes.
   QByteArrayView FieldBytes(int k) const {
     if (k < 1 || k > NoFields()) return {};
-    return QByteArrayView(buffer_.constData() + offsets_[k] - 1, lengths_[k]);
+    return QByteArrayView(buffer_.constData() + view_.DataAt(k), view_.Width(k));
   }
   // Field k of count records from first, FieldBytes(k) of each one after
   // another into dst, read together without a record read each; the
@@ -181,7 +181,7 @@ class DBFEdit {
   // that makes or reads records in blocks of its own: the view of the open
   // table's header, made when it was opened (of no table before that).
   const dbf::RecordView& View() const { return view_; }
-  int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? lengths_[k] : 0; }
+  int FieldWidth(int k) const { return k >= 1 && k <= NoFields() ? view_.Width(k) : 0; }
 
   // Whatever is gathered reaches the file now, not only at FileClose: a
   // writer that reports a record saved first knows the disk took it.
@@ -232,10 +232,6 @@ class DBFEdit {
   dbf::RecordView view_;
   QList<QString> names_{QString()};
   QList<QString> types_{QString()};
-  QList<qint16> lengths_{2};
-  QList<qint16> offsets_{0};
-  QList<qint16> decimals_{0};
-  QByteArray typeLetters_ = QByteArray(1, ' ');  // field k's type letter, upper case; ' ' when not one letter
   QHash<QString, int> byName_;      // names looked up so far, as given
   qint32 headerLength_ = 0;  // as stated in the file
   qint64 flagStart_ = 0;     // file offset of record 1's deletion flag
