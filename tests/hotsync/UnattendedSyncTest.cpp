@@ -122,14 +122,6 @@ TEST_F(Unattended, AHotSyncOfAnotherApplicationChangesNothing) {
   EXPECT_TRUE(responder->prompts().isEmpty());
 }
 
-const QByteArray kOrdersOnly = "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
-const QByteArray kClearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n";
-
-int OrdersOnHandheld(const QString& handheld) {
-  palmdb::Table t;
-  return handheldsim::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
-}
-
 TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
   const auto ann = AddHandheld(QStringLiteral("Ann"), "ANN", 2);
@@ -417,7 +409,8 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
 // merge is refused rather than replace the locked table, the handheld's
 // orders are not cleared, and nothing of either side is lost: the
 // handheld's orders are in the tables as the upload left them (and still on
-// the handheld), the PC's in the kept saved copies.
+// the handheld), the PC's in the kept saved copies, which the pending merge
+// keeps until it is finished.
 TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
   AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
@@ -448,7 +441,10 @@ TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   EXPECT_TRUE(responder->prompts().join('\n').contains(tableset::KEMORHDR)) << responder->prompts().join('\n').toStdString();
   EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2104).arg("Bob")))
       << responder->prompts().join('\n').toStdString();
-  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
+  // The merge waits, its copies kept from every later HotSync: the mode
+  // goes on.
+  EXPECT_TRUE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), uploaded);
   EXPECT_EQ(FileAt(Data(tableset::KEMORHDR)), table);
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "OtherProgram.h"
+#include "TotalsWatcher.h"
 #include "UploadFixture.h"
 #include "forms/FormsState.h"
 #include "hotsync/frmAppend.h"
@@ -33,24 +34,6 @@ namespace ts = tableset;
 namespace {
 
 const QString kFileError = QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted.");
-
-// Answers the Summary of Totals as the operator would, noting what it showed.
-struct TotalsWatcher {
-  QTimer timer;
-  QStringList shown;  // "last orders/lines/dollars | total orders/lines/dollars | user"
-  TotalsWatcher() {
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      frmTotalsMsg* t = forms::Find<frmTotalsMsg>();
-      if (!t || !t->isVisible()) return;
-      shown << QStringLiteral("%1/%2/%3 | %4/%5/%6 | %7")
-                   .arg(t->lblCurOrd->text(), t->lblCurLin->text(), t->lblCurDol->text(), t->lblCumOrd->text(),
-                        t->lblCumLin->text(), t->lblCumDol->text(), t->lblHHHotsync->text());
-      t->cmdOK->click();
-    });
-    timer.start();
-  }
-};
 
 class UploadForm : public UploadTest {
  protected:
