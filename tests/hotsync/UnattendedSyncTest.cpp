@@ -404,6 +404,46 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
   }
 }
 
+// The lock comes once the uploads are queued, before the headers are sent:
+// the HotSync cannot replace a table another program holds, so that
+// transfer fails; the group is put back, the handheld is not cleared, and
+// its next HotSync brings every order once.
+TEST_F(Unattended, ALockTakenOnceTheUploadsAreQueuedFailsThatTransferAndKeepsTheHandheldsOrders) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR)), lin = ReadAll(Data(tableset::KEMORLIN));
+  const ino_t table = FileAt(Data(tableset::KEMORHDR));
+  std::unique_ptr<OtherProgram> other;
+  {
+    QObject scope;
+    // After the engine's own handler: the links table's report queues the
+    // uploads.
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status == 3 && !other) other = std::make_unique<OtherProgram>(Data(tableset::KEMORHDR), false, true);
+    });
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  }
+  ASSERT_TRUE(other && other->locked());
+  EXPECT_EQ(FileAt(Data(tableset::KEMORHDR)), table);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORLIN)), lin);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+  EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2105).section('%', 0, 0)))
+      << responder->prompts().join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+  other.reset();
+
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  const QString machine = MachineOf(bob);
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({machine + "1", machine + "2", machine + "3", "PC1", "PC2"}));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
+}
+
 // The lock is taken on the uploaded headers once they and the lines have
 // arrived, before the merge puts the PC's earlier orders after them: the
 // merge is refused rather than replace the locked table, the handheld's
