@@ -27,6 +27,7 @@
 #include "HotSyncUsers.h"
 #include "PalmDb.h"
 #include "SFrmAX40.h"
+#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/MainArt.h"
 #include "platform/WinApi.h"
@@ -474,6 +475,13 @@ bool Manager::RunTransfer(const Transfer& t, const QString& handheldDir, QString
     const QString target = files::Find(t.path);
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) {
       *what += QStringLiteral(" failed: the folder does not exist");
+      return false;
+    }
+    // A table another program holds cannot be replaced on the desktop the
+    // Manager runs on: the transfer fails and the table stays as it is.
+    QString held;
+    if (filelock::Test(target, &held) == filelock::State::Locked) {
+      *what += QStringLiteral(" failed: ") + held;
       return false;
     }
     if (!ReadHandheldTable(handheldDir, table, &data, &error) ||

@@ -569,11 +569,10 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   return true;
 }
 
-bool Commit(QList<PendingAppend>* pending, QString* error) {
+bool Commit(QList<PendingAppend>* pending, QString* error, const Along& along) {
   QList<replaceset::Step> steps;
   for (const PendingAppend& p : *pending)
-    if (!p.workFile.isEmpty()) steps.append({p.workFile, p.liveTable, p.dumpFile});
-  if (steps.isEmpty()) return true;
+    if (!p.workFile.isEmpty()) steps.append({p.workFile, p.liveTable, {p.dumpFile}});
   // A table another program (or a window of ours) holds is not renamed
   // over: what the holder writes would go into a file no longer there.
   for (const replaceset::Step& s : steps) {
@@ -584,12 +583,21 @@ bool Commit(QList<PendingAppend>* pending, QString* error) {
       return false;
     }
   }
+  steps += along.steps;
+  if (steps.isEmpty()) {
+    // Nothing to rename: what goes along is only removed, the record first,
+    // so that no record outlives the copies it names.
+    for (const QString& d : along.drops) QFile::remove(d);
+    return true;
+  }
+  steps.last().drops += along.drops;
   // One record covers every table, so that the headers never stand
   // without their lines.
   const QString record = RecordOf(steps.first().target);
   const bool done = replaceset::Replace(record, steps, error);
   if (!done && !replaceset::Pending(record)) {
     Discard(pending);
+    for (const replaceset::Step& s : along.steps) QFile::remove(s.work);
     return false;
   }
   // Put in place, or waiting in the record to be: no longer ours to remove.

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "storage/ReplaceSet.h"
+
 class DBFEdit;
 
 namespace AppendMerge {
@@ -51,12 +53,21 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
                const QString& dumpFile, const TextDump& dump, const Progress& progress,
                PendingAppend* pending, QString* error);
 
+// What a merge's set takes along besides its tables: further complete work
+// files renamed over their targets, and files removed once all are in place
+// (a pending merge's record and saved copies, PendingMerge.h).
+struct Along {
+  QList<replaceset::Step> steps;
+  QStringList drops;
+};
+
 // Puts every work copy in place of its live table, each by one rename, and
-// deletes the dump files of the tables that took records. False with error
-// set when a rename fails; the tables not yet replaced stay as they were.
-// A live table held by anyone (filelock::Test) refuses the whole set before
-// anything is renamed: the work copies go and every table stays.
-bool Commit(QList<PendingAppend>* pending, QString* error);
+// deletes the dump files of the tables that took records; along goes in
+// the same set. False with error set when a rename fails; the tables not
+// yet replaced stay as they were. A live table held by anyone
+// (filelock::Test) refuses the whole set before anything is renamed: the
+// work copies go and every table stays.
+bool Commit(QList<PendingAppend>* pending, QString* error, const Along& along = {});
 
 // Removes the work copies; the live tables stay as they were.
 void Discard(QList<PendingAppend>* pending);

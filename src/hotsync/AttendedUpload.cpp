@@ -227,20 +227,20 @@ QList<int> Run::NotReceived() const {
   return out;
 }
 
-bool Run::RestoreNotReceived(QString* problem) const {
+bool Run::RestoreNotReceived(QStringList* unrestored, QString* problem) const {
   const QList<int> missing = NotReceived();
   for (int g : missing) {
     if (!log_.GroupQueued(g)) continue;  // never asked for: untouched
     for (const QLatin1String& t : GroupTables(g)) {
+      if (!log_.Replaced(g, DataFile(t))) continue;
       QString why;
-      if (!PreUploadCopy::Restore(t, &why)) {
-        *problem = LoadResString(kResRestoreFailed).arg(t, why);
-        return false;
-      }
+      if (PreUploadCopy::Restore(t, &why)) continue;
+      if (unrestored->isEmpty()) *problem = LoadResString(kResRestoreFailed).arg(t, why);
+      unrestored->append(t);
     }
   }
   if (marked_ && !missing.isEmpty()) SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, markBefore_);
-  return true;
+  return unrestored->isEmpty();
 }
 
 QStringList Run::Problems() const {

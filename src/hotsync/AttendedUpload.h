@@ -74,10 +74,11 @@ class Run {
   QList<int> NotReceived() const;
 
   // Puts the tables of every group that did not arrive whole back from
-  // their copies, so that no half-received group stays, and the handheld's
+  // their copies (those the HotSync replaced; a table never replaced is
+  // as it was), so that no half-received group stays, and the handheld's
   // status mark back to what it was. False when a table could not be put
-  // back (problem says which, and why).
-  bool RestoreNotReceived(QString* problem) const;
+  // back: unrestored names each such table, problem the first and why.
+  bool RestoreNotReceived(QStringList* unrestored, QString* problem) const;
 
   // For the operator: what went wrong in this HotSync, one sentence each
   // (empty when everything chosen arrived).

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "hotsync/PendingMerge.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "platform/VB.h"
@@ -39,6 +40,14 @@ bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
   for (const QLatin1String& table : tables) {
     QString error;
+    // The copy holds the PC's earlier records until a pending merge has
+    // added them back: it is not overwritten, nor removed.
+    if (pendingmerge::Holds(table)) {
+      all = false;
+      basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make kept for the pending merge ") + CopyName(table));
+      if (failed) failed->append(table);
+      continue;
+    }
     if (CopyReplacing(Data(table), Data(CopyName(table)), &error)) continue;
     all = false;
     basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make failed ") + error);
@@ -54,6 +63,7 @@ bool Remove(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
   for (const QLatin1String& table : tables) {
     const QString path = files::Find(Data(CopyName(table)));
+    if (pendingmerge::Holds(table)) continue;  // goes once its records are back
     if (!QFileInfo::exists(path) || QFile::remove(path)) continue;
     all = false;
     if (failed) failed->append(CopyName(table));

@@ -21,15 +21,16 @@ QString CopyName(const QString& table);
 // copy; each copy is written to a temporary file renamed over the old one
 // when complete. A table that cannot be copied (missing, unreadable, disk
 // full) is named in failed, and no older copy of it is left behind, so
-// that a stale copy can never be taken for this HotSync's. True when every
-// table was copied.
+// that a stale copy can never be taken for this HotSync's. A copy a pending
+// merge holds (PendingMerge.h) is neither replaced nor removed: its table is
+// named in failed. True when every table was copied.
 bool Make(const QList<QLatin1String>& tables, QStringList* failed = nullptr);
 
 // True when the .DAP of table exists in DBFPath.
 bool Exists(const QString& table);
 
-// Deletes the .DAP of each table that has one; false (with the names in
-// failed) when one stays.
+// Deletes the .DAP of each table that has one, but those a pending merge
+// holds; false (with the names in failed) when another stays.
 bool Remove(const QList<QLatin1String>& tables, QStringList* failed = nullptr);
 
 // Puts the .DAP of table back in place of the table (a copy renamed over

@@ -36,6 +36,12 @@ void TransferLog::Reported(bool done) {
   if (first) first->state = State::Failed;
 }
 
+bool TransferLog::Replaced(int group, const QString& path) const {
+  for (const Entry& e : entries_)
+    if (e.group == group && e.upload && e.path == path) return Signature(e.path) != e.before;
+  return false;
+}
+
 int TransferLog::Outstanding() const {
   int n = 0;
   for (const Entry& e : entries_) n += e.state == State::Queued;

@@ -38,6 +38,10 @@ class TransferLog {
   bool AllDone() const;
   // The paths of the transfers of group, in order.
   QStringList Paths(int group) const;
+  // Whether the file of an upload of group queued for path has been
+  // replaced (or rewritten) since it was queued: only such a file needs
+  // putting back when its group did not arrive whole.
+  bool Replaced(int group, const QString& path) const;
   // The transfers not reported done, as "path (failed)" or "path (not
   // done)"; only those of the groups for which inGroup is true, when given.
   QStringList Unfinished(bool (*inGroup)(int) = nullptr) const;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "hotsync/PendingMerge.h"
 #include "platform/Files.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
@@ -122,6 +123,7 @@ void AppendWindow::Form_GotFocus() {
 
   if (failure_.isEmpty()) {
     QList<AppendMerge::PendingAppend> pending;
+    QStringList merged;
     const AppendMerge::Progress bar = [this](int value, int maximum) {
       pgbProgress->setMaximum(maximum);
       pgbProgress->setValue(value);
@@ -131,15 +133,20 @@ void AppendWindow::Form_GotFocus() {
       AppendMerge::PendingAppend p;
       QString error;
       if (AppendMerge::TextToDBF(objectName(), *table_, Data(rows_[i].liveTable), Data(rows_[i].dumpFile),
-                                 dumps_[i], bar, &p, &error))
+                                 dumps_[i], bar, &p, &error)) {
         pending.append(p);
-      else
+        merged << rows_[i].liveTable;
+      } else {
         Fail(error);
+      }
     }
-    // The tables are replaced only once every chosen one was merged.
+    // The tables are replaced only once every chosen one was merged; the
+    // pending merge loses them in the same set (PendingMerge.h).
     QString error;
+    AppendMerge::Along along;
+    if (failure_.isEmpty() && !pendingmerge::AlongWith(merged, &along, &error)) Fail(error);
     if (!failure_.isEmpty()) AppendMerge::Discard(&pending);
-    else if (!AppendMerge::Commit(&pending, &error)) Fail(error);
+    else if (!AppendMerge::Commit(&pending, &error, along)) Fail(error);
   }
   if (!failure_.isEmpty()) RemoveDumps();
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "hotsync/MainSyncDisplay.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
@@ -172,6 +173,17 @@ void frmMainSync::HSStart() {
   MainSyncDisplay::ShowSynchronizing(hotsync::State().SyncUserName);
   PendingTransfers = 0;
   if (hotsync::State().InstallWaiting) return;
+
+  // A merge an earlier HotSync (or upload) left pending is finished before
+  // anything is copied: an upload would replace its tables again. While it
+  // cannot be, a HotSync that uploads is refused and the handheld keeps its
+  // orders; one that does not upload goes on, its saved copies kept.
+  QString waits;
+  if (pendingmerge::Finish(&waits) == pendingmerge::Outcome::Refused && storage::State().UploadSelect) {
+    run_.inHotSync = false;
+    Tell(waits, basCommon::MsgIcon::Exclamation);
+    return;
+  }
 
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
@@ -354,18 +366,27 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   // A group that did not arrive whole is not merged: its tables go back to
   // what the PC held, so that nothing half uploaded stays and nothing is
   // added twice.
+  QList<pendingmerge::Entry> waits;
   for (const MergeGroup& g : MergeGroups()) {
     if (!run_.log.GroupQueued(g.group) || run_.log.GroupComplete(g.group)) continue;
     uploaded_.*g.uploaded = false;
     for (const QLatin1String& table : g.tables) {
       QString error;
-      if (!run_.log.Paths(g.group).contains(storage::Folders().DBFPath + table)) continue;
+      // A table the HotSync did not replace is as it was.
+      if (!run_.log.Replaced(g.group, storage::Folders().DBFPath + table)) continue;
       if (!PreUploadCopy::Restore(table, &error)) {
         run_.problems.append(LoadResString(2110).arg(table, error));
+        waits.append({pendingmerge::Action::PutBack, table});
         keepCopies = true;
       }
     }
   }
+  // Until the merge windows have put them back, the PC's earlier records
+  // are only in the saved copies: the pending merge keeps them so, however
+  // the merge ends, and the next HotSync or start finishes it.
+  waits += pendingmerge::ToMerge(uploaded_);
+  QString why;
+  if (!pendingmerge::Begin(waits, &why)) run_.problems.append(why);
   QWidget* owner = MainSyncDisplay::MainWindow();
   FormHold hold(this);
   bool done = frmAppend::Run(owner, uploaded_);
@@ -373,16 +394,14 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   if (hold.Alive()) done = frmAppendIndex::Run(owner, uploaded_) && done;
   if (!hold.Alive()) return;
   keepCopies = keepCopies || !done;
-  if (keepCopies) {
-    // The next start would replace the saved copies: the mode stops here.
-    SwitchOff();
-    run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
-  }
+  // What could not be merged waits in the pending merge, which keeps the
+  // copies it needs from every later HotSync: the mode goes on.
+  if (keepCopies) run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
   uploaded_ = {};
-  if (keepCopies) return;
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
+  if (keepCopies) return;
   basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd);
   QString gridError;
   if (!basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);

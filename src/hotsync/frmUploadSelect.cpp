@@ -13,6 +13,7 @@
 #include "hotsync/AttendedFlush.h"
 #include "hotsync/AttendedUpload.h"
 #include "hotsync/MainSyncDisplay.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/UploadTemplate.h"
 #include "hotsync/frmAppend.h"
@@ -203,6 +204,12 @@ void frmUploadSelect::cmdOK_Click() {
 
   const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
   QString table, why;
+  // A merge an earlier upload left pending is finished first: this upload
+  // would otherwise replace the tables again and its copies the kept ones.
+  if (choice.Any() && pendingmerge::Finish(&why) == pendingmerge::Outcome::Refused) {
+    FailurePath(why);
+    return;
+  }
   if (!AttendedUpload::LockTest(choice, &table, &why)) {
     FailurePath(why);
     return;
@@ -265,24 +272,39 @@ bool frmUploadSelect::AddData(QString* why) {
   const QList<int> missing = run.NotReceived();
   bool keepCopies = run.Started() && run.refusal() == AttendedUpload::Run::Refusal::None && !missing.isEmpty();
   QString restoreProblem;
-  if (keepCopies && !run.RestoreNotReceived(&restoreProblem)) problems << restoreProblem;
+  QStringList unrestored;
+  if (keepCopies && !run.RestoreNotReceived(&unrestored, &restoreProblem)) problems << restoreProblem;
   // The boxes show the operator what did not arrive; the merge windows are
   // opened on what did, and merge no other group.
   for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);
   const AppendGroups arrived{run.Received(UploadTemplate::Orders), run.Received(UploadTemplate::Audits),
                              run.Received(UploadTemplate::HandheldTotals)};
+  const bool toMerge = !run.LinkStepDone && run.UploadsQueued;
+  // From here until the merge windows have put them back, the PC's earlier
+  // records are only in the saved copies: the record of the pending merge
+  // keeps them so, however the merge ends (PendingMerge.h).
+  {
+    QList<pendingmerge::Entry> waits;
+    for (const QString& t : unrestored) waits.append({pendingmerge::Action::PutBack, t});
+    if (toMerge) waits += pendingmerge::ToMerge(arrived);
+    QString why;
+    if (!pendingmerge::Begin(waits, &why)) problems << why;
+  }
 
   if (!run.LinkStepDone) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
       const bool orders = OrdersChosen && run.Received(UploadTemplate::Orders);
+      // Audits or handheld totals that arrived without the orders are merged
+      // all the same, where an upload of them alone would replace the PC's:
+      // the earlier audit records would be left only in the backup.
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
       bool merged = true;
       if (orders) merged = frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
       if (orders || audits) merged = frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived) && merged;
-      // A failed merge was reported by its window; its copies are kept.
-      if (!merged) keepCopies = true;
+      // A failed merge was reported by its window; the copies it needs are
+      // kept by the pending merge, and only those.
       if (orders && merged) {
         RecordPCTotals(PCTotalsEvent::UploadAdd);
         GetPCTotals();

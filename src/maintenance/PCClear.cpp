@@ -6,6 +6,7 @@
 
 #include "forms/frmProgress.h"
 #include "handheld/HandheldDownload.h"
+#include "hotsync/PendingMerge.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "storage/Backup.h"
@@ -82,6 +83,9 @@ Outcome Run(const QList<int>& values) {
     out.table = table;
     return out;
   };
+  if ((Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals)) &&
+      pendingmerge::Finish(&out.why) == pendingmerge::Outcome::Refused)
+    return fail(Step::PendingMerge, QString());
   if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
     return fail(Step::LockTest, out.table);
 

@@ -27,7 +27,9 @@ QStringList LockTestTables(const QList<int>& values);
 // Whether the choice takes the "CLEAR" backup first.
 bool NeedsBackup(const QList<int>& values);
 
-enum class Step { Done, LockTest, Backup, Copy };
+// PendingMerge: a merge an upload left pending (hotsync/PendingMerge.h)
+// could not be finished first; why says so.
+enum class Step { Done, PendingMerge, LockTest, Backup, Copy };
 
 struct Outcome {
   Step failed = Step::Done;
@@ -36,7 +38,9 @@ struct Outcome {
   bool ok() const { return failed == Step::Done; }
 };
 
-// Steps of the clear after the warning: lock test, backup, the totals
+// Steps of the clear after the warning: a pending merge of the order,
+// audit or totals tables finished (else the PC's earlier records would
+// come back into the cleared tables with it), lock test, backup, the totals
 // table, the CLEAR totals, the copies with the images, the CLEAR2 totals.
 // The totals are recorded through the progress window's request flags.
 Outcome Run(const QList<int>& values);

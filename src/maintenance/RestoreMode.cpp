@@ -8,6 +8,7 @@
 #include "forms/frmProgress.h"
 #include "maintenance/BackupList.h"
 #include "maintenance/RestoreTables.h"
+#include "hotsync/PendingMerge.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "hhstatus/HHButtons.h"
@@ -102,6 +103,14 @@ void Restore(frmViewGrid& w) {
   bool restored = false;
   QString failure;
   if (!tables.isEmpty()) {
+    // A merge an upload left pending is finished first: restored tables
+    // would otherwise take its saved records a second time.
+    QString waits;
+    if (pendingmerge::Finish(&waits) == pendingmerge::Outcome::Refused) {
+      Restoring() = false;
+      ShowMessage(waits, MsgIcon::Exclamation);
+      return;
+    }
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {
       Restoring() = false;
       ShowMessage(BackupRefusedMessage(), MsgIcon::Critical);

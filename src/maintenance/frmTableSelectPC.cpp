@@ -33,10 +33,12 @@ constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 constexpr int kResHelpText = 28162;
 
 // Strings 28042 and 28043, then, for a backup that could not be made, the
-// system's reason (a disk out of room) on a line of its own.
+// system's reason (a disk out of room) on a line of its own, or why a
+// pending merge could not be finished first.
 QString ClearFailedMessage(const PCClear::Outcome& outcome) {
   QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
-  if (outcome.failed == PCClear::Step::Backup && !outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  const bool said = outcome.failed == PCClear::Step::Backup || outcome.failed == PCClear::Step::PendingMerge;
+  if (said && !outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
   return text;
 }
 

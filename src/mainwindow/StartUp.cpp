@@ -13,9 +13,11 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfStructure.h"
+#include "hotsync/PendingMerge.h"
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
 #include "storage/DBFEdit.h"
+#include "storage/Messages.h"
 #include "storage/ReplaceSet.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -189,10 +191,11 @@ bool MergeDump(const QString& name) {
 }
 
 // The work files of the data folder, DBFFiles: the set commit record's
-// (KEMMERGE.REC.new), the signature viewer's copy of an earlier version,
+// (KEMMERGE.REC.new), the next version of a pending merge's record that no
+// set took (KEMMERGE.PND.new), the signature viewer's copy of an earlier version,
 // the merge's dumps, the marked ones and the tables' own.
 bool DataFolderWorkFile(const QDir& dir, const QString& name) {
-  static const QRegularExpression fixed(QStringLiteral("^(KEMMERGE\\.REC\\.new|SIGN\\.DBF\\.tmp)$"));
+  static const QRegularExpression fixed(QStringLiteral("^(KEMMERGE\\.REC\\.new|KEMMERGE\\.PND\\.new|SIGN\\.DBF\\.tmp)$"));
   return fixed.match(name).hasMatch() || MergeDump(name) || MarkedWorkFile(dir, name) || TableWorkFile(dir, name);
 }
 
@@ -282,6 +285,12 @@ bool RecoverInterruptedWork() {
   RemoveWorkFiles(files::Join(folder, QStringLiteral("Images")), MarkedWorkFile);
   RemoveHalfMadeBackups(storage::Folders().AppPath + QStringLiteral("Backup"));
   return merged;
+}
+
+void FinishPendingMerge() {
+  QString message;
+  if (pendingmerge::Finish(&message) == pendingmerge::Outcome::Refused)
+    basCommon::ShowMessage(message, basCommon::MsgIcon::Exclamation);
 }
 
 bool CopyMissingLiveTables() {

@@ -52,6 +52,11 @@ bool RecoverInterruptedWork();
 // Every table of Install missing from DBFFiles is copied there.
 bool CopyMissingLiveTables();
 
+// A merge an earlier run left pending (hotsync/PendingMerge.h) is finished
+// once the tables are there; while a table is held it keeps waiting, and
+// the operator is told why and what follows.
+void FinishPendingMerge();
+
 // The help file and its popup texts live in the program folder; a program
 // folder of its own (KEM_APP_PATH) takes them from Install when missing.
 // A failure only leaves help unavailable, so nothing is reported here.

@@ -844,6 +844,7 @@ void frmMain1::Form_Load() {
     FileErrorEnding();
     return;
   }
+  startup::FinishPendingMerge();
   startup::CopyMissingHelpFiles();
   {
     QString company = folders.DBFPath + QStringLiteral("KEMCOMP.DBF");

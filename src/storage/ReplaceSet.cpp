@@ -34,8 +34,11 @@ bool WriteRecord(const QString& record, const QList<Step>& steps, QString* error
   const QDir folder = QFileInfo(record).absoluteDir();
   QByteArray text = QByteArray(kHeading) + '\n';
   for (const Step& s : steps) {
-    const QStringList names = {folder.relativeFilePath(s.work), folder.relativeFilePath(s.target),
-                               s.drop.isEmpty() ? QString() : folder.relativeFilePath(s.drop)};
+    // A line: the work file, its target, then the files dropped after it
+    // (an earlier version wrote one drop, empty for none).
+    QStringList names = {folder.relativeFilePath(s.work), folder.relativeFilePath(s.target)};
+    for (const QString& d : s.drops) names << folder.relativeFilePath(d);
+    if (s.drops.isEmpty()) names << QString();
     for (const QString& n : names)
       if (Unsafe(n)) {
         *error = QStringLiteral("the file name %1 cannot be recorded").arg(n);
@@ -74,9 +77,11 @@ bool ReadRecord(const QString& record, QList<Step>* steps, QString* error) {
   if (lines.size() < 2 || lines.first() != kHeading || !lines.last().isEmpty()) return bad();
   for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
     const QStringList parts = QString::fromUtf8(lines[i]).split(QLatin1Char('\t'));
-    if (parts.size() != 3 || parts[0].isEmpty() || parts[1].isEmpty()) return bad();
-    steps->append({folder.absoluteFilePath(parts[0]), folder.absoluteFilePath(parts[1]),
-                   parts[2].isEmpty() ? QString() : folder.absoluteFilePath(parts[2])});
+    if (parts.size() < 3 || parts[0].isEmpty() || parts[1].isEmpty()) return bad();
+    Step step{folder.absoluteFilePath(parts[0]), folder.absoluteFilePath(parts[1]), {}};
+    for (qsizetype k = 2; k < parts.size(); ++k)
+      if (!parts[k].isEmpty()) step.drops << folder.absoluteFilePath(parts[k]);
+    steps->append(step);
   }
   return true;
 }
@@ -91,7 +96,7 @@ bool Complete(const QString& record, const QList<Step>& steps, QString* error) {
   }
   SyncFolder(QFileInfo(record).absolutePath());
   for (const Step& s : steps)
-    if (!s.drop.isEmpty()) QFile::remove(s.drop);
+    for (const QString& d : s.drops) QFile::remove(d);
   QFile::remove(record);
   SyncFolder(QFileInfo(record).absolutePath());
   return true;

@@ -8,13 +8,14 @@
 // copies of what they hold and must not be deleted.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace replaceset {
 
 struct Step {
   QString work;    // a complete, synced work file
   QString target;  // the file it replaces
-  QString drop;    // a file removed once the set is in place ("" none)
+  QStringList drops;  // files removed once the set is in place
 };
 
 // Renames every work file over its target, then removes the drops. On a

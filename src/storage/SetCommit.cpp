@@ -52,7 +52,7 @@ bool Commit(const QList<Step>& steps, QString* why) {
       RemoveWork(steps);
       return false;
     }
-    set.append({s.work, s.live, QString()});
+    set.append({s.work, s.live, {}});
   }
   const QString record = RecordBeside(steps.first().live);
   if (replaceset::Replace(record, set, why)) return true;

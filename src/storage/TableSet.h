@@ -141,6 +141,12 @@ inline constexpr Name BackupWorkSuffix{".part"};
 // exists its work files are the only copies of what they hold.
 inline constexpr Name MergeRecord{"KEMMERGE.REC"};
 
+// The record of a merge still to be finished: the tables whose saved copies
+// (.DAP) hold the PC's earlier records, to be added back after the uploaded
+// ones (or put back in place of a half-received upload). While it exists
+// those copies are the only place of those records.
+inline constexpr Name PendingMergeRecord{"KEMMERGE.PND"};
+
 // Work copies beside a table (the table's path without its extension and
 // one of their own), each made whole before it takes the table's place:
 // the merge's, the empty copy of a clearing and the restored table.

@@ -44,6 +44,18 @@ inline QMap<QString, QByteArray> Snapshot(const QString& folder) {
   return out;
 }
 
+// Upload templates of the orders alone and clear templates of the order
+// tables alone.
+inline const QByteArray kOrdersOnly =
+    "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
+inline const QByteArray kClearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n";
+
+// The order headers a handheld holds; -1 when they cannot be read.
+inline int OrdersOnHandheld(const QString& handheld) {
+  palmdb::Table t;
+  return handheldsim::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
+}
+
 class Unattended : public ::testing::Test {
  protected:
   void SetUp() override {

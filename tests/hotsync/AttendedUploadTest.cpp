@@ -126,7 +126,8 @@ TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {
     EXPECT_EQ(s.run.Received(UploadTemplate::Orders), c.ordersArrive) << c.what;
     EXPECT_EQ(s.run.Received(UploadTemplate::Audits), c.auditsArrive) << c.what;
     QString problem;
-    ASSERT_TRUE(s.run.RestoreNotReceived(&problem)) << problem.toStdString();
+    QStringList unrestored;
+    ASSERT_TRUE(s.run.RestoreNotReceived(&unrestored, &problem)) << problem.toStdString();
     if (c.ordersArrive) {
       EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712"})) << c.what;
     } else {

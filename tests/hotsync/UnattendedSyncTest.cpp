@@ -122,14 +122,6 @@ TEST_F(Unattended, AHotSyncOfAnotherApplicationChangesNothing) {
   EXPECT_TRUE(responder->prompts().isEmpty());
 }
 
-const QByteArray kOrdersOnly = "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
-const QByteArray kClearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n";
-
-int OrdersOnHandheld(const QString& handheld) {
-  palmdb::Table t;
-  return handheldsim::ReadHandheldTable(handheld, QStringLiteral("KEMORHDR"), &t, nullptr) ? int(t.records.size()) : -1;
-}
-
 TEST_F(Unattended, TwoHandheldsInOneSessionLeaveEveryOrderOnThePCOnce) {
   const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
   const auto ann = AddHandheld(QStringLiteral("Ann"), "ANN", 2);
@@ -412,12 +404,53 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
   }
 }
 
+// The lock comes once the uploads are queued, before the headers are sent:
+// the HotSync cannot replace a table another program holds, so that
+// transfer fails; the group is put back, the handheld is not cleared, and
+// its next HotSync brings every order once.
+TEST_F(Unattended, ALockTakenOnceTheUploadsAreQueuedFailsThatTransferAndKeepsTheHandheldsOrders) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR)), lin = ReadAll(Data(tableset::KEMORLIN));
+  const ino_t table = FileAt(Data(tableset::KEMORHDR));
+  std::unique_ptr<OtherProgram> other;
+  {
+    QObject scope;
+    // After the engine's own handler: the links table's report queues the
+    // uploads.
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status == 3 && !other) other = std::make_unique<OtherProgram>(Data(tableset::KEMORHDR), false, true);
+    });
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  }
+  ASSERT_TRUE(other && other->locked());
+  EXPECT_EQ(FileAt(Data(tableset::KEMORHDR)), table);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), hdr);
+  EXPECT_EQ(ReadAll(Data(tableset::KEMORLIN)), lin);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+  EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2105).section('%', 0, 0)))
+      << responder->prompts().join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+  other.reset();
+
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  const QString machine = MachineOf(bob);
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({machine + "1", machine + "2", machine + "3", "PC1", "PC2"}));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
+}
+
 // The lock is taken on the uploaded headers once they and the lines have
 // arrived, before the merge puts the PC's earlier orders after them: the
 // merge is refused rather than replace the locked table, the handheld's
 // orders are not cleared, and nothing of either side is lost: the
 // handheld's orders are in the tables as the upload left them (and still on
-// the handheld), the PC's in the kept saved copies.
+// the handheld), the PC's in the kept saved copies, which the pending merge
+// keeps until it is finished.
 TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
   AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
@@ -448,7 +481,10 @@ TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   EXPECT_TRUE(responder->prompts().join('\n').contains(tableset::KEMORHDR)) << responder->prompts().join('\n').toStdString();
   EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2104).arg("Bob")))
       << responder->prompts().join('\n').toStdString();
-  EXPECT_FALSE(hotsync::State().RemoteSyncActive);
+  // The merge waits, its copies kept from every later HotSync: the mode
+  // goes on.
+  EXPECT_TRUE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+  EXPECT_TRUE(hotsync::State().RemoteSyncActive);
   EXPECT_EQ(ReadAll(Data(tableset::KEMORHDR)), uploaded);
   EXPECT_EQ(FileAt(Data(tableset::KEMORHDR)), table);
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");

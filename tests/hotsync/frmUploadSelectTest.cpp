@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "OtherProgram.h"
+#include "TotalsWatcher.h"
 #include "UploadFixture.h"
 #include "forms/FormsState.h"
 #include "hotsync/frmAppend.h"
@@ -33,24 +34,6 @@ namespace ts = tableset;
 namespace {
 
 const QString kFileError = QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted.");
-
-// Answers the Summary of Totals as the operator would, noting what it showed.
-struct TotalsWatcher {
-  QTimer timer;
-  QStringList shown;  // "last orders/lines/dollars | total orders/lines/dollars | user"
-  TotalsWatcher() {
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      frmTotalsMsg* t = forms::Find<frmTotalsMsg>();
-      if (!t || !t->isVisible()) return;
-      shown << QStringLiteral("%1/%2/%3 | %4/%5/%6 | %7")
-                   .arg(t->lblCurOrd->text(), t->lblCurLin->text(), t->lblCurDol->text(), t->lblCumOrd->text(),
-                        t->lblCumLin->text(), t->lblCumDol->text(), t->lblHHHotsync->text());
-      t->cmdOK->click();
-    });
-    timer.start();
-  }
-};
 
 class UploadForm : public UploadTest {
  protected:
@@ -293,6 +276,46 @@ TEST_F(UploadForm, ALockTakenAfterOkStopsTheHotSyncBeforeAnyTableIsReplaced) {
     EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
     EXPECT_TRUE(DapFiles().isEmpty());
   }
+}
+
+// The lock comes once the uploads are queued, before the headers are sent:
+// the HotSync cannot replace a table another program holds, so that
+// transfer fails and the group takes the road of one that did not arrive
+// whole. Nothing of the PC's is lost or doubled, and the handheld keeps its
+// orders for the next upload.
+TEST_F(UploadForm, ALockTakenOnceTheUploadsAreQueuedFailsThatTransferAndPutsTheGroupBack) {
+  vbmsg::ScopedResponder answers;
+  TotalsWatcher totals;
+  QMap<QString, QByteArray> before;
+  for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) before[t] = ReadAll(Pc(t));
+  const ino_t table = FileAt(Pc(ts::KEMORHDR));
+  std::unique_ptr<OtherProgram> other;
+  frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(f);
+  QObject scope;
+  // After the form's own handler: the first report is the links table's,
+  // whose handling queues the uploads.
+  QObject::connect(f->SFUpload, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+    if (status == 3 && !other) other = std::make_unique<OtherProgram>(Pc(ts::KEMORHDR), false, true);
+  });
+  PressLater();
+  f->cmdOK->click();
+  ASSERT_TRUE(other && other->locked());
+  EXPECT_EQ(FileAt(Pc(ts::KEMORHDR)), table);
+  for (auto it = before.begin(); it != before.end(); ++it)
+    EXPECT_TRUE(ReadAll(Pc(it.key())) == it.value()) << it.key().toStdString() << " changed";
+  ASSERT_EQ(answers.prompts().size(), 1);
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Orders"));
+  EXPECT_TRUE(totals.shown.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Pc(ts::PendingMergeRecord)));
+  other.reset();
+
+  f = Open({1, 0, 0, 0, 0, 0});
+  PressLater();
+  f->cmdOK->click();
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
+  EXPECT_EQ(Column(Pc(ts::KEMORLIN), "L_ORDCODE"), QStringList({"710", "711", "711", "712", "P1", "P1", "P2"}));
+  EXPECT_TRUE(DapFiles().isEmpty());
 }
 
 TEST_F(UploadForm, NoGroupChosenSavesTheNamedTemplateAndSyncsNothing) {

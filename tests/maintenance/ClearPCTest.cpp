@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "MaintenanceFixture.h"
+#include "OtherProgram.h"
 #include "forms/FormsState.h"
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
@@ -176,6 +177,36 @@ TEST_F(ClearPC, OrderTablesTakeTheImagesAndRecordTheCountsBeforeAndAfter) {
   EXPECT_EQ(Column(t, "TP_NUMLINE").value(0), QStringLiteral("0"));
   EXPECT_EQ(Column(t, "TP_DOL_LIN").value(0).toDouble(), 0.0);
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+}
+
+// A merge an upload left pending is finished before the order tables are
+// cleared: the PC's earlier orders would come back into the cleared tables
+// with it. While another program holds a table it cannot be, and nothing
+// is cleared.
+TEST_F(ClearPC, AMergeThatWaitsIsFinishedBeforeTheOrderTablesAreCleared) {
+  LeaveMergePending();
+  QMap<QString, QByteArray> before;
+  for (const QString& f : QDir(storage::Folders().DBFPath).entryList(QDir::Files)) before[f] = ReadAll(Table(f));
+  {
+    OtherProgram other(Table("KEMORHDR.DBF"), false);
+    ASSERT_TRUE(other.locked());
+    Open(Chosen({G::OrderTables}))->cmdOK->click();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().contains(LoadResString(2116).section('%', 0, 0))) << prompts().last().toStdString();
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(ReadAll(Table(it.key())) == it.value()) << it.key().toStdString() << " changed";
+    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
+  }
+  Open(Chosen({G::OrderTables}))->cmdOK->click();
+  EXPECT_FALSE(MergeWaits());
+  EXPECT_TRUE(SavedCopies().isEmpty()) << SavedCopies().join(' ').toStdString();
+  EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 0);
+  QString clearBackup;
+  for (const QString& b : Backups())
+    if (BackupText(b).value(0) == QStringLiteral("CLEAR")) clearBackup = b;
+  ASSERT_FALSE(clearBackup.isEmpty());
+  EXPECT_EQ(Column(storage::Folders().BackupPath + clearBackup + "/KEMORHDR.DBF", "H_ORDCODE"),
+            (QStringList{"H1", "1001", "1002"}));
 }
 
 TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {

@@ -15,6 +15,7 @@
 #include "EngineStandIn.h"
 #include "ProgramFolder.h"
 #include "forms/Forms.h"
+#include "hotsync/PendingMerge.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "platform/MsgBox.h"
 #include "storage/DBFEdit.h"
@@ -69,6 +70,25 @@ class MaintenanceTest : public ::testing::Test {
     }
     t.FileClose();
   }
+  // What a refused merge leaves: the order tables hold the upload's order
+  // H1 with its line X, their saved copies the PC's earlier orders (those
+  // the fixture wrote), and the pending merge names them.
+  static void LeaveMergePending() {
+    for (const char* t : {"KEMORHDR", "KEMORLIN"}) {
+      ASSERT_TRUE(QFile::copy(Table(QString(t) + ".DBF"), Table(QString(t) + ".DAP")));
+      ASSERT_TRUE(QFile::remove(Table(QString(t) + ".DBF")));
+      ASSERT_TRUE(QFile::copy(Empty(QString(t) + ".DBF"), Table(QString(t) + ".DBF")));
+    }
+    Fill("KEMORHDR.DBF", {{{"H_ORDCODE", "H1"}}});
+    Fill("KEMORLIN.DBF", {{{"L_ITEMCODE", "X"}, {"L_TOTPRICE", "1"}}});
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin(pendingmerge::ToMerge({true, false, false}), &why)) << why.toStdString();
+  }
+  static bool MergeWaits() { return pendingmerge::Pending(); }
+  static QStringList SavedCopies() {
+    return QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files, QDir::Name);
+  }
+
   // One trimmed field of every record of a table file.
   static QStringList Column(const QString& path, const char* field) { return TableColumn(path, field); }
   static int Records(const QString& path) {

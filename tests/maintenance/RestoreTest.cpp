@@ -96,6 +96,26 @@ TEST_F(Restore, ARestoreBacksUpFirstThenPutsTheBackupsRecordsIntoTheLiveTables) 
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
 }
 
+// A merge an upload left pending is finished before the restore, so the
+// restored tables never take its saved records a second time; the restore's
+// own backup holds both sides.
+TEST_F(Restore, AMergeThatWaitsIsFinishedFirstSoNoRecordComesBackTwice) {
+  ASSERT_EQ(basCommon::MakeBackup(QStringLiteral("EXPORT")), -1);
+  LeaveMergePending();
+  frmViewGrid* w = OpenRestore();
+  Select(w, 3);
+  w->cmdEdit->click();
+  EXPECT_FALSE(MergeWaits());
+  EXPECT_TRUE(SavedCopies().isEmpty()) << SavedCopies().join(' ').toStdString();
+  EXPECT_EQ(Column(Table("KEMORHDR.DBF"), "H_ORDCODE"), (QStringList{"1001", "1002"}));
+  QString restoreBackup;
+  for (const QString& b : Backups())
+    if (BackupText(b).value(0) == QStringLiteral("RESTORE")) restoreBackup = b;
+  ASSERT_FALSE(restoreBackup.isEmpty());
+  EXPECT_EQ(Column(storage::Folders().BackupPath + restoreBackup + "/KEMORHDR.DBF", "H_ORDCODE"),
+            (QStringList{"H1", "1001", "1002"}));
+}
+
 TEST_F(Restore, ABackupTableThatCannotBeReadLeavesEveryLiveTableAndIsNamed) {
   ASSERT_EQ(basCommon::MakeBackup(QStringLiteral("EXPORT")), -1);
   const QString folder = storage::Folders().BackupPath + Backups()[0] + "/";

@@ -1,0 +1,209 @@
+// A merge refused because another program took a table after the upload
+// had replaced it: the PC's earlier orders wait in their saved copies
+// (.DAP) while the tables hold the handheld's. Whatever the operator does
+// next (an attended upload, the unattended mode, a restart), every PC order
+// ends in the tables exactly once, the handheld's as often as its uploads
+// brought them, and the copies go only once their records are back.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "OtherProgram.h"
+#include "TotalsWatcher.h"
+#include "UnattendedFixture.h"
+#include "Waits.h"
+#include "hotsync/HotSyncState.h"
+#include "hotsync/frmAppend.h"
+#include "hotsync/frmUploadSelect.h"
+#include "mainwindow/StartUp.h"
+#include "platform/ResStrings.h"
+
+namespace {
+
+namespace ts = tableset;
+
+enum class Next { AttendedUpload, UnattendedHotSync, Restart };
+
+class PendingMerge : public Unattended, public ::testing::WithParamInterface<Next> {
+ protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    RegisterUploadWindow();
+    RegisterAppendWindows();
+    RegisterUnattendedWindows();
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+    bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+    AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+    Templates(kOrdersOnly, kClearOrders, "");
+  }
+  void TearDown() override {
+    other.reset();
+    Unattended::TearDown();
+  }
+
+  // The codes the handheld numbers its orders with.
+  QStringList BobsCodes() const {
+    QString machine, error;
+    EXPECT_TRUE(handheldsim::MachineIdOf(bob, &machine, &error)) << error.toStdString();
+    return {machine + "1", machine + "2", machine + "3"};
+  }
+  // How often each of codes stands in the headers, and whether the lines
+  // hold two for each header (as both sides wrote them).
+  void ExpectOrders(int bobs, int pcs) {
+    const QStringList headers = Column(Data(ts::KEMORHDR), "H_ORDCODE");
+    const QStringList lines = Column(Data(ts::KEMORLIN), "L_ORDCODE");
+    for (const QString& c : BobsCodes()) {
+      EXPECT_EQ(headers.count(c), bobs) << c.toStdString() << " in " << headers.join(' ').toStdString();
+      EXPECT_EQ(lines.count(c), 2 * bobs) << c.toStdString();
+    }
+    for (const char* c : {"PC1", "PC2"}) {
+      EXPECT_EQ(headers.count(c), pcs) << c << " in " << headers.join(' ').toStdString();
+      EXPECT_EQ(lines.count(c), 2 * pcs) << c;
+    }
+    EXPECT_EQ(headers.size(), 3 * bobs + 2 * pcs);
+  }
+  bool Waits() const { return QFileInfo::exists(Data(ts::PendingMergeRecord)); }
+
+  // File > Upload with Orders, and Bob's HotSync button once the flush
+  // waits; act runs once the merge window shows (nullptr: nothing).
+  void AttendedUpload(const std::function<void()>& onMergeWindow = {}) {
+    TotalsWatcher totals;
+    QObject scope;
+    frmUploadSelect* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
+    ASSERT_TRUE(f);
+    f->SetBoxes({1, 0, 0, 0, 0, 0});
+    testwait::WhenTrue(
+        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
+        [this] {
+          QString error;
+          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
+              << error.toStdString();
+        });
+    if (onMergeWindow)
+      testwait::WhenTrue(
+          &scope, [] { return forms::Find<frmAppend>() && forms::Find<frmAppend>()->isVisible(); }, onMergeWindow);
+    f->cmdOK->click();
+    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
+  }
+  void LockHeaders() {
+    other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
+    EXPECT_TRUE(other->locked());
+  }
+  void Go(Next next) {
+    switch (next) {
+      case Next::AttendedUpload: AttendedUpload(); break;
+      case Next::UnattendedHotSync:
+        if (!hotsync::State().RemoteSyncActive) Start();
+        ASSERT_TRUE(Press(QStringLiteral("Bob")));
+        break;
+      case Next::Restart:
+        forms::UnloadAllExcept({});
+        startup::RecoverInterruptedWork();
+        startup::FinishPendingMerge();
+        break;
+    }
+  }
+  QString Said() const { return responder->prompts().join(QStringLiteral("\n")); }
+
+  handheldsim::HotSyncUser bob;
+  std::unique_ptr<OtherProgram> other;
+};
+
+// Attended: the other program takes the headers once the merge window is
+// up; the merge is refused and waits, and an upload tried while the lock
+// stays is refused before anything is taken.
+TEST_P(PendingMerge, ARefusedAttendedMergeIsFinishedByWhatComesNext) {
+  const Next next = GetParam();
+  {
+    forms::Load<frmMainSync>();
+    const QByteArray pcHeaders = ReadAll(Data(ts::KEMORHDR)), pcLines = ReadAll(Data(ts::KEMORLIN));
+    AttendedUpload([this] { LockHeaders(); });
+    ASSERT_TRUE(other && other->locked());
+    EXPECT_TRUE(Said().contains(LoadResString(2003))) << Said().toStdString();
+    ExpectOrders(1, 0);
+    EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
+    EXPECT_EQ(ReadAll(Data("KEMORLIN.DAP")), pcLines);
+    EXPECT_TRUE(Waits());
+
+    // Still held: the next upload says why it cannot go on, takes nothing
+    // and keeps the copies as they are.
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    const int said = responder->prompts().size();
+    AttendedUpload();
+    ASSERT_EQ(responder->prompts().size(), said + 1);
+    EXPECT_TRUE(responder->prompts().last().contains(LoadResString(2116).section('%', 0, 0)))
+        << responder->prompts().last().toStdString();
+    EXPECT_TRUE(responder->prompts().last().contains(ts::KEMORHDR)) << responder->prompts().last().toStdString();
+    EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+
+    other.reset();
+    Go(next);
+    // The second upload, attended or not, brought Bob's orders again: his
+    // handheld was not cleared after the first.
+    ExpectOrders(next == Next::Restart ? 1 : 2, 1);
+    EXPECT_FALSE(Waits());
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+  }
+}
+
+// Unattended: the lock comes after the clearing of the handheld was
+// queued, so the handheld gives up its orders while the merge is refused.
+// They are in the tables as the upload left them; the PC's wait in the
+// copies, and the mode goes on.
+TEST_P(PendingMerge, AMergeRefusedAfterTheHandheldWasClearedIsFinishedByWhatComesNext) {
+  const Next next = GetParam();
+  {
+    const QByteArray pcHeaders = ReadAll(Data(ts::KEMORHDR));
+    frmMainSync* engine = Start();
+    int reported = 0;
+    {
+      QObject scope;
+      // Transfers: 1 links, 2 and 3 the order tables, 4 the user's totals,
+      // 5 and 6 the empty order tables that clear the handheld.
+      QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+        if (status == 3 && ++reported == 5) LockHeaders();
+      });
+      ASSERT_TRUE(Press(QStringLiteral("Bob")));
+    }
+    ASSERT_TRUE(other && other->locked());
+    EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+    ExpectOrders(1, 0);
+    EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
+    EXPECT_TRUE(Waits());
+    EXPECT_TRUE(Said().contains(LoadResString(2104).arg("Bob"))) << Said().toStdString();
+    EXPECT_TRUE(hotsync::State().RemoteSyncActive);
+
+    // A HotSync while the lock stays is refused before anything is copied.
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+    EXPECT_TRUE(responder->prompts().last().contains(LoadResString(2116).section('%', 0, 0)))
+        << responder->prompts().last().toStdString();
+    for (auto it = before.begin(); it != before.end(); ++it) {
+      if (it.key().startsWith(storage::Folders().HHTotalsPath)) continue;
+      EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    }
+
+    other.reset();
+    if (next == Next::AttendedUpload) UnattendedMode::cmdStopRemoteSync_Click();
+    Go(next);
+    ExpectOrders(1, 1);
+    EXPECT_FALSE(Waits());
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Next, PendingMerge,
+                         ::testing::Values(Next::AttendedUpload, Next::UnattendedHotSync, Next::Restart),
+                         [](const ::testing::TestParamInfo<Next>& info) {
+                           switch (info.param) {
+                             case Next::AttendedUpload: return std::string("ThenAnAttendedUpload");
+                             case Next::UnattendedHotSync: return std::string("ThenTheUnattendedMode");
+                             case Next::Restart: return std::string("ThenARestart");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
