@@ -133,7 +133,7 @@ QList<Listed> ReadLockList(bool* read) {
     l.pid = w[4].toLongLong(&pidOk);
     l.file = w[5];
     l.start = w[6].toLongLong(&startOk);
-    if (pidOk) out.append(l);
+    if (pidOk && startOk) out.append(l);
   }
   return out;
 }
@@ -163,7 +163,8 @@ State TestOthers(const QString& path, QString* why) {
   if (::fcntl(fd, F_SETLK, &probe) != 0) {
     const int error = errno;
     ::close(fd);
-    // Only another process's write lock over the whole file stands in the way.
+    // Only another process's write lock reaching past the file's end stands
+    // in the way of a read lock there.
     if (error == EAGAIN || error == EACCES) {
       say(QStringLiteral("%1 is locked or opened by another application").arg(path));
       return State::Locked;

@@ -27,6 +27,7 @@
 #include "OrderSets.h"
 #include "OtherProgram.h"
 #include "ProgramFolder.h"
+#include "configurator/SearchKey.h"
 #include "editing/RecordTable.h"
 #include "export/AfterExport.h"
 #include "forms/Forms.h"
@@ -282,6 +283,16 @@ class EveryWriter : public ::testing::Test {
          {},
          Data("KEMCUST.DBF"),
          kHeld},
+        {"search keys", false,
+         [this] {
+           QString why;
+           const bool done = configurator::RewriteSearchKeys(Data("KEMCUST.DBF"), configurator::CustomerTable(),
+                                                             LoadResString(3510), &why);
+           return Ran{done, why + Said()};
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
         {"master pack", true,
          [this] {
            editing::RecordTable t;
@@ -346,11 +357,12 @@ class EveryWriter : public ::testing::Test {
   std::unique_ptr<ProgramFolder> folder_;
 };
 
-constexpr int kWriters = 15;
+constexpr int kWriters = 16;
+// The writers' names in the cases' names, in the order of Writers().
 const char* const kWriterNames[kWriters] = {
-    "Import",     "ImportQuickButton", "ExportWithEmptying", "UploadMerge", "UploadDump", "Backup",
-    "Restore",    "PCClear",           "EditorSave",         "MasterSort",  "TablePreparationSort",
-    "MasterPack", "Notes",             "FirstNote",          "SettingsFile"};
+    "Import",     "ImportQuickButton",    "ExportWithEmptying", "UploadMerge", "UploadDump", "Backup",
+    "Restore",    "PCClear",              "EditorSave",         "MasterSort",  "TablePreparationSort",
+    "SearchKeys", "MasterPack",           "Notes",              "FirstNote",   "SettingsFile"};
 
 enum class Disk { SizeLimit, RefusedReservation, NoRoomLeft };
 
