@@ -58,7 +58,7 @@ bool SelectsByNumber(const QVariant& v) {
 
 // Replaces to by the complete work file from: synced to the disk and
 // renamed over it in one step (saferewrite::Replace), unless another
-// program holds it; *error says why not, naming the table.
+// program holds it; *error says why not.
 bool RenameOver(const QString& from, const QString& to, QString* error) {
   return saferewrite::Replace(from, to, error);
 }
