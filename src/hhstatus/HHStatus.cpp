@@ -43,6 +43,18 @@ QString FormatHHStatusLine(const QString& id, const QString& uploadCheck, const 
 
 QString HHStatusFilePath() { return files::Find(storage::Folders().AppPath + QStringLiteral("HSStatus.dat")); }
 
+namespace {
+
+// The status file is the program's alone and rewritten at every mark; a
+// program that holds it (a backup reading it) keeps its old copy, and a
+// refusal would end the program (StatusFileFatal), so holders are not
+// asked.
+bool WriteStatusFile(const QStringList& lines) {
+  return textfile::WriteLinesIfChanged(HHStatusFilePath(), lines, saferewrite::Holders::Ignore);
+}
+
+}  // namespace
+
 void MakeHHStatusFile() {
   TraceProc(QStringLiteral("basCommon:MakeHHStatusFile"));
   // What can be read of the links table is written; a table that cannot be
@@ -59,7 +71,7 @@ void MakeHHStatusFile() {
     }
     links.FileClose();
   }
-  if (!textfile::WriteLinesIfChanged(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!WriteStatusFile(lines)) StatusFileFatal();
 }
 
 void GetHHStatus() {
@@ -85,7 +97,7 @@ void UpdateHHStatus() {
   QStringList lines;
   for (int i = 1; i <= hhstatus::State().HHCount; ++i)
     lines << FormatHHStatusLine(HHEntry(hhstatus::State().HHID, i), HHEntry(hhstatus::State().HHUploadCheck, i), HHEntry(hhstatus::State().HHSentMark, i));
-  if (!textfile::WriteLinesIfChanged(HHStatusFilePath(), lines)) StatusFileFatal();
+  if (!WriteStatusFile(lines)) StatusFileFatal();
 }
 
 QString HHEntry(const QStringList& array, int i) {

@@ -25,4 +25,16 @@ State Test(const QString& path, QString* why = nullptr);
 // another process counts; our own shared locks do not stop a copy.
 State TestForCopy(const QString& path, QString* why = nullptr);
 
+// Whether another program holds a lock on the file, so that replacing it
+// by rename would leave that program with a file no longer there: a flock,
+// shared or exclusive, a POSIX record lock, an open-description lock or a
+// lease of another process. This process's own locks do not count (the
+// shared locks of our open tables, a probe of ours), so a writer may
+// replace a table it has open itself. Where the system's lock list cannot
+// be read, TestForCopy's answer stands in (another's shared lock is then
+// seen only while nothing of ours has the file open). A file that cannot
+// be opened to be asked is taken as free. why names the file and, where
+// the list tells it, the holding process.
+State TestOthers(const QString& path, QString* why = nullptr);
+
 }  // namespace filelock

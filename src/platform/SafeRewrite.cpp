@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileLock.h"
+
 namespace saferewrite {
 
 namespace {
@@ -42,10 +44,21 @@ void SyncFolder(const QString& folder) {
   ::close(fd);
 }
 
+// Asked as late as can be, right before the rename.
+bool HeldElsewhere(const QString& target, Holders holders, QString* error) {
+  if (holders == Holders::Ignore) return false;
+  QString why;
+  if (filelock::TestOthers(target, &why) != filelock::State::Locked) return false;
+  *error = why + QStringLiteral("; it has not been replaced");
+  return true;
+}
+
 // By path: a writer that wrote the work file by itself may have put a new
 // file there.
-bool SyncAndRename(const QString& work, const QString& target, QString* error, Sync sync = Sync::Durable) {
+bool SyncAndRename(const QString& work, const QString& target, QString* error, Sync sync = Sync::Durable,
+                   Holders holders = Holders::Refuse) {
   if (sync == Sync::AtomicOnly) {
+    if (HeldElsewhere(target, holders, error)) return false;
     const QByteArray from = QFile::encodeName(work), to = QFile::encodeName(target);
     // Swapping the two names is as atomic as a rename over the target, but
     // the file system does not push the new file's data to the disk first
@@ -75,6 +88,7 @@ bool SyncAndRename(const QString& work, const QString& target, QString* error, S
     *error = QStringLiteral("%1: %2").arg(work, syncError);
     return false;
   }
+  if (HeldElsewhere(target, holders, error)) return false;
   if (::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
     *error = QStringLiteral("%1 cannot be replaced: %2").arg(target, SystemError());
     return false;
@@ -107,7 +121,8 @@ bool WriteAll(QFile& f, const char* p, qint64 n, QString* why) {
   return true;
 }
 
-Rewrite::Rewrite(const QString& target, Sync sync) : target_(Followed(target)), sync_(sync) {}
+Rewrite::Rewrite(const QString& target, Sync sync, Holders holders)
+    : target_(Followed(target)), sync_(sync), holders_(holders) {}
 
 Rewrite::~Rewrite() { Discard(); }
 
@@ -154,7 +169,7 @@ bool Rewrite::Commit() {
   file_.close();
   if (file_.error() != QFileDevice::NoError) return Failed(QStringLiteral("%1: %2").arg(workPath_, file_.errorString()));
   QString why;
-  if (!SyncAndRename(workPath_, target_, &why, sync_)) return Failed(why);
+  if (!SyncAndRename(workPath_, target_, &why, sync_, holders_)) return Failed(why);
   open_ = false;
   workPath_.clear();
   return true;
@@ -174,8 +189,8 @@ bool Rewrite::Failed(const QString& why) {
   return false;
 }
 
-bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, Sync sync) {
-  Rewrite r(target, sync);
+bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, Sync sync, Holders holders) {
+  Rewrite r(target, sync, holders);
   QString why;
   if (r.Open() && !WriteAll(r.File(), bytes.constData(), bytes.size(), &why)) r.Fail(why);
   const bool ok = r.Commit();
@@ -183,8 +198,8 @@ bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error, 
   return ok;
 }
 
-bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error) {
-  Rewrite r(target);
+bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error, Holders holders) {
+  Rewrite r(target, Sync::Durable, holders);
   if (r.Open()) {
     if (HoldsExactly(r.TargetPath(), bytes)) {
       r.Discard();

@@ -18,6 +18,16 @@
 //   the disk: a crash or a kill of the program leaves the target old or
 //   whole new, but a power cut may lose it. For a file written very often
 //   whose loss costs nothing (the trace), or one every start makes again.
+// - A file another program holds (filelock::TestOthers: a flock or a record
+//   lock of another process) is not replaced: the rename would leave that
+//   program writing into, or reading, a file no longer there. The rewrite
+//   is refused just before the rename, the target as it was, and the
+//   reason names the file and its holder. Our own open tables do not
+//   count: a writer may replace a table it has open itself. Every way of
+//   replacing below keeps this rule; Holders::Ignore leaves it out for the
+//   files the program alone keeps and rewrites all the time (the trace,
+//   the handheld status), whose holder can only be a reader of an old
+//   copy, and whose refusal would stop the work they serve.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -25,10 +35,11 @@
 namespace saferewrite {
 
 enum class Sync { Durable, AtomicOnly };
+enum class Holders { Refuse, Ignore };
 
 class Rewrite {
  public:
-  explicit Rewrite(const QString& target, Sync sync = Sync::Durable);
+  explicit Rewrite(const QString& target, Sync sync = Sync::Durable, Holders holders = Holders::Refuse);
   ~Rewrite();
   Rewrite(const Rewrite&) = delete;
   Rewrite& operator=(const Rewrite&) = delete;
@@ -59,16 +70,18 @@ class Rewrite {
   QString error_;
   bool open_ = false;
   Sync sync_;
+  Holders holders_;
 };
 
 // The whole file in one call; error (when given) receives the reason.
 bool WriteWhole(const QString& target, const QByteArray& bytes, QString* error = nullptr,
-                Sync sync = Sync::Durable);
+                Sync sync = Sync::Durable, Holders holders = Holders::Refuse);
 
 // WriteWhole for a file rewritten with what it mostly holds already: when
 // the target holds exactly bytes, it is left as it is (no write, no disk
 // sync), once it is known that it could have been replaced.
-bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error = nullptr);
+bool WriteWholeIfChanged(const QString& target, const QByteArray& bytes, QString* error = nullptr,
+                         Holders holders = Holders::Refuse);
 
 // Whether the file at path holds exactly bytes (a missing one holds none).
 bool HoldsExactly(const QString& path, const QByteArray& bytes);

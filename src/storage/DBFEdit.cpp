@@ -57,11 +57,10 @@ bool SelectsByNumber(const QVariant& v) {
 
 
 // Replaces to by the complete work file from: synced to the disk and
-// renamed over it in one step (saferewrite::Replace).
+// renamed over it in one step (saferewrite::Replace), unless another
+// program holds it; *error says why not.
 bool RenameOver(const QString& from, const QString& to, QString* error) {
-  if (saferewrite::Replace(from, to)) return true;
-  *error = QStringLiteral("cannot replace %1 by %2").arg(to, from);
-  return false;
+  return saferewrite::Replace(from, to, error);
 }
 
 // A work file written in blocks of about 1 MB under a file number (synced

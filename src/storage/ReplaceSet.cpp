@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/FileLock.h"
+
 namespace replaceset {
 
 namespace {
@@ -111,6 +113,16 @@ bool Replace(const QString& record, const QList<Step>& steps, QString* error) {
   if (Pending(record)) {
     *error = QStringLiteral("%1 is still to be finished").arg(record);
     return false;
+  }
+  // A table another program holds is not replaced (platform/SafeRewrite.h),
+  // and the set goes whole or not at all: every table is asked before the
+  // first rename.
+  for (const Step& s : steps) {
+    QString why;
+    if (filelock::TestOthers(s.target, &why) == filelock::State::Locked) {
+      *error = why + QStringLiteral("; no table of the set has been replaced");
+      return false;
+    }
   }
   if (!WriteRecord(record, steps, error)) return false;
   // The first rename decides: until it is done nothing has changed.

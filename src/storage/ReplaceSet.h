@@ -18,9 +18,10 @@ struct Step {
   QStringList drops;  // files removed once the set is in place
 };
 
-// Renames every work file over its target, then removes the drops. On a
-// failure before any target changed, false and nothing changed (the work
-// files stay for the caller). On a failure after that, false and the record
+// Renames every work file over its target, then removes the drops. A
+// target another program holds (filelock::TestOthers) refuses the whole
+// set before the first rename. On a failure before any target changed,
+// false and nothing changed (the work files stay for the caller). On a failure after that, false and the record
 // stays, so that Finish completes the set.
 bool Replace(const QString& record, const QList<Step>& steps, QString* error);
 
@@ -28,7 +29,8 @@ bool Replace(const QString& record, const QList<Step>& steps, QString* error);
 // names that still exists takes its target's place, the drops go, and the
 // record goes last. True when no record was there or the set is complete;
 // false (everything left as it is) when the record cannot be read or a
-// rename fails.
+// rename fails. Holders are not asked here: the set was begun, and leaving
+// its rest undone would leave it half replaced.
 bool Finish(const QString& record, QString* error);
 
 // Whether a record waits to be finished.

@@ -89,8 +89,8 @@ bool WriteLines(const QString& path, const QStringList& lines) {
   return saferewrite::WriteWhole(path, LinesBytes(lines));
 }
 
-bool WriteLinesIfChanged(const QString& path, const QStringList& lines) {
-  return saferewrite::WriteWholeIfChanged(path, LinesBytes(lines));
+bool WriteLinesIfChanged(const QString& path, const QStringList& lines, saferewrite::Holders holders) {
+  return saferewrite::WriteWholeIfChanged(path, LinesBytes(lines), nullptr, holders);
 }
 
 namespace {

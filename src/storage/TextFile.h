@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/FileNumbers.h"
+#include "platform/SafeRewrite.h"
 
 namespace textfile {
 
@@ -28,8 +29,10 @@ QStringList SplitLines(const QByteArray& bytes, bool utf8Bom = false);
 // original file is left as it was and false is returned.
 bool WriteLines(const QString& path, const QStringList& lines);
 // The same for a file that is mostly written back as it stands: one that
-// holds those lines already is not rewritten.
-bool WriteLinesIfChanged(const QString& path, const QStringList& lines);
+// holds those lines already is not rewritten. holders: whether a file
+// another program holds is refused (platform/SafeRewrite.h).
+bool WriteLinesIfChanged(const QString& path, const QStringList& lines,
+                         saferewrite::Holders holders = saferewrite::Holders::Refuse);
 
 // A file's lines one at a time, as raw bytes, read in blocks: the lines
 // SplitLines makes (without decoding), in as little memory as the longest

@@ -47,8 +47,9 @@ void TraceProc(const QString& name) {
   // disk leaves the previous log. No disk sync: this runs on every
   // procedure entry, and a power cut costing the last entries costs
   // nothing. Every failure is swallowed: the trace never stops the work it
-  // records.
-  saferewrite::WriteWhole(LogPath(), out, nullptr, saferewrite::Sync::AtomicOnly);
+  // records. The log is the program's alone: a program holding it (a
+  // viewer) keeps the copy it has, and the trace is not lost for it.
+  saferewrite::WriteWhole(LogPath(), out, nullptr, saferewrite::Sync::AtomicOnly, saferewrite::Holders::Ignore);
 }
 
 void TraceProc(QAnyStringView object, QAnyStringView procedure) {

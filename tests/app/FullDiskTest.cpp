@@ -7,6 +7,12 @@
 // LeftFree: the reservation of a block and of the bytes asked both fail),
 // the last two for the writers whose every growing write goes through the
 // table layer. A nearly full disk still takes a write that fits.
+//
+// The same writers against a file another program holds (a shared or an
+// exclusive flock, or a POSIX record lock, taken by a child process): each
+// writer that replaces a file refuses its whole run, says so, and leaves
+// every file as it was.
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,9 +25,12 @@
 
 #include "FileSizeLimit.h"
 #include "OrderSets.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
+#include "configurator/SearchKey.h"
 #include "editing/RecordTable.h"
 #include "export/AfterExport.h"
+#include "forms/Forms.h"
 #include "hotsync/AppendMerge.h"
 #include "import/ImportEngine.h"
 #include "import/frmImport1.h"
@@ -29,8 +38,12 @@
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "maintenance/RestoreTables.h"
+#include "quickbuttons/ActivityTemplate.h"
+#include "quickbuttons/QuickButtonWindows.h"
+#include "quickbuttons/frmQBImport.h"
 #include "dbf/DiskRefusal.h"
 #include "platform/MsgBox.h"
+#include "platform/ResStrings.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "storage/IniFile.h"
@@ -38,6 +51,7 @@
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 #include "support/NotesFile.h"
+#include "tableprep/TablePrep.h"
 
 namespace {
 
@@ -55,11 +69,18 @@ struct Writer {
   bool throughTables;  // every write that makes a file longer goes through the table layer
   std::function<Ran()> run;
   std::function<void()> before = {};  // puts the folder as this writer finds it, while the disk takes writes
+  // The file the writer replaces (none: it replaces no file), and what it
+  // says when another program holds that file: its window's message, or
+  // for an engine the text of its failure, which names the file.
+  QString replaces = {};
+  QString whenHeld = {};
 };
 
-enum class Disk { SizeLimit, RefusedReservation, NoRoomLeft };
+// The text the safe rewrite refuses a held file with; the writers that
+// show their window's locked-table message instead say what it says.
+const QString kHeld = QStringLiteral("locked or opened by another application");
 
-class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
+class EveryWriter : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::make_unique<ProgramFolder>();
@@ -113,14 +134,16 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
     folder_.reset();
   }
 
-  // Every file of the program folder and its bytes; the event log, which
-  // only the trace writes, left out.
+  // Every file of the program folder and its bytes; left out are the event
+  // log, which only the trace writes, and the text a restore carries a
+  // table's records through, which stays after every restore, done or not.
   static QMap<QString, QByteArray> Files() {
     QMap<QString, QByteArray> out;
     QDirIterator it(storage::Folders().AppPath, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString path = it.next();
-      if (it.fileName() != QLatin1String("Events.log")) out.insert(path, ReadAll(path));
+      if (it.fileName() != QLatin1String("Events.log") && it.fileName() != QLatin1String(tableset::DBFCOPY_TXT))
+        out.insert(path, ReadAll(path));
     }
     return out;
   }
@@ -144,7 +167,32 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            import::ImportEngine e(s);
            frmImport1::ShowReport(e.ImportDataFile());
            return Ran{!e.ImportMismatch, Said()};
-         }},
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
+        {"Import QuickButton", true,
+         [this] {
+           RegisterQuickButtonWindows();
+           frmQBImport* f = forms::Load<frmQBImport>();
+           f->Show();
+           f->cboMaster->setCurrentIndex(f->cboMaster->findText(QStringLiteral("Daily")));
+           f->cboMaster_Click();
+           f->cmdOK_Click();
+           const bool done = f->FailedRows() == 0;
+           forms::UnloadAllExcept({});
+           return Ran{done, Said()};
+         },
+         [] {
+           QDir().mkpath(storage::Folders().QuickButtonsPath);
+           QDir().mkpath(storage::Folders().ImportTemplatePath);
+           ASSERT_TRUE(ActivityTemplate::Write(ActivityTemplate::Kind::Import, QStringLiteral("Daily"),
+                                               QStringLiteral("Cust.cst"), QString()));
+           ASSERT_TRUE(WriteAll(storage::Folders().ImportTemplatePath + "Cust.cst",
+                                "new.csv\r\nCSV\r\nStartLine=1\r\n[FIELDS]\r\nC_CODE\r\nC_NAME\r\n[LITERALS]\r\n"));
+         },
+         Data("KEMCUST.DBF"),
+         kHeld},
         {"export with emptying", false,
          [this] {
            QList<exportrun::Notice> notices;
@@ -152,7 +200,10 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
                11042, 11043, 11044, [](const QString&) { return true; }, &notices);
            for (const exportrun::Notice& n : notices) basCommon::ShowMessage(n.text, n.icon);
            return Ran{out == exportrun::DeleteOutcome::Emptied, Said()};
-         }},
+         },
+         {},
+         Data("KEMORHDR.DBF"),
+         LoadResString(144)},
         {"upload merge", true,
          [this] {
            DBFEdit t;
@@ -161,9 +212,12 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            const bool done = AppendMerge::TextToDBF("frmAppend", t, storage::Folders().DBFPath + "KEMORHDR.DBF",
                                                     storage::Folders().DBFPath + "OLDHDR.TXT", dump_, {}, &p, &why);
            QList<AppendMerge::PendingAppend> pending{p};
-           if (done) AppendMerge::Discard(&pending);
-           return Ran{done, why + Said()};
-         }},
+           const bool committed = done && AppendMerge::Commit(&pending, &why);
+           return Ran{committed, why + Said()};
+         },
+         {},
+         Data("KEMORHDR.DBF"),
+         Data("KEMORHDR.DBF")},
         {"upload dump", false,
          [this] {
            DBFEdit t;
@@ -177,21 +231,30 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
          [this] {
            const bool done = MakeBackup(QStringLiteral("CLEAR")) == -1;
            return Ran{done, (done ? QString() : BackupRefusedMessage()) + Said()};
-         }},
+         },
+         {},
+         Data("KEMORHDR.DBF"),
+         LoadResString(144)},
         {"restore", false,
          [this] {
            const QString folder = storage::Folders().BackupPath + "00101000001/";
            const restoretables::Outcome out =
                restoretables::Restore(folder, BackupList::OrderTables(folder), restoretables::PlainCarry);
            return Ran{out.restored, out.why + Said()};
-         }},
+         },
+         {},
+         Data("KEMORHDR.DBF"),
+         Data("KEMORHDR.DBF")},
         {"PC clear", false,
          [this] {
            QList<int> values(ClearPCTemplate::GroupCount, 0);
            values[ClearPCTemplate::OrderTables] = 1;
            const PCClear::Outcome out = PCClear::Run(values);
            return Ran{out.ok(), out.why + Said()};
-         }},
+         },
+         {},
+         Data("KEMORHDR.DBF"),
+         Data("KEMORHDR.DBF")},
         {"editor save", true,
          [this] {
            editing::RecordTable t;
@@ -208,7 +271,28 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            const QString why = t.LastError();
            t.FileClose();
            return Ran{done, why + Said()};
-         }},
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
+        {"table preparation sort", false,
+         [this] {
+           const tableprep::PrepResult r = tableprep::SortCustFile(Data("KEMCUST.DBF"));
+           return Ran{r.ok, r.message + Said()};
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
+        {"search keys", false,
+         [this] {
+           QString why;
+           const bool done = configurator::RewriteSearchKeys(Data("KEMCUST.DBF"), configurator::CustomerTable(),
+                                                             LoadResString(3510), &why);
+           return Ran{done, why + Said()};
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
         {"master pack", true,
          [this] {
            editing::RecordTable t;
@@ -216,7 +300,10 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            const QString why = t.Error();
            t.Close();
            return Ran{done, why + Said()};
-         }},
+         },
+         {},
+         Data("KEMCUST.DBF"),
+         kHeld},
         {"notes", false,
          [this] {
            support::NoteRecord note;
@@ -225,7 +312,10 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            QString why;
            const bool done = support::WriteNote(storage::Folders().DBFPath + "Notes.dat", 2, note, &why);
            return Ran{done, why + Said()};
-         }},
+         },
+         {},
+         Data("Notes.dat"),
+         kHeld},
         {"first note", false,
          [this] {
            support::NoteRecord note;
@@ -242,8 +332,23 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
            UpdateIniFile();
            const QString said = Said();
            return Ran{said.isEmpty(), said};
-         }},
+         },
+         {},
+         storage::Folders().IniFilePath,
+         LoadResString(126)},
     };
+  }
+
+  static QString Data(const char* name) { return storage::Folders().DBFPath + QLatin1String(name); }
+
+  // Every file of the program folder is as it was, and no file came.
+  static void ExpectUnchanged(const QMap<QString, QByteArray>& before) {
+    const QMap<QString, QByteArray> after = Files();
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(after.contains(it.key()) && after.value(it.key()) == it.value())
+          << it.key().toStdString() << (after.contains(it.key()) ? " changed" : " is gone");
+    for (const QString& path : after.keys())
+      EXPECT_TRUE(before.contains(path)) << path.toStdString() << " came";
   }
 
   QStringList said_;
@@ -252,9 +357,21 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<int, Disk>> {
   std::unique_ptr<ProgramFolder> folder_;
 };
 
+constexpr int kWriters = 16;
+// The writers' names in the cases' names, in the order of Writers().
+const char* const kWriterNames[kWriters] = {
+    "Import",     "ImportQuickButton",    "ExportWithEmptying", "UploadMerge", "UploadDump", "Backup",
+    "Restore",    "PCClear",              "EditorSave",         "MasterSort",  "TablePreparationSort",
+    "SearchKeys", "MasterPack",           "Notes",              "FirstNote",   "SettingsFile"};
+
+enum class Disk { SizeLimit, RefusedReservation, NoRoomLeft };
+
+class FullDisk : public EveryWriter, public ::testing::WithParamInterface<std::tuple<int, Disk>> {};
+
 TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) {
   const auto [index, disk] = GetParam();
   const std::vector<Writer> writers = Writers();
+  ASSERT_EQ(writers.size(), size_t(kWriters));
   const Writer& w = writers[size_t(index)];
   if (disk != Disk::SizeLimit && !w.throughTables) GTEST_SKIP() << "writes outside the table layer";
   SCOPED_TRACE(w.name);
@@ -279,27 +396,54 @@ TEST_P(FullDisk, TheWriterRefusesItsWholeRunWithTheDisksReasonAndChangesNoFile) 
   EXPECT_TRUE(run.said.contains(QString::fromLocal8Bit(std::strerror(error)))) << run.said.toStdString();
   // The disk is to blame, never the data.
   EXPECT_FALSE(run.said.contains(QStringLiteral("lines successfully imported"))) << run.said.toStdString();
-  const QMap<QString, QByteArray> after = Files();
-  EXPECT_EQ(QStringList(after.keys()).join(QLatin1Char('\n')).toStdString(),
-            QStringList(before.keys()).join(QLatin1Char('\n')).toStdString());
-  for (auto it = before.begin(); it != before.end(); ++it)
-    EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+  ExpectUnchanged(before);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info) {
-  static const char* names[] = {"Import",     "ExportWithEmptying", "UploadMerge", "UploadDump",
-                                "Backup",     "Restore",            "PCClear",     "EditorSave",
-                                "MasterSort", "MasterPack",         "Notes",       "FirstNote",
-                                "SettingsFile"};
+std::string DiskCaseName(const ::testing::TestParamInfo<std::tuple<int, Disk>>& info) {
   static const char* disks[] = {"_SizeLimit", "_RefusedReservation", "_NoRoomLeft"};
-  return std::string(names[std::get<0>(info.param)]) + disks[int(std::get<1>(info.param))];
+  return std::string(kWriterNames[std::get<0>(info.param)]) + disks[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
-                         ::testing::Combine(::testing::Range(0, 13),
+                         ::testing::Combine(::testing::Range(0, kWriters),
                                             ::testing::Values(Disk::SizeLimit, Disk::RefusedReservation,
                                                               Disk::NoRoomLeft)),
-                         CaseName);
+                         DiskCaseName);
+
+enum class Lock { SharedFlock, ExclusiveFlock, RecordLock };
+
+class HeldFile : public EveryWriter, public ::testing::WithParamInterface<std::tuple<int, Lock>> {};
+
+TEST_P(HeldFile, TheWriterRefusesItsWholeRunSaysSoAndChangesNoFile) {
+  const auto [index, lock] = GetParam();
+  const std::vector<Writer> writers = Writers();
+  ASSERT_EQ(writers.size(), size_t(kWriters));
+  const Writer& w = writers[size_t(index)];
+  if (w.replaces.isEmpty()) GTEST_SKIP() << "replaces no file";
+  SCOPED_TRACE(w.name);
+  if (w.before) w.before();
+  const QMap<QString, QByteArray> before = Files();
+  Ran run;
+  {
+    const OtherProgram other(w.replaces, lock == Lock::RecordLock, lock == Lock::ExclusiveFlock);
+    ASSERT_TRUE(other.locked());
+    run = w.run();
+  }
+  EXPECT_FALSE(run.done);
+  EXPECT_TRUE(run.said.contains(w.whenHeld)) << run.said.toStdString();
+  ExpectUnchanged(before);
+}
+
+std::string LockCaseName(const ::testing::TestParamInfo<std::tuple<int, Lock>>& info) {
+  static const char* locks[] = {"_SharedFlock", "_ExclusiveFlock", "_RecordLock"};
+  return std::string(kWriterNames[std::get<0>(info.param)]) + locks[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, HeldFile,
+                         ::testing::Combine(::testing::Range(0, kWriters),
+                                            ::testing::Values(Lock::SharedFlock, Lock::ExclusiveFlock,
+                                                              Lock::RecordLock)),
+                         LockCaseName);
 
 // A disk with 256 KB left, less than the block the table reserves ahead:
 // the editor's new customer, which fits, is saved, and the table holds it

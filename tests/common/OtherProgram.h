@@ -27,7 +27,8 @@ class OtherProgram {
         l.l_whence = SEEK_SET;
         ok = ::fcntl(fd, F_SETLK, &l) == 0;
       } else if (ok) {
-        ok = ::flock(fd, exclusive ? LOCK_EX : LOCK_SH) == 0;
+        // Not waiting: a lock that cannot be had fails the test, never hangs it.
+        ok = ::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
       }
       char c = ok ? 'y' : 'n';
       (void)!::write(ready[1], &c, 1);

@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 #include "FileSizeLimit.h"
+#include "OtherProgram.h"
+#include "platform/FileLock.h"
 #include "platform/SafeRewrite.h"
 
 namespace {
@@ -168,6 +171,78 @@ TEST_F(SafeRewrite, AFileThatHoldsTheBytesAlreadyIsLeftAlone) {
   ASSERT_TRUE(QDir().mkpath(file("Folder.dat")));
   EXPECT_FALSE(saferewrite::WriteWholeIfChanged(file("Folder.dat"), QByteArray()));
   EXPECT_EQ(Names(dir.path()), QStringList({"Folder.dat", "HSStatus.dat", "new.dat"}));
+}
+
+// A file another program holds, by any lock, is not replaced by any way of
+// replacing: the writer gets the reason naming the file, the file stays
+// byte for byte, and no work file of the rewrite is left (a work file the
+// caller made is the caller's). Our own shared lock, which every open table
+// carries, does not stop it; nor does a holder of a file written with
+// Holders::Ignore.
+TEST_F(SafeRewrite, AFileAnotherProgramHoldsIsNotReplaced) {
+  const QString target = file("KEMCUST.DBF");
+  const QString source = file("source.bin");
+  const QByteArray old("the customers as they were");
+  const struct {
+    const char* what;
+    std::function<bool(QString* error)> rewrite;
+  } ways[] = {
+      {"Commit",
+       [&](QString* error) {
+         saferewrite::Rewrite r(target);
+         if (r.Open()) r.File().write("new");
+         const bool ok = r.Commit();
+         *error = r.ErrorString();
+         return ok;
+       }},
+      {"WriteWhole", [&](QString* error) { return saferewrite::WriteWhole(target, "new", error); }},
+      {"WriteWhole unsynced",
+       [&](QString* error) { return saferewrite::WriteWhole(target, "new", error, saferewrite::Sync::AtomicOnly); }},
+      {"WriteWholeIfChanged", [&](QString* error) { return saferewrite::WriteWholeIfChanged(target, "new", error); }},
+      {"CopyOver", [&](QString* error) { return saferewrite::CopyOver(source, target, error); }},
+      {"Replace",
+       [&](QString* error) {
+         const bool ok = Write(file("made.bin"), "new") && saferewrite::Replace(file("made.bin"), target, error);
+         QFile::remove(file("made.bin"));
+         return ok;
+       }},
+  };
+  enum class Lock { Shared, Exclusive, Record };
+  for (const auto& w : ways) {
+    for (Lock lock : {Lock::Shared, Lock::Exclusive, Lock::Record}) {
+      SCOPED_TRACE(std::string(w.what) + " " + std::to_string(int(lock)));
+      ASSERT_TRUE(Write(target, old));
+      ASSERT_TRUE(Write(source, "new"));
+      QString error;
+      {
+        const OtherProgram other(target, lock == Lock::Record, lock == Lock::Exclusive);
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(w.rewrite(&error));
+      }
+      EXPECT_TRUE(error.contains(target) && error.contains(QStringLiteral("another application")))
+          << error.toStdString();
+      EXPECT_EQ(Read(target), old);
+      EXPECT_EQ(Names(dir.path()), QStringList({"KEMCUST.DBF", "source.bin"}));
+    }
+    // Held by this program alone (an open table of ours): replaced.
+    SCOPED_TRACE(w.what);
+    ASSERT_TRUE(Write(target, old));
+    QFile ours(target);
+    ASSERT_TRUE(ours.open(QIODevice::ReadOnly) && filelock::LockShared(ours.handle()));
+    QString error;
+    EXPECT_TRUE(w.rewrite(&error)) << error.toStdString();
+    EXPECT_EQ(Read(target), "new");
+  }
+  // The program's own constantly rewritten files go past a holder.
+  ASSERT_TRUE(Write(target, old));
+  const OtherProgram other(target, false);
+  ASSERT_TRUE(other.locked());
+  EXPECT_TRUE(saferewrite::WriteWhole(target, "trace", nullptr, saferewrite::Sync::AtomicOnly,
+                                      saferewrite::Holders::Ignore));
+  EXPECT_TRUE(saferewrite::WriteWholeIfChanged(target, "status", nullptr, saferewrite::Holders::Ignore));
+  EXPECT_EQ(Read(target), "status");
+  // Bytes the file holds already need no replacing, held or not.
+  EXPECT_TRUE(saferewrite::WriteWholeIfChanged(target, "status"));
 }
 
 TEST_F(SafeRewrite, OnlyTheWorkFileNamesOfTheHelperAreItsOwn) {
