@@ -26,8 +26,8 @@ TEST(ReplaceSet, ASetWithATableAnotherProgramHoldsIsRefusedBeforeItsFirstRename)
   QTemporaryDir dir;
   const QString record = dir.filePath(QStringLiteral("merge.rec"));
   const QList<replaceset::Step> set = {
-      {dir.filePath(QStringLiteral("KEMORHDR.new")), dir.filePath(QStringLiteral("KEMORHDR.DBF")), QString()},
-      {dir.filePath(QStringLiteral("KEMORLIN.new")), dir.filePath(QStringLiteral("KEMORLIN.DBF")), QString()}};
+      {dir.filePath(QStringLiteral("KEMORHDR.new")), dir.filePath(QStringLiteral("KEMORHDR.DBF")), {}},
+      {dir.filePath(QStringLiteral("KEMORLIN.new")), dir.filePath(QStringLiteral("KEMORLIN.DBF")), {}}};
   auto put = [&] {
     return Write(set[0].target, "old headers") && Write(set[1].target, "old lines") && Write(set[0].work, "headers") &&
            Write(set[1].work, "lines");
