@@ -12,6 +12,7 @@
 #include "OrderSets.h"
 #include "ProgramFolder.h"
 #include "export/ExportRun.h"
+#include "hotsync/PendingMerge.h"
 #include "forms/Forms.h"
 #include "mainwindow/StartUp.h"
 #include "maintenance/BackupList.h"
@@ -127,6 +128,36 @@ TEST_F(InterruptedWork, APCClearKilledAtAnyMomentLeavesTheOrderTablesWholeOrEmpt
     const std::string set = WhichSet(storage::Folders().DBFPath, {A});
     ASSERT_TRUE(set == "A" || set == "empty") << "run " << run << ": " << set;
     ASSERT_EQ(OrderLeftovers(), QStringList()) << "run " << run;
+  }
+}
+
+// The merge of an upload finished while it waited (a table was held) and
+// killed at any moment, at the start or in the HotSync that finishes it:
+// the next start finds it either still waiting or done, and ends with the
+// uploaded orders followed by the PC's earlier ones, each exactly once.
+TEST_F(InterruptedWork, APendingMergeKilledAtAnyMomentIsDoneOnceAtTheNextStart) {
+  const OrderSet uploaded{QStringLiteral("U"), 3}, earlier{QStringLiteral("P"), 2};
+  const auto leavePending = [&] {
+    ASSERT_TRUE(earlier.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    for (const char* t : {"KEMORHDR", "KEMORLIN"})
+      ASSERT_TRUE(QFile::rename(Table(QString(t) + ".DBF"), Table(QString(t) + ".DAP")));
+    ASSERT_TRUE(uploaded.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin(pendingmerge::ToMerge({true, false, false}), &why)) << why.toStdString();
+  };
+  KillRun kill;
+  leavePending();
+  kill.Measure([] { pendingmerge::Finish(nullptr); });
+  for (int run = 0; run < 20; ++run) {
+    leavePending();
+    kill.Run([] { pendingmerge::Finish(nullptr); });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    startup::FinishPendingMerge();
+    ASSERT_EQ(TableColumn(Table("KEMORHDR.DBF"), "H_ORDCODE"), uploaded.Headers() + earlier.Headers()) << "run " << run;
+    ASSERT_EQ(TableColumn(Table("KEMORLIN.DBF"), "L_ORDCODE"), uploaded.Lines() + earlier.Lines()) << "run " << run;
+    ASSERT_FALSE(pendingmerge::Pending()) << "run " << run;
+    ASSERT_EQ(Leftovers({"*.DAP", "*.mrg", "*.REC", "*.new", "*.TXT"}), QStringList()) << "run " << run;
+    ASSERT_TRUE(answers_.prompts().isEmpty()) << answers_.prompts().join('\n').toStdString();
   }
 }
 
