@@ -377,7 +377,10 @@ std::string FirstDifference(const Output& got, const Output& want) {
   };
   const QString path = KeptPath(name), digestsPath = DigestsPath(name);
   QList<Entry> entries;
-  ReadEntries(digestsPath, &entries);
+  // A file that is not one counts as none, and says so.
+  const bool readable = !QFileInfo::exists(digestsPath) || ReadEntries(digestsPath, &entries);
+  if (!readable) entries.clear();
+  const std::string unreadable = readable ? "" : " (which is not a file of digests)";
   const auto entry =
       std::find_if(entries.cbegin(), entries.cend(), [&](const Entry& e) { return e.names.contains(name); });
   const bool entryPinned = entry != entries.cend() && entry->digest.toStdString() == pinnedDigest;
@@ -390,7 +393,7 @@ std::string FirstDifference(const Output& got, const Output& want) {
         return ::testing::AssertionFailure() << name.toStdString() << ": " << error.toStdString();
     } else if (!entryPinned) {
       return ::testing::AssertionFailure()
-             << name.toStdString() << " matches, but " << digestsPath.toStdString()
+             << name.toStdString() << " matches, but " << digestsPath.toStdString() << unreadable
              << " holds no digests of it at the pinned digest: a run of the test with KEM_WRITE_DIGESTS=1 writes "
                 "them; commit the file with the digest.";
     }
@@ -414,7 +417,7 @@ std::string FirstDifference(const Output& got, const Output& want) {
     return failure << "Against the digests beside the test (" << digestsPath.toStdString() << "): " << where << ".";
   }
   return failure << "Neither an output of a match is kept at " << path.toStdString() << " nor digests of the pinned "
-                 << "output beside the test (" << digestsPath.toStdString() << ").";
+                 << "output beside the test (" << digestsPath.toStdString() << unreadable << ").";
 }
 
 }  // namespace pinned
