@@ -115,6 +115,7 @@ QList<Installation> RecentInstallations() {
     const QString date = HHEntry(hhstatus::State().HHInstDate, i), kind = HHEntry(hhstatus::State().HHInstKind, i);
     if (!date.isEmpty() && !kind.isEmpty()) rows << Installation{HHEntry(hhstatus::State().HHInstID, i), date, kind};
   }
+  // Newest first; dates that cannot be read are ordered by their text.
   bool allDates = true;
   for (const Installation& r : rows) allDates = allDates && vb::IsDate(r.date);
   std::stable_sort(rows.begin(), rows.end(), [allDates](const Installation& a, const Installation& b) {
