@@ -1,9 +1,13 @@
-# Checks the layering of src/: every #include "folder/..." (or <folder/...>,
-# or a path relative to the file) of a file under src/<folder>/, and every
-# kem_ library a target_link_libraries of a src/<folder>/ build file names,
-# points at its own folder or at one before it in ORDER (the folders of src/
-# from the bottom up, separated by commas).
-# Every folder of src/ is in ORDER, and every folder ORDER names exists.
+# Checks the layering of src/ and of the test folders: every #include
+# "folder/..." (or <folder/...>, or a path relative to the file) of a file
+# under src/<folder>/ or tests/<folder>/, and every kem_ library a build file
+# there links, points at its own folder or at one before it in ORDER (the
+# folders of src/ from the bottom up, separated by commas). A path is read
+# as the file it reaches, "low/../high/x.h" as "high/x.h". A suite includes
+# no fixture of another test folder (tests/common/ holds the shared ones).
+# Every folder of src/ is in ORDER, and every folder ORDER names exists; a
+# folder of tests/ that ORDER does not name (common/, this check's fixture)
+# is not checked.
 # A folder's shared state, <folder>::State() (and storage's folders,
 # storage::Folders()), is written only inside that folder: a file of another
 # folder reads it, and changes it through a function of the owning folder.
@@ -35,33 +39,74 @@ macro(rank_of path out_folder out_rank)
   list(FIND order "${${out_folder}}" ${out_rank})
 endmacro()
 
-# An include is read in quotes or angle brackets; one relative to the file
-# ("../folder/...") counts as the path it reaches under src/. A window header
-# (frm*.h) of a folder above is named as such: a lower folder reaches that
-# window through an interface the window implements, or opens it by name.
+# An include is read in quotes or angle brackets. The path it reaches, from
+# the top of the tree: one relative to the file ("../folder/...") from the
+# file's folder, any other from src/ (where the libraries' headers are
+# found); either normalised, so no "x/../" hides the folder reached.
+function(reached_path file included out)
+  if(included MATCHES "^\\.\\.?/")
+    get_filename_component(here "${file}" DIRECTORY)
+    cmake_path(SET path NORMALIZE "${here}/${included}")
+  else()
+    cmake_path(SET path NORMALIZE "src/${included}")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+# The includes of one file of src/<from>/ or tests/<from>/ that reach a
+# folder of src/ above <from> (a window header (frm*.h) of a folder above
+# named as such: a lower folder reaches that window through an interface
+# the window implements, or opens it by name; a test that needs it lives in
+# that folder's tests), or, from a test, a fixture of another test folder.
+function(check_includes file from)
+  list(FIND order "${from}" from_rank)
+  file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
+    reached_path("${file}" "${included}" reached)
+    if(reached MATCHES "^src/([^/]+)/")
+      set(to "${CMAKE_MATCH_1}")
+      list(FIND order "${to}" to_rank)
+      if(to_rank GREATER from_rank)
+        get_filename_component(name "${reached}" NAME)
+        if(file MATCHES "^tests/")
+          list(APPEND faults "${file} includes \"${included}\": ${to} lies above ${from}, and a test that needs it lives in tests/${to}/")
+        elseif(name MATCHES "^frm.*\\.h$")
+          string(CONCAT fault "${file} includes \"${included}\", a window header of ${to}, which lies above ${from}: "
+                        "reach the window through an interface it implements or open it by name")
+          list(APPEND faults "${fault}")
+        else()
+          list(APPEND faults "${file} includes \"${included}\": ${to} lies above ${from}")
+        endif()
+      endif()
+    elseif(file MATCHES "^tests/" AND reached MATCHES "^tests/([^/]+)/"
+           AND NOT CMAKE_MATCH_1 STREQUAL from AND NOT CMAKE_MATCH_1 STREQUAL "common")
+      list(APPEND faults "${file} includes \"${included}\", a fixture of tests/${CMAKE_MATCH_1}/: a fixture two folders share lives in tests/common/")
+    endif()
+  endforeach()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE sources RELATIVE ${SOURCE}/src ${SOURCE}/src/*.h ${SOURCE}/src/*.cpp)
 foreach(s IN LISTS sources)
   rank_of("${s}" from from_rank)
-  get_filename_component(here "${s}" DIRECTORY)
-  file(STRINGS ${SOURCE}/src/${s} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
-  foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
-    set(reached "${included}")
-    if(included MATCHES "^\\.\\.?/")
-      cmake_path(SET reached NORMALIZE "${here}/${included}")
-    endif()
-    rank_of("${reached}" to to_rank)
-    if(to_rank GREATER from_rank)
-      get_filename_component(name "${reached}" NAME)
-      if(name MATCHES "^frm.*\\.h$")
-        string(CONCAT fault "src/${s} includes \"${included}\", a window header of ${to}, which lies above ${from}: "
-                      "reach the window through an interface it implements or open it by name")
-        list(APPEND faults "${fault}")
-      else()
-        list(APPEND faults "src/${s} includes \"${included}\": ${to} lies above ${from}")
-      endif()
-    endif()
-  endforeach()
+  check_includes("src/${s}" "${from}")
+endforeach()
+
+# The test folders of the floors: tests/<folder>/ for each folder in ORDER.
+set(test_sources)
+set(test_builds)
+foreach(f IN LISTS order)
+  if(IS_DIRECTORY ${SOURCE}/tests/${f})
+    file(GLOB_RECURSE found RELATIVE ${SOURCE} ${SOURCE}/tests/${f}/*.h ${SOURCE}/tests/${f}/*.cpp)
+    list(APPEND test_sources ${found})
+    file(GLOB_RECURSE found RELATIVE ${SOURCE} ${SOURCE}/tests/${f}/CMakeLists.txt)
+    list(APPEND test_builds ${found})
+  endif()
+endforeach()
+foreach(t IN LISTS test_sources)
+  string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" from "${t}")
+  check_includes("${t}" "${from}")
 endforeach()
 
 # Writes to another folder's shared state: an assignment (= += ...),
@@ -110,12 +155,16 @@ foreach(b IN LISTS builds)
     list(APPEND libraries ${lib})
   endforeach()
 endforeach()
-foreach(b IN LISTS builds)
-  rank_of("${b}" from from_rank)
-  file(READ ${SOURCE}/src/${b} text)
-  string(REGEX MATCHALL "target_link_libraries\\([^)]*\\)" calls "${text}")
+# The kem_ libraries of ours a build file of <from> links (a
+# target_link_libraries call, or a test's kem_add_test), none above <from>.
+# Comments are skipped.
+function(check_links build from)
+  list(FIND order "${from}" from_rank)
+  file(READ ${SOURCE}/${build} text)
+  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "(target_link_libraries|kem_add_test)\\([^)]*\\)" calls "${text}")
   foreach(c IN LISTS calls)
-    string(REGEX REPLACE "^target_link_libraries\\([ \t\r\n]*([^ \t\r\n)]+)(.*)" "\\1;\\2" parts "${c}")
+    string(REGEX REPLACE "^[a-z_]+\\([ \t\r\n]*([^ \t\r\n)]+)(.*)" "\\1;\\2" parts "${c}")
     list(POP_FRONT parts target)
     string(REGEX MATCHALL "kem_[A-Za-z0-9_]+" names "${parts}")
     foreach(lib IN LISTS names)
@@ -124,15 +173,30 @@ foreach(b IN LISTS builds)
       endif()
       list(FIND order "${folder_of_${lib}}" to_rank)
       if(to_rank GREATER from_rank)
-        list(APPEND faults "src/${b}: ${target} links ${lib}: ${folder_of_${lib}} lies above ${from}")
+        set(fault "${build}: ${target} links ${lib}: ${folder_of_${lib}} lies above ${from}")
+        if(build MATCHES "^tests/")
+          string(APPEND fault ", and a test that needs it lives in tests/${folder_of_${lib}}/")
+        endif()
+        list(APPEND faults "${fault}")
       endif()
     endforeach()
   endforeach()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+foreach(b IN LISTS builds)
+  rank_of("${b}" from from_rank)
+  check_links("src/${b}" "${from}")
+endforeach()
+foreach(b IN LISTS test_builds)
+  string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" from "${b}")
+  check_links("${b}" "${from}")
 endforeach()
 
 list(LENGTH sources checked)
+list(LENGTH test_sources checked_tests)
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "The layering of src/ (${ORDER}) is broken:\n  ${text}")
+  message(FATAL_ERROR "The layering of src/ and tests/ (${ORDER}) is broken:\n  ${text}")
 endif()
-message(STATUS "${checked} files of src/ include only their own folder or folders below it")
+message(STATUS "${checked} files of src/ and ${checked_tests} of tests/ include only their own folder or folders below it")

@@ -1,6 +1,7 @@
 #include "HandheldWindows.h"
 
 #include "handheld/frmHHInstall.h"
+#include "handheld/frmHSID.h"
 #include "handheld/frmTableSelect.h"
 
 void RegisterHandheldWindows() {

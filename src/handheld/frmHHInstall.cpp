@@ -1,11 +1,6 @@
 #include "frmHHInstall.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QMouseEvent>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,7 +11,6 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QStyle>
-#include <QThread>
 #include <algorithm>
 
 #include "configurator/QualityGate.h"
@@ -26,48 +20,27 @@
 #include "forms/TableRequest.h"
 #include "forms/HTMLHelp.h"
 #include "forms/cNCMetrics.h"
-#include "handheld/InstallFiles.h"
-#include "handheld/InstallFolder.h"
 #include "platform/Animation.h"
-#include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
-#include "platform/VB.h"
-#include "handheldsim/HotSyncManager.h"
-#include "handheldsim/HotSyncUsers.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
-#include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"
 #include "forms/MainWidgets.h"
-#include "storage/Clock.h"
-#include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
-#include "forms/FormsState.h"
 #include "hhstatus/HHStatusState.h"
-#include "hotsync/AttendedFlush.h"
 #include "hotsync/HotSyncState.h"
-#include "handheld/HandheldState.h"
-#include "storage/TableSet.h"
 #include "storage/Trace.h"
-#include "storage/Utilities.h"
 
 namespace {
 
-constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 // The links editor, above this folder.
 constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
-constexpr int kResUserGone = 26050;       // %1 the user
-constexpr int kResWrongHotSync = 26051;   // %1 the user
-constexpr int kResQueueFailed = 26052;    // %1 the files
-constexpr int kResNotAllSent = 26053;
-constexpr int kResNoVersion = 26054;
 constexpr int kResSecondHotSync = 26070;
 constexpr char kHelpTopic[] = "Initial_Installation_KEM_Plovix_on_Handheld_Unit_.htm";
-constexpr int kResOtherUsersHotSync = 26081;  // %1 the chosen user, %2 the one whose HotSync ran
 
 QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
 
@@ -108,19 +81,11 @@ QFrame* TitleFrame(QWidget* parent, const char* frame, const char* bar, const ch
   return f;
 }
 
-void LoadMainSyncWhenGone() {
-  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
-    forms::Load(forms::kMainSyncWindow);
-}
-
-void Yield() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  QThread::msleep(5);
-}
-
 }  // namespace
 
-frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
+// The HotSync control comes first: the installs run through it.
+frmHHInstall::frmHHInstall()
+    : Form(QString::fromLatin1(kName)), SFInstall(new SFrmAX40(this)), install_(*SFInstall, *this) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("26001");
   fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, "imgQBHelp", &picQB, &lblHHInstall,
@@ -206,7 +171,6 @@ frmHHInstall::frmHHInstall() : Form(QString::fromLatin1(kName)) {
   FGTot->setFont(PointFont(QStringLiteral("MS Sans Serif"), 8.25, false));
   screen::Place(FGTot, 120, 420, 5535, 3375);
 
-  SFInstall = new SFrmAX40(this);
   SFInstall->setObjectName(QStringLiteral("SFInstall"));
   setFixedSize(screen::ToPixels(11895), screen::ToPixels(8115));
 
@@ -445,7 +409,7 @@ void frmHHInstall::Form_Activate() {
 
 void frmHHInstall::Form_Unload(int& Cancel) {
   // A run waits inside this window: it ends as after Cancel first.
-  if (running_) {
+  if (install_.Running()) {
     cmdCancel_Click();
     Cancel = 1;
     return;
@@ -453,36 +417,9 @@ void frmHHInstall::Form_Unload(int& Cancel) {
 }
 
 void frmHHInstall::LoadUsers() {
-  using namespace basCommon;
-  TraceProc(Proc("LoadUsers"));
+  basCommon::TraceProc(Proc("LoadUsers"));
   cboHSUsers->clear();
-  QStringList links;
-  DBFEdit table;
-  if (table.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) {
-    for (qint32 r = 1; r <= table.NoRecords; ++r) {
-      table.Go(r);
-      links << table.GetData(1).toString().trimmed();
-    }
-    table.FileClose();
-  }
-  qint32 id = 0, extra = 0;
-  QString name, folder;
-  SFInstall->SFFirstUser(id, name, folder, extra);
-  HSPrevUserName = name;
-  auto offer = [&](const QString& n) {
-    for (const QString& l : links)
-      if (l.compare(n, Qt::CaseInsensitive) == 0) {
-        if (cboHSUsers->findText(n, Qt::MatchFixedString) < 0) cboHSUsers->addItem(n);
-        return;
-      }
-  };
-  if (!name.isEmpty()) offer(name);
-  while (!name.isEmpty()) {
-    SFInstall->SFNextUser(id, name, folder, extra);
-    if (name.isEmpty() || name.compare(HSPrevUserName, Qt::CaseInsensitive) == 0) break;
-    offer(name);
-    HSPrevUserName = name;
-  }
+  cboHSUsers->addItems(handheldinstall::OfferedUsers(*SFInstall, &HSPrevUserName));
   if (cboHSUsers->count() > 0) {
     cboHSUsers->setCurrentIndex(0);
     cboHSUsers_Click();
@@ -498,43 +435,22 @@ void frmHHInstall::cboHSUsers_Click() {
     return;
   }
   for (QPushButton* b : {cmdDemo, cmdLive, cmdProgram}) b->setEnabled(true);
-  qint32 extra = 0;
-  SFInstall->SFFirstUser(HSUserID, HSUserName, HSUserFolder, extra);
-  HSPrevUserName = HSUserName;
-  if (HSUserName.compare(chosen, Qt::CaseInsensitive) == 0) return;
-  while (!HSUserName.isEmpty()) {
-    SFInstall->SFNextUser(HSUserID, HSUserName, HSUserFolder, extra);
-    if (HSUserName.compare(HSPrevUserName, Qt::CaseInsensitive) == 0 ||
-        HSUserName.compare(chosen, Qt::CaseInsensitive) == 0)
-      return;
-    HSPrevUserName = HSUserName;
-  }
+  const handheldinstall::User u = handheldinstall::FindUser(*SFInstall, chosen, &HSPrevUserName);
+  HSUserID = u.id;
+  HSUserName = u.name;
+  HSUserFolder = u.folder;
 }
 
 void frmHHInstall::GetList() {
   using namespace basCommon;
   TraceProc(Proc("GetList"));
-  GetHHStatusInst();
+  const QList<handheldinstall::Installation> rows = handheldinstall::RecentInstallations();
   FGTot->clear();
   FGTot->setColumnCount(3);
   FGTot->setHorizontalHeaderLabels({LoadResString(59201), LoadResString(59202), LoadResString(59203)});
   FGTot->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FGTot->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FGTot->horizontalHeaderItem(2)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  struct Row {
-    QString id, date, kind;
-  };
-  QList<Row> rows;
-  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i) {
-    const QString date = HHEntry(hhstatus::State().HHInstDate, i), kind = HHEntry(hhstatus::State().HHInstKind, i);
-    if (!date.isEmpty() && !kind.isEmpty()) rows << Row{HHEntry(hhstatus::State().HHInstID, i), date, kind};
-  }
-  // Newest first; dates that cannot be read are ordered by their text.
-  bool allDates = true;
-  for (const Row& r : rows) allDates = allDates && vb::IsDate(r.date);
-  std::stable_sort(rows.begin(), rows.end(), [allDates](const Row& a, const Row& b) {
-    return allDates ? vb::CDate(a.date) > vb::CDate(b.date) : a.date > b.date;
-  });
   FGTot->setRowCount(int(rows.size()));
   for (int r = 0; r < rows.size(); ++r) {
     auto* id = new QTableWidgetItem(rows[r].id);
@@ -654,374 +570,76 @@ void frmHHInstall::SetInactive() {
 }
 
 void frmHHInstall::cmdCancel_Click() {
-  using namespace basCommon;
-  TraceProc(Proc("cmdCancel_Click"));
-  InstallCancelled = true;
-  if (hotsync::State().InstallWaiting) {
-    hotsync::EndInstallWait();
+  basCommon::TraceProc(Proc("cmdCancel_Click"));
+  // The waiting run withdraws its files and closes the window.
+  if (install_.Cancel()) {
     demoInstall_ = false;
-    // The version check waits in HotSync Manager's flush: that wait ends
-    // too. The waiting run withdraws its files and closes the window.
-    if (versionCheckWaits_) handheldsim::Manager::Instance().CancelWait();
     return;
   }
-  if (!running_) Unload();
-}
-
-bool frmHHInstall::UserStillKnown() {
-  handheldsim::HotSyncUser u;
-  QString error;
-  const QString palm = handheldsim::PalmFolder();
-  if (!HSUserName.isEmpty() && !palm.isEmpty() && handheldsim::FindUserById(palm, HSUserID, &u, &error) &&
-      u.name.compare(cboHSUsers->currentText(), Qt::CaseInsensitive) == 0)
-    return true;
-  basCommon::ShowMessage(LoadResString(kResUserGone).arg(cboHSUsers->currentText()), basCommon::MsgIcon::Exclamation);
-  return false;
-}
-
-bool frmHHInstall::QueueFiles(const QStringList& list) {
-  using namespace basCommon;
-  const QString dir = HSInstallDir(HSUserFolder);
-  const QStringList before = dir.isEmpty() ? QStringList() : QDir(dir).entryList(QDir::Files);
-  QStringList failed;
-  for (const QString& f : list) {
-    if (!SFInstall->SFInstallFile(files::Find(storage::Folders().InstallPath + f), HSUserID)) {
-      failed << f;
-      continue;
-    }
-    bool had = false;
-    for (const QString& b : before) had = had || b.compare(f, Qt::CaseInsensitive) == 0;
-    if (!had) placed_ << f;
-  }
-  if (failed.isEmpty()) return true;
-  Withdraw();
-  ShowMessage(LoadResString(kResQueueFailed).arg(failed.join(QStringLiteral(", "))), MsgIcon::Critical);
-  return false;
-}
-
-void frmHHInstall::Withdraw() {
-  // Only what this run put there: files the operator queued otherwise stay.
-  basCommon::WithdrawInstallFiles(HSUserFolder, placed_);
-  placed_.clear();
-}
-
-bool frmHHInstall::WaitForHotSyncStart() {
-  // A HotSync that came and went between two looks counts as well.
-  handheldsim::Manager& m = handheldsim::Manager::Instance();
-  const int before = m.SessionsStarted();
-  // HotSync Manager shows the wait as it shows a flush's: to the front,
-  // with the chosen user's HotSync button ready.
-  m.BeginWait(objectName(), LoadResString(113) + QStringLiteral("..."), HSUserName);
-  while (!handheldsim::ProgressWindow() && m.SessionsStarted() == before && !InstallCancelled) Yield();
-  m.EndWait(objectName());
-  return !InstallCancelled;
-}
-
-void frmHHInstall::WaitForHotSyncEnd() {
-  while (handheldsim::ProgressWindow()) Yield();
-}
-
-void frmHHInstall::RecordInstall(const QString& kind) {
-  using namespace basCommon;
-  if (MarkInstalled(HSUserName, kind) == 0) {
-    // A handheld without an install entry gets one.
-    hhstatus::AddInstalledEntry(HSUserName, vb::GeneralDate(Now()), kind);
-    UpdateHHStatusInst();
-  }
+  if (!install_.Running()) Unload();
 }
 
 void frmHHInstall::cmdDemo_Click() {
   basCommon::UnloadOtherForms(this);
-  InstallCancelled = false;
+  install_.InstallCancelled = false;
   InstallDemo();
 }
 
 void frmHHInstall::cmdProgram_Click() {
   basCommon::UnloadOtherForms(this);
-  InstallCancelled = false;
-  ProgramOnlyRun = true;
+  install_.InstallCancelled = false;
+  install_.ProgramOnlyRun = true;
   InstallProgram();
-  ProgramOnlyRun = false;
+  install_.ProgramOnlyRun = false;
 }
 
 void frmHHInstall::cmdLive_Click() {
   using namespace basCommon;
   UnloadOtherForms(this);
-  InstallCancelled = false;
+  install_.InstallCancelled = false;
   ShowMessage(LoadResString(135), MsgIcon::Information);
   FormHold hold(this);
   if (!configurator::QualityCheckGate(configurator::GateCaller::LiveInstall) || !hold.Alive()) return;
   InstallLive();
 }
 
-bool frmHHInstall::MayInstall(const char* procedure) {
-  using namespace basCommon;
-  TraceProc(Proc(procedure));
-  return HotSyncActiveOrTold() && UserStillKnown();
-}
-
-qint32 frmHHInstall::FlushQueue() {
-  const qint32 flushed = hotsync::AttendedFlush(*SFInstall, HSUserName);
-  SFInstall->Enabled = false;
-  return flushed;
-}
-
-void frmHHInstall::ShowSyncToItsEnd() {
-  picMatrix->hide();
-  FGTot->hide();
-  SetActiveSync();
-  WaitForHotSyncEnd();
+// A run keeps the window while it waits; an unload meanwhile leaves it to
+// close once the run is over.
+template <class Install>
+void frmHHInstall::Hold(Install install) {
+  FormHold hold(this);
+  const FormHold* outer = std::exchange(hold_, &hold);
+  install(handheldinstall::User{HSUserID, HSUserName, HSUserFolder, cboHSUsers->currentText()});
+  hold_ = outer;
 }
 
 void frmHHInstall::InstallDemo() {
-  if (!MayInstall("InstallDemo")) return;
-  FormHold hold(this);
-  ++running_;
-  placed_.clear();
-  if (!QueueFiles(InstallFiles::DemoInstallFiles())) {
-    --running_;
-    return;
-  }
-  SetActive();
-  if (!WaitForHotSyncStart()) {
-    AbandonInstall(hold);
-    return;
-  }
-  FinishInstall(hold, QStringLiteral("Demo Company"));
-}
-
-// The install's HotSync has started: the window shows it running, waits
-// for its end and records what was installed.
-void frmHHInstall::FinishInstall(FormHold& hold, const QString& kind) {
-  using namespace basCommon;
-  for (;;) {
-    ShowSyncToItsEnd();
-    const QString user = handheldsim::Manager::Instance().SessionUser();
-    if (user.compare(HSUserName, Qt::CaseInsensitive) == 0) break;
-    // Another user's HotSync installed nothing of this run: its files wait
-    // on for the chosen user's.
-    if (hold.Alive()) ShowMessage(LoadResString(kResOtherUsersHotSync).arg(HSUserName, user), MsgIcon::Exclamation);
-    if (!hold.Alive()) {
-      AbandonInstall(hold);
-      return;
-    }
-    lblSyncMsg->hide();  // waiting again, as before that HotSync
-    lblHSID->hide();
-    SetActive();
-    if (!WaitForHotSyncStart()) {
-      AbandonInstall(hold);
-      return;
-    }
-  }
-  --running_;
-  placed_.clear();
-  RecordInstall(kind);
-  if (hold.Alive()) SetInactive();
-}
-
-// No HotSync came: this run's files are taken back and the window closes.
-void frmHHInstall::AbandonInstall(FormHold& hold) {
-  Withdraw();
-  --running_;
-  if (hold.Alive()) Unload();
+  Hold([this](const handheldinstall::User& u) { install_.InstallDemo(u); });
 }
 
 void frmHHInstall::InstallProgram() {
-  using namespace basCommon;
-  if (!MayInstall("InstallProgram")) return;
-  FormHold hold(this);
-  ++running_;
-  placed_.clear();
-  PendingTransfers = 0;
-  InstallStep.clear();
-  versionOk_ = false;
-  refused_ = false;
-  SetActive();
-  versionCheckWaits_ = true;
-  const qint32 flushed = FlushQueue();
-  versionCheckWaits_ = false;
-  // Without a matching version nothing was queued: nothing to wait for.
-  if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled) {
-    if (refused_ && !InstallCancelled && hold.Alive())
-      ShowMessage(LoadResString(kResWrongHotSync).arg(HSUserName), MsgIcon::Exclamation);
-    Withdraw();
-    --running_;
-    if (hold.Alive()) {
-      if (InstallCancelled) Unload();
-      else SetInactive();
-    }
-    return;
-  }
-  // The next HotSync installs the program files; it may come at once.
-  const int sessions = handheldsim::Manager::Instance().SessionsStarted();
-  lblInstallMsg->setText(LoadResString(kResSecondHotSync));
-  WaitForHotSyncEnd();
-  if (handheldsim::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
-    AbandonInstall(hold);
-    return;
-  }
-  FinishInstall(hold, QStringLiteral("Program Only"));
+  Hold([this](const handheldinstall::User& u) { install_.InstallProgram(u); });
 }
 
 void frmHHInstall::InstallLive() {
-  using namespace basCommon;
-  if (!MayInstall("InstallLive")) return;
-  ShowMessage(LoadResString(26025), MsgIcon::Information);
-  FormHold hold(this);
-  forms::Unload(QLatin1String(kMainSync));
-  ++running_;
-  placed_.clear();
-  PendingTransfers = 0;
-  InstallStep.clear();
-  refused_ = false;
-  liveQueued_.clear();
-  liveDone_ = 0;
-  auto fail = [&](const QString& text) {
-    if (!text.isEmpty()) ShowMessage(text, MsgIcon::Critical);
-    Withdraw();
-    --running_;
-    if (hold.Alive()) SetInactive();
-    LoadMainSyncWhenGone();
-  };
-  for (const QString& t : InstallFiles::LiveTables()) {
-    QString why;
-    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), &why) != filelock::State::Free) {
-      fail(LoadResString(6008) + QStringLiteral("\r\n") + LoadResString(6009));
-      return;
-    }
-  }
-  if (!QueueFiles(InstallFiles::LiveInstallFiles())) {
-    fail(QString());
-    return;
-  }
+  Hold([this](const handheldinstall::User& u) { install_.InstallLive(u); });
+}
+
+void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) { install_.HotSyncStatus(status, arg); }
+
+bool frmHHInstall::Alive() const { return !hold_ || hold_->Alive(); }
+
+void frmHHInstall::Close() { Unload(); }
+
+void frmHHInstall::WaitAgain() {
+  lblSyncMsg->hide();
+  lblHSID->hide();
   SetActive();
-  if (!WaitForHotSyncStart()) {
-    Withdraw();
-    --running_;
-    LoadMainSyncWhenGone();
-    if (hold.Alive()) Unload();
-    return;
-  }
-  ShowSyncToItsEnd();
-  placed_.clear();  // installed by now
-  FlushQueue();
-  WaitForHotSyncEnd();
-  if (refused_) {
-    fail(LoadResString(kResWrongHotSync).arg(HSUserName));
-    return;
-  }
-  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveDone_ != liveQueued_.size()) {
-    fail(LoadResString(kResNotAllSent));
-    return;
-  }
-  --running_;
-  RecordInstall(QStringLiteral("Live Data"));
-  if (hold.Alive()) SetInactive();
-  LoadMainSyncWhenGone();
 }
 
-void frmHHInstall::SFInstall_HotSyncStatus(int status, int arg) {
-  using namespace basCommon;
-  TraceProc(Proc("SFInstall_HotSyncStatus"));
-  if (!hotsync::State().HSQueueRunning) return;
-  if (status == 2) return;
-  const QString creator =
-      storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
-  if (status == 1) {
-    // Only the chosen user's handheld with our application takes part.
-    refused_ = SFInstall->SFCreatorID() != handheldsim::kCreatorKEM2 ||
-               SFInstall->SFUserName().compare(HSUserName, Qt::CaseInsensitive) != 0;
-    if (refused_) return;
-    if (ProgramOnlyRun) {
-      QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
-      SFInstall->SFUploadTable(storage::Folders().AppPath + tableset::KEMVER, creator,
-                               QStringLiteral("SDDI_PalmDB.dll"), 0, hotsync::State().SFXferByte1,
-                               hotsync::State().SFXferByte2);
-      PendingTransfers = 1;
-      InstallStep = QStringLiteral("A>B");
-    } else {
-      for (const QString& t : InstallFiles::LiveTables()) {
-        const QString path = files::Find(storage::Folders().DBFPath + t);
-        if (SFInstall->SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
-                                       hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
-          liveQueued_ << path;
-      }
-    }
-  }
-  if (refused_) return;
-  if (status == 3) {
-    PendingTransfers = qint16(PendingTransfers - 1);
-    if (!ProgramOnlyRun && arg == 0) ++liveDone_;
-  }
-  if (!ProgramOnlyRun || PendingTransfers > 0) return;
-  if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
-    DBFEdit ver;
-    if (!ver.FileOpen(files::Find(storage::Folders().AppPath + tableset::KEMVER))) {
-      InstallStep.clear();
-      ShowMessage(LoadResString(kResNoVersion), MsgIcon::Exclamation);
-      return;
-    }
-    ver.Go(-1);
-    const QString v = ver.GetData(QStringLiteral("V_MAJOR")).toString().trimmed();
-    ver.FileClose();
-    const QString mismatch = InstallFiles::VersionMismatchMessage(v);
-    if (!mismatch.isEmpty()) {
-      MsgBox(mismatch, vbmsg::vbOKOnly);
-      InstallStep.clear();
-      return;
-    }
-    InstallStep = QStringLiteral("B>C");
-    QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
-    QFile::remove(files::Find(storage::Folders().AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
-    if (QueueFiles(InstallFiles::ProgramInstallFiles())) versionOk_ = true;
-    InstallStep.clear();
-  }
+void frmHHInstall::HideRecentInstallations() {
+  picMatrix->hide();
+  FGTot->hide();
 }
 
-frmHSID::frmHSID() : Form(QString::fromLatin1(kName)) {
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  Tag = QStringLiteral("101");
-  lblMsg = forms::NewLabel(this, "lblMsg");
-  lblMsg->setWordWrap(true);
-  lblUser = forms::NewLabel(this, "lblUser", 7002);
-  cboUser = new QComboBox(this);
-  cboUser->setObjectName(QStringLiteral("cboUser"));
-  cmdOK = forms::NewButton(this, "cmdOK", 7003);
-  cmdOK->setDefault(true);
-  cmdCancel = forms::NewButton(this, "cmdCancel", 7004);
-  screen::Place(lblMsg, 240, 240, 4035, 495);
-  screen::Place(lblUser, 240, 1020, 1995, 255);
-  screen::Place(cboUser, 2280, 960, 2055, 315);
-  screen::Place(cmdOK, 2280, 1620, 975, 375);
-  screen::Place(cmdCancel, 3360, 1620, 975, 375);
-  setFixedSize(screen::ToPixels(4410), screen::ToPixels(1830));
-  connect(cmdOK, &QPushButton::clicked, this, &frmHSID::cmdOK_Click);
-  // The chosen user names the first handheld of the links table.
-  SetWindowHelpTopic(QStringLiteral("Change_the_Setup_Tables_to_Match_Your_Company._.htm"));
-}
-
-void frmHSID::Form_Load() {
-  basCommon::TraceProc(QStringLiteral("frmHSID:Form_Load"));
-  LoadTagCaptions();
-  forms::SetProgramIcon(this);
-  lblMsg->setText(LoadResString(7006));
-  cmdCancel->hide();
-  screen::Place(cmdOK, 3360, 1620, 975, 375);
-  FitHeightToControls();
-  CenterOnScreen();
-}
-
-void frmHSID::cmdOK_Click() {
-  basCommon::TraceProc(QStringLiteral("frmHSID:cmdOK_Click"));
-  handheld::State().SelectedHSUser = cboUser->currentText();
-  forms::EndChildWait();
-  Unload();
-}
-
-void frmHSID::ChooseFromUsers(const QStringList& users, QWidget* owner) {
-  cboUser->addItems(users);
-  cboUser->setCurrentIndex(0);
-  Show(Form::Modal, owner);
-}
-
-void frmHSID::Form_Unload(int&) { forms::EndChildWait(); }
+void frmHHInstall::ShowSecondHotSync() { lblInstallMsg->setText(LoadResString(kResSecondHotSync)); }

@@ -8,11 +8,15 @@
 // them, Edit opens the links editor. Opened from the main window's "Install
 // Handheld" and, for the demonstration install, its QuickStart label and
 // the Quick Start guide (an InstallRequest with DemoInstall).
+//
+// The window is the installs' shell: it offers the users, hands the chosen
+// one to the installs (handheld/HandheldInstall.h) and shows their states.
 #include <QPoint>
 #include <QStringList>
 #include <array>
 
 #include "forms/Forms.h"
+#include "handheld/HandheldInstall.h"
 #include "hhstatus/MainStatusView.h"
 
 // What "Install Handheld" is opened on.
@@ -35,7 +39,7 @@ class QScrollArea;
 class QTableWidget;
 class SFrmAX40;
 
-class frmHHInstall : public Form {
+class frmHHInstall : public Form, public handheldinstall::Display {
   Q_OBJECT
  public:
   static constexpr char kName[] = "frmHHInstall";
@@ -82,14 +86,11 @@ class frmHHInstall : public Form {
   QTableWidget* FGTot = nullptr;
   SFrmAX40* SFInstall = nullptr;
 
+  // The chosen user, as the enumeration returned it.
   qint32 HSUserID = 0;
   QString HSUserName;
   QString HSUserFolder;
   QString HSPrevUserName;
-  bool InstallCancelled = false;
-  bool ProgramOnlyRun = false;
-  qint16 PendingTransfers = 0;
-  QString InstallStep;
 
   void cboHSUsers_Click();
   void cmdDemo_Click();
@@ -100,18 +101,17 @@ class frmHHInstall : public Form {
   void cmdLinks_Click();
   void LoadUsers();
   void GetList();
-  void SetActive();
-  void SetActiveSync();
-  void SetInactive();
+  // The display states the installs switch between.
+  void SetActive() override;
+  void SetActiveSync() override;
+  void SetInactive() override;
   void InstallDemo();
   void InstallProgram();
-  void FinishInstall(FormHold& hold, const QString& kind);
-  void AbandonInstall(FormHold& hold);
   void InstallLive();
   void SFInstall_HotSyncStatus(int status, int arg);
 
   // The downloads the handler queued in the last live HotSync.
-  QStringList LiveQueued() const { return liveQueued_; }
+  QStringList LiveQueued() const { return install_.LiveQueued(); }
 
   // Where the HotSync progress window goes over this window while an
   // install waits: the status frame's top left on the window (pixels) and
@@ -145,64 +145,22 @@ class frmHHInstall : public Form {
   void KeepInside(const QRect& free, const QSize& frame);
   void PlayAnimation(QLabel* ani, const QString& file);
   void StopAnimation(QLabel* ani);
-  // The chosen user must still be a HotSync user (told otherwise).
-  bool UserStillKnown();
-  // An install may start (traced as procedure): HotSync Manager runs and
-  // the chosen user is still a HotSync user, the operator told otherwise.
-  bool MayInstall(const char* procedure);
-  // Flushes the chosen user's queue through HotSync Manager with the
-  // window's HotSync control listening; what the flush returned.
-  qint32 FlushQueue();
-  // The install's HotSync has started: shown running until it ends.
-  void ShowSyncToItsEnd();
-  // Queues files for the chosen user; false (withdrawn, told) on a failure.
-  bool QueueFiles(const QStringList& files);
-  void Withdraw();
-  // Waits for HotSync Manager's progress window to appear (false when
-  // cancelled) or to go.
-  bool WaitForHotSyncStart();
-  void WaitForHotSyncEnd();
-  void RecordInstall(const QString& kind);
   void SetInstallControlsEnabled(bool enabled);
+  // What the installs show beyond the three states, and whether the window
+  // still stands.
+  void WaitAgain() override;
+  void HideRecentInstallations() override;
+  void ShowSecondHotSync() override;
+  bool Alive() const override;
+  void Close() override;
+  // Runs an install on the chosen user, the window held meanwhile.
+  template <class Install>
+  void Hold(Install install);
 
-  QStringList placed_;       // files this run put into the install folder
-  QStringList liveQueued_;
-  bool refused_ = false;     // the handler's HotSync was not the chosen user's
-  bool versionOk_ = false;   // the program-only check matched
-  bool versionCheckWaits_ = false;  // the program-only check's flush waits
-  int liveDone_ = 0;         // live downloads reported done
-  int running_ = 0;          // an install run is on the stack
+  handheldinstall::Run install_;
+  const FormHold* hold_ = nullptr;  // the hold of the install on the stack
   bool demoInstall_ = false; // opened for the demonstration install
   // The frames' scrolling client on a screen lower than the window; else
   // none, and the frames stand on the window itself.
   QScrollArea* client_ = nullptr;
-};
-
-// The HotSync user chooser: the opener hands it the users to choose from
-// (ChooseFromUsers), which shows it modal; OK leaves the choice in
-// handheld::State().SelectedHSUser, closing it without OK leaves that as it
-// was.
-class frmHSID : public Form {
-  Q_OBJECT
- public:
-  static constexpr char kName[] = "frmHSID";
-  frmHSID();
-  QLabel* lblMsg = nullptr;
-  QLabel* lblUser = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
-  void cmdOK_Click();
-
-  // Offers users, the first chosen, and waits modal over owner until the
-  // operator closes the window.
-  void ChooseFromUsers(const QStringList& users, QWidget* owner);
-
- protected:
-  void Form_Load() override;
-  void Form_Unload(int& Cancel) override;
-  // Escape closes it as its close box does: the choice stays as it was.
-  void reject() override { close(); }
-
- private:
-  QComboBox* cboUser = nullptr;
 };

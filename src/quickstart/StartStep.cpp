@@ -2,7 +2,7 @@
 
 
 #include "handheld/HandheldState.h"
-#include "handheld/frmHHInstall.h"
+#include "handheld/frmHSID.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"

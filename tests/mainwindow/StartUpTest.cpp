@@ -20,7 +20,7 @@
 #include "configurator/ConfiguratorState.h"
 #include "editing/EditingWindows.h"
 #include "export/ExportRun.h"
-#include "handheld/frmHHInstall.h"
+#include "handheld/frmHSID.h"
 #include "hotsync/AppendMerge.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"

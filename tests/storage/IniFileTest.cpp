@@ -8,7 +8,6 @@
 
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
-#include "forms/Forms.h"
 #include "storage/IniFile.h"
 #include "storage/StorageState.h"
 
@@ -171,20 +170,6 @@ TEST_F(IniFileTest, WrittenSettingsReadBackAndClampTheWindow) {
   EXPECT_EQ(storage::State().MainLeft, 600);
   EXPECT_EQ(storage::State().MainTop, 0);
   EXPECT_EQ(storage::State().LastReset, reset);
-}
-
-TEST_F(IniFileTest, AFormOfOursIsPlacedByItsOwnTwips) {
-  Form main(QStringLiteral("frmMain1"));
-  main.SetSize(9000, 6000);
-  main.Move(12000, 300);  // left beyond 11550 twips
-  SetIniMainWindow(&main);
-  UpdateIniFile();
-  EXPECT_EQ(main.Left(), 0);
-  EXPECT_EQ(main.Top(), 300);
-  EXPECT_TRUE(ReadAll(ini()).contains(QStringLiteral("\r\nMainTop=300\r\nMainLeft=0\r\nMainHeight=%1\r\nMainWidth=%2\r\n")
-                                          .arg(main.Height())
-                                          .arg(main.Width())
-                                          .toLatin1()));
 }
 
 TEST_F(IniFileTest, WithoutAWindowTheVariablesAreClamped) {

@@ -1,0 +1,423 @@
+#include "HandheldInstall.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+
+#include "forms/Forms.h"
+#include "forms/FormsState.h"
+#include "handheld/InstallFiles.h"
+#include "handheld/InstallFolder.h"
+#include "handheldsim/HotSyncManager.h"
+#include "handheldsim/HotSyncUsers.h"
+#include "handheldsim/SFrmAX40.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/HHStatusState.h"
+#include "hhstatus/InstallStatus.h"
+#include "hotsync/AttendedFlush.h"
+#include "hotsync/HotSyncState.h"
+#include "platform/FileLock.h"
+#include "platform/Files.h"
+#include "platform/ResStrings.h"
+#include "platform/VB.h"
+#include "storage/Clock.h"
+#include "storage/DBFEdit.h"
+#include "storage/Messages.h"
+#include "storage/StorageState.h"
+#include "storage/TableSet.h"
+#include "storage/Trace.h"
+#include "storage/Utilities.h"
+
+namespace handheldinstall {
+
+namespace {
+
+// The window the runs belong to: their traces and HotSync Manager's wait
+// carry its name.
+constexpr char kWindow[] = "frmHHInstall";
+constexpr const char* kMainSync = forms::kMainSyncWindow.name;
+constexpr int kResUserGone = 26050;       // %1 the user
+constexpr int kResWrongHotSync = 26051;   // %1 the user
+constexpr int kResQueueFailed = 26052;    // %1 the files
+constexpr int kResNotAllSent = 26053;
+constexpr int kResNoVersion = 26054;
+constexpr int kResOtherUsersHotSync = 26081;  // %1 the chosen user, %2 the one whose HotSync ran
+
+QString Proc(const char* name) { return QLatin1String(kWindow) + QLatin1Char(':') + QLatin1String(name); }
+
+void LoadMainSyncWhenGone() {
+  if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
+    forms::Load(forms::kMainSyncWindow);
+}
+
+void Yield() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QThread::msleep(5);
+}
+
+}  // namespace
+
+QStringList OfferedUsers(SFrmAX40& control, QString* previous) {
+  QStringList links;
+  DBFEdit table;
+  if (table.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) {
+    for (qint32 r = 1; r <= table.NoRecords; ++r) {
+      table.Go(r);
+      links << table.GetData(1).toString().trimmed();
+    }
+    table.FileClose();
+  }
+  QStringList users;
+  qint32 id = 0, extra = 0;
+  QString name, folder;
+  control.SFFirstUser(id, name, folder, extra);
+  *previous = name;
+  auto offer = [&](const QString& n) {
+    for (const QString& l : links)
+      if (l.compare(n, Qt::CaseInsensitive) == 0) {
+        if (!users.contains(n, Qt::CaseInsensitive)) users << n;
+        return;
+      }
+  };
+  if (!name.isEmpty()) offer(name);
+  while (!name.isEmpty()) {
+    control.SFNextUser(id, name, folder, extra);
+    if (name.isEmpty() || name.compare(*previous, Qt::CaseInsensitive) == 0) break;
+    offer(name);
+    *previous = name;
+  }
+  return users;
+}
+
+User FindUser(SFrmAX40& control, const QString& chosen, QString* previous) {
+  User u;
+  u.chosen = chosen;
+  qint32 extra = 0;
+  control.SFFirstUser(u.id, u.name, u.folder, extra);
+  *previous = u.name;
+  if (u.name.compare(chosen, Qt::CaseInsensitive) == 0) return u;
+  while (!u.name.isEmpty()) {
+    control.SFNextUser(u.id, u.name, u.folder, extra);
+    if (u.name.compare(*previous, Qt::CaseInsensitive) == 0 || u.name.compare(chosen, Qt::CaseInsensitive) == 0)
+      return u;
+    *previous = u.name;
+  }
+  return u;
+}
+
+QList<Installation> RecentInstallations() {
+  using namespace basCommon;
+  GetHHStatusInst();
+  QList<Installation> rows;
+  for (int i = 1; i <= hhstatus::State().HHInstCount; ++i) {
+    const QString date = HHEntry(hhstatus::State().HHInstDate, i), kind = HHEntry(hhstatus::State().HHInstKind, i);
+    if (!date.isEmpty() && !kind.isEmpty()) rows << Installation{HHEntry(hhstatus::State().HHInstID, i), date, kind};
+  }
+  // Newest first; dates that cannot be read are ordered by their text.
+  bool allDates = true;
+  for (const Installation& r : rows) allDates = allDates && vb::IsDate(r.date);
+  std::stable_sort(rows.begin(), rows.end(), [allDates](const Installation& a, const Installation& b) {
+    return allDates ? vb::CDate(a.date) > vb::CDate(b.date) : a.date > b.date;
+  });
+  return rows;
+}
+
+Run::Run(SFrmAX40& control, Display& display) : control_(control), display_(display) {}
+
+bool Run::Cancel() {
+  InstallCancelled = true;
+  if (!hotsync::State().InstallWaiting) return false;
+  hotsync::EndInstallWait();
+  // The version check waits in HotSync Manager's flush: that wait ends
+  // too. The waiting run withdraws its files and closes the window.
+  if (versionCheckWaits_) handheldsim::Manager::Instance().CancelWait();
+  return true;
+}
+
+bool Run::UserStillKnown(const User& user) {
+  handheldsim::HotSyncUser u;
+  QString error;
+  const QString palm = handheldsim::PalmFolder();
+  if (!user.name.isEmpty() && !palm.isEmpty() && handheldsim::FindUserById(palm, user.id, &u, &error) &&
+      u.name.compare(user.chosen, Qt::CaseInsensitive) == 0)
+    return true;
+  basCommon::ShowMessage(LoadResString(kResUserGone).arg(user.chosen), basCommon::MsgIcon::Exclamation);
+  return false;
+}
+
+bool Run::MayInstall(const char* procedure, const User& user) {
+  using namespace basCommon;
+  TraceProc(Proc(procedure));
+  return HotSyncActiveOrTold() && UserStillKnown(user);
+}
+
+void Run::Begin(const User& user) {
+  user_ = user;
+  ++running_;
+  placed_.clear();
+}
+
+bool Run::QueueFiles(const QStringList& list) {
+  using namespace basCommon;
+  const QString dir = HSInstallDir(user_.folder);
+  const QStringList before = dir.isEmpty() ? QStringList() : QDir(dir).entryList(QDir::Files);
+  QStringList failed;
+  for (const QString& f : list) {
+    if (!control_.SFInstallFile(files::Find(storage::Folders().InstallPath + f), user_.id)) {
+      failed << f;
+      continue;
+    }
+    bool had = false;
+    for (const QString& b : before) had = had || b.compare(f, Qt::CaseInsensitive) == 0;
+    if (!had) placed_ << f;
+  }
+  if (failed.isEmpty()) return true;
+  Withdraw();
+  ShowMessage(LoadResString(kResQueueFailed).arg(failed.join(QStringLiteral(", "))), MsgIcon::Critical);
+  return false;
+}
+
+void Run::Withdraw() {
+  // Only what this run put there: files the operator queued otherwise stay.
+  basCommon::WithdrawInstallFiles(user_.folder, placed_);
+  placed_.clear();
+}
+
+qint32 Run::FlushQueue() {
+  const qint32 flushed = hotsync::AttendedFlush(control_, user_.name);
+  control_.Enabled = false;
+  return flushed;
+}
+
+bool Run::WaitForHotSyncStart() {
+  // A HotSync that came and went between two looks counts as well.
+  handheldsim::Manager& m = handheldsim::Manager::Instance();
+  const int before = m.SessionsStarted();
+  // HotSync Manager shows the wait as it shows a flush's: to the front,
+  // with the chosen user's HotSync button ready.
+  m.BeginWait(QLatin1String(kWindow), LoadResString(113) + QStringLiteral("..."), user_.name);
+  while (!handheldsim::ProgressWindow() && m.SessionsStarted() == before && !InstallCancelled) Yield();
+  m.EndWait(QLatin1String(kWindow));
+  return !InstallCancelled;
+}
+
+void Run::WaitForHotSyncEnd() {
+  while (handheldsim::ProgressWindow()) Yield();
+}
+
+// The install's HotSync has started: shown running until it ends.
+void Run::ShowSyncToItsEnd() {
+  display_.HideRecentInstallations();
+  display_.SetActiveSync();
+  WaitForHotSyncEnd();
+}
+
+void Run::RecordInstall(const QString& kind) {
+  using namespace basCommon;
+  if (MarkInstalled(user_.name, kind) == 0) {
+    // A handheld without an install entry gets one.
+    hhstatus::AddInstalledEntry(user_.name, vb::GeneralDate(Now()), kind);
+    UpdateHHStatusInst();
+  }
+}
+
+void Run::InstallDemo(const User& user) {
+  if (!MayInstall("InstallDemo", user)) return;
+  Begin(user);
+  if (!QueueFiles(InstallFiles::DemoInstallFiles())) {
+    --running_;
+    return;
+  }
+  display_.SetActive();
+  if (!WaitForHotSyncStart()) {
+    AbandonInstall();
+    return;
+  }
+  FinishInstall(QStringLiteral("Demo Company"));
+}
+
+// The install's HotSync has started: the window shows it running, waits
+// for its end and records what was installed.
+void Run::FinishInstall(const QString& kind) {
+  using namespace basCommon;
+  for (;;) {
+    ShowSyncToItsEnd();
+    const QString user = handheldsim::Manager::Instance().SessionUser();
+    if (user.compare(user_.name, Qt::CaseInsensitive) == 0) break;
+    // Another user's HotSync installed nothing of this run: its files wait
+    // on for the chosen user's.
+    if (display_.Alive())
+      ShowMessage(LoadResString(kResOtherUsersHotSync).arg(user_.name, user), MsgIcon::Exclamation);
+    if (!display_.Alive()) {
+      AbandonInstall();
+      return;
+    }
+    display_.WaitAgain();
+    if (!WaitForHotSyncStart()) {
+      AbandonInstall();
+      return;
+    }
+  }
+  --running_;
+  placed_.clear();
+  RecordInstall(kind);
+  if (display_.Alive()) display_.SetInactive();
+}
+
+// No HotSync came: this run's files are taken back and the window closes.
+void Run::AbandonInstall() {
+  Withdraw();
+  --running_;
+  if (display_.Alive()) display_.Close();
+}
+
+void Run::InstallProgram(const User& user) {
+  using namespace basCommon;
+  if (!MayInstall("InstallProgram", user)) return;
+  Begin(user);
+  PendingTransfers = 0;
+  InstallStep.clear();
+  versionOk_ = false;
+  refused_ = false;
+  display_.SetActive();
+  versionCheckWaits_ = true;
+  const qint32 flushed = FlushQueue();
+  versionCheckWaits_ = false;
+  // Without a matching version nothing was queued: nothing to wait for.
+  if (flushed != 0 || !versionOk_ || refused_ || InstallCancelled) {
+    if (refused_ && !InstallCancelled && display_.Alive())
+      ShowMessage(LoadResString(kResWrongHotSync).arg(user_.name), MsgIcon::Exclamation);
+    Withdraw();
+    --running_;
+    if (display_.Alive()) {
+      if (InstallCancelled) display_.Close();
+      else display_.SetInactive();
+    }
+    return;
+  }
+  // The next HotSync installs the program files; it may come at once.
+  const int sessions = handheldsim::Manager::Instance().SessionsStarted();
+  display_.ShowSecondHotSync();
+  WaitForHotSyncEnd();
+  if (handheldsim::Manager::Instance().SessionsStarted() == sessions && !WaitForHotSyncStart()) {
+    AbandonInstall();
+    return;
+  }
+  FinishInstall(QStringLiteral("Program Only"));
+}
+
+void Run::InstallLive(const User& user) {
+  using namespace basCommon;
+  if (!MayInstall("InstallLive", user)) return;
+  ShowMessage(LoadResString(26025), MsgIcon::Information);
+  forms::Unload(QLatin1String(kMainSync));
+  Begin(user);
+  PendingTransfers = 0;
+  InstallStep.clear();
+  refused_ = false;
+  liveQueued_.clear();
+  liveDone_ = 0;
+  auto fail = [&](const QString& text) {
+    if (!text.isEmpty()) ShowMessage(text, MsgIcon::Critical);
+    Withdraw();
+    --running_;
+    if (display_.Alive()) display_.SetInactive();
+    LoadMainSyncWhenGone();
+  };
+  for (const QString& t : InstallFiles::LiveTables()) {
+    QString why;
+    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), &why) != filelock::State::Free) {
+      fail(LoadResString(6008) + QStringLiteral("\r\n") + LoadResString(6009));
+      return;
+    }
+  }
+  if (!QueueFiles(InstallFiles::LiveInstallFiles())) {
+    fail(QString());
+    return;
+  }
+  display_.SetActive();
+  if (!WaitForHotSyncStart()) {
+    Withdraw();
+    --running_;
+    LoadMainSyncWhenGone();
+    if (display_.Alive()) display_.Close();
+    return;
+  }
+  ShowSyncToItsEnd();
+  placed_.clear();  // installed by now
+  FlushQueue();
+  WaitForHotSyncEnd();
+  if (refused_) {
+    fail(LoadResString(kResWrongHotSync).arg(user_.name));
+    return;
+  }
+  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveDone_ != liveQueued_.size()) {
+    fail(LoadResString(kResNotAllSent));
+    return;
+  }
+  --running_;
+  RecordInstall(QStringLiteral("Live Data"));
+  if (display_.Alive()) display_.SetInactive();
+  LoadMainSyncWhenGone();
+}
+
+void Run::HotSyncStatus(int status, int arg) {
+  using namespace basCommon;
+  TraceProc(Proc("SFInstall_HotSyncStatus"));
+  if (!hotsync::State().HSQueueRunning) return;
+  if (status == 2) return;
+  const QString creator =
+      storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
+  if (status == 1) {
+    // Only the chosen user's handheld with our application takes part.
+    refused_ = control_.SFCreatorID() != handheldsim::kCreatorKEM2 ||
+               control_.SFUserName().compare(user_.name, Qt::CaseInsensitive) != 0;
+    if (refused_) return;
+    if (ProgramOnlyRun) {
+      QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+      control_.SFUploadTable(storage::Folders().AppPath + tableset::KEMVER, creator, QStringLiteral("SDDI_PalmDB.dll"),
+                             0, hotsync::State().SFXferByte1, hotsync::State().SFXferByte2);
+      PendingTransfers = 1;
+      InstallStep = QStringLiteral("A>B");
+    } else {
+      for (const QString& t : InstallFiles::LiveTables()) {
+        const QString path = files::Find(storage::Folders().DBFPath + t);
+        if (control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                                     hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
+          liveQueued_ << path;
+      }
+    }
+  }
+  if (refused_) return;
+  if (status == 3) {
+    PendingTransfers = qint16(PendingTransfers - 1);
+    if (!ProgramOnlyRun && arg == 0) ++liveDone_;
+  }
+  if (!ProgramOnlyRun || PendingTransfers > 0) return;
+  if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {
+    DBFEdit ver;
+    if (!ver.FileOpen(files::Find(storage::Folders().AppPath + tableset::KEMVER))) {
+      InstallStep.clear();
+      ShowMessage(LoadResString(kResNoVersion), MsgIcon::Exclamation);
+      return;
+    }
+    ver.Go(-1);
+    const QString v = ver.GetData(QStringLiteral("V_MAJOR")).toString().trimmed();
+    ver.FileClose();
+    const QString mismatch = InstallFiles::VersionMismatchMessage(v);
+    if (!mismatch.isEmpty()) {
+      MsgBox(mismatch, vbmsg::vbOKOnly);
+      InstallStep.clear();
+      return;
+    }
+    InstallStep = QStringLiteral("B>C");
+    QFile::remove(files::Find(storage::Folders().AppPath + tableset::KEMVER));
+    QFile::remove(files::Find(storage::Folders().AppPath + QStringLiteral("EKEM20000_KEMVER.PDB")));
+    if (QueueFiles(InstallFiles::ProgramInstallFiles())) versionOk_ = true;
+    InstallStep.clear();
+  }
+}
+
+}  // namespace handheldinstall

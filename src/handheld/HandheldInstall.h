@@ -1,0 +1,127 @@
+#pragma once
+// The handheld installation without its window: the HotSync users offered
+// and the one chosen, the recent installations, and the three installs of
+// one HotSync user (the demonstration company, the live data, the program
+// files only) with the handler of the HotSync the installing window runs.
+//
+// An install queues its files into the user's install folder, waits for
+// the HotSync that installs them and records it per handheld. The window it
+// runs in shows the waits through Display; a Cancel during the wait for the
+// HotSync takes back only the files the run placed and closes the window.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class SFrmAX40;
+
+namespace handheldinstall {
+
+// The chosen HotSync user as the enumeration returned it, and the list's
+// text it was chosen by.
+struct User {
+  qint32 id = 0;
+  QString name;
+  QString folder;
+  QString chosen;
+};
+
+// The HotSync users of the PC that have a links record, once each, in
+// HotSync Manager's order (a user matches a record without regard to case
+// or surrounding blanks); *previous is the last name the enumeration gave.
+QStringList OfferedUsers(SFrmAX40& control, QString* previous);
+
+// The user the enumeration returns for chosen (case ignored), or the last
+// one it returned when it has none of that name; *previous as above.
+User FindUser(SFrmAX40& control, const QString& chosen, QString* previous);
+
+// The latest install of each handheld with a date and a kind, from the
+// install status store read afresh, newest first (by their texts when a
+// date cannot be read).
+struct Installation {
+  QString id, date, kind;
+};
+QList<Installation> RecentInstallations();
+
+// What an install asks of the window it runs in.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Waiting for the HotSync button.
+  virtual void SetActive() = 0;
+  // Waiting once more, after another user's HotSync: its texts go.
+  virtual void WaitAgain() = 0;
+  // The recent installations go under HotSync Manager's progress window.
+  virtual void HideRecentInstallations() = 0;
+  // A HotSync runs.
+  virtual void SetActiveSync() = 0;
+  // Back to choosing, the install status shown afresh.
+  virtual void SetInactive() = 0;
+  // The program-only install waits for the HotSync that installs its files.
+  virtual void ShowSecondHotSync() = 0;
+  // The window still stands: an unload during a wait leaves it to close.
+  virtual bool Alive() const = 0;
+  virtual void Close() = 0;
+};
+
+// The installs of one window, and the handler of its HotSync control. The
+// handler acts only while the run's own flush lasts (HSQueueRunning): in
+// program-only mode it fetches the handheld's version table and queues the
+// program files when the versions match; in live mode it sends the live
+// tables. Only the chosen user's handheld with our application takes part.
+class Run {
+ public:
+  Run(SFrmAX40& control, Display& display);
+
+  // Set by the window's Cancel; each install button clears it first.
+  bool InstallCancelled = false;
+  // Set while the program-only install runs: the handler's mode.
+  bool ProgramOnlyRun = false;
+  // The handler's own state in program-only mode: transfers outstanding,
+  // "A>B" once the version table is asked for, "B>C" once it matched.
+  qint16 PendingTransfers = 0;
+  QString InstallStep;
+
+  // Each first asks HotSync Manager to run and the user to be one still
+  // (the operator told otherwise).
+  void InstallDemo(const User& user);
+  void InstallProgram(const User& user);
+  // The files and, in a second HotSync of the run's own, the live tables;
+  // the HotSync engine window stands aside meanwhile.
+  void InstallLive(const User& user);
+  void HotSyncStatus(int status, int arg);
+
+  // The operator's Cancel: when an install waits, the wait ends (and a
+  // version check's wait in HotSync Manager with it); true then.
+  bool Cancel();
+  // An install is on the stack.
+  bool Running() const { return running_ > 0; }
+  // The downloads the handler queued in the last live HotSync.
+  QStringList LiveQueued() const { return liveQueued_; }
+
+ private:
+  bool MayInstall(const char* procedure, const User& user);
+  bool UserStillKnown(const User& user);
+  bool QueueFiles(const QStringList& files);
+  void Withdraw();
+  qint32 FlushQueue();
+  bool WaitForHotSyncStart();
+  void WaitForHotSyncEnd();
+  void ShowSyncToItsEnd();
+  void RecordInstall(const QString& kind);
+  void FinishInstall(const QString& kind);
+  void AbandonInstall();
+  void Begin(const User& user);
+
+  SFrmAX40& control_;
+  Display& display_;
+  User user_;
+  QStringList placed_;  // files this run put into the install folder
+  QStringList liveQueued_;
+  bool refused_ = false;            // the handler's HotSync was not the chosen user's
+  bool versionOk_ = false;          // the program-only check matched
+  bool versionCheckWaits_ = false;  // the program-only check's flush waits
+  int liveDone_ = 0;                // live downloads reported done
+  int running_ = 0;                 // an install run is on the stack
+};
+
+}  // namespace handheldinstall
