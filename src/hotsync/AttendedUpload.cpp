@@ -1,6 +1,7 @@
 #include "AttendedUpload.h"
 
 #include "hotsync/HotSyncState.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
@@ -203,6 +204,17 @@ void Run::LinksStep(bool arrived) {
 }
 
 void Run::QueueUploads() {
+  // Until the HotSync has ended and the merge is recorded, the PC's earlier
+  // order and audit records are only in the saved copies: kept so whatever
+  // stops the program meanwhile (PendingMerge.h).
+  QStringList merged;
+  for (int g : {UploadTemplate::Orders, UploadTemplate::Audits, UploadTemplate::HandheldTotals})
+    if (choice_.chosen[g])
+      for (const QLatin1String& t : GroupTables(g)) merged << t;
+  if (!pendingmerge::BeginUploads(merged, &lockedWhy_)) {
+    refusal_ = Refusal::NotRecorded;
+    return;
+  }
   for (int g = 0; g < kGroups; ++g) {
     if (!choice_.chosen[g]) continue;
     for (const QLatin1String& t : GroupTables(g)) Queue(g, DataFile(t));
@@ -248,7 +260,8 @@ QStringList Run::Problems() const {
     case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
     case Refusal::UnknownUser: return {LoadResString(kResUnknownUser)};
     case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
-    case Refusal::Locked: return {lockedWhy_};
+    case Refusal::Locked:
+    case Refusal::NotRecorded: return {lockedWhy_};
     case Refusal::None: break;
   }
   if (!started_) return {};  // no HotSync took place

@@ -61,9 +61,10 @@ class Run {
     UnknownUser,       // the HotSync user has no links record on the PC
     LinksUnreadable,   // the PC's links table could not be read
     Locked,            // a chosen table is held since OK tested it
+    NotRecorded,       // the uploads could not be recorded as under way
   };
   Refusal refusal() const { return refusal_; }
-  // For Refusal::Locked: the table and what holds it.
+  // For Refusal::Locked: the table and what holds it; for NotRecorded, why.
   QString LockedWhy() const { return lockedWhy_; }
 
   bool Started() const { return started_; }

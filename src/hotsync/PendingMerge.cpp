@@ -28,12 +28,28 @@ QString RecordPath() { return files::Find(Data(tableset::PendingMergeRecord)); }
 // in a set; the start removes one that no set names.
 QString NextRecordPath() { return RecordPath() + QStringLiteral(".new"); }
 
+const char* Word(Action a) {
+  switch (a) {
+    case Action::Append: return "append";
+    case Action::PutBack: return "putback";
+    case Action::Upload: return "upload";
+  }
+  return "";
+}
+
 QByteArray Text(const QList<Entry>& entries) {
   QByteArray text = QByteArray(kHeading) + '\n';
-  for (const Entry& e : entries)
-    text += (e.action == Action::Append ? QByteArray("append") : QByteArray("putback")) + '\t' + e.table.toLatin1() +
-            '\n';
+  for (const Entry& e : entries) text += QByteArray(Word(e.action)) + '\t' + e.table.toLatin1() + '\n';
   return text;
+}
+
+// Writes what waits, or removes the record when nothing does.
+bool Write(const QList<Entry>& entries, QString* why) {
+  if (!entries.isEmpty()) return saferewrite::WriteWhole(Data(tableset::PendingMergeRecord), Text(entries), why);
+  const QString path = RecordPath();
+  if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
+  *why = QStringLiteral("cannot remove %1").arg(path);
+  return false;
 }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -56,6 +72,47 @@ bool Known(const QString& table) {
                                 tableset::KEMAUDHH, tableset::KEMPRN, tableset::KEMCUST, tableset::KEMITEM})
     if (Same(table, t)) return true;
   return false;
+}
+
+// The tables the merge windows add back to, by group: a group arrives
+// whole or is put back whole.
+const QList<QList<QLatin1String>>& MergeGroupsOf() {
+  static const QList<QList<QLatin1String>> groups{
+      {tableset::KEMORHDR, tableset::KEMORLIN}, {tableset::KEMAUDTH, tableset::KEMAUDTL}, {tableset::KEMAUDHH}};
+  return groups;
+}
+
+// Whether the upload into table replaced it: it no longer holds its
+// saved copy's bytes.
+bool Arrived(const QString& table) {
+  QFile copy(files::Find(Data(PreUploadCopy::CopyName(table))));
+  if (!copy.open(QIODevice::ReadOnly)) return false;
+  return !saferewrite::HoldsExactly(files::Find(Data(table)), copy.readAll());
+}
+
+// Uploads a stopped HotSync left under way, told by what arrived: a group
+// that arrived whole is merged; of one that arrived in part, what arrived
+// is put back (the handheld keeps those orders: its clearing waits until
+// every upload of the HotSync was reported); what did not arrive is as it
+// was. Other entries stay as they are.
+QList<Entry> Resolved(const QList<Entry>& all) {
+  QList<Entry> out;
+  for (const Entry& e : all)
+    if (e.action != Action::Upload) out << e;
+  for (const QList<QLatin1String>& group : MergeGroupsOf()) {
+    QStringList queued, arrived;
+    for (const Entry& e : all) {
+      if (e.action != Action::Upload) continue;
+      for (const QLatin1String& t : group)
+        if (Same(e.table, t)) {
+          queued << e.table;
+          if (Arrived(e.table)) arrived << e.table;
+        }
+    }
+    const bool whole = !queued.isEmpty() && arrived.size() == group.size();
+    for (const QString& t : arrived) out.append({whole ? Action::Append : Action::PutBack, t});
+  }
+  return out;
 }
 
 Outcome Refuse(const QString& why, QString* message) {
@@ -89,6 +146,7 @@ bool Read(QList<Entry>* entries, QString* why) {
     Entry e;
     if (parts[0] == "append") e.action = Action::Append;
     else if (parts[0] == "putback") e.action = Action::PutBack;
+    else if (parts[0] == "upload") e.action = Action::Upload;
     else return bad();
     e.table = QString::fromLatin1(parts[1]);
     entries->append(e);
@@ -111,16 +169,37 @@ QList<Entry> ToMerge(const AppendGroups& groups) {
   return out;
 }
 
+namespace {
+
+// The record's entries with those of more added, each table once: one
+// the record names already keeps its entry.
+bool Adding(const QList<Entry>& more, bool dropUploads, QList<Entry>* all, QString* why) {
+  all->clear();
+  if (Pending() && !Read(all, why)) return false;
+  if (dropUploads)
+    all->removeIf([](const Entry& e) { return e.action == Action::Upload; });
+  for (const Entry& e : more) {
+    bool named = false;
+    for (const Entry& a : *all) named = named || Same(a.table, e.table);
+    if (!named) all->append(e);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BeginUploads(const QStringList& tables, QString* why) {
+  QList<Entry> more, all;
+  for (const QString& t : tables) more.append({Action::Upload, QFileInfo(t).fileName()});
+  if (!Adding(more, false, &all, why)) return false;
+  return all.isEmpty() || Write(all, why);
+}
+
 bool Begin(const QList<Entry>& entries, QString* why) {
   QList<Entry> all;
-  if (Pending() && !Read(&all, why)) return false;
-  for (const Entry& e : entries) {
-    bool named = false;
-    for (const Entry& a : all) named = named || Same(a.table, e.table);
-    if (!named) all.append(e);
-  }
-  if (all.isEmpty()) return true;
-  return saferewrite::WriteWhole(Data(tableset::PendingMergeRecord), Text(all), why);
+  if (!Adding(entries, true, &all, why)) return false;
+  if (all.isEmpty() && !Pending()) return true;
+  return Write(all, why);
 }
 
 bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why) {
@@ -168,6 +247,17 @@ Outcome Finish(QString* message) {
   if (!Pending()) return Outcome::Finished;
   QList<Entry> all;
   if (!Read(&all, &why)) return Refuse(why, message);
+  // Settled once, before anything else: what a stopped HotSync brought.
+  QStringList untouched;  // uploads that did not arrive: their copies go
+  for (const Entry& e : all)
+    if (e.action == Action::Upload) untouched << e.table;
+  if (!untouched.isEmpty()) {
+    all = Resolved(all);
+    for (const Entry& e : all) untouched.removeIf([&](const QString& t) { return Same(t, e.table); });
+    if (!Write(all, &why)) return Refuse(why, message);
+  }
+  for (const QString& t : untouched) QFile::remove(files::Find(Data(PreUploadCopy::CopyName(t))));
+  if (all.isEmpty()) return Write(all, &why) ? Outcome::Finished : Refuse(why, message);
 
   QList<Entry> todo;
   QStringList gone;

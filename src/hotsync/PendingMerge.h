@@ -21,6 +21,10 @@ namespace pendingmerge {
 enum class Action {
   Append,   // the copy's records go after the table's (the uploaded) ones
   PutBack,  // the copy replaces the table (an upload that did not arrive whole)
+  // An upload into the table was queued and its HotSync has not ended: a
+  // program stopped meanwhile leaves it to the next finish, which looks at
+  // what arrived (a table that is no longer its copy was replaced).
+  Upload,
 };
 
 struct Entry {
@@ -38,9 +42,17 @@ bool Read(QList<Entry>* entries, QString* why);
 // lines, the two audit tables, the handheld totals.
 QList<Entry> ToMerge(const AppendGroups& groups);
 
-// Records what waits, before its first table is merged. An entry whose
-// table a record names already keeps that record's entry (its copy holds
-// the older records); false (and *why) when the record cannot be written.
+// Before the uploads into tables are queued: each is named as an upload
+// under way (Action::Upload), so that the PC's earlier records stay kept
+// in its copy whatever stops the HotSync. False (and *why) when the record
+// cannot be written; nothing may be queued then.
+bool BeginUploads(const QStringList& tables, QString* why);
+
+// Once the HotSync has ended: what waits now is entries, in place of every
+// upload under way (a table neither merged nor put back is as it should
+// be). An entry whose table the record names for an earlier merge keeps
+// that one (its copy holds the older records). The record goes when
+// nothing waits; false (and *why) when it cannot be written.
 bool Begin(const QList<Entry>& entries, QString* why);
 
 // What a set commit that puts the tables done (file names) in place takes

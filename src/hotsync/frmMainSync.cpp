@@ -253,6 +253,16 @@ bool frmMainSync::QueueUploadPhase() {
          basCommon::MsgIcon::Critical);
     return false;
   }
+  // Until the end step has recorded the merge, the PC's earlier records are
+  // only in the saved copies: kept so whatever stops the program meanwhile.
+  QStringList merged;
+  for (const Transfer& t : plan.transfers)
+    if (t.group == Orders || t.group == Audits || t.group == HandheldTotals) merged << QFileInfo(t.path).fileName();
+  if (!pendingmerge::BeginUploads(merged, &why)) {
+    Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144) + QStringLiteral("\r\n") + why,
+         basCommon::MsgIcon::Critical);
+    return false;
+  }
   for (const Transfer& t : plan.transfers) Queue(t);
   uploaded_ = {plan.label1, plan.label2, plan.label3};
   hotsync::State().SyncUserName = SFMain->SFUserName();

@@ -257,7 +257,8 @@ bool frmUploadSelect::AddData(QString* why) {
   AttendedUpload::Run& run = *run_;
   run.LinkStepDone = false;
   hotsync::AttendedFlush(*SFUpload);
-  if (run.refusal() == AttendedUpload::Run::Refusal::Locked) {
+  if (run.refusal() == AttendedUpload::Run::Refusal::Locked ||
+      run.refusal() == AttendedUpload::Run::Refusal::NotRecorded) {
     // Refused before the handheld sent a table: nothing was replaced, and
     // the locked-table message follows as for a table held at OK.
     PreUploadCopy::Remove(copied);

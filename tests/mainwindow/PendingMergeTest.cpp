@@ -6,6 +6,8 @@
 // brought them, and the copies go only once their records are back.
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -205,5 +207,74 @@ INSTANTIATE_TEST_SUITE_P(Next, PendingMerge,
                            }
                            return std::string();
                          });
+
+// Copies every file under from into to (made anew), as the disk held it.
+void TakeDisk(const QString& from, const QString& to) {
+  QDir(to).removeRecursively();
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    const QString target = to + QDir(from).relativeFilePath(f).prepend('/');
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
+    ASSERT_TRUE(QFile::copy(f, target)) << f.toStdString();
+  }
+}
+
+// The program stopped (killed, or the power cut) in the middle of an
+// unattended HotSync, after k transfers were reported: 1 the links table
+// (the uploads are queued), 2 and 3 the order tables, 4 the user's totals,
+// 5 and 6 the empty order tables that clear the handheld. The data folder
+// and the handheld are as they were at that moment; the next start finds
+// what arrived and keeps every order once: the handheld's, once both order
+// tables arrived, and the PC's earlier ones.
+class StoppedHotSync : public Unattended, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
+  const int k = GetParam();
+  RegisterAppendWindows();
+  RegisterUnattendedWindows();
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  QTemporaryDir disk;
+  frmMainSync* engine = Start();
+  int reported = 0;
+  {
+    QObject scope;
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status != 3 || ++reported != k) return;
+      TakeDisk(storage::Folders().DBFPath, disk.filePath("data"));
+      TakeDisk(Handheld(bob), disk.filePath("handheld"));
+    });
+    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  }
+  ASSERT_EQ(reported, 6);
+  forms::UnloadAllExcept({});
+  basCommon::ResetModuleVariables();
+  storage::SetFolders(pf.path());
+  TakeDisk(disk.filePath("data"), QDir::cleanPath(storage::Folders().DBFPath));
+  TakeDisk(disk.filePath("handheld"), Handheld(bob));
+
+  ASSERT_TRUE(startup::RecoverInterruptedWork());
+  startup::FinishPendingMerge();
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+  QString machine, error;
+  ASSERT_TRUE(handheldsim::MachineIdOf(bob, &machine, &error)) << error.toStdString();
+  const QStringList headers = Column(Data(ts::KEMORHDR), "H_ORDCODE");
+  const QStringList bobs = k >= 3 ? QStringList{machine + "1", machine + "2", machine + "3"} : QStringList();
+  EXPECT_EQ(headers, bobs + QStringList({"PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * headers.size());
+  EXPECT_FALSE(QFileInfo::exists(Data(ts::PendingMergeRecord)));
+  // The order tables' copies are gone with their records back; those of
+  // the tables the HotSync did not upload stay as any unfinished HotSync
+  // leaves them, until the next one replaces them.
+  EXPECT_EQ(DapFiles().filter(QStringLiteral("KEMOR")), QStringList()) << DapFiles().join(' ').toStdString();
+  // Until both order tables had arrived, the handheld kept its orders.
+  if (k < 3) {
+    EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTransfer, StoppedHotSync, ::testing::Range(1, 7));
 
 }  // namespace
