@@ -223,6 +223,10 @@ class DBFEdit {
   bool WriteAt(qint64 offset, const char* data, qint64 size, bool count);
   bool WriteTo(dbfedit_detail::TableIo* io, qint64 offset, const char* data, qint64 size, bool count);
   bool ReadHeader();
+  // What every reader's rule says of the records of the open file f as it
+  // now stands, before a rewrite reads them (another program may have cut
+  // it or written past its count since it was opened): empty when sound.
+  QString RecordsFault(QFile* f) const;
   // The shared blocks of the open file, joined again after CloseAllFiles.
   dbfedit_detail::TableIo* Io();
   bool Attach(QFile* f);
