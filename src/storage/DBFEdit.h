@@ -51,7 +51,9 @@ class DBFEdit {
   // Opens a table for reading and writing (reading only when the file is
   // read-only; writes then fail). The current record is not changed. A file
   // that is no usable table fails, and is left as it is: a malformed header,
-  // or a record count far beyond the records the file holds.
+  // a file cut before its counted records end, or records beyond the count
+  // that the start would count in (dbf::ReadTable, the rule of every
+  // reader).
   bool FileOpen(const QString& sPath);
   // Closes the table; on an instance that is not open it does nothing.
   QVariant FileClose();
