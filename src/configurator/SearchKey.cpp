@@ -33,6 +33,12 @@ bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QSt
     return false;
   }
   if (!dbf::ReadFile(real, &bytes, error)) return false;
+  // The copy is refused under the table's own name, as any reader refuses it.
+  dbf::Header h;
+  if (!dbf::ReadTable(bytes, &h, error)) {
+    *error = dbf::UnusableText(real, *error);
+    return false;
+  }
   saferewrite::Rewrite tmp(real);
   if (!tmp.Open() || tmp.File().write(bytes) != bytes.size() || !tmp.File().flush()) {
     *error = QStringLiteral("no copy can be written beside it (%1)")

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "dbf/DbfBlocks.h"
+
 namespace dbf {
 
 namespace {
@@ -42,6 +44,45 @@ bool ReadFile(const QString& path, QByteArray* out, QString* why) {
     *why = f.errorString();
     return false;
   }
+  return true;
+}
+
+bool ReadTableStart(const QString& path, QByteArray* head, Header* h, qint64* size, QString* why) {
+  QFile f(path);
+  QString system;
+  const auto cannot = [&] {
+    *why = QStringLiteral("cannot read %1: %2").arg(path, system);
+    return false;
+  };
+  if (!Open(f, &system)) return cannot();
+  const int fd = f.handle();
+  *size = f.size();
+  bool failed = false;
+  const auto read = [&](qint64 at, char* to, qint64 n) {
+    const qint64 got = ReadAt(fd, at, to, n, &system);
+    failed = failed || got < 0;
+    return got;
+  };
+  QByteArray start(std::min(*size, kMaxPlainHeader), Qt::Uninitialized);
+  const qint64 got = read(0, start.data(), start.size());
+  if (got < 0) return cannot();
+  QString wrong;
+  if (!ReadTable(start.constData(), got, *size, read, h, &wrong)) {
+    if (failed) return cannot();
+    *why = UnusableText(path, wrong);
+    return false;
+  }
+  // A stated header longer than the field list is read whole.
+  const qint64 flagStart = h->FlagStart();
+  if (start.size() < flagStart) {
+    start.resize(flagStart);
+    if (read(0, start.data(), flagStart) != flagStart) {
+      if (system.isEmpty()) system = QStringLiteral("the file changed while it was read");
+      return cannot();
+    }
+  }
+  start.truncate(flagStart);
+  *head = std::move(start);
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "dbf/DbfHeader.h"
+
 namespace dbf {
 
 // The first max bytes of the file at path (all of a shorter one) and the
@@ -17,6 +19,12 @@ bool ReadStart(const QString& path, qint64 max, QByteArray* out, qint64* size, Q
 // The whole file at path. False, *why set, when path is no file or cannot
 // be read.
 bool ReadFile(const QString& path, QByteArray* out, QString* why);
+
+// The table at path as every reader takes it (ReadTable): its header into
+// *h, the file's bytes before record 1 into *head (the count as stored)
+// and its size. False, *why the sentence to show naming path, when it
+// cannot be read or ReadTable refuses it.
+bool ReadTableStart(const QString& path, QByteArray* head, Header* h, qint64* size, QString* why);
 
 // bytes as the whole of the file at path, created or emptied first, and
 // flushed. False, *why set, when they cannot all be written; the file is

@@ -1,6 +1,7 @@
 #include "DbfHeader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbf {
 
@@ -12,16 +13,6 @@ quint32 GetLE(const char* p, int width) {
 
 void PutLE(char* p, quint32 v, int width) {
   for (int i = 0; i < width; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
-}
-
-qint64 Header::Held(qint64 size) const {
-  const qint64 past = size - FlagStart() - 1;  // bytes after record 1's flag
-  return past > 0 && recordLength > 0 ? (past + recordLength - 1) / recordLength : 0;
-}
-
-qint64 Header::Whole(qint64 size) const {
-  const qint64 start = FlagStart();
-  return size > start && recordLength > 0 ? (size - start) / recordLength : 0;
 }
 
 Damage Parse(const char* p, qint64 n, Header* out) {
@@ -137,45 +128,107 @@ bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* w
     *why = QStringLiteral("the header length %1 is beyond the end of the file (%2 bytes)").arg(h.headerLength).arg(size);
     return false;
   }
-  // A count a little ahead of the records is what a crash between the header
-  // and the block of records it counts can leave: the records held are read.
-  // A count further out is no such thing, and a pack would make the loss
-  // final: the table is damaged and is left as it is.
-  const qint64 held = h.Held(size);
-  const qint64 slack = std::max<qint64>(1, kBlock / h.recordLength);
-  if (h.count > held + slack) {
-    *why = QStringLiteral("its header counts %1 records but the file holds only %2; the table is damaged "
-                          "and is left as it is")
-               .arg(h.count)
-               .arg(held);
+  *out = std::move(h);
+  return true;
+}
+
+namespace {
+
+// JudgeTail's walk over the whole records after the count, a piece at a
+// time: the run of records whose flag is ' ' or '*', and of it the records
+// up to the last one that is not blank and live.
+struct TailWalk {
+  explicit TailWalk(qint64 recordLength) : rl(recordLength) {}
+  void Take(const char* p, qint64 records) {
+    for (qint64 r = 0; r < records && !ended; ++r) {
+      const char* rec = p + r * rl;
+      if (rec[0] != ' ' && rec[0] != '*') {
+        ended = true;
+        break;
+      }
+      ++seen;
+      if (rec[0] != ' ' || !std::all_of(rec + 1, rec + rl, [](char c) { return c == ' '; })) kept = seen;
+    }
+  }
+  qint64 rl;
+  qint64 seen = 0;
+  qint64 kept = 0;
+  bool ended = false;
+};
+
+}  // namespace
+
+QString RecordsFault(qint64 flagStart, qint64 rl, qint64 count, qint64 size, const ReadBytes& read) {
+  const qint64 end = flagStart + count * rl;
+  if (size < end) {
+    const qint64 held = size - flagStart;
+    const qint64 whole = held / rl;
+    qint64 part = held % rl;
+    // An end mark after the last whole record is no piece of the next.
+    char last = 0;
+    if (part == 1 && read(size - 1, &last, 1) == 1 && last == kEndMark) part = 0;
+    if (part > 0)
+      return QStringLiteral("the table is cut: its header counts %1 records, and the file ends after %2 of the %3 bytes "
+                            "of record %4")
+          .arg(count)
+          .arg(part)
+          .arg(rl)
+          .arg(whole + 1);
+    return QStringLiteral("the table is cut: its header counts %1 records, and the file ends before record %2")
+        .arg(count)
+        .arg(whole + 1);
+  }
+  // Less than a record beyond the count holds no record the start counts.
+  const qint64 whole = (size - end) / rl;
+  if (whole == 0) return QString();
+  TailWalk walk(rl);
+  const qint64 per = std::max<qint64>(1, kBlock / rl);
+  QByteArray block(std::min(per, whole) * rl, Qt::Uninitialized);
+  for (qint64 r = 0; r < whole && !walk.ended; r += per) {
+    const qint64 m = std::min(per, whole - r);
+    if (read(end + r * rl, block.data(), m * rl) != m * rl)
+      return QStringLiteral("the bytes after its %1 counted records cannot be read").arg(count);
+    walk.Take(block.constData(), m);
+  }
+  if (walk.kept == 0) return QString();
+  return QStringLiteral("its file holds %1 records beyond the %2 its header counts; it is left as it is so that none "
+                        "is lost")
+      .arg(walk.kept)
+      .arg(count);
+}
+
+bool ReadTable(const char* p, qint64 n, qint64 size, const ReadBytes& read, Header* out, QString* why) {
+  Header h;
+  if (!ReadForEngine(p, n, size, &h, why)) return false;
+  if (QString fault = RecordsFault(h.FlagStart(), h.recordLength, h.count, size, read); !fault.isEmpty()) {
+    *why = std::move(fault);
     return false;
   }
   *out = std::move(h);
   return true;
 }
 
-Tail JudgeTail(const char* p, qint64 n, qint64 recordLength) {
-  Tail tail;
-  if (recordLength < 1 || n < recordLength) return tail;
-  const qint64 whole = n / recordLength;
-  qint64 records = 0;
-  while (records < whole && (p[records * recordLength] == ' ' || p[records * recordLength] == '*')) ++records;
-  qint64 kept = records;
-  const auto blank = [&](qint64 r) {
-    const char* rec = p + r * recordLength;
-    return rec[0] == ' ' && std::all_of(rec + 1, rec + recordLength, [](char c) { return c == ' '; });
+bool ReadTable(const QByteArray& file, Header* out, QString* why) {
+  const auto read = [&file](qint64 at, char* to, qint64 n) {
+    const qint64 m = std::clamp<qint64>(file.size() - at, 0, n);
+    if (m > 0) std::memcpy(to, file.constData() + at, size_t(m));
+    return m;
   };
-  while (kept > 0 && blank(kept - 1)) --kept;
-  tail.settle = true;
-  tail.counted = kept;
-  return tail;
+  return ReadTable(file.constData(), file.size(), file.size(), read, out, why);
 }
 
-QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path) {
-  const qint64 whole = size > flagStart ? (size - flagStart) / recordLength : 0;
-  if (whole <= count) return QString();
-  return QStringLiteral("%1 holds %2 whole records but its header counts %3; it is left as it is so that none is lost")
-      .arg(path).arg(whole).arg(count);
+QString UnusableText(const QString& path, const QString& why) {
+  return QStringLiteral("%1 is not a usable table: %2").arg(path, why);
+}
+
+Tail JudgeTail(const char* p, qint64 n, qint64 recordLength) {
+  Tail tail;
+  if (recordLength < 1 || n <= 1) return tail;
+  TailWalk walk(recordLength);
+  walk.Take(p, n / recordLength);
+  tail.settle = true;
+  tail.counted = walk.kept;
+  return tail;
 }
 
 }  // namespace dbf

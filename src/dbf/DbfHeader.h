@@ -4,7 +4,8 @@
 // bytes (record count, header length, record length), the field list up to
 // the first byte below 32 that ends it, and where record 1 begins. The
 // damage checks a table must pass before it is read or rewritten live
-// here too, each in the words its callers show.
+// here too, each in the words its callers show, and the one rule for what a
+// file holds after its header (ReadTable) that every reader applies.
 //
 // A header is parsed from the file's first bytes (kMaxPlainHeader of them
 // hold any field list); nothing here opens a file.
@@ -18,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace dbf {
 
@@ -57,10 +59,8 @@ struct Header {
   // Record 1's deletion flag: after the terminator, or at the stated header
   // when another program left bytes after the terminator.
   qint64 FlagStart() const { return headerLength > PlainLength() ? headerLength : PlainLength(); }
-  // The records a file of size bytes holds: a last record cut short counts.
-  qint64 Held(qint64 size) const;
-  // The whole records a file of size bytes holds.
-  qint64 Whole(qint64 size) const;
+  // Where the counted records end: the byte after the last of them.
+  qint64 CountedEnd() const { return FlagStart() + qint64(count) * recordLength; }
 };
 
 // What keeps the field list from being read.
@@ -89,13 +89,45 @@ bool KnownType(char type);
 // read shifted.
 QString Undescribed(const Header& h);
 
-// The header as the table engine takes it, for a file of size bytes whose
-// first n bytes are at p: a field list that can be read and describes the
-// records (Undescribed), no negative count, a stated header within the
-// file, and a count no further ahead of the records held than a crash
-// between the header and the block of records it counts can leave. False
-// with *why saying what is wrong.
+// The header as every reader of a table takes it, for a file of size bytes
+// whose first n bytes are at p: a field list that can be read and
+// describes the records (Undescribed), no negative count and a stated
+// header within the file. Record 1 follows the stated header when that is
+// longer than the field list (another program's bytes after the
+// terminator), else the field list. False with *why saying what is wrong.
+// Only the header: a reader of the records asks ReadTable.
 bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* why);
+
+// Up to n bytes of a table's file at offset into to: as many as the file
+// holds there, or -1 when it cannot be read.
+using ReadBytes = std::function<qint64(qint64 offset, char* to, qint64 n)>;
+
+// What a file of size bytes holds for count records of recordLength bytes
+// from flagStart (a header ReadForEngine took), as every reader and every
+// rewrite of a table takes it; read serves the bytes after the counted
+// records, asked for only when a whole record's bytes follow them (and the
+// file's last byte, to tell an end mark from a piece of a record). Empty
+// when the table may be read; otherwise what is wrong, in the words every
+// reader shows:
+//  - a file that ends before the last counted record does is cut: no
+//    reader makes up the bytes it lacks, and no rewrite writes them back
+//    as blanks;
+//  - records beyond the count that the start counts in (JudgeTail) would
+//    be passed over by a reader and dropped by a rewrite: the table is
+//    left as it is so that none is lost, until the start counts them in.
+// What the start drops (an unfinished record, bytes that are no record,
+// blank records never filled in) is read by no one and left out by a
+// rewrite.
+QString RecordsFault(qint64 flagStart, qint64 recordLength, qint64 count, qint64 size, const ReadBytes& read);
+
+// The one rule every reader of a table applies to its file: the header
+// (ReadForEngine), then its records (RecordsFault). False with *why.
+bool ReadTable(const char* p, qint64 n, qint64 size, const ReadBytes& read, Header* out, QString* why);
+// The same for a whole file held in memory.
+bool ReadTable(const QByteArray& file, Header* out, QString* why);
+
+// A table refused by ReadTable, in the sentence every reader shows.
+QString UnusableText(const QString& path, const QString& why);
 
 // The bytes a file holds after its counted records, as the start judges
 // them: what every append of the engine leaves when it is stopped after
@@ -109,16 +141,12 @@ bool ReadForEngine(const char* p, qint64 n, qint64 size, Header* out, QString* w
 //  - Whatever follows them (a record cut short, bytes that are no record,
 //    zeros a cut power left) is an unfinished append, never reported
 //    saved: it is dropped, and the end mark follows the last record kept.
-// Nothing to do when no whole record lies beyond the count: the end mark,
-// a piece of one record or nothing is read by no one.
+// Nothing to do when at most one byte follows the counted records: the end
+// mark, or the byte a pack or an append leaves after the last record.
 struct Tail {
   bool settle = false;  // false: the file is left as it is
   qint64 counted = 0;   // records beyond the count that are counted
 };
 Tail JudgeTail(const char* p, qint64 n, qint64 recordLength);
-
-// Whole records beyond the count: reading by the count stays, but a
-// rewrite would drop them, so it refuses with this text; empty otherwise.
-QString UncountedRecords(qint64 size, qint64 flagStart, qint64 recordLength, qint64 count, const QString& path);
 
 }  // namespace dbf

@@ -33,23 +33,22 @@ bool RecordFile::Open(const QString& path, qint64 recordLength, QString* why) {
     *why = kChanged;
     return false;
   }
-  // A stated header longer than the field list (another program's extra
-  // bytes) is kept whole, as the engine reads it.
-  if (damage != Damage::None || h.headerLength > size) {
-    *why = QStringLiteral("the table header cannot be read");
+  // The one rule of every reader; a stated header longer than the field
+  // list (another program's extra bytes) is kept whole, as the engine
+  // reads it.
+  const int fd = f.handle();
+  const auto read = [fd, why](qint64 at, char* to, qint64 n) { return ReadAt(fd, at, to, n, why); };
+  QString wrong;
+  if (!ReadTable(first_.constData(), first_.size(), size, read, &h, &wrong)) {
+    *why = UnusableText(path, wrong);
     return false;
   }
   fileSize_ = size;
   recordLength_ = recordLength;
   head_ = first_.left(h.FlagStart());
   storedCount_ = quint32(h.count);
-  if (const QString refused = UncountedRecords(size, head_.size(), recordLength, storedCount_, path);
-      !refused.isEmpty()) {
-    *why = refused;
-    return false;
-  }
   PutCount(head_.data(), 0);
-  records_ = std::min<qint64>(storedCount_, h.Held(size));
+  records_ = h.count;
   return true;
 }
 
@@ -65,19 +64,17 @@ bool RecordFile::ReadRun(qint64 first, qint64 count, bool withNext, char* dst, Q
 
 bool RecordFile::ReadWhole(size_t extra, QString* why) {
   const qint64 size = fileSize_, rl = recordLength_;
-  if (size >= head_.size() + records_ * rl) {
-    auto mapping = std::make_unique<ReadMapping>();
-    if (mapping->Map(handle_->handle(), size)) {
-      if (std::memcmp(mapping->data(), first_.constData(), size_t(first_.size())) != 0 || mapping->Cut()) {
-        *why = kChanged;
-        return false;
-      }
-      memory_ = std::make_unique<Arena>(extra + 64);
-      mapping_ = std::move(mapping);
-      file_ = mapping_->data();
-      handle_.reset();
-      return true;
+  auto mapping = std::make_unique<ReadMapping>();
+  if (mapping->Map(handle_->handle(), size)) {
+    if (std::memcmp(mapping->data(), first_.constData(), size_t(first_.size())) != 0 || mapping->Cut()) {
+      *why = kChanged;
+      return false;
     }
+    memory_ = std::make_unique<Arena>(extra + 64);
+    mapping_ = std::move(mapping);
+    file_ = mapping_->data();
+    handle_.reset();
+    return true;
   }
   memory_ = std::make_unique<Arena>(size_t(size + rl + 16) + extra + 64);
   char* file = memory_->Take<char>(size_t(size + rl + 1));
@@ -93,6 +90,8 @@ bool RecordFile::ReadWhole(size_t extra, QString* why) {
   }
   file_ = file;
   handle_.reset();
+  // Record(Records()), the byte after the last record, reads as a blank
+  // where the file holds none.
   const qint64 end = head_.size() + records_ * rl + 1;
   if (size < end) std::memset(file + size, ' ', size_t(end - size));
   return true;

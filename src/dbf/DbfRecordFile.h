@@ -2,9 +2,8 @@
 // A table file's records read as bytes, for a job that rewrites the whole
 // table from them (the master sorts, the bar-code index): its header parsed
 // by the module's rules, and its records read a run at a time or whole.
-// Read whole, a file that holds every counted record whole is read through
-// a read-only mapping (no copy of it is made); any other is read into
-// memory of its own, a last record cut short reading as blanks.
+// Read whole, the file is read through a read-only mapping (no copy of it
+// is made), or into memory of its own where it cannot be mapped.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -26,8 +25,9 @@ class RecordFile {
 
   // Opens the table at path and reads its header. recordLength is the one
   // the table engine read just before: a file stating another one changed
-  // since. Whole records past the count are refused (a rewrite would lose
-  // them). False with *why saying what is wrong.
+  // since. A table every reader refuses (dbf::ReadTable: a file cut short,
+  // records past the count a rewrite would lose) is refused in the same
+  // words, naming path. False with *why saying what is wrong.
   bool Open(const QString& path, qint64 recordLength, QString* why);
 
   // The bytes before record 1, with a record count of 0.

@@ -59,25 +59,10 @@ QByteArray BuildEmptyTable(const QList<DbfFieldDef>& fields) {
 }
 
 bool ReadDbfHeader(const QByteArray& bytes, dbf::Header* out, QString* error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = QString::fromLatin1(why);
-    return false;
-  };
-  dbf::Header h;
-  if (const dbf::Damage damage = dbf::Parse(bytes.constData(), bytes.size(), &h); damage != dbf::Damage::None) {
-    if (error) *error = dbf::DamageText(damage, h, bytes.size());
-    return false;
-  }
-  if (const QString wrong = dbf::Undescribed(h); !wrong.isEmpty()) {
-    if (error) *error = wrong;
-    return false;
-  }
-  if (h.headerLength != h.PlainLength()) return fail("header length does not match the field list");
-  if (h.count < 0) return fail("negative record count");
-  if (qint64(h.headerLength) + qint64(h.count) * h.recordLength > bytes.size())
-    return fail("file shorter than its records");
-  *out = h;
-  return true;
+  QString why;
+  if (dbf::ReadTable(bytes, out, &why)) return true;
+  if (error) *error = why;
+  return false;
 }
 
 DbfFieldDef FieldDef(const dbf::Field& field) {

@@ -31,10 +31,9 @@ bool ParseTableDefs(const QString& text, QList<DbfTableDef>* out, QString* error
 // ending in 0x0D, no records. The update date is fixed so builds repeat.
 QByteArray BuildEmptyTable(const QList<DbfFieldDef>& fields);
 
-// Strict header check of a whole file's bytes: a field list that
-// describes the records (dbf::Undescribed), a stated header length that is
-// the field list's, no negative count, and every counted record in the
-// file.
+// The header of a whole file's bytes, taken as every reader of a table
+// takes it (dbf::ReadTable): a table that any reader refuses fails here
+// with the same words.
 bool ReadDbfHeader(const QByteArray& bytes, dbf::Header* out, QString* error);
 
 // A field of a header as a definition: its name cut at its first zero

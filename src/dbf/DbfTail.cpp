@@ -18,8 +18,10 @@ bool SettleTail(int fd, qint64 size, Settling* out, QString* why) {
   Header h;
   if (got < 0 || !ReadForEngine(head.constData(), got, size, &h, &unused)) return true;
   const qint64 rl = h.recordLength;
-  const qint64 countedEnd = h.FlagStart() + qint64(h.count) * rl;
-  if (size - countedEnd < rl) return true;
+  const qint64 countedEnd = h.CountedEnd();
+  // A file cut before its counted records end is refused by every reader
+  // and left as it is; one byte after them is what a table holds.
+  if (size - countedEnd <= 1) return true;
   QByteArray tail(size - countedEnd, '\0');
   if (ReadAt(fd, countedEnd, tail.data(), tail.size(), &unused) != tail.size()) return true;
   const Tail judged = JudgeTail(tail.constData(), tail.size(), rl);

@@ -19,7 +19,8 @@ struct Settling {
 };
 
 // The table open for reading and writing on fd, of size bytes. Nothing is
-// done when nothing lies beyond the count or the header is one the engine
+// done when at most one byte lies beyond the count, when the file is cut
+// before its counted records end, or when the header is one the engine
 // refuses. False, with *why, when a write failed or the count would pass
 // what a table holds.
 bool SettleTail(int fd, qint64 size, Settling* out, QString* why);

@@ -17,6 +17,7 @@
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
+#include "dbf/DbfStructure.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
@@ -49,24 +50,19 @@ struct Hourglass {
   ~Hourglass() { basCommon::SetHourglass(0); }
 };
 
-// The table's header with no records: the start of the new table.
-bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
+// The table's header with no records, taken by the rule of every reader
+// (dbf::ReadTable): the start of the new table. *h is the table's header.
+bool EmptyHeader(const QString& path, QByteArray* out, dbf::Header* h, QString* why) {
   QByteArray head;
   qint64 size = 0;
-  QString system;
-  if (!dbf::ReadStart(path, dbf::kMaxPlainHeader, &head, &size, &system)) {
-    *why = QStringLiteral("%1 cannot be read (%2)").arg(path, system);
-    return false;
-  }
-  dbf::Header h;
-  const bool parsed = dbf::Parse(head.constData(), head.size(), &h) == dbf::Damage::None;
-  if (parsed) dbf::ReadStart(path, h.headerLength, out, &size, &system);
-  if (!parsed || h.headerLength < 33 || out->size() != h.headerLength) {
-    *why = QStringLiteral("the table header of %1 cannot be read").arg(path);
-    return false;
-  }
-  dbf::PutCount(out->data(), 0);
+  if (!dbf::ReadTableStart(path, &head, h, &size, why)) return false;
+  *out = EmptyCopy(head, *h, false);
   return true;
+}
+
+bool EmptyHeader(const QString& path, QByteArray* out, QString* why) {
+  dbf::Header h;
+  return EmptyHeader(path, out, &h, why);
 }
 
 bool SortTable(OrderGrids& g, HiddenGrid& grid, QLatin1String table, int column, QString* error) {
@@ -202,24 +198,20 @@ class Carrier {
   std::vector<Memo> memos_;  // entry k for field k
 };
 
-// The header of the table at real, read as the table engine reads it, and
-// its records' view; false when the streamed rewrite cannot hold its
-// records where the engine would put them (the loaded grids then take the
-// work).
-bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h, dbf::RecordView* view) {
-  QString why;
-  if (!EmptyHeader(real, header, &why)) return false;
-  if (!dbf::ReadForEngine(header->constData(), header->size(), QFileInfo(real).size(), h, &why) ||
-      !dbf::RecordView::Of(*h, view, &why))
-    return false;
-  return h->FlagStart() == header->size() && h->recordLength > 0;
+// The header of the table at real, read as every reader reads it, and its
+// records' view; false when the table is refused (*why then says why: the
+// loaded grids then meet the same refusal).
+bool StreamableHeader(const QString& real, QByteArray* header, dbf::Header* h, dbf::RecordView* view,
+                      QString* why) {
+  return EmptyHeader(real, header, h, why) && dbf::RecordView::Of(*h, view, why);
 }
 
 bool Streamable(const QString& path) {
   QByteArray header;
   dbf::Header h;
   dbf::RecordView view;
-  return StreamableHeader(files::Find(path), &header, &h, &view);
+  QString why;
+  return StreamableHeader(files::Find(path), &header, &h, &view, &why);
 }
 
 // Rewrites the table at path from its own records in order (the records as
@@ -235,10 +227,7 @@ bool RewriteRecords(const QString& path, const quint32* order, const QVector<boo
   QByteArray header;
   dbf::Header h;
   dbf::RecordView view;
-  if (!StreamableHeader(real, &header, &h, &view)) {
-    if (!EmptyHeader(real, &header, &why)) return Fail(error, why);
-    return Fail(error, QStringLiteral("the table header of %1 cannot be read").arg(real));
-  }
+  if (!StreamableHeader(real, &header, &h, &view, &why)) return Fail(error, why);
   DBFEdit t;
   if (!t.FileOpen(real)) return Fail(error, t.LastError());
   const qint32 n = t.NoRecords;

@@ -196,31 +196,15 @@ namespace {
 // Writes work as the live table emptied: its header up to record 1 with a
 // count of 0, and the end mark. Only the header is read, so the old
 // records cost nothing, and nothing the file holds beyond its count comes
-// along. A table whose file holds whole records beyond its count is
-// refused, as elsewhere: they are the start's to settle, and the import
-// would lose them. Every message names the live table.
+// along. A table every reader refuses (dbf::ReadTable) is refused here in
+// the same words: a file cut short, or records beyond its count, which
+// are the start's to settle and which the import would lose. Every
+// message names the live table.
 bool WriteEmptiedCopy(const QString& live, const QString& work, QString* why) {
   QByteArray head;
-  qint64 size = 0;
-  if (!dbf::ReadStart(live, dbf::kMaxPlainHeader, &head, &size, why)) {
-    *why = QStringLiteral("cannot read %1").arg(live);
-    return false;
-  }
   dbf::Header h;
-  if (!dbf::ReadForEngine(head.constData(), head.size(), size, &h, why)) {
-    *why = QStringLiteral("%1 is not a usable table: %2").arg(live, *why);
-    return false;
-  }
-  const qint64 records = std::min<qint64>(h.count, h.Held(size));
-  if (const QString uncounted = dbf::UncountedRecords(size, h.FlagStart(), h.recordLength, records, live);
-      !uncounted.isEmpty()) {
-    *why = uncounted;
-    return false;
-  }
-  if (head.size() < h.FlagStart()) {
-    *why = QStringLiteral("cannot read the header of %1").arg(live);
-    return false;
-  }
+  qint64 size = 0;
+  if (!dbf::ReadTableStart(live, &head, &h, &size, why)) return false;
   if (!dbf::WriteFile(work, EmptyCopy(head, h, true), why)) {
     *why = QStringLiteral("cannot write %1: %2").arg(work, *why);
     return false;

@@ -265,8 +265,10 @@ bool DBFEdit::ReadHeader() {
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   dbf::Header h;
   dbf::RecordView view;
-  if (!dbf::ReadForEngine(head.constData(), got, size, &h, &why) || !dbf::RecordView::Of(h, &view, &why))
-    return Fail(QStringLiteral("%1 is not a usable table: %2").arg(path_, why));
+  QString system;
+  const auto read = [io, &system](qint64 at, char* to, qint64 n) { return io->Read(at, to, n, &system); };
+  if (!dbf::ReadTable(head.constData(), got, size, read, &h, &why) || !dbf::RecordView::Of(h, &view, &why))
+    return Fail(system.isEmpty() ? dbf::UnusableText(path_, why) : QStringLiteral("cannot read %1: %2").arg(path_, system));
 
   const int n = int(h.fields.size());
   QList<QString> names{QString()}, types{QString()};
@@ -281,11 +283,17 @@ bool DBFEdit::ReadHeader() {
   byName_.clear();
   headerLength_ = h.headerLength;
   flagStart_ = h.FlagStart();
-  // Only the records the file holds are read; a last record cut short
-  // counts and reads as blanks where it is cut.
-  NoRecords = qint32(std::min<qint64>(h.count, h.Held(size)));
+  NoRecords = h.count;
   Recordlength = h.recordLength;
   return true;
+}
+
+QString DBFEdit::RecordsFault(QFile* f) const {
+  const int fd = f->handle();
+  QString system;
+  const auto read = [fd, &system](qint64 at, char* to, qint64 n) { return dbf::ReadAt(fd, at, to, n, &system); };
+  const QString why = dbf::RecordsFault(flagStart_, Recordlength, NoRecords, f->size(), read);
+  return why.isEmpty() ? why : dbf::UnusableText(path_, why);
 }
 
 bool DBFEdit::FileOpen(const QString& sPath) {
@@ -770,8 +778,7 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
   const QString work = tableset::WorkFileOf(table);
   if (work == table) return abandon(QStringLiteral("%1 cannot be packed under its own name").arg(table));
-  if (const QString why = dbf::UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
-    return abandon(why);
+  if (const QString why = RecordsFault(f); !why.isEmpty()) return abandon(why);
 
   // The header is copied as it stands, up to record 1's flag; the kept
   // records follow in blocks and the count is put in at the end.
@@ -799,7 +806,8 @@ bool DBFEdit::ReIndex(const QString& TPath) {
     const qint64 count = std::min(perRun, total - r0);
     const qint64 got = dbf::ReadAt(fd, flagStart_ + r0 * rl, run.data(), count * rl, &why);
     if (got < 0) return abandon(QStringLiteral("cannot read %1").arg(path_));
-    std::fill(run.data() + got, run.data() + count * rl, ' ');  // a last record cut short
+    // No record is made up of blanks where another program cut the file.
+    if (got != count * rl) return abandon(QStringLiteral("%1 changed while it was packed: it is left as it is").arg(path_));
     // Every kept record gets a live flag.
     pieces.clear();
     char* rec = run.data();
@@ -901,8 +909,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
   if (!FlushIo()) return false;
-  if (const QString why = dbf::UncountedRecords(f->size(), flagStart_, Recordlength, NoRecords, path_); !why.isEmpty())
-    return Fail(why);
+  if (const QString why = RecordsFault(f); !why.isEmpty()) return Fail(why);
 
   const qint64 rl = Recordlength;
   const qint64 n = NoRecords;
@@ -912,14 +919,18 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const qint64 keyAt = view_.At(k);
   const int fd = f->handle();
   QString why;
-  // The records the file holds whole are read where they lie, in a
-  // read-only mapping of the file: the table is not copied into memory of
-  // its own, whose fresh pages would cost more than the copy. Records past
-  // the end of a file cut short read as blanks, from a piece of their own
-  // (all of them, read into it, where the file cannot be mapped).
-  qint64 whole = std::clamp<qint64>(fileSize > flagStart_ ? (fileSize - flagStart_) / rl : 0, 0, n);
+  // Nothing read is written once another program has shortened the file
+  // (reads from the mapping then find zero bytes).
+  const auto changed = [&] {
+    return Fail(QStringLiteral("%1 changed while it was sorted: it is left as it is").arg(path_));
+  };
+  // The records are read where they lie, in a read-only mapping of the
+  // file: the table is not copied into memory of its own, whose fresh pages
+  // would cost more than the copy. Where the file cannot be mapped they
+  // are all read into a piece of their own.
+  qint64 whole = n;
   dbf::ReadMapping map;
-  if (whole > 0 && !map.Map(fd, flagStart_ + whole * rl)) whole = 0;
+  if (!map.Map(fd, flagStart_ + whole * rl)) whole = 0;
   const size_t cutBytes = size_t((n - whole) * rl);
   Arena memory(size_t(n) * sizeof(quint32) + cutBytes + 64, Arena::Pages::AsFilled);
   quint32* order = memory.Take<quint32>(size_t(n));
@@ -927,17 +938,12 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (!order || (cutBytes && !cut)) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
   if (cutBytes) {
     const qint64 from = flagStart_ + whole * rl;
-    const qint64 got = dbf::ReadAt(fd, from, cut, std::max<qint64>(0, std::min(fileSize, end) - from), &why);
+    const qint64 got = dbf::ReadAt(fd, from, cut, qint64(cutBytes), &why);
     if (got < 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
-    std::memset(cut + got, ' ', cutBytes - size_t(got));
+    if (got != qint64(cutBytes)) return changed();
   }
   const char* mapped = map.data() ? map.data() + flagStart_ : nullptr;
   const auto record = [&](qint64 r) { return r < whole ? mapped + r * rl : cut + (r - whole) * rl; };
-  // Nothing read from the mapping is written once another program has
-  // shortened the file under it (its reads then find zero bytes).
-  const auto changed = [&] {
-    return Fail(QStringLiteral("%1 changed while it was sorted: it is left as it is").arg(path_));
-  };
   // Keys compare by their case-folded characters, as their text would,
   // the whole width of the field, one rank a byte so that keys compare
   // with memcmp.

@@ -51,7 +51,9 @@ class DBFEdit {
   // Opens a table for reading and writing (reading only when the file is
   // read-only; writes then fail). The current record is not changed. A file
   // that is no usable table fails, and is left as it is: a malformed header,
-  // or a record count far beyond the records the file holds.
+  // a file cut before its counted records end, or records beyond the count
+  // that the start would count in (dbf::ReadTable, the rule of every
+  // reader).
   bool FileOpen(const QString& sPath);
   // Closes the table; on an instance that is not open it does nothing.
   QVariant FileClose();
@@ -223,6 +225,10 @@ class DBFEdit {
   bool WriteAt(qint64 offset, const char* data, qint64 size, bool count);
   bool WriteTo(dbfedit_detail::TableIo* io, qint64 offset, const char* data, qint64 size, bool count);
   bool ReadHeader();
+  // What every reader's rule says of the records of the open file f as it
+  // now stands, before a rewrite reads them (another program may have cut
+  // it or written past its count since it was opened): empty when sound.
+  QString RecordsFault(QFile* f) const;
   // The shared blocks of the open file, joined again after CloseAllFiles.
   dbfedit_detail::TableIo* Io();
   bool Attach(QFile* f);

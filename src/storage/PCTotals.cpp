@@ -166,6 +166,12 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
       if (error) *error = QStringLiteral("the table %1 cannot be read").arg(live);
       return false;
     }
+    // The copy is refused under the table's own name, as any reader refuses it.
+    dbf::Header h;
+    if (!dbf::ReadTable(bytes, &h, &system)) {
+      if (error) *error = dbf::UnusableText(live, system);
+      return false;
+    }
     if (work.File().write(bytes) != bytes.size() || !work.File().flush()) {
       if (error) *error = QStringLiteral("no room to rewrite %1").arg(live);
       return false;

@@ -1,9 +1,9 @@
 #pragma once
 // What an append stopped before its record count followed leaves in a
-// table: records beyond the count, which every reader passes over and
-// every rewrite (import, sort, pack) refuses to drop. The start settles
+// table: records beyond the count, for which every reader refuses the
+// table (dbf::ReadTable) so that no rewrite drops them. The start settles
 // them in the program's tables by the one rule of dbf::JudgeTail: whole
-// records are counted, an unfinished rest is dropped.
+// records are counted, an unfinished rest is dropped however short.
 //
 // The table is changed in place, as an append changes it: the bytes
 // beyond the records kept go first (the end mark after the last), then
@@ -16,8 +16,9 @@ namespace tabletail {
 
 enum class Outcome { Untouched, Settled, Failed };
 
-// Settles the table at path. Untouched when nothing lies beyond its count,
-// when its header cannot be read (the engine refuses such a table), or when
+// Settles the table at path. Untouched when at most one byte lies beyond
+// its count, when the file is cut before its counted records end, when its
+// header cannot be read (the engine refuses such a table), or when
 // another program holds it; *what says what was done, or why it failed.
 Outcome Settle(const QString& path, QString* what);
 

@@ -35,6 +35,12 @@ bool MakeWorkTable(QString* error) {
     *error = QStringLiteral("%1: %2").arg(source, system);
     return false;
   }
+  // The copy is refused under the table's own name, as any reader refuses it.
+  dbf::Header h;
+  if (!dbf::ReadTable(bytes, &h, &system)) {
+    *error = dbf::UnusableText(source, system);
+    return false;
+  }
   QString why;
   if (!saferewrite::WriteWhole(target, bytes, &why)) {
     *error = QStringLiteral("%1: %2").arg(target, why);

@@ -248,15 +248,19 @@ TEST(DbfHeader, FieldsFollowOneAnotherUpTo255AndRecordOneFollowsTheLongerHeader)
   EXPECT_EQ(dbf::Parse(more.constData(), more.size(), &h), dbf::Damage::TooManyFields);
 
   // Another program's bytes after the terminator: record 1 starts after the
-  // stated header; a last record cut short counts, a whole one only whole.
+  // stated header, and where the file is cut is counted from there.
   QByteArray one = BuildEmptyTable({{QStringLiteral("C_NAME"), 'C', 9, 0}});
   const int stated = int(one.size()) + 7;
   dbf::PutLE(one.data() + 8, quint32(stated), 2);
-  one += QByteArray(7, '\0') + QByteArray(10, ' ') + QByteArray(4, ' ');
-  ASSERT_EQ(dbf::Parse(one.constData(), one.size(), &h), dbf::Damage::None);
+  one += QByteArray(7, '\0') + QByteArray(" ALPHA    ") + QByteArray(4, ' ');
+  dbf::PutCount(one.data(), 1);
+  QString why;
+  ASSERT_TRUE(dbf::ReadTable(one, &h, &why)) << why.toStdString();
   EXPECT_EQ(h.FlagStart(), stated);
-  EXPECT_EQ(h.Held(one.size()), 2);
-  EXPECT_EQ(h.Whole(one.size()), 1);
+  EXPECT_EQ(h.CountedEnd(), stated + 10);
+  dbf::PutCount(one.data(), 2);
+  EXPECT_FALSE(dbf::ReadTable(one, &h, &why));
+  EXPECT_EQ(why, "the table is cut: its header counts 2 records, and the file ends after 4 of the 10 bytes of record 2");
 }
 
 // A file another program shortens while it is mapped for reading: the

@@ -505,8 +505,9 @@ TEST_F(Engine, ATableWhoseCountIsDamagedIsReportedAndKept) {
     QByteArray count;
     const char* reason;  // in the message
   } cases[] = {
-      {"counting far more than it holds", 4, QByteArray("\xff\xff\xff\x7f", 4), "damaged"},
-      {"counting one of its two records", 4, QByteArray("\x01", 1), "whole records"},
+      {"counting far more than it holds", 4, QByteArray("\xff\xff\xff\x7f", 4), "the table is cut"},
+      {"counting one more than it holds", 4, QByteArray("\x03", 1), "the file ends before record 3"},
+      {"counting one of its two records", 4, QByteArray("\x01", 1), "records beyond the 1 its header counts"},
   };
   DataFile(QStringLiteral("n.csv"), "N1,New\r\n");
   for (const auto& c : cases) {
@@ -605,7 +606,9 @@ TEST_F(Engine, RecordsBeyondTheCountAreRefusedUnderTheTablesOwnNameWhateverItCou
     frmImport1::ShowReport(e.ImportDataFile());
     EXPECT_TRUE(e.ImportMismatch) << int(counted);
     ASSERT_EQ(messages.size(), 1) << int(counted);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF holds 2 whole records but its header counts %1")
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMCUST.DBF is not a usable table: its file holds %1 records "
+                                                    "beyond the %2 its header counts")
+                                         .arg(2 - int(counted))
                                          .arg(int(counted))))
         << messages[0].toStdString();
     EXPECT_FALSE(messages[0].contains(QStringLiteral(".imp"))) << messages[0].toStdString();

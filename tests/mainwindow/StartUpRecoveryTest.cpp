@@ -1,7 +1,7 @@
 // The start settles what an append stopped before its record count
 // followed leaves in the program's tables: whole records beyond the count
-// are counted, an unfinished rest (a record cut short, bytes that are no
-// record, a blank record never filled in) is dropped. The tables then sort
+// are counted, an unfinished rest (a record cut short however short, bytes
+// that are no record, a blank record never filled in) is dropped. The tables then sort
 // and pack as any other.
 #include <QDir>
 #include <QString>
@@ -50,9 +50,14 @@ TEST(StartUpRecovery, RecordsBeyondTheCountAreCountedWhenWholeAndDroppedWhenUnfi
       {"KEMORHDR.DBF", Counting(Table({kA, kB}, kC.left(10)), 1), Table({kA, kB}, end)},
       // Zeros where the records should be (a cut power): no record at all.
       {"KEMORLIN.DBF", Table({kA}, QByteArray(2 * kA.size(), '\0')), Table({kA}, end)},
-      // Nothing beyond the count, or less than a record: left as it is.
+      // A kill inside the editor's Add before the whole record was
+      // written: the piece of it goes, however short.
+      {"KEMCOMP.DBF", Table({kA}, kB.left(20)), Table({kA}, end)},
+      {"KEMSETUP.DBF", Table({kA}, " " + kB.left(1)), Table({kA}, end)},
+      // Nothing beyond the count, one byte after it, or a file cut before
+      // its counted records end (no append leaves one): left as it is.
       {"KEMLINK.DBF", Table({kA, kB}, end), Table({kA, kB}, end)},
-      {"KEMCOMP.DBF", Table({kA}, kB.left(20)), Table({kA}, kB.left(20))},
+      {"KEMBARIN.DBF", Table({kA, kB}, " "), Table({kA, kB}, " ")},
       {"KEMHELP.DBF", Counting(Table({kA, kB}, end), 3), Counting(Table({kA, kB}, end), 3)},
   };
   for (const auto& c : cases) ASSERT_TRUE(WriteAll(data + c.table, c.before)) << c.table;

@@ -21,6 +21,7 @@
 #include "platform/FileNumbers.h"
 #include "storage/DBFEdit.h"
 #include "storage/NumberAsItStands.h"
+#include "storage/TableTail.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -309,15 +310,13 @@ TEST(DBFEdit, AppendIdiomByteForByte) {
 // A block of records appended at once writes what the same records
 // appended one at a time write, whatever follows the last record.
 TEST(DBFEdit, AppendRecordsWritesWhatOneAtATimeWrites) {
-  QByteArray beyondCount = Table(kThree, "\x1a");
-  SetCount(beyondCount, 2);
   const struct {
     const char* name;
     QByteArray table;
   } cases[] = {{"end mark", Table(kThree, "\x1a")},
                {"no end mark", Table(kThree)},
                {"header only", Table({})},
-               {"records beyond the count", beyondCount}};
+               {"a piece of a record beyond the count", Table(kThree, kThree[0].left(9))}};
   const QList<QByteArray> added = {Rec(' ', {"NEW1", "N1", "7", "20240229"}).mid(1),
                                    Rec(' ', {"NEW2", "N2", "", ""}).mid(1),
                                    Rec(' ', {"NEW3", "N3", "-1.5", "20000101"}).mid(1)};
@@ -440,14 +439,12 @@ qint32 Scattered(qint64 i, qint64 n) { return qint32((i * 7919) % n) + 1; }
 
 // Records visited in a scattered order (as a sorted grid reads them), then
 // backwards, by strides, and in order again, over a table of many blocks
-// with a short last record and a change another instance writes midway:
-// each reads as the file holds it.
+// without an end mark and a change another instance writes midway: each
+// reads as the file holds it.
 TEST(DBFEdit, RecordsReadInAnyOrderAreTheStoredRecords) {
   constexpr int kRecords = 20000;
   QList<QByteArray> records = NumberedRecords(kRecords);
-  QByteArray bytes = Table(records);
-  bytes.chop(7);  // the last record's tail
-  TableFile t(bytes);
+  TableFile t(Table(records));
   DBFEdit a, b;
   ASSERT_TRUE(a.FileOpen(t.path));
   ASSERT_TRUE(b.FileOpen(t.path));
@@ -587,11 +584,9 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
     return d;
   };
   constexpr int kRecords = 256;
-  constexpr int kCut = 200;  // bytes of the last record the file does not hold
   QByteArray bytes = BuildEmptyTable(fields);
   SetCount(bytes, kRecords);
   for (int r = 0; r < kRecords; ++r) bytes += (r == 3 ? '*' : ' ') + data(r);
-  bytes.chop(kCut);
   TableFile t(bytes);
   DBFEdit db;
   ASSERT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
@@ -607,9 +602,7 @@ TEST(DBFEdit, GetDataDecodesEveryByteOfEveryFieldAsStored) {
   };
   for (int r = 1; r <= kRecords; ++r) {
     ASSERT_TRUE(r == 1 ? db.Go(-1) : db.Go(-4));
-    QByteArray d = data(r - 1);
-    if (r == kRecords) d = d.left(width - kCut).leftJustified(width, ' ');
-    expectRecord(d, qPrintable(QStringLiteral("record %1").arg(r)));
+    expectRecord(data(r - 1), qPrintable(QStringLiteral("record %1").arg(r)));
   }
   // The other ways to name a field read the same; none beyond the fields.
   EXPECT_EQ(db.GetData(QVariant(12)), db.GetData(12));
@@ -684,12 +677,10 @@ TEST(DBFEdit, TextsKeptFromARecordStayAsTheyWereRead) {
 }
 
 // Against a record read each: over runs of many blocks, records still
-// gathered, a change written after the read ahead, and a last record the
-// file holds only part of; the current record stays.
+// gathered, a change written after the read ahead; the current record
+// stays.
 TEST(DBFEdit, ReadFieldBytesGivesWhatAReadOfEachRecordGives) {
-  QByteArray bytes = Table(kThree);
-  bytes.chop(7);  // the last record's tail
-  TableFile t(bytes);
+  TableFile t(Table(kThree));
   DBFEdit a, b;
   ASSERT_TRUE(a.FileOpen(t.path));
   ASSERT_TRUE(b.FileOpen(t.path));
@@ -753,12 +744,10 @@ TEST(DBFEdit, ReadFieldBytesOfATableAnotherProgramShortenedReadsWhatIsLeft) {
 }
 
 // Whole records, flag first, against a record read each: over runs of
-// many blocks, records still gathered, a deleted record, and a last record
-// the file holds only part of; the current record stays.
+// many blocks, records still gathered, a deleted record; the current
+// record stays.
 TEST(DBFEdit, ReadRecordsGivesEachRecordWithItsFlag) {
-  QByteArray bytes = Table({kThree[0], Rec('*', {"BETA", "B2", "20", "20040101"}), kThree[2]});
-  bytes.chop(7);  // the last record's tail
-  TableFile t(bytes);
+  TableFile t(Table({kThree[0], Rec('*', {"BETA", "B2", "20", "20040101"}), kThree[2]}));
   DBFEdit a;
   ASSERT_TRUE(a.FileOpen(t.path));
   ASSERT_TRUE(a.Go(-2));
@@ -832,18 +821,46 @@ TEST(DBFEdit, FailedPackKeepsTheTable) {
   EXPECT_EQ(t.bytes(), flagged);
 }
 
-TEST(DBFEdit, RecordsBeyondTheCountAreReadByTheCountButNeverRewritten) {
-  QByteArray bytes = Table(kThree, "\x1a");
-  SetCount(bytes, 2);
+// Records beyond the count that the start would count in: a reader would
+// pass over them and a rewrite drop them, so the table is refused as it is
+// opened, and a sort or pack refuses them when another program writes
+// them while it is open. What the start drops is passed over.
+TEST(DBFEdit, RecordsBeyondTheCountAreRefusedAndAnUnfinishedRestPassedOver) {
+  for (const qint32 count : {2, 0}) {
+    QByteArray bytes = Table(kThree, "\x1a");
+    SetCount(bytes, count);
+    TableFile t(bytes);
+    DBFEdit db;
+    EXPECT_FALSE(db.FileOpen(t.path)) << count;
+    EXPECT_EQ(db.LastError(), t.path + QStringLiteral(" is not a usable table: its file holds %1 records beyond the "
+                                                      "%2 its header counts; it is left as it is so that none is lost")
+                                          .arg(3 - count)
+                                          .arg(count));
+    EXPECT_EQ(t.bytes(), bytes) << count;
+  }
+  const QByteArray kBlank = Rec(' ', {});
+  for (const QByteArray& rest : {kBlank + "\x1a", kThree[0].left(20), QByteArray(40, '\0')}) {
+    TableFile t(Table(kThree, rest));
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
+    EXPECT_EQ(db.NoRecords, 3);
+  }
   for (bool sort : {false, true}) {
+    const QByteArray bytes = Table(kThree, "\x1a");
     TableFile t(bytes);
     DBFEdit db;
     ASSERT_TRUE(db.FileOpen(t.path));
-    EXPECT_EQ(db.NoRecords, 2);
+    const QByteArray written = Table({kThree[0], kThree[1], kThree[2], kThree[0]}, "\x1a").mid(bytes.size() - 1);
+    {
+      QFile other(t.path);
+      ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.seek(bytes.size() - 1) && other.write(written) > 0);
+    }
+    const QByteArray held = t.bytes();
     EXPECT_FALSE(sort ? db.SortFile("C_CODE", -1) : db.ReIndex(t.path)) << sort;
-    EXPECT_TRUE(db.LastError().contains(t.path)) << db.LastError().toStdString();
+    EXPECT_TRUE(db.LastError().contains(t.path + " is not a usable table: its file holds 1 records beyond the 3"))
+        << db.LastError().toStdString();
     db.FileClose();
-    EXPECT_EQ(t.bytes(), bytes) << sort;
+    EXPECT_EQ(t.bytes(), held) << sort;
     EXPECT_FALSE(QFile::exists(t.pf.file(QStringLiteral("DBFFiles/KEMCUST.idx"))));
   }
 }
@@ -937,13 +954,19 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
       {"more than 255 fields", manyFields, -1},
       {"count far beyond the file", with(4, QByteArray("\x40\x42\x0f\0", 4)), -1},
       {"count 0x7FFFFFFF", with(4, "\xff\xff\xff\x7f"), -1},
-      {"count one beyond the records", with(4, QByteArray("\x04\0\0\0", 4)), 3},
-      {"last record cut short", good.left(good.size() - 10), 3},
-      {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), 0},
+      {"count one beyond the records", with(4, QByteArray("\x04\0\0\0", 4)), -1},
+      {"last record cut short", good.left(good.size() - 10), -1},
+      {"header only, count 2", with(4, QByteArray("\x02\0\0\0", 4)).left(161), -1},
       {"longer record length", with(10, QByteArray("\x22\0", 2)), -1},
       {"header length beyond the file", with(8, "\xff\xff"), -1},
       {"header length one byte past a header-only file", with(8, QByteArray("\xa2\0", 2)).left(161), -1},
-      {"header length at the end of a header-only file", with(8, QByteArray("\xa1\0", 2)).left(161), 0},
+      {"header length at the end of a header-only file",
+       [&] {
+         QByteArray b = with(8, QByteArray("\xa1\0", 2)).left(161);
+         SetCount(b, 0);
+         return b;
+       }(),
+       0},
   };
   for (const auto& c : cases) {
     TableFile t(c.bytes);
@@ -962,13 +985,13 @@ TEST(DBFEdit, MalformedFilesFailOnOpenOrReadOnlyWhatIsThere) {
       for (int k = 1; k <= db.NoFields(); ++k) EXPECT_TRUE(db.GetData(k).isValid()) << c.name;
     }
   }
-  // A cut-off record reads blanks where the file ends.
+  // A file cut short is refused, naming where it ends; no record is read
+  // with blanks for what it lacks.
   TableFile cut(good.left(good.size() - 10));
   DBFEdit db;
-  ASSERT_TRUE(db.FileOpen(cut.path));
-  db.Go(3);
-  EXPECT_EQ(db.GetData("C_AMT").toString(), "-3      ");
-  EXPECT_EQ(db.GetData("C_DATE").toString(), "        ");
+  EXPECT_FALSE(db.FileOpen(cut.path));
+  EXPECT_EQ(db.LastError(), cut.path + " is not a usable table: the table is cut: its header counts 3 records, and "
+                                       "the file ends after 24 of the 33 bytes of record 3");
 
   // A missing table is an error and is not created.
   ProgramFolder pf(false);
@@ -1054,18 +1077,13 @@ TEST(DBFEdit, SortFileMovesWholeRecordsWithTheirFlags) {
   }
 }
 
-TEST(DBFEdit, SortFileReadsMissingBytesAsBlanksAndKeepsWhatFollowsTheRecords) {
+TEST(DBFEdit, SortFileKeepsWhatFollowsTheRecordsAndMakesUpNoBytesAFileCutShortLacks) {
   const QByteArray b = Rec(' ', {"b", "1"}), a = Rec(' ', {"a", "2"}), c = Rec(' ', {"c", "3", "12.50", "20040101"});
-  QByteArray cCut = c;
-  cCut.replace(c.size() - 5, 5, "     ");
-  QByteArray cut = Table({b, a, c});
-  cut.chop(5);
   const struct {
     const char* name;
     QByteArray table;
     QByteArray expected;
   } cases[] = {
-      {"last record cut short", cut, Table({a, b, cCut}, "\x1a")},
       {"end mark and more", Table({b, a, c}, "\x1aXY"), Table({a, b, c}, "\x1aXY")},
       {"no end mark, more", Table({b, a, c}, "Q"), Table({a, b, c}, "\x1aQ")},
   };
@@ -1076,6 +1094,26 @@ TEST(DBFEdit, SortFileReadsMissingBytesAsBlanksAndKeepsWhatFollowsTheRecords) {
     ASSERT_TRUE(db.SortFile("C_SEARCH", 0)) << k.name << ": " << db.LastError().toStdString();
     db.FileClose();
     EXPECT_EQ(Show(t.bytes()), Show(k.expected)) << k.name;
+  }
+  // Another program cuts the open table inside its last record: the sort
+  // and the pack leave it as it is, naming the cut, and write no blanks
+  // in place of what is missing.
+  for (const bool sort : {true, false}) {
+    QByteArray table = Table({b, a, c});
+    TableFile t(table);
+    DBFEdit db;
+    ASSERT_TRUE(db.FileOpen(t.path));
+    table.chop(5);
+    {
+      QFile other(t.path);
+      ASSERT_TRUE(other.open(QIODevice::ReadWrite) && other.resize(table.size()));
+    }
+    EXPECT_FALSE(sort ? db.SortFile("C_SEARCH", 0) : db.ReIndex(t.path)) << sort;
+    EXPECT_TRUE(db.LastError().contains(t.path + " is not a usable table: the table is cut: its header counts 3 "
+                                                 "records, and the file ends after 28 of the 33 bytes of record 3"))
+        << db.LastError().toStdString();
+    db.FileClose();
+    EXPECT_EQ(Show(t.bytes()), Show(table)) << sort;
   }
 }
 
@@ -1339,10 +1377,16 @@ TEST(DBFEdit, AGatheredBlockTheDiskRefusesFailsEveryLaterWriteAndTheClose) {
   t.FileClose();
   EXPECT_EQ(t.LastError(), first);
 
-  // Closed, the file takes writes again; it counts only records it holds
-  // whole, in their order, record 1 unchanged.
+  // Closed, the file holds whole records of the refused block beyond its
+  // count, which every reader refuses to pass over until the start counts
+  // them in; then it takes writes again and holds its records in their
+  // order, record 1 unchanged.
   DBFEdit again;
-  ASSERT_TRUE(again.FileOpen(file.path));
+  EXPECT_FALSE(again.FileOpen(file.path));
+  EXPECT_TRUE(again.LastError().contains("records beyond the")) << again.LastError().toStdString();
+  QString settled;
+  ASSERT_EQ(tabletail::Settle(file.path, &settled), tabletail::Outcome::Settled) << settled.toStdString();
+  ASSERT_TRUE(again.FileOpen(file.path)) << again.LastError().toStdString();
   EXPECT_TRUE(again.WriteFailure().isEmpty());
   ASSERT_GE(again.NoRecords, 3);
   EXPECT_LT(again.NoRecords, 3 + appended);

@@ -131,10 +131,6 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
   const QList<QByteArray> numbers = {m(' ', {"b", "1.5", "20240115"}), m(' ', {"A", "", "1/2/2024", "17"}),
                                      m(' ', {"a", "x", "garbage"}), m(' ', {"c", " -3"}),
                                      m('*', {"B", "12.345"})};
-  QByteArray cut = Table(text, {t(' ', {"b", "c1"}), t(' ', {"a", "c2"}), t(' ', {"c", "c3"})});
-  cut.chop(6);  // the last record cut short, no end mark
-  QByteArray overclaimed = Table(text, {t(' ', {"b", "c1"}), t(' ', {"a", "c2"})});
-  overclaimed[4] = 5;
   QByteArray trailing = Table(text, {});
   trailing += "\x1a";
   const ByteCase cases[] = {
@@ -145,8 +141,7 @@ TEST(SortBytes, TheBytesAreThoseOfTheFieldByFieldRewrite) {
       {"bytes after the header", Table(text, {t(' ', {"b", "c1"}), t(' ', {"a", "c2"})}, 0, QByteArray(4, '\0'))},
       {"zero records", Table(text, {})},
       {"zero records and an end mark", trailing},
-      {"last record cut short", cut},
-      {"more counted than held", overclaimed},
+      // (A file cut short is refused: no reader makes up what it lacks.)
   };
   ExpectTheFieldByFieldBytes(cases);
 }

@@ -281,6 +281,8 @@ TEST_F(TablePrep, BadTablesAreReportedAndLeftAlone) {
       {"record length 0", [&] { QByteArray b = good; b[10] = 0, b[11] = 0; return b; }()},
       {"header length beyond the file", [&] { QByteArray b = good; b[8] = char(0xff), b[9] = char(0xff); return b; }()},
       {"more whole records than its count", [&] { QByteArray b = good; b[4] = 0; return b; }()},
+      {"last record cut short", good.left(good.size() - 6)},
+      {"more counted than held", [&] { QByteArray b = good; b[4] = 5; return b; }()},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(WriteAll(Path("KEMSTAX.DBF"), c.bytes));

@@ -496,7 +496,7 @@ TEST_F(GridViewer, ATableThatCannotBeOpenedIsReportedAndTheWindowCloses) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF")));
 }
 
-TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDamage) {
+TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsACut) {
   QByteArray bytes = ReadAll(Table("KEMAUDHH.DBF"));
   ASSERT_GE(bytes.size(), 32);
   bytes.replace(4, 4, QByteArray("\xff\xff\xff\x7f", 4));
@@ -504,7 +504,8 @@ TEST_F(GridViewer, AHeaderCountingFarMoreRecordsThanTheFileHoldsIsReportedAsDama
   forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::HHTotals));
   EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmViewGrid")));
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("damaged"))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("KEMAUDHH.DBF is not a usable table: the table is cut")))
+      << messages[0].toStdString();
   EXPECT_EQ(ReadAll(Table("KEMAUDHH.DBF")), bytes);
 }
 
