@@ -84,22 +84,9 @@ tableprep::PrepHost CheckHost::Preparation() const {
 
 void CheckHost::UpdateFlexGrid() { quality::UpdateFlexGrid(window_, Results()); }
 
-bool CheckHost::HotSyncUsers(QStringList* names, QString* error) {
-  Q_UNUSED(error);
+SFrmAX40& CheckHost::SyncControl() {
   if (!sfInstall_) sfInstall_ = std::make_unique<SFrmAX40>();
-  names->clear();
-  qint32 id = 0, extra = 0;
-  QString name, second;
-  sfInstall_->SFFirstUser(id, name, second, extra);
-  // The list ends at an empty name or at a name given before.
-  while (!name.isEmpty()) {
-    bool seen = false;
-    for (const QString& n : *names) seen = seen || tableprep::CompareText(n, name) == 0;
-    if (seen) break;
-    names->append(name);
-    sfInstall_->SFNextUser(id, name, second, extra);
-  }
-  return true;
+  return *sfInstall_;
 }
 
 bool CheckRunning() { return g_checkActive || g_seriesActive; }

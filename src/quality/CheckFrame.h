@@ -66,9 +66,12 @@ class CheckHost {
   virtual tableprep::PrepHost Preparation() const;
   // The host's copy of UpdateFlexGrid.
   virtual void UpdateFlexGrid();
-  // The PC's HotSync user names, read afresh, as the host's sync control
-  // lists them; false with a reason when they cannot be listed.
-  virtual bool HotSyncUsers(QStringList* names, QString* error);
+  // The host's HotSync control, made at first use.
+  SFrmAX40& SyncControl();
+  // The HotSync user names the links check gathered in this host's life,
+  // as the control gave them: only appended to, so a name once listed stays
+  // known until the host goes.
+  QStringList KnownUsers;
 
  private:
   QString window_;
