@@ -79,11 +79,9 @@ void ItemCheck(CheckHost& host) {
     run.End();
     return;
   }
+  // No item, nothing to say: not even "No problems found!" when run alone.
   CheckGrid& g = host.FGIndex;
-  if (g.Rows() == 0) {
-    run.End();
-    return;
-  }
+  if (g.Rows() == 0) return;
 
   const QString inTable = Words({50076, 50035, 50077});
   const QString search = FieldTag("I_SEARCH"), code = FieldTag("I_ITEMCODE"), price = FieldTag("I_PRICE");
