@@ -194,7 +194,7 @@ QString ListDuplicateRecords(CheckGrid& grid, int column) {
 QString ListInvalidCharacterRecords(CheckGrid& grid, int column) {
   QString list;
   for (int r = 1; r <= grid.Rows(); ++r) {
-    const QString v = tableprep::FoldText(grid.Cell(r, column));
+    const QString v = tableprep::UpperText(grid.Cell(r, column));
     grid.SetCell(r, column, v);
     for (QChar c : v)
       if (Invalid(c)) {
