@@ -63,7 +63,17 @@ struct CheckRun::InputBlock : QObject {
   }
 };
 
-CheckHost::CheckHost(const QString& window) : window_(window) {}
+QString CheckProcedure(HostKind kind, const char* configurator, const char* guidePage4) {
+  switch (kind) {
+    case HostKind::Configurator: return QLatin1String(configurator);
+    case HostKind::GuidePage4: return QLatin1String(guidePage4);
+    case HostKind::TableWindow:
+    case HostKind::GuidePage5: break;
+  }
+  return QStringLiteral("cmdQC_Click");
+}
+
+CheckHost::CheckHost(HostKind kind, const QString& window) : kind_(kind), window_(window) {}
 CheckHost::~CheckHost() = default;
 
 QString CheckHost::TraceText(const QString& procedure) const {
@@ -72,7 +82,7 @@ QString CheckHost::TraceText(const QString& procedure) const {
 
 ResultSink& CheckHost::Results() { return results_ ? *results_ : ResultsWindow(); }
 
-bool CheckHost::UnloadsOthersAlways() const { return window_ != QLatin1String("frmConfig"); }
+bool CheckHost::UnloadsOthersAlways() const { return kind_ != HostKind::Configurator; }
 
 void CheckHost::UnloadOtherForms() { basCommon::UnloadOtherForms(window_); }
 

@@ -274,7 +274,7 @@ TEST_F(LinksChecks, AUserOnceListedStaysKnownWhileTheHostLives) {
   EXPECT_EQ(host.KnownUsers, (QStringList{"Sales1", "Sales2", "", "Sales1", ""}));
 
   ResultModel fresh;
-  QuietHost reopened("frmConfig", &fresh);
+  QuietHost reopened(quality::HostKind::Configurator, "frmConfig", &fresh);
   LinksCheck(reopened);
   ASSERT_EQ(fresh.Rows(), 1);
   EXPECT_EQ(fresh.Cell(1, 7), "2");
