@@ -61,7 +61,9 @@ QByteArray SalesTax() {
 
 class BenchHost final : public quality::CheckHost {
  public:
-  explicit BenchHost(quality::ResultSink* sink) : CheckHost(QStringLiteral("frmConfig")) { SetResults(sink); }
+  explicit BenchHost(quality::ResultSink* sink) : CheckHost(quality::HostKind::Configurator, QStringLiteral("frmConfig")) {
+    SetResults(sink);
+  }
   void UnloadOtherForms() override {}
   tableprep::PrepHost Preparation() const override {
     tableprep::PrepHost h = CheckHost::Preparation();

@@ -27,6 +27,10 @@ QList<DbfFieldDef> ItemFields() {
           {"I_STAXUSE", 'C', 1, 0}, {"I_BARCODE2", 'C', 20, 0}};
 }
 
+QList<DbfFieldDef> STaxFields() {
+  return {{"ST_CODE", 'C', 10, 0}, {"ST_TYPE", 'C', 1, 0}, {"ST_DESC", 'C', 30, 0}, {"ST_RATE", 'N', 8, 4}};
+}
+
 // A table of n records in a scrambled key order, every field filled.
 QByteArray MakeTable(const QList<DbfFieldDef>& fields, int n) {
   QByteArray bytes = BuildEmptyTable(fields);
@@ -107,8 +111,25 @@ void BM_SortItemFileAndIndex(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+// Keys sorted as they stand, not cleaned as search keys are.
+void BM_SortSTaxFile(benchmark::State& state) {
+  Folder folder;
+  const QByteArray table = MakeTable(STaxFields(), int(state.range(0)));
+  tableprep::QuietProgress quiet;
+  tableprep::PrepHost host;
+  host.progress = &quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString path = folder.Put("KEMSTAX.DBF", table);
+    state.ResumeTiming();
+    if (!tableprep::SortSTaxFile(path, host).ok) state.SkipWithError("sort failed");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SortSTaxFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortCustFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 BENCHMARK(BM_SortCustFileInOrder)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortItemFileAndIndex)

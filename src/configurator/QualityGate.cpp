@@ -52,7 +52,7 @@ bool RunDouble(GateCaller caller) {
 
 bool RunConfigurator() {
   using namespace basCommon;
-  const QString name = QStringLiteral("frmConfig");
+  const QString name = QString::fromLatin1(frmConfig::kName);
   if (!forms::IsRegistered(name)) return Refuse(kResGateUnavailable);
   if (quality::CheckRunning()) {
     // The flags belong to the run under way: only this request is refused.

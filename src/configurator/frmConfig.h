@@ -74,5 +74,5 @@ class frmConfig : public Form {
   void ShowOptions(const char* handler, const char* mode);
   int HintOf(const QObject* control) const;
 
-  configurator::WindowHost host_{QString::fromLatin1(kName)};
+  configurator::WindowHost host_{quality::HostKind::Configurator, QString::fromLatin1(kName)};
 };

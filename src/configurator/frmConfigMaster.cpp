@@ -43,7 +43,7 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
     : Form(QLatin1String(name)),
       kind_(kind),
       master_(kind == Kind::Customers ? configurator::CustomerTable() : configurator::ItemTable()),
-      host_(QLatin1String(name)) {
+      host_(quality::HostKind::TableWindow, QLatin1String(name)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setMouseTracking(true);
   const bool c = IsCustomers();

@@ -10,6 +10,7 @@
 
 #include "configurator/WindowsAbove.h"
 #include "configurator/ConfiguratorState.h"
+#include "configurator/frmConfig.h"
 #include "configurator/FlexGridPrint.h"
 #include "forms/Controls.h"
 #include "forms/ExportRequest.h"
@@ -305,7 +306,7 @@ void frmConfigMsg::EndGateRun() {
   using namespace basCommon;
   if (configurator::State().QCOnLoad) {
     configurator::State().QCOnLoad = false;
-    forms::Unload(QStringLiteral("frmConfig"));
+    forms::Unload(QString::fromLatin1(frmConfig::kName));
   }
   if (quality::State().QCWaiting) quality::EndGateWait();
 }

@@ -93,5 +93,5 @@ class frmConfigSTax : public frmConfigSmall {
   void Form_Unload(int& Cancel) override;
 
  private:
-  configurator::WindowHost host_{QString::fromLatin1(kName)};
+  configurator::WindowHost host_{quality::HostKind::TableWindow, QString::fromLatin1(kName)};
 };

@@ -114,13 +114,14 @@ void frmPrinter::FillLists() {
 void frmPrinter::ShowRecord() {
   auto text = [this](const char* f) { return table_.Text(QLatin1String(f)); };
   auto is = [](const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; };
-  // No box holds more than its field; a blank lines-per-page shows blank,
-  // as it is stored (the reports then take 60 and say so).
+  // No box holds more than its field: a digit beyond it would be shown and
+  // cut on the way into the table.
   lineMaxWidth_ = table_.Width(QStringLiteral("LINEMAX"));
   if (lineMaxWidth_ <= 0) lineMaxWidth_ = 4;
   for (const auto& [box, field] : {std::pair{txtCompresChr, "COMPRESCHR"}, std::pair{txtResetChr, "RESETCHR"}})
     if (const int w = table_.Width(QLatin1String(field)); w > 0) box->setMaxLength(w);
   txtLineMax->setText(text("LINEMAX"));
+  if (txtLineMax->text().isEmpty()) txtLineMax->setText(QStringLiteral("60"));
   const QString printer = text("PRINTER");
   cboPrinter->setCurrentIndex(-1);  // the enable rule runs for every record
   cboPrinter->setCurrentIndex(is(printer, "BPM") ? kBPM : is(printer, "Datecs") ? kDatecs : kPalmSerial);

@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr char kMainSync[] = "frmMainSync";
 constexpr char kConfig[] = "frmConfig";
 
 constexpr basCommon::FormTrace Trace{"frmUploadSelect"};
@@ -200,7 +199,7 @@ void frmUploadSelect::cmdOK_Click() {
       return;
     }
   }
-  forms::Unload(QLatin1String(kMainSync));
+  forms::Unload(forms::kMainSyncWindow.Name());
 
   const AttendedUpload::Choice choice = AttendedUpload::Choice::FromBoxes(Boxes());
   QString table, why;
@@ -243,7 +242,7 @@ bool frmUploadSelect::AddData(QString* why) {
   using namespace basCommon;
   Trace("AddData");
   if (!HotSyncActiveOrTold()) return true;
-  forms::Unload(QLatin1String(kMainSync));
+  forms::Unload(forms::kMainSyncWindow.Name());
   const QList<QLatin1String>& copied = AttendedUpload::CopiedTables();
   QStringList failed;
   if (!PreUploadCopy::Make(copied, &failed)) {

@@ -63,7 +63,17 @@ struct CheckRun::InputBlock : QObject {
   }
 };
 
-CheckHost::CheckHost(const QString& window) : window_(window) {}
+QString CheckProcedure(HostKind kind, const char* configurator, const char* guidePage4) {
+  switch (kind) {
+    case HostKind::Configurator: return QLatin1String(configurator);
+    case HostKind::GuidePage4: return QLatin1String(guidePage4);
+    case HostKind::TableWindow:
+    case HostKind::GuidePage5: break;
+  }
+  return QStringLiteral("cmdQC_Click");
+}
+
+CheckHost::CheckHost(HostKind kind, const QString& window) : kind_(kind), window_(window) {}
 CheckHost::~CheckHost() = default;
 
 QString CheckHost::TraceText(const QString& procedure) const {
@@ -72,7 +82,7 @@ QString CheckHost::TraceText(const QString& procedure) const {
 
 ResultSink& CheckHost::Results() { return results_ ? *results_ : ResultsWindow(); }
 
-bool CheckHost::UnloadsOthersAlways() const { return window_ != QLatin1String("frmConfig"); }
+bool CheckHost::UnloadsOthersAlways() const { return kind_ != HostKind::Configurator; }
 
 void CheckHost::UnloadOtherForms() { basCommon::UnloadOtherForms(window_); }
 
@@ -84,22 +94,9 @@ tableprep::PrepHost CheckHost::Preparation() const {
 
 void CheckHost::UpdateFlexGrid() { quality::UpdateFlexGrid(window_, Results()); }
 
-bool CheckHost::HotSyncUsers(QStringList* names, QString* error) {
-  Q_UNUSED(error);
+SFrmAX40& CheckHost::SyncControl() {
   if (!sfInstall_) sfInstall_ = std::make_unique<SFrmAX40>();
-  names->clear();
-  qint32 id = 0, extra = 0;
-  QString name, second;
-  sfInstall_->SFFirstUser(id, name, second, extra);
-  // The list ends at an empty name or at a name given before.
-  while (!name.isEmpty()) {
-    bool seen = false;
-    for (const QString& n : *names) seen = seen || tableprep::CompareText(n, name) == 0;
-    if (seen) break;
-    names->append(name);
-    sfInstall_->SFNextUser(id, name, second, extra);
-  }
-  return true;
+  return *sfInstall_;
 }
 
 bool CheckRunning() { return g_checkActive || g_seriesActive; }
@@ -207,7 +204,7 @@ QString ListDuplicateRecords(CheckGrid& grid, int column) {
 QString ListInvalidCharacterRecords(CheckGrid& grid, int column) {
   QString list;
   for (int r = 1; r <= grid.Rows(); ++r) {
-    const QString v = tableprep::FoldText(grid.Cell(r, column));
+    const QString v = tableprep::UpperText(grid.Cell(r, column));
     grid.SetCell(r, column, v);
     for (QChar c : v)
       if (Invalid(c)) {

@@ -2,9 +2,10 @@
 // The frame every table check runs in, and the host window it runs for.
 //
 // A check belongs to a host: the Configurator, a table's configurator
-// window or Quick Start page 4. The host gives the check its table object
-// slot, its work grids, its flag and count ProblemsFound / ProblemCount,
-// its name for the trace, whether it unloads the other windows, its
+// window or Quick Start page 4. The host declares its kind (HostKind),
+// which picks what the check traces and whether it unloads the other
+// windows, and gives the check its table object slot, its work grids, its
+// flag and count ProblemsFound / ProblemCount, its name for the trace, its
 // preparation routines and its copy of UpdateFlexGrid. A check runs in one
 // of two modes, by QCCheckAll: alone (it loads the results window, resets
 // the host's counters, and at its end shows the results or "No problems
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "forms/Forms.h"
 #include "quality/CheckGrid.h"
 #include "tableprep/TablePrep.h"
 
@@ -33,15 +35,33 @@ namespace quality {
 
 class ResultSink;
 
+// The Configurator, for this folder, which cannot include it.
+inline constexpr forms::WindowName<void> kConfigurator{"frmConfig"};
+
+// The kind of window a host is, declared by the host: it picks the
+// procedure a check traces and whether the other windows are unloaded
+// always.
+enum class HostKind {
+  Configurator,  // frmConfig, also unseen for the quality-check gate
+  TableWindow,   // frmConfigCust, frmConfigItem, frmConfigSTax
+  GuidePage4,    // frmQuickStart4
+  GuidePage5,    // frmQuickStart5, for its template check
+};
+
+// The procedure a check traces for its host: the Configurator's Check
+// button, guide page 4's routine, or the other hosts' cmdQC_Click.
+QString CheckProcedure(HostKind kind, const char* configurator, const char* guidePage4 = "cmdQC_Click");
+
 class CheckHost {
  public:
-  // window: "frmConfig", "frmConfigCust", "frmConfigItem", "frmConfigSTax"
-  // or "frmQuickStart4".
-  explicit CheckHost(const QString& window);
+  // window: the host's own name, for the trace, the unloading of the other
+  // windows and UpdateFlexGrid.
+  CheckHost(HostKind kind, const QString& window);
   virtual ~CheckHost();
   CheckHost(const CheckHost&) = delete;
   CheckHost& operator=(const CheckHost&) = delete;
 
+  HostKind Kind() const { return kind_; }
   QString Window() const { return window_; }
   // "Window:procedure" as this host traces it ("frmConfigStax:...").
   QString TraceText(const QString& procedure) const;
@@ -66,11 +86,15 @@ class CheckHost {
   virtual tableprep::PrepHost Preparation() const;
   // The host's copy of UpdateFlexGrid.
   virtual void UpdateFlexGrid();
-  // The PC's HotSync user names, read afresh, as the host's sync control
-  // lists them; false with a reason when they cannot be listed.
-  virtual bool HotSyncUsers(QStringList* names, QString* error);
+  // The host's HotSync control, made at first use.
+  SFrmAX40& SyncControl();
+  // The HotSync user names the links check gathered in this host's life,
+  // as the control gave them: only appended to, so a name once listed stays
+  // known until the host goes.
+  QStringList KnownUsers;
 
  private:
+  HostKind kind_;
   QString window_;
   ResultSink* results_ = nullptr;
   std::unique_ptr<SFrmAX40> sfInstall_;

@@ -3,6 +3,7 @@
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "forms/Forms.h"
+#include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/QualityState.h"
 #include "storage/Trace.h"
@@ -30,7 +31,7 @@ void Configure(ConfigRow row) {
   };
   auto open = [](const char* handler, const auto& window, auto&&... request) {
     TraceProc(QStringLiteral("frmConfig:") + QLatin1String(handler));
-    if (!quality::State().QCWaiting) UnloadOtherForms(QStringLiteral("frmConfig"));
+    if (!quality::State().QCWaiting) UnloadOtherForms(kConfigurator.Name());
     forms::Open(window, request...);
   };
   auto edit = [&open](const Editor& e) {

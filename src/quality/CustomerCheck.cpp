@@ -18,12 +18,6 @@
 namespace quality {
 namespace {
 
-QString Procedure(const CheckHost& host) {
-  if (host.Window() == QLatin1String("frmConfig")) return QStringLiteral("cmdCust2_Click");
-  if (host.Window() == QLatin1String("frmQuickStart4")) return QStringLiteral("QCCust");
-  return QStringLiteral("cmdQC_Click");
-}
-
 // The tests work on the fields' bytes with the preparation's byte rules,
 // which order and compare them as CompareText does their texts. Their
 // record lists are those of the work grid's tests (CheckFrame.h) on a grid
@@ -215,7 +209,7 @@ bool TestLists(const tableprep::FieldColumn& keys, const tableprep::FieldColumn&
 }  // namespace
 
 void CustomerCheck(CheckHost& host) {
-  CheckRun run(host, Procedure(host));
+  CheckRun run(host, CheckProcedure(host.Kind(), "cmdCust2_Click", "QCCust"));
   if (!run.ok()) return;
   const QString group = Res(50020) + QLatin1Char(' ') + Res(50030);
   const QString staxPath = storage::Folders().DBFPath + tableset::KEMSTAX;

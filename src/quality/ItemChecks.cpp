@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kSearch = 2, kCode = 3, kBarcode = 4, kPrice = 7;
 
-QString ItemProcedure(const CheckHost& host) {
-  if (host.Window() == QLatin1String("frmConfig")) return QStringLiteral("cmdItems2_Click");
-  if (host.Window() == QLatin1String("frmQuickStart4")) return QStringLiteral("QCItems");
-  return QStringLiteral("cmdQC_Click");
-}
-
 // Sorts the item table, rebuilds the bar-code index and loads the items;
 // false with the reason when any of it fails.
 bool PrepareItems(CheckHost& host, const QString& path, QString* why) {
@@ -69,7 +63,7 @@ QString ListZeroPrices(CheckGrid& g) {
 }  // namespace
 
 void ItemCheck(CheckHost& host) {
-  CheckRun run(host, ItemProcedure(host));
+  CheckRun run(host, CheckProcedure(host.Kind(), "cmdItems2_Click", "QCItems"));
   if (!run.ok()) return;
   const QString group = Res(50020) + QLatin1Char(' ') + Res(50033);
   const QString path = storage::Folders().DBFPath + tableset::KEMITEM;
@@ -79,11 +73,9 @@ void ItemCheck(CheckHost& host) {
     run.End();
     return;
   }
+  // No item, nothing to say: not even "No problems found!" when run alone.
   CheckGrid& g = host.FGIndex;
-  if (g.Rows() == 0) {
-    run.End();
-    return;
-  }
+  if (g.Rows() == 0) return;
 
   const QString inTable = Words({50076, 50035, 50077});
   const QString search = FieldTag("I_SEARCH"), code = FieldTag("I_ITEMCODE"), price = FieldTag("I_PRICE");

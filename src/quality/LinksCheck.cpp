@@ -1,7 +1,6 @@
 // The links check (cmdLinks2_Click): KEMLINK.DBF, only read, against the
-// PC's HotSync users; records that share a HotSync id are Fatal.
-#include <QHash>
-
+// PC's HotSync users.
+#include "handheldsim/SFrmAX40.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/ResultSink.h"
@@ -12,6 +11,26 @@
 #include "tableprep/TextOrder.h"
 
 namespace quality {
+namespace {
+
+// Appends the control's names to the list, the first one even when empty;
+// an empty name is appended and ends the list, a name equal to the one
+// before ends it unappended.
+void GatherUsers(SFrmAX40& control, QStringList& list) {
+  qint32 id = 0, extra = 0;
+  QString name, second;
+  control.SFFirstUser(id, name, second, extra);
+  list.append(name);
+  QString previous = name;
+  while (!name.isEmpty()) {
+    control.SFNextUser(id, name, second, extra);
+    if (tableprep::CompareText(name, previous) == 0) break;
+    list.append(name);
+    previous = name;
+  }
+}
+
+}  // namespace
 
 void LinksCheck(CheckHost& host) {
   CheckRun run(host, QStringLiteral("cmdLinks2_Click"));
@@ -22,13 +41,10 @@ void LinksCheck(CheckHost& host) {
 
   DBFEdit& t = *host.TableObject;
   QList<QPair<QString, QString>> records;  // record number, trimmed id
-  bool anyId = false;
   if (t.FileOpen(path)) {
     t.Go(-1);
     for (qint32 i = 1; i <= t.NoRecords && t.LastError().isEmpty(); ++i) {
-      const QString id = tableprep::TrimBlanks(t.GetData(field).toString());
-      anyId = anyId || !id.isEmpty();
-      records.append({QString::number(t.RecordNumber()), id});
+      records.append({QString::number(t.RecordNumber()), tableprep::TrimBlanks(t.GetData(field).toString())});
       t.Go(-4);
     }
   }
@@ -40,38 +56,21 @@ void LinksCheck(CheckHost& host) {
     return;
   }
 
-  if (!anyId) {
-    // No record names a handheld: nothing could take a HotSync.
+  // Only a lone record is judged by its blank id; blank ids of a longer
+  // table go through the comparison with the users.
+  if (records.isEmpty() || (records.size() == 1 && records[0].second.isEmpty())) {
     AddResultRow(host, Fatal(), group, Res(50113), Words({50042, 50077, 50081, 50112}) + QLatin1Char('.'), Res(50114),
                  path, QString(), field);
     run.End();
     return;
   }
-  // Records that share an id (case ignored) with another: a HotSync serves
-  // only the first of them.
-  QHash<QString, int> sharing;
-  for (const auto& rec : records)
-    if (!rec.second.isEmpty()) ++sharing[rec.second.toCaseFolded()];
-  QString twins;
-  for (const auto& [number, id] : records)
-    if (sharing.value(id.toCaseFolded()) > 1) twins += number + QStringLiteral(", ");
-  if (!twins.isEmpty()) {
-    twins.chop(2);
-    AddResultRow(host, Fatal(), group, Res(50131), Res(50132) + QLatin1Char('\n') + Res(50019) + twins, Res(50133),
-                 path, twins, field);
-  }
 
-  QStringList users;
-  QString error;
-  if (!host.HotSyncUsers(&users, &error)) {
-    host.Results().Unload();
-    run.Tell(error);
-    return;
-  }
+  QStringList& users = host.KnownUsers;
+  GatherUsers(host.SyncControl(), users);
   QString list;
   for (const auto& [number, id] : records) {
     bool known = false;
-    for (const QString& u : users) known = known || (!id.isEmpty() && tableprep::CompareText(id, u.trimmed()) == 0);
+    for (int u = 0; u < users.size() && !known; ++u) known = tableprep::CompareText(id, users[u]) == 0;
     if (!known) list += number + QStringLiteral(", ");
   }
   if (!list.isEmpty()) {

@@ -23,7 +23,7 @@ void PaymentCheck(CheckHost& host) {
   } else {
     QString list;
     for (int r = 1; r <= g.Rows(); ++r) {
-      const QString c = tableprep::FoldText(g.Cell(r, 2).trimmed());
+      const QString c = tableprep::UpperText(g.Cell(r, 2).trimmed());
       if (c != QLatin1String("CASH") && c != QLatin1String("CHECK") && c != QLatin1String("CARD"))
         list += g.Cell(r, 1) + QStringLiteral(", ");
     }

@@ -13,7 +13,7 @@ namespace {
 class UnseenHost final : public CheckHost {
  public:
   UnseenHost(ResultSink* sink, tableprep::PrepProgress* progress)
-      : CheckHost(QStringLiteral("frmConfig")), progress_(progress) {
+      : CheckHost(HostKind::Configurator, kConfigurator.Name()), progress_(progress) {
     SetResults(sink);
   }
   bool UnloadsOthersAlways() const override { return false; }

@@ -8,8 +8,7 @@
 namespace quality {
 
 void SalesTaxCheck(CheckHost& host) {
-  CheckRun run(host, host.Window() == QLatin1String("frmConfig") ? QStringLiteral("cmdSTax2_Click")
-                                                                   : QStringLiteral("cmdQC_Click"));
+  CheckRun run(host, CheckProcedure(host.Kind(), "cmdSTax2_Click"));
   if (!run.ok()) return;
   const QString group = Res(50021) + QLatin1Char(' ') + Res(50036);
   const QString path = storage::Folders().DBFPath + tableset::KEMSTAX;

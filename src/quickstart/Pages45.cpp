@@ -50,7 +50,7 @@ frmQuickStart4::~frmQuickStart4() = default;
 void frmQuickStart4::LoadPictures() { SetPicture(imgImport, QStringLiteral("ULQwhiteImport.gif")); }
 
 quality::CheckHost& frmQuickStart4::CheckHost() {
-  if (!host_) host_ = std::make_unique<quality::CheckHost>(Name());
+  if (!host_) host_ = std::make_unique<quality::CheckHost>(quality::HostKind::GuidePage4, Name());
   return *host_;
 }
 
@@ -90,7 +90,7 @@ void frmQuickStart5::LoadPictures() { SetPicture(imgDownload, QStringLiteral("UL
 void frmQuickStart5::cmdQC_Click() {
   // The Configurator's download template check, with this page as its host:
   // it unloads the other windows and brings the page back afterwards.
-  quality::CheckHost host(Name());
+  quality::CheckHost host(quality::HostKind::GuidePage5, Name());
   configurator::QuickStart5Check(host);
 }
 

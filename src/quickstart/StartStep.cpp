@@ -58,7 +58,7 @@ bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
       handheld::ChooseHSUser(QStringLiteral("100"));
       forms::Unload(QString::fromLatin1(frmHSID::kName));
     } else {
-      chooser->ChooseFromUsers(users, forms::Find(QStringLiteral("frmMain1")));
+      chooser->ChooseFromUsers(users, forms::Find(forms::kMainWindow.Name()));
       if (stillThere && !stillThere()) return true;
     }
     // Closing the chooser without a choice writes no record: the operator

@@ -282,8 +282,8 @@ class OrderCheck {
 
 // How a master table is sorted: by field 1 of each record, trimmed (and
 // cleaned when it is a search key), which is the text it is written back
-// with and sorts by the ranks of its characters' upper-case codes; and the
-// bytes the rewrite makes of each record.
+// with and sorts by its characters' case-folded ranks (the grids' order);
+// and the bytes the rewrite makes of each record.
 class KeyedTable {
  public:
   KeyedTable(const TableBytes& table, bool normalise)

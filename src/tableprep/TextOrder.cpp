@@ -19,38 +19,44 @@ QString NormaliseKey(const QString& text) {
   return out;
 }
 
-QString FoldText(const QString& text) {
-  // Plain ASCII without a small letter, the usual key, is its own fold.
+namespace {
+
+// Plain ASCII without a letter of the other case is its own form.
+template <char16_t From, char16_t To, typename Map>
+QString OneForOne(const QString& text, Map map) {
   bool same = true;
   for (QChar c : text) {
     const char16_t u = c.unicode();
-    if (u >= 0x80 || (u >= u'a' && u <= u'z')) {
+    if (u >= 0x80 || (u >= From && u <= To)) {
       same = false;
       break;
     }
   }
   if (same) return text;
   QString out = text;
-  for (QChar& c : out) c = c.toUpper();
+  for (QChar& c : out) c = map(c);
   return out;
+}
+
+}  // namespace
+
+QString FoldText(const QString& text) {
+  return OneForOne<u'A', u'Z'>(text, [](QChar c) { return c.toCaseFolded(); });
+}
+
+QString UpperText(const QString& text) {
+  return OneForOne<u'a', u'z'>(text, [](QChar c) { return c.toUpper(); });
 }
 
 int CompareText(const QString& a, const QString& b) {
   return QString::compare(FoldText(a), FoldText(b), Qt::CaseSensitive);
 }
 
-ByteRules::ByteRules() {
-  std::array<char16_t, 256> upper{};
+ByteRules::ByteRules() : rank(ansi::FoldedRanks()) {
   for (int b = 0; b < 256; ++b) {
     const char16_t u = ansi::DecodeChar(static_cast<unsigned char>(b)).toUpper().unicode();
-    upper[size_t(b)] = u;
     if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z')) key[size_t(b)] = char(u);
   }
-  std::array<char16_t, 256> codes = upper;
-  std::sort(codes.begin(), codes.end());
-  const auto last = std::unique(codes.begin(), codes.end());
-  for (int b = 0; b < 256; ++b)
-    rank[size_t(b)] = static_cast<unsigned char>(std::lower_bound(codes.begin(), last, upper[size_t(b)]) - codes.begin());
 }
 
 const ByteRules& ByteRulesOf() {

@@ -19,24 +19,31 @@ using blanks::TrimBlanks;
 // blanks and punctuation becomes empty.
 QString NormaliseKey(const QString& text);
 
-// The sort form of a text: every character in upper case, one for one.
+// The sort form of a text: every character case-folded, one for one, as
+// the grids fold the texts they sort (ansi::FoldedRanks).
 QString FoldText(const QString& text);
+// Every character in upper case, one for one (a check's upper-casing, not
+// an order).
+QString UpperText(const QString& text);
 
-// Text order without regard to case, fixed whatever the user's locale:
-// characters compare by their upper-case code, a text sorts before every
-// longer text that begins with it, and digits compare as characters
-// ("10" before "9"). Negative, 0 or positive.
+// Text order without regard to case, the grids' text order, fixed whatever
+// the user's locale: characters compare by their case-folded code ("A_"
+// before "AB", since "_" comes before "b"), a text sorts before every
+// longer text that begins with it, and digits compare as characters ("10"
+// before "9"). Negative, 0 or positive.
 int CompareText(const QString& a, const QString& b);
 
-// The same rules for a table's bytes (Windows-1252, one character a byte).
-// Per byte: the character a search key keeps of it (upper case, "0"-"9"
-// and "A"-"Z" only) or 0, and the rank of its character's upper-case code
-// among those of every byte. Ranks compare as the codes do, so texts
-// compared rank by rank (a text before every longer text it begins) are in
-// CompareText's order, and equal exactly when CompareText finds them so.
+// The same rules for a table's bytes (Windows-1252, one character a byte):
+// texts compared byte by byte through ansi::FoldedRanks (a text before
+// every longer text it begins) are in CompareText's order, and equal
+// exactly when CompareText finds them so. Per byte, the character a search
+// key keeps of it (upper case, "0"-"9" and "A"-"Z" only) or 0.
 struct ByteRules {
   std::array<char, 256> key{};
-  std::array<unsigned char, 256> rank{};
+  // A copy of ansi::FoldedRanks beside key, so that the sorts reach both
+  // at one address: held by reference the sorts run 1 % more instructions
+  // (callgrind, bench/TablePrepBench.cpp).
+  std::array<unsigned char, 256> rank;
   ByteRules();
   // The cleaned search key of n bytes at p, into out; its length.
   qsizetype Clean(const char* p, qsizetype n, char* out) const {

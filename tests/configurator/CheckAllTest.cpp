@@ -231,7 +231,7 @@ TEST_F(CheckAllTest, AGateThatCannotRunRefusesAndLeavesNothingWaiting) {
 TEST_F(CheckAllTest, TheGuideCheckListsCustomersThenItemsAndAlwaysTells136) {
   Put("KEMCUST.DBF", {{"", "C1"}, {"S2", ""}});
   Items({{"A1", "", "1.00"}});
-  configurator::WindowHost page(QStringLiteral("frmQuickStart4"));
+  configurator::WindowHost page(quality::HostKind::GuidePage4, QStringLiteral("frmQuickStart4"));
   configurator::State().UAFromMain = true;
   EXPECT_EQ(configurator::QuickStartCheck(page), configurator::Verdict::Fatal);
   EXPECT_EQ(configurator::State().ReturnForm, QStringLiteral("frmQuickStart4"));

@@ -40,7 +40,9 @@
 
 class TestHost : public quality::CheckHost {
  public:
-  TestHost(const QString& window, quality::ResultSink* sink) : CheckHost(window) { SetResults(sink); }
+  TestHost(quality::HostKind kind, const QString& window, quality::ResultSink* sink) : CheckHost(kind, window) {
+    SetResults(sink);
+  }
   void UnloadOtherForms() override { ++unloads; }
   int unloads = 0;
 };
@@ -69,7 +71,7 @@ class ConfiguratorTest : public ::testing::Test {
 
   ProgramFolder folder{false};
   quality::ResultModel model;
-  TestHost host{QStringLiteral("frmConfig"), &model};
+  TestHost host{quality::HostKind::Configurator, QStringLiteral("frmConfig"), &model};
   vbmsg::ScopedResponder boxes;
 };
 
@@ -110,7 +112,7 @@ class ResultsWindowTest : public ConfiguratorTest {
   }
   frmConfigMsg* Window() { return forms::Find<frmConfigMsg>(); }
 
-  TestHost configHost{QStringLiteral("frmConfig"), nullptr};
+  TestHost configHost{quality::HostKind::Configurator, QStringLiteral("frmConfig"), nullptr};
   QList<OpenedScreen> opened;
 };
 

@@ -198,6 +198,17 @@ TEST_F(TableWindows, TheItemWindowsCheckWarnsOfKeysThatDifferOnlyInCase) {
             QStringList({QString("AB1").leftJustified(20), QString("AB1").leftJustified(20)}));
 }
 
+// No item, nothing to report: no row, no box, no results window.
+TEST_F(TableWindows, TheItemWindowsCheckOfAnEmptyTableSaysNothing) {
+  Items({});
+  auto* f = Open<frmConfigItem>();
+  f->cmdQC->click();
+  EXPECT_TRUE(boxes.calls().isEmpty());
+  EXPECT_EQ(results.Rows(), 0);
+  EXPECT_FALSE(results.IsShown());
+  EXPECT_TRUE(f->IsLoaded());
+}
+
 TEST_F(TableWindows, ThePrintingWindowHasNothingToCheckAndOpensItsEditors) {
   forms::Show(QStringLiteral("frmConfig"));
   auto* f = Open<frmConfigPrint>();

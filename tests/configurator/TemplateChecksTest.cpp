@@ -292,7 +292,7 @@ TEST_F(ConfiguratorTest, ARunAloneReplacesTheRowsOfAnEarlierRun) {
 
 TEST_F(ConfiguratorTest, TheGuidePageRunsTheDownloadCheckAsItsOwnHost) {
   quality::ResultModel pageModel;
-  TestHost page(QStringLiteral("frmQuickStart5"), &pageModel);
+  TestHost page(quality::HostKind::GuidePage5, QStringLiteral("frmQuickStart5"), &pageModel);
   quality::State().QCWaiting = true;  // the page unloads the others whatever a requester does
   configurator::QuickStart5Check(page);
   EXPECT_EQ(page.unloads, 1);

@@ -18,17 +18,17 @@ class PrinterEditorTest : public EditingTest {
   QString Stored(const char* f) { return Field("KEMPRINT.DBF", 1, f); }
 };
 
-// The lists show their first entries and store them; the lines per page
-// show what is stored, blank, and stay blank.
-TEST_F(PrinterEditorTest, AnEmptyTableStoresTheListDefaultsAndABlankLinesPerPage) {
+// The lists show their first entries and store them; a blank lines per page
+// shows 60 and is stored as 60 though nobody typed it.
+TEST_F(PrinterEditorTest, AnEmptyTableStoresTheDefaults) {
   auto* w = forms::Load<frmPrinter>();
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->txtLineMax->text(), "");
+  EXPECT_EQ(w->txtLineMax->text(), "60");
   EXPECT_EQ(w->cboBaudRate->currentIndex(), -1);
   EXPECT_EQ(w->cboStdStyle->currentIndex(), -1);
   w->cmdOK->click();
   EXPECT_FALSE(forms::IsLoaded("frmPrinter"));
-  const QList<QPair<const char*, const char*>> want{{"LINEMAX", ""}, {"PRINTER", "PalmSerial"}, {"CONTFORM", "NO"},
+  const QList<QPair<const char*, const char*>> want{{"LINEMAX", "60"}, {"PRINTER", "PalmSerial"}, {"CONTFORM", "NO"},
                                                     {"LINEFEED", "1"},  {"BAUDRATE", ""},          {"STDLINE2", "None"},
                                                     {"LOGO", "0"},      {"STDSTYLE", ""},          {"COMPRESCHR", "0"},
                                                     {"RESETCHR", "0"}};

@@ -165,7 +165,7 @@ TEST_F(QualityTest, TheSalesTaxWindowsCheckUnloadsAConfiguratorLeftOpen) {
   forms::Load("frmConfig");
   SalesTax({"A", "a"});
   quality::State().QCWaiting = true;
-  QuietHost stax("frmConfigSTax", &model);
+  QuietHost stax(quality::HostKind::TableWindow, "frmConfigSTax", &model);
   SalesTaxCheck(stax);
   EXPECT_FALSE(forms::IsLoaded("frmConfig"));
   EXPECT_EQ(model.Rows(), 1);
@@ -177,6 +177,37 @@ TEST_F(QualityTest, TheSalesTaxWindowsCheckUnloadsAConfiguratorLeftOpen) {
   SalesTaxCheck(host);
   EXPECT_TRUE(forms::IsLoaded("frmConfig"));
   forms::UnloadAllExcept({});
+}
+
+// The procedure a check traces is its host's: the Configurator's button,
+// page 4's routine or a table window's Check button.
+TEST_F(QualityTest, EachHostTracesTheProcedureOfItsKind) {
+  Customers({{"A", "A1", "TX"}});
+  SalesTax({"TX"});
+  Put("KEMITEM.DBF", {});
+  using quality::HostKind;
+  const struct {
+    HostKind kind;
+    const char* window;
+    void (*check)(CheckHost&);
+    const char* want;
+  } cases[] = {
+      {HostKind::Configurator, "frmConfig", CustomerCheck, "frmConfig:cmdCust2_Click"},
+      {HostKind::Configurator, "frmConfig", ItemCheck, "frmConfig:cmdItems2_Click"},
+      {HostKind::Configurator, "frmConfig", SalesTaxCheck, "frmConfig:cmdSTax2_Click"},
+      {HostKind::GuidePage4, "frmQuickStart4", CustomerCheck, "frmQuickStart4:QCCust"},
+      {HostKind::GuidePage4, "frmQuickStart4", ItemCheck, "frmQuickStart4:QCItems"},
+      {HostKind::TableWindow, "frmConfigCust", CustomerCheck, "frmConfigCust:cmdQC_Click"},
+      {HostKind::TableWindow, "frmConfigItem", ItemCheck, "frmConfigItem:cmdQC_Click"},
+      {HostKind::TableWindow, "frmConfigSTax", SalesTaxCheck, "frmConfigStax:cmdQC_Click"},
+  };
+  for (const auto& c : cases) {
+    basCommon::ResetTrace();
+    QuietHost h(c.kind, c.window, &model);
+    c.check(h);
+    EXPECT_NE(std::find(basCommon::TraceRing.begin(), basCommon::TraceRing.end(), c.want), basCommon::TraceRing.end())
+        << c.want;
+  }
 }
 
 TEST_F(QualityTest, ASecondCheckCannotStartInsideARunningOne) {

@@ -185,79 +185,99 @@ TEST_F(Checks, PaymentCodesAreCashCheckOrCardAndTheTableIsOnlyRead) {
 
 namespace {
 
-// Counts the reads of the user list.
-class LinksHost : public QuietHost {
- public:
-  using QuietHost::QuietHost;
-  bool HotSyncUsers(QStringList* names, QString* error) override {
-    ++asked;
-    return users.isEmpty() ? CheckHost::HotSyncUsers(names, error) : (*names = users, true);
+// HotSync Manager's users, names as given (blanks kept), in this order.
+class LinksChecks : public Checks {
+ protected:
+  void Users(const QStringList& names) {
+    const QString palm = pf.path() + "Palm";
+    ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
+    QList<handheldsim::HotSyncUser> users;
+    for (const QString& n : names) {
+      handheldsim::HotSyncUser u;
+      u.id = int(users.size()) + 1;
+      u.name = n;
+      u.folder = QString("user%1").arg(u.id);
+      users.append(u);
+    }
+    QString error;
+    ASSERT_TRUE(QDir().mkpath(palm));
+    ASSERT_TRUE(handheldsim::WriteUsers(palm, users, &error)) << error.toStdString();
   }
-  QStringList users;
-  int asked = 0;
 };
 
 }  // namespace
 
-TEST_F(Checks, LinksAreCheckedAgainstTheHotSyncUsers) {
-  LinksHost links("frmConfig", &model);
-  links.users = {"Sales1", "Ann "};
-  for (const QList<QStringList>& empty : {QList<QStringList>{}, {{""}}, {{" "}, {""}}}) {
+// Only no record, or one record with a blank id, is an empty table; the
+// users are then not read. Two blank records are compared with the users.
+TEST_F(LinksChecks, OnlyALoneBlankRecordIsAnEmptyTable) {
+  Users({"Sales1"});
+  for (const QList<QStringList>& empty : {QList<QStringList>{}, {{" "}}}) {
+    quality::State().QCFatalFound = false;
     Put("KEMLINK.DBF", empty);
-    LinksCheck(links);
+    LinksCheck(host);
     ASSERT_EQ(model.Rows(), 1);
     EXPECT_EQ(Row(1), (QStringList{"Fatal", "Handheld: Basic Setup: Links", "Table Empty",
                                    "Links table contains no records.",
                                    "Create at least one record with a valid Hotsync ID.", Path("KEMLINK.DBF"), "",
                                    "LK_HOTSYNC"}));
+    EXPECT_TRUE(quality::State().QCFatalFound);
+    EXPECT_TRUE(model.IsShown());
   }
-  EXPECT_EQ(links.asked, 0);
+  EXPECT_TRUE(host.KnownUsers.isEmpty());
 
-  // Records 1 and 4 name one handheld, in other letters and blanks: a
-  // HotSync would only ever serve the first.
-  quality::State().QCFatalFound = false;
-  Put("KEMLINK.DBF", {{" sales1 "}, {"Bob"}, {"ann"}, {"SALES1"}, {""}});
-  LinksCheck(links);
-  ASSERT_EQ(model.Rows(), 2);
-  EXPECT_EQ(Row(1), (QStringList{"Fatal", "Handheld: Basic Setup: Links", "Duplicate Hotsync ID",
-                                 "More than one record in links table has the same Hotsync ID (letter case and outer "
-                                 "blanks ignored); a HotSync serves only the first of them.\nRecords:1, 4",
-                                 "Give every handheld its own Hotsync ID in links table, or delete the extra Links "
-                                 "record.",
-                                 Path("KEMLINK.DBF"), "1, 4", "LK_HOTSYNC"}));
-  EXPECT_TRUE(quality::State().QCFatalFound);
-  EXPECT_EQ(Row(2).mid(0, 5),
-            (QStringList{"Warn", "Handheld: Basic Setup: Links", "Invalid Hotsync ID",
-                         "Hotsync ID in links table does not match any Hotsync Manager Users.\nRecords:2, 5",
-                         "Change Hotsync Id in links table to an existing Hotsync Manager User, or delete the Links "
-                         "record."}));
-  EXPECT_EQ(Row(2)[6], "2, 5");
-  EXPECT_TRUE(boxes.calls().isEmpty());
-
-  // Blank ids are no handheld's, and distinct ids are no duplicates.
-  Put("KEMLINK.DBF", {{"Sales1"}, {""}, {"ann"}, {" "}, {"Sales 1"}});
-  LinksCheck(links);
-  for (int r = 1; r <= model.Rows(); ++r) EXPECT_NE(Row(r)[2], "Duplicate Hotsync ID") << r;
+  // The control ends its list with an empty name, which is kept: blank ids
+  // then count as known.
+  Put("KEMLINK.DBF", {{" "}, {""}});
+  LinksCheck(host);
+  EXPECT_EQ(host.KnownUsers, (QStringList{"Sales1", ""}));
+  EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
 }
 
-TEST_F(Checks, TheUserListIsReadAfreshOnEveryRun) {
-  const QString palm = pf.path() + "Palm";
-  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-  QString error;
-  handheldsim::HotSyncUser u;
-  ASSERT_TRUE(handheldsim::AddUser(palm, "Sales1", &u, &error)) << error.toStdString();
-  ASSERT_TRUE(handheldsim::AddUser(palm, "Sales2", &u, &error)) << error.toStdString();
+// Ids are trimmed, users are not, case is ignored; every unknown record in
+// one Warn row, records sharing an id included, and never a second row.
+TEST_F(LinksChecks, RecordsNamingNoUserAreListedInOneRow) {
+  Users({"Sales1", " Ann "});
+  quality::State().QCFatalFound = false;
+  Put("KEMLINK.DBF", {{" sales1 "}, {"Bob"}, {"ann"}, {"SALES1"}, {""}, {"Bob"}});
+  LinksCheck(host);
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1), (QStringList{"Warn", "Handheld: Basic Setup: Links", "Invalid Hotsync ID",
+                                 "Hotsync ID in links table does not match any Hotsync Manager Users.\nRecords:2, 3, 6",
+                                 "Change Hotsync Id in links table to an existing Hotsync Manager User, or delete the "
+                                 "Links record.",
+                                 Path("KEMLINK.DBF"), "2, 3, 6", "LK_HOTSYNC"}));
+  EXPECT_FALSE(quality::State().QCFatalFound);
+  EXPECT_TRUE(boxes.calls().isEmpty());
+}
+
+// Without users the empty first name is the only entry: every non-blank id
+// is unknown, a blank one known.
+TEST_F(LinksChecks, WithoutUsersOnlyBlankIdsAreKnown) {
+  Put("KEMLINK.DBF", {{"Sales1"}, {""}, {"Ann"}});
+  LinksCheck(host);
+  EXPECT_EQ(host.KnownUsers, QStringList{""});
+  ASSERT_EQ(model.Rows(), 1);
+  EXPECT_EQ(Row(1)[6], "1, 3");
+}
+
+// A name once listed stays known while the host lives, though HotSync
+// Manager has dropped it; a new host knows only the users of now.
+TEST_F(LinksChecks, AUserOnceListedStaysKnownWhileTheHostLives) {
+  Users({"Sales1", "Sales2"});
   Put("KEMLINK.DBF", {{" sales1 "}, {"Sales2"}});
   LinksCheck(host);
   EXPECT_EQ(boxes.prompts(), QStringList{"No problems found!"});
 
-  QList<handheldsim::HotSyncUser> users;
-  ASSERT_TRUE(handheldsim::ReadUsers(palm, &users, &error));
-  users.removeLast();
-  ASSERT_TRUE(handheldsim::WriteUsers(palm, users, &error));
+  Users({"Sales1"});
   LinksCheck(host);
-  ASSERT_EQ(model.Rows(), 1);
-  EXPECT_EQ(Row(1)[6], "2");
+  EXPECT_EQ(boxes.prompts(), (QStringList{"No problems found!", "No problems found!"}));
+  EXPECT_EQ(host.KnownUsers, (QStringList{"Sales1", "Sales2", "", "Sales1", ""}));
+
+  ResultModel fresh;
+  QuietHost reopened(quality::HostKind::Configurator, "frmConfig", &fresh);
+  LinksCheck(reopened);
+  ASSERT_EQ(fresh.Rows(), 1);
+  EXPECT_EQ(fresh.Cell(1, 7), "2");
 }
 
 TEST_F(Checks, TheUnseenSeriesGivesTheGateItsVerdictAndUnloadsNothing) {

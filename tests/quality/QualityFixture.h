@@ -19,7 +19,9 @@
 
 class QuietHost : public quality::CheckHost {
  public:
-  explicit QuietHost(const QString& window, quality::ResultSink* sink) : CheckHost(window) { SetResults(sink); }
+  QuietHost(quality::HostKind kind, const QString& window, quality::ResultSink* sink) : CheckHost(kind, window) {
+    SetResults(sink);
+  }
   tableprep::PrepHost Preparation() const override {
     tableprep::PrepHost h = CheckHost::Preparation();
     h.progress = progress ? progress : const_cast<tableprep::QuietProgress*>(&quiet_);
@@ -57,6 +59,6 @@ class QualityTest : public ::testing::Test, protected MasterTables {
 
   ProgramFolder pf{false};
   quality::ResultModel model;
-  QuietHost host{QStringLiteral("frmConfig"), &model};
+  QuietHost host{quality::HostKind::Configurator, QStringLiteral("frmConfig"), &model};
   vbmsg::ScopedResponder boxes;
 };

@@ -6,7 +6,9 @@
 
 #include "ProgramFolder.h"
 #include "dbf/DbfStructure.h"
+#include "platform/GridSort.h"
 #include "platform/ResStrings.h"
+#include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "tableprep/PrepProgress.h"
@@ -126,6 +128,31 @@ TEST_F(TablePrep, SalesTaxCodesAreTrimmedOnlyAndTheFileIsRewrittenWhole) {
   want += " tx        A" + QByteArray("Texas").leftJustified(30) + "8.25    ";
   want += '\x1a';
   EXPECT_EQ(ReadAll(Path("KEMSTAX.DBF")), want);
+}
+
+// One case-blind order everywhere: "_" and "[" sort between the digits
+// and the letters, as their codes stand beside the small letters'.
+TEST_F(TablePrep, TheSortsOrderAsTheTableEngineAndTheGridsDo) {
+  const QStringList codes = {"AB", "A_", "A1", "a[", "Ab"};
+  const QStringList want = {"A1", "a[", "A_", "AB", "Ab"};
+  QList<Rec> recs;
+  for (const QString& c : codes) recs.append({' ', {c}});
+  Put("KEMSTAX.DBF", recs);
+  ASSERT_TRUE(SortSTaxFile(Path("KEMSTAX.DBF"), host_).ok);
+  EXPECT_EQ(Column("KEMSTAX.DBF", 1), want);
+
+  Put("KEMSTAX.DBF", recs);
+  DBFEdit t;
+  ASSERT_TRUE(t.FileOpen(Path("KEMSTAX.DBF")));
+  ASSERT_TRUE(t.SortFile(QStringLiteral("ST_CODE"), 0)) << t.LastError().toStdString();
+  t.FileClose();
+  EXPECT_EQ(Column("KEMSTAX.DBF", 1), want);
+
+  QVector<int> order;
+  ASSERT_TRUE(gridsort::Order(int(codes.size()), {gridsort::SortKey{}}, [&](int r, int) { return codes[r]; }, &order));
+  QStringList grid;
+  for (int r : order) grid.append(codes[r]);
+  EXPECT_EQ(grid, want);
 }
 
 TEST_F(TablePrep, ASecondRunChangesNothing) {

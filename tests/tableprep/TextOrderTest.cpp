@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Ansi.h"
 #include "tableprep/TextOrder.h"
 
 using namespace tableprep;
@@ -45,6 +46,8 @@ TEST(TextOrder, SortOrdersAsTextWithoutCaseAndStable) {
       // equal without regard to case: record order stays
       {{"tx", "TX", "Tx", "a-1", "A-1"}, {"a-1|4", "A-1|5", "tx|1", "TX|2", "Tx|3"}},
       {{"b", "A", "c"}, {"A|2", "b|1", "c|3"}},
+      // the characters between "Z" and "a" come before every letter
+      {{"AB", "A_", "A1", "A["}, {"A1|3", "A[|4", "A_|2", "AB|1"}},
       {{}, {}},
   };
   for (const auto& c : cases) {
@@ -68,6 +71,21 @@ TEST(TextOrder, SortOrdersAsTextWithoutCaseAndStable) {
   }
   EXPECT_LT(CompareText("a", "B"), 0);
   EXPECT_EQ(CompareText("abc", "ABC"), 0);
+}
+
+// The byte sorts and the text sorts must agree on every pair of bytes.
+TEST(TextOrder, TheByteRanksOrderAsTheTexts) {
+  const ByteRules& rules = ByteRulesOf();
+  for (int a = 0; a < 256; ++a) {
+    const QString x(ansi::DecodeChar(uchar(a)));
+    for (int b = 0; b < 256; ++b) {
+      const int text = CompareText(x, QString(ansi::DecodeChar(uchar(b))));
+      const int bytes = int(rules.rank[size_t(a)]) - int(rules.rank[size_t(b)]);
+      ASSERT_EQ(text < 0, bytes < 0) << a << " " << b;
+      ASSERT_EQ(text == 0, bytes == 0) << a << " " << b;
+    }
+  }
+  EXPECT_EQ(UpperText(QString::fromUtf8("a_\xc3\xa9z")), QString::fromUtf8("A_\xc3\x89Z"));
 }
 
 TEST(TextOrder, BarcodeIndexRowsCompareBarcodesAsText) {
