@@ -226,7 +226,7 @@ void frmImport1::ConnectControls() {
   hints->Watch({cmdAdd1, cmdAnd, cmdDelSettings, cmdLiteral, cmdRemove1, cmdRemoveAll, frType, lblSettings,
                 lstAvailable, txtStartLine},
                [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, 110);
+  hints->SetDefault(110);
 }
 
 frmImport1::~frmImport1() = default;
