@@ -46,8 +46,8 @@ struct HintWindow {
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
-  // The pointer onto the middle of w (a frame: its bare top left), the box
-  // showing "start" before.
+  // The pointer onto the middle of w (a frame: a bare point of its top),
+  // the box showing "start" before.
   QString PointAt(QWidget* w) {
     QTest::mouseMove(&window, Background());
     box->setText(QStringLiteral("start"));
