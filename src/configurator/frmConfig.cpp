@@ -155,15 +155,12 @@ frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
   connect(cmdPay2, &QPushButton::clicked, this, [this] { quality::PaymentCheck(host_); });
   connect(cmdBarcode2, &QPushButton::clicked, this, [this] { quality::BarcodeCheck(host_); });
 
-  // A move inside a frame over one of its controls belongs to the
-  // control: a button keeps its own hint, a label leaves the text alone.
-  auto* hints = new forms::HoverHint(
-      lblInfo, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::AnyKeeps});
+  auto* hints = new forms::HoverHint(lblInfo, this);
   QList<QWidget*> hinted;
   for (QWidget* w : findChildren<QWidget*>())
     if (HintOf(w)) hinted << w;
   hints->WatchIds(hinted, [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, kHintWindow);
+  hints->SetDefault(kHintWindow);
 }
 
 frmConfig::~frmConfig() = default;

@@ -100,9 +100,9 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
   connect(cmdQC, &QPushButton::clicked, this, &frmConfigMaster::cmdQC_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmConfigMaster::cmdCancel_Click);
 
-  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::Background});
+  auto* hints = new forms::HoverHint(lblHelp, this);
   hints->WatchIds({cmdSetup, lblSetup, cmdEdit, lblEdit, cmdCancel}, [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, kHintWindow);
+  hints->SetDefault(kHintWindow);
 }
 
 frmConfigMaster::~frmConfigMaster() = default;

@@ -201,16 +201,15 @@ frmConfigMsg::frmConfigMsg() : Form(QString::fromLatin1(kName)) {
     bool cancel = false;
     FG1_RequestEdit(row, column, 0, &cancel);
   });
-  connect(FG1, &vbalGrid::MouseMove, this, [this] { lblHelp->setText(LoadResString(50006)); });
   connect(cmdView, &QPushButton::clicked, this, &frmConfigMsg::cmdView_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmConfigMsg::cmdPrint_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmConfigMsg::cmdOK_Click);
   SetCancelButton(cmdOK);  // Escape ends the gate run and closes, as Ok and the close box do
-  // A move over OK or Print reaches the window too; their hints stay.
-  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::OffHinted});
-  hints->WatchIds({cmdOK, cmdPrint},
-                  [this](const QObject* w) { return w == cmdOK ? 50008 : w == cmdPrint ? 50007 : 0; });
-  hints->SetDefault(this, 50006);
+  // The grid shows the window's own hint.
+  auto* hints = new forms::HoverHint(lblHelp, this);
+  hints->WatchIds({cmdOK, cmdPrint, FG1},
+                  [this](const QObject* w) { return w == cmdOK ? 50008 : w == cmdPrint ? 50007 : 50006; });
+  hints->SetDefault(50006);
   CenterOnScreen();
 }
 

@@ -74,10 +74,10 @@ frmConfigSmall::frmConfigSmall(const Layout& layout) : Form(QLatin1String(layout
   SetCancelButton(cmdCancel);
   connect(cmdQC, &QPushButton::clicked, this, [this] { cmdQC_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-  auto* hints = new forms::HoverHint(lblHelp, this, {forms::HoverHint::Reset::Background});
+  auto* hints = new forms::HoverHint(lblHelp, this);
   hints->WatchIds({cmdEditor[0], lblEditor[0], cmdEditor[1], lblEditor[1], cmdCancel},
                   [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, kHintWindow);
+  hints->SetDefault(kHintWindow);
 }
 
 frmConfigSmall::~frmConfigSmall() = default;

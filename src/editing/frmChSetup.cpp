@@ -46,7 +46,7 @@ frmChSetup::frmChSetup() : frmOneRecord(kFrame) {
   }
   screen::Place(lblHelp, 120, 1500, 5010, 795);
   PlaceButtons(2400, 780);
-  hints_->SetDefault(this, LoadResString(110));
+  hints_->SetDefault(LoadResString(110));
   hints_->Add(lblHHBackup, LoadResString(3516));
   hints_->Add(lblSrchCus, LoadResString(3517));
   hints_->Add(lblSrchItm, LoadResString(3517));

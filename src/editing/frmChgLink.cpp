@@ -77,6 +77,8 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   hints_->Add(txtSerial, QStringLiteral("Most handheld units contain a 'Flash ID' that helps identify a particular unit. This Flash ID is a different number than the serial number printed on the outside of the Palm casing. The Flash ID can be located on the handheld unit by selecting 'Menu | App | Info' from the Palm Menu, then press the 'Version' button at the bottom of the screen - the Flash ID is displayed in second line (ID:) on the screen."));
   hints_->Add(txtSFUser, QStringLiteral("This is a unique ID number assigned to each installation of KEM Plovix on handheld units. This ID number is different from the Hotsync ID and Flash ID, and is used by KEM Plovix to ensure correct identification of a handheld when a Hotsync is performed."));
   editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
+  // The box holds each hint whole, the window growing with it.
+  if (forms::GrowHintToTexts(lblHelp, hints_->Hints()) > 0) FitHeightToControls();
 
   editing::ConnectRecordMoves(bar, this, [this](qint32 to, const char* handler) { Move(to, handler); });
   connect(cmdDelete, &QPushButton::clicked, this, &frmChgLink::cmdDelete_Click);

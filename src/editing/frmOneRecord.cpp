@@ -65,6 +65,8 @@ void frmOneRecord::ReportTableError() {
 void frmOneRecord::Form_Load() {
   Trace("Form_Load");
   request_ = forms::TakeRequest<Request>(Name());
+  // The hint box holds each hint whole, the window growing with it.
+  if (hints_ && forms::GrowHintToTexts(lblHelp, hints_->Hints()) > 0) FitHeightToControls();
   CenterOnScreen();
   editing::PlaceEditor(this, false, frame_.lowTop);
   LoadTagCaptions();

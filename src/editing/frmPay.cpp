@@ -60,7 +60,7 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   screen::Place(lblHelp, 180, 2040, 5175, 975);
 
   hints_ = new forms::HoverHint(lblHelp, this);
-  hints_->SetDefault(this, S(110));
+  hints_->SetDefault(S(110));
   hints_->Add(cmdHelp, QStringLiteral("Display Help documentation about Payments."));
   editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
 

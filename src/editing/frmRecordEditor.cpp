@@ -117,7 +117,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   imgForm->setScaledContents(true);
   screen::Place(imgForm, 180, p.pictureTop, p.pictureSize, p.pictureSize);
 
-  hints_->SetDefault(this, LoadResString(110));
+  hints_->SetDefault(LoadResString(110));
   editing::AddRecordHints(*hints_, {lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast}, cmdAdd, cmdDelete, cmdOK, cmdCancel);
   hints_->Add(cmdHelp, QString::fromUtf8(p.helpHint));
   hints_->Add(frFind, QString::fromUtf8(p.findHint));

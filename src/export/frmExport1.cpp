@@ -67,7 +67,7 @@ frmExport1::frmExport1() : Form(QString::fromLatin1(kName)) {
   hints->Watch({chkHeader, cmdAdd1, cmdCalc, cmdCancel, cmdDelSettings, cmdLiteral, cmdOK, cmdRemove1, cmdRemoveAll,
                 frType, txtExpFile},
                [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, 110);
+  hints->SetDefault(110);
 }
 
 void frmExport1::MakeControls() {
@@ -446,6 +446,9 @@ void frmExport1::Form_Unload(int& Cancel) {
   forms::EndChildWait();
 }
 
+// OK's and the file box's hints name the data set's own DataOut folder, as
+// every message that names a folder does, not a Windows folder this program
+// does not have.
 QString frmExport1::HintOf(const QObject* watched) const {
   QString hint;
   if (watched == chkHeader)

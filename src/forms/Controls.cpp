@@ -300,6 +300,15 @@ int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_lis
   return growth;
 }
 
+int GrowHintToTexts(QLabel* hint, const QStringList& texts) {
+  QList<QWidget*> below;
+  for (QWidget* w : hint->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w != hint && !w->isWindow() && w->y() >= hint->y() + hint->height()) below << w;
+  const int growth = GrowHintToTexts(hint, texts, {});
+  for (QWidget* w : below) w->move(w->x(), w->y() + growth);
+  return growth;
+}
+
 void FillAfterBlank(QComboBox* combo, const QStringList& names, int chosen) {
   combo->clear();
   combo->addItem(QString());

@@ -144,6 +144,8 @@ void GrowButtonIntoLabel(QAbstractButton* button, QLabel* beside);
 // (never smaller); the controls below it move down by as much. Returns the
 // growth.
 int GrowHintToTexts(QLabel* hint, const QStringList& texts, std::initializer_list<QWidget*> below);
+// The same, the controls beside it that lie below it moving down.
+int GrowHintToTexts(QLabel* hint, const QStringList& texts);
 
 // Fills a list afresh: a blank entry, then names; chosen is the index
 // then chosen (0 the blank entry, -1 none).

@@ -1,21 +1,38 @@
 #include "forms/HoverHint.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "forms/ScreenFit.h"
 #include "platform/ResStrings.h"
 
 namespace forms {
 
-HoverHint::HoverHint(QLabel* box, QObject* parent, Rule rule) : QObject(parent), box_(box), rule_(rule) {}
+namespace {
+
+// A control the window placed itself: it has a name of the window's own.
+// Qt's own parts of a control are named "qt_..." or not at all.
+bool OwnControl(const QWidget* w) {
+  const QString name = w->objectName();
+  return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !IsClientScroller(w);
+}
+
+}  // namespace
+
+HoverHint::HoverHint(QLabel* box, QWidget* window) : QObject(window), box_(box), window_(window) {
+  // A move a control drops (it does not track the mouse) or passes on (a
+  // button, a disabled control) reaches no filter of the window's; the
+  // application's filters see every move first.
+  qApp->installEventFilter(this);
+}
 
 void HoverHint::Track(QWidget* control) {
   if (watched_.contains(control)) return;
   watched_.insert(control);
-  if (rule_.trackControls) control->setMouseTracking(true);
-  control->installEventFilter(this);
+  order_ << control;
 }
 
 void HoverHint::Add(QWidget* control, const QString& hint) {
@@ -35,23 +52,27 @@ void HoverHint::WatchIds(const QList<QWidget*>& controls, std::function<int(cons
   });
 }
 
-void HoverHint::SetDefault(QWidget* window, const QString& hint) {
-  Default(window, [hint] { return hint; });
+void HoverHint::SetDefault(const QString& hint) {
+  default_ = [hint] { return hint; };
 }
 
-void HoverHint::SetDefault(QWidget* window, int textId) {
-  Default(window, [textId] { return LoadResString(textId); });
+void HoverHint::SetDefault(int textId) {
+  default_ = [textId] { return LoadResString(textId); };
 }
 
-void HoverHint::Default(QWidget* window, std::function<QString()> hint) {
-  window->setMouseTracking(true);
-  window->installEventFilter(this);
-  window_ = window;
-  default_ = std::move(hint);
+QList<QWidget*> HoverHint::Controls() const {
+  QList<QWidget*> out;
+  for (const QPointer<QWidget>& w : order_)
+    if (w) out << w;
+  return out;
 }
 
-bool HoverHint::Hinted(const QObject* control) const {
-  return control && watched_.contains(control) && !HintOf(control).isEmpty();
+QStringList HoverHint::Hints() const {
+  QStringList out;
+  for (QWidget* w : Controls()) out << HintOf(w);
+  if (default_) out << default_();
+  out.removeDuplicates();
+  return out;
 }
 
 QString HoverHint::HintOf(const QObject* control) const {
@@ -60,28 +81,26 @@ QString HoverHint::HintOf(const QObject* control) const {
   return lookup_ ? lookup_(control) : QString();
 }
 
-bool HoverHint::eventFilter(QObject* watched, QEvent* event) {
-  const bool move = event->type() == QEvent::MouseMove;
-  if (box_ && (move || event->type() == QEvent::Enter)) {
-    // The control under the mouse, inside the watched one, for a move.
-    const auto under = [&] {
-      return static_cast<QWidget*>(watched)->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-    };
-    if (watched == window_) {
-      if (move) {
-        bool reset = true;
-        if (rule_.reset == Reset::Background) reset = !under();
-        else if (rule_.reset == Reset::OffHinted) reset = !Hinted(under());
-        if (reset) box_->setText(default_());
-      }
-    } else if (watched_.contains(watched)) {
-      bool keep = false;
-      if (move && rule_.inner == Inner::AnyKeeps) keep = under();
-      else if (move && rule_.inner == Inner::HintedKeeps) keep = Hinted(under());
-      if (!keep) box_->setText(HintOf(watched));
+void HoverHint::ShowFor(QWidget* under) {
+  for (QWidget* w = under; w != window_; w = w->parentWidget()) {
+    if (watched_.contains(w)) {
+      box_->setText(HintOf(w));
+      return;
     }
+    if (OwnControl(w)) return;  // a control without a hint leaves the box alone
   }
-  return QObject::eventFilter(watched, event);
+  if (default_) box_->setText(default_());
+}
+
+bool HoverHint::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseMove || !box_ || !watched->isWidgetType()) return false;
+  auto* under = static_cast<QWidget*>(watched);
+  if (under->window() != window_) return false;
+  // The move as the window system sent it, to the control under the mouse;
+  // a copy passed on to a parent has a child of its under the point.
+  if (under->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
+  ShowFor(under);
+  return false;
 }
 
 }  // namespace forms

@@ -20,6 +20,9 @@ namespace {
 
 constexpr char kGivesProperty[] = "kem_gives_height";
 constexpr int kGapTwips = 60;  // the least room left between two controls
+// What a window's client scrolls in, when it must.
+constexpr char kClientArea[] = "clientArea";
+constexpr char kClientContent[] = "clientContent";
 
 // A stretch of window rows, [top, bottom) in the window's pixels.
 struct Span {
@@ -214,15 +217,15 @@ int TakeOut(QWidget* window, const Spans& strips, int floor, int need) {
 // The window's controls into a scroll area over its whole client, the
 // window as high as room.
 void ScrollClient(QWidget* window, int room) {
-  auto* area = window->findChild<QScrollArea*>(QStringLiteral("clientArea"), Qt::FindDirectChildrenOnly);
+  auto* area = window->findChild<QScrollArea*>(QLatin1String(kClientArea), Qt::FindDirectChildrenOnly);
   if (!area) {
     const QSize whole = window->size();
     area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("clientArea"));
+    area->setObjectName(QLatin1String(kClientArea));
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("clientContent"));
+    content->setObjectName(QLatin1String(kClientContent));
     content->resize(whole);
     // In their stacking order, each as it was, shown or hidden.
     for (QWidget* c : Children(window)) {
@@ -259,6 +262,13 @@ const QScreen* ScreenOf(const QWidget* window) {
 }  // namespace
 
 void GivesHeight(QWidget* part, int keepTwips) { part->setProperty(kGivesProperty, keepTwips); }
+
+bool IsClientScroller(const QWidget* w) {
+  const QWidget* p = w->parentWidget();
+  return (w->objectName() == QLatin1String(kClientArea) && qobject_cast<const QScrollArea*>(w) && p && p->isWindow()) ||
+         (w->objectName() == QLatin1String(kClientContent) && p && p->parentWidget() &&
+          p->parentWidget()->objectName() == QLatin1String(kClientArea));
+}
 
 int ClientRoom(const QWidget* window) {
   const QScreen* s = ScreenOf(window);

@@ -44,6 +44,11 @@ void GivesHeight(QWidget* part, int keepTwips);
 // Fits window to its screen as above; true when it changed anything.
 bool FitToScreen(QWidget* window);
 
+// Whether w is what a window's client scrolls in once it does (the scroll
+// area over the client and the content holding the controls): to the
+// controls, the window's own surface.
+bool IsClientScroller(const QWidget* w);
+
 // The client height window has on its screen: the free area's height less
 // the desktop's frame (the title bar and borders it gives this window).
 int ClientRoom(const QWidget* window);

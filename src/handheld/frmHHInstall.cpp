@@ -185,10 +185,8 @@ frmHHInstall::frmHHInstall()
   connect(imgQBHelp, &Hotspot::clicked, this, [] { basCommon::ShowHelpTopic(QLatin1String(kHelpTopic)); });
   SetCancelButton(cmdCancel);
   SetWindowHelpTopic(QLatin1String(kHelpTopic));
-  // The hint box follows the mouse; a frame has no hint. A move over a
-  // control that passes it on to its frame keeps the control's hint.
-  auto* hints = new forms::HoverHint(
-      lblMessage, this, {forms::HoverHint::Reset::AnyMove, forms::HoverHint::Inner::AnyKeeps});
+  // The hint box follows the mouse; a frame's hint is the empty text.
+  auto* hints = new forms::HoverHint(lblMessage, this);
   hints->Watch({cmdDemo, cmdLive, cmdProgram, lblUser, cmdCancel, fr1, fr2, fr3, fr4},
                [this](const QObject* w) { return HintOf(w); });
 }

@@ -85,10 +85,7 @@ frmUploadSelect::frmUploadSelect()
   connect(cmdSave, &QPushButton::clicked, this, &frmUploadSelect::cmdSave_Click);
   connect(SFUpload, &SFrmAX40::HotSyncStatus, this, &frmUploadSelect::SFUpload_HotSyncStatus);
 
-  // A button's unhandled move reaches its frame next, then the window:
-  // the button's own hint stays, and only the bare background resets it.
-  auto* hints = new forms::HoverHint(
-      lblInfo, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::HintedKeeps});
+  auto* hints = new forms::HoverHint(lblInfo, this);
   const QList<QWidget*> hinted{frSettings, frTables, cmdDelete, cmdSelectAll, cmdClear, cmdOK, cmdCancel};
   hints->WatchIds(hinted, [this](const QObject* w) {
     if (w == frSettings) return 46027;
@@ -100,7 +97,7 @@ frmUploadSelect::frmUploadSelect()
     if (w == cmdCancel) return 46037;
     return 0;
   });
-  hints->SetDefault(this, 46026);
+  hints->SetDefault(46026);
 }
 
 frmUploadSelect::~frmUploadSelect() = default;

@@ -19,6 +19,7 @@
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "forms/HoverHint.h"
+#include "forms/ScreenFit.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "import/frmConvert.h"
@@ -146,11 +147,16 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   cmdHelp = forms::NewControl<QPushButton>(this, "cmdHelp", 8041);
   PlaceControls();
   ConnectControls();
+  WatchHints();
 }
 
 void frmImport1::PlaceControls() {
   // Places in twips: a narrow left column, the preview at the top right,
-  // the lists and their buttons below, the hint, then the bottom row.
+  // the lists and their buttons below, the hint, then the bottom row. The
+  // window is wider than its first design (7665): at that width the AND
+  // hint takes ten lines, and a box that holds them leaves the window too
+  // high for a 1 920 x 1 080 screen at twice the scale; the preview and the
+  // lists take the room.
   screen::Place(lblSettings, 120, 120, 1935, 255);
   screen::Place(cboSettings, 120, 390, 1935, 315);
   screen::Place(frType, 120, 840, 1935, 1215);
@@ -162,26 +168,28 @@ void frmImport1::PlaceControls() {
   screen::Place(UpDown1, 1455, 2430, 600, 315);
   screen::Place(cmdDelSettings, 120, 2880, 1935, 375);
   screen::Place(cmdSaveSettings, 120, 2880, 1935, 375);
-  screen::Place(lblPreview, 2235, 120, 5310, 255);
-  screen::Place(rtbText, 2235, 390, 5310, 2865);
-  screen::Place(lblAvailable, 120, 3390, 2295, 255);
-  screen::Place(lstAvailable, 120, 3660, 2295, 1935);
-  screen::Place(cmdAdd1, 2535, 3660, 1515, 345);
-  screen::Place(cmdRemove1, 2535, 4050, 1515, 345);
-  screen::Place(cmdRemoveAll, 2535, 4440, 1515, 345);
-  screen::Place(cmdAnd, 2535, 4830, 1515, 345);
-  screen::Place(cmdLiteral, 2535, 5220, 1515, 345);
-  screen::Place(lblSelected, 4170, 3390, 3375, 255);
-  screen::Place(lstSelected, 4170, 3660, 3375, 1035);
-  screen::Place(lblLiteral, 4170, 4740, 3375, 255);
-  screen::Place(lstLiteral, 4170, 5010, 3375, 585);
-  screen::Place(lblHelp, 120, 5700, 7425, 735);
+  screen::Place(lblPreview, 2235, 120, 6390, 255);
+  screen::Place(rtbText, 2235, 390, 6390, 2865);
+  // On a low screen the preview gives height, down to a few lines.
+  forms::GivesHeight(rtbText, 1200);
+  screen::Place(lblAvailable, 120, 3390, 2655, 255);
+  screen::Place(lstAvailable, 120, 3660, 2655, 1935);
+  screen::Place(cmdAdd1, 2895, 3660, 1515, 345);
+  screen::Place(cmdRemove1, 2895, 4050, 1515, 345);
+  screen::Place(cmdRemoveAll, 2895, 4440, 1515, 345);
+  screen::Place(cmdAnd, 2895, 4830, 1515, 345);
+  screen::Place(cmdLiteral, 2895, 5220, 1515, 345);
+  screen::Place(lblSelected, 4530, 3390, 4095, 255);
+  screen::Place(lstSelected, 4530, 3660, 4095, 1035);
+  screen::Place(lblLiteral, 4530, 4740, 4095, 255);
+  screen::Place(lstLiteral, 4530, 5010, 4095, 585);
+  screen::Place(lblHelp, 120, 5700, 8505, 735);
   screen::Place(lblProgress, 120, 6600, 855, 255);
   screen::Place(pgbProgress, 975, 6570, 2895, 315);
-  screen::Place(cmdOK, 4050, 6540, 1095, 375);
-  screen::Place(cmdCancel, 5250, 6540, 1095, 375);
-  screen::Place(cmdHelp, 6450, 6540, 1095, 375);
-  setFixedSize(screen::ToPixels(7665), screen::ToPixels(7080));
+  screen::Place(cmdOK, 5130, 6540, 1095, 375);
+  screen::Place(cmdCancel, 6330, 6540, 1095, 375);
+  screen::Place(cmdHelp, 7530, 6540, 1095, 375);
+  setFixedSize(screen::ToPixels(8745), screen::ToPixels(7080));
 }
 
 void frmImport1::ConnectControls() {
@@ -222,11 +230,17 @@ void frmImport1::ConnectControls() {
     cmdAdd1->setText(LoadResString(14034));
   });
   SetCancelButton(cmdCancel);
+}
+
+void frmImport1::WatchHints() {
   auto* hints = new forms::HoverHint(lblHelp, this);
   hints->Watch({cmdAdd1, cmdAnd, cmdDelSettings, cmdLiteral, cmdRemove1, cmdRemoveAll, frType, lblSettings,
                 lstAvailable, txtStartLine},
                [this](const QObject* w) { return HintOf(w); });
-  hints->SetDefault(this, 110);
+  hints->SetDefault(110);
+  // The box holds the longest hint whole (Insert's too), the window growing
+  // with it.
+  if (forms::GrowHintToTexts(lblHelp, hints->Hints() << QString::fromUtf8(kHintInsert)) > 0) FitHeightToControls();
 }
 
 frmImport1::~frmImport1() = default;

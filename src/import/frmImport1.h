@@ -126,6 +126,7 @@ class frmImport1 : public Form {
   void SetButtonsEnabled(bool enabled);
   void PlaceControls();
   void ConnectControls();
+  void WatchHints();
 
   std::unique_ptr<import::ImportEngine> engine_;
   forms::ImportRequest request_;

@@ -95,7 +95,7 @@ frmOptions::frmOptions() : Form(QString::fromLatin1(kName)) {
   SetCancelButton(cmdCancel);
 
   hints_ = new forms::HoverHint(lblHelp, this);
-  hints_->SetDefault(this, 21023);
+  hints_->SetDefault(21023);
   const QString deflt = LoadResString(21023);
   hints_->Add(chkDemoTemplates, LoadResString(21325).arg(DemoTemplatesFolder()));
   hints_->Add(optPurge, LoadResString(21186));
@@ -309,9 +309,7 @@ void frmOptions::FitTexts() {
   forms::FlowRow({cboRemoteSettings, cmdDelete}, frSettings->width() - margin);
   for (ActivityFrame* f : {&frImport, &frExport, &frClearPC})
     forms::GrowLabelColumn({f->lblAct, f->lblSS1, f->lblSS2}, {f->cboAct, f->cboSS1, f->cboSS2});
-  QStringList hints = hints_->FixedHints();
-  hints << LoadResString(21023);
-  forms::GrowHintToTexts(lblHelp, hints, {cmdOK, cmdCancel, cmdHelp, imgForm});
+  forms::GrowHintToTexts(lblHelp, hints_->Hints(), {cmdOK, cmdCancel, cmdHelp, imgForm});
 }
 
 void frmOptions::OpenFromQCResults() {

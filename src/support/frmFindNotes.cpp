@@ -73,14 +73,13 @@ frmFindNotes::frmFindNotes() : Form(QString::fromLatin1(kName)) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmFindNotes::cmdCancel_Click);
   connect(FG1, &vbalGrid::ColumnClick, this, &frmFindNotes::FG1_ColumnClick);
   connect(FG1, &vbalGrid::DblClick, this, &frmFindNotes::FG1_DblClick);
-  auto* hints = new forms::HoverHint(
-      lblHelp, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::Shows, false});
-  hints->WatchIds({FG1, FG1->viewport(), cmdNew, cmdCancel}, [this](const QObject* w) {
+  auto* hints = new forms::HoverHint(lblHelp, this);
+  hints->WatchIds({FG1, cmdNew, cmdCancel}, [this](const QObject* w) {
     if (w == cmdNew) return 59041;
     if (w == cmdCancel) return 59042;
-    return w == FG1 || w == FG1->viewport() ? 59045 : 0;
+    return w == FG1 ? 59045 : 0;
   });
-  hints->SetDefault(this, 110);
+  hints->SetDefault(110);
   resize(screen::ToPixels(11880), screen::ToPixels(8175));
   CenterOnScreen();
 }

@@ -146,15 +146,14 @@ frmNotes::frmNotes() : Form(QString::fromLatin1(kName)) {
   connect(cmdCancel, &QPushButton::clicked, this, &frmNotes::cmdCancel_Click);
   connect(cmdPrint, &QPushButton::clicked, this, &frmNotes::cmdPrint_Click);
   connect(cmdEMail, &QPushButton::clicked, this, &frmNotes::cmdEMail_Click);
-  auto* hints = new forms::HoverHint(
-      lblHelp, this, {forms::HoverHint::Reset::Background, forms::HoverHint::Inner::Shows, false});
+  auto* hints = new forms::HoverHint(lblHelp, this);
   hints->WatchIds({cmdPrint, cmdEMail, cmdOK, cmdCancel}, [this](const QObject* w) {
     if (w == cmdPrint) return 59047;
     if (w == cmdEMail) return 59046;
     if (w == cmdOK) return 59048;
     return w == cmdCancel ? 59049 : 0;
   });
-  hints->SetDefault(this, 110);
+  hints->SetDefault(110);
   resize(screen::ToPixels(11760), screen::ToPixels(8175));
   CenterOnScreen();
 }

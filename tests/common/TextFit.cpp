@@ -18,6 +18,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "forms/HoverHint.h"
+
 namespace {
 
 // The text as a control shows it: mnemonic ampersands dropped ("&&" is one).
@@ -45,6 +47,22 @@ bool Cut(const QWidget* w, const QString& text, const QFontMetrics& fm, const QR
   return width > room.width() + 1 || height > room.height() + 2;
 }
 
+// Whether a label cuts text, shown as it shows its own; text becomes the
+// text as it shows, room the room the label leaves for it.
+bool LabelCuts(const QLabel* l, QString& text, QRect& room) {
+  const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+  if (rich) {
+    QTextDocument doc;
+    doc.setHtml(text);
+    text = doc.toPlainText();
+  }
+  if (l->textFormat() != Qt::PlainText && l->buddy()) text = Shown(text);
+  room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+  const int indent = l->indent() > 0 ? l->indent() : (l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+  if (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - indent);
+  return Cut(l, text, l->fontMetrics(), room, l->wordWrap());
+}
+
 }  // namespace
 
 // Every visible label, button, check box, frame title and grid header of
@@ -62,17 +80,8 @@ QStringList CutTexts(QWidget* window) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
       if (l->text().isEmpty() || (l->pixmap().isNull() == false) || l->movie()) continue;
       QString text = l->text();
-      const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-      if (rich) {
-        QTextDocument doc;
-        doc.setHtml(text);
-        text = doc.toPlainText();
-      }
-      if (l->textFormat() != Qt::PlainText && l->buddy()) text = Shown(text);
-      QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-      const int indent = l->indent() > 0 ? l->indent() : (l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0);
-      if (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - indent);
-      if (Cut(l, text, l->fontMetrics(), room, l->wordWrap())) report(l, text, room);
+      QRect room;
+      if (LabelCuts(l, text, room)) report(l, text, room);
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (b->text().isEmpty()) continue;
       QRect room;
@@ -132,6 +141,20 @@ QStringList CutTexts(QWidget* window) {
           if (Cut(t, text, fm, room, t->wordWrap())) report(t, text, room);
         }
       }
+    }
+  }
+  // A hint box shows each of its hints in its turn: each must be whole.
+  for (forms::HoverHint* hints : window->findChildren<forms::HoverHint*>()) {
+    QLabel* box = hints->Box();
+    if (!box || box->window() != window || box->width() <= 0 || !box->isVisibleTo(window)) continue;
+    QStringList shown;
+    for (QWidget* c : hints->Controls()) shown << hints->HintOf(c);
+    if (hints->HasDefault()) shown << hints->DefaultHint();
+    shown.removeDuplicates();
+    for (QString text : shown) {
+      QRect room;
+      if (!text.isEmpty() && LabelCuts(box, text, room))
+        out << QStringLiteral("%1 with the hint \"%2\" in %3x%4").arg(box->objectName(), text).arg(room.width()).arg(room.height());
     }
   }
   return out;

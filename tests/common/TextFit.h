@@ -13,7 +13,9 @@ class QWidget;
 // is passed over) whose text does not fit, described; empty when all fit.
 // A text ending in an ellipsis fits when the control's tool tip holds the
 // whole text. A control of a popup belongs to that window, and a hidden
-// control that was never placed holds a value, not a text.
+// control that was never placed holds a value, not a text. A window's hint
+// box (forms/HoverHint.h) is read with each of its hints in it, as each
+// control under the mouse and its bare background put them there.
 QStringList CutTexts(QWidget* window);
 // CutTexts on every page of the window's tab controls in turn.
 QStringList CutTextsOnEveryPage(QWidget* window);

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "Pointer.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
 #include "hhstatus/HHStatusState.h"
@@ -349,9 +351,10 @@ TEST_F(InstallWindow, ClearingAnInstallFolderStaysInsideTheHotSyncFolder) {
 TEST_F(InstallWindow, TheHintBoxTellsWhatTheControlUnderTheMouseDoes) {
   frmHHInstall* f = forms::Load<frmHHInstall>();
   f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   const auto hover = [&](QWidget* w) {
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w, &enter);
+    f->lblMessage->setText(QStringLiteral("-"));
+    EXPECT_TRUE(pointer::MoveOnto(f, w)) << w->objectName().toStdString();
     return f->lblMessage->text();
   };
   EXPECT_EQ(hover(f->cmdDemo), LoadResString(26016));
@@ -362,6 +365,8 @@ TEST_F(InstallWindow, TheHintBoxTellsWhatTheControlUnderTheMouseDoes) {
   EXPECT_EQ(hover(f->fr2), QString());
   hotsync::State().InstallWaiting = true;
   EXPECT_EQ(hover(f->cmdCancel), LoadResString(26021));
+  // A control without a hint leaves the box as it is.
+  EXPECT_EQ(hover(f->cmdLinks), QStringLiteral("-"));
   hotsync::State().InstallWaiting = false;
   f->Unload();
 }

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "Pointer.h"
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
 #include "UploadFixture.h"
@@ -94,23 +96,19 @@ TEST_F(UploadForm, MovingOverAControlShowsItsHintAndTheBackgroundTheDefault) {
   frmUploadSelect* f = Open();
   ASSERT_NE(f, nullptr);
   f->show();
-  auto moveOver = [f](QWidget* w, QPoint at) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(w->mapTo(f, at)), QPointF(w->mapToGlobal(at)),
-                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-  };
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  // A table's box has no hint of its own: the last hint stays.
   const struct {
     QWidget* control;
     int hint;
   } cases[] = {{f->frSettings, 46027}, {f->frTables, 46030},   {f->cmdDelete, 46029}, {f->cmdSelectAll, 46031},
-               {f->cmdClear, 46033},   {f->cmdOK, 46036},      {f->cmdCancel, 46037}, {f->chkCust, 46030}};
+               {f->cmdClear, 46033},   {f->cmdOK, 46036},      {f->cmdCancel, 46037}, {f->chkCust, 46037},
+               {f, 46026}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.control->objectName().toStdString());
-    moveOver(c.control, QPoint(2, 2));
+    ASSERT_TRUE(pointer::MoveOnto(f, c.control));
     EXPECT_EQ(f->lblInfo->text(), LoadResString(c.hint));
   }
-  moveOver(f, QPoint(1, f->height() - 1));
-  EXPECT_EQ(f->lblInfo->text(), LoadResString(46026));
   f->cmdCancel->click();
 }
 

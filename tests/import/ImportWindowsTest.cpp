@@ -211,6 +211,8 @@ TEST_F(Windows, AddInsertAndRemoveFollowTheHighlightedEntry) {
   f->lstSelected->setCurrentRow(0);
   f->CheckOK();
   EXPECT_EQ(f->cmdAdd1->text(), "Insert >");
+  // Its hint, which then tells of the insert, is whole in the hint box.
+  EXPECT_EQ(CutTexts(f), QStringList{});
   Pick(f->lstAvailable, {"I_SEARCH", "I_ITEMCODE"});
   f->cmdAdd1->click();
   EXPECT_EQ(Items(f->lstSelected).mid(0, 3), QStringList({"I_ITEMCODE", "I_SEARCH", "I_BARCODE2"}));

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -8,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "Pointer.h"
 #include "QBFixture.h"
 #include "TextFit.h"
 #include "forms/ExportRequest.h"
@@ -150,8 +152,8 @@ TEST_F(PCSetup, TheDemoTemplatesBoxNamesTheRealFolder) {
       EXPECT_LE(f->chkDemoTemplates->sizeHint().width(), f->chkDemoTemplates->width()) << text.toStdString();
     }
     // The hint names it as the box does, and fits its own box.
-    QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(f->chkDemoTemplates, &enter);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    ASSERT_TRUE(pointer::MoveOnto(f, f->chkDemoTemplates));
     const QString hint = f->lblHelp->text().remove(QChar(0x200B));
     EXPECT_EQ(hint.contains(whole), c.lines > 0) << hint.toStdString();
     EXPECT_LE(f->lblHelp->heightForWidth(f->lblHelp->width()), f->lblHelp->height());
