@@ -7,20 +7,11 @@
 #include <QTemporaryDir>
 
 #include "OtherProgram.h"
+#include "ProgramFolder.h"
 #include "platform/FileLock.h"
 #include "storage/ReplaceSet.h"
 
 namespace {
-
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 TEST(ReplaceSet, ASetWithATableAnotherProgramHoldsIsRefusedBeforeItsFirstRename) {
   QTemporaryDir dir;
@@ -29,8 +20,8 @@ TEST(ReplaceSet, ASetWithATableAnotherProgramHoldsIsRefusedBeforeItsFirstRename)
       {dir.filePath(QStringLiteral("KEMORHDR.new")), dir.filePath(QStringLiteral("KEMORHDR.DBF")), {}},
       {dir.filePath(QStringLiteral("KEMORLIN.new")), dir.filePath(QStringLiteral("KEMORLIN.DBF")), {}}};
   auto put = [&] {
-    return Write(set[0].target, "old headers") && Write(set[1].target, "old lines") && Write(set[0].work, "headers") &&
-           Write(set[1].work, "lines");
+    return WriteAll(set[0].target, "old headers") && WriteAll(set[1].target, "old lines") && WriteAll(set[0].work, "headers") &&
+           WriteAll(set[1].work, "lines");
   };
   for (bool record_lock : {false, true}) {
     SCOPED_TRACE(record_lock ? "record lock" : "flock");
@@ -42,19 +33,19 @@ TEST(ReplaceSet, ASetWithATableAnotherProgramHoldsIsRefusedBeforeItsFirstRename)
       EXPECT_FALSE(replaceset::Replace(record, set, &why));
     }
     EXPECT_TRUE(why.contains(set[1].target)) << why.toStdString();
-    EXPECT_EQ(Read(set[0].target), "old headers");
-    EXPECT_EQ(Read(set[1].target), "old lines");
+    EXPECT_EQ(ReadAll(set[0].target), "old headers");
+    EXPECT_EQ(ReadAll(set[1].target), "old lines");
     EXPECT_FALSE(replaceset::Pending(record));
     // The work copies stay the caller's to keep or remove.
-    EXPECT_EQ(Read(set[0].work), "headers");
+    EXPECT_EQ(ReadAll(set[0].work), "headers");
   }
   // A table this program has open itself does not stop the set.
   QFile ours(set[0].target);
   ASSERT_TRUE(ours.open(QIODevice::ReadOnly) && filelock::LockShared(ours.handle()));
   QString why;
   ASSERT_TRUE(replaceset::Replace(record, set, &why)) << why.toStdString();
-  EXPECT_EQ(Read(set[0].target), "headers");
-  EXPECT_EQ(Read(set[1].target), "lines");
+  EXPECT_EQ(ReadAll(set[0].target), "headers");
+  EXPECT_EQ(ReadAll(set[1].target), "lines");
 }
 
 }  // namespace
