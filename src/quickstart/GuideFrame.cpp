@@ -1,5 +1,6 @@
 #include "quickstart/GuideFrame.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include "forms/HTMLHelp.h"
 #include "forms/cNCMetrics.h"
 #include "platform/Files.h"
+#include "platform/FrontGuard.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
@@ -113,6 +115,7 @@ GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
   setFixedSize(screen::ToPixels(11910), screen::ToPixels(8460));
   setMouseTracking(true);
   ResetsPointer(this);
+  guard_ = new frontguard::FrontGuard(this);
 
   lblPics = new QLabel(this);
   lblPics->setObjectName(QStringLiteral("lblPics"));
@@ -362,6 +365,28 @@ void GuidePage::LeaveFor(const char* handler, bool returnHere) {
   if (returnHere) configurator::ReturnTo(Name());
 }
 
+void GuidePage::ComeBackAfter(const QString& window) {
+  Form* f = forms::Find(window);
+  if (!f || !f->isVisible()) return;
+  if (work_) work_->removeEventFilter(this);
+  work_ = f;
+  f->installEventFilter(this);  // its hide at its unload
+}
+
+void GuidePage::ComeBack() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!IsLoaded() || !isVisible() || QApplication::activeModalWidget()) return;
+        // A work window opened meanwhile keeps the front.
+        if (work_ && work_->isVisible()) return;
+        guard_->Take();
+      },
+      Qt::QueuedConnection);
+}
+
+void GuidePage::Form_Activate() { ComeBack(); }
+
 void GuidePage::cmdOK_Click() {
   Trace("cmdOK_Click");
   if (Form* main = forms::Find(forms::kMainWindow.Name())) main->show();
@@ -466,6 +491,12 @@ void GuidePage::ResetsPointer(QWidget* w) { resetWidgets_ << w; }
 void GuidePage::ShowHelp(const QString& topic) { basCommon::ShowHelpTopic(topic); }
 
 bool GuidePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && work_ && watched == work_.data() && !work_->IsLoaded()) {
+    work_->removeEventFilter(this);
+    work_ = nullptr;
+    ComeBack();
+    return false;
+  }
   if (event->type() == QEvent::MouseMove) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (handWidgets_.contains(w)) {

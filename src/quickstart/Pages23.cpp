@@ -124,29 +124,31 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
 
 void frmQuickStart3::cmdCompany_Click() {
   LeaveFor("cmdCompany_Click");
-  forms::Open<frmCompany>(forms::RequestFor(forms::Table::Company));
+  OpenWork<frmCompany>(forms::RequestFor(forms::Table::Company));
 }
 
 void frmQuickStart3::cmdLinks_Click() {
   LeaveFor("cmdLinks_Click");
-  forms::Open<frmChgLink>(forms::RequestFor(forms::Table::Links));
+  OpenWork<frmChgLink>(forms::RequestFor(forms::Table::Links));
 }
 
 void frmQuickStart3::cmdPayments_Click() {
   LeaveFor("cmdPayments_Click");
   forms::TableRequest request = forms::RequestFor(forms::Table::Payments);
   request.FromConfigurator = true;
-  forms::Open<frmPay>(request);
+  OpenWork<frmPay>(request);
 }
 
 void frmQuickStart3::cmdPrinters_Click() {
   LeaveFor("cmdPrinters_Click", true);
   forms::Show<frmConfigPrint>();
+  ComeBackAfter(QString::fromLatin1(frmConfigPrint::kName));
 }
 
 void frmQuickStart3::cmdSTax_Click() {
   LeaveFor("cmdSTax_Click", true);
   forms::Show<frmConfigSTax>();
+  ComeBackAfter(QString::fromLatin1(frmConfigSTax::kName));
 }
 
 }  // namespace quickstart

@@ -15,6 +15,7 @@
 #include "storage/Messages.h"
 #include "handheld/frmTableSelect.h"
 #include "configurator/frmConfigMaster.h"
+#include "configurator/frmConfigMsg.h"
 
 namespace quickstart {
 
@@ -59,6 +60,7 @@ void frmQuickStart4::OpenConfigurator(const char* trace, forms::WindowName<void>
   // are set afresh for the new one.
   LeaveFor(trace, true);
   forms::Open(window);
+  ComeBackAfter(window.Name());
 }
 
 void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", forms::NameOf<frmConfigCust>()); }
@@ -68,6 +70,7 @@ void frmQuickStart4::cmdQC_Click() {
   // The Configurator's guide check: the customer and item checks, a fatal
   // finding told with the results shown.
   configurator::QuickStartCheck(CheckHost());
+  ComeBackAfter(QString::fromLatin1(frmConfigMsg::kName));
 }
 
 // ---------------------------------------------------------------------------
@@ -92,6 +95,7 @@ void frmQuickStart5::cmdQC_Click() {
   // it unloads the other windows and brings the page back afterwards.
   quality::CheckHost host(Name());
   configurator::QuickStart5Check(host);
+  ComeBackAfter(QString::fromLatin1(frmConfigMsg::kName));
 }
 
 void frmQuickStart5::cmdDownload_Click() {
