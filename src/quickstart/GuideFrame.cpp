@@ -253,15 +253,34 @@ bool Shrink(QWidget* w) {
   w->setFont(f);
   return true;
 }
+
+// Whether a text stands out of its place, or an auto-sized one (sized to
+// its caption first) out of the backdrop, whose inner right edge is right.
+bool Overflows(QLabel* l, int right) {
+  if (l->property("autoSize").toBool()) {
+    l->adjustSize();
+    return l->x() + l->width() > right;
+  }
+  if (!l->wordWrap()) return l->sizeHint().width() > l->width();
+  return l->heightForWidth(l->width()) > l->height();
+}
 }  // namespace
+
+void GuidePage::PlaceFollows() {
+  for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+}
 
 // Auto-sized labels take their caption's size, continued texts follow
 // their first part, and a text that the desktop's font makes wider than
-// its place (or the backdrop) is set a little smaller, so nothing is cut.
+// its place (or the backdrop) is set a little smaller, so nothing is cut;
+// a sentence's texts all together.
 void GuidePage::FitTexts() {
   const int right = lblQ1W->geometry().right() - 4;
+  const auto inSentence = [this](const QLabel* l) {
+    return std::any_of(sentences_.begin(), sentences_.end(), [l](const QList<QLabel*>& s) { return s.contains(l); });
+  };
   for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l))) continue;
+    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l)) || inSentence(l)) continue;
     if (l->property("autoSize").toBool()) l->adjustSize();
     else if (!l->wordWrap())
       while (l->sizeHint().width() > l->width() && Shrink(l)) {
@@ -271,10 +290,23 @@ void GuidePage::FitTexts() {
       }
   }
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+    PlaceFollows();
     for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-      if (!l->property("autoSize").toBool()) continue;
+      if (!l->property("autoSize").toBool() || inSentence(l)) continue;
       while (l->x() + l->width() > right && Shrink(l)) l->adjustSize();
+    }
+  }
+  for (const QList<QLabel*>& sentence : sentences_) {
+    const auto anyOver = [&] {
+      for (QLabel* l : sentence)
+        if (l->property("autoSize").toBool()) l->adjustSize();
+      PlaceFollows();
+      return std::any_of(sentence.begin(), sentence.end(), [right](QLabel* l) { return Overflows(l, right); });
+    };
+    while (anyOver()) {
+      bool smaller = false;
+      for (QLabel* l : sentence) smaller = Shrink(l) || smaller;
+      if (!smaller) break;
     }
   }
   for (QPushButton* b : findChildren<QPushButton*>())
@@ -486,6 +518,7 @@ GuideLabel* GuidePage::AddBodyLink(const char* name, int tag, int left, int top)
 
 void GuidePage::HandOver(QWidget* w) { handWidgets_ << w; }
 void GuidePage::Follow(QLabel* after, QLabel* l) { follows_.append(qMakePair(after, l)); }
+void GuidePage::Sentence(std::initializer_list<QLabel*> labels) { sentences_.append(QList<QLabel*>(labels)); }
 void GuidePage::ResetsPointer(QWidget* w) { resetWidgets_ << w; }
 
 void GuidePage::ShowHelp(const QString& topic) { basCommon::ShowHelpTopic(topic); }
