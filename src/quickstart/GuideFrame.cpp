@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "forms/cNCMetrics.h"
 #include "platform/Files.h"
 #include "platform/FrontGuard.h"
+#include "platform/ImageFiles.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
@@ -87,12 +87,10 @@ void FitTitleBar(int& top, int& height, int minimum) {
 
 QPixmap GuidePicture(const QString& file, int widthTwips, int heightTwips, qreal dpr) {
   const QSize size(screen::ToPixels(widthTwips), screen::ToPixels(heightTwips));
-  const QString path = files::Find(storage::Folders().GraphicsPath + file);
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage img = path.isEmpty() ? QImage() : reader.read();
+  // The file's image made for that many pixels (an icon file holds a
+  // larger one for a fine screen).
+  QImage img = imagefiles::ReadImageAt(files::Find(storage::Folders().GraphicsPath + file), size * dpr);
   if (img.isNull()) img = guideart::Draw(file, size * dpr);
-  else img = img.scaled(size * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPixmap pm = QPixmap::fromImage(img);
   pm.setDevicePixelRatio(dpr);
   return pm;
