@@ -191,7 +191,7 @@ void frmRecordEditor::Form_Load() {
   for (QLineEdit* e : txtField)
     if (e) e->setText(QString());
   setWindowIcon(QIcon(editing::GraphicsPicture(QStringLiteral("kem1.ico"))));
-  if (params_.picture) imgForm->setPixmap(editing::GraphicsPicture(QLatin1String(params_.picture)));
+  if (params_.picture) forms::ShowGraphic(imgForm, QLatin1String(params_.picture));
   else imgForm->clear();
   forms::SetNavPictures(cmdFirst, cmdPrevious, cmdNext, cmdLast);
   for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast}) b->setEnabled(false);

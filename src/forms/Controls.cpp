@@ -17,6 +17,7 @@
 #include "forms/Forms.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/ImageFiles.h"
 #include "platform/Screen.h"
 #include "storage/StorageState.h"
 
@@ -102,10 +103,19 @@ void SetProgramIcon(QWidget* window) {
   window->setWindowIcon(QIcon(files::Find(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico"))));
 }
 
-void ShowGraphic(QLabel* label, const QString& file) {
-  const QPixmap picture(files::Find(storage::Folders().GraphicsPath + file));
-  if (!picture.isNull())
-    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+void ShowGraphic(QLabel* label, const QString& file, GraphicSize size) {
+  const QString path = files::Find(storage::Folders().GraphicsPath + file);
+  if (size == GraphicSize::File) {
+    const QImage first = imagefiles::ReadImageAt(path, {});
+    if (first.isNull()) return;
+    label->resize(first.size());
+  }
+  const qreal dpr = label->devicePixelRatioF();
+  const QImage image = imagefiles::ReadImageAt(path, label->size() * dpr);
+  if (image.isNull()) return;
+  QPixmap picture = QPixmap::fromImage(image);
+  picture.setDevicePixelRatio(dpr);
+  label->setPixmap(picture);
 }
 
 void SetNavPicture(QAbstractButton* button, int id) {

@@ -73,8 +73,13 @@ QPixmap NavPicture(int id, double devicePixelRatio = 1.0);
 // The program's icon (kem1.ico of the graphics folder) on a window.
 void SetProgramIcon(QWidget* window);
 // A picture of the graphics folder shown in a label, scaled to fit it and
-// keeping its shape; a missing picture leaves the label as it was.
-void ShowGraphic(QLabel* label, const QString& file);
+// keeping its shape, or at its file's own size (the first image's; the
+// label takes that size); drawn at the label's pixel ratio from the image
+// of the file made for it (ImageFiles.h), so that a fine screen shows it as
+// sharp as the text beside it. A missing picture leaves the label as it
+// was.
+enum class GraphicSize { Label, File };
+void ShowGraphic(QLabel* label, const QString& file, GraphicSize size = GraphicSize::Label);
 
 // Gives a record button its picture in place of a caption.
 void SetNavPicture(QAbstractButton* button, int id);

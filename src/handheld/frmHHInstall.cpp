@@ -384,7 +384,7 @@ void frmHHInstall::Form_Load() {
   KeepOnScreen(this);
   LoadTagCaptions();
   forms::SetProgramIcon(this);
-  imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Install32x32-16M.ico"))));
+  forms::ShowGraphic(imgForm, QStringLiteral("Install32x32-16M.ico"));
   {
     const QIcon help(files::Find(storage::Folders().GraphicsPath + QStringLiteral("helpico16-256.ico")));
     for (Hotspot* h : {imgQBHelp, imgHHStatusHelp, imgMatrixHelp})

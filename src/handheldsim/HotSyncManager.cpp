@@ -29,6 +29,7 @@
 #include "SFrmAX40.h"
 #include "platform/FileLock.h"
 #include "platform/Files.h"
+#include "platform/FrontGuard.h"
 #include "platform/MainArt.h"
 #include "platform/WinApi.h"
 
@@ -110,7 +111,6 @@ class ManagerWindow : public QWidget {
       if (logAtEnd_) bar->setValue(maximum);
     });
     connect(cancel_, &QPushButton::clicked, m_, [this] { m_->CancelWait(); });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) { OtherWindowActive(now); });
     connect(m_, &Manager::Changed, this, [this] { Refresh(); });
     resize(420, 360);
     Refresh();
@@ -123,10 +123,8 @@ class ManagerWindow : public QWidget {
   // The window that waits may be given the front back after this: the
   // window system can deliver its activation (from the click that started
   // the wait) after the manager's, and then covers the HotSync buttons.
-  // So, once in a wait, a program window that becomes active while the
-  // operator has not pressed a key or a button in the program since the
-  // wait began hands the front back to the manager. A modal window (a
-  // question the program asks) keeps it.
+  // So, once in a wait, the manager's front is guarded (FrontGuard.h)
+  // while no session runs.
   void BeginWaiting() {
     if (!isVisible()) return;
     restoreMinimised_ = isMinimized();
@@ -208,46 +206,13 @@ class ManagerWindow : public QWidget {
     }
   }
 
-  void StopGuarding() {
-    if (guardFront_) qApp->removeEventFilter(this);
-    guardFront_ = false;
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type t = event->type();
-    if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::TouchBegin) operatorActed_ = true;
-    return QWidget::eventFilter(watched, event);
-  }
+  void StopGuarding() { guard_->Stop(); }
 
  private:
-  void ComeForward() {
-    raise();
-    activateWindow();
-  }
   void TakeTheFront() {
     if (isMinimized()) showNormal();
-    ComeForward();
+    guard_->Take();
     Refresh();
-    if (!guardFront_) qApp->installEventFilter(this);
-    guardFront_ = true;
-    operatorActed_ = false;
-  }
-  void OtherWindowActive(QWindow* now) {
-    if (!guardFront_ || !now || operatorActed_ || m_->SessionRunning() || !isVisible()) return;
-    // The manager's own windows keep it, and so does a question that must
-    // be answered.
-    if (now->modality() != Qt::NonModal || QApplication::activeModalWidget()) return;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (top->windowHandle() != now) continue;
-      for (QWidget* w = top; w; w = w->parentWidget())
-        if (w == this) return;
-    }
-    // The activation of a window that has gone already (the progress of
-    // the PC totals, a merge window) covers nothing: the guard stays for
-    // the program window the window system may activate after it.
-    if (now->isVisible()) StopGuarding();
-    ComeForward();
   }
 
   Manager* m_;
@@ -261,8 +226,8 @@ class ManagerWindow : public QWidget {
   QString problem_;
   bool restoreMinimised_ = false;
   bool logAtEnd_ = true;        // the log shows its newest line
-  bool guardFront_ = false;     // a wait began or went on: a late activation of another window is undone once
-  bool operatorActed_ = false;  // a key or button was pressed in the program since
+  // A wait began or went on: a late activation of another window is undone.
+  frontguard::FrontGuard* guard_ = new frontguard::FrontGuard(this, [this] { return m_->SessionRunning(); });
 };
 
 QString Stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")); }

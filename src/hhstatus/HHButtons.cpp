@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "HHStatus.h"
 #include "InstallStatus.h"
 #include "platform/Files.h"
+#include "platform/ImageFiles.h"
 #include "platform/MsgBox.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
@@ -150,23 +150,10 @@ QPixmap BadTile(qreal dpr) {
 }
 
 QPixmap HotSyncIcon(qreal dpr) {
-  QImageReader reader(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Hotsync16-256.ico")));
-  // The image of the icon file as wide as 16 pixels at dpr, else the
-  // smallest wider one, else the widest, brought to that width.
+  // The icon file's image for 16 pixels at dpr.
   const int want = qRound(16 * dpr);
-  QImage chosen;
-  do {
-    const QImage img = reader.read();
-    if (img.isNull()) break;
-    const bool better = chosen.isNull() ||
-                        (chosen.width() < want ? img.width() > chosen.width()
-                                               : img.width() >= want && img.width() < chosen.width());
-    if (better) chosen = img;
-    if (img.width() == want) break;
-  } while (reader.jumpToNextImage());
-  if (!chosen.isNull() && chosen.width() != want)
-    chosen = chosen.scaled(want, want, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  QPixmap pm = QPixmap::fromImage(chosen);
+  QPixmap pm = QPixmap::fromImage(imagefiles::ReadImageAt(
+      files::Find(storage::Folders().GraphicsPath + QStringLiteral("Hotsync16-256.ico")), QSize(want, want)));
   pm.setDevicePixelRatio(dpr);
   return pm;
 }

@@ -1,7 +1,5 @@
 #include "import/frmConvert.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -39,21 +37,17 @@ const char* const kInstructions =
 
 // The instructions name the folder the files come from. Its path is the
 // operator's own and can be longer than a line: it wraps at its "/" (or
-// anywhere in a part wider than the box) and shows whole where the box has
-// room; where it has not, it is shortened in the middle until the text
-// fits. The whole path is the tool tip.
-void ShowInstructions(QLabel* label, const QString& folder) {
-  const QString whole = basCommon::FolderShown(folder);
-  const QFontMetrics metrics(label->font());
-  QString shown = whole;
-  for (int room = metrics.horizontalAdvance(whole);;) {
-    label->setText(
-        QString::fromUtf8(kInstructions).arg(forms::BreakablePath(shown, metrics, forms::TextRoom(label))));
-    if (label->heightForWidth(label->width()) <= label->height() || room <= 0) break;
-    room -= 2 * metrics.averageCharWidth();
-    shown = metrics.elidedText(whole, Qt::ElideMiddle, std::max(room, 0));
-  }
-  label->setToolTip(whole);
+// anywhere in a part wider than the box) and shows whole, the box growing
+// to its lines and the buttons moving down, as Setup PC's hint box does
+// (a window then lower than its screen gives up height as it shows,
+// forms/ScreenFit.h).
+void ShowInstructions(QLabel* label, const QString& folder, std::initializer_list<QWidget*> below) {
+  const QString path = basCommon::FolderShown(folder);
+  const QString text = QString::fromUtf8(kInstructions)
+                           .arg(forms::BreakablePath(path, QFontMetrics(label->font()), forms::TextRoom(label)));
+  label->setText(text);
+  label->setToolTip(QString());
+  forms::GrowHintToTexts(label, {text}, below);
 }
 
 }  // namespace
@@ -131,7 +125,8 @@ void frmConvert::Form_Load() {
     const QString fresh = storage::RemakeDataInFolder();
     ShowMessage(LoadResString(5026) + old + LoadResString(5027) + fresh + LoadResString(5028), MsgIcon::Information);
   }
-  ShowInstructions(lblHelp, storage::Folders().DataInPath);
+  ShowInstructions(lblHelp, storage::Folders().DataInPath, {cmdOK, cmdCancel, cmdHelp});
+  FitHeightToControls();
   filFiles->clear();
   // Pattern "*.*" (5003): every plain file.
   filFiles->addItems(

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/NCMetrics.h"
+
 namespace hh {
 
 namespace {
@@ -138,10 +140,16 @@ HelpWindow::HelpWindow(const QString& path, helpfile::Archive archive)
   connect(searchList, &QListWidget::itemActivated, this, [this] { OpenListItem(searchList); });
   connect(searchShow, &QPushButton::clicked, this, [this] { OpenListItem(searchList); });
 
+  // Its design size where the screen's free area holds it with the
+  // desktop's frame, else as much as that area holds (a screen at twice
+  // the scale leaves 960 x 540 of 1 920 x 1 080), centred in it.
   resize(900, 620);
   if (QScreen* s = QApplication::primaryScreen()) {
     const QRect a = s->availableGeometry();
-    move(a.x() + std::max(0, (a.width() - width()) / 2), a.y() + std::max(0, (a.height() - height()) / 2));
+    const QSize frame = ncm::FramePixels();
+    resize(size().boundedTo(a.size() - frame));
+    const QSize outer = size() + frame;
+    move(a.x() + std::max(0, (a.width() - outer.width()) / 2), a.y() + std::max(0, (a.height() - outer.height()) / 2));
   }
 }
 

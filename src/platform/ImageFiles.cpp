@@ -1,6 +1,7 @@
 #include "platform/ImageFiles.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace imagefiles {
@@ -298,6 +299,27 @@ QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs) {
   }
   out.append(';');
   return out;
+}
+
+QImage ReadImageAt(const QString& path, QSize pixels) {
+  if (path.isEmpty()) return {};
+  QImageReader reader(path);
+  const auto covers = [pixels](const QImage& img) {
+    return img.width() >= pixels.width() && img.height() >= pixels.height();
+  };
+  const auto area = [](const QImage& img) { return qint64(img.width()) * img.height(); };
+  QImage chosen;
+  do {
+    const QImage img = reader.read();
+    if (img.isNull()) break;
+    if (pixels.isEmpty()) return img;
+    const bool better = chosen.isNull() || (covers(chosen) ? covers(img) && area(img) < area(chosen)
+                                                           : covers(img) || area(img) > area(chosen));
+    if (better) chosen = img;
+    if (img.size() == pixels) break;
+  } while (reader.jumpToNextImage());
+  if (chosen.isNull() || chosen.size() == pixels) return chosen;
+  return chosen.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace imagefiles

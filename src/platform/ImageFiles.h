@@ -1,9 +1,12 @@
 #pragma once
 // Writers for the two picture formats the delivered graphics use and Qt
-// cannot write as needed: an icon file holding several sizes, and a GIF.
+// cannot write as needed: an icon file holding several sizes, and a GIF;
+// and the reading of such a file for a place of a given size.
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
+#include <QString>
 
 namespace imagefiles {
 
@@ -18,5 +21,13 @@ QByteArray EncodeGif(const QImage& image);
 // the first, shown delayCs hundredths of a second each, one palette of at
 // most 256 colours for all of them.
 QByteArray EncodeAnimatedGif(const QList<QImage>& frames, int delayCs);
+
+// Of the images a picture file holds (the sizes of an icon file, the one
+// of any other), the one to draw at pixels: as large as pixels, else the
+// smallest larger one, else the largest, brought to pixels with its aspect
+// kept; an empty pixels gives the first image as it is. Null when the
+// file cannot be read. A fine screen so gets the larger image an icon file
+// holds for it, not the small one enlarged.
+QImage ReadImageAt(const QString& path, QSize pixels);
 
 }  // namespace imagefiles

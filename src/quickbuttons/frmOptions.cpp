@@ -262,7 +262,7 @@ void frmOptions::Form_Load() {
   else if (Same(mode, "Backup")) SSTab1->setCurrentIndex(0);
   OpenFromQCResults();
 
-  imgForm->setPixmap(QPixmap(files::Find(storage::Folders().GraphicsPath + QStringLiteral("SetupPC32x32-16M.ico"))));
+  forms::ShowGraphic(imgForm, QStringLiteral("SetupPC32x32-16M.ico"));
   CurrentUATemplate = cboRemoteSettings->currentText();
   FitTexts();
   FitHeightToControls();

@@ -1,11 +1,11 @@
 #include "quickstart/GuideFrame.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -18,6 +18,8 @@
 #include "forms/HTMLHelp.h"
 #include "forms/cNCMetrics.h"
 #include "platform/Files.h"
+#include "platform/FrontGuard.h"
+#include "platform/ImageFiles.h"
 #include "platform/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
@@ -85,12 +87,10 @@ void FitTitleBar(int& top, int& height, int minimum) {
 
 QPixmap GuidePicture(const QString& file, int widthTwips, int heightTwips, qreal dpr) {
   const QSize size(screen::ToPixels(widthTwips), screen::ToPixels(heightTwips));
-  const QString path = files::Find(storage::Folders().GraphicsPath + file);
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage img = path.isEmpty() ? QImage() : reader.read();
+  // The file's image made for that many pixels (an icon file holds a
+  // larger one for a fine screen).
+  QImage img = imagefiles::ReadImageAt(files::Find(storage::Folders().GraphicsPath + file), size * dpr);
   if (img.isNull()) img = guideart::Draw(file, size * dpr);
-  else img = img.scaled(size * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPixmap pm = QPixmap::fromImage(img);
   pm.setDevicePixelRatio(dpr);
   return pm;
@@ -113,6 +113,7 @@ GuidePage::GuidePage(const QString& name, int sectionTag, int ownLink)
   setFixedSize(screen::ToPixels(11910), screen::ToPixels(8460));
   setMouseTracking(true);
   ResetsPointer(this);
+  guard_ = new frontguard::FrontGuard(this);
 
   lblPics = new QLabel(this);
   lblPics->setObjectName(QStringLiteral("lblPics"));
@@ -250,15 +251,34 @@ bool Shrink(QWidget* w) {
   w->setFont(f);
   return true;
 }
+
+// Whether a text stands out of its place, or an auto-sized one (sized to
+// its caption first) out of the backdrop, whose inner right edge is right.
+bool Overflows(QLabel* l, int right) {
+  if (l->property("autoSize").toBool()) {
+    l->adjustSize();
+    return l->x() + l->width() > right;
+  }
+  if (!l->wordWrap()) return l->sizeHint().width() > l->width();
+  return l->heightForWidth(l->width()) > l->height();
+}
 }  // namespace
+
+void GuidePage::PlaceFollows() {
+  for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+}
 
 // Auto-sized labels take their caption's size, continued texts follow
 // their first part, and a text that the desktop's font makes wider than
-// its place (or the backdrop) is set a little smaller, so nothing is cut.
+// its place (or the backdrop) is set a little smaller, so nothing is cut;
+// a sentence's texts all together.
 void GuidePage::FitTexts() {
   const int right = lblQ1W->geometry().right() - 4;
+  const auto inSentence = [this](const QLabel* l) {
+    return std::any_of(sentences_.begin(), sentences_.end(), [l](const QList<QLabel*>& s) { return s.contains(l); });
+  };
   for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l))) continue;
+    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l)) || inSentence(l)) continue;
     if (l->property("autoSize").toBool()) l->adjustSize();
     else if (!l->wordWrap())
       while (l->sizeHint().width() > l->width() && Shrink(l)) {
@@ -268,10 +288,23 @@ void GuidePage::FitTexts() {
       }
   }
   for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
+    PlaceFollows();
     for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-      if (!l->property("autoSize").toBool()) continue;
+      if (!l->property("autoSize").toBool() || inSentence(l)) continue;
       while (l->x() + l->width() > right && Shrink(l)) l->adjustSize();
+    }
+  }
+  for (const QList<QLabel*>& sentence : sentences_) {
+    const auto anyOver = [&] {
+      for (QLabel* l : sentence)
+        if (l->property("autoSize").toBool()) l->adjustSize();
+      PlaceFollows();
+      return std::any_of(sentence.begin(), sentence.end(), [right](QLabel* l) { return Overflows(l, right); });
+    };
+    while (anyOver()) {
+      bool smaller = false;
+      for (QLabel* l : sentence) smaller = Shrink(l) || smaller;
+      if (!smaller) break;
     }
   }
   for (QPushButton* b : findChildren<QPushButton*>())
@@ -361,6 +394,28 @@ void GuidePage::LeaveFor(const char* handler, bool returnHere) {
   basCommon::UnloadOtherForms(this);
   if (returnHere) configurator::ReturnTo(Name());
 }
+
+void GuidePage::ComeBackAfter(const QString& window) {
+  Form* f = forms::Find(window);
+  if (!f || !f->isVisible()) return;
+  if (work_) work_->removeEventFilter(this);
+  work_ = f;
+  f->installEventFilter(this);  // its hide at its unload
+}
+
+void GuidePage::ComeBack() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!IsLoaded() || !isVisible() || QApplication::activeModalWidget()) return;
+        // A work window opened meanwhile keeps the front.
+        if (work_ && work_->isVisible()) return;
+        guard_->Take();
+      },
+      Qt::QueuedConnection);
+}
+
+void GuidePage::Form_Activate() { ComeBack(); }
 
 void GuidePage::cmdOK_Click() {
   Trace("cmdOK_Click");
@@ -461,11 +516,18 @@ GuideLabel* GuidePage::AddBodyLink(const char* name, int tag, int left, int top)
 
 void GuidePage::HandOver(QWidget* w) { handWidgets_ << w; }
 void GuidePage::Follow(QLabel* after, QLabel* l) { follows_.append(qMakePair(after, l)); }
+void GuidePage::Sentence(std::initializer_list<QLabel*> labels) { sentences_.append(QList<QLabel*>(labels)); }
 void GuidePage::ResetsPointer(QWidget* w) { resetWidgets_ << w; }
 
 void GuidePage::ShowHelp(const QString& topic) { basCommon::ShowHelpTopic(topic); }
 
 bool GuidePage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && work_ && watched == work_.data() && !work_->IsLoaded()) {
+    work_->removeEventFilter(this);
+    work_ = nullptr;
+    ComeBack();
+    return false;
+  }
   if (event->type() == QEvent::MouseMove) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (handWidgets_.contains(w)) {

@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 #include "forms/FormUtils.h"
@@ -23,6 +25,10 @@
 class QFrame;
 class QPushButton;
 class PictureBox;
+
+namespace frontguard {
+class FrontGuard;
+}
 
 namespace quickstart {
 
@@ -121,6 +127,10 @@ class GuidePage : public Form {
   // Keeps l on after's line, 45 twips after its end (auto-sized texts that
   // continue one another).
   void Follow(QLabel* after, QLabel* l);
+  // The texts of one sentence (its pieces on a line and the line that
+  // continues it) keep one size: where one must be set smaller to fit its
+  // place or the backdrop, all are.
+  void Sentence(std::initializer_list<QLabel*> labels);
   void ResetsPointer(QWidget* w);
 
   // The help sequence of every help icon: contents, then the topic.
@@ -146,14 +156,35 @@ class GuidePage : public Form {
   // back to this page when it closes.
   void LeaveFor(const char* handler, bool returnHere = false);
   // After LeaveFor, the work window shown on its request with
-  // FromConfigurator set and waited for; the page comes to the front again
-  // if it is still there.
+  // FromConfigurator set and waited for; the page comes back if it is
+  // still there.
   template <class W>
   void WorkIn(const char* handler, forms::RequestOf<W> request, bool returnHere = false) {
     LeaveFor(handler, returnHere);
     request.FromConfigurator = true;
-    if (WaitFor<W>(request)) basCommon::BringToFront(this);
+    if (WaitFor<W>(request)) ComeBack();
   }
+  // After LeaveFor, the work window shown on its request without waiting;
+  // the page comes back when it has gone.
+  template <class W, class R>
+  void OpenWork(R&& request) {
+    forms::Open<W>(std::forward<R>(request));
+    ComeBackAfter(QString::fromLatin1(W::kName));
+  }
+  // The page comes back when the window of that name, if it is on the
+  // screen now, unloads (unless another work window of the page is on the
+  // screen by then).
+  void ComeBackAfter(const QString& window);
+  // The page is the active window again once the event loop turns (the
+  // window that handed it back has gone by then) and keeps the front
+  // against the window system's late activations of another window (the
+  // Configurator shown before it, the main window a closed dialog falls
+  // back to) until the operator acts. A question on the screen keeps the
+  // front.
+  void ComeBack();
+  // A page shown (by a link, the main window, or a work window that hands
+  // it back) comes back.
+  void Form_Activate() override;
 
   int sectionTag_ = 0;
   int ownLink_ = -1;
@@ -166,10 +197,14 @@ class GuidePage : public Form {
   void LayoutBar();
   void FitTexts();
   void SpaceLines();
+  void PlaceFollows();
   QList<QPair<QLabel*, QLabel*>> follows_;
+  QList<QList<QLabel*>> sentences_;
   QList<QWidget*> handWidgets_;
   QList<QWidget*> resetWidgets_;
   int waitToken_ = 0;
+  frontguard::FrontGuard* guard_ = nullptr;
+  QPointer<Form> work_;  // the last work window the page opened without waiting
 };
 
 }  // namespace quickstart

@@ -72,7 +72,10 @@ void frmQuickStart2::NavigateFromBar(int index) { BodyLink_Click(index - 1); }
 // Page 3
 
 frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 1) {
-  Follow(AddAutoText("lblHelpMsg", 27535, 720, 1200), AddAutoText("lblReady", 27536, 3660, 1200, true));
+  QLabel* accessed = AddAutoText("lblHelpMsg", 27535, 720, 1200);
+  QLabel* menu = AddAutoText("lblReady", 27536, 3660, 1200, true);
+  Follow(accessed, menu);
+  Sentence({accessed, menu});
   AddAutoText("lblOptions", 27545, 720, 3540);
   struct Row {
     const char* button;
@@ -105,6 +108,9 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
     if (r.second) {
       QLabel* line2 = AddAutoText((base + "d").constData(), r.second > 0 ? r.second : 0, 2580, r.top + 240);
       if (r.second < 0) line2->setText(QStringLiteral("screens and reports, and also prints on the sales order."));
+      Sentence({the, name, rest, line2});
+    } else {
+      Sentence({the, name, rest});
     }
   }
   cmdCompany = buttons[0];
@@ -124,29 +130,31 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
 
 void frmQuickStart3::cmdCompany_Click() {
   LeaveFor("cmdCompany_Click");
-  forms::Open<frmCompany>(forms::RequestFor(forms::Table::Company));
+  OpenWork<frmCompany>(forms::RequestFor(forms::Table::Company));
 }
 
 void frmQuickStart3::cmdLinks_Click() {
   LeaveFor("cmdLinks_Click");
-  forms::Open<frmChgLink>(forms::RequestFor(forms::Table::Links));
+  OpenWork<frmChgLink>(forms::RequestFor(forms::Table::Links));
 }
 
 void frmQuickStart3::cmdPayments_Click() {
   LeaveFor("cmdPayments_Click");
   forms::TableRequest request = forms::RequestFor(forms::Table::Payments);
   request.FromConfigurator = true;
-  forms::Open<frmPay>(request);
+  OpenWork<frmPay>(request);
 }
 
 void frmQuickStart3::cmdPrinters_Click() {
   LeaveFor("cmdPrinters_Click", true);
   forms::Show<frmConfigPrint>();
+  ComeBackAfter(QString::fromLatin1(frmConfigPrint::kName));
 }
 
 void frmQuickStart3::cmdSTax_Click() {
   LeaveFor("cmdSTax_Click", true);
   forms::Show<frmConfigSTax>();
+  ComeBackAfter(QString::fromLatin1(frmConfigSTax::kName));
 }
 
 }  // namespace quickstart

@@ -15,6 +15,7 @@
 #include "storage/Messages.h"
 #include "handheld/frmTableSelect.h"
 #include "configurator/frmConfigMaster.h"
+#include "configurator/frmConfigMsg.h"
 
 namespace quickstart {
 
@@ -27,16 +28,18 @@ frmQuickStart4::frmQuickStart4() : GuidePage(QString::fromLatin1(kName), 27530, 
   imgCustHelp = AddHelpIcon("imgCustHelp", 2160, 2700, QStringLiteral("Master_Tables.htm"));
   QLabel* the = AddAutoText("lblCust1", 27538, 2580, 2760);
   QLabel* name = AddAutoText("lblCust2", 27564, 2940, 2760, true);
+  QLabel* rest = AddAutoText("lblCust3", 27556, 3780, 2760);
   Follow(the, name);
-  Follow(name, AddAutoText("lblCust3", 27556, 3780, 2760));
-  AddText("lblCust4", 27557, 2580, 2940, 8475, 255);
+  Follow(name, rest);
+  Sentence({the, name, rest, AddText("lblCust4", 27557, 2580, 2940, 8475, 255)});
   cmdItems = AddButton("cmdItems", 27558, 660, 3540, 1395);
   imgItemsHelp = AddHelpIcon("imgItemsHelp", 2160, 3540, QStringLiteral("Master_Tables.htm"));
   the = AddAutoText("lblItems1", 27538, 2580, 3600);
   name = AddAutoText("lblItems2", 27559, 2940, 3600, true);
+  rest = AddAutoText("lblItems3", 27560, 3360, 3600);
   Follow(the, name);
-  Follow(name, AddAutoText("lblItems3", 27560, 3360, 3600));
-  AddText("lblItems4", 27561, 2580, 3780, 8715, 255);
+  Follow(name, rest);
+  Sentence({the, name, rest, AddText("lblItems4", 27561, 2580, 3780, 8715, 255)});
   cmdQC = AddButton("cmdQC", 27562, 660, 4380, 1395);
   imgQCHelp = AddHelpIcon("imgQCHelp", 2160, 4350, QStringLiteral("Quality_Check_.htm"));
   AddText("lblQC", 27563, 2580, 4440, 8715, 675, false, true);
@@ -59,6 +62,7 @@ void frmQuickStart4::OpenConfigurator(const char* trace, forms::WindowName<void>
   // are set afresh for the new one.
   LeaveFor(trace, true);
   forms::Open(window);
+  ComeBackAfter(window.Name());
 }
 
 void frmQuickStart4::cmdCust_Click() { OpenConfigurator("cmdCust_Click", forms::NameOf<frmConfigCust>()); }
@@ -68,6 +72,7 @@ void frmQuickStart4::cmdQC_Click() {
   // The Configurator's guide check: the customer and item checks, a fatal
   // finding told with the results shown.
   configurator::QuickStartCheck(CheckHost());
+  ComeBackAfter(QString::fromLatin1(frmConfigMsg::kName));
 }
 
 // ---------------------------------------------------------------------------
@@ -92,6 +97,7 @@ void frmQuickStart5::cmdQC_Click() {
   // it unloads the other windows and brings the page back afterwards.
   quality::CheckHost host(quality::HostKind::GuidePage5, Name());
   configurator::QuickStart5Check(host);
+  ComeBackAfter(QString::fromLatin1(frmConfigMsg::kName));
 }
 
 void frmQuickStart5::cmdDownload_Click() {

@@ -79,7 +79,7 @@ void frmQuickStart7::cmdClear_Click() {
   LeaveFor("cmdClear_Click");
   forms::TemplateRequest request;
   request.SelectClearMode = request.SelectPCMode = true;
-  forms::Open<frmTableSelectPC>(request);
+  OpenWork<frmTableSelectPC>(request);
 }
 
 // ---------------------------------------------------------------------------
@@ -114,7 +114,7 @@ void frmQuickStart8::cmdRestore_Click() {
   Trace("cmdRestore_Click");
   forms::TableRequest request = forms::RequestFor(forms::Table::Restore);
   request.FromMainMenu = true;
-  forms::Open<frmViewGrid>(request);
+  OpenWork<frmViewGrid>(request);
 }
 
 }  // namespace quickstart

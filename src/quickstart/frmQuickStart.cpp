@@ -62,8 +62,9 @@ frmQuickStart::frmQuickStart() : GuidePage(QString::fromLatin1(kName), 27501, -1
     screen::Place(l, 600, s.top - 60 - (s.top == 2820 ? 0 : 60), 675, 675);
     labels << l;
     QLabel* m2 = AddAutoText(s.msg2, s.tag, 1620, s.top, true);
-    Follow(m2, AddAutoText(s.msg3, s.tag + 1, 1620, s.top));
-    AddAutoText(s.msg4, s.tag + 2, 1620, s.top + 240);
+    QLabel* m3 = AddAutoText(s.msg3, s.tag + 1, 1620, s.top);
+    Follow(m2, m3);
+    Sentence({m2, m3, AddAutoText(s.msg4, s.tag + 2, 1620, s.top + 240)});
   }
   imgInstall = images[0];
   imgOrders = images[1];

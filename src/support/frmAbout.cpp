@@ -130,8 +130,7 @@ void frmAbout::Form_Load() {
   TraceProc(QStringLiteral("frmAbout:Form_Load"));
   setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
   LoadTagCaptions();
-  imgLogo->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("IconPlovix.gif"))
-                         .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  forms::ShowGraphic(imgLogo, QStringLiteral("IconPlovix.gif"));
   const QString version = support::VersionComment();
   lblVersion->setText(version);
   lblAddress->setText(QStringList{LoadResString(1008), LoadResString(1009), LoadResString(1010), LoadResString(1011)}

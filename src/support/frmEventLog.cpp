@@ -51,8 +51,7 @@ frmEventLog::frmEventLog() : Form(QString::fromLatin1(kName)) {
 void frmEventLog::Form_Load() {
   setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
   LoadTagCaptions();
-  imgLogo->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("IconPlovix.gif"))
-                         .scaled(imgLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  forms::ShowGraphic(imgLogo, QStringLiteral("IconPlovix.gif"));
   QFile log(storage::Folders().AppPath + QStringLiteral("Events.log"));
   if (log.open(QIODevice::ReadOnly)) rtbEvents->setPlainText(ansi::Decode(log.readAll()));
   KeepOnScreen(this);

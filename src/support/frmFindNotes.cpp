@@ -88,7 +88,7 @@ void frmFindNotes::Form_Load() {
   TraceProc(QStringLiteral("frmFindNotes:Form_Load"));
   KeepOnScreen(this);
   setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
-  imgForm->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("Notepad32x32-16M.ico")));
+  forms::ShowGraphic(imgForm, QStringLiteral("Notepad32x32-16M.ico"));
   LoadTagCaptions();
   lblHelp->setText(LoadResString(110));
   SetHelpButton(cmdHelp, QStringLiteral("Notes.htm"));

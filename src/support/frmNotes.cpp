@@ -162,7 +162,7 @@ void frmNotes::Form_Load() {
   TraceProc(QStringLiteral("frmNotes:Form_Load"));
   KeepOnScreen(this);
   setWindowIcon(QIcon(storage::Folders().GraphicsPath + QStringLiteral("kem1.ico")));
-  imgForm->setPixmap(QPixmap(storage::Folders().GraphicsPath + QStringLiteral("notes-168M-32.ico")));
+  forms::ShowGraphic(imgForm, QStringLiteral("notes-168M-32.ico"));
   LoadTagCaptions();
   for (QLabel* l : {lblNoteNo, lblDate, lblPerson, lblProcess, lblIssue, lblNote, lblResolved})
     l->setText(l->text() + QLatin1Char(':'));

@@ -120,11 +120,7 @@ void frmViewData::Form_Load() {
   cmdEdit->setVisible(table->edit);
   if (table->icon) {
     if (table->movedUp) screen::SetTop(imgForm, 420);
-    const QPixmap pm(files::Find(storage::Folders().GraphicsPath + QLatin1String(table->icon)));
-    if (!pm.isNull()) {
-      imgForm->setPixmap(pm);
-      imgForm->resize(pm.size());
-    }
+    forms::ShowGraphic(imgForm, QLatin1String(table->icon), forms::GraphicSize::File);
   }
   if (!DisplayFields(path)) {
     viewing::ShowOpenFailure(path, table_.LastError());

@@ -51,8 +51,7 @@ frmViewSign::frmViewSign()
 void frmViewSign::Form_Load() {
   Trace("Form_Load");
   OpenFrame();
-  const QPixmap orders(files::Find(storage::Folders().GraphicsPath + QStringLiteral("Orders48x48-16M.ico")));
-  if (!orders.isNull()) imgForm->setPixmap(orders);
+  forms::ShowGraphic(imgForm, QStringLiteral("Orders48x48-16M.ico"), forms::GraphicSize::File);
 
   // The live order headers are only copied; every later step works on the
   // copy. A copy that fails is said, and no earlier copy stands in for it.

@@ -111,6 +111,43 @@ void ExpectHelpLikeItsNeighbour(QWidget* window, QAbstractButton* help, QAbstrac
   EXPECT_GE(h.left, padding);
 }
 
+// How much finer than its logical pixels an image of device pixels is: the
+// mean gray difference between it and itself brought down to the logical
+// pixels and back up, over the pixels either shows something on.
+double Detail(const QImage& shot, QRgb background) {
+  const qreal dpr = shot.devicePixelRatio();
+  const QSize logical = (QSizeF(shot.size()) / dpr).toSize();
+  QImage back = shot.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+  back.setDevicePixelRatio(dpr);
+  double sum = 0;
+  int count = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      if (shot.pixel(x, y) == background && back.pixel(x, y) == background) continue;
+      sum += std::abs(qGray(shot.pixel(x, y)) - qGray(back.pixel(x, y)));
+      ++count;
+    }
+  return count ? sum / count : 0;
+}
+
+// A picture painted in its label at the label's ratio: how much more
+// detail it shows than the same painting enlarged from its logical pixels
+// (1 for a picture drawn at the plain ratio and enlarged; one drawn for
+// the ratio keeps its sharp edges, which enlarging blurs).
+double DetailOverEnlarged(QLabel* picture) {
+  QImage shot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb background = shot.pixel(0, 0);
+  const qreal dpr = shot.devicePixelRatio();
+  QImage enlarged = shot.scaled((QSizeF(shot.size()) / dpr).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+  enlarged.setDevicePixelRatio(dpr);
+  const double reference = Detail(enlarged, background);
+  return reference > 0 ? Detail(shot, background) / reference : 0;
+}
+
 class AtTheScreensRatio : public ::testing::Test {
  protected:
   void SetUp() override { RegisterProgramWindows(); }
@@ -146,6 +183,50 @@ TEST_F(AtTheScreensRatio, TheHelpAndHandheldButtonsAreDrawnAtTheScreensRatio) {
   for (int i = 1; i < install->cmdHHHSID->Count(); ++i) {
     const QPushButton* b = install->cmdHHHSID->Element(i);
     ExpectSharp(basCommon::ButtonFace(b), b->size(), "install handheld button " + std::to_string(i));
+  }
+}
+
+// The small pictures of the windows (the Configurator's at the bottom left,
+// the handheld's, the editors', viewers', Setup PC's, the notes', the
+// install window's, the logos, the guide's icons): each carries the
+// screen's ratio and as many pixels as it is shown at, and at twice the
+// ratio it is painted with edges sharper than an enlarged one's.
+TEST_F(AtTheScreensRatio, TheWindowsPicturesAreDrawnAtTheScreensRatio) {
+  vbmsg::ScopedResponder box;
+  frmMain1* main = forms::Load<frmMain1>();
+  ASSERT_TRUE(main && !main->Ended());
+  main->show();
+  const struct {
+    const char* window;
+    const char* picture;
+  } cases[] = {{"frmConfigCust", "imgForm"}, {"frmConfigCust", "imgHandHeld"}, {"frmConfigItem", "imgForm"},
+               {"frmConfig", "imgForm"},     {"frmConfigPrint", "imgForm"},     {"frmConfigSTax", "imgForm"},
+               {"frmTableSelectPC", "imgForm"}, {"frmOptions", "imgForm"},     {"frmHHInstall", "imgForm"},
+               {"frmNotes", "imgForm"},      {"frmFindNotes", "imgForm"},       {"frmEditCust", "imgForm"},
+               {"frmViewSign", "imgForm"},   {"frmAbout", "imgLogo"},           {"frmEventLog", "imgLogo"},
+               {"frmQuickStart4", "imgCompany"}, {"frmQuickStart6", "imgOrders"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.window) + " " + c.picture);
+    QTimer guard;  // a window that asks while it loads gets no answer
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guard.start(200);
+    forms::Show(QLatin1String(c.window));
+    guard.stop();
+    Form* f = forms::Find(QLatin1String(c.window));
+    ASSERT_NE(f, nullptr);
+    auto* picture = f->findChild<QLabel*>(QLatin1String(c.picture));
+    ASSERT_NE(picture, nullptr);
+    const QPixmap pm = picture->pixmap();
+    ExpectSharp(pm, pm.deviceIndependentSize().toSize(), "picture");
+    EXPECT_GE(pm.deviceIndependentSize().width(), std::min(picture->width(), picture->height()) - 1);
+    if (ScreenRatio() == 2.0) {
+      // Enlarged pictures measure 1.3 to 1.7, pictures drawn for the ratio
+      // 1.9 to 4.7.
+      EXPECT_GT(DetailOverEnlarged(picture), 1.8);
+    }
+    forms::Unload(QLatin1String(c.window));
   }
 }
 

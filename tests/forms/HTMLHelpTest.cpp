@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/MachineRegistry.h"
 #include "platform/MsgBox.h"
+#include "platform/NCMetrics.h"
 #include "platform/WinApi.h"
 #include "forms/HTMLHelp.h"
 #include "forms/frmMessage.h"
@@ -106,6 +108,26 @@ TEST_F(HTMLHelpTest, ContentsThenTopicUseTheOneWindow) {
   EXPECT_EQ(help.HHWndHandle(), 0);
   EXPECT_EQ(box.prompts(), QStringList({"The last HTML Help window opened has been closed.",
                                         "No HTML Help window handle to retrieve."}));
+}
+
+// The help window keeps its design size where the screen has room for it,
+// and else fits the screen's free area with its frame (as on a 1 920 x
+// 1 080 screen at twice the scale, CMakeLists.txt).
+TEST_F(HTMLHelpTest, TheWindowFitsItsScreen) {
+  InstallHelp();
+  help.CHMFile = "Plovix_Help.chm";
+  help.HHTopicURL = "Processing_Upload.htm";
+  help.HHDisplayTopicURL();
+  hh::HelpWindow* w = Window(help.HHWndHandle());
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  const QRect free = w->screen()->availableGeometry();
+  const QRect outer(w->pos(), w->size() + ncm::FramePixels());
+  EXPECT_TRUE(free.contains(outer)) << outer.width() << "x" << outer.height() << " at " << outer.x() << ","
+                                    << outer.y() << " on " << free.width() << "x" << free.height();
+  if (free.width() >= 900 + 40 && free.height() >= 620 + 60) {
+    EXPECT_EQ(w->size(), QSize(900, 620));
+  }
 }
 
 // Help asked for in a question box opens above it and takes input while

@@ -340,51 +340,43 @@ TEST_F(Windows, AMissingDataInFolderIsMadeAgainAndListedEmpty) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pf.file(QStringLiteral("Gone/DataIn/"))));
   // The instructions name the folder the files are listed from.
-  EXPECT_EQ(c->lblHelp->toolTip(), QDir::cleanPath(storage::Folders().DataInPath));
+  EXPECT_TRUE(c->lblHelp->text().remove(QChar(0x200B)).contains(QDir::cleanPath(storage::Folders().DataInPath)));
   EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
 }
 
-// The folder's path is the operator's own: however long, the instructions
-// fit their box; the path wraps whole where the box has room (at its "/",
-// or anywhere in a long part), else it is shortened in the middle, and it
-// is whole in the tool tip. At a desktop font that leaves the box room.
-TEST_F(Windows, TheInstructionsFitWhateverTheDataInFolderIsCalled) {
+// The folder's path is the operator's own: however long, it shows whole
+// in the instructions, wrapped at its "/" (or anywhere in a long part), the
+// box grown to its lines and the buttons below it, at the desktop's font
+// and at a smaller one.
+TEST_F(Windows, TheInstructionsShowTheDataInFolderWholeWhateverItIsCalled) {
   const QFont desktop = QApplication::font();
   QFont smaller = desktop;
   smaller.setPointSizeF(8);
-  QApplication::setFont(smaller);
-  const struct {
-    QString part;
-    bool whole;
-  } cases[] = {{QString(8, QLatin1Char('d')), true},
-               {QString(40, QLatin1Char('d')), true},
-               {QStringLiteral("Branch office/Sales data/Imports from the accounts/"), true},
-               {QString(70, QLatin1Char('d')), true},
-               {QString(240, QLatin1Char('d')), false}};
-  for (const auto& [part, wholeShown] : cases) {
-    SCOPED_TRACE(part.toStdString());
-    const QString folder = pf.file(part + QStringLiteral("/DataIn/"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    storage::FolderPaths folders = storage::Folders();
-    folders.DataInPath = folder;
-    storage::ReplaceFolders(folders);
-    forms::Show(QStringLiteral("frmConvert"));
-    frmConvert* c = forms::Find<frmConvert>();
-    ASSERT_TRUE(c);
-    const QString whole = QDir::cleanPath(folder);
-    EXPECT_EQ(c->lblHelp->toolTip(), whole);
-    EXPECT_LE(c->lblHelp->heightForWidth(c->lblHelp->width()), c->lblHelp->height());
-    // Whole where it fits, else shortened in the middle: its end stays.
-    // The breaks the path may wrap at show nothing.
-    const QString text = c->lblHelp->text().remove(QChar(0x200B));
-    if (wholeShown) {
-      EXPECT_TRUE(text.contains("the files in " + whole + " are listed")) << text.toStdString();
-    } else {
-      EXPECT_TRUE(text.contains(QChar(0x2026)) && text.contains("DataIn are listed")) << text.toStdString();
-      EXPECT_FALSE(text.contains(whole));
+  const QString parts[] = {QString(8, QLatin1Char('d')), QStringLiteral("Branch office/Sales data/Imports from the accounts"),
+                           QString(70, QLatin1Char('d')), QString(240, QLatin1Char('d'))};
+  for (const QFont& font : {desktop, smaller}) {
+    QApplication::setFont(font);
+    for (const QString& part : parts) {
+      SCOPED_TRACE(font.toString().toStdString() + " " + part.toStdString());
+      const QString folder = pf.file(part + QStringLiteral("/DataIn/"));
+      ASSERT_TRUE(QDir().mkpath(folder));
+      storage::FolderPaths folders = storage::Folders();
+      folders.DataInPath = folder;
+      storage::ReplaceFolders(folders);
+      forms::Show(QStringLiteral("frmConvert"));
+      frmConvert* c = forms::Find<frmConvert>();
+      ASSERT_TRUE(c);
+      QLabel* box = c->lblHelp;
+      // The breaks the path may wrap at show nothing.
+      const QString text = box->text().remove(QChar(0x200B));
+      EXPECT_TRUE(text.contains("the files in " + QDir::cleanPath(folder) + " are listed")) << text.toStdString();
+      EXPECT_LE(box->heightForWidth(box->width()), box->height());
+      for (QWidget* below : {static_cast<QWidget*>(c->cmdOK), static_cast<QWidget*>(c->cmdCancel),
+                             static_cast<QWidget*>(c->cmdHelp)})
+        EXPECT_GT(below->y(), box->geometry().bottom()) << below->objectName().toStdString();
+      EXPECT_EQ(CutTexts(c), QStringList{});
+      forms::UnloadAllExcept({});
     }
-    EXPECT_EQ(CutTexts(c), QStringList{});
-    forms::UnloadAllExcept({});
   }
   QApplication::setFont(desktop);
 }

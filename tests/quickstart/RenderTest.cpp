@@ -56,6 +56,48 @@ TEST_F(GuideRender, EveryPageRendersWholeAtOneAndTwoTimes) {
   EXPECT_EQ(warnings, QStringList{});
 }
 
+// A sentence laid out in several texts (its start, the table's name in
+// bold, the rest of the line and the line that continues it) is set in one
+// size, however small the desktop's font makes it to fit.
+TEST_F(GuideRender, TheTextsOfOneSentenceShareOneSize) {
+  const auto row = [](const char* base, bool second) {
+    QStringList l{QString::fromLatin1(base) + "a", QString::fromLatin1(base) + "b", QString::fromLatin1(base) + "c"};
+    if (second) l << QString::fromLatin1(base) + "d";
+    return l;
+  };
+  const struct {
+    const char* page;
+    QStringList labels;
+  } sentences[] = {
+      {"frmQuickStart", {"lblInstallMsg2", "lblInstallMsg3", "lblInstallMsg4"}},
+      {"frmQuickStart", {"lblOrdersMsg2", "lblOrdersMsg3", "lblOrdersMsg4"}},
+      {"frmQuickStart", {"lblCompanyMsg2", "lblCompanyMsg3", "lblCompanyMsg4"}},
+      {"frmQuickStart3", {"lblHelpMsg", "lblReady"}},
+      {"frmQuickStart3", row("lblRow1", true)},
+      {"frmQuickStart3", row("lblRow2", true)},
+      {"frmQuickStart3", row("lblRow3", false)},
+      {"frmQuickStart3", row("lblRow4", false)},
+      {"frmQuickStart3", row("lblRow5", false)},
+      {"frmQuickStart4", {"lblCust1", "lblCust2", "lblCust3", "lblCust4"}},
+      {"frmQuickStart4", {"lblItems1", "lblItems2", "lblItems3", "lblItems4"}},
+  };
+  for (const auto& sentence : sentences) {
+    SCOPED_TRACE(std::string(sentence.page) + " " + sentence.labels.join(' ').toStdString());
+    forms::Show(QLatin1String(sentence.page));
+    Form* p = forms::Find(QLatin1String(sentence.page));
+    ASSERT_NE(p, nullptr);
+    const QLabel* first = p->findChild<QLabel*>(sentence.labels.first());
+    ASSERT_NE(first, nullptr);
+    for (const QString& name : sentence.labels) {
+      const QLabel* l = p->findChild<QLabel*>(name);
+      ASSERT_NE(l, nullptr) << name.toStdString();
+      EXPECT_EQ(l->font().pointSizeF(), first->font().pointSizeF()) << name.toStdString();
+      EXPECT_LE(l->sizeHint().width(), l->width() + 1) << name.toStdString();
+    }
+    forms::Unload(QLatin1String(sentence.page));
+  }
+}
+
 // The guide's drawn pictures, at the size the graphics files are made at
 // and shown at half of it, and drawn at the size shown on a plain and a
 // fine screen: every name is at least 9 pixels high as shown and stays
