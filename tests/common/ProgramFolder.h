@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "FileBytes.h"
+
 class ProgramFolder {
  public:
   // Copies the built Install/ unless withInstall is false. Points the
@@ -25,13 +27,6 @@ class ProgramFolder {
 
 // The build's program folder (build/app/).
 QString BuildAppDir();
-
-// Copies a folder tree; false when any file fails.
-bool CopyTree(const QString& from, const QString& to);
-
-// Whole contents of a file, or an empty array when it cannot be read.
-QByteArray ReadAll(const QString& path);
-bool WriteAll(const QString& path, const QByteArray& bytes);
 
 // One trimmed field of every record of a table, in record order; a table
 // that cannot be opened gives {"unreadable: <why>"}.
