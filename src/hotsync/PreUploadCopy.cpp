@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "hotsync/PendingMerge.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

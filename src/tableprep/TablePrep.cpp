@@ -9,17 +9,17 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Ansi.h"
-#include "platform/ByteKernels.h"
+#include "runtime/Ansi.h"
+#include "runtime/ByteKernels.h"
 #include "dbf/DbfBlocks.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecordFile.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

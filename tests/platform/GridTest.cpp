@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/HiddenGrid.h"
+#include "runtime/HiddenGrid.h"
 #include "platform/SysColors.h"
 #include "platform/vbalGrid.h"
 

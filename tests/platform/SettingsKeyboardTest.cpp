@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "platform/Keyboard.h"
-#include "platform/UserStore.h"
-#include "platform/VBSettings.h"
+#include "runtime/UserStore.h"
+#include "runtime/VBSettings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/NumberText.h"
-#include "platform/VB.h"
+#include "runtime/NumberText.h"
+#include "runtime/VB.h"
 
 namespace {
 

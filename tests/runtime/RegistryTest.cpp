@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
-#include "platform/Registry.h"
-#include "platform/UserStore.h"
+#include "runtime/Registry.h"
+#include "runtime/UserStore.h"
 
 namespace {
 
