@@ -1,7 +1,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ProgramFolder.h"
+#include "FileBytes.h"
 #include "runtime/Registry.h"
 #include "runtime/UserStore.h"
 
