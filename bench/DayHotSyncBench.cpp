@@ -49,6 +49,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Registry.h"
 #include "storage/StorageState.h"
+#include "storage/ColumnSum.h"
 #include "storage/TableSet.h"
 #include "storage/Utilities.h"
 
@@ -396,3 +397,25 @@ void BM_AttendedUpload(benchmark::State& state) {
 
 BENCHMARK(BM_UnattendedHotSync)->Arg(0)->Arg(15000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttendedUpload)->Arg(0)->Arg(15000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+
+// The count and sum of the order lines' totals that the backup, the
+// totals before an upload and the PC totals each make: range(0) orders
+// of the office above (about 4.5 lines each). Reports lines per second.
+void BM_OrderLineTotals(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/KEMORLIN.DBF");
+  if (!Write(path, Office(int(state.range(0))).bytes.value(QString(tableset::KEMORLIN))))
+    return state.SkipWithError("cannot write the table");
+  columnsum::Totals t;
+  for (auto _ : state) {
+    QString error;
+    if (!columnsum::Sum(path, QStringLiteral("L_TOTPRICE"), &t, &error)) return state.SkipWithError(error.toStdString().c_str());
+    benchmark::DoNotOptimize(t.sum);
+  }
+  state.SetItemsProcessed(state.iterations() * t.records);
+}
+BENCHMARK(BM_OrderLineTotals)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -5,7 +5,7 @@
 
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "storage/ColumnSum.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -75,19 +75,9 @@ void CalcOldPCTotals(const QString& traceName) {
   qint32 headers = 0;
   if (t.FileOpen(files::Find(Data(tableset::KEMORHDR)))) headers = t.NoRecords;
   t.FileClose();
-  if (!t.FileOpen(files::Find(Data(tableset::KEMORLIN)))) {
-    storage::SetPreviousTotals(headers, 0, 0);
-    return;
-  }
-  const qint32 lines = t.NoRecords;
-  double lineTotal = 0;
-  t.Go(-1);
-  for (qint32 i = 0; i < lines; ++i) {
-    lineTotal += vb::Val(t.GetData(QStringLiteral("L_TOTPRICE")));
-    t.Go(-4);
-  }
-  t.FileClose();
-  storage::SetPreviousTotals(headers, lines, lineTotal);
+  columnsum::Totals lines;
+  if (!columnsum::Sum(Data(tableset::KEMORLIN), QStringLiteral("L_TOTPRICE"), &lines, nullptr)) lines = {};
+  storage::SetPreviousTotals(headers, lines.records, lines.sum);
 }
 
 }  // namespace PreUploadCopy

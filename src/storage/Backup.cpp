@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Clock.h"
+#include "ColumnSum.h"
 #include "DBFEdit.h"
 #include "StorageState.h"
 #include "TableSet.h"
@@ -159,18 +160,12 @@ qint16 MakeBackup(const QString& kind) {
   if (!t1.FileOpen(folder + tableset::KEMORHDR)) return failed(t1.LastError());
   state.CurHdrCount = t1.NoRecords;
   t1.FileClose();
-  DBFEdit t2;
-  if (!t2.FileOpen(folder + tableset::KEMORLIN)) return failed(t2.LastError());
-  state.CurLinCount = t2.NoRecords;
-  state.CurLinTotal = 0;
-  t2.Go(-1);
-  for (qint32 r = 1; r <= t2.NoRecords; ++r) {
-    state.CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
-    t2.Go(-4);
-  }
-  const QString linesError = t2.LastError();
-  t2.FileClose();
-  if (!linesError.isEmpty()) return failed(linesError);
+  columnsum::Totals counted;
+  QString linesError;
+  if (!columnsum::Sum(folder + tableset::KEMORLIN, QStringLiteral("L_TOTPRICE"), &counted, &linesError))
+    return failed(linesError);
+  state.CurLinCount = counted.records;
+  state.CurLinTotal = counted.sum;
 
   QString machine;
   if (kind.compare(QLatin1String("EXPORT"), Qt::CaseInsensitive) != 0 && !MachineId(&machine)) return 0;
