@@ -5,6 +5,8 @@
 
 #include "platform/Files.h"
 #include "platform/SafeRewrite.h"
+#include "platform/TwinCopy.h"
+#include "storage/Backup.h"
 #include "storage/ColumnSum.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
@@ -22,6 +24,18 @@ bool CopyReplacing(const QString& from, const QString& to, QString* error) {
   return saferewrite::CopyOver(files::Find(from), files::Find(to), error);
 }
 
+// The same for a copy of a table into its .DAP: where the backup just made
+// holds that table as it stands now, or the .DAP holds it already, the
+// .DAP is a second name of that file (platform/TwinCopy); neither is ever
+// written in place.
+bool CopyAside(const QString& table, QString* error) {
+  const QString copy = files::Find(Data(CopyName(table)));
+  QStringList twins{copy};
+  const QString backup = basCommon::LastBackupFolder();
+  if (!backup.isEmpty()) twins.prepend(files::Find(backup + table));
+  return twincopy::CopyOver(files::Find(Data(table)), copy, twins, error);
+}
+
 }  // namespace
 
 const QList<QLatin1String>& UnattendedTables() {
@@ -30,16 +44,13 @@ const QList<QLatin1String>& UnattendedTables() {
   return tables;
 }
 
-QString CopyName(const QString& table) {
-  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
-}
+QString CopyName(const QString& table) { return tableset::SavedCopyName(table); }
 
 bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
   for (const QLatin1String& table : tables) {
     QString error;
-    if (CopyReplacing(Data(table), Data(CopyName(table)), &error)) continue;
+    if (CopyAside(table, &error)) continue;
     all = false;
     basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make failed ") + error);
     QFile::remove(files::Find(Data(CopyName(table))));

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/ResStrings.h"
 #include "platform/SafeRewrite.h"
+#include "platform/TwinCopy.h"
 #include "platform/VB.h"
 
 namespace basCommon {
@@ -103,6 +104,15 @@ QString gBackupFailure;  // why the last backup made nothing, in the system's wo
 
 QString BackupFailure() { return gBackupFailure; }
 
+QString LastBackupFolder() {
+  // The stamp's folder was free when the backup chose it: there now, it
+  // is that backup's.
+  const QDateTime t = storage::State().BackupTime;
+  if (!t.isValid()) return QString();
+  const QString folder = files::Find(storage::Folders().BackupPath + BackupStamp(t));
+  return QFileInfo(folder).isDir() ? folder + QLatin1Char('/') : QString();
+}
+
 QString BackupRefusedMessage() {
   QString text = LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144);
   if (!gBackupFailure.isEmpty()) text += QStringLiteral("\r\n") + gBackupFailure;
@@ -121,6 +131,7 @@ qint16 MakeBackup(const QString& kind) {
     return 0;
   };
 
+  const QString previous = LastBackupFolder();
   // A second backup within the same second moves on to the next free
   // second, so that neither overwrites the other and the folder name still
   // matches the time on line 2.
@@ -149,10 +160,14 @@ qint16 MakeBackup(const QString& kind) {
   } work{folder};
 
   // Copied as a disk that refuses room tells it, so that the reason can
-  // be shown.
+  // be shown; a table its saved copy or the backup before holds as it is
+  // now takes no room.
   for (const auto& table : tableset::BackupTables) {
     QString why;
-    if (!saferewrite::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, &why)) return failed(why);
+    QStringList twins{files::Find(storage::Folders().DBFPath + tableset::SavedCopyName(table))};
+    if (!previous.isEmpty()) twins << files::Find(previous + table);
+    if (!twincopy::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, twins, &why))
+      return failed(why);
   }
 
   // The summary describes the copies, which nothing else writes.
