@@ -1,5 +1,7 @@
 #include "ProgramFolder.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,11 @@ bool CopyTree(const QString& from, const QString& to) {
     else ok = QFile::copy(p, target) && ok;
   }
   return ok;
+}
+
+ino_t FileAt(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 QByteArray ReadAll(const QString& path) {

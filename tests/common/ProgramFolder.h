@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 // A fresh program folder in a temporary directory, with Install/ copied from
 // the build, removed again when the test ends.
 #include <QString>
@@ -28,6 +29,10 @@ QString BuildAppDir();
 
 // Copies a folder tree; false when any file fails.
 bool CopyTree(const QString& from, const QString& to);
+
+// The file that stands at path (its inode; 0 for none): a table replaced by
+// rename is another file, whatever bytes it holds.
+ino_t FileAt(const QString& path);
 
 // Whole contents of a file, or an empty array when it cannot be read.
 QByteArray ReadAll(const QString& path);
