@@ -340,10 +340,9 @@ class KeyedTable {
         // Cleaning drops the blanks wherever they stand.
         std::fill(at + rules_.Clean(p, width, at), at + width, ' ');
       } else if (width > 0 && p[0] == ' ') {
-        qsizetype i = 1;
-        while (i < width && p[i] == ' ') ++i;
-        std::memcpy(at, p + i, size_t(width - i));
-        std::fill(at + width - i, at + width, ' ');
+        const QByteArrayView rest = bytekernels::TrimBlanksStart(QByteArrayView(p, width));
+        std::memcpy(at, rest.data(), size_t(rest.size()));
+        std::fill(at + rest.size(), at + width, ' ');
       }
     }
   }
@@ -365,10 +364,9 @@ class KeyedTable {
       const char* p = rec + places[k].at;
       if (width == 0) continue;
       if (p[0] == ' ') {
-        if (!Blank(p, width)) return false;
+        if (!bytekernels::TrimBlanksEnd(QByteArrayView(p, width)).isEmpty()) return false;
       } else if (k == 1 && normalise_) {
-        qsizetype e = width;
-        while (e > 0 && p[e - 1] == ' ') --e;
+        const qsizetype e = bytekernels::TrimBlanksEnd(QByteArrayView(p, width)).size();
         for (qsizetype i = 0; i < e; ++i)
           if (rules_.key[static_cast<unsigned char>(p[i])] != p[i]) return false;
       }
@@ -377,11 +375,6 @@ class KeyedTable {
   }
 
  private:
-  static bool Blank(const char* p, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i)
-      if (p[i] != ' ') return false;
-    return true;
-  }
   const dbf::RecordFile& table_;
   const dbf::RecordView& view_;
   const ByteRules& rules_;
