@@ -427,7 +427,10 @@ class BlockAppend {
   }
   // The record from Next() is made; the block goes to the table when full.
   bool Made(DBFEdit& table) { return ++count_ < block_.Capacity() || Append(table); }
-  bool Append(DBFEdit& table) {
+  // Out of line: it runs once a block, and kept out of the loop over the
+  // lines it leaves that loop its registers. The append of 100 000 saved
+  // lines takes 277 M instructions so against 282 M inlined (callgrind).
+  [[gnu::noinline]] bool Append(DBFEdit& table) {
     const bool ok = count_ == 0 || table.AppendStoredRecords(block_.Bytes(), count_);
     count_ = 0;
     return ok;
