@@ -3,10 +3,10 @@
 // another, for the work that reads or makes records a block at a time (the
 // upload merge's dump and append, the import, the export, the master
 // sorts): the one place that says where record i of a block lies. The
-// block holds the bytes and their layout only: what reads records today
-// fills Bytes() (DBFEdit::ReadRecords, RecordFile::ReadRun), and what
-// appends them writes from there (DBFEdit::AppendStoredRecords); nothing
-// here reads or writes a file.
+// block holds the bytes and their layout only: what reads records fills
+// Bytes() (DBFEdit::ReadRecords, RecordFile::ReadRun), and what appends
+// them writes from there (DBFEdit::AppendStoredRecords); nothing here
+// reads or writes a file.
 //
 // The places, for a block of records of Length() bytes each:
 // - Record(i): record i (from 0) as the file holds it, its deletion flag
