@@ -13,7 +13,8 @@
 // The rest of the table format's module: DbfBlocks.h (reading and writing
 // blocks of a file, and the writer of a new table with its count and end
 // mark), DbfSort.h (the record order by a ranked key), DbfRecordView.h
-// (where each field lies in a record, and its deletion flag), DbfTableIo.h
+// (where each field lies in a record, and its deletion flag),
+// DbfRecordBlock.h (where each record of a block of them lies), DbfTableIo.h
 // (the table engine's shared view of an open file) and SharedMapping.h (its
 // guarded writes into the file's mapping).
 #include <QByteArray>

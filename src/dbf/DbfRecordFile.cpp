@@ -15,7 +15,8 @@ const QString kChanged = QStringLiteral("the table changed while it was read");
 RecordFile::RecordFile() = default;
 RecordFile::~RecordFile() = default;
 
-bool RecordFile::Open(const QString& path, qint64 recordLength, QString* why) {
+bool RecordFile::Open(const QString& path, const RecordView& view, QString* why) {
+  const qint64 recordLength = view.RecordLength();
   handle_ = std::make_unique<QFile>(path);
   QFile& f = *handle_;
   if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -44,6 +45,7 @@ bool RecordFile::Open(const QString& path, qint64 recordLength, QString* why) {
     return false;
   }
   fileSize_ = size;
+  view_ = view;
   recordLength_ = recordLength;
   head_ = first_.left(h.FlagStart());
   storedCount_ = quint32(h.count);

@@ -1,7 +1,8 @@
 #pragma once
 // A table file's records read as bytes, for a job that rewrites the whole
 // table from them (the master sorts, the bar-code index): its header parsed
-// by the module's rules, and its records read a run at a time or whole.
+// by the module's rules, the record view the engine read it by, and its
+// records read a run at a time (into a RecordBlock) or whole.
 // Read whole, the file is read through a read-only mapping (no copy of it
 // is made), or into memory of its own where it cannot be mapped.
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include "dbf/Arena.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordView.h"
 #include "dbf/ReadMapping.h"
 
 class QFile;
@@ -23,15 +25,17 @@ class RecordFile {
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Opens the table at path and reads its header. recordLength is the one
-  // the table engine read just before: a file stating another one changed
+  // Opens the table at path and reads its header. view is the one the table
+  // engine read just before: a file stating another record length changed
   // since. A table every reader refuses (dbf::ReadTable: a file cut short,
   // records past the count a rewrite would lose) is refused in the same
   // words, naming path. False with *why saying what is wrong.
-  bool Open(const QString& path, qint64 recordLength, QString* why);
+  bool Open(const QString& path, const RecordView& view, QString* why);
 
   // The bytes before record 1, with a record count of 0.
   const QByteArray& Head() const { return head_; }
+  // Where each field lies in a record, as given to Open.
+  const RecordView& View() const { return view_; }
   qint64 RecordLength() const { return recordLength_; }
   qint64 Records() const { return records_; }          // as the engine counts them
   quint32 StoredCount() const { return storedCount_; }  // as the file states it
@@ -59,6 +63,7 @@ class RecordFile {
   std::unique_ptr<QFile> handle_;  // open for reading until read whole
   QByteArray first_;               // the file's first bytes, the header among them
   QByteArray head_;
+  RecordView view_;
   qint64 recordLength_ = 0;
   qint64 records_ = 0;
   quint32 storedCount_ = 0;

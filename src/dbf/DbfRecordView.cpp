@@ -20,7 +20,7 @@ bool RecordView::Of(const Header& h, RecordView* out, QString* why) {
   v.names_.reserve(size_t(v.fields_) + 1);
   for (const dbf::Field& f : h.fields) {
     const char type = f.type >= 'a' && f.type <= 'z' ? char(f.type - 'a' + 'A') : f.type;
-    v.places_.push_back(Place{f.at, f.at - 1, f.length, qint16(f.decimals), type});
+    v.places_.push_back(Place{f.at, f.at - 1, f.length, qint16(f.decimals), type, f.type});
     v.names_.push_back(blanks::TrimBlankBytes(f.name));
   }
   *out = std::move(v);

@@ -10,8 +10,9 @@
 //
 // Fields count from 1, as the table engine counts them. A record is its
 // bytes as the file holds them, the flag first; its data are the bytes
-// after the flag, as DBFEdit::RecordBytes holds them. The accessors are
-// plain reads of one small array, inline, for the loops over records.
+// after the flag (DataOf), as DBFEdit::RecordBytes holds them. The
+// accessors are plain reads of one small array, inline, for the loops over
+// records. Where each record of a block of them lies is DbfRecordBlock.h's.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -35,6 +36,7 @@ class RecordView {
     int width = 0;
     qint16 decimals = 0;
     char type = ' ';  // the type letter in upper case: C, N, D, L, M or F
+    char stored = ' ';  // the type letter as the header holds it, in either case
   };
   static_assert(sizeof(Place) == 16);
 
@@ -57,6 +59,7 @@ class RecordView {
   int Width(int k) const { return PlaceOf(k).width; }
   int Decimals(int k) const { return PlaceOf(k).decimals; }
   char Type(int k) const { return PlaceOf(k).type; }
+  char StoredType(int k) const { return PlaceOf(k).stored; }
   // Every field's place as a plain array, Places()[k] field k's (k from 1
   // to Fields()): for a loop over records that writes bytes between its
   // reads of the places, which the compiler must otherwise fetch afresh
@@ -74,6 +77,9 @@ class RecordView {
     return QByteArrayView(data + f.dataAt, f.width);
   }
 
+  // The data of the record that begins at record: the bytes after its flag.
+  static char* DataOf(char* record) { return record + 1; }
+  static const char* DataOf(const char* record) { return record + 1; }
   // The flag of the record that begins at record.
   static bool Deleted(const char* record) { return record[0] == kDeletedFlag; }
   // Whether it holds the flag a writer gives a live record.

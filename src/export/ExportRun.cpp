@@ -12,6 +12,7 @@
 #include "ExportLine.h"
 #include "FieldRule.h"
 #include "runtime/Ansi.h"
+#include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordView.h"
 #include "runtime/FileLock.h"
 #include "runtime/FileNames.h"
@@ -108,26 +109,23 @@ class TableCursor {
 // record in turn, which then copies each record once.
 class RecordRun {
  public:
-  explicit RecordRun(DBFEdit& t)
-      : t_(t), length_(std::max<qint64>(1, t.Recordlength)), per_(std::max<qint64>(1, (qint64(1) << 20) / length_)) {}
+  explicit RecordRun(DBFEdit& t) : t_(t), block_(t.View(), qint64(1) << 20, t.NoRecords) {}
   // Record r (from 1); nullptr when it cannot be read.
   const char* At(qint32 r) {
     if (r < first_ || r >= first_ + count_) {
-      const qint32 count = qint32(std::min<qint64>(per_, qint64(t_.NoRecords) - r + 1));
+      const qint32 count = qint32(std::min<qint64>(block_.Capacity(), qint64(t_.NoRecords) - r + 1));
       if (count < 1) return nullptr;
-      bytes_.resize(qsizetype(count * length_));
       count_ = 0;
-      if (!t_.ReadRecords(r, count, bytes_.data())) return nullptr;
+      if (!t_.ReadRecords(r, count, block_.Bytes())) return nullptr;
       first_ = r;
       count_ = count;
     }
-    return bytes_.constData() + qint64(r - first_) * length_ + 1;
+    return block_.Data(r - first_);
   }
 
  private:
   DBFEdit& t_;
-  const qint64 length_, per_;
-  QByteArray bytes_;
+  dbf::RecordBlock block_;
   qint32 first_ = 0, count_ = 0;
 };
 
@@ -147,7 +145,7 @@ class HeaderIndex {
     // The codes alone, read together a run of about a block of records at
     // a time: the records a run spans are mapped at once, and count as the
     // run's memory while they are.
-    const qint32 per = qint32(std::max<qint64>(1, (qint64(1) << 20) / std::max<qint64>(1, t.Recordlength)));
+    const qint32 per = qint32(std::max<qint64>(1, (qint64(1) << 20) / std::max(1, t.View().RecordLength())));
     QByteArray codes;
     for (qint32 first = 1; first <= n; first += per) {
       const qint32 count = std::min(per, n - first + 1);

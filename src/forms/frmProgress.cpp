@@ -57,7 +57,7 @@ bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event) {
   TotalsError().clear();
   basCommon::TotalsProgress progress;
   progress.addMax = [this](int n) { pgbProgress->setMaximum(pgbProgress->maximum() + n); };
-  progress.step = [this] { pgbProgress->setValue(pgbProgress->value() + 1); };
+  progress.step = [this](int n) { pgbProgress->setValue(pgbProgress->value() + n); };
   QString error;
   if (basCommon::CalcPCTotals(kind, progress, &error)) return true;
   TotalsError() = error;

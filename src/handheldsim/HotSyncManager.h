@@ -16,7 +16,7 @@
 //     on the control that queued it once its file is complete and closed
 //     (a transfer queued by a handler joins the same session);
 //  5. status 2 is raised on every enabled control;
-//  6. the progress window lingers briefly, then goes.
+//  6. the progress window lingers briefly (kLingerMs), then goes.
 // Between steps the event loop is given a turn, as a separate program's
 // progress would allow. One session at a time.
 //
@@ -164,7 +164,10 @@ class Manager : public QObject {
   qint32 sessionCreator_ = 0;
   bool running_ = false;
   int sessions_ = 0;
-  static constexpr int kLingerMs = 1500;
+  // Long enough that a program sees the window outlive the session, as
+  // the attended upload waits for it to go; a longer one only kept that
+  // upload waiting on this stand-in's own pacing (1.5 s it was).
+  static constexpr int kLingerMs = 300;
   int lingerMs_ = kLingerMs;
   QPointer<QWidget> window_;
   QPointer<QWidget> progress_;

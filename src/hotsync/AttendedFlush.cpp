@@ -1,7 +1,6 @@
 #include "hotsync/AttendedFlush.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include "handheldsim/HotSyncManager.h"
 #include "handheldsim/SFrmAX40.h"
@@ -19,10 +18,10 @@ qint32 AttendedFlush(SFrmAX40& control, const QString& expectedUser) {
 }
 
 void WaitWhileProgressShown() {
-  while (handheldsim::ProgressWindow()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(10);
-  }
+  // Asleep until the next event (the Manager's own timer hides its
+  // window), not for a fixed time between looks.
+  while (handheldsim::ProgressWindow())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace hotsync

@@ -6,7 +6,9 @@
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/SafeRewrite.h"
-#include "runtime/VB.h"
+#include "runtime/TwinCopy.h"
+#include "storage/Backup.h"
+#include "storage/ColumnSum.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -23,6 +25,18 @@ bool CopyReplacing(const QString& from, const QString& to, QString* error) {
   return saferewrite::CopyOver(files::Find(from), files::Find(to), error);
 }
 
+// The same for a copy of a table into its .DAP: where the backup just made
+// holds that table as it stands now, or the .DAP holds it already, the
+// .DAP is a second name of that file (platform/TwinCopy); neither is ever
+// written in place.
+bool CopyAside(const QString& table, QString* error) {
+  const QString copy = files::Find(Data(CopyName(table)));
+  QStringList twins{copy};
+  const QString backup = basCommon::LastBackupFolder();
+  if (!backup.isEmpty()) twins.prepend(files::Find(backup + table));
+  return twincopy::CopyOver(files::Find(Data(table)), copy, twins, error);
+}
+
 }  // namespace
 
 const QList<QLatin1String>& UnattendedTables() {
@@ -31,10 +45,7 @@ const QList<QLatin1String>& UnattendedTables() {
   return tables;
 }
 
-QString CopyName(const QString& table) {
-  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
-}
+QString CopyName(const QString& table) { return tableset::SavedCopyName(table); }
 
 bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
@@ -48,7 +59,7 @@ bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
       if (failed) failed->append(table);
       continue;
     }
-    if (CopyReplacing(Data(table), Data(CopyName(table)), &error)) continue;
+    if (CopyAside(table, &error)) continue;
     all = false;
     basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make failed ") + error);
     QFile::remove(files::Find(Data(CopyName(table))));
@@ -85,19 +96,9 @@ void CalcOldPCTotals(const QString& traceName) {
   qint32 headers = 0;
   if (t.FileOpen(files::Find(Data(tableset::KEMORHDR)))) headers = t.NoRecords;
   t.FileClose();
-  if (!t.FileOpen(files::Find(Data(tableset::KEMORLIN)))) {
-    storage::SetPreviousTotals(headers, 0, 0);
-    return;
-  }
-  const qint32 lines = t.NoRecords;
-  double lineTotal = 0;
-  t.Go(-1);
-  for (qint32 i = 0; i < lines; ++i) {
-    lineTotal += vb::Val(t.GetData(QStringLiteral("L_TOTPRICE")));
-    t.Go(-4);
-  }
-  t.FileClose();
-  storage::SetPreviousTotals(headers, lines, lineTotal);
+  columnsum::Totals lines;
+  if (!columnsum::Sum(Data(tableset::KEMORLIN), QStringLiteral("L_TOTPRICE"), &lines, nullptr)) lines = {};
+  storage::SetPreviousTotals(headers, lines.records, lines.sum);
 }
 
 }  // namespace PreUploadCopy

@@ -3,6 +3,11 @@
 // beside each table in DBFPath, into which nothing else writes), and the
 // order totals counted before the upload. Shared by the unattended engine
 // and the attended upload.
+//
+// A copy may be a second name of the backup's table that holds the same
+// bytes (platform/TwinCopy): a copy is only ever read, copied back or
+// deleted, never written in place nor renamed into a table's place, or the
+// backup would change with it.
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -19,11 +24,13 @@ QString CopyName(const QString& table);
 
 // Copies each table of DBFPath to its .DAP beside it, replacing an older
 // copy; each copy is written to a temporary file renamed over the old one
-// when complete. A table that cannot be copied (missing, unreadable, disk
-// full) is named in failed, and no older copy of it is left behind, so
-// that a stale copy can never be taken for this HotSync's. A copy a pending
-// merge holds (PendingMerge.h) is neither replaced nor removed: its table is
-// named in failed. True when every table was copied.
+// when complete (or, where the latest backup's table or the copy already
+// there holds the table as it stands, is that file). A table that cannot
+// be copied (missing, unreadable, disk full) is named in failed, and no
+// older copy of it is left behind, so that a stale copy can never be taken
+// for this HotSync's. A copy a pending merge holds (PendingMerge.h) is
+// neither replaced nor removed: its table is named in failed. True when
+// every table was copied.
 bool Make(const QList<QLatin1String>& tables, QStringList* failed = nullptr);
 
 // True when the .DAP of table exists in DBFPath.

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
@@ -125,6 +126,13 @@ void AppendWindow::Form_GotFocus() {
     QList<AppendMerge::PendingAppend> pending;
     QStringList merged;
     const AppendMerge::Progress bar = [this](int value, int maximum) {
+      // A value the bar cannot show apart from the one before (less than a
+      // pixel of its width on) is left out, the first and the last never:
+      // each value costs the style's measures of the bar, which took 70 ms
+      // of the merge of 15 000 orders' headers and lines
+      // (bench/DayHotSyncBench).
+      const int step = std::max(1, maximum / std::max(1, pgbProgress->width()));
+      if (value != 0 && value < maximum - 1 && value % step != 0) return;
       pgbProgress->setMaximum(maximum);
       pgbProgress->setValue(value);
     };

@@ -14,6 +14,7 @@
 #include "runtime/ByteScan.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfStructure.h"
 #include "runtime/Files.h"
@@ -309,42 +310,38 @@ RecordPlan PlanRecords(DBFEdit& table, const ImportSettings& s) {
 // block the table does not take is refused by the disk (no room, a quota,
 // a failed write). Each record is made as the file holds it, its live flag
 // first, and the block is written from where it was made.
-class RecordBlock {
+class BlockAppend {
  public:
   // Every place in the block starts as the record every line starts as; a
   // line then puts only the fields its columns fill.
-  RecordBlock(DBFEdit& table, const QByteArray& start) : table_(table), stored_(table.View().RecordLength()) {
-    perBlock_ = qint32(std::max<qsizetype>(1, kAppendBlock / std::max<qsizetype>(1, stored_)));
-    bytes_ = QByteArray(perBlock_ * stored_ + 1, Qt::Uninitialized);
-    for (qint32 k = 0; k < perBlock_; ++k) {
-      dbf::RecordView::MarkLive(bytes_.data() + k * stored_);
-      std::memcpy(bytes_.data() + k * stored_ + 1, start.constData(), size_t(stored_ - 1));
+  BlockAppend(DBFEdit& table, const QByteArray& start) : table_(table), block_(table.View(), kAppendBlock) {
+    const size_t data = size_t(table.View().DataLength());
+    for (qint32 k = 0; k < block_.Capacity(); ++k) {
+      dbf::RecordView::MarkLive(block_.Record(k));
+      std::memcpy(block_.Data(k), start.constData(), data);
     }
   }
   // The data bytes of the next record, after its live flag.
   char* Next() {
-    char* const record = bytes_.data() + count_ * stored_;
-    dbf::RecordView::MarkLive(record);  // the end mark after the last block may stand here
-    return record + 1;
+    dbf::RecordView::MarkLive(block_.Record(count_));  // the end mark after the last block may stand here
+    return block_.Data(count_);
   }
   // Takes the record made at Next(); true when that filled the block.
-  bool Take() { return ++count_ == perBlock_; }
+  bool Take() { return ++count_ == block_.Capacity(); }
   // Appends the records taken; false, with the disk's reason, when the
   // table refuses them.
   bool Append(QString* refused) {
     const qint32 n = std::exchange(count_, 0);
     if (n == 0) return true;
     table_.ClearError();  // a failed line's error is no reason of the disk's
-    if (table_.AppendStoredRecords(bytes_.data(), n)) return true;
+    if (table_.AppendStoredRecords(block_.Bytes(), n)) return true;
     *refused = table_.LastError().isEmpty() ? table_.WriteFailure() : table_.LastError();
     return false;
   }
 
  private:
   DBFEdit& table_;
-  qsizetype stored_;
-  qint32 perBlock_ = 1;
-  QByteArray bytes_;
+  dbf::RecordBlock block_;
   qint32 count_ = 0;
 };
 
@@ -428,7 +425,7 @@ bool ImportEngine::ImportLines(Lines& lines, qint32 firstLineColumns) {
     return Refuse(kTableFailed, LoadResString(kTableFailed), why);
   }
   const RecordPlan plan = PlanRecords(*table_, s_);
-  RecordBlock block(*table_, plan.start);
+  BlockAppend block(*table_, plan.start);
   LineValues split;
   split.texts.resize(table_->NoFields());
   bool appended = true;  // false once the disk refused a block

@@ -45,11 +45,11 @@ bool SplitPieces(const char* d, qsizetype n, Delimiter delimiter, std::vector<Pi
   for (qsizetype pos = 0;;) {
     qsizetype end = FindIn(d, pos, n, ',');
     qsizetype b = pos;
-    while (b < end && d[b] == ' ') ++b;
+    bytekernels::TrimBlanksStart(d, &b, end);
     if (b < end && d[b] == '"') {
       for (;;) {
         qsizetype e = end;
-        while (e > b && d[e - 1] == ' ') --e;
+        bytekernels::TrimBlanksEnd(d, b, &e);
         if (ClosesQuoted(d, b, e, delimiter)) {
           const Piece inner = Trimmed(d, b + 1, e - 1);
           if (delimiter == Delimiter::CsvQuotes && FindIn(d, inner.at, inner.at + inner.size, '"') < inner.at + inner.size)

@@ -46,7 +46,8 @@ inline quint64 Load(const char* p) {
 }  // namespace detail
 
 // p[*from, *to) less the bytes at either end for which blank(byte) holds
-// (it must hold for the blank); TrimEnd the same at the end alone. Fields
+// (it must hold for the blank); TrimEnd and TrimStart the same at one end
+// alone. Fields
 // are mostly a short value and its padding: an end that is no blank costs
 // one test, and eight blanks go as one step. The step gains where fields
 // are wide and blank: the PC totals of 100 000 order lines take 935 M
@@ -60,11 +61,15 @@ inline void TrimEnd(const char* p, qsizetype from, qsizetype* to, Blank blank) {
   while (*to > from && blank(static_cast<unsigned char>(p[*to - 1]))) --*to;
 }
 template <class Blank>
+inline void TrimStart(const char* p, qsizetype* from, qsizetype to, Blank blank) {
+  if (*from >= to || !blank(static_cast<unsigned char>(p[*from]))) return;
+  while (to - *from >= 8 && detail::Load(p + *from) == detail::kBlanks) *from += 8;
+  while (*from < to && blank(static_cast<unsigned char>(p[*from]))) ++*from;
+}
+template <class Blank>
 inline void Trim(const char* p, qsizetype* from, qsizetype* to, Blank blank) {
   TrimEnd(p, *from, to, blank);
-  if (*from >= *to || !blank(static_cast<unsigned char>(p[*from]))) return;
-  while (*to - *from >= 8 && detail::Load(p + *from) == detail::kBlanks) *from += 8;
-  while (*from < *to && blank(static_cast<unsigned char>(p[*from]))) ++*from;
+  TrimStart(p, from, *to, blank);
 }
 
 // Trim of the blanks only.
@@ -76,11 +81,23 @@ inline QByteArrayView TrimBlanks(QByteArrayView v) {
   TrimBlanks(v.data(), &from, &to);
   return v.sliced(from, to - from);
 }
-// v less the blanks at its end only.
+// The blanks at one end only: p[from, *to) less those at its end, p[*from,
+// to) less those at its start; v less those at its end, or at its start.
+inline void TrimBlanksEnd(const char* p, qsizetype from, qsizetype* to) {
+  TrimEnd(p, from, to, [](unsigned char c) { return c == ' '; });
+}
+inline void TrimBlanksStart(const char* p, qsizetype* from, qsizetype to) {
+  TrimStart(p, from, to, [](unsigned char c) { return c == ' '; });
+}
 inline QByteArrayView TrimBlanksEnd(QByteArrayView v) {
   qsizetype to = v.size();
-  TrimEnd(v.data(), 0, &to, [](unsigned char c) { return c == ' '; });
+  TrimBlanksEnd(v.data(), 0, &to);
   return v.first(to);
+}
+inline QByteArrayView TrimBlanksStart(QByteArrayView v) {
+  qsizetype from = 0;
+  TrimBlanksStart(v.data(), &from, v.size());
+  return v.sliced(from);
 }
 
 // Whether a byte of the word w is b (the word's bytes are any bytes).

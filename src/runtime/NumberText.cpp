@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,36 @@ bool ReadShort(const char* p, const char* end, double* x) {
 }  // namespace
 
 bool ReadPlain(QByteArrayView text, double* x) { return ReadShort(text.data(), text.data() + text.size(), x); }
+
+bool ReadVal(QByteArrayView field, double* x) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p < end && blank(*p)) ++p;
+  const char* const start = p;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  const char* const digitsFrom = p;
+  while (p < end && *p >= '0' && *p <= '9') ++p;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9') ++p;
+  }
+  const bool digits = std::any_of(digitsFrom, p, [](char c) { return c >= '0' && c <= '9'; });
+  // What follows: Val strips every blank before it reads, so a blank may
+  // join two parts; an exponent, or a number of its own kind, is Val's.
+  const char* next = p;
+  while (next < end && blank(*next)) ++next;
+  if (next < end) {
+    const char c = *next;
+    if ((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == '&') return false;
+  }
+  if (!digits) {
+    *x = 0.0;
+    return true;
+  }
+  // Val reads "12." as "12", which the quick reader takes as it stands.
+  return ReadShort(start, p, x);
+}
 
 bool ReadDecimal(QByteArrayView text, double* x) {
   text = bytekernels::TrimBlanks(text);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Clock.h"
+#include "ColumnSum.h"
 #include "DBFEdit.h"
 #include "StorageState.h"
 #include "TableSet.h"
@@ -19,6 +20,7 @@
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
+#include "runtime/TwinCopy.h"
 #include "runtime/VB.h"
 
 namespace basCommon {
@@ -102,6 +104,15 @@ QString gBackupFailure;  // why the last backup made nothing, in the system's wo
 
 QString BackupFailure() { return gBackupFailure; }
 
+QString LastBackupFolder() {
+  // The stamp's folder was free when the backup chose it: there now, it
+  // is that backup's.
+  const QDateTime t = storage::State().BackupTime;
+  if (!t.isValid()) return QString();
+  const QString folder = files::Find(storage::Folders().BackupPath + BackupStamp(t));
+  return QFileInfo(folder).isDir() ? folder + QLatin1Char('/') : QString();
+}
+
 QString BackupRefusedMessage() {
   QString text = LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144);
   if (!gBackupFailure.isEmpty()) text += QStringLiteral("\r\n") + gBackupFailure;
@@ -120,6 +131,7 @@ qint16 MakeBackup(const QString& kind) {
     return 0;
   };
 
+  const QString previous = LastBackupFolder();
   // A second backup within the same second moves on to the next free
   // second, so that neither overwrites the other and the folder name still
   // matches the time on line 2.
@@ -148,10 +160,14 @@ qint16 MakeBackup(const QString& kind) {
   } work{folder};
 
   // Copied as a disk that refuses room tells it, so that the reason can
-  // be shown.
+  // be shown; a table its saved copy or the backup before holds as it is
+  // now takes no room.
   for (const auto& table : tableset::BackupTables) {
     QString why;
-    if (!saferewrite::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, &why)) return failed(why);
+    QStringList twins{files::Find(storage::Folders().DBFPath + tableset::SavedCopyName(table))};
+    if (!previous.isEmpty()) twins << files::Find(previous + table);
+    if (!twincopy::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, twins, &why))
+      return failed(why);
   }
 
   // The summary describes the copies, which nothing else writes.
@@ -159,18 +175,12 @@ qint16 MakeBackup(const QString& kind) {
   if (!t1.FileOpen(folder + tableset::KEMORHDR)) return failed(t1.LastError());
   state.CurHdrCount = t1.NoRecords;
   t1.FileClose();
-  DBFEdit t2;
-  if (!t2.FileOpen(folder + tableset::KEMORLIN)) return failed(t2.LastError());
-  state.CurLinCount = t2.NoRecords;
-  state.CurLinTotal = 0;
-  t2.Go(-1);
-  for (qint32 r = 1; r <= t2.NoRecords; ++r) {
-    state.CurLinTotal += vb::Val(vb::CStr(t2.GetData(QStringLiteral("L_TOTPRICE"))));
-    t2.Go(-4);
-  }
-  const QString linesError = t2.LastError();
-  t2.FileClose();
-  if (!linesError.isEmpty()) return failed(linesError);
+  columnsum::Totals counted;
+  QString linesError;
+  if (!columnsum::Sum(folder + tableset::KEMORLIN, QStringLiteral("L_TOTPRICE"), &counted, &linesError))
+    return failed(linesError);
+  state.CurLinCount = counted.records;
+  state.CurLinTotal = counted.sum;
 
   QString machine;
   if (kind.compare(QLatin1String("EXPORT"), Qt::CaseInsensitive) != 0 && !MachineId(&machine)) return 0;

@@ -19,7 +19,16 @@ QString BackupTimeText(const QDateTime& t);
 // the folder is built under its stamp and ".part" and takes the stamp alone
 // once complete. -1 when made, 0 when any step failed (nothing of it is
 // left then). No message.
+// A table that the HotSync's saved copy (.DAP) or the latest backup of
+// this run holds byte for byte is a second name of that file rather than
+// a second file (platform/TwinCopy): a backup's tables are only read,
+// copied or deleted, never written in place or renamed into a live
+// table's place.
 qint16 MakeBackup(const QString& kind);
+
+// The folder of the latest backup MakeBackup made in this run (ending in
+// "/") while it is there; empty before the first.
+QString LastBackupFolder();
 // Why the last MakeBackup made nothing, as the system gave it (a disk out
 // of room); empty when it succeeded or the tables were held elsewhere.
 QString BackupFailure();

@@ -38,7 +38,6 @@ namespace {
 using dbf::kEndMark;
 using dbf::PutLE;
 
-using blanks::TrimBlankBytes;
 using blanks::TrimBlanks;
 
 // A field given as text names a field unless it reads as a number. Names
@@ -270,21 +269,13 @@ bool DBFEdit::ReadHeader() {
   if (!dbf::ReadTable(head.constData(), got, size, read, &h, &why) || !dbf::RecordView::Of(h, &view, &why))
     return Fail(system.isEmpty() ? dbf::UnusableText(path_, why) : QStringLiteral("cannot read %1: %2").arg(path_, system));
 
-  const int n = int(h.fields.size());
-  QList<QString> names{QString()}, types{QString()};
-  for (int k = 1; k <= n; ++k) {
-    names.append(ansi::Decode(view.Name(k)));
-    types.append(ansi::Decode(TrimBlankBytes(QByteArray(1, h.fields[k - 1].type))));
-  }
-  // Places, widths, decimals and type letters are the view's alone.
+  // Names, places, widths, decimals, type letters and the record length
+  // are the view's alone.
   view_ = std::move(view);
-  names_ = std::move(names);
-  types_ = std::move(types);
   byName_.clear();
   headerLength_ = h.headerLength;
   flagStart_ = h.FlagStart();
   NoRecords = h.count;
-  Recordlength = h.recordLength;
   return true;
 }
 
@@ -292,7 +283,7 @@ QString DBFEdit::RecordsFault(QFile* f) const {
   const int fd = f->handle();
   QString system;
   const auto read = [fd, &system](qint64 at, char* to, qint64 n) { return dbf::ReadAt(fd, at, to, n, &system); };
-  const QString why = dbf::RecordsFault(flagStart_, Recordlength, NoRecords, f->size(), read);
+  const QString why = dbf::RecordsFault(flagStart_, view_.RecordLength(), NoRecords, f->size(), read);
   return why.isEmpty() ? why : dbf::UnusableText(path_, why);
 }
 
@@ -329,7 +320,7 @@ bool DBFEdit::FileOpen(const QString& sPath) {
     return false;
   }
   number_ = handle_.number;
-  buffer_ = QByteArray(Recordlength, ' ');
+  buffer_ = QByteArray(view_.RecordLength(), ' ');
   return true;
 }
 
@@ -359,7 +350,7 @@ QString DBFEdit::FieldName(int i) {
     Fail(QStringLiteral("there is no field %1").arg(i));
     return QString();
   }
-  return names_[i];
+  return i == 0 ? QString() : ansi::Decode(view_.Name(i));
 }
 
 QString DBFEdit::FieldLength(int i) {
@@ -376,7 +367,7 @@ QString DBFEdit::GetFieldType(int i) {
     Fail(QStringLiteral("there is no field %1").arg(i));
     return QString();
   }
-  return types_[i];
+  return i == 0 ? QString() : QString(QLatin1Char(view_.StoredType(i)));  // a letter, as a known type is
 }
 
 int DBFEdit::FieldAt(int k) {
@@ -409,7 +400,7 @@ int DBFEdit::FindField(const QVariant& vField) {
   const QString name = TrimBlanks(vb::CStr(vField)).toUpper();
   int found = 0;
   for (int k = 1; k <= n && !found; ++k)
-    if (names_[k].startsWith(name, Qt::CaseInsensitive)) found = k;
+    if (FieldName(k).startsWith(name, Qt::CaseInsensitive)) found = k;
   if (text && byName_.size() < 4096) byName_.insert(given, found);
   return found;
 }
@@ -529,7 +520,7 @@ bool DBFEdit::PutNumber(int k, NumberFit fit, const QString& stored, const QStri
     case NumberFit::DoesNotFit:
       break;
   }
-  QString name = names_[k];
+  QString name = FieldName(k);
   if (const qsizetype z = name.indexOf(QChar(0)); z >= 0) name.truncate(z);
   name = name.trimmed();
   if (fit == NumberFit::NoNumber) return Fail(LoadResString(160).arg(given.trimmed(), name));
@@ -587,14 +578,14 @@ bool DBFEdit::ReadRecord() {
     buffer_.fill(' ');
     return true;
   }
-  const qint64 at = flagStart_ + qint64(current_ - 1) * Recordlength + 1;
+  const qint64 rl = view_.RecordLength();
   QString why;
-  const qint64 got = io->Read(at, buffer_.data(), Recordlength, &why);
+  const qint64 got = io->Read(FlagAt(current_) + 1, buffer_.data(), rl, &why);
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   // Past the end of the file (no byte after the last record) reads blanks;
   // the byte after the last record then becomes the end mark when written.
-  std::fill(buffer_.data() + got, buffer_.data() + Recordlength, ' ');
-  if (got < Recordlength && current_ == NoRecords) buffer_[Recordlength - 1] = kEndMark;
+  std::fill(buffer_.data() + got, buffer_.data() + rl, ' ');
+  if (got < rl && current_ == NoRecords) buffer_[rl - 1] = kEndMark;
   return true;
 }
 
@@ -604,20 +595,19 @@ bool DBFEdit::ReadFieldBytes(int k, qint32 first, qint32 count, char* dst) {
   TableIo* io = Io();
   if (!io) return false;
   QString why;
-  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength + view_.At(k);
-  if (!io->Gather(at, Recordlength, view_.Width(k), count, dst, &why))
+  if (!io->Gather(FlagAt(first) + view_.At(k), view_.RecordLength(), view_.Width(k), count, dst, &why))
     return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   return true;
 }
 
 bool DBFEdit::ReadRecords(qint32 first, qint32 count, char* dst) {
-  if ((count > 0 && Recordlength < 1) || count < 0 || first < 1 || qint64(first) + count - 1 > NoRecords)
+  if ((count > 0 && view_.RecordLength() < 1) || count < 0 || first < 1 || qint64(first) + count - 1 > NoRecords)
     return Fail(QStringLiteral("no such records in %1").arg(path_));
   TableIo* io = Io();
   if (!io) return false;
   QString why;
-  const qint64 at = flagStart_ + qint64(first - 1) * Recordlength;
-  if (!io->Gather(at, Recordlength, Recordlength, count, dst, &why))
+  const qint64 rl = view_.RecordLength();
+  if (!io->Gather(FlagAt(first), rl, rl, count, dst, &why))
     return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   return true;
 }
@@ -664,13 +654,14 @@ bool DBFEdit::Go(qint32 nRec) {
       if (!TableFile()) return false;
       // A live (blank) flag, the blank record and the end mark after it, as
       // outside readers expect; a zero flag still reads as live here.
+      const qint64 rl = view_.RecordLength();
       buffer_.fill(' ');
-      buffer_[Recordlength - 1] = kEndMark;
+      buffer_[rl - 1] = kEndMark;
       current_ = NoRecords + 1;
-      record_.resize(Recordlength + 1);
+      record_.resize(rl + 1);
       dbf::RecordView::MarkLive(record_.data());
-      std::memcpy(record_.data() + 1, buffer_.constData(), size_t(Recordlength));
-      if (!WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, record_.constData(), record_.size())) return false;
+      std::memcpy(dbf::RecordView::DataOf(record_.data()), buffer_.constData(), size_t(rl));
+      if (!WriteAt(FlagAt(current_), record_.constData(), record_.size())) return false;
       NoRecords = current_;
       return WriteRecordCount();
     }
@@ -681,7 +672,7 @@ bool DBFEdit::Go(qint32 nRec) {
 
 void DBFEdit::BlankRecord() {
   buffer_.fill(' ');
-  if (Recordlength > 0) buffer_[Recordlength - 1] = kEndMark;
+  if (view_.RecordLength() > 0) buffer_[view_.RecordLength() - 1] = kEndMark;
 }
 
 bool DBFEdit::AppendRecord() {
@@ -689,14 +680,15 @@ bool DBFEdit::AppendRecord() {
   // a record in bulk.
   TableIo* io = Io();
   if (!io) return false;
-  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const qint64 rl = view_.RecordLength();
+  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
   const qint32 at = NoRecords + 1;
-  if (record_.size() != Recordlength + 1) record_.resize(Recordlength + 1);
+  if (record_.size() != rl + 1) record_.resize(rl + 1);
   char* r = record_.data();
   dbf::RecordView::MarkLive(r);
-  std::memcpy(r + 1, buffer_.constData(), size_t(Recordlength - 1));
-  r[Recordlength] = kEndMark;
-  if (!WriteTo(io, flagStart_ + qint64(at - 1) * Recordlength, r, Recordlength + 1, false)) return false;
+  std::memcpy(dbf::RecordView::DataOf(r), buffer_.constData(), size_t(rl - 1));
+  r[rl] = kEndMark;
+  if (!WriteTo(io, FlagAt(at), r, rl + 1, false)) return false;
   current_ = NoRecords = at;
   char count[4];
   PutLE(count, quint32(NoRecords), 4);
@@ -706,8 +698,8 @@ bool DBFEdit::AppendRecord() {
 bool DBFEdit::AppendRecords(const char* data, qint32 count) {
   if (!TableFile()) return false;
   if (count <= 0) return true;
-  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
-  const qint64 rl = Recordlength;
+  const qint64 rl = view_.RecordLength();
+  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
   const qint64 width = rl - 1;
   record_.resize(count * rl + 1);
   char* to = record_.data();
@@ -716,46 +708,46 @@ bool DBFEdit::AppendRecords(const char* data, qint32 count) {
     std::memcpy(to + 1, data + i * width, size_t(width));
   }
   *to = kEndMark;
-  if (!WriteAt(flagStart_ + qint64(NoRecords) * rl, record_.constData(), record_.size())) return false;
+  if (!WriteAt(FlagAt(qint64(NoRecords) + 1), record_.constData(), record_.size())) return false;
   NoRecords += count;
   current_ = NoRecords;
   std::memcpy(buffer_.data(), data + (count - 1) * width, size_t(width));
-  buffer_[Recordlength - 1] = kEndMark;
+  buffer_[rl - 1] = kEndMark;
   return WriteRecordCount();
 }
 
 bool DBFEdit::AppendStoredRecords(char* data, qint32 count) {
   if (!TableFile()) return false;
   if (count <= 0) return true;
-  if (Recordlength < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
-  const qint64 rl = Recordlength;
+  const qint64 rl = view_.RecordLength();
+  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
   data[count * rl] = kEndMark;
-  if (!WriteAt(flagStart_ + qint64(NoRecords) * rl, data, count * rl + 1)) return false;
+  if (!WriteAt(FlagAt(qint64(NoRecords) + 1), data, count * rl + 1)) return false;
   NoRecords += count;
   current_ = NoRecords;
-  std::memcpy(buffer_.data(), data + (count - 1) * rl + 1, size_t(rl - 1));
-  buffer_[Recordlength - 1] = kEndMark;
+  std::memcpy(buffer_.data(), dbf::RecordView::DataOf(data + (count - 1) * rl), size_t(rl - 1));
+  buffer_[rl - 1] = kEndMark;
   return WriteRecordCount();
 }
 
 bool DBFEdit::UpDate() {
   // Record 0 would lie inside the header.
   if (current_ < 1) return Fail(QStringLiteral("no current record to write in %1").arg(path_));
-  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength + 1, buffer_.constData(), Recordlength);
+  return WriteAt(FlagAt(current_) + 1, buffer_.constData(), view_.RecordLength());
 }
 
 bool DBFEdit::DeleteRecord() {
   if (current_ < 1) return Fail(QStringLiteral("no current record to delete in %1").arg(path_));
-  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, &dbf::RecordView::kDeletedFlag, 1);
+  return WriteAt(FlagAt(current_), &dbf::RecordView::kDeletedFlag, 1);
 }
 
 bool DBFEdit::RecallRecord() {
   if (current_ < 1) return Fail(QStringLiteral("no current record to recall in %1").arg(path_));
-  return WriteAt(flagStart_ + qint64(current_ - 1) * Recordlength, &dbf::RecordView::kLiveFlag, 1);
+  return WriteAt(FlagAt(current_), &dbf::RecordView::kLiveFlag, 1);
 }
 
 bool DBFEdit::KillEOFFlag() {
-  return WriteAt(flagStart_ + qint64(current_) * Recordlength, " ", 1);
+  return WriteAt(FlagAt(qint64(current_) + 1), " ", 1);
 }
 
 bool DBFEdit::ReIndex(const QString& TPath) {
@@ -792,7 +784,7 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (!writer.ok()) return abandon(writer.error());
   dbf::BlockWriter& out = writer.out();
   out.Add(head.constData(), head.size());
-  const qint64 rl = Recordlength;
+  const qint64 rl = view_.RecordLength();
   const qint64 total = NoRecords;
   qint32 kept = 0;
   // Records are read in large runs: one read per run, not per record. The
@@ -911,7 +903,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (!FlushIo()) return false;
   if (const QString why = RecordsFault(f); !why.isEmpty()) return Fail(why);
 
-  const qint64 rl = Recordlength;
+  const qint64 rl = view_.RecordLength();
   const qint64 n = NoRecords;
   const qint64 end = flagStart_ + n * rl;
   const qint64 fileSize = f->size();

@@ -39,9 +39,9 @@ class DBFEdit {
   // Gathered writes reach the file; the file itself stays open.
   ~DBFEdit();
 
-  // Public variables of the table object.
-  qint32 NoRecords = 0;   // record count
-  qint16 Recordlength = 0;  // record length, deletion flag included
+  // Public variable of the table object: the record count. The record
+  // length, the deletion flag included, is View().RecordLength().
+  qint32 NoRecords = 0;
 
   // Writes the signature bitmap held in memo block IndexNo of sPath to
   // "temp.bmp" in the program folder. False when the block holds no
@@ -61,7 +61,7 @@ class DBFEdit {
   // opened it.
   void CloseAllFiles();
 
-  qint16 NoFields() const { return qint16(names_.size() - 1); }
+  qint16 NoFields() const { return qint16(view_.Fields()); }
   // Field i, 1-based; index 0 is the empty element before field 1.
   QString FieldName(int i);
   QString FieldLength(int i);  // decimal text, "10"
@@ -94,10 +94,11 @@ class DBFEdit {
   // (and LastError) when the records are not all in the table or the file
   // cannot be read.
   bool ReadFieldBytes(int k, qint32 first, qint32 count, char* dst);
-  // count whole records from first as the file holds them, Recordlength
-  // bytes each, flag first, one after another into dst, read together
-  // without a record read each; the current record stays. For a scan of
-  // every record in turn. False (and LastError) as ReadFieldBytes.
+  // count whole records from first as the file holds them,
+  // View().RecordLength() bytes each, flag first, one after another into
+  // dst (a dbf::RecordBlock's Bytes()), read together without a record read
+  // each; the current record stays. For a scan of every record in turn.
+  // False (and LastError) as ReadFieldBytes.
   bool ReadRecords(qint32 first, qint32 count, char* dst);
   // Puts a value into the buffer: dates as yyyymmdd in D fields, every value
   // left-aligned, text cut or padded to the width. An N field takes a
@@ -143,9 +144,10 @@ class DBFEdit {
   // per record.
   bool AppendRecords(const char* data, qint32 count);
   // The same for records the caller made whole where they lie: data holds
-  // count records of Recordlength bytes each, flag first, as the file
-  // holds them, and one byte more, where the end mark is put. They are
-  // written from there, without a copy of their own.
+  // count records of View().RecordLength() bytes each, flag first, as the
+  // file holds them (a dbf::RecordBlock's Bytes()), and one byte more,
+  // where the end mark is put. They are written from there, without a copy
+  // of their own.
   bool AppendStoredRecords(char* data, qint32 count);
   qint32 RecordNumber() const { return current_; }
 
@@ -207,6 +209,9 @@ class DBFEdit {
  private:
   bool ReadRecord();
   qint32 SkipRecords(qint32 step);
+  // Where record r's deletion flag lies in the file (r from 1; the record
+  // after the last is where an append goes).
+  qint64 FlagAt(qint64 r) const { return flagStart_ + (r - 1) * view_.RecordLength(); }
   bool WriteRecordCount();
 
   // Field k by number or name prefix; 0 when none (and the error set when a
@@ -235,9 +240,9 @@ class DBFEdit {
   void Detach();
   bool FlushIo();
 
+  // The open table's fields, names and type letters included, and its
+  // record length.
   dbf::RecordView view_;
-  QList<QString> names_{QString()};
-  QList<QString> types_{QString()};
   QHash<QString, int> byName_;      // names looked up so far, as given
   qint32 headerLength_ = 0;  // as stated in the file
   qint64 flagStart_ = 0;     // file offset of record 1's deletion flag

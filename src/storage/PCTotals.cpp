@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ColumnSum.h"
 #include "DBFEdit.h"
 #include "StorageState.h"
 #include "TableSet.h"
@@ -213,18 +214,21 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
   state.CurHdrCount = t.NoRecords;
   t.FileClose();
 
-  if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORLIN)) return !Failed(t, error);
-  state.CurLinCount = t.NoRecords;
-  state.CurLinTotal = 0;
-  if (progress.addMax) progress.addMax(state.CurLinCount);
-  t.Go(-1);
-  for (qint32 r = 0; r < state.CurLinCount; ++r) {
-    state.CurLinTotal += vb::Val(vb::CStr(t.GetData(QStringLiteral("L_TOTPRICE"))));
-    if (progress.step) progress.step();
-    t.Go(-4);
+  columnsum::Totals lines;
+  qint32 stepped = 0;
+  const columnsum::Progress bar = [&](qint32 done, qint32 records) {
+    if (done == 0 && progress.addMax) progress.addMax(records);
+    if (done > stepped && progress.step) progress.step(done - stepped);
+    stepped = done;
+  };
+  QString linesError;
+  if (!columnsum::Sum(storage::Folders().DBFPath + tableset::KEMORLIN, QStringLiteral("L_TOTPRICE"), &lines,
+                      &linesError, bar)) {
+    if (error) *error = linesError;
+    return false;
   }
-  if (Failed(t, error)) return false;
-  t.FileClose();
+  state.CurLinCount = lines.records;
+  state.CurLinTotal = lines.sum;
 
   QString machine;
   if (!Is(kind, "EXPORT")) {

@@ -7,10 +7,11 @@
 
 namespace basCommon {
 
-// Progress of a calculation: the bar's maximum grows by n, its value by one.
+// Progress of a calculation: the bar's maximum grows by n, and its value
+// by n as n more records are counted.
 struct TotalsProgress {
   std::function<void(int n)> addMax;
-  std::function<void()> step;
+  std::function<void(int n)> step;
 };
 
 // The events a totals record is made for.

@@ -112,6 +112,12 @@ inline constexpr Name KEMBARIN_DAP{"KEMBARIN.DAP"};
 inline constexpr Name KEMPRN_DAP{"KEMPRN.DAP"};
 inline constexpr Name KEMCUST_DAP{"KEMCUST.DAP"};
 inline constexpr Name KEMITEM_DAP{"KEMITEM.DAP"};
+// The name of a table's copy saved at the start of a HotSync: KEMORHDR.DAP
+// for KEMORHDR.DBF.
+inline QString SavedCopyName(const QString& table) {
+  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+}
 inline constexpr Name SignTable{"SIGN.DBF"};  // the signature viewer's copy of KEMORHDR
 // Character-165 text dumps.
 inline constexpr Name OLDHDR_TXT{"OLDHDR.TXT"};

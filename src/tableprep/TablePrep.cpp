@@ -13,6 +13,7 @@
 #include "runtime/ByteKernels.h"
 #include "dbf/DbfBlocks.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordFile.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
@@ -73,35 +74,24 @@ bool ExistingTable(const QString& path, QString* real, QString* why) {
   return true;
 }
 
-// A table as the engine lays it out: where each field sits in a record (the
-// view the table object read), and the file's bytes as the table module
-// reads them.
-struct TableBytes {
-  dbf::RecordView view;
-  dbf::RecordFile file;
-  qint64 Records() const { return file.Records(); }
-  qint64 RecordLength() const { return file.RecordLength(); }
-  const char* Record(qint64 r) const { return file.Record(r); }
-};
-
-// Opens a table and reads its header: the table object checks it first
-// (its messages tell what is wrong) and, closing, writes whatever any table
-// object of this program still gathers for the file, so that the bytes
-// read are the table as the program sees it. The records are read after,
-// whole (ReadWhole) or a run at a time.
-bool OpenTable(const QString& real, TableBytes* out, QString* why) {
+// Opens a table and reads its header, laid out by the view the table
+// object read: the table object checks it first (its messages tell what is
+// wrong) and, closing, writes whatever any table object of this program
+// still gathers for the file, so that the bytes read are the table as the
+// program sees it. The records are read after, whole (ReadWhole) or a run
+// at a time.
+bool OpenTable(const QString& real, dbf::RecordFile* out, QString* why) {
   DBFEdit t;
   if (!t.FileOpen(real)) {
     *why = t.LastError();
     return false;
   }
-  out->view = t.View();
   t.FileClose();
   if (!t.LastError().isEmpty()) {
     *why = t.LastError();
     return false;
   }
-  return out->file.Open(real, out->view.RecordLength(), why);
+  return out->Open(real, t.View(), why);
 }
 
 // Field k's name as the table object gives it, for a message or a look-up
@@ -182,7 +172,7 @@ void PutBytes(const dbf::RecordView& view, int k, const char* p, qsizetype n, ch
 // the rewrite with the table as it was. Each record is made in the
 // writer's block itself.
 template <class Fill>
-bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const Fill& fill, const PrepHost& host,
+bool ReplaceTable(const QString& real, dbf::RecordFile& table, qint64 count, const Fill& fill, const PrepHost& host,
                   PrepProgress* progress, QString* why) {
   saferewrite::Rewrite tmp(real);
   if (!tmp.Open()) {
@@ -194,7 +184,7 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const Fi
     *why = QStringLiteral("cannot write %1: %2").arg(tmp.WorkPath(), out.error());
     return false;
   };
-  QByteArray header = table.file.Head();
+  QByteArray header = table.Head();
   dbf::PutCount(header.data(), quint32(count));
   out.Add(header.constData(), header.size());
   // Every record is live; the end mark follows the last.
@@ -205,7 +195,7 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const Fi
     char* rec = out.Room(rl);
     std::memset(rec, ' ', size_t(rl));
     QString refused;
-    if (!fill(j, rec + 1, &refused)) {
+    if (!fill(j, dbf::RecordView::DataOf(rec), &refused)) {
       *why = QStringLiteral("record %1: %2").arg(j + 1).arg(refused);
       return false;
     }
@@ -231,10 +221,10 @@ bool ReplaceTable(const QString& real, TableBytes& table, qint64 count, const Fi
 // given, tells of record j's bytes whether fill would make them again, in
 // fewer steps. A store check stands for writes that fail, so with one the
 // rewrite is always made.
-bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
+bool AsWritten(const dbf::RecordFile& table, qint64 count, const quint32* order,
                const std::function<bool(qint64, char*, QString*)>& fill, const PrepHost& host,
                PrepProgress* progress, const std::function<bool(qint64, const char*)>& kept = {}) {
-  if (host.storeCheck || !table.file.PlainLength() || table.Records() != count) return false;
+  if (host.storeCheck || !table.PlainLength() || table.Records() != count) return false;
   if (count > 0 && *table.Record(count) != dbf::kEndMark) return false;
   const qint64 rl = table.RecordLength();
   for (qint64 j = 0; j < count; ++j)
@@ -248,7 +238,8 @@ bool AsWritten(const TableBytes& table, qint64 count, const quint32* order,
     }
     std::memset(rec, ' ', size_t(rl));
     QString refused;
-    if (!fill(j, rec + 1, &refused) || std::memcmp(rec, table.Record(j), size_t(rl)) != 0) return false;
+    if (!fill(j, dbf::RecordView::DataOf(rec), &refused) || std::memcmp(rec, table.Record(j), size_t(rl)) != 0)
+      return false;
   }
   for (qint64 j = 0; j < count; ++j) progress->Step();
   return true;
@@ -286,8 +277,8 @@ class OrderCheck {
 // and the bytes the rewrite makes of each record.
 class KeyedTable {
  public:
-  KeyedTable(const TableBytes& table, bool normalise)
-      : table_(table), view_(table.view), rules_(ByteRulesOf()), normalise_(normalise) {
+  KeyedTable(const dbf::RecordFile& table, bool normalise)
+      : table_(table), view_(table.View()), rules_(ByteRulesOf()), normalise_(normalise) {
     if (view_.Fields() > 0) {
       keyAt_ = view_.At(1);
       width_ = view_.Width(1);
@@ -320,8 +311,8 @@ class KeyedTable {
   }
 
   // The data bytes the rewrite makes of record src, into data (blank).
-  void Fill(const char* src, char* data) const {
-    ++src;
+  void Fill(const char* record, char* data) const {
+    const char* const src = dbf::RecordView::DataOf(record);
     const int fields = view_.Fields();
     const dbf::RecordView::Place* const places = view_.Places();
     if (!quick_) {
@@ -349,10 +340,9 @@ class KeyedTable {
         // Cleaning drops the blanks wherever they stand.
         std::fill(at + rules_.Clean(p, width, at), at + width, ' ');
       } else if (width > 0 && p[0] == ' ') {
-        qsizetype i = 1;
-        while (i < width && p[i] == ' ') ++i;
-        std::memcpy(at, p + i, size_t(width - i));
-        std::fill(at + width - i, at + width, ' ');
+        const QByteArrayView rest = bytekernels::TrimBlanksStart(QByteArrayView(p, width));
+        std::memcpy(at, rest.data(), size_t(rest.size()));
+        std::fill(at + rest.size(), at + width, ' ');
       }
     }
   }
@@ -363,7 +353,7 @@ class KeyedTable {
   bool AsWritten(const char* rec) const {
     if (!quick_) {
       std::memset(scratch_.data(), ' ', size_t(scratch_.size()));
-      Fill(rec, scratch_.data() + 1);
+      Fill(rec, dbf::RecordView::DataOf(scratch_.data()));
       return std::memcmp(scratch_.constData(), rec, size_t(scratch_.size())) == 0;
     }
     if (!dbf::RecordView::MarkedLive(rec)) return false;
@@ -374,10 +364,9 @@ class KeyedTable {
       const char* p = rec + places[k].at;
       if (width == 0) continue;
       if (p[0] == ' ') {
-        if (!Blank(p, width)) return false;
+        if (!bytekernels::TrimBlanksEnd(QByteArrayView(p, width)).isEmpty()) return false;
       } else if (k == 1 && normalise_) {
-        qsizetype e = width;
-        while (e > 0 && p[e - 1] == ' ') --e;
+        const qsizetype e = bytekernels::TrimBlanksEnd(QByteArrayView(p, width)).size();
         for (qsizetype i = 0; i < e; ++i)
           if (rules_.key[static_cast<unsigned char>(p[i])] != p[i]) return false;
       }
@@ -386,12 +375,7 @@ class KeyedTable {
   }
 
  private:
-  static bool Blank(const char* p, qsizetype n) {
-    for (qsizetype i = 0; i < n; ++i)
-      if (p[i] != ' ') return false;
-    return true;
-  }
-  const TableBytes& table_;
+  const dbf::RecordFile& table_;
   const dbf::RecordView& view_;
   const ByteRules& rules_;
   bool normalise_;
@@ -404,7 +388,7 @@ class KeyedTable {
 // or as it stands in a table left as it is; none when no one asked.
 class KeptColumns {
  public:
-  KeptColumns(const TableBytes& table, const QList<int>& wanted, bool asked) : view_(table.view) {
+  KeptColumns(const dbf::RecordFile& table, const QList<int>& wanted, bool asked) : view_(table.View()) {
     if (!asked) return;
     columns_.records = table.Records();
     for (int k : wanted) {
@@ -442,22 +426,22 @@ class KeptColumns {
 // without ever being held whole. For 100 000 customers in order this takes
 // a seventh of the CPU time of reading the table whole and checking it
 // there (bench/TablePrepBench.cpp, interleaved medians: 10 ms to 72 ms).
-bool FoundAsWritten(TableBytes& table, const KeyedTable& keyed, KeptColumns& columns) {
-  const qint64 n = table.Records(), rl = table.RecordLength();
-  const qint64 per = std::max<qint64>(1, dbf::kBlock / rl);
-  std::vector<char> block(size_t(per * rl + 1));
+bool FoundAsWritten(dbf::RecordFile& table, const KeyedTable& keyed, KeptColumns& columns) {
+  const qint64 n = table.Records();
+  dbf::RecordBlock block(table.View(), dbf::kBlock);
+  const qint64 per = block.Capacity();
   OrderCheck inOrder(keyed.Width());
   const auto rank = [&keyed](const char* rec, unsigned char* key) { return keyed.Rank(rec, key); };
   QString unused;
   for (qint64 j0 = 0; j0 < n; j0 += per) {
     const qint64 m = std::min(per, n - j0);
     const bool last = j0 + m == n;
-    if (!table.file.ReadRun(j0, m, last, block.data(), &unused)) return false;
-    if (last && block[size_t(m * rl)] != dbf::kEndMark) return false;
+    if (!table.ReadRun(j0, m, last, block.Bytes(), &unused)) return false;
+    if (last && *block.End(m) != dbf::kEndMark) return false;
     for (qint64 i = 0; i < m; ++i) {
-      const char* rec = block.data() + i * rl;
+      const char* rec = block.Record(i);
       if (!inOrder.Next(rank, rec) || !keyed.AsWritten(rec)) return false;
-      columns.Copy(j0 + i, rec + 1);
+      columns.Copy(j0 + i, block.Data(i));
     }
   }
   return true;
@@ -469,7 +453,7 @@ bool FoundAsWritten(TableBytes& table, const KeyedTable& keyed, KeptColumns& col
 // The check stops at the first record out of order, so a table that needs
 // the sort pays next to nothing for it. False when the memory for the sort
 // cannot be had.
-bool OrderRecords(const TableBytes& table, const KeyedTable& keyed, PrepProgress* progress, quint32* order) {
+bool OrderRecords(const dbf::RecordFile& table, const KeyedTable& keyed, PrepProgress* progress, quint32* order) {
   const qint64 n = table.Records();
   const auto rank = [&keyed](const char* rec, unsigned char* key) { return keyed.Rank(rec, key); };
   bool sorted = true;
@@ -495,7 +479,7 @@ bool OrderRecords(const TableBytes& table, const KeyedTable& keyed, PrepProgress
   const auto ranks = [&](qint64 r, unsigned char* key) {
     progress->Step();
     if (r + kRankAhead < n) {
-      const char* next = table.Record(r + kRankAhead) + 1;
+      const char* next = dbf::RecordView::DataOf(table.Record(r + kRankAhead));
       __builtin_prefetch(next);
       __builtin_prefetch(next + width - 1);
     }
@@ -505,7 +489,7 @@ bool OrderRecords(const TableBytes& table, const KeyedTable& keyed, PrepProgress
 }
 
 // Writes the records in order, unless the table already holds them so.
-PrepResult WriteInOrder(const QString& path, const QString& real, TableBytes& table, const KeyedTable& keyed,
+PrepResult WriteInOrder(const QString& path, const QString& real, dbf::RecordFile& table, const KeyedTable& keyed,
                         const quint32* order, KeptColumns& columns, const PrepHost& host, PrepProgress* progress) {
   const qint64 n = table.Records(), rl = table.RecordLength();
   // Records taken far apart (from a table being sorted) are fetched some
@@ -519,7 +503,7 @@ PrepResult WriteInOrder(const QString& path, const QString& real, TableBytes& ta
     }
     keyed.Fill(table.Record(order[j]), data);
     columns.Copy(j, data);
-    if (!table.file.Cut()) return true;
+    if (!table.Cut()) return true;
     *refused = changed;
     return false;
   };
@@ -528,14 +512,14 @@ PrepResult WriteInOrder(const QString& path, const QString& real, TableBytes& ta
   if (keyed.Quick())
     kept = [&](qint64 j, const char* rec) {
       if (!keyed.AsWritten(rec)) return false;
-      columns.Copy(j, rec + 1);
+      columns.Copy(j, dbf::RecordView::DataOf(rec));
       return true;
     };
   QString why;
   if (!AsWritten(table, n, order, fill, host, progress, kept) &&
       !ReplaceTable(real, table, n, fill, host, progress, &why))
     return Failed(path, why);
-  if (table.file.Cut()) return Failed(path, changed);
+  if (table.Cut()) return Failed(path, changed);
   return {};
 }
 
@@ -545,13 +529,13 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   ProgressScope progress(host.progress, LoadResString(textId));
   QString real, why;
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
-  TableBytes table;
+  dbf::RecordFile table;
   if (!OpenTable(real, &table, &why)) return Failed(path, why);
   const qint64 n = table.Records();
   progress->SetMax(2.0 * double(n) + 4);
   const KeyedTable keyed(table, normalise);
 
-  if (!host.storeCheck && table.file.PlainLength()) {
+  if (!host.storeCheck && table.PlainLength()) {
     KeptColumns columns(table, wanted, out != nullptr);
     if (FoundAsWritten(table, keyed, columns)) {
       for (qint64 j = 0; j < 2 * n; ++j) progress->Step();
@@ -560,9 +544,9 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
     }
   }
   // Anything else is read whole, from the start.
-  const size_t orderRoom = size_t(table.file.FileSize() / table.RecordLength() + 1) * sizeof(quint32);
-  if (!table.file.ReadWhole(orderRoom, &why)) return Failed(path, why);
-  auto* order = table.file.Room().Take<quint32>(size_t(n));
+  const size_t orderRoom = size_t(table.FileSize() / table.RecordLength() + 1) * sizeof(quint32);
+  if (!table.ReadWhole(orderRoom, &why)) return Failed(path, why);
+  auto* order = table.Room().Take<quint32>(size_t(n));
   if (!order || !OrderRecords(table, keyed, progress.operator->(), order))
     return Failed(path, QStringLiteral("there is not enough memory to sort it"));
   // The columns are made only now, after the sort has given back its memory.
@@ -627,12 +611,12 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   t.FileClose();
   if (!why.isEmpty()) return Failed(indexPath, why);
 
-  TableBytes index;
-  if (!OpenTable(real, &index, &why) || !index.file.ReadWhole(0, &why)) return Failed(indexPath, why);
+  dbf::RecordFile index;
+  if (!OpenTable(real, &index, &why) || !index.ReadWhole(0, &why)) return Failed(indexPath, why);
   // Cell c goes to the field that the name of field c + 1 selects, as the
   // table object finds a field by name: the first whose name begins so.
   QStringList names;
-  for (int k = 1; k <= index.view.Fields(); ++k) names.append(NameOf(index.view, k));
+  for (int k = 1; k <= index.View().Fields(); ++k) names.append(NameOf(index.View(), k));
   QList<int> target;
   for (const QString& own : std::as_const(names)) {
     const QString name = TrimBlanks(own).toUpper();
@@ -644,7 +628,7 @@ PrepResult RebuildItemIndex(const PrepHost& host) {
   const auto fill = [&](qint64 j, char* data, QString* refused) {
     const QStringList& row = rows[j];
     for (qsizetype c = 0; c < std::min(row.size(), target.size()); ++c)
-      if (!PutText(index.view, target[c], row[c], data, refused)) return false;
+      if (!PutText(index.View(), target[c], row[c], data, refused)) return false;
     return true;
   };
   if (!ReplaceTable(real, index, rows.size(), fill, host, progress.operator->(), &why)) return Failed(indexPath, why);

@@ -337,7 +337,7 @@ TEST(TableHeader, EveryReaderFindsTheSameRecordsWhateverTheHeaderLengthSays) {
     ASSERT_TRUE(WriteAll(path, bytes));
     DBFEdit t;
     ASSERT_TRUE(t.FileOpen(path)) << t.LastError().toStdString();
-    const qsizetype rl = t.Recordlength;
+    const qsizetype rl = t.View().RecordLength();
     QByteArray all(t.NoRecords * rl, '?');
     ASSERT_TRUE(t.ReadRecords(1, t.NoRecords, all.data())) << t.LastError().toStdString();
     t.FileClose();

@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +22,11 @@ bool CopyTree(const QString& from, const QString& to) {
     else ok = QFile::copy(p, target) && ok;
   }
   return ok;
+}
+
+ino_t FileAt(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 QByteArray ReadAll(const QString& path) {

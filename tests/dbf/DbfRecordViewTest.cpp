@@ -1,14 +1,17 @@
 // The record view: where a small table's fields lie in its records, its
 // deletion flag, and the headers it refuses in the words every reader of
-// the module shows.
+// the module shows; and the block that lays such records out one after
+// another.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <cstring>
 #include <functional>
 
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfStructure.h"
 
@@ -43,12 +46,12 @@ TEST(DbfRecordView, LaysOutTheFieldsOfASmallTableAndReadsTheirFlags) {
   EXPECT_EQ(view.DataLength(), 22);
   struct Expected {
     int at, width, decimals;
-    char type;
+    char type, stored;
     QByteArray name;
   };
-  const Expected expected[] = {{1, 6, 0, 'C', QByteArray("CODE\0\0\0\0\0\0\0", 11)},
-                               {7, 8, 2, 'N', QByteArray("PRICE\0\0\0\0\0\0", 11)},
-                               {15, 8, 0, 'D', "DAY"}};
+  const Expected expected[] = {{1, 6, 0, 'C', 'C', QByteArray("CODE\0\0\0\0\0\0\0", 11)},
+                               {7, 8, 2, 'N', 'n', QByteArray("PRICE\0\0\0\0\0\0", 11)},
+                               {15, 8, 0, 'D', 'D', "DAY"}};
   for (int k = 1; k <= 3; ++k) {
     const Expected& e = expected[k - 1];
     EXPECT_EQ(view.At(k), e.at) << k;
@@ -56,6 +59,7 @@ TEST(DbfRecordView, LaysOutTheFieldsOfASmallTableAndReadsTheirFlags) {
     EXPECT_EQ(view.Width(k), e.width) << k;
     EXPECT_EQ(view.Decimals(k), e.decimals) << k;
     EXPECT_EQ(view.Type(k), e.type) << k;
+    EXPECT_EQ(view.StoredType(k), e.stored) << k;
     // Blanks go, the zero bytes that fill a name's area stay.
     EXPECT_EQ(view.Name(k), e.name) << k;
   }
@@ -115,4 +119,38 @@ TEST(DbfRecordView, AHeaderThatDoesNotDescribeItsRecordsIsRefusedAsTheEngineRefu
     EXPECT_EQ(why, engineWhy) << d.what;
     EXPECT_EQ(view.Fields(), 3) << d.what << ": the view refused is left as it was";
   }
+}
+
+TEST(DbfRecordBlock, LaysRecordsOutAsTheFileHoldsThemWithRoomForTheEndMark) {
+  const QByteArray table = SmallTable();
+  dbf::Header h;
+  dbf::RecordView view;
+  QString why;
+  ASSERT_TRUE(ReadDbfHeader(table, &h, &why) && dbf::RecordView::Of(h, &view, &why)) << why.toStdString();
+
+  // How many records of 23 bytes a block has room for: about the bytes
+  // asked, never fewer than one, never more than the most asked.
+  struct Room {
+    qint64 bytes, most;
+    qint32 records;
+  };
+  for (const Room& r : {Room{100, 1000, 4}, Room{100, 2, 2}, Room{10, 1000, 1}, Room{100, 0, 1}})
+    EXPECT_EQ(dbf::RecordBlock(view, r.bytes, r.most).Capacity(), r.records) << r.bytes << " " << r.most;
+
+  // The two records read into a block as the file holds them, and the end
+  // mark after them: every place is where the view and the file say.
+  dbf::RecordBlock block(view, 4 * 23);
+  EXPECT_EQ(block.Length(), 23);
+  const qint64 records = 2 * view.RecordLength() + 1;
+  std::memcpy(block.Bytes(), table.constData() + h.FlagStart(), size_t(records));
+  EXPECT_EQ(block.Record(0), block.Bytes());
+  EXPECT_FALSE(dbf::RecordView::Deleted(block.Record(0)));
+  EXPECT_TRUE(dbf::RecordView::Deleted(block.Record(1)));
+  EXPECT_EQ(block.Data(1), dbf::RecordView::DataOf(block.Record(1)));
+  EXPECT_EQ(view.DataField(block.Data(0), 1), QByteArrayView("A1    "));
+  EXPECT_EQ(view.DataField(block.Data(1), 3), QByteArrayView("20251231"));
+  EXPECT_EQ(*block.End(2), dbf::kEndMark);
+  EXPECT_EQ(block.End(2), block.Record(1) + 23);
+  // The rest starts as zero bytes, up to and past the last record's end.
+  EXPECT_EQ(QByteArrayView(block.Data(3), 22 + dbf::RecordBlock::kAfter), QByteArray(22 + dbf::RecordBlock::kAfter, '\0'));
 }

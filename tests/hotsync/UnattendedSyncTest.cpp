@@ -327,11 +327,6 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
 
 // The file that stands at path (its inode): a table replaced by rename is
 // another file, whatever bytes it holds.
-ino_t FileAt(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
 // Another program takes its lock once the mode waits: the tables are tested
 // again before the handheld sends any of them, nothing is queued (neither
 // the uploads nor the clearing, so the handheld keeps its orders), and no

@@ -204,11 +204,6 @@ TEST_F(UploadForm, AHeldTableStopsTheUploadBeforeAnythingIsTaken) {
 
 // The file that stands at path (its inode): a table replaced by rename is
 // another file, whatever bytes it holds.
-ino_t FileAt(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
 // Another program takes its lock after OK has tested the tables: before the
 // HotSync button, or once the HotSync has started. The tables are tested
 // again before the handheld sends any of them, so that nothing replaces a

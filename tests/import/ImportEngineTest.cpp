@@ -428,7 +428,7 @@ TEST_F(Engine, AWorkCopyThatLosesRecordsOnTheDiskIsRefusedAndKeepsTheTable) {
   DBFEdit t;
   ASSERT_TRUE(t.FileOpen(Table("KEMCUST.DBF")));
   const qint64 room = 3 << 19;  // the first gathered block and half the second
-  const qint64 lines = 2 * room / t.Recordlength;
+  const qint64 lines = 2 * room / t.View().RecordLength();
   t.FileClose();
   QByteArray csv;
   for (qint64 i = 0; i < lines; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";

@@ -91,12 +91,17 @@ TEST(ByteKernels, TrimGivesWhatTheByteLoopGivesForEveryPredicate) {
           EXPECT_EQ(from, pf);
         }
       }
-      // The end alone: the blanks before the text stay.
-      qsizetype pt = text.size();
+      // The end alone: the blanks before the text stay; the start alone:
+      // those after it stay.
+      qsizetype pt = text.size(), pf = 0;
       while (pt > 0 && text[pt - 1] == ' ') --pt;
+      while (pf < text.size() && text[pf] == ' ') ++pf;
       const QByteArrayView end = TrimBlanksEnd(QByteArrayView(placed.p, text.size()));
       EXPECT_EQ(end.data(), placed.p);
       EXPECT_EQ(end.size(), pt);
+      const QByteArrayView head = TrimBlanksStart(QByteArrayView(placed.p, text.size()));
+      EXPECT_EQ(head.data(), placed.p + pf);
+      EXPECT_EQ(head.size(), text.size() - pf);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "runtime/Ansi.h"
 #include "runtime/NumberText.h"
 #include "runtime/VB.h"
 
@@ -98,6 +99,36 @@ TEST(NumberText, ReadPlainTakesPlainDecimalsAndReadsThemAsReadDecimal) {
     double x = 0;
     EXPECT_FALSE(numbertext::ReadPlain(no, &x)) << no;
   }
+}
+
+// A field's value read as vb::Val reads its text, bit for bit; where the
+// byte reader declines, Val decides.
+TEST(NumberText, ReadValReadsAFieldAsValDoesAndLeavesTheRestToIt) {
+  auto takes = [](const QByteArray& field) {
+    double x = 12345;
+    if (!numbertext::ReadVal(field, &x)) return false;
+    EXPECT_TRUE(SameBits(x, vb::Val(ansi::Decode(field)))) << "'" << field.toStdString() << "' reads " << x;
+    return true;
+  };
+  for (const char* yes : {"", "            ", "       12.50", "12.50       ", "0.00", "-0.00", "  -3.25", "+5", "007",
+                          ".5", "-.5", "5.", "12.5abc", "12.5 abc", "5-", "5 -3", "abc", "-", ".", "-.", "--5",
+                          "\t\r\n 7", "$5", "999999999999999", "3\xb2", "4\xa0", "1,5"})
+    EXPECT_TRUE(takes(yes)) << yes;
+  // A blank inside the number (Val strips them all), an exponent, a hex or
+  // octal number, or too many digits: Val's.
+  for (const char* no : {"1 2", "- 5", "12 .5", "1e5", "1E+05", "2d3", "12.5 e3", "&H1F", "&o17", "1.5.3", "1.2.3x",
+                         "1234567890123456", "0000000000000001"})
+    EXPECT_FALSE(takes(no)) << no;
+  // Fields drawn at random from the bytes values are made of.
+  std::mt19937_64 random(56);
+  const QByteArray alphabet = QByteArray("0123456789000000.....--++   \t eEdD&HhOoAx,$") + char(0xA0) + char(0xB2);
+  int taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    QByteArray f;
+    for (int n = int(random() % 14); n > 0; --n) f += alphabet[qsizetype(random() % alphabet.size())];
+    taken += takes(f);
+  }
+  EXPECT_GT(taken, 100000);
 }
 
 TEST(NumberText, WriteCStrWritesWhatCStrWritesForEveryNormalValueButExactTies) {

@@ -55,7 +55,7 @@ TEST(DBFEdit, OpensATableAndDescribesItsFields) {
   EXPECT_EQ(basCommon::TraceRing[0], QStringLiteral("DBFEdit:FileOpen ") + asked);
   EXPECT_EQ(db.NoFields(), 4);
   EXPECT_EQ(db.NoRecords, 3);
-  EXPECT_EQ(db.Recordlength, 33);
+  EXPECT_EQ(db.View().RecordLength(), 33);
   EXPECT_EQ(db.RecordNumber(), 0);
   // The zero bytes that fill the name area stay part of the name.
   EXPECT_EQ(db.FieldName(1), QStringLiteral("C_SEARCH") + QString(3, QChar(0)));
@@ -70,6 +70,19 @@ TEST(DBFEdit, OpensATableAndDescribesItsFields) {
   db.FileClose();
   EXPECT_EQ(basCommon::TraceRing[0], "DBFEdit:FileClose");
   EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(DBFEdit, GivesTheTypeLetterAsTheHeaderStoresIt) {
+  QByteArray bytes = Table(kThree, "\x1a");
+  bytes[32 + 2 * 32 + 11] = 'n';  // field 3's type in lower case, as some programs write it
+  TableFile t(bytes);
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
+  EXPECT_EQ(db.GetFieldType(3), "n");
+  EXPECT_EQ(db.View().Type(3), 'N') << "the engines read it in upper case";
+  EXPECT_EQ(db.GetFieldType(0), QString());
+  EXPECT_EQ(db.FieldName(0), QString());
+  db.FileClose();
 }
 
 TEST(DBFEdit, FieldLookupByNumberOrNamePrefix) {
@@ -757,7 +770,7 @@ TEST(DBFEdit, ReadRecordsGivesEachRecordWithItsFlag) {
     ASSERT_TRUE(a.UpDate());
   }
   ASSERT_TRUE(a.Go(2));
-  const qsizetype len = a.Recordlength;
+  const qsizetype len = a.View().RecordLength();
   QByteArray got(a.NoRecords * len, '?');
   ASSERT_TRUE(a.ReadRecords(1, a.NoRecords, got.data())) << a.LastError().toStdString();
   DBFEdit c;
