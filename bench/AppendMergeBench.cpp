@@ -17,7 +17,7 @@
 #include "PeakMemory.h"
 #include "hotsync/AppendMerge.h"
 #include "handheldsim/Handheld.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 #include "handheldsim/PalmDb.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/FileNumbers.h"
+#include "runtime/FileNumbers.h"
 #include "storage/DBFEdit.h"
 
 namespace {

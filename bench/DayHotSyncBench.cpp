@@ -85,7 +85,7 @@
 #include "hotsync/frmUploadSelect.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/MsgBox.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "storage/StorageState.h"
 #include "storage/ColumnSum.h"
 #include "storage/TableSet.h"

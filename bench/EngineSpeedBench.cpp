@@ -21,7 +21,7 @@
 
 #include "DiskFiles.h"
 #include "PeakMemory.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 
 #include "dbf/DbfStructure.h"
 #include "storage/DBFEdit.h"

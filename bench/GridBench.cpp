@@ -2,7 +2,7 @@
 // one column as text, as numbers and as dates. Reports records per second.
 #include <benchmark/benchmark.h>
 
-#include "platform/HiddenGrid.h"
+#include "runtime/HiddenGrid.h"
 
 namespace {
 

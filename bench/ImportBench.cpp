@@ -16,7 +16,7 @@
 #include "DiskFiles.h"
 #include "PeakMemory.h"
 #include "import/ImportEngine.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 

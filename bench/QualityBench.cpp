@@ -11,7 +11,7 @@
 #include "PeakMemory.h"
 
 #include "dbf/DbfStructure.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"
 #include "quality/ResultSink.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "dbf/DbfStructure.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "hhstatus/RecentUploads.h"
 #include "hhstatus/StatusDetails.h"
 #include "storage/StorageState.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/FileNumbers.h"
+#include "runtime/FileNumbers.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "hotsync/DumpLines.h"
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace {
 

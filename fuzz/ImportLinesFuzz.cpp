@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "storage/TextFile.h"
 
 namespace {

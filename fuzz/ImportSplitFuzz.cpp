@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "import/LineSplit.h"
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "forms/LinePrinter.h"
-#include "platform/ResStrings.h"
-#include "platform/VB.h"
+#include "runtime/ResStrings.h"
+#include "runtime/VB.h"
 #include "quality/ResultSink.h"
 
 namespace configurator {

@@ -7,7 +7,7 @@
 #include "configurator/frmConfig.h"
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/QualityState.h"
 #include "storage/Trace.h"

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "dbf/DbfFile.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 
 namespace configurator {

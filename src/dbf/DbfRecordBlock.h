@@ -25,7 +25,7 @@
 #include <memory>
 
 #include "dbf/DbfRecordView.h"
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace dbf {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Blanks.h"
+#include "runtime/Blanks.h"
 
 namespace dbf {
 

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "DbfHeader.h"
 #include "DbfRecordView.h"
 

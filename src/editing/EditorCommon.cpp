@@ -13,7 +13,7 @@
 #include "editing/RecordTable.h"
 #include "forms/Controls.h"
 #include "forms/Forms.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/Screen.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/VB.h"
 
 namespace editing {
 

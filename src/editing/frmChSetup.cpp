@@ -7,7 +7,7 @@
 #include "configurator/ConfiguratorState.h"
 #include "editing/EditingState.h"
 #include "editing/EditorCommon.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 
 namespace {

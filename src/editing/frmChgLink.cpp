@@ -15,7 +15,7 @@
 #include "forms/TabOrder.h"
 #include "handheld/HandheldState.h"
 #include "hotsync/HotSyncState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"

@@ -9,7 +9,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

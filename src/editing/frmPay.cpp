@@ -13,7 +13,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/TabOrder.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

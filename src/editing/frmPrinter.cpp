@@ -8,9 +8,9 @@
 
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "storage/Messages.h"
 
 using namespace basCommon;

@@ -12,7 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"

@@ -3,7 +3,7 @@
 #include "export/ExportRun.h"
 #include "forms/Forms.h"
 #include "forms/frmProgress.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Backup.h"
 #include "storage/Messages.h"

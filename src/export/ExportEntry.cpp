@@ -7,11 +7,11 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Blanks.h"
-#include "platform/ByteKernels.h"
-#include "platform/HiddenGrid.h"
-#include "platform/ResStrings.h"
-#include "platform/VB.h"
+#include "runtime/Blanks.h"
+#include "runtime/ByteKernels.h"
+#include "runtime/HiddenGrid.h"
+#include "runtime/ResStrings.h"
+#include "runtime/VB.h"
 
 namespace exportentry {
 

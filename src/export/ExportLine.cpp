@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "FieldRule.h"
-#include "platform/Ansi.h"
-#include "platform/Blanks.h"
-#include "platform/ByteKernels.h"
-#include "platform/NumberText.h"
+#include "runtime/Ansi.h"
+#include "runtime/Blanks.h"
+#include "runtime/ByteKernels.h"
+#include "runtime/NumberText.h"
 
 namespace exportrun {
 

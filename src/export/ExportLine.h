@@ -17,7 +17,7 @@
 
 #include "ExportEntry.h"
 #include "ExportRun.h"
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 #include "dbf/DbfRecordView.h"
 
 namespace exportrun {

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <optional>
 
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "storage/TextFile.h"
 
 namespace exporttemplate {

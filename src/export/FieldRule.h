@@ -14,7 +14,7 @@
 #include <QtGlobal>
 #include <type_traits>
 
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace exportrun {
 

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "Notice.h"
-#include "platform/HiddenGrid.h"
+#include "runtime/HiddenGrid.h"
 
 namespace exportrun {
 

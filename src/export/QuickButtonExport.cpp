@@ -1,6 +1,6 @@
 #include "QuickButtonExport.h"
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/Trace.h"
 
 namespace qbexport {

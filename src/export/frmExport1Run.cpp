@@ -12,7 +12,7 @@
 #include "export/AfterExport.h"
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

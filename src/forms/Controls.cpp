@@ -15,8 +15,8 @@
 #include <QTextOption>
 
 #include "forms/Forms.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
 #include "platform/ImageFiles.h"
 #include "platform/Screen.h"
 #include "storage/StorageState.h"

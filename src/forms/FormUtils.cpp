@@ -16,8 +16,8 @@
 
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"

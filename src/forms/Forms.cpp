@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "platform/NCMetrics.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"

@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "storage/StorageState.h"
-#include "platform/Files.h"
-#include "platform/FileVersion.h"
+#include "runtime/Files.h"
+#include "runtime/FileVersion.h"
 #include "platform/HelpEngine.h"
-#include "platform/MachineRegistry.h"
+#include "runtime/MachineRegistry.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace {
 

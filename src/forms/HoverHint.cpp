@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "forms/ScreenFit.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace forms {
 

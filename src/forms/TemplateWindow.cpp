@@ -7,7 +7,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormsState.h"
-#include "platform/FileNames.h"
+#include "runtime/FileNames.h"
 #include "platform/Screen.h"
 
 TemplateWindow::TemplateWindow(const QString& name, const Captions& captions) : Form(name), captions_(captions) {

@@ -14,9 +14,9 @@
 #include "storage/TableSet.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
 #include "platform/Screen.h"
 
 using namespace basCommon;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <QPushButton>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/FormUtils.h"

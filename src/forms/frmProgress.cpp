@@ -7,7 +7,7 @@
 #include "storage/Messages.h"
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 
 namespace {

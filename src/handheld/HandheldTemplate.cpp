@@ -1,6 +1,6 @@
 #include "HandheldTemplate.h"
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace HandheldTemplate {
 

@@ -1,6 +1,6 @@
 #include "InstallFiles.h"
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace InstallFiles {
 

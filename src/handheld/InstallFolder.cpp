@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "storage/Trace.h"
 

@@ -8,7 +8,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "handheld/HandheldState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Trace.h"
 

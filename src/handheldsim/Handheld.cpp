@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include "platform/Files.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/VB.h"
 
 namespace handheldsim {
 

@@ -5,7 +5,7 @@
 
 #include "Handheld.h"
 #include "HotSyncUsers.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 
 namespace handheldsim {
 

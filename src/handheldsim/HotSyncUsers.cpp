@@ -6,8 +6,8 @@
 
 #include "Handheld.h"
 #include "PalmDb.h"
-#include "platform/Files.h"
-#include "platform/Registry.h"
+#include "runtime/Files.h"
+#include "runtime/Registry.h"
 
 namespace handheldsim {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Ansi.h"
-#include "platform/ByteKernels.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Ansi.h"
+#include "runtime/ByteKernels.h"
+#include "runtime/SafeRewrite.h"
 
 namespace palmdb {
 

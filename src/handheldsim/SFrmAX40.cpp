@@ -5,7 +5,7 @@
 #include "HotSyncManager.h"
 #include "HotSyncUsers.h"
 #include "PalmDb.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 
 using handheldsim::Manager;
 

@@ -10,10 +10,10 @@
 
 #include "HHStatus.h"
 #include "InstallStatus.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/ImageFiles.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"

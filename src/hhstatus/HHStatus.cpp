@@ -1,8 +1,8 @@
 #include "HHStatus.h"
 
 #include "storage/TextFile.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/IniFile.h"
 #include "storage/Messages.h"

@@ -6,9 +6,9 @@
 #include <QSettings>
 
 #include "HHStatus.h"
-#include "platform/Files.h"
-#include "platform/UserStore.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/UserStore.h"
+#include "runtime/VB.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"

@@ -9,10 +9,10 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVariant>
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 
 #include "StatusDetails.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "forms/FormUtils.h"
 #include "storage/StorageState.h"

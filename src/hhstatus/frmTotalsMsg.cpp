@@ -6,7 +6,7 @@
 
 #include "forms/Controls.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "forms/FormUtils.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"

@@ -5,7 +5,7 @@
 #include "handheldsim/HotSyncManager.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hotsync/HotSyncState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace hotsync {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace AppendMerge {
 

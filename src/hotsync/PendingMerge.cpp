@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "hotsync/PreUploadCopy.h"
-#include "platform/FileLock.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/FileLock.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/SetCommit.h"
 #include "storage/StorageState.h"

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "hotsync/PendingMerge.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
-#include "platform/TwinCopy.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/TwinCopy.h"
 #include "storage/Backup.h"
 #include "storage/ColumnSum.h"
 #include "storage/DBFEdit.h"

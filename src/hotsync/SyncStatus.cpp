@@ -4,8 +4,8 @@
 #include <QList>
 #include <cmath>
 
-#include "platform/Files.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/VB.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/RecentUploads.h"

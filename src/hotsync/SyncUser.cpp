@@ -5,9 +5,9 @@
 #include <QFileInfo>
 
 #include "hotsync/HotSyncState.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"

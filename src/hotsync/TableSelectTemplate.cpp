@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "storage/TextFile.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
 
 namespace TableSelectTemplate {
 

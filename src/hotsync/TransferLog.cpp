@@ -3,7 +3,7 @@
 #include <QFile>
 #include <sys/stat.h>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 
 QString TransferLog::Signature(const QString& path) {
   // Identity, size and time of change to the nanosecond: a file replaced

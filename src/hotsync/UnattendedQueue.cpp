@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "hotsync/TableSelectTemplate.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 

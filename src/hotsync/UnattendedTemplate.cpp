@@ -4,10 +4,10 @@
 #include <QStringList>
 
 #include "hotsync/TableSelectTemplate.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/VB.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/VB.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 

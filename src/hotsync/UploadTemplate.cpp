@@ -1,8 +1,8 @@
 #include "UploadTemplate.h"
 
 #include "hotsync/TableSelectTemplate.h"
-#include "platform/FileNames.h"
-#include "platform/ResStrings.h"
+#include "runtime/FileNames.h"
+#include "runtime/ResStrings.h"
 
 namespace UploadTemplate {
 

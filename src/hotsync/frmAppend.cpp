@@ -12,9 +12,9 @@
 #include <algorithm>
 
 #include "hotsync/PendingMerge.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/ReplaceSet.h"
 #include "forms/FormUtils.h"

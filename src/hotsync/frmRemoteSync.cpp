@@ -4,7 +4,7 @@
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "handheldsim/HotSyncManager.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <algorithm>
 
-#include "platform/Blanks.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Blanks.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"
 

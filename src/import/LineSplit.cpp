@@ -1,8 +1,8 @@
 #include "import/LineSplit.h"
 
-#include "platform/Ansi.h"
-#include "platform/ByteKernels.h"
-#include "platform/ByteScan.h"
+#include "runtime/Ansi.h"
+#include "runtime/ByteKernels.h"
+#include "runtime/ByteScan.h"
 
 namespace import {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "platform/Files.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/VB.h"
 #include "storage/Backup.h"
 #include "storage/TableSet.h"
 #include "storage/TextFile.h"

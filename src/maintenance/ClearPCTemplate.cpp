@@ -1,6 +1,6 @@
 #include "ClearPCTemplate.h"
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace ClearPCTemplate {
 

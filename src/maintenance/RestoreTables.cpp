@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <utility>
 
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/StorageState.h"
 #include "storage/SetCommit.h"
 #include "storage/StructureCopy.h"

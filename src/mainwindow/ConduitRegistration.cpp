@@ -11,8 +11,8 @@
 #include <QThread>
 #include <QWidget>
 
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/WinApi.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "forms/FormUtils.h"

@@ -1,4 +1,4 @@
-#include "platform/FileNames.h"
+#include "runtime/FileNames.h"
 #include "mainwindow/MainCommands.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@
 #include "viewing/frmViewGrid.h"
 #include "viewing/frmViewSign.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHStatus.h"
 #include "mainwindow/MainHelp.h"
 #include "mainwindow/frmMain1.h"

@@ -7,7 +7,7 @@
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/Animation.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/StorageState.h"
 

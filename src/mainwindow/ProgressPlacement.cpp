@@ -6,10 +6,10 @@
 
 #include "handheld/frmHHInstall.h"
 #include "hhstatus/MainStatusView.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"
 #include "storage/StorageState.h"

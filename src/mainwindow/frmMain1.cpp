@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/SysColors.h"
@@ -44,7 +44,7 @@
 #include "storage/Messages.h"
 #include "storage/Utilities.h"
 #include "forms/frmCopyDBF.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/MainArt.h"
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"

@@ -5,7 +5,7 @@
 
 #include "hotsync/frmRemoteSync.h"
 #include "mainwindow/ConduitRegistration.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "mainwindow/MainCommands.h"
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"

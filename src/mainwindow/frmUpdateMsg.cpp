@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "mainwindow/MainHelp.h"
-#include "platform/RichText.h"
+#include "runtime/RichText.h"
 #include "forms/FormUtils.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"

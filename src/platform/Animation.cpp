@@ -6,7 +6,7 @@
 #include <QMovie>
 #include <QPixmap>
 
-#include "Files.h"
+#include "runtime/Files.h"
 
 namespace animation {
 

@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <optional>
 
-#include "Files.h"
+#include "runtime/Files.h"
 #include "HelpFile.h"
 #include "HelpWindow.h"
 #include "MsgBox.h"

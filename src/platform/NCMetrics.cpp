@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "Ansi.h"
+#include "runtime/Ansi.h"
 
 namespace ncm {
 

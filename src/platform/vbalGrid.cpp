@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SysColors.h"
-#include "VB.h"
+#include "runtime/VB.h"
 
 namespace {
 

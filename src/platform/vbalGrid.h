@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <memory>
 
-#include "GridSort.h"
+#include "runtime/GridSort.h"
 
 class vbalGridModel;
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace quality {
 

@@ -1,6 +1,6 @@
 // The item check (cmdItems2_Click, frmConfigItem.cmdQC_Click,
 // frmQuickStart4.QCItems) and the bar-code check (cmdBarcode2_Click).
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "quality/CheckFrame.h"
 #include "quality/CheckTexts.h"
 #include "quality/QualityState.h"

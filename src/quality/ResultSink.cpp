@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace quality {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "maintenance/frmTableSelectPC.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"

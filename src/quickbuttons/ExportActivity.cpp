@@ -4,9 +4,9 @@
 
 #include "forms/Forms.h"
 #include "forms/frmProgress.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

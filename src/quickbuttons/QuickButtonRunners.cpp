@@ -2,7 +2,7 @@
 
 #include "forms/Forms.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quickbuttons/frmQBClearPC.h"
 #include "quickbuttons/frmQBDownload.h"
 #include "quickbuttons/frmQBExport.h"

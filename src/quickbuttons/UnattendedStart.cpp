@@ -6,7 +6,7 @@
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UnattendedTemplate.h"
 #include "hotsync/frmRemoteSync.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "forms/FormsState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quickbuttons/ClearPCActivity.h"
 #include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quickbuttons/ExportActivity.h"
 #include "quickbuttons/QuickButtonRunners.h"
 #include "storage/Messages.h"

@@ -7,7 +7,7 @@
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "forms/TemplateRequest.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
 #include "quality/TableChecks.h"

@@ -6,7 +6,7 @@
 
 #include "forms/FormUtils.h"
 #include "handheld/frmHHInstall.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "handheldsim/SFrmAX40.h"
 #include "quickstart/StartStep.h"

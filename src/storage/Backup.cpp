@@ -15,13 +15,13 @@
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
-#include "platform/Ansi.h"
-#include "platform/FileLock.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
-#include "platform/TwinCopy.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/FileLock.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/TwinCopy.h"
+#include "runtime/VB.h"
 
 namespace basCommon {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "DBFEdit.h"
-#include "platform/Ansi.h"
-#include "platform/Files.h"
-#include "platform/NumberText.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/Files.h"
+#include "runtime/NumberText.h"
+#include "runtime/VB.h"
 
 namespace columnsum {
 

@@ -8,7 +8,7 @@
 // Changes to records already on disk are written at once; gathered appends
 // (and the record count that follows them) are on disk when FileClose
 // returns. An open table carries a shared advisory lock
-// (platform/FileLock.h) so that a lock test sees it in use.
+// (runtime/FileLock.h) so that a lock test sees it in use.
 //
 // Failures never throw: the member returns false (or an absent value) and
 // LastError() holds the first failure since the last FileOpen or
@@ -24,7 +24,7 @@
 #include <type_traits>
 
 #include "dbf/DbfRecordView.h"
-#include "platform/FileNumbers.h"
+#include "runtime/FileNumbers.h"
 
 class QFile;
 namespace dbfedit_detail {

@@ -12,13 +12,13 @@
 #include "Messages.h"
 #include "StorageState.h"
 #include "Trace.h"
-#include "platform/Ansi.h"
-#include "platform/Files.h"
+#include "runtime/Ansi.h"
+#include "runtime/Files.h"
 #include "platform/NCMetrics.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 
 namespace basCommon {
 

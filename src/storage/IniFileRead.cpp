@@ -7,8 +7,8 @@
 #include "Clock.h"
 #include "IniFile.h"
 #include "StorageState.h"
-#include "platform/Ansi.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/VB.h"
 
 namespace basCommon {
 

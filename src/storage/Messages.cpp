@@ -1,6 +1,6 @@
 #include "Messages.h"
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace basCommon {
 

@@ -7,7 +7,7 @@
 #include <QChar>
 #include <QtGlobal>
 
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace numberfit {
 

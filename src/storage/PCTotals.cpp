@@ -14,15 +14,15 @@
 #include "Trace.h"
 #include "Utilities.h"
 #include "dbf/DbfFile.h"
-#include "platform/Ansi.h"
-#include "platform/Blanks.h"
-#include "platform/ByteKernels.h"
+#include "runtime/Ansi.h"
+#include "runtime/Blanks.h"
+#include "runtime/ByteKernels.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfShift.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 
 namespace basCommon {
 

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/FileLock.h"
+#include "runtime/FileLock.h"
 
 namespace replaceset {
 
@@ -114,7 +114,7 @@ bool Replace(const QString& record, const QList<Step>& steps, QString* error) {
     *error = QStringLiteral("%1 is still to be finished").arg(record);
     return false;
   }
-  // A table another program holds is not replaced (platform/SafeRewrite.h),
+  // A table another program holds is not replaced (runtime/SafeRewrite.h),
   // and the set goes whole or not at all: every table is asked before the
   // first rename.
   for (const Step& s : steps) {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "dbf/DbfFile.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "storage/ReplaceSet.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

@@ -5,13 +5,13 @@
 #include "TableSet.h"
 #include "Trace.h"
 #include "Utilities.h"
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfStructure.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 
 namespace basCommon {
 

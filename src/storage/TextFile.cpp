@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Ansi.h"
-#include "platform/ByteScan.h"
-#include "platform/FileNumbers.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Ansi.h"
+#include "runtime/ByteScan.h"
+#include "runtime/FileNumbers.h"
+#include "runtime/SafeRewrite.h"
 
 namespace textfile {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/FileNumbers.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/FileNumbers.h"
+#include "runtime/SafeRewrite.h"
 
 namespace textfile {
 
@@ -30,7 +30,7 @@ QStringList SplitLines(const QByteArray& bytes, bool utf8Bom = false);
 bool WriteLines(const QString& path, const QStringList& lines);
 // The same for a file that is mostly written back as it stands: one that
 // holds those lines already is not rewritten. holders: whether a file
-// another program holds is refused (platform/SafeRewrite.h).
+// another program holds is refused (runtime/SafeRewrite.h).
 bool WriteLinesIfChanged(const QString& path, const QStringList& lines,
                          saferewrite::Holders holders = saferewrite::Holders::Refuse);
 

@@ -3,9 +3,9 @@
 #include <QFile>
 
 #include "StorageState.h"
-#include "platform/Ansi.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Ansi.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
 
 namespace basCommon {
 

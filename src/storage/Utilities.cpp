@@ -13,12 +13,12 @@
 #include "Messages.h"
 #include "Trace.h"
 #include "modRegistry.h"
-#include "platform/Ansi.h"
-#include "platform/Blanks.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/Blanks.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 #include "handheldsim/HotSyncManager.h"
 
 namespace basCommon {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/FileVersion.h"
+#include "runtime/FileVersion.h"
 
 namespace basCommon {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 
 namespace modRegistry {
 

@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/Ansi.h"
-#include "platform/ResStrings.h"
+#include "runtime/Ansi.h"
+#include "runtime/ResStrings.h"
 #include "storage/Trace.h"
 
 namespace support {

@@ -5,9 +5,9 @@
 #include <QtEndian>
 #include <cstring>
 
-#include "platform/Ansi.h"
-#include "platform/SafeRewrite.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 
 namespace support {
 

@@ -2,7 +2,7 @@
 
 #include <QSysInfo>
 
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/DesktopVersion.h"
 #include "storage/Utilities.h"
 #include "storage/modRegistry.h"

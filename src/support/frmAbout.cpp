@@ -11,7 +11,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

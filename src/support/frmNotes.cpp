@@ -14,10 +14,10 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
-#include "platform/Ansi.h"
-#include "platform/ResStrings.h"
+#include "runtime/Ansi.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "storage/Clock.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

@@ -20,7 +20,7 @@
 #include <QString>
 #include <functional>
 
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace tableprep {
 

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 
 namespace tableprep {
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <array>
 
-#include "platform/Blanks.h"
+#include "runtime/Blanks.h"
 
 namespace tableprep {
 

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 #include "quickstart/GuideArt.h"
 #include "platform/ImageFiles.h"
 #include "platform/MainArt.h"

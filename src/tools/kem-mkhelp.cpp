@@ -11,7 +11,7 @@
 #include <QTextStream>
 
 #include "platform/HelpFile.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 
 namespace {
 int Fail(const QString& why) {

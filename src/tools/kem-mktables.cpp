@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "dbf/DbfStructure.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -4,7 +4,7 @@
 // hidden row stays hidden and the selected record stays selected.
 #include <QList>
 
-#include "platform/GridSort.h"
+#include "runtime/GridSort.h"
 
 class vbalGrid;
 

@@ -7,8 +7,8 @@
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
-#include "platform/Files.h"
-#include "platform/ResStrings.h"
+#include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

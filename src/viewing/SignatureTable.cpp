@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "dbf/DbfFile.h"
-#include "platform/FileNames.h"
-#include "platform/Files.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/FileNames.h"
+#include "runtime/Files.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"

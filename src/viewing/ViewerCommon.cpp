@@ -4,7 +4,7 @@
 #include <QPolygonF>
 
 #include "forms/Forms.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "storage/Messages.h"
 

@@ -8,7 +8,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "platform/Screen.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

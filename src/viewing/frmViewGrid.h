@@ -28,7 +28,7 @@
 
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
-#include "platform/HiddenGrid.h"
+#include "runtime/HiddenGrid.h"
 #include "storage/DBFEdit.h"
 
 class QLabel;

@@ -43,7 +43,7 @@
 #include "quickbuttons/frmQBImport.h"
 #include "dbf/DiskRefusal.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
 #include "storage/IniFile.h"

@@ -20,7 +20,7 @@
 #include "handheldsim/HotSyncManager.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "import/frmImport1.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "quickstart/GuidePages.h"
 #include "storage/StorageState.h"
 

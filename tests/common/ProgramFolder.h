@@ -1,10 +1,11 @@
 #pragma once
-#include <sys/types.h>
 // A fresh program folder in a temporary directory, with Install/ copied from
 // the build, removed again when the test ends.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "FileBytes.h"
 
 class ProgramFolder {
  public:
@@ -26,17 +27,6 @@ class ProgramFolder {
 
 // The build's program folder (build/app/).
 QString BuildAppDir();
-
-// Copies a folder tree; false when any file fails.
-bool CopyTree(const QString& from, const QString& to);
-
-// The file that stands at path (its inode; 0 for none): a table replaced by
-// rename is another file, whatever bytes it holds.
-ino_t FileAt(const QString& path);
-
-// Whole contents of a file, or an empty array when it cannot be read.
-QByteArray ReadAll(const QString& path);
-bool WriteAll(const QString& path, const QByteArray& bytes);
 
 // One trimmed field of every record of a table, in record order; a table
 // that cannot be opened gives {"unreadable: <why>"}.

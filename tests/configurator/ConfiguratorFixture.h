@@ -31,7 +31,7 @@
 #include "forms/TemplateRequest.h"
 #include "dbf/DbfStructure.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
 #include "storage/DBFEdit.h"

@@ -6,7 +6,7 @@
 
 #include "ConfiguratorFixture.h"
 #include "configurator/TemplateChecks.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quality/CheckTexts.h"
 #include "quality/QualityState.h"
 #include "storage/StorageState.h"

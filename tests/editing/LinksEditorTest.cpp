@@ -11,7 +11,7 @@
 #include "Typing.h"
 #include "editing/frmChgLink.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHStatus.h"
 
 using namespace basCommon;

@@ -12,7 +12,7 @@
 #include "Typing.h"
 #include "editing/MasterEditors.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 using namespace basCommon;
 

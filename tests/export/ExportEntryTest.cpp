@@ -5,7 +5,7 @@
 
 #include "export/ExportEntry.h"
 #include "export/ExportRun.h"
-#include "platform/HiddenGrid.h"
+#include "runtime/HiddenGrid.h"
 
 using namespace exportentry;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFolder.h"
-#include "platform/Files.h"
+#include "runtime/Files.h"
 #include "handheldsim/Handheld.h"
 #include "handheldsim/PalmDb.h"
 #include "storage/StorageState.h"

@@ -14,7 +14,7 @@
 #include "platform/HelpEngine.h"
 #include "platform/HelpFile.h"
 #include "platform/HelpWindow.h"
-#include "platform/MachineRegistry.h"
+#include "runtime/MachineRegistry.h"
 #include "platform/MsgBox.h"
 #include "platform/NCMetrics.h"
 #include "platform/WinApi.h"

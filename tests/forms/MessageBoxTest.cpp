@@ -15,7 +15,7 @@
 #include "platform/HelpEngine.h"
 #include "platform/HelpWindow.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
 #include "forms/Forms.h"

@@ -6,7 +6,7 @@
 #include "LiveTables.h"
 #include "ProgramFolder.h"
 #include "ServiceHooks.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/PCTotals.h"

@@ -14,7 +14,7 @@
 #include "hotsync/AttendedUpload.h"
 #include "hotsync/UploadTemplate.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "handheldsim/HandheldTool.h"
 #include "handheldsim/SFrmAX40.h"
 #include "quality/QualityState.h"

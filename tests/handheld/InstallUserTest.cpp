@@ -9,7 +9,7 @@
 #include "handheld/frmHHInstall.h"
 #include "hotsync/HotSyncState.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/InstallStatus.h"
 
 namespace {

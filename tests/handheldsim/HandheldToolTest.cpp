@@ -8,7 +8,7 @@
 #include "ProgramFolder.h"
 #include "handheldsim/Handheld.h"
 #include "handheldsim/HandheldTool.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/HotSyncManager.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "handheldsim/PalmDb.h"

@@ -2,7 +2,7 @@
 
 #include "FileSizeLimit.h"
 #include "HHStatusFixture.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/HHStatusState.h"
 

@@ -3,7 +3,7 @@
 #include <QSettings>
 
 #include "HHStatusFixture.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "hhstatus/InstallStatus.h"
 #include "hhstatus/HHStatusState.h"
 #include "storage/StorageState.h"

@@ -10,7 +10,7 @@
 #include "HHStatusFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "LinksEditorProbe.h"
 #include "hhstatus/StatusDetails.h"
 #include "hhstatus/frmHHStatus.h"

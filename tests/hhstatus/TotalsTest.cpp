@@ -11,7 +11,7 @@
 #include "HHStatusFixture.h"
 #include "TextFit.h"
 #include "forms/FormsState.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "hhstatus/RecentUploads.h"
 #include "hhstatus/frmTotalsMsg.h"
 #include "storage/StorageState.h"

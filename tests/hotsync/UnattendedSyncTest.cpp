@@ -12,7 +12,7 @@
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "handheldsim/Handheld.h"
 #include "storage/StorageState.h"
 

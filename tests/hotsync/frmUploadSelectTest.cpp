@@ -21,7 +21,7 @@
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/HHStatusState.h"

@@ -7,7 +7,7 @@
 #include "ProgramFolder.h"
 #include "import/frmImport1.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"

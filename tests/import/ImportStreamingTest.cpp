@@ -9,7 +9,7 @@
 #include "ImportFixture.h"
 #include "PinnedOutput.h"
 #include "import/ImportEngine.h"
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 

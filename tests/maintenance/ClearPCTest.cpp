@@ -12,7 +12,7 @@
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "maintenance/frmTableSelectPC.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/StorageState.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "MaintenanceFixture.h"
 #include "forms/FormUtils.h"
 #include "maintenance/RestoreMode.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/vbalGrid.h"
 #include "storage/Backup.h"
 #include "viewing/frmViewGrid.h"

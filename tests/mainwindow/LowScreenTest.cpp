@@ -23,7 +23,7 @@
 #include "forms/frmMessage.h"
 #include "mainwindow/ConduitRegistration.h"
 #include "platform/NCMetrics.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/frmMain1.h"

@@ -15,7 +15,7 @@
 #include "TargetStandIns.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "hhstatus/HHStatus.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/MainHelp.h"

@@ -15,7 +15,7 @@
 #include "HHStatusFixture.h"
 #include "Waits.h"
 #include "platform/MsgBox.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/HotSyncManager.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "handheldsim/SFrmAX40.h"

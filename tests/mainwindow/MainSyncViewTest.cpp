@@ -12,7 +12,7 @@
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "mainwindow/frmMain1.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/IniFile.h"
 #include "storage/StorageState.h"
 

@@ -21,7 +21,7 @@
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
 #include "mainwindow/StartUp.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "configurator/QualityGate.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/frmRemoteSync.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quickbuttons/frmQBRemote.h"
 #include "mainwindow/frmMain1.h"
 

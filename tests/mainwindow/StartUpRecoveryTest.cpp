@@ -10,7 +10,7 @@
 #include "DbfFixture.h"
 #include "ProgramFolder.h"
 #include "mainwindow/StartUp.h"
-#include "platform/FileNumbers.h"
+#include "runtime/FileNumbers.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

@@ -9,7 +9,7 @@
 #include "forms/Forms.h"
 #include "forms/TableRequest.h"
 #include "mainwindow/MainCommands.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "RequestProbe.h"
 #include "Waits.h"
 

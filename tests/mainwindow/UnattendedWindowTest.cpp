@@ -11,7 +11,7 @@
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/frmRemoteSync.h"
 #include "platform/Animation.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "mainwindow/frmMain1.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QTextEdit>
 
 #include "ProgramFolder.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "mainwindow/MainHelp.h"
-#include "platform/RichText.h"
+#include "runtime/RichText.h"
 #include "mainwindow/frmUpdateMsg.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"

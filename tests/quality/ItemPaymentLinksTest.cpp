@@ -4,7 +4,7 @@
 
 #include "QualityFixture.h"
 #include "forms/Forms.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "quality/QualityState.h"
 #include "quality/RunAllChecks.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "RunnerFixture.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quickbuttons/ClearPCActivity.h"
 #include "quickbuttons/frmQBClearPC.h"
 #include "quickbuttons/frmQBExport.h"

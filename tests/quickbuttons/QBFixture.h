@@ -6,7 +6,7 @@
 
 #include "ProgramFolder.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 

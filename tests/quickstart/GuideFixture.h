@@ -18,7 +18,7 @@
 #include "forms/ExportRequest.h"
 #include "forms/OptionsRequest.h"
 #include "forms/TemplateRequest.h"
-#include "platform/Registry.h"
+#include "runtime/Registry.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "quickstart/GuidePages.h"
 #include "quickstart/frmQuickStart.h"

@@ -13,7 +13,7 @@
 #include "GuideFixture.h"
 #include "configurator/ConfiguratorState.h"
 #include "forms/FormsState.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "viewing/frmViewGrid.h"
 #include "GuideFixture.h"
 #include "platform/MsgBox.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "quality/ResultSink.h"
 #include "viewing/ViewingWindows.h"
 

@@ -9,7 +9,7 @@
 
 #include "DbfFixture.h"
 #include "ProgramFolder.h"
-#include "platform/VB.h"
+#include "runtime/VB.h"
 #include "storage/ColumnSum.h"
 #include "storage/DBFEdit.h"
 

@@ -8,7 +8,7 @@
 
 #include "OtherProgram.h"
 #include "ProgramFolder.h"
-#include "platform/FileLock.h"
+#include "runtime/FileLock.h"
 #include "storage/ReplaceSet.h"
 
 namespace {

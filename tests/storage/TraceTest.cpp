@@ -5,8 +5,8 @@
 
 #include "KillRun.h"
 #include "ProgramFolder.h"
-#include "platform/Ansi.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/Ansi.h"
+#include "runtime/SafeRewrite.h"
 #include "storage/Trace.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "SupportFixture.h"
 #include "TabWalk.h"
 #include "TextFit.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "platform/vbalGrid.h"
 #include "storage/Clock.h"
 #include "support/NotesFile.h"

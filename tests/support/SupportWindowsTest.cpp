@@ -11,7 +11,7 @@
 #include "SupportFixture.h"
 #include "TextFit.h"
 #include "Waits.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"
 #include "forms/Controls.h"

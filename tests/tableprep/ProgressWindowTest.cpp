@@ -12,7 +12,7 @@
 
 #include "ProgramFolder.h"
 #include "Waits.h"
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"

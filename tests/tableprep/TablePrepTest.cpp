@@ -6,8 +6,8 @@
 
 #include "ProgramFolder.h"
 #include "dbf/DbfStructure.h"
-#include "platform/GridSort.h"
-#include "platform/ResStrings.h"
+#include "runtime/GridSort.h"
+#include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/Trace.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 #include "tableprep/TextOrder.h"
 
 using namespace tableprep;

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "OtherProgram.h"
-#include "platform/FileLock.h"
+#include "runtime/FileLock.h"
 
 
 TEST(FileLock, SeesLocksOfOtherProgramsOfEitherKind) {

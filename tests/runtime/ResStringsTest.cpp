@@ -1,7 +1,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "platform/ResStrings.h"
+#include "runtime/ResStrings.h"
 
 // A sample of texts from every part of the program, exactly as they must
 // read (misspellings and trailing blanks included).

@@ -10,8 +10,8 @@
 
 #include "FileSizeLimit.h"
 #include "OtherProgram.h"
-#include "platform/FileLock.h"
-#include "platform/SafeRewrite.h"
+#include "runtime/FileLock.h"
+#include "runtime/SafeRewrite.h"
 
 namespace {
 

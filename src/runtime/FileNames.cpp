@@ -3,7 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 
 namespace files {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/FileNames.h"
+#include "runtime/FileNames.h"
 
 TEST(FileNames, TypedNamesThatCanBeFileNames) {
   struct Case {

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <random>
 
-#include "platform/VB.h"
+#include "runtime/VB.h"
 
 namespace {
 

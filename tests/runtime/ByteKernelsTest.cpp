@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ByteKernels.h"
+#include "runtime/ByteKernels.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <string>
 
-#include "platform/ByteScan.h"
+#include "runtime/ByteScan.h"
 
 // The line end found, and whether a byte above 127 stands before it: only
 // the bytes before the end count, wherever they fall in the eight bytes

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include "platform/SafeRewrite.h"
-#include "platform/TwinCopy.h"
+#include "runtime/SafeRewrite.h"
+#include "runtime/TwinCopy.h"
 
 namespace {
 

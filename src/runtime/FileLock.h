@@ -21,7 +21,7 @@ State Test(const QString& path, QString* why = nullptr);
 
 // Whether another program holds the file so that a copy of it may catch it
 // half-written: Test's answer, except that while this process has the file
-// open (platform/FileNumbers.h) only an exclusive lock or a record lock of
+// open (runtime/FileNumbers.h) only an exclusive lock or a record lock of
 // another process counts; our own shared locks do not stop a copy.
 State TestForCopy(const QString& path, QString* why = nullptr);
 

@@ -1,4 +1,4 @@
-#include "platform/TwinCopy.h"
+#include "runtime/TwinCopy.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 
 namespace twincopy {
 

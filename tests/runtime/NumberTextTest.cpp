@@ -11,9 +11,9 @@
 #include <cstring>
 #include <random>
 
-#include "platform/Ansi.h"
-#include "platform/NumberText.h"
-#include "platform/VB.h"
+#include "runtime/Ansi.h"
+#include "runtime/NumberText.h"
+#include "runtime/VB.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/SafeRewrite.h"
+#include "runtime/SafeRewrite.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FileLock.h"
+#include "runtime/FileLock.h"
 
 namespace saferewrite {
 

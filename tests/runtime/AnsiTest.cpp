@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Ansi.h"
-#include "platform/Blanks.h"
+#include "runtime/Ansi.h"
+#include "runtime/Blanks.h"
 
 TEST(Ansi, RoundTripsEveryByte) {
   QByteArray all;

@@ -1,9 +1,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ProgramFolder.h"
-#include "platform/Registry.h"
-#include "platform/UserStore.h"
+#include "FileBytes.h"
+#include "runtime/Registry.h"
+#include "runtime/UserStore.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Files.h"
+#include "runtime/Files.h"
 
 namespace {
 void Touch(const QString& p, const QByteArray& bytes = "x") {

@@ -1,8 +1,8 @@
-#include "platform/RichText.h"
+#include "runtime/RichText.h"
 
 #include <QList>
 
-#include "platform/Ansi.h"
+#include "runtime/Ansi.h"
 
 namespace richtext {
 namespace {

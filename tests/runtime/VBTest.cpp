@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/VB.h"
+#include "runtime/VB.h"
 
 TEST(VB, Val) {
   struct Case {
