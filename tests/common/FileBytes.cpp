@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+QString BuildAppDir() {
+  QByteArray env = qgetenv("KEM_BUILD_APP_DIR");
+  return env.isEmpty() ? QStringLiteral(KEM_BUILD_APP_DIR_DEFAULT) : QString::fromLocal8Bit(env);
+}
+
 bool CopyTree(const QString& from, const QString& to) {
   QDir src(from);
   if (!src.exists()) return false;

@@ -5,6 +5,9 @@
 #include <QString>
 #include <sys/types.h>
 
+// The build's program folder (build/app/), or KEM_BUILD_APP_DIR.
+QString BuildAppDir();
+
 // Copies a folder tree; false when any file fails.
 bool CopyTree(const QString& from, const QString& to);
 

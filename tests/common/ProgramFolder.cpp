@@ -7,11 +7,6 @@
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 
-QString BuildAppDir() {
-  QByteArray env = qgetenv("KEM_BUILD_APP_DIR");
-  return env.isEmpty() ? QStringLiteral(KEM_BUILD_APP_DIR_DEFAULT) : QString::fromLocal8Bit(env);
-}
-
 namespace {
 // A temporary folder's name pattern (Qt's own by default) whose path is at
 // least length long.

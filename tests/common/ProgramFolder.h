@@ -25,9 +25,6 @@ class ProgramFolder {
   QTemporaryDir dir_;
 };
 
-// The build's program folder (build/app/).
-QString BuildAppDir();
-
 // One trimmed field of every record of a table, in record order; a table
 // that cannot be opened gives {"unreadable: <why>"}.
 QStringList TableColumn(const QString& path, const char* field);

@@ -1,73 +1,20 @@
-// Test entry: a QApplication so that windows can be driven headless, and a
-// check after every test that it left no window open and no file behind.
+// Test entry of the suites that drive the simulated HotSync Manager and
+// what lies above it: a QApplication so that windows can be driven
+// headless, and a check after every test that it left no window open and
+// no file behind. The Manager plays another program, which a test may
+// leave running: it is put back as at the start too.
 #include <QApplication>
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
-#include <QToolTip>
-#include <QWidget>
-#include <gtest/gtest.h>
 
 #include "TestRun.h"
+#include "WindowsLeft.h"
 #include "handheldsim/HotSyncManager.h"
-
-namespace {
-
-// A test that ends the program (the main window's unload exits the event
-// loop) leaves the exit pending: every later modal window and wait of the
-// process would return at once. The application's own loop clears it as
-// it ends.
-bool ClearPendingExit() {
-  auto pending = [] {
-    QEventLoop probe;
-    QTimer::singleShot(0, &probe, [&probe] { probe.exit(0); });
-    return probe.exec() == -1;
-  };
-  if (!pending()) return true;
-  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
-  return !pending();
-}
-
-// Runs between tests, after the fixture is gone. A window still shown or a
-// form of the program still there fails the test that left it; each is
-// cleared away. The simulated HotSync Manager and an exit the test asked
-// for are put back as at the start.
-void ClearWindows() {
-  // The manager plays another program, which a test may leave running.
-  handheldsim::Manager::Instance().Reset();
-  EXPECT_TRUE(ClearPendingExit()) << "the program's end, which the test asked for, could not be cleared";
-  QToolTip::hideText();
-  // Windows closed by the test may wait for their deferred deletion.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QStringList windows;
-  auto name = [](QWidget* w) {
-    return QStringLiteral("%1 \"%2\" (%3)").arg(w->objectName(), w->windowTitle(),
-                                               QLatin1String(w->metaObject()->className()));
-  };
-  // A form of the program still there, shown or not, would be found by
-  // the next test: it goes.
-  QList<QPointer<QWidget>> forms;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("Form")) forms << w;
-  for (const QPointer<QWidget>& f : forms) {
-    if (!f) continue;
-    windows << name(f) + (f->isVisible() ? QString() : QStringLiteral(", loaded and hidden"));
-    delete f.data();
-  }
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (!w->isVisible() || w->inherits("QTipLabel")) continue;
-    windows << name(w);
-    w->hide();
-  }
-  EXPECT_TRUE(windows.isEmpty()) << "the test left windows open: " << windows.join(QStringLiteral("; ")).toStdString();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   testrun::Process process;
   QApplication app(argc, argv);
-  return process.RunAllTests(argc, argv, ClearWindows);
+  return process.RunAllTests(argc, argv, [] {
+    handheldsim::Manager::Instance().Reset();
+    testrun::ClearWindows();
+  });
 }

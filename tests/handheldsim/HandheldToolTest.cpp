@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "HotSyncFixture.h"
-#include "ProgramFolder.h"
+#include "FileBytes.h"
 #include "handheldsim/Handheld.h"
 #include "handheldsim/HandheldTool.h"
 #include "runtime/VB.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "HotSyncFixture.h"
-#include "ProgramFolder.h"
+#include "FileBytes.h"
 #include "Waits.h"
 #include "handheldsim/Handheld.h"
 #include "ButtonReach.h"

@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "ProgramFolder.h"
+#include "FileBytes.h"
 #include "handheldsim/Handheld.h"
 #include "handheldsim/HotSyncUsers.h"
 #include "handheldsim/PalmDb.h"
