@@ -63,20 +63,27 @@ struct Folder {
   }
 };
 
-void BM_SortCustFile(benchmark::State& state) {
+// One master sort of a fresh table of range(0) records of fields, as name.
+template <typename Sort>
+void SortFresh(benchmark::State& state, const QList<DbfFieldDef>& fields, const char* name, Sort sort) {
   Folder folder;
-  const QByteArray table = MakeTable(CustFields(), int(state.range(0)));
+  const QByteArray table = MakeTable(fields, int(state.range(0)));
   tableprep::QuietProgress quiet;
   tableprep::PrepHost host;
   host.progress = &quiet;
   for (auto _ : state) {
     state.PauseTiming();
-    const QString path = folder.Put("KEMCUST.DBF", table);
+    const QString path = folder.Put(name, table);
     state.ResumeTiming();
-    if (!tableprep::SortCustFile(path, host).ok) state.SkipWithError("sort failed");
+    if (!sort(path, host).ok) state.SkipWithError("sort failed");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
+}
+
+void BM_SortCustFile(benchmark::State& state) {
+  SortFresh(state, CustFields(), "KEMCUST.DBF",
+            [](const QString& path, tableprep::PrepHost& host) { return tableprep::SortCustFile(path, host); });
 }
 
 // The usual case: a table its last sort left in order, found so and left
@@ -113,18 +120,8 @@ void BM_SortItemFileAndIndex(benchmark::State& state) {
 
 // Keys sorted as they stand, not cleaned as search keys are.
 void BM_SortSTaxFile(benchmark::State& state) {
-  Folder folder;
-  const QByteArray table = MakeTable(STaxFields(), int(state.range(0)));
-  tableprep::QuietProgress quiet;
-  tableprep::PrepHost host;
-  host.progress = &quiet;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString path = folder.Put("KEMSTAX.DBF", table);
-    state.ResumeTiming();
-    if (!tableprep::SortSTaxFile(path, host).ok) state.SkipWithError("sort failed");
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  SortFresh(state, STaxFields(), "KEMSTAX.DBF",
+            [](const QString& path, tableprep::PrepHost& host) { return tableprep::SortSTaxFile(path, host); });
 }
 
 }  // namespace

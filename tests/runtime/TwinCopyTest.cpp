@@ -8,25 +8,11 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+#include "FileBytes.h"
 #include "runtime/SafeRewrite.h"
 #include "runtime/TwinCopy.h"
 
 namespace {
-
-QByteArray Read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-bool Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-ino_t Inode(const QString& path) {
-  struct stat st {};
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
-}
 
 }  // namespace
 
@@ -53,13 +39,13 @@ TEST(TwinCopy, LinksOnlyToATwinThatHoldsTheSameBytesAndElseCopiesAsCopyOverDoes)
     const QString live = dir.filePath("KEMORLIN.DBF"), target = dir.filePath("KEMORLIN.DAP"),
                   plain = dir.filePath("PLAIN.DAP"), other = dir.filePath("Backup/KEMORLIN.DBF");
     ASSERT_TRUE(QDir().mkpath(dir.filePath("Backup")));
-    ASSERT_TRUE(Write(live, table));
-    ASSERT_TRUE(Write(target, "an older copy"));
+    ASSERT_TRUE(WriteAll(live, table));
+    ASSERT_TRUE(WriteAll(target, "an older copy"));
     const QString twin = c.twinIsTarget ? target : other;
     if (!c.twin.isEmpty()) {
-      ASSERT_TRUE(Write(twin, c.twin));
+      ASSERT_TRUE(WriteAll(twin, c.twin));
     }
-    const ino_t twinBefore = Inode(twin);
+    const ino_t twinBefore = FileAt(twin);
 
     twincopy::Made made = twincopy::Made::Kept;
     QString error;
@@ -67,11 +53,11 @@ TEST(TwinCopy, LinksOnlyToATwinThatHoldsTheSameBytesAndElseCopiesAsCopyOverDoes)
         << error.toStdString();
     ASSERT_TRUE(saferewrite::CopyOver(live, plain, &error)) << error.toStdString();
     EXPECT_EQ(made, c.made);
-    EXPECT_EQ(Read(target), Read(plain));
-    EXPECT_EQ(Inode(target) == twinBefore, c.made != twincopy::Made::Copied);
-    EXPECT_NE(Inode(target), Inode(live));
+    EXPECT_EQ(ReadAll(target), ReadAll(plain));
+    EXPECT_EQ(FileAt(target) == twinBefore, c.made != twincopy::Made::Copied);
+    EXPECT_NE(FileAt(target), FileAt(live));
     if (!c.twin.isEmpty() && !c.twinIsTarget) {
-      EXPECT_EQ(Read(twin), c.twin) << "the twin is as it was";
+      EXPECT_EQ(ReadAll(twin), c.twin) << "the twin is as it was";
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"KEMORLIN.DAP", "KEMORLIN.DBF", "PLAIN.DAP"}))
@@ -82,6 +68,6 @@ TEST(TwinCopy, LinksOnlyToATwinThatHoldsTheSameBytesAndElseCopiesAsCopyOverDoes)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(1) && f.write("HEADER") == 6);
     f.close();
-    EXPECT_EQ(Read(target), table);
+    EXPECT_EQ(ReadAll(target), table);
   }
 }
