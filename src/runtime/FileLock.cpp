@@ -34,16 +34,20 @@ bool RecordLocked(int fd) {
   return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+// No file at path, saying so.
+bool Missing(const QString& path, QString* why) {
+  if (QFileInfo(path).isFile()) return false;
+  if (why) *why = QStringLiteral("%1 does not exist").arg(path);
+  return true;
+}
+
 }  // namespace
 
 State Test(const QString& path, QString* why) {
   auto say = [&](const QString& text) {
     if (why) *why = text;
   };
-  if (!QFileInfo(path).isFile()) {
-    say(QStringLiteral("%1 does not exist").arg(path));
-    return State::Missing;
-  }
+  if (Missing(path, why)) return State::Missing;
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     say(QStringLiteral("%1 cannot be opened for reading").arg(path));
@@ -144,10 +148,7 @@ State TestOthers(const QString& path, QString* why) {
   auto say = [&](const QString& text) {
     if (why) *why = text;
   };
-  if (!QFileInfo(path).isFile()) {
-    say(QStringLiteral("%1 does not exist").arg(path));
-    return State::Missing;
-  }
+  if (Missing(path, why)) return State::Missing;
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return State::Free;
   // A record lock of our own marks the file in the list: its line gives the
