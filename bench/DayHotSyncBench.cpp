@@ -28,6 +28,15 @@
 //   unattended            0.80 s -> 0.73 s      1.45 s -> 1.04 s
 //   attended, from OK     2.07 s -> 0.81 s      2.80 s -> 1.15 s
 //   attended, the button  2.00 s -> 0.77 s      2.48 s -> 1.01 s
+// With the record of a merge under way written beside (KEMMERGE.PND: the
+// uploads recorded before they are queued, the merge before its windows,
+// each a small file written and synced, dropped with the merge's set: about
+// 0.02 s a HotSync), medians of four rounds, each binary in turn on a quiet
+// machine:
+//                         0 orders on the PC    15 000 orders on the PC
+//   unattended            0.64 s -> 0.67 s      1.12 s -> 0.86 s
+//   attended, from OK     1.96 s -> 0.78 s      2.46 s -> 0.96 s
+//   attended, the button  1.95 s -> 0.77 s      2.28 s -> 0.90 s
 //
 // What each second is now (a traced HotSync at 15 000 orders):
 // - Unattended, 0.87 s: 0.61 s the three pauses of 0.2 s the merge windows
