@@ -54,15 +54,25 @@ bool Write(const QList<Entry>& entries, QString* why) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The dump file of a table: the names the merge windows use.
+// The tables the merge windows add back to, with the dump each goes
+// through (the names the windows use), by group: a group arrives whole or
+// is put back whole.
+struct Merged {
+  QLatin1String table, dump;
+};
+const QList<QList<Merged>>& MergeGroupsOf() {
+  static const QList<QList<Merged>> groups{
+      {{tableset::KEMORHDR, tableset::OLDHDR_TXT}, {tableset::KEMORLIN, tableset::OLDLIN_TXT}},
+      {{tableset::KEMAUDTH, tableset::OLDAUDTH_TXT}, {tableset::KEMAUDTL, tableset::OLDAUDTL_TXT}},
+      {{tableset::KEMAUDHH, tableset::OLDAUDHH_TXT}}};
+  return groups;
+}
+
 QString DumpOf(const QString& table) {
-  static const QList<std::pair<QLatin1String, QLatin1String>> dumps{
-      {tableset::KEMORHDR, tableset::OLDHDR_TXT},   {tableset::KEMORLIN, tableset::OLDLIN_TXT},
-      {tableset::KEMAUDTH, tableset::OLDAUDTH_TXT}, {tableset::KEMAUDTL, tableset::OLDAUDTL_TXT},
-      {tableset::KEMAUDHH, tableset::OLDAUDHH_TXT}};
-  for (const auto& [t, d] : dumps)
-    if (Same(table, t)) return Data(d);
-  return Data(QFileInfo(table).completeBaseName() + QStringLiteral(".TXT"));
+  for (const QList<Merged>& group : MergeGroupsOf())
+    for (const Merged& m : group)
+      if (Same(table, m.table)) return Data(m.dump);
+  return QString();
 }
 
 // Names only the tables of the data folder's merge: nothing that a
@@ -72,14 +82,6 @@ bool Known(const QString& table) {
                                 tableset::KEMAUDHH, tableset::KEMPRN, tableset::KEMCUST, tableset::KEMITEM})
     if (Same(table, t)) return true;
   return false;
-}
-
-// The tables the merge windows add back to, by group: a group arrives
-// whole or is put back whole.
-const QList<QList<QLatin1String>>& MergeGroupsOf() {
-  static const QList<QList<QLatin1String>> groups{
-      {tableset::KEMORHDR, tableset::KEMORLIN}, {tableset::KEMAUDTH, tableset::KEMAUDTL}, {tableset::KEMAUDHH}};
-  return groups;
 }
 
 // Whether the upload into table replaced it: it no longer holds its
@@ -99,12 +101,12 @@ QList<Entry> Resolved(const QList<Entry>& all) {
   QList<Entry> out;
   for (const Entry& e : all)
     if (e.action != Action::Upload) out << e;
-  for (const QList<QLatin1String>& group : MergeGroupsOf()) {
+  for (const QList<Merged>& group : MergeGroupsOf()) {
     QStringList queued, arrived;
     for (const Entry& e : all) {
       if (e.action != Action::Upload) continue;
-      for (const QLatin1String& t : group)
-        if (Same(e.table, t)) {
+      for (const Merged& m : group)
+        if (Same(e.table, m.table)) {
           queued << e.table;
           if (Arrived(e.table)) arrived << e.table;
         }
@@ -149,23 +151,19 @@ bool Read(QList<Entry>* entries, QString* why) {
     else if (parts[0] == "upload") e.action = Action::Upload;
     else return bad();
     e.table = QString::fromLatin1(parts[1]);
+    // Only the merge windows' tables are appended to or uploaded under way.
+    if (e.action != Action::PutBack && DumpOf(e.table).isEmpty()) return bad();
     entries->append(e);
   }
   return true;
 }
 
 QList<Entry> ToMerge(const AppendGroups& groups) {
+  const bool chosen[] = {groups.orders, groups.audits, groups.handheldTotals};
   QList<Entry> out;
-  auto add = [&](QLatin1String t) { out.append({Action::Append, t}); };
-  if (groups.orders) {
-    add(tableset::KEMORHDR);
-    add(tableset::KEMORLIN);
-  }
-  if (groups.audits) {
-    add(tableset::KEMAUDTH);
-    add(tableset::KEMAUDTL);
-  }
-  if (groups.handheldTotals) add(tableset::KEMAUDHH);
+  for (qsizetype g = 0; g < MergeGroupsOf().size(); ++g)
+    if (chosen[g])
+      for (const Merged& m : MergeGroupsOf()[g]) out.append({Action::Append, m.table});
   return out;
 }
 
@@ -255,8 +253,8 @@ Outcome Finish(QString* message) {
     all = Resolved(all);
     for (const Entry& e : all) untouched.removeIf([&](const QString& t) { return Same(t, e.table); });
     if (!Write(all, &why)) return Refuse(why, message);
+    for (const QString& t : untouched) QFile::remove(files::Find(Data(PreUploadCopy::CopyName(t))));
   }
-  for (const QString& t : untouched) QFile::remove(files::Find(Data(PreUploadCopy::CopyName(t))));
   if (all.isEmpty()) return Write(all, &why) ? Outcome::Finished : Refuse(why, message);
 
   QList<Entry> todo;
