@@ -6,7 +6,6 @@
 // brought them, and the copies go only once their records are back.
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -211,13 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Next, PendingMerge,
 // Copies every file under from into to (made anew), as the disk held it.
 void TakeDisk(const QString& from, const QString& to) {
   QDir(to).removeRecursively();
-  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    const QString target = to + QDir(from).relativeFilePath(f).prepend('/');
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).absolutePath()));
-    ASSERT_TRUE(QFile::copy(f, target)) << f.toStdString();
-  }
+  ASSERT_TRUE(CopyTree(from, to)) << from.toStdString();
 }
 
 // The program stopped (killed, or the power cut) in the middle of an
