@@ -52,7 +52,7 @@ void frmProgress::Form_Load() {
   pgbProgress->setValue(0);
 }
 
-bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event) {
+bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event, QString* taken) {
   QString kind = basCommon::PCTotalsKind(event);
   TotalsError().clear();
   basCommon::TotalsProgress progress;
@@ -61,7 +61,10 @@ bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event) {
   QString error;
   if (basCommon::CalcPCTotals(kind, progress, &error)) return true;
   TotalsError() = error;
-  basCommon::ShowMessage(LoadResString(25003).arg(error), basCommon::MsgIcon::Critical);
+  if (taken)
+    *taken = error;
+  else
+    basCommon::ShowMessage(LoadResString(25003).arg(error), basCommon::MsgIcon::Critical);
   return false;
 }
 
@@ -82,12 +85,15 @@ void EndProgressForm() {
   SetHourglass(0);
 }
 
-void RecordPCTotals(PCTotalsEvent event, bool shown) {
+bool RecordPCTotals(PCTotalsEvent event, bool shown, QString* error) {
   if (frmProgress* p = forms::Load<frmProgress>()) {
-    p->RecordTotals(event);
+    const bool ok = p->RecordTotals(event, error);
     if (shown) p->Show(Form::Modeless);
     p->Unload();
+    return ok;
   }
+  if (error) *error = QStringLiteral("the progress window cannot be shown");
+  return false;
 }
 
 }  // namespace basCommon

@@ -26,8 +26,9 @@ class frmProgress : public Form {
   int Value() const;
 
   // Records the totals of event with this window's bar as the progress;
-  // a failure is told. False when they could not be recorded.
-  bool RecordTotals(basCommon::PCTotalsEvent event);
+  // a failure is told, unless error is given to take it. False when they
+  // could not be recorded.
+  bool RecordTotals(basCommon::PCTotalsEvent event, QString* error = nullptr);
   // Why the last totals could not be recorded; empty when they were.
   static QString LastTotalsError();
 
@@ -45,6 +46,7 @@ namespace basCommon {
 frmProgress* BeginProgressForm(const QString& text);
 void EndProgressForm();
 // Records one PC totals event in the progress window, shown in passing when
-// shown, and unloads the window.
-void RecordPCTotals(PCTotalsEvent event, bool shown = true);
+// shown, and unloads the window. With error given, a failure is not told
+// but put there (and false returned).
+bool RecordPCTotals(PCTotalsEvent event, bool shown = true, QString* error = nullptr);
 }  // namespace basCommon

@@ -28,6 +28,7 @@
 #include "PalmDb.h"
 #include "SFrmAX40.h"
 #include "runtime/FileLock.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/Files.h"
 #include "platform/FrontGuard.h"
 #include "platform/MainArt.h"
@@ -449,6 +450,13 @@ bool Manager::RunTransfer(const Transfer& t, const QString& handheldDir, QString
       *what += QStringLiteral(" failed: ") + held;
       return false;
     }
+    // Nor is a table whose earlier records wait to be added back to it:
+    // only an upload the PC has recorded as under way may replace it.
+    if (const mergejournal::Refusal r = mergejournal::Ask(target, mergejournal::Change::Upload)) {
+      *what += QStringLiteral(" failed: ") + r.text;
+      return false;
+    }
+    const mergejournal::OwnWork recorded;  // asked just now, as an upload
     if (!ReadHandheldTable(handheldDir, table, &data, &error) ||
         !palmdb::WriteFileReplacing(target, palmdb::DbfFromTable(data, QDate::currentDate()), &error)) {
       *what += QStringLiteral(" failed: ") + error;

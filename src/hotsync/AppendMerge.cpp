@@ -173,6 +173,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
                const QString& dumpFile, TextDump* dump, QString* error) {
   basCommon::TraceProc(owner + QStringLiteral(":DBFtoText"));
   dump->fields.clear();
+  dump->shapes.clear();
   dump->lines = 0;
   dump->carried.clear();
   QString why;
@@ -202,6 +203,7 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
   std::vector<bytekernels::BlankMap::Field> places;
   for (int k = 1; k <= n; ++k) {
     dump->fields.append(FieldNameOf(table.FieldName(k)));
+    dump->shapes.append({view.Type(k), view.Width(k), view.Decimals(k)});
     places.emplace_back(view.DataAt(k), view.Width(k));
   }
   // The most a line can take: every byte of the record, a separator after
@@ -253,6 +255,8 @@ namespace {
 struct Slot {
   int field = 0;  // the live field; 0 when none takes the value
   int memo = -1;  // a date field of 8 bytes: its memo's number
+  bool same = false;  // of the saved copy's type, width and decimals
+  QString name;   // the field's name, for a note
 };
 
 // Makes the records of one live table from a dump's lines or kept values,
@@ -260,20 +264,23 @@ struct Slot {
 // that are all blanks before.
 class RecordMaker {
  public:
-  RecordMaker(DBFEdit& table, const QStringList& dumpFields);
+  RecordMaker(DBFEdit& table, const TextDump& dump);
 
   // Each value is the text before the next separator, blanks trimmed; a
-  // line with too few separators gives blank values. False when a value
-  // was refused (the table's LastError says why); the first refused in the
-  // line's order is the one reported.
-  bool FromLine(QByteArrayView line, char* rec);
+  // line with too few separators gives blank values. line is the record's
+  // number in the saved copy, from 0, for the notes.
+  void FromLine(QByteArrayView line, qint64 record, char* rec);
   // The same from the values kept whole in the dump.
-  bool FromKept(const QStringList& values, char* rec);
+  void FromKept(const QStringList& values, qint64 record, char* rec);
+  // The values that did not go back as they stood.
+  const QStringList& Changed() const { return changed_; }
+  qint64 ChangedCount() const { return changedCount_; }
 
  private:
-  bool Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable);
+  void Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable, qint64 record);
   void PutText(char* at, int width, const char* p, qsizetype size, bool printable) const;
-  bool PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size);
+  void PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size, qint64 record);
+  void Note(const Slot& slot, qint64 record, const QString& from, const QString& to);
   void BlankAfter(char* at, qsizetype from, int width) const {
     if (!blankBefore_) std::fill(at + from, at + width, ' ');
   }
@@ -294,19 +301,28 @@ class RecordMaker {
   // seps_[k + 1] is where the separator after value k lies; seps_[0] = -1.
   std::vector<qsizetype> seps_;
   QString text_;
+  QStringList changed_;
+  qint64 changedCount_ = 0;
 };
 
-RecordMaker::RecordMaker(DBFEdit& table, const QStringList& dumpFields) : table_(table), view_(table.View()) {
+// The notes a merge keeps of the values that changed; the rest are counted.
+constexpr int kNotesKept = 20;
+
+RecordMaker::RecordMaker(DBFEdit& table, const TextDump& dump) : table_(table), view_(table.View()) {
+  const QStringList& dumpFields = dump.fields;
   // Entry k of the field list goes to the live field of the same whole
   // name; none where the live table lacks it.
   QHash<QString, int> liveFields;
   for (int k = table.NoFields(); k >= 1; --k) liveFields.insert(FieldNameOf(table.FieldName(k)).toUpper(), k);
   std::vector<bool> taken(size_t(table.NoFields()) + 1, false);
   int dated = 0;
-  for (const QString& name : dumpFields) {
+  for (qsizetype i = 0; i < dumpFields.size(); ++i) {
+    const QString& name = dumpFields[i];
     Slot slot;
     if (const int f = liveFields.value(name.toUpper(), 0); f > 0) {
-      slot = {f, view_.Type(f) == 'D' && view_.Width(f) == 8 ? dated++ : -1};
+      const TextDump::Shape live{view_.Type(f), view_.Width(f), view_.Decimals(f)};
+      slot = {f, view_.Type(f) == 'D' && view_.Width(f) == 8 ? dated++ : -1,
+              i < dump.shapes.size() && dump.shapes[i] == live, name};
       if (taken[size_t(f)]) blankBefore_ = false;
       taken[size_t(f)] = true;
     }
@@ -316,7 +332,7 @@ RecordMaker::RecordMaker(DBFEdit& table, const QStringList& dumpFields) : table_
   seps_.assign(slots_.size() + 1 + 16, -1);
 }
 
-bool RecordMaker::FromLine(QByteArrayView line, char* rec) {
+void RecordMaker::FromLine(QByteArrayView line, qint64 record, char* rec) {
   const char* d = line.data();
   const qsizetype size = line.size();
   const int n = int(slots_.size());
@@ -334,25 +350,39 @@ bool RecordMaker::FromLine(QByteArrayView line, char* rec) {
     if (from >= size) from = to = 0;
     else if (trim) bytekernels::TrimBlanks(d, &from, &to);
     at = end + 1;
-    if (slots_[size_t(k)].field != 0 && !Put(rec, slots_[size_t(k)], d + from, to - from, scan.printable))
-      return false;
+    if (slots_[size_t(k)].field != 0) Put(rec, slots_[size_t(k)], d + from, to - from, scan.printable, record);
   }
-  return true;
 }
 
-bool RecordMaker::FromKept(const QStringList& values, char* rec) {
+void RecordMaker::FromKept(const QStringList& values, qint64 record, char* rec) {
   char* const own = table_.RecordBytes();
   std::fill(own, own + view_.DataLength(), ' ');
-  for (qsizetype k = 0; k < qsizetype(slots_.size()) && k < values.size(); ++k)
-    if (slots_[size_t(k)].field != 0) table_.WriteData(slots_[size_t(k)].field, values[k]);
+  for (qsizetype k = 0; k < qsizetype(slots_.size()) && k < values.size(); ++k) {
+    const Slot& slot = slots_[size_t(k)];
+    if (slot.field == 0) continue;
+    if (slot.same) {
+      // As it stood, as a line's value in a field of its own kind goes.
+      const QByteArray bytes = ansi::Encode(values[k]);
+      PutText(own + view_.DataAt(slot.field), view_.Width(slot.field), bytes.constData(), bytes.size(), false);
+    } else if (!table_.WriteData(slot.field, values[k])) {
+      table_.ClearError();
+      Note(slot, record, values[k], QString());
+    }
+  }
   std::memcpy(rec, own, size_t(view_.DataLength()));
-  return table_.LastError().isEmpty();
+}
+
+void RecordMaker::Note(const Slot& slot, qint64 record, const QString& from, const QString& to) {
+  if (changedCount_++ >= kNotesKept) return;
+  changed_ << QStringLiteral("record %1, %2: \"%3\" became %4")
+                  .arg(record + 1)
+                  .arg(slot.name, from, to.isEmpty() ? QStringLiteral("blank") : QStringLiteral("\"%1\"").arg(to));
 }
 
 // A text field takes the bytes cut to its width, an N field a number that
 // stores as it stands, a date field what the same date text became before;
 // anything else takes the long way.
-bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable) {
+void RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable, qint64 record) {
   const dbf::RecordView::Place& f = view_.PlaceOf(slot.field);
   char* const at = rec + f.dataAt;
   const int width = f.width;
@@ -360,29 +390,44 @@ bool RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
     case 'N':
       if (size == 0) {
         BlankAfter(at, 0, width);
-        return true;
+        return;
       }
       // The line keeps room after it: the number is told by one vector
       // test, which takes the append of 100 000 saved lines from 256 M
       // instructions to 241 M (callgrind).
-      if (!numberfit::StoresAsItStandsReadingAhead(p, size, width, f.decimals))
-        return PutLongWay(rec, slot, p, size);
-      bytekernels::CopyShort(at, p, size);
-      BlankAfter(at, size, width);
-      return true;
+      if (numberfit::StoresAsItStandsReadingAhead(p, size, width, f.decimals)) {
+        bytekernels::CopyShort(at, p, size);
+        BlankAfter(at, size, width);
+      } else if (slot.same) {
+        // The PC's own record goes back as it stood in a field like its
+        // own, number or not ("-", "1,5"): the merge changes no value.
+        PutText(at, width, p, size, printable);
+      } else {
+        PutLongWay(rec, slot, p, size, record);
+      }
+      return;
     case 'D': {
+      if (slot.same) {
+        PutText(at, width, p, size, printable);
+        return;
+      }
       bytekernels::ShortTextMemo* memo = slot.memo >= 0 && size <= 8 ? &dates_[size_t(slot.memo)] : nullptr;
       if (const char* stored = memo ? memo->Find(p, size) : nullptr) {
         std::memcpy(at, stored, 8);
-        return true;
+        return;
       }
-      if (!PutLongWay(rec, slot, p, size)) return false;
+      PutLongWay(rec, slot, p, size, record);
       if (memo) memo->Keep(p, size, at);
-      return true;
+      return;
     }
     default:
       PutText(at, width, p, size, printable);
-      return true;
+      if (size > width && !slot.same) {
+        QString from(size, Qt::Uninitialized), to(width, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) from[i] = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
+        Note(slot, record, from, from.left(width));
+      }
+      return;
   }
 }
 
@@ -401,16 +446,32 @@ void RecordMaker::PutText(char* at, int width, const char* p, qsizetype size, bo
 
 // A value as its text: WriteData decides, in the table's buffer, from the
 // field as the record holds it so far; the field goes back into the record.
-bool RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size) {
+// A value WriteData refuses (no number, a number the field cannot hold, a
+// date it cannot read) leaves its field blank and is noted: the backup
+// holds it. Where the field is the copy's own, the value goes back as it
+// stood instead.
+void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size, qint64 record) {
   const int offset = view_.DataAt(slot.field), width = view_.Width(slot.field);
   char* own = table_.RecordBytes() + offset;
   std::memcpy(own, rec + offset, size_t(width));
   text_.resize(size);
   QChar* d = text_.data();
   for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
-  table_.WriteData(slot.field, std::as_const(text_));
+  if (!table_.WriteData(slot.field, std::as_const(text_))) {
+    table_.ClearError();
+    if (slot.same) {
+      PutText(rec + offset, width, p, size, false);
+      return;
+    }
+    std::fill(own, own + width, ' ');
+    Note(slot, record, text_, QString());
+  } else if (!slot.same && view_.Type(slot.field) == 'N') {
+    // A number the field holds otherwise than it was written (its
+    // decimals dropped) is a value that changed.
+    const QString stored = TrimBlanks(QString::fromLatin1(own, width));
+    if (stored != text_) Note(slot, record, text_, stored);
+  }
   std::memcpy(rec + offset, own, size_t(width));
-  return table_.LastError().isEmpty();
 }
 
 // Records made in their places in a block as the file holds them, flag
@@ -465,7 +526,7 @@ bool CheckEmptyDump(QFile* in, const QString& dumpFile, QString* error) {
 // with error set when a value is refused, the dump cannot be read or holds
 // another number of lines than were written.
 bool MergeLines(DBFEdit& table, QFile* in, const QString& dumpFile, const TextDump& dump, const Progress& progress,
-                QString* error) {
+                QStringList* changed, QString* error) {
   auto fail = [error](const QString& text) {
     *error = text;
     return false;
@@ -479,7 +540,7 @@ bool MergeLines(DBFEdit& table, QFile* in, const QString& dumpFile, const TextDu
   if (progress) progress(value, maximum);
   table.Go(-2);
   table.KillEOFFlag();
-  RecordMaker maker(table, dump.fields);
+  RecordMaker maker(table, dump);
   BlockAppend block(table);
   DumpLines dumpLines(in);
   // Only a value that takes the long way can set the error: the lines
@@ -491,8 +552,11 @@ bool MergeLines(DBFEdit& table, QFile* in, const QString& dumpFile, const TextDu
       return fail(dumpLines.Failed() ? QStringLiteral("cannot read %1").arg(dumpFile) : Mismatch(dumpFile, r, lines));
     char* const rec = block.Next();
     const auto kept = dump.carried.isEmpty() ? dump.carried.constEnd() : dump.carried.constFind(r);
-    const bool made = kept != dump.carried.constEnd() ? maker.FromKept(*kept, rec) : maker.FromLine(ChopLineEnd(read), rec);
-    if (!made || !block.Made(table)) return fail(table.LastError());
+    if (kept != dump.carried.constEnd())
+      maker.FromKept(*kept, r, rec);
+    else
+      maker.FromLine(ChopLineEnd(read), r, rec);
+    if (!block.Made(table)) return fail(table.LastError());
     if (maximum - 1 > value) {
       ++value;
       if (progress) progress(value, maximum);
@@ -503,6 +567,9 @@ bool MergeLines(DBFEdit& table, QFile* in, const QString& dumpFile, const TextDu
   for (QByteArrayView read; dumpLines.Next(&read);) ++held;
   if (dumpLines.Failed()) return fail(QStringLiteral("cannot read %1").arg(dumpFile));
   if (held != lines) return fail(Mismatch(dumpFile, held, lines));
+  *changed = maker.Changed();
+  if (maker.ChangedCount() > maker.Changed().size())
+    changed->append(QStringLiteral("%1 more").arg(maker.ChangedCount() - maker.Changed().size()));
   return true;
 }
 
@@ -515,6 +582,7 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   const files::Resolved live = files::Resolve(liveTable);
   pending->liveTable = live.path;
   pending->workFile.clear();
+  pending->changed.clear();
   pending->dumpFile = files::Find(dumpFile);
   if (!live.exists || live.ambiguous) {
     *error = QStringLiteral("the table %1 does not exist").arg(liveTable);
@@ -559,7 +627,7 @@ bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
   pending->workFile = work;
   if (!table.FileOpen(work)) return fail(table.LastError());
 
-  if (!MergeLines(table, in, dumpFile, dump, progress, &why)) return fail(why);
+  if (!MergeLines(table, in, dumpFile, dump, progress, &pending->changed, &why)) return fail(why);
   table.FileClose();
   // Closing writes the last gathered records: its failure counts too.
   if (!table.LastError().isEmpty()) return fail(table.LastError());

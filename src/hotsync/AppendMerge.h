@@ -17,6 +17,15 @@ namespace AppendMerge {
 // What one dump carries from DBFtoText to TextToDBF.
 struct TextDump {
   QStringList fields;  // the saved copy's field names in field order (no filler)
+  // Each field's type letter, width and decimals, in the same order: where
+  // the live table's field of that name is the same, a value goes back as
+  // it stood (a dump made without them takes every value the long way).
+  struct Shape {
+    char type = ' ';
+    int width = 0, decimals = 0;
+    bool operator==(const Shape&) const = default;
+  };
+  QList<Shape> shapes;
   qint64 lines = 0;    // records written to the dump file
   // Records holding a value that a dump line cannot carry (the character
   // 165, CR or LF): their values by line number (0-based), kept here whole.
@@ -29,6 +38,10 @@ struct PendingAppend {
   QString liveTable;  // the real path of the live table
   QString workFile;   // "" when the dump held no line (nothing to replace)
   QString dumpFile;
+  // The values that could not go back as they stood (the live field is
+  // another than the saved copy's), each with its record and field: what
+  // the table engine's fit rules made of it.
+  QStringList changed;
 };
 
 // Called with (value, maximum) whenever the bar changes.
@@ -47,8 +60,12 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
 // Appends the dump's records, in their order, to a work copy of liveTable
 // in the same folder, matching fields by whole name with case ignored; the
 // live table itself is not touched. Values lose their leading and trailing
-// blanks; live fields the copy lacks stay blank. A dump without lines needs
-// no work copy. False with error set (and no work copy left) on any failure.
+// blanks; live fields the copy lacks stay blank. A value goes back as it
+// stood where the live field has the copy's type, width and decimals, and
+// otherwise as WriteData fits it; one WriteData refuses leaves its field
+// blank. Either way a value that changed is named in pending->changed, and
+// never stops the merge. A dump without lines needs no work copy. False
+// with error set (and no work copy left) on any other failure.
 bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
                const QString& dumpFile, const TextDump& dump, const Progress& progress,
                PendingAppend* pending, QString* error);

@@ -1,14 +1,20 @@
 #include "PendingMerge.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include "dbf/DbfFile.h"
+#include "forms/frmProgress.h"
+#include "hotsync/MergeGroups.h"
 #include "hotsync/PreUploadCopy.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
+#include "runtime/VB.h"
 #include "storage/DBFEdit.h"
+#include "storage/PCTotals.h"
 #include "storage/SetCommit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -18,76 +24,60 @@ namespace pendingmerge {
 
 namespace {
 
-constexpr char kHeading[] = "KEM pending merge 1";
-constexpr int kResWaits = 2116;  // %1 why it cannot be finished now
+namespace ts = tableset;
+using mergejournal::Count;
+using mergejournal::Record;
+
+constexpr int kResHeld = 2116;      // %1 the holder
+constexpr int kResFailed = 2119;    // %1 the reason
+constexpr int kResDamaged = 2120;   // %1 the record, %2 what is wrong, %3 the copies, %4 the tables, %5 the folder
+constexpr int kResBroken = 2121;    // %1 the tables, %2 what is wrong, %3 the record, %4 the folder
+constexpr int kResChanged = 2122;   // %1 the values
 constexpr char kOwner[] = "PendingMerge";
 
+QString Folder() { return files::Find(storage::Folders().DBFPath); }
 QString Data(const QString& name) { return files::Join(storage::Folders().DBFPath, name); }
-QString RecordPath() { return files::Find(Data(tableset::PendingMergeRecord)); }
+QString RecordPath() { return mergejournal::RecordIn(Folder()); }
 // The record's next version, made whole before it takes the record's place
 // in a set; the start removes one that no set names.
 QString NextRecordPath() { return RecordPath() + QStringLiteral(".new"); }
+QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::CopyName(table))); }
 
-const char* Word(Action a) {
-  switch (a) {
-    case Action::Append: return "append";
-    case Action::PutBack: return "putback";
-    case Action::Upload: return "upload";
-  }
-  return "";
-}
+bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QByteArray Text(const QList<Entry>& entries) {
-  QByteArray text = QByteArray(kHeading) + '\n';
-  for (const Entry& e : entries) text += QByteArray(Word(e.action)) + '\t' + e.table.toLatin1() + '\n';
-  return text;
+// The tables an upload may replace and a merge put back: the merged
+// groups' and those replaced whole (the print spooler, customers, items).
+bool PutBackTable(const QString& table) {
+  if (mergegroups::GroupOf(table)) return true;
+  for (const QLatin1String t : {ts::KEMPRN, ts::KEMCUST, ts::KEMITEM})
+    if (Same(table, t)) return true;
+  return false;
 }
 
 // Writes what waits, or removes the record when nothing does.
-bool Write(const QList<Entry>& entries, QString* why) {
-  if (!entries.isEmpty()) return saferewrite::WriteWhole(Data(tableset::PendingMergeRecord), Text(entries), why);
+bool Write(const Record& record, QString* why) {
+  if (!record.entries.isEmpty() || record.count)
+    return saferewrite::WriteWhole(Data(ts::PendingMergeRecord), mergejournal::Text(record), why);
   const QString path = RecordPath();
   if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
   *why = QStringLiteral("cannot remove %1").arg(path);
   return false;
 }
 
-bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The tables the merge windows add back to, with the dump each goes
-// through (the names the windows use), by group: a group arrives whole or
-// is put back whole.
-struct Merged {
-  QLatin1String table, dump;
-};
-const QList<QList<Merged>>& MergeGroupsOf() {
-  static const QList<QList<Merged>> groups{
-      {{tableset::KEMORHDR, tableset::OLDHDR_TXT}, {tableset::KEMORLIN, tableset::OLDLIN_TXT}},
-      {{tableset::KEMAUDTH, tableset::OLDAUDTH_TXT}, {tableset::KEMAUDTL, tableset::OLDAUDTL_TXT}},
-      {{tableset::KEMAUDHH, tableset::OLDAUDHH_TXT}}};
-  return groups;
-}
-
-QString DumpOf(const QString& table) {
-  for (const QList<Merged>& group : MergeGroupsOf())
-    for (const Merged& m : group)
-      if (Same(table, m.table)) return Data(m.dump);
-  return QString();
-}
-
-// Names only the tables of the data folder's merge: nothing that a
-// damaged or foreign record names may be touched.
-bool Known(const QString& table) {
-  for (const QLatin1String t : {tableset::KEMORHDR, tableset::KEMORLIN, tableset::KEMAUDTH, tableset::KEMAUDTL,
-                                tableset::KEMAUDHH, tableset::KEMPRN, tableset::KEMCUST, tableset::KEMITEM})
-    if (Same(table, t)) return true;
-  return false;
+// The record as it stands; an unreadable one is no record to add to.
+bool ReadWhole(Record* record, QString* why) {
+  const mergejournal::Read read = mergejournal::ReadRecord(Folder(), record, why);
+  if (read == mergejournal::Read::Damaged) {
+    *why = QStringLiteral("%1 is damaged (%2); the saved copies it names are left as they are").arg(RecordPath(), *why);
+    return false;
+  }
+  return true;
 }
 
 // Whether the upload into table replaced it: it no longer holds its
 // saved copy's bytes.
 bool Arrived(const QString& table) {
-  QFile copy(files::Find(Data(PreUploadCopy::CopyName(table))));
+  QFile copy(CopyPath(table));
   if (!copy.open(QIODevice::ReadOnly)) return false;
   return !saferewrite::HoldsExactly(files::Find(Data(table)), copy.readAll());
 }
@@ -96,90 +86,182 @@ bool Arrived(const QString& table) {
 // that arrived whole is merged; of one that arrived in part, what arrived
 // is put back (the handheld keeps those orders: its clearing waits until
 // every upload of the HotSync was reported); what did not arrive is as it
-// was. Other entries stay as they are.
-QList<Entry> Resolved(const QList<Entry>& all) {
-  QList<Entry> out;
-  for (const Entry& e : all)
-    if (e.action != Action::Upload) out << e;
-  for (const QList<Merged>& group : MergeGroupsOf()) {
-    QStringList queued, arrived;
-    for (const Entry& e : all) {
-      if (e.action != Action::Upload) continue;
-      for (const Merged& m : group)
-        if (Same(e.table, m.table)) {
-          queued << e.table;
-          if (Arrived(e.table)) arrived << e.table;
-        }
+// was, and its copy goes (returned in untouched).
+Record Resolved(const Record& all, QStringList* untouched) {
+  Record out{{}, all.count};
+  for (const mergejournal::Entry& e : all.entries)
+    if (e.step != Action::Upload) out.entries << e;
+  for (const mergejournal::Entry& e : all.entries) {
+    if (e.step != Action::Upload) continue;
+    const mergegroups::Merged* g = mergegroups::GroupOf(e.table);
+    bool whole = g != nullptr;
+    if (g)
+      for (const mergegroups::Table& t : g->tables) {
+        bool queued = false;
+        for (const mergejournal::Entry& u : all.entries) queued = queued || (u.step == Action::Upload && Same(u.table, t.table));
+        whole = whole && queued && Arrived(t.table);
+      }
+    if (!Arrived(e.table)) {
+      *untouched << e.table;
+      continue;
     }
-    const bool whole = !queued.isEmpty() && arrived.size() == group.size();
-    for (const QString& t : arrived) out.append({whole ? Action::Append : Action::PutBack, t});
+    mergejournal::Entry r = e;
+    r.step = whole ? Action::Append : Action::PutBack;
+    out.entries << r;
   }
   return out;
 }
 
-Outcome Refuse(const QString& why, QString* message) {
-  basCommon::TraceProc(QStringLiteral("PendingMerge:Finish refused ") + why);
-  if (message) *message = LoadResString(kResWaits).arg(why);
-  return Outcome::Refused;
+// The entries of one piece of work that goes whole or not at all: a
+// merged group, or one table put back that belongs to none.
+struct Unit {
+  const mergegroups::Merged* group = nullptr;
+  QList<mergejournal::Entry> entries;
+  QStringList Tables() const {
+    QStringList out;
+    for (const mergejournal::Entry& e : entries) out << e.table;
+    return out;
+  }
+};
+
+QList<Unit> UnitsOf(const Record& record) {
+  QList<Unit> units;
+  for (const mergegroups::Merged& g : mergegroups::All()) {
+    Unit u{&g, {}};
+    for (const mergejournal::Entry& e : record.entries)
+      if (mergegroups::GroupOf(e.table) == &g) u.entries << e;
+    if (!u.entries.isEmpty()) units << u;
+  }
+  for (const mergejournal::Entry& e : record.entries)
+    if (!mergegroups::GroupOf(e.table)) units << Unit{nullptr, {e}};
+  return units;
+}
+
+// What breaks a unit, or an empty text: a group appended to in part or
+// both appended to and put back, a table the merge never replaces, a
+// saved copy missing, replaced since the record named it, or no table.
+QString Broken(const Unit& u) {
+  for (const mergejournal::Entry& e : u.entries)
+    if (!PutBackTable(e.table) || (!u.group && e.step != Action::PutBack))
+      return QStringLiteral("the record names %1, which no upload adds to").arg(e.table);
+  if (u.group) {
+    bool append = false, putBack = false;
+    for (const mergejournal::Entry& e : u.entries) (e.step == Action::Append ? append : putBack) = true;
+    if (append && putBack)
+      return QStringLiteral("the record names %1 to be added to and put back at once").arg(u.Tables().join(QStringLiteral(", ")));
+    if (append && u.entries.size() != u.group->tables.size()) {
+      QStringList missing;
+      for (const mergegroups::Table& t : u.group->tables) {
+        bool named = false;
+        for (const mergejournal::Entry& e : u.entries) named = named || Same(e.table, t.table);
+        if (!named) missing << t.table;
+      }
+      return QStringLiteral("the record names %1 without %2").arg(u.Tables().join(QStringLiteral(", ")),
+                                                                 missing.join(QStringLiteral(", ")));
+    }
+  }
+  for (const mergejournal::Entry& e : u.entries) {
+    const QString copy = CopyPath(e.table);
+    if (!QFileInfo(copy).isFile()) return QStringLiteral("its saved copy %1 is missing").arg(copy);
+    if (e.copy.Known() && mergejournal::IdOf(copy) != e.copy)
+      return QStringLiteral("its saved copy %1 was replaced after the upload").arg(copy);
+    QByteArray head;
+    dbf::Header h;
+    qint64 size = 0;
+    QString why;
+    if (!dbf::ReadTableStart(copy, &head, &h, &size, &why)) return why;
+  }
+  return QString();
+}
+
+QString Held(const QStringList& paths) {
+  for (const QString& p : paths) {
+    QString why;
+    if (filelock::Test(p, &why) == filelock::State::Locked) return why;
+  }
+  return QString();
+}
+
+// Puts one unit in place as one set, the record losing its entries in it.
+bool Settle(const Unit& u, QStringList* notes, QString* why) {
+  if (!u.group || u.entries.first().step == Action::PutBack) {
+    AppendMerge::Along along;
+    for (const mergejournal::Entry& e : u.entries) {
+      const QString live = files::Find(Data(e.table));
+      const QString work = tableset::RestoreWorkOf(live);
+      QFile::remove(work);
+      if (!saferewrite::CopyOver(CopyPath(e.table), work, why)) {
+        for (const replaceset::Step& s : along.steps) QFile::remove(s.work);
+        return false;
+      }
+      along.steps.append({work, live, {}});
+    }
+    QStringList done = u.Tables();
+    QList<AppendMerge::PendingAppend> none;
+    const bool ok = AlongWith(done, &along, why) && AppendMerge::Commit(&none, why, along);
+    if (!ok && !replaceset::Pending(setcommit::RecordBeside(Data(ts::KEMORHDR))))
+      for (const replaceset::Step& s : along.steps) QFile::remove(s.work);
+    return ok;
+  }
+  DBFEdit table;
+  QList<Source> sources;
+  for (const mergegroups::Table& t : u.group->tables)
+    sources.append({CopyPath(t.table), Data(t.dump), files::Find(Data(t.table)), {}});
+  return Dump(QLatin1String(kOwner), table, &sources, why) &&
+         Merge(QLatin1String(kOwner), table, sources, {}, notes, why);
+}
+
+QString Listed(const QStringList& names) { return names.join(QStringLiteral(", ")); }
+
+QString DamagedMessage(const QString& why) {
+  QStringList copies, tables;
+  const QStringList held = mergejournal::Held(Folder());
+  for (qsizetype i = 0; i + 1 < held.size(); i += 2) {
+    tables << held[i];
+    copies << held[i + 1];
+  }
+  return LoadResString(kResDamaged)
+      .arg(RecordPath(), why, copies.isEmpty() ? QStringLiteral("none") : Listed(copies),
+           tables.isEmpty() ? QStringLiteral("none") : Listed(tables), basCommon::FolderShown(Folder()));
+}
+
+// Whether the PC totals' newest record is this count's already (a finish
+// stopped between the two writes).
+bool AlreadyCounted(const Count& c) {
+  DBFEdit t;
+  if (!t.FileOpen(Data(ts::KEMTOTALPC)) || t.NoRecords < 1 || !t.Go(1)) return false;
+  auto text = [&](const char* field) { return vb::CStr(t.GetData(QLatin1String(field))).trimmed(); };
+  const QDateTime when = QDateTime::fromString(c.backupTime, Qt::ISODate);
+  const QString stamp = vb::GeneralDate(when.isValid() ? when : QDateTime(vb::ZeroDate(), QTime(0, 0)));
+  const bool same = Same(text("TP_TYPE"), QStringLiteral("UPLOAD-ADD")) && Same(text("TP_HOTSYNC"), c.user) &&
+                    text("TP_LSTONUM") == c.lastOrder && text("TP_DATE") == stamp;
+  t.FileClose();
+  return same;
 }
 
 }  // namespace
 
 bool Pending() { return QFileInfo(RecordPath()).isFile(); }
 
-bool Read(QList<Entry>* entries, QString* why) {
-  entries->clear();
-  QFile f(RecordPath());
-  if (!f.open(QIODevice::ReadOnly)) {
-    *why = QStringLiteral("cannot read %1").arg(RecordPath());
-    return false;
-  }
-  const QList<QByteArray> lines = f.readAll().split('\n');
-  auto bad = [&] {
-    entries->clear();
-    *why = QStringLiteral("%1 is damaged; the saved copies it names are left as they are").arg(RecordPath());
-    return false;
-  };
-  // Written whole (by rename), ending with a line end.
-  if (lines.size() < 2 || lines.first() != kHeading || !lines.last().isEmpty()) return bad();
-  for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-    const QList<QByteArray> parts = lines[i].split('\t');
-    if (parts.size() != 2 || !Known(QString::fromLatin1(parts[1]))) return bad();
-    Entry e;
-    if (parts[0] == "append") e.action = Action::Append;
-    else if (parts[0] == "putback") e.action = Action::PutBack;
-    else if (parts[0] == "upload") e.action = Action::Upload;
-    else return bad();
-    e.table = QString::fromLatin1(parts[1]);
-    // Only the merge windows' tables are appended to or uploaded under way.
-    if (e.action != Action::PutBack && DumpOf(e.table).isEmpty()) return bad();
-    entries->append(e);
-  }
-  return true;
-}
-
 QList<Entry> ToMerge(const AppendGroups& groups) {
-  const bool chosen[] = {groups.orders, groups.audits, groups.handheldTotals};
   QList<Entry> out;
-  for (qsizetype g = 0; g < MergeGroupsOf().size(); ++g)
-    if (chosen[g])
-      for (const Merged& m : MergeGroupsOf()[g]) out.append({Action::Append, m.table});
+  for (const QLatin1String& t : mergegroups::TablesOf(groups)) out.append({Action::Append, t});
   return out;
 }
 
 namespace {
 
 // The record's entries with those of more added, each table once: one
-// the record names already keeps its entry.
-bool Adding(const QList<Entry>& more, bool dropUploads, QList<Entry>* all, QString* why) {
-  all->clear();
-  if (Pending() && !Read(all, why)) return false;
-  if (dropUploads)
-    all->removeIf([](const Entry& e) { return e.action == Action::Upload; });
+// the record names already keeps its entry (and its copy's id). A new
+// entry takes its copy as it is now.
+bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* why) {
+  *all = {};
+  if (Pending() && !ReadWhole(all, why)) return false;
+  if (dropUploads) all->entries.removeIf([](const mergejournal::Entry& e) { return e.step == Action::Upload; });
   for (const Entry& e : more) {
     bool named = false;
-    for (const Entry& a : *all) named = named || Same(a.table, e.table);
-    if (!named) all->append(e);
+    for (const mergejournal::Entry& a : all->entries) named = named || Same(a.table, e.table);
+    if (!named) all->entries.append({e.action, QFileInfo(e.table).fileName(), mergejournal::IdOf(CopyPath(e.table))});
   }
   return true;
 }
@@ -187,131 +269,216 @@ bool Adding(const QList<Entry>& more, bool dropUploads, QList<Entry>* all, QStri
 }  // namespace
 
 bool BeginUploads(const QStringList& tables, QString* why) {
-  QList<Entry> more, all;
+  QList<Entry> more;
   for (const QString& t : tables) more.append({Action::Upload, QFileInfo(t).fileName()});
+  Record all;
   if (!Adding(more, false, &all, why)) return false;
-  return all.isEmpty() || Write(all, why);
+  return all.entries.isEmpty() || Write(all, why);
 }
 
-bool Begin(const QList<Entry>& entries, QString* why) {
-  QList<Entry> all;
+bool Begin(const QList<Entry>& entries, QString* why, const std::optional<Count>& count) {
+  Record all;
   if (!Adding(entries, true, &all, why)) return false;
-  if (all.isEmpty() && !Pending()) return true;
+  // An earlier upload's count still waiting stays: its orders come first.
+  if (count && !all.count) all.count = count;
+  if (all.entries.isEmpty() && !all.count && !Pending()) return true;
   return Write(all, why);
+}
+
+Count CountOfThisUpload(bool attended) {
+  const storage::StorageState& s = storage::State();
+  Count c;
+  c.headers = s.PrevHdrCount;
+  c.lines = s.PrevLinCount;
+  c.total = s.PrevLinTotal;
+  c.user = s.LastHSUser;
+  c.lastOrder = s.SyncLastOrder;
+  c.backupTime = s.BackupTime.isValid() ? s.BackupTime.toString(Qt::ISODateWithMs) : QString();
+  c.attended = attended;
+  return c;
 }
 
 bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why) {
   if (!Pending()) return true;
-  QList<Entry> all;
-  if (!Read(&all, why)) return false;
-  QList<Entry> left;
+  Record all;
+  if (!ReadWhole(&all, why)) return false;
+  Record left{{}, all.count};
   QStringList copies;
-  for (const Entry& e : all) {
+  for (const mergejournal::Entry& e : all.entries) {
     bool isDone = false;
     for (const QString& d : done) isDone = isDone || Same(QFileInfo(d).fileName(), e.table);
     if (isDone)
-      copies << files::Find(Data(PreUploadCopy::CopyName(e.table)));
+      copies << CopyPath(e.table);
     else
-      left << e;
+      left.entries << e;
   }
-  if (left.size() == all.size()) return true;  // none of these is named
-  if (left.isEmpty()) {
+  if (left.entries.size() == all.entries.size()) return true;  // none of these is named
+  if (left.entries.isEmpty() && !left.count) {
     along->drops << RecordPath();
   } else {
-    if (!setcommit::WriteSynced(NextRecordPath(), Text(left), why)) return false;
+    if (!setcommit::WriteSynced(NextRecordPath(), mergejournal::Text(left), why)) return false;
     along->steps.append({NextRecordPath(), RecordPath(), {}});
   }
   along->drops << copies;
   return true;
 }
 
-bool Holds(const QString& table) {
-  if (!Pending()) return false;
-  QList<Entry> all;
-  QString why;
-  // A record that cannot be read holds every copy: none may go.
-  if (!Read(&all, &why)) return true;
-  for (const Entry& e : all)
-    if (Same(e.table, QFileInfo(table).fileName())) return true;
-  return false;
+QList<Source> SourcesOf(const AppendGroups& groups) {
+  QList<Source> out;
+  for (const mergegroups::Merged& g : mergegroups::All())
+    if (groups.*g.chosen)
+      for (const mergegroups::Table& t : g.tables)
+        out.append({Data(t.copy), Data(t.dump), Data(t.table), {}});
+  return out;
 }
 
-Outcome Finish(QString* message) {
-  if (!Pending()) return Outcome::Nothing;
-  basCommon::TraceProc(QStringLiteral("PendingMerge:Finish"));
-  QString why;
-  // A set commit cut short first: it may be the one that ends the merge.
-  if (!setcommit::FinishPending(Data(tableset::KEMORHDR), &why)) return Refuse(why, message);
-  if (!Pending()) return Outcome::Finished;
-  QList<Entry> all;
-  if (!Read(&all, &why)) return Refuse(why, message);
-  // Settled once, before anything else: what a stopped HotSync brought.
-  QStringList untouched;  // uploads that did not arrive: their copies go
-  for (const Entry& e : all)
-    if (e.action == Action::Upload) untouched << e.table;
-  if (!untouched.isEmpty()) {
-    all = Resolved(all);
-    for (const Entry& e : all) untouched.removeIf([&](const QString& t) { return Same(t, e.table); });
-    if (!Write(all, &why)) return Refuse(why, message);
-    for (const QString& t : untouched) QFile::remove(files::Find(Data(PreUploadCopy::CopyName(t))));
-  }
-  if (all.isEmpty()) return Write(all, &why) ? Outcome::Finished : Refuse(why, message);
-
-  QList<Entry> todo;
-  QStringList gone;
-  for (const Entry& e : all) {
-    // A copy the operator removed holds nothing to add back.
-    if (!PreUploadCopy::Exists(e.table)) {
-      gone << e.table;
-      basCommon::TraceProc(QStringLiteral("PendingMerge:Finish no saved copy of ") + e.table);
-      continue;
+bool Dump(const QString& owner, DBFEdit& table, QList<Source>* sources, QString* why) {
+  for (Source& s : *sources)
+    if (!AppendMerge::DBFtoText(owner, table, files::Find(s.copy), files::Find(s.dump), &s.text, why)) {
+      for (const Source& d : *sources) QFile::remove(files::Find(d.dump));
+      return false;
     }
-    const QString live = files::Find(Data(e.table));
-    if (filelock::Test(live, &why) != filelock::State::Free) return Refuse(why, message);
-    todo << e;
-  }
+  return true;
+}
 
-  DBFEdit table;
-  QList<AppendMerge::PendingAppend> appends;
-  AppendMerge::Along along;
-  QStringList done = gone;
-  auto fail = [&](const QString& text) {
-    AppendMerge::Discard(&appends);
-    for (const replaceset::Step& s : along.steps) QFile::remove(s.work);
+bool Merge(const QString& owner, DBFEdit& table, const QList<Source>& sources, const AppendMerge::Progress& progress,
+           QStringList* notes, QString* why) {
+  const mergejournal::OwnWork own;
+  QList<AppendMerge::PendingAppend> pending;
+  QStringList merged;
+  auto fail = [&] {
+    AppendMerge::Discard(&pending);
     QFile::remove(NextRecordPath());
-    return Refuse(text, message);
+    // A set still to be finished drops its dumps itself once it is in place.
+    if (!replaceset::Pending(setcommit::RecordBeside(Data(ts::KEMORHDR))))
+      for (const Source& s : sources) QFile::remove(files::Find(s.dump));
+    return false;
   };
-  for (const Entry& e : todo) {
-    const QString copy = files::Find(Data(PreUploadCopy::CopyName(e.table)));
-    const QString live = files::Find(Data(e.table));
-    if (e.action == Action::PutBack) {
-      const QString work = tableset::RestoreWorkOf(live);
-      QFile::remove(work);
-      if (!saferewrite::CopyOver(copy, work, &why)) return fail(why);
-      along.steps.append({work, live, {}});
-    } else {
-      AppendMerge::TextDump dump;
-      AppendMerge::PendingAppend p;
-      if (!AppendMerge::DBFtoText(QLatin1String(kOwner), table, copy, DumpOf(e.table), &dump, &why)) return fail(why);
-      const bool appended =
-          AppendMerge::TextToDBF(QLatin1String(kOwner), table, live, DumpOf(e.table), dump, {}, &p, &why);
-      // A dump that took no line stays as the merge windows leave theirs;
-      // it goes with the set all the same.
-      if (p.workFile.isEmpty()) along.drops << p.dumpFile;
-      if (!appended) return fail(why);
-      appends.append(p);
-    }
-    done << e.table;
+  for (const Source& s : sources) {
+    AppendMerge::PendingAppend p;
+    if (!AppendMerge::TextToDBF(owner, table, s.live, s.dump, s.text, progress, &p, why)) return fail();
+    // A dump that took no line stays as the merge windows leave theirs.
+    pending.append(p);
+    merged << QFileInfo(s.live).fileName();
+    for (const QString& c : p.changed) *notes << QFileInfo(s.copy).fileName() + QStringLiteral(" ") + c;
   }
-  if (!AlongWith(done, &along, &why)) return fail(why);
-  if (!AppendMerge::Commit(&appends, &why, along)) {
+  // The tables are replaced only once every one was merged; the pending
+  // merge loses them in the same set.
+  AppendMerge::Along along;
+  if (!AlongWith(merged, &along, why)) return fail();
+  if (!AppendMerge::Commit(&pending, why, along)) {
     // Cut short after the first rename: the set record names the work
     // files, and the next finish completes it before anything else.
-    if (replaceset::Pending(setcommit::RecordBeside(Data(tableset::KEMORHDR)))) return Refuse(why, message);
-    return fail(why);
+    if (replaceset::Pending(setcommit::RecordBeside(Data(ts::KEMORHDR)))) return false;
+    return fail();
+  }
+  return true;
+}
+
+Result RecordDueCount(bool shown) {
+  Result out;
+  if (!Pending()) return out;
+  Record all;
+  QString why;
+  if (mergejournal::ReadRecord(Folder(), &all, &why) != mergejournal::Read::Whole || !all.count) return out;
+  for (const mergejournal::Entry& e : all.entries)
+    if (mergegroups::GroupOf(e.table) && mergegroups::GroupOf(e.table)->group == mergegroups::Group::Orders)
+      return out;  // its orders wait still
+  const Count c = *all.count;
+  const mergejournal::OwnWork own;
+  if (!AlreadyCounted(c)) {
+    storage::SetPreviousTotals(c.headers, c.lines, c.total);
+    storage::NoteHotSyncUser(c.user);
+    storage::NoteLastOrder(c.lastOrder);
+    storage::NoteBackupTime(QDateTime::fromString(c.backupTime, Qt::ISODate));
+    // In the progress window where an end step shows its merge windows;
+    // without a window otherwise.
+    QString kind = basCommon::PCTotalsKind(basCommon::PCTotalsEvent::UploadAdd), failed;
+    const bool recorded = shown ? basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd, true, &failed)
+                                : basCommon::CalcPCTotals(kind, {}, &failed);
+    if (!recorded) {
+      out.outcome = Outcome::Refused;
+      out.message = LoadResString(kResFailed).arg(failed);
+      return out;
+    }
+    out.counted = c;
+  }
+  all.count.reset();
+  if (!Write(all, &why)) {
+    out.outcome = Outcome::Refused;
+    out.message = LoadResString(kResFailed).arg(why);
+    return out;
+  }
+  out.outcome = Outcome::Finished;
+  return out;
+}
+
+Result Finish() {
+  Result out;
+  if (!Pending()) return out;
+  basCommon::TraceProc(QStringLiteral("PendingMerge:Finish"));
+  const mergejournal::OwnWork own;
+  auto refuse = [&](const QString& text) {
+    basCommon::TraceProc(QStringLiteral("PendingMerge:Finish refused ") + text);
+    out.outcome = Outcome::Refused;
+    out.message = text;
+    return out;
+  };
+  QString why;
+  // A set commit cut short first: it may be the one that ends the merge.
+  if (!setcommit::FinishPending(Data(ts::KEMORHDR), &why)) return refuse(LoadResString(kResFailed).arg(why));
+  if (!Pending()) {
+    out.outcome = Outcome::Finished;
+    return out;
+  }
+  Record all;
+  QString damage;
+  if (mergejournal::ReadRecord(Folder(), &all, &damage) == mergejournal::Read::Damaged)
+    return refuse(DamagedMessage(damage));
+  // Settled once, before anything else: what a stopped HotSync brought.
+  bool uploads = false;
+  for (const mergejournal::Entry& e : all.entries) uploads = uploads || e.step == Action::Upload;
+  if (uploads) {
+    QStringList untouched;
+    all = Resolved(all, &untouched);
+    if (!Write(all, &why)) return refuse(LoadResString(kResFailed).arg(why));
+    for (const QString& t : untouched) QFile::remove(CopyPath(t));
+  }
+
+  QStringList refusals, notes;
+  for (const Unit& u : UnitsOf(all)) {
+    QStringList lives;
+    for (const mergejournal::Entry& e : u.entries) lives << files::Find(Data(e.table));
+    if (const QString broken = Broken(u); !broken.isEmpty()) {
+      refusals << LoadResString(kResBroken).arg(Listed(u.Tables()), broken, RecordPath(),
+                                                basCommon::FolderShown(Folder()));
+      continue;
+    }
+    if (const QString held = Held(lives); !held.isEmpty()) {
+      refusals << LoadResString(kResHeld).arg(held);
+      continue;
+    }
+    if (!Settle(u, &notes, &why)) refusals << LoadResString(kResFailed).arg(why);
+  }
+  const Result counted = RecordDueCount(false);
+  if (counted.outcome == Outcome::Refused) refusals << counted.message;
+  out.counted = counted.counted;
+  if (!notes.isEmpty()) out.message = LoadResString(kResChanged).arg(notes.join(QStringLiteral("\r\n")));
+  if (!refusals.isEmpty()) {
+    refuse(refusals.join(QStringLiteral("\r\n\r\n")) + (out.message.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + out.message));
+    return out;
   }
   basCommon::TraceProc(QStringLiteral("PendingMerge:Finish done"));
-  return Outcome::Finished;
+  out.outcome = Outcome::Finished;
+  return out;
+}
+
+bool Holds(const QStringList& tables) {
+  const QStringList held = mergejournal::Held(Folder());
+  for (const QString& t : tables)
+    for (const QString& h : held)
+      if (Same(QFileInfo(t).fileName(), h)) return true;
+  return false;
 }
 
 }  // namespace pendingmerge

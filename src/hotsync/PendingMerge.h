@@ -2,30 +2,44 @@
 // A merge that has not been finished yet. After an upload has replaced the
 // PC's order or audit tables, the PC's earlier records are only in the saved
 // copies (.DAP) until the merge has added them back after the uploaded ones.
-// A merge that is refused (another program holds a table) or cut short
-// stays pending: the record KEMMERGE.PND beside the tables names what waits,
-// the copies it names are never overwritten or deleted, and the next upload,
-// HotSync, export, clear, restore or start of the program finishes it first
-// (or refuses with a message saying so). The record loses a table in the
-// same set commit that puts that table's merged records in place, so that a
-// kill at any moment leaves either the merge to be done or the merge done.
+// A merge that is refused (another program holds a table, the disk is
+// full) or cut short stays pending: the record KEMMERGE.PND beside the
+// tables names what waits (runtime/MergeJournal.h, whose door refuses any
+// other change of those tables and copies), and the next upload, HotSync,
+// change of one of those tables or start of the program finishes it first
+// (or says why it cannot, and what the operator can do). The record loses
+// a group's tables in the same set commit that puts that group's merged
+// records in place, so that a kill at any moment leaves either the merge
+// to be done or the merge done.
+//
+// What it promises besides:
+// - A group (MergeGroups.h) is merged whole or not at all: a record or a
+//   set of saved copies that would break one (a table named without the
+//   other of its pair, a copy missing, replaced since the record named it
+//   or no usable table, two steps for one table) is refused with a message
+//   naming the files, and nothing of that group is merged.
+// - A value never stops a merge: the PC's own records go back as they
+//   stood where the uploaded table has the same field, and otherwise by
+//   the table engine's fit rules; a value that changed on the way is named
+//   in the finish's notes (the backup holds it as it was).
+// - The upload that added orders is counted (the "UPLOAD-ADD" record of the
+//   PC totals) once its orders are in, whoever puts them in, exactly once.
+// - A damaged record is named as damaged; it and the copies stay, and the
+//   program goes on with every table the record cannot need.
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "hotsync/AppendGroups.h"
 #include "hotsync/AppendMerge.h"
+#include "runtime/MergeJournal.h"
+
+class DBFEdit;
 
 namespace pendingmerge {
 
-enum class Action {
-  Append,   // the copy's records go after the table's (the uploaded) ones
-  PutBack,  // the copy replaces the table (an upload that did not arrive whole)
-  // An upload into the table was queued and its HotSync has not ended: a
-  // program stopped meanwhile leaves it to the next finish, which looks at
-  // what arrived (a table that is no longer its copy was replaced).
-  Upload,
-};
+using Action = mergejournal::Step;
 
 struct Entry {
   Action action = Action::Append;
@@ -34,9 +48,6 @@ struct Entry {
 
 // Whether a merge waits in the data folder.
 bool Pending();
-
-// What waits; false (and *why) when the record cannot be read.
-bool Read(QList<Entry>* entries, QString* why);
 
 // The tables the merge windows add back to for groups: the headers and
 // lines, the two audit tables, the handheld totals.
@@ -50,30 +61,71 @@ bool BeginUploads(const QStringList& tables, QString* why);
 
 // Once the HotSync has ended: what waits now is entries, in place of every
 // upload under way (a table neither merged nor put back is as it should
-// be). An entry whose table the record names for an earlier merge keeps
-// that one (its copy holds the older records). The record goes when
-// nothing waits; false (and *why) when it cannot be written.
-bool Begin(const QList<Entry>& entries, QString* why);
+// be), and the upload's count when its orders are to be added back. An
+// entry whose table the record names for an earlier merge keeps that one
+// (its copy holds the older records). The record goes when nothing waits;
+// false (and *why) when it cannot be written.
+bool Begin(const QList<Entry>& entries, QString* why, const std::optional<mergejournal::Count>& count = {});
+
+// This upload's count, from the order totals before it (PrevHdrCount and
+// the others), the HotSync user, the last order and the backup time.
+mergejournal::Count CountOfThisUpload(bool attended);
 
 // What a set commit that puts the tables done (file names) in place takes
 // along: the record rewritten without them, or dropped with the last, and
 // their saved copies dropped. Nothing for a table the record does not name.
 bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why);
 
-// Whether the saved copy of table (a file name, "KEMORHDR.DBF") is one a
-// pending merge still needs: it must not be overwritten or removed.
-bool Holds(const QString& table);
+// ---- The merge itself, as the merge windows and the finish run it ----
+
+struct Source {
+  QString copy, dump, live;  // paths: the saved copy, its dump, the live table
+  AppendMerge::TextDump text;
+};
+
+// The sources of the chosen groups, in the merge windows' order.
+QList<Source> SourcesOf(const AppendGroups& groups);
+
+// Writes each source's copy to its dump (the load of a merge window).
+bool Dump(const QString& owner, DBFEdit& table, QList<Source>* sources, QString* why);
+
+// Adds each dumped source back after its live table and puts them in place
+// as one set, the record losing their tables in it. *notes names the
+// values that could not go back as they were. False (and *why, every table
+// as it was, the dumps removed) on any failure.
+bool Merge(const QString& owner, DBFEdit& table, const QList<Source>& sources, const AppendMerge::Progress& progress,
+           QStringList* notes, QString* why);
+
+// ---- Finishing what waits ----
 
 enum class Outcome {
   Nothing,   // no merge waited
   Finished,  // what waited is in the tables; the record and copies are gone
-  Refused,   // it waits still; *message says why and what the operator can do
+  Refused,   // something waits still; message says why and what to do
 };
 
-// Finishes what waits, without a window: every copy to be appended is
-// added after its table's records, every copy to be put back replaces its
-// table, all in one set. Refused, with every file as it was, when a table
-// is held or a step fails.
-Outcome Finish(QString* message);
+struct Result {
+  Outcome outcome = Outcome::Nothing;
+  // Refused: why, and what the operator can do. Otherwise what the operator
+  // should know (values that changed on the way back), or nothing.
+  QString message;
+  // The upload counted now, once its orders were in.
+  std::optional<mergejournal::Count> counted;
+};
+
+// Finishes what waits, without a window: each group whole, in one set
+// commit of its own; every copy to be put back replaces its table. A group
+// that cannot be finished (held, broken, a failing step) is left as it is
+// and the others go on. Then the upload's count, when its orders are in.
+Result Finish();
+
+// Whether the merge still holds any of these tables (file names).
+bool Holds(const QStringList& tables);
+
+// Records the upload's count once its orders are in and nothing of them
+// waits (the end of a HotSync after its merge windows): the PC totals
+// record, shown in the progress window when shown. Nothing when no count
+// waits or the orders still do.
+Result RecordDueCount(bool shown);
 
 }  // namespace pendingmerge

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "hotsync/PendingMerge.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/Files.h"
 #include "runtime/SafeRewrite.h"
 #include "runtime/TwinCopy.h"
@@ -53,7 +53,7 @@ bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
     QString error;
     // The copy holds the PC's earlier records until a pending merge has
     // added them back: it is not overwritten, nor removed.
-    if (pendingmerge::Holds(table)) {
+    if (mergejournal::Ask(Data(CopyName(table)))) {
       all = false;
       basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make kept for the pending merge ") + CopyName(table));
       if (failed) failed->append(table);
@@ -74,7 +74,7 @@ bool Remove(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
   for (const QLatin1String& table : tables) {
     const QString path = files::Find(Data(CopyName(table)));
-    if (pendingmerge::Holds(table)) continue;  // goes once its records are back
+    if (mergejournal::Ask(path)) continue;  // goes once its records are back
     if (!QFileInfo::exists(path) || QFile::remove(path)) continue;
     all = false;
     if (failed) failed->append(CopyName(table));
@@ -83,6 +83,9 @@ bool Remove(const QList<QLatin1String>& tables, QStringList* failed) {
 }
 
 bool Restore(const QString& table, QString* error) {
+  // The upload's own work: what arrived of a table the record names as
+  // under way goes back to what the PC held.
+  const mergejournal::OwnWork own;
   if (!Exists(table)) {
     *error = QStringLiteral("%1: no saved copy").arg(CopyName(table));
     return false;

@@ -27,15 +27,24 @@ namespace {
 constexpr int kCaptionId = 2001;
 constexpr int kProgressId = 2002;
 constexpr int kFailedId = 2003;
+constexpr int kChangedId = 2122;
 constexpr int kTitleId = 101;
 constexpr int kPauseMs = 200;
 
-QString Data(const QString& name) { return files::Join(storage::Folders().DBFPath, name); }
+// What the last showing left for its caller.
+struct Run {
+  bool quiet = false;
+  QString failure;
+  QStringList notes;
+};
+Run& LastRun() {
+  static Run r;
+  return r;
+}
 }  // namespace
 
-AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause)
-    : Form(QString::fromLatin1(name)), rows_(std::move(rows)), hourglassBeforePause_(hourglassBeforePause) {
-  // Fixed single border, no control box.
+AppendWindow::AppendWindow(const char* name, QList<mergegroups::Group> groups, bool hourglassBeforePause)
+    : Form(QString::fromLatin1(name)), groups_(std::move(groups)), hourglassBeforePause_(hourglassBeforePause) {  // Fixed single border, no control box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QString::number(kCaptionId);
   lblProgress = new QLabel(this);
@@ -53,26 +62,24 @@ AppendWindow::AppendWindow(const char* name, QList<Row> rows, bool hourglassBefo
 
 AppendWindow::~AppendWindow() { delete table_; }
 
-void AppendWindow::BeginRun() { hotsync::State().AppendMergeFailed = false; }
+void AppendWindow::BeginRun(bool quiet) {
+  hotsync::State().AppendMergeFailed = false;
+  LastRun() = {quiet, {}, {}};
+}
 
 bool AppendWindow::RunCompleted() { return !hotsync::State().AppendMergeFailed; }
 
-bool AppendWindow::Chosen(Group group) const {
-  switch (group) {
-    case Orders: return groups_.orders;
-    case Audits: return groups_.audits;
-    case HandheldTotals: return groups_.handheldTotals;
-  }
-  return false;
-}
+QString AppendWindow::LastFailure() { return LastRun().failure; }
+QStringList AppendWindow::LastNotes() { return LastRun().notes; }
 
 void AppendWindow::Fail(const QString& why) {
   if (failure_.isEmpty()) failure_ = why;
+  if (LastRun().failure.isEmpty()) LastRun().failure = why;
   hotsync::State().AppendMergeFailed = true;
 }
 
 void AppendWindow::Form_Load() {
-  groups_ = forms::TakeRequest<Request>(Name());
+  chosen_ = forms::TakeRequest<Request>(Name());
   basCommon::TraceProc(objectName() + QStringLiteral(":Form_Load"));
   table_ = new DBFEdit;
   CenterOnScreen();
@@ -82,16 +89,15 @@ void AppendWindow::Form_Load() {
   pgbProgress->setValue(0);
   basCommon::BringToFront(this);
 
-  dumps_.resize(rows_.size());
-  dumped_.fill(false, rows_.size());
-  for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {
-    if (!Chosen(rows_[i].group)) continue;
-    QString error;
-    if (AppendMerge::DBFtoText(objectName(), *table_, Data(rows_[i].savedCopy), Data(rows_[i].dumpFile),
-                               &dumps_[i], &error))
-      dumped_[i] = true;
-    else
-      Fail(error);
+  // The window's groups that the upload brought, in its order.
+  AppendGroups mine;
+  for (mergegroups::Group g : groups_)
+    if (chosen_.*mergegroups::Of(g).chosen) mine.*mergegroups::Of(g).chosen = true;
+  sources_ = pendingmerge::SourcesOf(mine);
+  QString error;
+  if (!pendingmerge::Dump(objectName(), *table_, &sources_, &error)) {
+    sources_.clear();
+    Fail(error);
   }
 }
 
@@ -122,9 +128,8 @@ void AppendWindow::Form_GotFocus() {
   }
   if (!hourglassBeforePause_) basCommon::SetHourglass(11);
 
-  if (failure_.isEmpty()) {
-    QList<AppendMerge::PendingAppend> pending;
-    QStringList merged;
+  QStringList notes;
+  if (failure_.isEmpty() && !sources_.isEmpty()) {
     const AppendMerge::Progress bar = [this](int value, int maximum) {
       // A value the bar cannot show apart from the one before (less than a
       // pixel of its width on) is left out, the first and the last never:
@@ -136,42 +141,23 @@ void AppendWindow::Form_GotFocus() {
       pgbProgress->setMaximum(maximum);
       pgbProgress->setValue(value);
     };
-    for (qsizetype i = 0; i < rows_.size() && failure_.isEmpty(); ++i) {
-      if (!dumped_[i] || !Chosen(rows_[i].group)) continue;
-      AppendMerge::PendingAppend p;
-      QString error;
-      if (AppendMerge::TextToDBF(objectName(), *table_, Data(rows_[i].liveTable), Data(rows_[i].dumpFile),
-                                 dumps_[i], bar, &p, &error)) {
-        pending.append(p);
-        merged << rows_[i].liveTable;
-      } else {
-        Fail(error);
-      }
-    }
-    // The tables are replaced only once every chosen one was merged; the
-    // pending merge loses them in the same set (PendingMerge.h).
     QString error;
-    AppendMerge::Along along;
-    if (failure_.isEmpty() && !pendingmerge::AlongWith(merged, &along, &error)) Fail(error);
-    if (!failure_.isEmpty()) AppendMerge::Discard(&pending);
-    else if (!AppendMerge::Commit(&pending, &error, along)) Fail(error);
+    if (!pendingmerge::Merge(objectName(), *table_, sources_, bar, &notes, &error)) Fail(error);
+    LastRun().notes += notes;
   }
-  if (!failure_.isEmpty()) RemoveDumps();
 
   pgbProgress->hide();
   basCommon::SetHourglass(0);
-  if (!failure_.isEmpty())
-    vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_, vbmsg::vbCritical,
-                  LoadResString(kTitleId));
+  if (!LastRun().quiet) {
+    if (!failure_.isEmpty())
+      vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_, vbmsg::vbCritical,
+                    LoadResString(kTitleId));
+    else if (!notes.isEmpty())
+      vbmsg::MsgBox(LoadResString(kChangedId).arg(notes.join(QStringLiteral("\r\n"))), vbmsg::vbInformation,
+                    LoadResString(kTitleId));
+  }
   working_ = false;
   Unload();
-}
-
-void AppendWindow::RemoveDumps() {
-  // A set still to be finished drops its dumps itself once it is in place.
-  if (replaceset::Pending(Data(tableset::MergeRecord))) return;
-  for (qsizetype i = 0; i < rows_.size(); ++i)
-    if (dumped_.value(i)) QFile::remove(files::Find(Data(rows_[i].dumpFile)));
 }
 
 void AppendWindow::Form_Unload(int& Cancel) {
@@ -180,18 +166,10 @@ void AppendWindow::Form_Unload(int& Cancel) {
   if (working_) Cancel = -1;
 }
 
-frmAppend::frmAppend()
-    : AppendWindow(kName,
-                   {{Orders, tableset::KEMORHDR_DAP, tableset::OLDHDR_TXT, tableset::KEMORHDR},
-                    {Orders, tableset::KEMORLIN_DAP, tableset::OLDLIN_TXT, tableset::KEMORLIN}},
-                   true) {}
+frmAppend::frmAppend() : AppendWindow(kName, {mergegroups::Group::Orders}, true) {}
 
 frmAppendAudit::frmAppendAudit()
-    : AppendWindow(kName,
-                   {{Audits, tableset::KEMAUDTH_DAP, tableset::OLDAUDTH_TXT, tableset::KEMAUDTH},
-                    {Audits, tableset::KEMAUDTL_DAP, tableset::OLDAUDTL_TXT, tableset::KEMAUDTL},
-                    {HandheldTotals, tableset::KEMAUDHH_DAP, tableset::OLDAUDHH_TXT, tableset::KEMAUDHH}},
-                   false) {}
+    : AppendWindow(kName, {mergegroups::Group::Audits, mergegroups::Group::HandheldTotals}, false) {}
 
 frmAppendIndex::frmAppendIndex() : AppendWindow(kName, {}, true) {}
 

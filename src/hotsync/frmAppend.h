@@ -4,11 +4,20 @@
 // itself. frmAppend: order headers and lines; frmAppendAudit: order audits
 // and handheld totals; frmAppendIndex: the same window with no table. Each
 // is opened on the groups the upload brought (its Request) and merges those
-// and no others; opened without them it merges nothing.
+// and no others; opened without them it merges nothing. The merge itself is
+// the pending merge's (pendingmerge::Dump at the load, Merge at the first
+// focus), which the finish of a merge that waited runs too.
+//
+// A failure is told in a message of the window's own, and so are the
+// values that could not go back as they were; the unattended engine, which
+// tells the HotSync's problems in one message, opens them quiet and reads
+// both afterwards (LastFailure, LastNotes).
 #include <QList>
 
 #include "hotsync/AppendGroups.h"
 #include "hotsync/AppendMerge.h"
+#include "hotsync/MergeGroups.h"
+#include "hotsync/PendingMerge.h"
 #include "forms/Forms.h"
 
 class DBFEdit;
@@ -27,19 +36,20 @@ class AppendWindow : public Form {
   // The first focus: pause, append, close. Runs once per showing.
   void Form_GotFocus();
 
+  // Why the last showing's merge failed (empty when it did not), and the
+  // values it could not put back as they were.
+  static QString LastFailure();
+  static QStringList LastNotes();
+
  protected:
-  enum Group { Orders, Audits, HandheldTotals };
-  struct Row {
-    Group group;
-    QString savedCopy, dumpFile, liveTable;  // names in the data folder
-  };
-  AppendWindow(const char* name, QList<Row> rows, bool hourglassBeforePause);
+  AppendWindow(const char* name, QList<mergegroups::Group> groups, bool hourglassBeforePause);
 
   // Shows the window W modally over owner, merging groups; returns when it
-  // has closed itself: true when every chosen table was merged.
+  // has closed itself: true when every chosen table was merged. quiet: no
+  // message of its own.
   template <class W>
-  static bool ShowOver(QWidget* owner, const AppendGroups& groups) {
-    BeginRun();
+  static bool ShowOver(QWidget* owner, const AppendGroups& groups, bool quiet) {
+    BeginRun(quiet);
     if (W* w = forms::Load<W>(groups)) w->Show(Form::Modal, owner);
     return RunCompleted();
   }
@@ -50,18 +60,13 @@ class AppendWindow : public Form {
   bool event(QEvent* e) override;
 
  private:
-  static void BeginRun();      // clears AppendMergeFailed
-  static bool RunCompleted();  // AppendMergeFailed is still 0
-  bool Chosen(Group group) const;
+  static void BeginRun(bool quiet);  // clears AppendMergeFailed
+  static bool RunCompleted();        // AppendMergeFailed is still 0
   void Fail(const QString& why);
-  // The dumps this showing wrote, once its merge was refused: they serve
-  // no later merge (the field lists live in the window).
-  void RemoveDumps();
 
-  QList<Row> rows_;
-  AppendGroups groups_;  // taken at the load
-  QList<AppendMerge::TextDump> dumps_;
-  QList<bool> dumped_;
+  QList<mergegroups::Group> groups_;  // the window's own
+  AppendGroups chosen_;               // taken at the load
+  QList<pendingmerge::Source> sources_;
   bool hourglassBeforePause_;
   bool focusTaken_ = false;
   bool working_ = false;
@@ -74,7 +79,9 @@ class frmAppend : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppend";
   frmAppend();
-  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppend>(owner, groups); }
+  static bool Run(QWidget* owner, const AppendGroups& groups, bool quiet = false) {
+    return ShowOver<frmAppend>(owner, groups, quiet);
+  }
 };
 
 class frmAppendAudit : public AppendWindow {
@@ -82,7 +89,9 @@ class frmAppendAudit : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendAudit";
   frmAppendAudit();
-  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendAudit>(owner, groups); }
+  static bool Run(QWidget* owner, const AppendGroups& groups, bool quiet = false) {
+    return ShowOver<frmAppendAudit>(owner, groups, quiet);
+  }
 };
 
 class frmAppendIndex : public AppendWindow {
@@ -90,7 +99,9 @@ class frmAppendIndex : public AppendWindow {
  public:
   static constexpr char kName[] = "frmAppendIndex";
   frmAppendIndex();
-  static bool Run(QWidget* owner, const AppendGroups& groups) { return ShowOver<frmAppendIndex>(owner, groups); }
+  static bool Run(QWidget* owner, const AppendGroups& groups, bool quiet = false) {
+    return ShowOver<frmAppendIndex>(owner, groups, quiet);
+  }
 };
 
 // Registers the three windows with the form registry.

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "hotsync/MainSyncDisplay.h"
+#include "hotsync/MergeFirst.h"
+#include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
@@ -33,22 +35,6 @@ using UnattendedQueue::Transfer;
 namespace {
 
 const QLatin1String kDriver("SDDI_PalmDB.dll");
-
-// The groups whose earlier PC records the merge windows add back, with the
-// flag that chooses each and the tables of its saved copies.
-struct MergeGroup {
-  UnattendedQueue::Group group;
-  bool AppendGroups::*uploaded;
-  QList<QLatin1String> tables;
-};
-const QList<MergeGroup>& MergeGroups() {
-  static const QList<MergeGroup> g{
-      {UnattendedQueue::Orders, &AppendGroups::orders, {tableset::KEMORHDR, tableset::KEMORLIN}},
-      {UnattendedQueue::Audits, &AppendGroups::audits, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
-      {UnattendedQueue::HandheldTotals, &AppendGroups::handheldTotals, {tableset::KEMAUDHH}},
-  };
-  return g;
-}
 
 bool IsUploadGroup(int g) { return g >= UnattendedQueue::Orders && g <= UnattendedQueue::UserTotals; }
 
@@ -178,11 +164,17 @@ void frmMainSync::HSStart() {
   // anything is copied: an upload would replace its tables again. While it
   // cannot be, a HotSync that uploads is refused and the handheld keeps its
   // orders; one that does not upload goes on, its saved copies kept.
-  QString waits;
-  if (pendingmerge::Finish(&waits) == pendingmerge::Outcome::Refused && storage::State().UploadSelect) {
-    run_.inHotSync = false;
-    Tell(waits, basCommon::MsgIcon::Exclamation);
-    return;
+  const pendingmerge::Result earlier = pendingmerge::Finish();
+  mergefirst::ShowOutcome(earlier, MainSyncDisplay::MainWindow(), &run_.problems);
+  if (earlier.outcome == pendingmerge::Outcome::Refused) {
+    if (storage::State().UploadSelect) {
+      run_.inHotSync = false;
+      Tell(earlier.message, basCommon::MsgIcon::Exclamation);
+      return;
+    }
+    // What arrived in part of an earlier upload waits to be put back: the
+    // handheld must keep those orders for its next HotSync.
+    run_.mergeWaits = earlier.message;
   }
 
   QStringList failed;
@@ -280,7 +272,10 @@ void frmMainSync::QueueClearAndDownload() {
     MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
     QList<Transfer> clear;
     QString held;
-    if (storage::State().UploadSelect && (!run_.uploadQueued || !run_.log.AllDone())) {
+    if (!run_.mergeWaits.isEmpty()) {
+      run_.clearWithheld = true;
+      run_.problems.append(LoadResString(2123) + QStringLiteral("\r\n") + run_.mergeWaits);
+    } else if (storage::State().UploadSelect && (!run_.uploadQueued || !run_.log.AllDone())) {
       // Whatever did not reach the PC stays on the handheld.
       run_.clearWithheld = true;
       if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
@@ -338,9 +333,7 @@ bool frmMainSync::LinksToSend(Transfer* t) {
 
 bool frmMainSync::MergeTablesFree(QString* why) const {
   QStringList tables;
-  for (const MergeGroup& g : MergeGroups())
-    if (uploaded_.*g.uploaded)
-      for (const QLatin1String& t : g.tables) tables << storage::Folders().DBFPath + t;
+  for (const QLatin1String& t : mergegroups::TablesOf(uploaded_)) tables << storage::Folders().DBFPath + t;
   return AllFree(tables, why);
 }
 
@@ -377,45 +370,57 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   // what the PC held, so that nothing half uploaded stays and nothing is
   // added twice.
   QList<pendingmerge::Entry> waits;
-  for (const MergeGroup& g : MergeGroups()) {
-    if (!run_.log.GroupQueued(g.group) || run_.log.GroupComplete(g.group)) continue;
-    uploaded_.*g.uploaded = false;
-    for (const QLatin1String& table : g.tables) {
+  for (const mergegroups::Merged& g : mergegroups::All()) {
+    if (!run_.log.GroupQueued(g.queueGroup) || run_.log.GroupComplete(g.queueGroup)) continue;
+    uploaded_.*g.chosen = false;
+    for (const mergegroups::Table& t : g.tables) {
       QString error;
       // A table the HotSync did not replace is as it was.
-      if (!run_.log.Replaced(g.group, storage::Folders().DBFPath + table)) continue;
-      if (!PreUploadCopy::Restore(table, &error)) {
-        run_.problems.append(LoadResString(2110).arg(table, error));
-        waits.append({pendingmerge::Action::PutBack, table});
+      if (!run_.log.Replaced(g.queueGroup, storage::Folders().DBFPath + t.table)) continue;
+      if (!PreUploadCopy::Restore(t.table, &error)) {
+        run_.problems.append(LoadResString(2110).arg(t.table, error));
+        waits.append({pendingmerge::Action::PutBack, t.table});
         keepCopies = true;
       }
     }
   }
   // Until the merge windows have put them back, the PC's earlier records
   // are only in the saved copies: the pending merge keeps them so, however
-  // the merge ends, and the next HotSync or start finishes it.
+  // the merge ends, and the next HotSync or start finishes it. The upload
+  // is counted once its orders are in, whoever puts them in.
   waits += pendingmerge::ToMerge(uploaded_);
   QString why;
-  if (!pendingmerge::Begin(waits, &why)) run_.problems.append(why);
+  if (!pendingmerge::Begin(waits, &why, pendingmerge::CountOfThisUpload(false))) run_.problems.append(why);
   QWidget* owner = MainSyncDisplay::MainWindow();
   FormHold hold(this);
-  bool done = frmAppend::Run(owner, uploaded_);
-  if (hold.Alive()) done = frmAppendAudit::Run(owner, uploaded_) && done;
-  if (hold.Alive()) done = frmAppendIndex::Run(owner, uploaded_) && done;
+  // Quiet: what the windows meet is told in the HotSync's one message.
+  QStringList notes;
+  QString failure;
+  bool done = frmAppend::Run(owner, uploaded_, true);
+  notes += frmAppend::LastNotes();
+  failure = frmAppend::LastFailure();
+  if (hold.Alive()) {
+    done = frmAppendAudit::Run(owner, uploaded_, true) && done;
+    notes += frmAppendAudit::LastNotes();
+    if (failure.isEmpty()) failure = frmAppendAudit::LastFailure();
+  }
+  if (hold.Alive()) done = frmAppendIndex::Run(owner, uploaded_, true) && done;
   if (!hold.Alive()) return;
+  if (!notes.isEmpty()) run_.problems.append(LoadResString(2122).arg(notes.join(QStringLiteral("\r\n"))));
   keepCopies = keepCopies || !done;
   // What could not be merged waits in the pending merge, which keeps the
   // copies it needs from every later HotSync: the mode goes on.
+  if (!done) run_.problems.append(failure);
   if (keepCopies) run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
   uploaded_ = {};
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  if (keepCopies) return;
-  basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd);
+  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+  if (counted.outcome == pendingmerge::Outcome::Refused) run_.problems.append(counted.message);
   QString gridError;
-  if (!basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
-  *merged = frmProgress::LastTotalsError().isEmpty();
+  if (counted.counted && !basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
+  *merged = !keepCopies && counted.counted && gridError.isEmpty();
 }
 
 void frmMainSync::HSEnd() {

@@ -62,6 +62,8 @@ class frmMainSync : public Form {
     bool uploadStage = false;   // the upload phase has been dealt with
     bool uploadQueued = false;  // the upload phase queued its transfers
     bool clearWithheld = false;
+    // A merge an earlier HotSync left that this one could not finish: why.
+    QString mergeWaits;
     QString linksSent;  // the copy of the links table sent in its place
     TransferLog log;
     QStringList problems;  // told to the operator at the end

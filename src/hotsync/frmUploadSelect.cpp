@@ -13,6 +13,7 @@
 #include "hotsync/AttendedFlush.h"
 #include "hotsync/AttendedUpload.h"
 #include "hotsync/MainSyncDisplay.h"
+#include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/UploadTemplate.h"
@@ -202,8 +203,9 @@ void frmUploadSelect::cmdOK_Click() {
   QString table, why;
   // A merge an earlier upload left pending is finished first: this upload
   // would otherwise replace the tables again and its copies the kept ones.
-  if (choice.Any() && pendingmerge::Finish(&why) == pendingmerge::Outcome::Refused) {
-    FailurePath(why);
+  // Its message says why and what to do: no locked-table words of OK's.
+  if (choice.Any() && !mergefirst::BeforeChanging(mergefirst::AnyTable(), MainSyncDisplay::MainWindow())) {
+    Unload();
     return;
   }
   if (!AttendedUpload::LockTest(choice, &table, &why)) {
@@ -284,8 +286,11 @@ bool frmUploadSelect::AddData(QString* why) {
     QList<pendingmerge::Entry> waits;
     for (const QString& t : unrestored) waits.append({pendingmerge::Action::PutBack, t});
     if (toMerge) waits += pendingmerge::ToMerge(arrived);
+    // The upload is counted once its orders are in, whoever puts them in.
+    std::optional<mergejournal::Count> count;
+    if (toMerge && OrdersChosen && arrived.orders) count = pendingmerge::CountOfThisUpload(true);
     QString why;
-    if (!pendingmerge::Begin(waits, &why)) problems << why;
+    if (!pendingmerge::Begin(waits, &why, count)) problems << why;
   }
 
   if (!run.LinkStepDone) {
@@ -297,17 +302,14 @@ bool frmUploadSelect::AddData(QString* why) {
       // all the same, where an upload of them alone would replace the PC's:
       // the earlier audit records would be left only in the backup.
       const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
-      bool merged = true;
-      if (orders) merged = frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
-      if (orders || audits) merged = frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived) && merged;
+      if (orders) frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
+      if (orders || audits) frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived);
       // A failed merge was reported by its window; the copies it needs are
-      // kept by the pending merge, and only those.
-      if (orders && merged) {
-        RecordPCTotals(PCTotalsEvent::UploadAdd);
-        GetPCTotals();
-        if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true}))
-          t->Show(Form::Modal, MainSyncDisplay::MainWindow());
-      }
+      // kept by the pending merge, and only those. The upload is counted
+      // once its orders are in, here or by whatever finishes their merge.
+      const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+      if (counted.outcome == pendingmerge::Outcome::Refused) problems << counted.message;
+      mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
     }
     storage::ClearOrderTotals();
   }

@@ -6,7 +6,7 @@
 
 #include "forms/frmProgress.h"
 #include "handheld/HandheldDownload.h"
-#include "hotsync/PendingMerge.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "storage/Backup.h"
@@ -83,9 +83,13 @@ Outcome Run(const QList<int>& values) {
     out.table = table;
     return out;
   };
-  if ((Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals)) &&
-      pendingmerge::Finish(&out.why) == pendingmerge::Outcome::Refused)
-    return fail(Step::PendingMerge, QString());
+  // A merge that waits for any table to be cleared is finished first: the
+  // cleared table would otherwise get its records back, or the clearing be
+  // undone by a put-back.
+  QStringList cleared;
+  for (int g = 0; g < PCTotals; ++g)
+    if (Chosen(values, g)) cleared << GroupTables(g);
+  if (!mergefirst::BeforeChanging(cleared, nullptr, &out.why)) return fail(Step::PendingMerge, QString());
   if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
     return fail(Step::LockTest, out.table);
 

@@ -8,7 +8,7 @@
 #include "forms/frmProgress.h"
 #include "maintenance/BackupList.h"
 #include "maintenance/RestoreTables.h"
-#include "hotsync/PendingMerge.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "hhstatus/HHButtons.h"
@@ -105,10 +105,8 @@ void Restore(frmViewGrid& w) {
   if (!tables.isEmpty()) {
     // A merge an upload left pending is finished first: restored tables
     // would otherwise take its saved records a second time.
-    QString waits;
-    if (pendingmerge::Finish(&waits) == pendingmerge::Outcome::Refused) {
+    if (!mergefirst::BeforeChanging(tables, &w)) {
       Restoring() = false;
-      ShowMessage(waits, MsgIcon::Exclamation);
       return;
     }
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {

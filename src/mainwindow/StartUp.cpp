@@ -13,6 +13,7 @@
 #include "dbf/DbfFile.h"
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfStructure.h"
+#include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/SafeRewrite.h"
@@ -288,9 +289,9 @@ bool RecoverInterruptedWork() {
 }
 
 void FinishPendingMerge() {
-  QString message;
-  if (pendingmerge::Finish(&message) == pendingmerge::Outcome::Refused)
-    basCommon::ShowMessage(message, basCommon::MsgIcon::Exclamation);
+  const pendingmerge::Result r = pendingmerge::Finish();
+  if (r.outcome == pendingmerge::Outcome::Refused) basCommon::ShowMessage(r.message, basCommon::MsgIcon::Exclamation);
+  mergefirst::ShowOutcome(r);
 }
 
 bool CopyMissingLiveTables() {

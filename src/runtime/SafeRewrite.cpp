@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "runtime/FileLock.h"
+#include "runtime/MergeJournal.h"
 
 namespace saferewrite {
 
@@ -44,8 +45,13 @@ void SyncFolder(const QString& folder) {
   ::close(fd);
 }
 
-// Asked as late as can be, right before the rename.
+// Asked as late as can be, right before the rename: a merge that waits
+// for the target (runtime/MergeJournal.h), then another program's hold.
 bool HeldElsewhere(const QString& target, Holders holders, QString* error) {
+  if (const mergejournal::Refusal r = mergejournal::Ask(target)) {
+    *error = r.text;
+    return true;
+  }
   if (holders == Holders::Ignore) return false;
   QString why;
   if (filelock::TestOthers(target, &why) != filelock::State::Locked) return false;

@@ -28,6 +28,9 @@
 //   files the program alone keeps and rewrites all the time (the trace,
 //   the handheld status), whose holder can only be a reader of an old
 //   copy, and whose refusal would stop the work they serve.
+// - A file a merge that waits holds (runtime/MergeJournal.h: a table whose
+//   PC records wait in its saved copy, or that copy) is not replaced
+//   either, but by the merge's own work: the reason says so.
 #include <QByteArray>
 #include <QFile>
 #include <QString>

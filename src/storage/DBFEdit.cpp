@@ -27,6 +27,7 @@
 #include "runtime/Files.h"
 #include "dbf/ReadMapping.h"
 #include "runtime/ResStrings.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/SafeRewrite.h"
 #include "runtime/VB.h"
 #include "storage/StorageState.h"
@@ -229,6 +230,19 @@ TableIo* DBFEdit::Io() {
   return io_.get();
 }
 
+bool DBFEdit::MayWrite() {
+  // Asked once an opening, before its first change: none can begin to wait
+  // while the table is open here, since the upload that begins one finds
+  // the table in use.
+  if (doorPassed_) return true;
+  if (const mergejournal::Refusal r = mergejournal::Ask(path_)) {
+    refused_ = r.reason;
+    return Fail(r.text);
+  }
+  doorPassed_ = true;
+  return true;
+}
+
 bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size) {
   return WriteAt(offset, data, size, false);
 }
@@ -241,6 +255,7 @@ bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size, bool count) 
 
 bool DBFEdit::WriteTo(TableIo* io, qint64 offset, const char* data, qint64 size, bool count) {
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (!MayWrite()) return false;
   QString why;
   // A write past the end leaves a gap; it is filled with zero bytes here so
   // that the result does not depend on the file system.
@@ -303,6 +318,8 @@ bool DBFEdit::FileOpen(const QString& sPath) {
                             : QStringLiteral("the table %1 does not exist").arg(sPath));
   QString why;
   readOnly_ = false;
+  doorPassed_ = false;
+  refused_ = mergejournal::Reason::None;
   handle_ = filenumbers::Open(path_, QIODevice::ReadWrite | QIODevice::Unbuffered, &why);
   if (!handle_.number) {
     handle_ = filenumbers::Open(path_, QIODevice::ReadOnly | QIODevice::Unbuffered, &why);
@@ -768,6 +785,10 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (QFileInfo(table).canonicalFilePath() != QFileInfo(path_).canonicalFilePath())
     return abandon(QStringLiteral("%1 is not the open table %2").arg(TPath, path_));
   if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (!MayWrite()) {
+    FileClose();
+    return false;
+  }
   const QString work = tableset::WorkFileOf(table);
   if (work == table) return abandon(QStringLiteral("%1 cannot be packed under its own name").arg(table));
   if (const QString why = RecordsFault(f); !why.isEmpty()) return abandon(why);
@@ -900,6 +921,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   if (k <= 0) return error_.isEmpty();
   if (NoRecords < 2) return true;
   if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (!MayWrite()) return false;
   if (!FlushIo()) return false;
   if (const QString why = RecordsFault(f); !why.isEmpty()) return Fail(why);
 

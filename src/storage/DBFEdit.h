@@ -25,6 +25,7 @@
 
 #include "dbf/DbfRecordView.h"
 #include "runtime/FileNumbers.h"
+#include "runtime/MergeJournal.h"
 
 class QFile;
 namespace dbfedit_detail {
@@ -201,6 +202,9 @@ class DBFEdit {
   // of its own that fails (a value that does not fit) only fails its line.
   QString WriteFailure() const;
   void ClearError() { error_.clear(); }
+  // Why the last write was refused when a merge that waits holds the table
+  // (runtime/MergeJournal.h): no byte of it was written.
+  mergejournal::Reason Refused() const { return refused_; }
   // The file number held (lowered by one after FileClose, 0 after
   // CloseAllFiles), and whether this instance's file is still open.
   int FileNumber() const { return number_; }
@@ -213,6 +217,9 @@ class DBFEdit {
   // after the last is where an append goes).
   qint64 FlagAt(qint64 r) const { return flagStart_ + (r - 1) * view_.RecordLength(); }
   bool WriteRecordCount();
+  // Whether no merge that waits holds the open table (runtime/MergeJournal.h);
+  // the refusal recorded otherwise.
+  bool MayWrite();
 
   // Field k by number or name prefix; 0 when none (and the error set when a
   // number is beyond the fields).
@@ -253,6 +260,8 @@ class DBFEdit {
   filenumbers::Handle handle_;
   QString path_;  // the open table's real path
   bool readOnly_ = false;
+  bool doorPassed_ = false;  // this opening may write: no merge waits for it
+  mergejournal::Reason refused_ = mergejournal::Reason::None;
   QString error_;
   std::shared_ptr<dbfedit_detail::TableIo> io_;
 };

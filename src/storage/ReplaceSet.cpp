@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "runtime/FileLock.h"
+#include "runtime/MergeJournal.h"
 
 namespace replaceset {
 
@@ -118,6 +119,12 @@ bool Replace(const QString& record, const QList<Step>& steps, QString* error) {
   // and the set goes whole or not at all: every table is asked before the
   // first rename.
   for (const Step& s : steps) {
+    // Nor is a table whose earlier records wait to be added back to it
+    // (runtime/MergeJournal.h), but by that merge itself.
+    if (const mergejournal::Refusal r = mergejournal::Ask(s.target)) {
+      *error = r.text + QStringLiteral("; no table of the set has been replaced");
+      return false;
+    }
     QString why;
     if (filelock::TestOthers(s.target, &why) == filelock::State::Locked) {
       *error = why + QStringLiteral("; no table of the set has been replaced");

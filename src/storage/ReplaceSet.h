@@ -20,7 +20,8 @@ struct Step {
 
 // Renames every work file over its target, then removes the drops. A
 // target another program holds (filelock::TestOthers) refuses the whole
-// set before the first rename. On a failure before any target changed,
+// set before the first rename, and so does a table a waiting merge holds
+// (runtime/MergeJournal.h), but in the merge's own work. On a failure before any target changed,
 // false and nothing changed (the work files stay for the caller). On a failure after that, false and the record
 // stays, so that Finish completes the set.
 bool Replace(const QString& record, const QList<Step>& steps, QString* error);

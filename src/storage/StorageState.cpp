@@ -159,6 +159,7 @@ void SetPreviousTotals(qint32 headers, qint32 lines, double total) {
 
 void NoteHotSyncUser(const QString& user) { State().LastHSUser = user; }
 void NoteLastOrder(const QString& order) { State().SyncLastOrder = order; }
+void NoteBackupTime(const QDateTime& when) { State().BackupTime = when; }
 void NoteCreatorID(const QString& id) { State().CreatorID = id; }
 
 }  // namespace storage

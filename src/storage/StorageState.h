@@ -128,6 +128,9 @@ void SetPreviousTotals(qint32 headers, qint32 lines, double total);
 // handheld reported.
 void NoteHotSyncUser(const QString& user);
 void NoteLastOrder(const QString& order);
+// The time of the backup made before the upload being counted (a merge
+// finished later counts it as it was then).
+void NoteBackupTime(const QDateTime& when);
 // The creator id of the handheld application the transfers name.
 void NoteCreatorID(const QString& id);
 

@@ -266,39 +266,45 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
   forms::UnloadAllExcept({});
 }
 
-// A saved order's numbers go back whole: a blank stays blank, and one that
-// the uploaded table's narrower field cannot hold stops the merge, told,
-// rather than arriving cut.
-TEST_F(Merge, SavedNumbersArriveWholeOrTheMergeIsRefused) {
-  const QList<DbfFieldDef> saved = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 10, 2}};
-  const QList<DbfFieldDef> live = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 6, 2}};
+// A value never stops a merge. Where the uploaded table's field is the
+// saved copy's own, the PC's record goes back as it stood, number or not
+// ("-", "1,5"); where it is another, the table engine's fit rules decide,
+// and a value they refuse leaves its field blank. Every value that changed
+// on the way is named with its record and field.
+TEST_F(Merge, SavedValuesGoBackAsTheyStoodOrFittedAndNamed) {
+  const QList<DbfFieldDef> saved = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 10, 2}, {"H_NOTE", 'C', 8, 0}};
+  const QList<DbfFieldDef> same = saved;
+  const QList<DbfFieldDef> narrower = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 6, 2}, {"H_NOTE", 'C', 4, 0}};
   const struct {
-    QList<QList<QByteArray>> records;
-    QList<QByteArray> appended;  // empty: refused
+    const QList<DbfFieldDef>* live;
+    QList<QByteArray> value;      // H_DISCOUNT, H_NOTE of the saved record PC2
+    QByteArray appended;          // PC2 as the merged table holds it
+    QStringList named;            // what the notes must name; empty: none
   } cases[] = {
-      {{{"PC1", ""}, {"PC2", "12.50"}}, {"PC1       ", "PC2 12.50 "}},
-      {{{"PC1", ""}, {"PC2", "1234567.50"}}, {}},
+      {&same, {"12.50", "abc"}, "PC2 12.50     abc     ", {}},
+      {&same, {"-", "abc"}, "PC2 -         abc     ", {}},
+      {&same, {"1,5", "abc"}, "PC2 1,5       abc     ", {}},
+      {&narrower, {"12.50", "abc"}, "PC2 12.50 abc ", {}},
+      {&narrower, {"1234567.50", "abc"}, "PC2       abc ", {"record 2", "H_DISCOUNT", "1234567.50", "blank"}},
+      {&narrower, {"-", "abcdefg"}, "PC2       abcd", {"H_DISCOUNT", "\"-\"", "H_NOTE", "\"abcd\""}},
   };
   for (const auto& c : cases) {
-    Put("KEMORHDR.DAP", MakeTable(saved, c.records));
-    Put("KEMORHDR.DBF", MakeTable(live, {{"HH1", "1.00"}}));
-    const QByteArray before = Get("KEMORHDR.DBF");
+    Put("KEMORHDR.DAP", MakeTable(saved, {{"PC1", "", ""}, {"PC2", c.value[0], c.value[1]}}));
+    Put("KEMORHDR.DBF", MakeTable(*c.live, {{"HH1", "1.00", ""}}));
     DBFEdit t;
     AppendMerge::TextDump dump;
     QString error;
     ASSERT_TRUE(AppendMerge::DBFtoText("frmAppend", t, Data("KEMORHDR.DAP"), Data("OLDHDR.TXT"), &dump, &error));
     AppendMerge::PendingAppend p;
-    const bool merged = AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error);
-    ASSERT_EQ(merged, !c.appended.isEmpty()) << error.toStdString();
-    if (!merged) {
-      EXPECT_TRUE(error.contains("1234567.50") && error.contains("H_DISCOUNT")) << error.toStdString();
-      EXPECT_EQ(Get("KEMORHDR.DBF"), before);
-      EXPECT_FALSE(QFile::exists(Data("KEMORHDR.mrg")));
-      continue;
-    }
+    ASSERT_TRUE(AppendMerge::TextToDBF("frmAppend", t, Data("KEMORHDR.DBF"), Data("OLDHDR.TXT"), dump, {}, &p, &error))
+        << error.toStdString();
     QList<AppendMerge::PendingAppend> pending{p};
-    ASSERT_TRUE(AppendMerge::Commit(&pending, &error));
-    EXPECT_EQ(Records(Get("KEMORHDR.DBF"), 2, 11).mid(1), c.appended);
+    ASSERT_TRUE(AppendMerge::Commit(&pending, &error)) << error.toStdString();
+    const int width = c.live == &same ? 22 : 14;
+    EXPECT_EQ(Records(Get("KEMORHDR.DBF"), 3, width + 1).last(), c.appended) << c.value[0].constData();
+    const QString notes = p.changed.join('\n');
+    EXPECT_EQ(p.changed.isEmpty(), c.named.isEmpty()) << notes.toStdString();
+    for (const QString& n : c.named) EXPECT_TRUE(notes.contains(n)) << n.toStdString() << " in " << notes.toStdString();
   }
 }
 

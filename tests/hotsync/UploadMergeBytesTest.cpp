@@ -111,18 +111,17 @@ TEST(UploadMergeBytes, TheMergedTableOfAConvertedUploadAndASavedTableIsFixed) {
   EXPECT_TRUE(pinned::Matches(QStringLiteral("UploadMergeBytes OLDLIN.TXT"), Sha(dumped),
                               "fddb99feef89d8136c81e52059558d8361971f059b810b91aad0dee0710adf15",
                               [&] { return pinned::Lines(dumped, '\xA5', QStringLiteral("OLDLIN.TXT line")); }));
-  // A few of the saved dates as the merged table holds them.
+  // The saved dates go back as they stood, read or not: the uploaded
+  // table's date field is the saved table's own.
   int rl = 1, at = 0;
   for (const auto& f : fields) rl += f.length;
   for (int k = 0; k < date; ++k) at += fields[k].length;
   const QList<QByteArray> records = Records(merged, int(fields.size()), rl);
   ASSERT_EQ(records.size(), 18000);
-  const struct {
-    int savedRecord;
-    const char* stored;
-  } kept[] = {{0, "20261215"}, {1, "20261215"}, {2, "20260102"}, {3, "Dec 15 2"}, {5, "        "},
-              {6, "20260230"}, {7, "2/30/26 "}, {11, "18991230"}, {12, "20290102"}, {13, "19300102"}};
-  for (const auto& k : kept) EXPECT_EQ(records[6000 + k.savedRecord].mid(at, 8), k.stored) << dates[k.savedRecord].constData();
+  for (int r : {0, 1, 2, 3, 5, 6, 7, 11, 12, 13}) {
+    const QByteArray stood = dates[r].left(8).trimmed();
+    EXPECT_EQ(records[6000 + r].mid(at, 8), stood + QByteArray(8 - stood.size(), ' ')) << dates[r].constData();
+  }
   EXPECT_TRUE(PinnedTable("merged KEMORLIN.DBF", merged,
-                          "5ea102fb6f9a2a485cdafcb3462e5bef3f8e8fc23bb67b80e2967efcfea64181"));
+                          "e775253ac6c1c6c09ed845080d285b87eda523f4f2765501bf3b3d4eaae5e210"));
 }

@@ -147,10 +147,10 @@ TEST_F(InterruptedWork, APendingMergeKilledAtAnyMomentIsDoneOnceAtTheNextStart) 
   };
   KillRun kill;
   leavePending();
-  kill.Measure([] { pendingmerge::Finish(nullptr); });
+  kill.Measure([] { pendingmerge::Finish(); });
   for (int run = 0; run < 20; ++run) {
     leavePending();
-    kill.Run([] { pendingmerge::Finish(nullptr); });
+    kill.Run([] { pendingmerge::Finish(); });
     ASSERT_TRUE(startup::RecoverInterruptedWork());
     startup::FinishPendingMerge();
     ASSERT_EQ(TableColumn(Table("KEMORHDR.DBF"), "H_ORDCODE"), uploaded.Headers() + earlier.Headers()) << "run " << run;

@@ -94,6 +94,8 @@ class PendingMerge : public Unattended, public ::testing::WithParamInterface<Nex
     EXPECT_TRUE(other->locked());
   }
   void Go(Next next) {
+    // The first upload's summary comes when its merge is finished.
+    TotalsWatcher totals;
     switch (next) {
       case Next::AttendedUpload: AttendedUpload(); break;
       case Next::UnattendedHotSync:

@@ -1,0 +1,37 @@
+#pragma once
+// The window side of the door a waiting merge stands at
+// (runtime/MergeJournal.h): every window or QuickButton that is about to
+// change tables, and every HotSync, finishes a merge that waits first, and
+// goes on once nothing of it holds the tables it changes. What the finish
+// leaves for the operator is shown here, once: why it could not be
+// finished (when that stops the caller), the values that could not go back
+// as they stood, and, for an upload whose orders came in now, the recent
+// uploads and, after an attended upload, its Summary of Totals.
+#include <QString>
+#include <QStringList>
+
+#include "hotsync/PendingMerge.h"
+
+class QWidget;
+
+namespace mergefirst {
+
+// The tables a merge may hold: the merged groups', the print spooler, the
+// customers and the items.
+const QStringList& AnyTable();
+
+// Finishes what waits before tables (file names) are changed. False when
+// the merge still holds one of them: its message is then shown (or put in
+// *refusal when given) and the caller changes nothing. What else the
+// finish leaves is shown over owner.
+bool BeforeChanging(const QStringList& tables, QWidget* owner = nullptr, QString* refusal = nullptr);
+
+// What a finish left for the operator besides a refusal: the notes of
+// values that changed, the recent uploads and the summary of an upload
+// counted now. The unattended engine, which tells the HotSync's problems in
+// one message, takes the notes (into *notes) instead of showing them, and
+// shows no summary: nobody may be there to close it, and the mode would
+// wait for its OK.
+void ShowOutcome(const pendingmerge::Result& result, QWidget* owner = nullptr, QStringList* notes = nullptr);
+
+}  // namespace mergefirst

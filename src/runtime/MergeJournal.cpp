@@ -1,0 +1,320 @@
+#include "runtime/MergeJournal.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "runtime/ResStrings.h"
+
+namespace mergejournal {
+
+namespace {
+
+constexpr char kHeading1[] = "KEM pending merge 1";
+constexpr char kHeading2[] = "KEM pending merge 2";
+constexpr char kHeadingStem[] = "KEM pending merge ";
+constexpr int kResWaits = 2117;    // %1 the file, %2 its saved copy, %3 the record
+constexpr int kResDamaged = 2118;  // %1 the file, %2 the record, %3 what is wrong, %4 the saved copy
+
+int ownWork = 0;
+
+bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+const char* Word(Step s) {
+  switch (s) {
+    case Step::Append: return "append";
+    case Step::PutBack: return "putback";
+    case Step::Upload: return "upload";
+  }
+  return "";
+}
+
+bool StepOf(const QByteArray& word, Step* step) {
+  if (word == "append") *step = Step::Append;
+  else if (word == "putback") *step = Step::PutBack;
+  else if (word == "upload") *step = Step::Upload;
+  else return false;
+  return true;
+}
+
+// A table name the record may hold: a plain file name of a table.
+bool PlainTableName(const QString& name) {
+  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
+         name != QLatin1String("..") && name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
+}
+
+QByteArray Encoded(const QString& text) { return QUrl::toPercentEncoding(text); }
+QString Decoded(const QByteArray& text) { return QUrl::fromPercentEncoding(text); }
+
+struct Stat {
+  bool there = false;
+  qint64 size = 0, modified = 0, changed = 0;
+  quint64 inode = 0;
+  bool operator==(const Stat&) const = default;
+};
+
+Stat StatOf(const QString& path) {
+  struct stat st {};
+  Stat s;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return s;
+  s.there = true;
+  s.size = st.st_size;
+  s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  s.inode = st.st_ino;
+  return s;
+}
+
+// The record's place in a folder: its own name, or an entry of that name
+// in another case. The folder is listed again only when it has changed.
+struct Place {
+  Stat folder;
+  QString path;  // empty: none there
+};
+
+QString FindRecord(const QString& folder) {
+  static QHash<QString, Place> places;
+  const QString exact = folder + QLatin1Char('/') + QLatin1String(kRecordName);
+  if (QFileInfo(exact).isFile()) return exact;
+  const Stat now = StatOf(folder);
+  Place& p = places[folder];
+  if (p.folder == now && now.there) return p.path;
+  p.folder = now;
+  p.path.clear();
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    if (!Same(name, QLatin1String(kRecordName))) continue;
+    // Two that differ only in case: neither is guessed, and the record
+    // counts as damaged (the name as written is no file).
+    if (!p.path.isEmpty()) {
+      p.path = exact;
+      break;
+    }
+    p.path = folder + QLatin1Char('/') + name;
+  }
+  return p.path;
+}
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+QString Clean(const QString& folder) { return QDir(folder).absolutePath(); }
+
+// What the door read of a folder's record, kept while the record stays.
+struct Known {
+  Stat record;
+  Read read = Read::Missing;
+  Record content;
+  QString why;
+};
+
+const Known& KnownOf(const QString& folder) {
+  static QHash<QString, Known> known;
+  const QString path = FindRecord(folder);
+  Known& k = known[folder];
+  const Stat now = path.isEmpty() ? Stat{} : StatOf(path);
+  if (now == k.record && now.there) return k;
+  k.record = now;
+  k.content = {};
+  k.why.clear();
+  k.read = now.there ? ReadRecord(folder, &k.content, &k.why) : Read::Missing;
+  return k;
+}
+
+// The table a saved copy's name belongs to among names, or an empty text.
+QString TableOfCopy(const QString& copyName, const QStringList& tables) {
+  for (const QString& t : tables)
+    if (Same(SavedCopyOf(t), copyName)) return t;
+  return QString();
+}
+
+// The tables beside the record whose saved copies lie there too.
+QStringList TablesWithCopies(const QString& folder) {
+  QStringList out;
+  const QDir dir(folder);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+  for (const QString& n : names) {
+    if (!n.endsWith(QLatin1String(".DAP"), Qt::CaseInsensitive)) continue;
+    const QString table = n.left(n.size() - 4) + QStringLiteral(".DBF");
+    for (const QString& m : names)
+      if (Same(m, table)) out << m;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString RecordIn(const QString& folder) {
+  const QString f = Clean(folder);
+  const QString found = FindRecord(f);
+  return found.isEmpty() ? f + QLatin1Char('/') + QLatin1String(kRecordName) : found;
+}
+
+QString SavedCopyOf(const QString& table) {
+  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+}
+
+CopyId IdOf(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return {};
+  constexpr qint64 kSample = qint64(64) << 10;
+  const qint64 size = f.size();
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  hash.addData(f.read(kSample));
+  if (size > kSample) {
+    f.seek(std::max(kSample, size - kSample));
+    hash.addData(f.read(kSample));
+  }
+  if (f.error() != QFileDevice::NoError) return {};
+  const QByteArray d = hash.result();
+  quint64 sample = 0;
+  for (int i = 0; i < 8; ++i) sample = (sample << 8) | quint8(d[i]);
+  return {size, sample};
+}
+
+Read ReadRecord(const QString& folder, Record* record, QString* why) {
+  *record = {};
+  const QString path = RecordIn(folder);
+  QFile f(path);
+  if (!QFileInfo(path).isFile()) return Read::Missing;
+  if (!f.open(QIODevice::ReadOnly)) {
+    *why = QStringLiteral("it cannot be read: %1").arg(f.errorString());
+    return Read::Damaged;
+  }
+  const QByteArray bytes = f.readAll();
+  auto bad = [&](const QString& text) {
+    *record = {};
+    *why = text;
+    return Read::Damaged;
+  };
+  if (bytes.isEmpty()) return bad(QStringLiteral("it is empty"));
+  // Written whole (by rename), ending with a line end; an editor's save may
+  // have made each line end CR LF.
+  if (!bytes.endsWith('\n')) return bad(QStringLiteral("it is cut short"));
+  QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
+  for (QByteArray& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+  const QByteArray heading = lines.takeFirst();
+  const bool first = heading == kHeading1;
+  if (!first && heading != kHeading2) {
+    if (heading.startsWith(kHeadingStem))
+      return bad(QStringLiteral("it was written by another version of the program (\"%1\")")
+                     .arg(QString::fromLatin1(heading)));
+    return bad(QStringLiteral("its first line is not the record's"));
+  }
+  // Each table once: a line that says again what one before it said is
+  // the same step, and the look for it stays one hash a line.
+  QHash<QString, qsizetype> at;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QList<QByteArray> parts = lines[i].split('\t');
+    const QString lineNo = QString::number(i + 2);
+    if (parts.value(0) == "count" && !first) {
+      bool ok[3] = {};
+      Count c;
+      if (parts.size() != 8) return bad(QStringLiteral("line %1 is not a count").arg(lineNo));
+      c.headers = parts[1].toInt(&ok[0]);
+      c.lines = parts[2].toInt(&ok[1]);
+      c.total = parts[3].toDouble(&ok[2]);
+      if (!ok[0] || !ok[1] || !ok[2] || (parts[4] != "0" && parts[4] != "1"))
+        return bad(QStringLiteral("line %1 is not a count").arg(lineNo));
+      c.attended = parts[4] == "1";
+      c.user = Decoded(parts[5]);
+      c.lastOrder = Decoded(parts[6]);
+      c.backupTime = Decoded(parts[7]);
+      if (record->count && *record->count != c) return bad(QStringLiteral("it holds two counts"));
+      record->count = c;
+      continue;
+    }
+    Entry e;
+    if (!StepOf(parts.value(0), &e.step))
+      return bad(QStringLiteral("line %1 names a step it cannot hold (\"%2\")")
+                     .arg(lineNo, QString::fromLatin1(parts.value(0).left(40))));
+    if (parts.size() != (first ? 2 : 4)) return bad(QStringLiteral("line %1 is not a step").arg(lineNo));
+    e.table = QString::fromUtf8(parts[1]);
+    if (!PlainTableName(e.table))
+      return bad(QStringLiteral("line %1 names a file that is no table beside it (\"%2\")").arg(lineNo, e.table.left(60)));
+    if (!first) {
+      bool ok[2] = {};
+      e.copy.size = parts[2].toLongLong(&ok[0]);
+      e.copy.sample = parts[3].toULongLong(&ok[1], 16);
+      if (!ok[0] || !ok[1]) return bad(QStringLiteral("line %1 is not a step").arg(lineNo));
+    }
+    const QString key = e.table.toUpper();
+    if (const auto it = at.constFind(key); it != at.constEnd()) {
+      const Entry& before = record->entries[*it];
+      if (before.step != e.step)
+        return bad(QStringLiteral("it names %1 twice, to be %2 and to be %3")
+                       .arg(e.table, QLatin1String(Word(before.step)), QLatin1String(Word(e.step))));
+      continue;
+    }
+    at.insert(key, record->entries.size());
+    record->entries.append(e);
+  }
+  return Read::Whole;
+}
+
+QByteArray Text(const Record& record) {
+  QByteArray text = QByteArray(kHeading2) + '\n';
+  for (const Entry& e : record.entries)
+    text += QByteArray(Word(e.step)) + '\t' + e.table.toUtf8() + '\t' + QByteArray::number(e.copy.size) + '\t' +
+            QByteArray::number(e.copy.sample, 16) + '\n';
+  if (const auto& c = record.count)
+    text += "count\t" + QByteArray::number(c->headers) + '\t' + QByteArray::number(c->lines) + '\t' +
+            QByteArray::number(c->total, 'g', 17) + '\t' + (c->attended ? "1" : "0") + '\t' + Encoded(c->user) +
+            '\t' + Encoded(c->lastOrder) + '\t' + Encoded(c->backupTime) + '\n';
+  return text;
+}
+
+Refusal Ask(const QString& path, Change change) {
+  if (ownWork > 0) return {};
+  const QFileInfo info(path);
+  const QString folder = FolderOf(path);
+  const Known& k = KnownOf(folder);
+  if (k.read == Read::Missing) return {};
+  const QString name = info.fileName();
+  const QString record = RecordIn(folder);
+  if (k.read == Read::Damaged) {
+    const QStringList tables = TablesWithCopies(folder);
+    QString table = TableOfCopy(name, tables);
+    const bool copy = !table.isEmpty();
+    if (!copy)
+      for (const QString& t : tables)
+        if (Same(t, name)) table = t;
+    if (table.isEmpty() || (!copy && !info.exists())) return {};
+    return {Reason::Damaged, LoadResString(kResDamaged).arg(path, record, k.why, SavedCopyOf(table))};
+  }
+  QStringList named;
+  for (const Entry& e : k.content.entries) named << e.table;
+  if (const QString table = TableOfCopy(name, named); !table.isEmpty())
+    return {Reason::Waits, LoadResString(kResWaits).arg(path, name, record)};
+  for (const Entry& e : k.content.entries) {
+    if (!Same(e.table, name)) continue;
+    // A table that is not there holds nothing to lose; the upload under
+    // way is the one change its step waits for.
+    if (!info.exists()) return {};
+    if (change == Change::Upload && e.step == Step::Upload) return {};
+    return {Reason::Waits, LoadResString(kResWaits).arg(path, SavedCopyOf(e.table), record)};
+  }
+  return {};
+}
+
+QStringList Held(const QString& folder) {
+  const QString f = Clean(folder);
+  const Known& k = KnownOf(f);
+  QStringList out;
+  if (k.read == Read::Damaged) {
+    for (const QString& t : TablesWithCopies(f)) out << t << SavedCopyOf(t);
+    return out;
+  }
+  for (const Entry& e : k.content.entries) out << e.table << SavedCopyOf(e.table);
+  return out;
+}
+
+OwnWork::OwnWork() { ++ownWork; }
+OwnWork::~OwnWork() { --ownWork; }
+
+}  // namespace mergejournal

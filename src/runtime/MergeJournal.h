@@ -1,0 +1,130 @@
+#pragma once
+// The record of a merge that waits (KEMMERGE.PND beside the tables) and the
+// door every change of a file passes, as a database reads its journal
+// before it touches a table.
+//
+// From the moment an upload is queued until its merge is in place, the
+// PC's earlier records of an uploaded table are only in the table's saved
+// copy (KEMORHDR.DAP beside KEMORHDR.DBF). The record names each such
+// table with the step that waits for it (hotsync/PendingMerge.h writes it
+// and finishes the merge). What the door promises:
+// - A change of a table the record names, or of its saved copy, is refused
+//   (Ask gives the reason as a value), unless it is the merge's own work
+//   (OwnWork) or, for a table whose upload is under way, the HotSync's
+//   transfer into it (Change::Upload). A table that is not there may be
+//   made: nothing of it can be lost, and the merge then adds to it.
+// - A record that cannot be read holds every table whose saved copy lies
+//   beside it, and those copies: it cannot be told which of them it needs.
+// - The safe rewrite, the set commit and the table engine ask it before
+//   they change a file, so that no writer, present or added later, passes
+//   a waiting merge by. Asking costs a look at the record's place (one
+//   stat of the file, and of the folder when it is not there); the record
+//   itself is read again only when it has changed.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace mergejournal {
+
+// The record's file name, beside the tables.
+inline constexpr char kRecordName[] = "KEMMERGE.PND";
+
+enum class Step {
+  Append,   // the copy's records go after the table's (the uploaded) ones
+  PutBack,  // the copy replaces the table (an upload that did not arrive whole)
+  // An upload into the table was queued and its HotSync has not ended: a
+  // program stopped meanwhile leaves it to the next finish, which looks at
+  // what arrived.
+  Upload,
+};
+
+// What the saved copy was when the record named it, so that a copy
+// replaced since is told from it (a record of the first version has none):
+// its size and a digest of its first and last 64 KB, which hold the
+// table's header and its newest records. A copy of the whole folder keeps
+// it; another table put in its place does not.
+struct CopyId {
+  qint64 size = -1;
+  quint64 sample = 0;
+  bool Known() const { return size >= 0; }
+  bool operator==(const CopyId&) const = default;
+};
+
+struct Entry {
+  Step step = Step::Append;
+  QString table;  // file name beside the record, "KEMORHDR.DBF"
+  CopyId copy;
+};
+
+// An upload's order totals before it, counted once its orders are in
+// (the "UPLOAD-ADD" record of the PC totals and what follows it).
+struct Count {
+  qint32 headers = 0, lines = 0;
+  double total = 0;
+  QString user, lastOrder;
+  QString backupTime;     // the backup made before the upload, ISO 8601; empty for none
+  bool attended = false;  // an attended upload also shows its summary
+  bool operator==(const Count&) const = default;
+};
+
+struct Record {
+  QList<Entry> entries;  // each table once
+  std::optional<Count> count;
+};
+
+// Where the record of the folder lies (the folder's own entry of that
+// name, case ignored, or the name as written when there is none).
+QString RecordIn(const QString& folder);
+
+// The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF.
+QString SavedCopyOf(const QString& table);
+
+// What the file at path is now (an unknown id when it is not there or
+// cannot be read).
+CopyId IdOf(const QString& path);
+
+enum class Read { Missing, Whole, Damaged };
+
+// Reads the record of folder. Damaged (what is wrong in *why, the record
+// left as it is) when it is empty, cut short, of another version, names a
+// step or table it may not, or names one table with two steps; a line
+// that repeats another is taken once, and lines may end with CR LF as an
+// editor leaves them.
+Read ReadRecord(const QString& folder, Record* record, QString* why);
+
+// The record's bytes.
+QByteArray Text(const Record& record);
+
+// ---- The door ----
+
+enum class Change {
+  Ours,    // any writer of the program
+  Upload,  // the HotSync's transfer of an uploaded table into its place
+};
+
+enum class Reason { None, Waits, Damaged };
+
+struct Refusal {
+  Reason reason = Reason::None;
+  QString text;  // names the file, the merge and the way on
+  explicit operator bool() const { return reason != Reason::None; }
+};
+
+// Whether a change of the file at path may go now.
+Refusal Ask(const QString& path, Change change = Change::Ours);
+
+// The tables of folder a waiting merge holds now (file names), and their
+// copies; empty when none waits.
+QStringList Held(const QString& folder);
+
+// The merge's own work: while one lives, the door lets every change by.
+class OwnWork {
+ public:
+  OwnWork();
+  ~OwnWork();
+  OwnWork(const OwnWork&) = delete;
+  OwnWork& operator=(const OwnWork&) = delete;
+};
+
+}  // namespace mergejournal
