@@ -20,6 +20,14 @@ bool OwnControl(const QWidget* w) {
   return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !IsClientScroller(w);
 }
 
+// A hint as the box shows it. A label breaks its lines at line feeds only
+// and draws a carriage return as a blank.
+QString Shown(QString hint) {
+  hint.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  hint.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return hint;
+}
+
 }  // namespace
 
 HoverHint::HoverHint(QLabel* box, QWidget* window) : QObject(window), box_(box), window_(window) {
@@ -70,16 +78,18 @@ QList<QWidget*> HoverHint::Controls() const {
 QStringList HoverHint::Hints() const {
   QStringList out;
   for (QWidget* w : Controls()) out << HintOf(w);
-  if (default_) out << default_();
+  if (default_) out << DefaultHint();
   out.removeDuplicates();
   return out;
 }
 
 QString HoverHint::HintOf(const QObject* control) const {
   const auto fixed = fixed_.constFind(control);
-  if (fixed != fixed_.constEnd()) return *fixed;
-  return lookup_ ? lookup_(control) : QString();
+  if (fixed != fixed_.constEnd()) return Shown(*fixed);
+  return lookup_ ? Shown(lookup_(control)) : QString();
 }
+
+QString HoverHint::DefaultHint() const { return default_ ? Shown(default_()) : QString(); }
 
 void HoverHint::ShowFor(QWidget* under) {
   for (QWidget* w = under; w != window_; w = w->parentWidget()) {
@@ -89,7 +99,7 @@ void HoverHint::ShowFor(QWidget* under) {
     }
     if (OwnControl(w)) return;  // a control without a hint leaves the box alone
   }
-  if (default_) box_->setText(default_());
+  if (default_) box_->setText(DefaultHint());
 }
 
 bool HoverHint::eventFilter(QObject* watched, QEvent* event) {

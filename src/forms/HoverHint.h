@@ -25,7 +25,9 @@ namespace forms {
 // control's pages), and the window's background with what its client
 // scrolls in on a low screen. A control's hint is its fixed text when it
 // has one, else what the lookup answers at the move, so a hint may follow
-// the window's state; an empty hint empties the box.
+// the window's state; an empty hint empties the box. A hint's lines may be
+// joined by carriage returns (or CR LF), as the hint texts are written: the
+// box shows each on a line of its own.
 //
 // The moves are read as the window system delivers them, before any
 // control takes them or passes them on to its parent (a button passes a
@@ -52,17 +54,19 @@ class HoverHint : public QObject {
   // The same with the text of an id, read at each move.
   void SetDefault(int textId);
 
-  // Every hint the box shows as the window stands: each watched control's
-  // and the window's own, for sizing the box to the tallest.
+  // Every hint the box shows as the window stands, as it shows it (its
+  // lines apart): each watched control's and the window's own, for sizing
+  // the box to the tallest.
   QStringList Hints() const;
   // What the box shows: the watched controls in the order they were given,
   // each one's hint as it is now, and the window's own hint (empty when it
-  // has none: its background then leaves the box alone).
+  // has none: its background then leaves the box alone); each hint as the
+  // box shows it.
   QLabel* Box() const { return box_; }
   QList<QWidget*> Controls() const;
   QString HintOf(const QObject* control) const;
   bool HasDefault() const { return bool(default_); }
-  QString DefaultHint() const { return default_ ? default_() : QString(); }
+  QString DefaultHint() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

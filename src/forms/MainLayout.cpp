@@ -96,4 +96,21 @@ Placement FitPlacement(const Placement& p, int roomLeft, int roomTop, int roomWi
   return out;
 }
 
+SyncRow PlaceSyncRow(double boxLeft, double boxWidth, double messageText, double nameText, double nameLine) {
+  SyncRow r;
+  r.name.width = std::max(kSyncName.width, nameText);
+  r.name.height = std::max(kSyncName.height, nameLine);
+  r.name.top = kSyncName.top - (r.name.height - kSyncName.height) / 2;
+  const double over = kSyncName.left + r.name.width - (boxLeft + boxWidth - kSyncBoxMargin);
+  const double messageTextLeft = kSyncMessage.left + kSyncMessage.width - messageText;
+  const double room = std::max(0.0, messageTextLeft - (boxLeft + kSyncBoxMargin));
+  const double shift = std::clamp(over, 0.0, room);
+  r.name.left -= shift;
+  const double messageRight = kSyncMessage.left + kSyncMessage.width - shift;
+  r.message.left = std::max(kSyncMessage.left - shift, boxLeft + kSyncBoxMargin);
+  r.message.width = messageRight - r.message.left;
+  r.fits = over <= room;
+  return r;
+}
+
 }  // namespace mainlayout

@@ -76,6 +76,29 @@ TitleBar FitTitleBar(const TitleBar& bar, int T, int borderWidth, double iconHei
 // precision and each channel is rounded half to even.
 QColor ShadeColumn(QColor start, QColor end, int width, int x);
 
+// The row a HotSync shows over the QuickButtons picture: "Synchronizing:"
+// right-aligned in its label, the user's name in the label beside it, both
+// on the display's box (its left and width given, twips), kSyncBoxMargin
+// inside its edges. The name's label takes its text's width and line
+// height (never less than its design size, about the design's vertical
+// middle); a name that would pass the box's inner right edge moves the row
+// left, as far as the message's text may go (the box's inner left edge;
+// the message's label gives up its empty left part to stay in the box).
+// fits: the name then ends inside the box.
+struct SyncPlace {
+  double left, top, width, height;
+};
+constexpr SyncPlace kSyncMessage{960, 1200, 2175, 435};
+constexpr SyncPlace kSyncName{3240, 1140, 1365, 435};
+constexpr double kSyncNamePoints = 18;
+constexpr double kSyncBoxMargin = 60;
+struct SyncRow {
+  SyncPlace message = kSyncMessage;
+  SyncPlace name = kSyncName;
+  bool fits = true;
+};
+SyncRow PlaceSyncRow(double boxLeft, double boxWidth, double messageText, double nameText, double nameLine);
+
 // Window placement restored from the settings file (twips).
 struct Placement {
   int state = 0;  // 0 normal, 1 minimised, 2 maximised

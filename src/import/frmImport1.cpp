@@ -10,8 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTextEdit>
 
 #include "forms/Controls.h"
@@ -27,6 +25,7 @@
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
+#include "platform/UpDown.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
@@ -113,9 +112,9 @@ frmImport1::frmImport1() : Form(QString::fromLatin1(kName)) {
   lblStartLine = forms::NewControl<QLabel>(this, "lblStartLine", 14027);
   txtStartLine = forms::NewControl<QLineEdit>(this, "txtStartLine");
   txtStartLine->setAlignment(Qt::AlignCenter);
-  UpDown1 = forms::NewControl<QSpinBox>(this, "UpDown1");
-  UpDown1->setRange(1, 32767);
-  UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  UpDown1 = forms::NewControl<UpDown>(this, "UpDown1");
+  UpDown1->SetBuddy(txtStartLine);
+  UpDown1->SetRange(1, 32767);  // the start line is a 16-bit number
   cmdDelSettings = forms::NewControl<QPushButton>(this, "cmdDelSettings", 14029);
   cmdSaveSettings = forms::NewControl<QPushButton>(this, "cmdSaveSettings", 14028);
   cmdSaveSettings->hide();
@@ -164,8 +163,9 @@ void frmImport1::PlaceControls() {
   screen::Place(optCSV, 120, 570, 1695, 285);
   screen::Place(optTAB, 120, 870, 1695, 285);
   screen::Place(lblStartLine, 120, 2160, 1935, 255);
-  screen::Place(txtStartLine, 120, 2430, 1335, 315);
-  screen::Place(UpDown1, 1455, 2430, 600, 315);
+  // The arrows end the box at the column's right edge.
+  screen::Place(txtStartLine, 120, 2430, 1680, 315);
+  screen::Place(UpDown1, 1800, 2430, 255, 315);
   screen::Place(cmdDelSettings, 120, 2880, 1935, 375);
   screen::Place(cmdSaveSettings, 120, 2880, 1935, 375);
   screen::Place(lblPreview, 2235, 120, 6390, 255);
@@ -195,17 +195,6 @@ void frmImport1::PlaceControls() {
 void frmImport1::ConnectControls() {
   connect(cboSettings, qOverload<int>(&QComboBox::activated), this, [this] { cboSettings_Click(); });
   connect(cboSettings, &QComboBox::editTextChanged, this, [this] { CheckSaveSettings(); });
-  connect(UpDown1, qOverload<int>(&QSpinBox::valueChanged), this,
-          [this](int v) { txtStartLine->setText(QString::number(v)); });
-  // The steps go on from the line the box shows, whoever set it (a
-  // template, the operator's typing).
-  connect(txtStartLine, &QLineEdit::textChanged, this, [this](const QString& text) {
-    bool ok = false;
-    const int line = text.trimmed().toInt(&ok);
-    if (!ok || line < UpDown1->minimum() || line > UpDown1->maximum() || line == UpDown1->value()) return;
-    const QSignalBlocker quiet(UpDown1);
-    UpDown1->setValue(line);
-  });
   connect(cmdDelSettings, &QPushButton::clicked, this, &frmImport1::cmdDelSettings_Click);
   connect(cmdSaveSettings, &QPushButton::clicked, this, &frmImport1::cmdSaveSettings_Click);
   connect(cmdAdd1, &QPushButton::clicked, this, &frmImport1::cmdAdd1_Click);

@@ -27,7 +27,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class UpDown;
 class QTextEdit;
 
 namespace import {
@@ -58,7 +58,7 @@ class frmImport1 : public Form {
   QRadioButton* optTAB = nullptr;
   QLabel* lblStartLine = nullptr;
   QLineEdit* txtStartLine = nullptr;
-  QSpinBox* UpDown1 = nullptr;
+  UpDown* UpDown1 = nullptr;
   QPushButton* cmdDelSettings = nullptr;
   QPushButton* cmdSaveSettings = nullptr;
   QLabel* lblPreview = nullptr;

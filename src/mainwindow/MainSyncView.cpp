@@ -1,9 +1,12 @@
 #include "mainwindow/MainSyncView.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
+#include "forms/Controls.h"
+#include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
 #include "platform/Animation.h"
@@ -85,6 +88,39 @@ void MainSyncView::ShowSynchronizing(const QString& user) {
     l->raise();
   }
   main_.lblHSID->setText(user);
+  FitUserName();
+}
+
+void MainSyncView::FitUserName() {
+  using namespace mainlayout;
+  QLabel* const name = main_.lblHSID;
+  QLabel* const message = main_.lblSyncMsg;
+  const QLabel* const box = main_.lblAnim;
+  const QString user = name->text();
+  const auto twips = [](int pixels) { return double(screen::ToTwips(pixels)); };
+  const double messageText = twips(message->fontMetrics().horizontalAdvance(message->text()) + 1);
+  // A name too long for the box even with the row moved left takes a
+  // smaller size, a point a step, down to 8 points.
+  QFont font = name->font();
+  font.setPointSizeF(kSyncNamePoints);
+  SyncRow row;
+  for (;;) {
+    const QFontMetrics fm(font);
+    row = PlaceSyncRow(screen::LeftOf(box), screen::WidthOf(box), messageText,
+                       twips(fm.horizontalAdvance(user) + 1), twips(fm.height()));
+    if (row.fits || font.pointSizeF() <= 8) break;
+    font.setPointSizeF(font.pointSizeF() - 1);
+  }
+  name->setFont(font);
+  name->setToolTip(QString());
+  for (const auto& [label, place] : {std::pair{message, row.message}, std::pair{name, row.name}})
+    screen::Place(label, qRound(place.left), qRound(place.top), qRound(place.width), qRound(place.height));
+  // Longer still, it ends at the box's edge, whole in its tool tip.
+  if (!row.fits) {
+    name->resize(screen::ToPixels(screen::LeftOf(box) + screen::WidthOf(box) - kSyncBoxMargin) - name->x(),
+                 name->height());
+    forms::SetElidedText(name, user);
+  }
 }
 
 void MainSyncView::ShowWaiting() {

@@ -29,6 +29,8 @@ class MainSyncView : public MainSyncDisplay::Display {
   // The animation played inside lblAnim with a margin of 25 twips at the
   // left; top and size as the caller gives them.
   void PlayInFrame(QLabel* ani, const QString& file, int topMargin, bool fullHeight);
+  // The user's name whole beside the message, inside the display's box.
+  void FitUserName();
 
   frmMain1& main_;
 };

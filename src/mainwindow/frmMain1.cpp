@@ -299,12 +299,15 @@ void frmMain1::BuildPanels() {
   aniHSWait->hide();
   aniHSStatus = Place(forms::NewLabel(Frame1, "aniHSStatus"), 360, 3720, 4575, 1095);
   aniHSStatus->hide();
-  lblSyncMsg = Place(forms::NewLabel(Frame1, "lblSyncMsg"), 960, 1200, 2175, 435);
+  using mainlayout::kSyncMessage, mainlayout::kSyncName;
+  lblSyncMsg = Place(forms::NewLabel(Frame1, "lblSyncMsg"), kSyncMessage.left, kSyncMessage.top,
+                     kSyncMessage.width, kSyncMessage.height);
   lblSyncMsg->setFont(PointFont(QStringLiteral("Arial"), 14.25, false));
   lblSyncMsg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblSyncMsg->hide();
-  lblHSID = Place(forms::NewLabel(Frame1, "lblHSID"), 3240, 1140, 1365, 435);
-  lblHSID->setFont(PointFont(QStringLiteral("Arial"), 18, true));
+  lblHSID = Place(forms::NewLabel(Frame1, "lblHSID"), kSyncName.left, kSyncName.top, kSyncName.width,
+                  kSyncName.height);
+  lblHSID->setFont(PointFont(QStringLiteral("Arial"), mainlayout::kSyncNamePoints, true));
   {
     QPalette pal = lblHSID->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 192, 0));

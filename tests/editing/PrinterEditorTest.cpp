@@ -1,9 +1,13 @@
 // The handheld print settings editor: defaults, enable rules, Datecs rules.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "EditingFixture.h"
+#include "Pointer.h"
+#include "TextFit.h"
 #include "Typing.h"
 #include "editing/frmPrinter.h"
 #include "platform/MsgBox.h"
@@ -87,6 +91,41 @@ TEST_F(PrinterEditorTest, TheBoxesTakeNoMoreThanTheirFieldsHold) {
   EXPECT_EQ(w->txtResetChr->maxLength(), 20);
   w->cmdOK->click();
   EXPECT_EQ(Stored("LINEMAX"), "120");
+}
+
+// The hints of the print driver and the print format are lines joined by
+// carriage returns: with the pointer over each label the box shows each line
+// on a line of its own, and the box, grown to them, shows them all. The test
+// runs once more at twice the scale on a 1 920 x 1 080 screen
+// (CMakeLists.txt).
+TEST_F(PrinterEditorTest, AHintOfSeveralLinesShowsThemApartAndWhole) {
+  auto* w = Open<frmPrinter>();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QLabel* box = w->findChild<QLabel*>(QStringLiteral("lblHelp"));
+  ASSERT_TRUE(box);
+  const QString dot = QString(QChar(0xB7)) + QString(9, QLatin1Char(' '));
+  const struct {
+    QWidget* label;
+    QStringList starts;
+  } cases[] = {
+      {w->lblPrinter,
+       {QStringLiteral("One of three print drivers can be selected:"), dot + QStringLiteral("Palm Serial print driver"),
+        dot + QStringLiteral("BPM (Bachmann Print Manager)"), dot + QStringLiteral("Datecs print driver")}},
+      {w->lblStdStyle,
+       {QStringLiteral("Two print formats are available") + QChar(0xB7), QStringLiteral("Fixed Length"),
+        QStringLiteral("Continuous Form")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label->objectName().toStdString());
+    ASSERT_TRUE(pointer::MoveOnto(w, c.label));
+    const QStringList lines = box->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), c.starts.size()) << box->text().toStdString();
+    for (int i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].startsWith(c.starts[i])) << lines[i].toStdString();
+    EXPECT_LE(box->heightForWidth(box->width()), box->height());
+    EXPECT_TRUE(w->rect().contains(QRect(box->mapTo(w, QPoint(0, 0)), box->size())));
+  }
+  EXPECT_EQ(CutTexts(w).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace

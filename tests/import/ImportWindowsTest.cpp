@@ -5,14 +5,17 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTest>
+#include <QAbstractSpinBox>
+#include <QLabel>
 
 #include "ImportFixture.h"
 #include "TextFit.h"
 #include "import/frmConvert.h"
 #include "import/frmImport1.h"
+#include "platform/UpDown.h"
 #include "storage/StorageState.h"
 #include "storage/TextFile.h"
 
@@ -241,11 +244,8 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   f->cboSettings_Click();
   EXPECT_TRUE(f->optCSV->isChecked());
   EXPECT_EQ(f->txtStartLine->text(), "2");
-  EXPECT_EQ(f->UpDown1->value(), 2);  // the steps go on from the template's line
-  f->UpDown1->stepUp();
+  f->UpDown1->StepUp();  // the steps go on from the template's line
   EXPECT_EQ(f->txtStartLine->text(), "3");
-  f->txtStartLine->setText(QStringLiteral("7"));
-  EXPECT_EQ(f->UpDown1->value(), 7);
   f->txtStartLine->setText(QStringLiteral("2"));
   EXPECT_EQ(Items(f->lstSelected), QStringList({"C_CODE"}));
   EXPECT_EQ(f->DataFilePath, storage::Folders().DataInPath + "Cust.csv");
@@ -259,6 +259,57 @@ TEST_F(Windows, EditModeReadsATemplateAndSavesItBeforeAskingToImport) {
   EXPECT_EQ(ReadAll(storage::Folders().ImportTemplatePath + "East.cst"),
             ReadAll(storage::Folders().ImportTemplatePath + "West.cst"));
   EXPECT_TRUE(Records(Table("KEMCUST.DBF"), {"C_CODE"}).isEmpty());
+}
+
+// The start line shows once, in its box; the arrows beside the box, clicked
+// through the window system, step its number by one from whatever whole
+// number it holds, within 1 to 32 767, and from the last line they wrote
+// when it holds none; Up and Down in the box step it too. The test runs
+// once more at twice the scale on a 1 920 x 1 080 screen (CMakeLists.txt).
+TEST_F(Windows, TheStartLineShowsOnceAndTheArrowsBesideItStepIt) {
+  frmImport1* f = forms::Load<frmImport1>(EditRequest());
+  ASSERT_TRUE(f);
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  QLineEdit* box = f->txtStartLine;
+  QWidget* arrows = f->UpDown1;
+  EXPECT_EQ(arrows->geometry().left(), box->geometry().right() + 1);
+  EXPECT_EQ(arrows->geometry().top(), box->geometry().top());
+  EXPECT_EQ(arrows->height(), box->height());
+  box->setText(QStringLiteral("37"));
+  QApplication::processEvents();
+  QStringList showing;
+  for (QWidget* w : f->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(f)) continue;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) text = s->text();
+    else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    if (text.trimmed() == "37") showing << w->objectName();
+  }
+  EXPECT_EQ(showing.join(", ").toStdString(), "txtStartLine");
+
+  const QPoint up = arrows->mapTo(f, QPoint(arrows->width() / 2, arrows->height() / 4));
+  const QPoint down = arrows->mapTo(f, QPoint(arrows->width() / 2, arrows->height() * 3 / 4));
+  const struct {
+    QString shown;
+    QPoint arrow;
+    QString after;
+  } clicks[] = {{"37", up, "38"},    {"38", down, "37"},       {" 9 ", up, "10"},        {"2", down, "1"},
+                {"1", down, "1"},    {"32766", up, "32767"},   {"32767", up, "32767"},   {"40", up, "41"},
+                {"", up, "42"},      {"abc", down, "41"},      {"0", up, "42"}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.shown.toStdString() + (c.arrow == up ? " up" : " down"));
+    box->setText(c.shown);
+    QTest::mouseClick(f->windowHandle(), Qt::LeftButton, {}, c.arrow);
+    EXPECT_EQ(box->text().toStdString(), c.after.toStdString());
+  }
+  box->setText(QStringLiteral("5"));
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Up);
+  QTest::keyClick(box, Qt::Key_Up);
+  QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(box->text().toStdString(), "6");
 }
 
 TEST_F(Windows, EditModeNeverShowsAFileOutsideDataIn) {

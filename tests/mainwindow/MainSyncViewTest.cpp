@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "ProgramFolder.h"
+#include "TextFit.h"
+#include "forms/Controls.h"
 #include "forms/MainWidgets.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
@@ -128,6 +130,48 @@ TEST_F(MainSyncView, AHotSyncShowsItsUserItsMarksAndTheWaitAfter) {
   EXPECT_FALSE(Shown(w->aniHSStatus));
   EXPECT_FALSE(Shown(w->lblSyncMsg));
   EXPECT_FALSE(Shown(w->lblHSID));
+}
+
+// The user's name shows whole beside "Synchronizing:", inside the display's
+// box: a name of the design's length, one of twelve characters and one as
+// long as the status file keeps; one longer than any HotSync user's ends
+// in an ellipsis, whole in its tool tip. The test runs once more at twice
+// the scale on a 1 920 x 1 080 screen (CMakeLists.txt).
+TEST_F(MainSyncView, TheUsersWholeNameShowsBesideTheMessage) {
+  d->ShowActive(QStringLiteral("Daily"));
+  const QRect name = w->lblHSID->geometry(), message = w->lblSyncMsg->geometry();
+  const QFont font = w->lblHSID->font();
+  const auto ours = [](const QStringList& faults) {
+    QStringList out;
+    for (const QString& f : faults)
+      if (f.contains(QLatin1String("lblHSID")) || f.contains(QLatin1String("lblSyncMsg"))) out << f;
+    return out.join(QLatin1Char('\n')).toStdString();
+  };
+  const struct {
+    QString user;
+    bool inTheLabel;
+  } cases[] = {{QStringLiteral("Sales 104"), true},
+               {QStringLiteral("Sales Person"), true},
+               {QStringLiteral("Sales Representative Northwest"), true},
+               {QString(60, QLatin1Char('W')), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.toStdString());
+    d->ShowSynchronizing(c.user);
+    QApplication::processEvents();
+    EXPECT_EQ(w->lblHSID->text() == c.user, c.inTheLabel);
+    EXPECT_EQ(forms::WholeText(w->lblHSID), c.user);
+    EXPECT_EQ(ours(CutTexts(w.get())), "");
+    EXPECT_EQ(ours(OverlappingTexts(w.get())), "");
+    // Covered also when the name passes the box it stands in.
+    EXPECT_EQ(ours(CoveredTexts(w.get())), "");
+    d->ShowWaiting();
+  }
+  // A short name after a long one stands where the design puts it.
+  d->ShowSynchronizing(QStringLiteral("Bob"));
+  EXPECT_EQ(w->lblSyncMsg->geometry(), message);
+  EXPECT_EQ(w->lblHSID->x(), name.x());
+  EXPECT_NEAR(w->lblHSID->geometry().center().y(), name.center().y(), 1);
+  EXPECT_EQ(w->lblHSID->font(), font);
 }
 
 TEST_F(MainSyncView, TheStopAndTheEnginesEndBothEndTheMode) {
