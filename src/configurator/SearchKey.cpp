@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "dbf/DbfFile.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
@@ -26,6 +27,9 @@ const MasterTable& ItemTable() {
 
 bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QString& choice, QString* error,
                        const std::function<bool(qint32)>& storeCheck) {
+  // A merge that waits for the table is finished first: its put-back would
+  // otherwise undo the new keys.
+  if (!mergefirst::BeforeChanging({QFileInfo(path).fileName()}, nullptr, error)) return false;
   const QString real = files::Find(path);
   QByteArray bytes;
   if (real.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "hotsync/MergeFirst.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/VB.h"
@@ -34,6 +35,12 @@ bool RecordTable::Open(const QString& path) {
   error_.clear();
   table_.ClearError();
   if (!QFileInfo(path_).isFile()) return Fail(QStringLiteral("the file is missing"));
+  // A merge that waits for the table is finished before the editor holds
+  // it: finished later, it would replace the file under the open editor.
+  // When it cannot be finished the table still opens to be looked at; the
+  // table engine then refuses its writes with the merge's reason.
+  QString waits;  // the engine's refusal tells it when a write is tried
+  mergefirst::BeforeChanging({QFileInfo(path_).fileName()}, nullptr, &waits);
   if (!table_.FileOpen(path_)) {
     const QString why = table_.LastError();
     table_.FileClose();

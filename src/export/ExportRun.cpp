@@ -11,6 +11,7 @@
 #include "ExportEntry.h"
 #include "ExportLine.h"
 #include "FieldRule.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/Ansi.h"
 #include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordView.h"
@@ -462,6 +463,10 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
   Result result;
+  if (!mergefirst::BeforeChanging({tableset::KEMORHDR, tableset::KEMORLIN}, nullptr, &result.error)) {
+    result.outcome = Result::Outcome::MergeWaits;
+    return result;
+  }
   if (!PrepareTables(g, s, hooks, &result)) return result;
   result.lineLevel = exportentry::IsLineLevelExport(s.entries);
   Output out(files::Find(s.filePath));
@@ -514,6 +519,8 @@ QList<Notice> FailureNotices(const Result& r, const Settings& s) {
       return {};
     case Result::Outcome::Stopped:
       return {{r.error, MsgIcon::Critical}};
+    case Result::Outcome::MergeWaits:
+      return {{r.error, MsgIcon::Exclamation}};
     case Result::Outcome::NotOpened:
       return {{LoadResString(11049) + QStringLiteral("\r\n\r\n") + still, MsgIcon::Critical}};
     case Result::Outcome::TablesFailed:

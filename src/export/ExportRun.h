@@ -67,6 +67,9 @@ struct Result {
     TablesFailed,  // a sort or the duplicate check could not rewrite a table
     NotOpened,     // the file could not be created (string 11049)
     WriteFailed,   // a write failed; the earlier file stays
+    // A merge that waits holds the order tables and could not be finished
+    // (error says why): the tables lack records, so nothing is exported.
+    MergeWaits,
   } outcome = Outcome::Written;
   bool lineLevel = false;
   qint32 written = 0;  // data lines written (after a failure: before it)
@@ -77,7 +80,10 @@ struct Result {
   bool ok() const { return outcome == Outcome::Written; }
 };
 
-// The run. trace names the window's copy ("frmExport1:ExportOrders").
+// The run. trace names the window's copy ("frmExport1:ExportOrders"). A
+// merge that waits for the order tables is finished first
+// (hotsync/MergeFirst.h): an export of the tables as an upload left them
+// would send the handheld's orders alone, or half of them.
 Result ExportOrders(OrderGrids& grids, const Settings& settings, const Hooks& hooks = {});
 
 // The text of a field under the delimiter (the field rule above); typed

@@ -15,6 +15,7 @@
 #include "storage/Trace.h"
 #include "storage/Utilities.h"
 #include "runtime/Files.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
 #include "platform/Screen.h"
@@ -116,6 +117,16 @@ void frmCopyDBF::TableStructureUpgrade() {
     source_ = exists ? live : storage::Folders().DBFPath + t;
     target_ = files::Join(inbox, t);
     forms::State().ErrorCount = 0;
+    // A table a merge that waits still holds (the start could not finish
+    // it) keeps its structure until the merge is done: carried now, the
+    // merge's put-back would undo the upgrade. The new table stays in
+    // DBFNew for the next start.
+    if (const mergejournal::Refusal held = mergejournal::Ask(source_)) {
+      QString why = held.text;
+      if (why.endsWith(QLatin1Char('.'))) why.chop(1);  // the message's own stop follows
+      Report(t, why, source_);
+      continue;
+    }
     if (exists) {
       SetMessage();
       if (!Carry()) continue;

@@ -16,6 +16,7 @@
 #include "forms/HTMLHelp.h"
 #include "handheld/HandheldDownload.h"
 #include "hotsync/AttendedFlush.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
@@ -237,6 +238,13 @@ void TableSelectWindow::cmdOK_Click() {
   }
   if (!HotSyncActiveOrTold()) return;
   const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
+  // A merge that waits is finished first, as by every HotSync: a download
+  // would send half an upload's customers, and a clear would empty a
+  // handheld whose orders a put-back is about to take off the PC.
+  if (QString waits; !tables.isEmpty() && !mergefirst::BeforeChanging(tables, this, &waits)) {
+    StopWith(waits);
+    return;
+  }
   if (IsDownload()) {
     ShowMessage(LoadResString(135), MsgIcon::Information);
     UnloadOtherForms(this);

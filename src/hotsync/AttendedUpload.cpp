@@ -24,7 +24,7 @@ namespace ts = tableset;
 
 namespace {
 
-constexpr int kResUnknownUser = 131;
+constexpr int kResNoPcRecord = 2129;        // %1 the user
 constexpr int kResLinksUnreadable = 2102;    // %1 the reason
 constexpr int kResNoHandheldRecord = 2107;   // %1 the user
 constexpr int kResLinksNotUpdated = 2108;    // %1 the reason
@@ -33,6 +33,10 @@ constexpr int kResLinksNotReceived = 2111;
 constexpr int kResOtherApplication = 46057;
 constexpr int kResNotReceived = 46058;       // %1 the groups
 constexpr int kResNotOnHandheld = 46059;     // %1 the groups
+// What the tables of those groups are now (%2 of the two above).
+constexpr int kResAsBefore = 2125;
+constexpr int kResAsBeforeOrBackup = 2126;  // the orders among them
+constexpr int kResWaitsPutBack = 2127;      // %1 the tables not put back
 
 QString DataFile(const QString& name) { return files::Find(storage::Folders().DBFPath + name); }
 
@@ -151,8 +155,12 @@ void Run::Start() {
     qint32 record = 0;
     switch (SyncUser::FindLinksRecord(db, storage::Folders().DBFPath + ts::KEMLINK, hotsync::State().SyncUserName,
                                       &record, &linksError_)) {
-      case SyncUser::Lookup::Found: db.FileClose(); break;
-      case SyncUser::Lookup::NotFound: refusal_ = Refusal::UnknownUser; return;
+      // A user the PC's links table does not know still uploads: the
+      // operator runs this HotSync and watches it, where the unattended
+      // engine refuses such a user. Only the links record is not written
+      // (the links step says so).
+      case SyncUser::Lookup::Found:
+      case SyncUser::Lookup::NotFound: db.FileClose(); break;
       case SyncUser::Lookup::Unreadable: refusal_ = Refusal::LinksUnreadable; return;
     }
   }
@@ -198,7 +206,7 @@ void Run::LinksStep(bool arrived) {
   pc.lastOrderNumber = vb::CStr(vb::Val(id.lastOrderNumber));
   switch (SyncUser::WriteIdentity(hotsync::State().SyncUserName, pc, &error)) {
     case SyncUser::Lookup::Found: break;
-    case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResUnknownUser); break;
+    case SyncUser::Lookup::NotFound: problems_ << LoadResString(kResNoPcRecord).arg(hotsync::State().SyncUserName); break;
     case SyncUser::Lookup::Unreadable: problems_ << LoadResString(kResLinksNotUpdated).arg(error); break;
   }
 }
@@ -255,10 +263,9 @@ bool Run::RestoreNotReceived(QStringList* unrestored, QString* problem) const {
   return unrestored->isEmpty();
 }
 
-QStringList Run::Problems() const {
+QStringList Run::Problems(const QStringList& unrestored) const {
   switch (refusal_) {
     case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
-    case Refusal::UnknownUser: return {LoadResString(kResUnknownUser)};
     case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
     case Refusal::Locked:
     case Refusal::NotRecorded: return {lockedWhy_};
@@ -271,10 +278,27 @@ QStringList Run::Problems() const {
     // A table the handheld refused to send (it has none) is no interrupted
     // HotSync: the two are told apart.
     const QStringList captions = UploadTemplate::Captions();
-    QStringList refused, lost;
-    for (int g : missing) (log_.GroupFailed(g) ? refused : lost) << captions.value(g);
-    if (!refused.isEmpty()) out << LoadResString(kResNotOnHandheld).arg(refused.join(QStringLiteral(", ")));
-    if (!lost.isEmpty()) out << LoadResString(kResNotReceived).arg(lost.join(QStringLiteral(", ")));
+    QList<int> refused, lost;
+    for (int g : missing) (log_.GroupFailed(g) ? refused : lost) << g;
+    // What the PC's tables of those groups are now: as before the upload,
+    // or, where a table could not be put back, what arrived of it, with the
+    // merge that waits to put it back.
+    const auto said = [&](int id, const QList<int>& groups) {
+      QStringList names, waiting;
+      bool orders = false;
+      for (int g : groups) {
+        names << captions.value(g);
+        orders = orders || g == UploadTemplate::Orders;
+        for (const QLatin1String& t : GroupTables(g))
+          if (unrestored.contains(t, Qt::CaseInsensitive)) waiting << t;
+      }
+      const QString state = !waiting.isEmpty()
+                                ? LoadResString(kResWaitsPutBack).arg(waiting.join(QStringLiteral(", ")))
+                                : LoadResString(orders ? kResAsBeforeOrBackup : kResAsBefore);
+      return LoadResString(id).arg(names.join(QStringLiteral(", ")), state);
+    };
+    if (!refused.isEmpty()) out << said(kResNotOnHandheld, refused);
+    if (!lost.isEmpty()) out << said(kResNotReceived, lost);
   }
   return out;
 }

@@ -58,7 +58,6 @@ class Run {
   enum class Refusal {
     None,
     OtherApplication,  // another creator id: nothing transferred
-    UnknownUser,       // the HotSync user has no links record on the PC
     LinksUnreadable,   // the PC's links table could not be read
     Locked,            // a chosen table is held since OK tested it
     NotRecorded,       // the uploads could not be recorded as under way
@@ -82,8 +81,10 @@ class Run {
   bool RestoreNotReceived(QStringList* unrestored, QString* problem) const;
 
   // For the operator: what went wrong in this HotSync, one sentence each
-  // (empty when everything chosen arrived).
-  QStringList Problems() const;
+  // (empty when everything chosen arrived). unrestored: the tables
+  // RestoreNotReceived could not put back, which the sentences of their
+  // groups then tell as waiting.
+  QStringList Problems(const QStringList& unrestored = {}) const;
 
  private:
   void Start();

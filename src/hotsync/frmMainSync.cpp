@@ -363,7 +363,7 @@ void frmMainSync::WriteIdentification() {
     run_.problems.append(LoadResString(2108).arg(error));
 }
 
-void frmMainSync::MergeUploadedGroups(bool* merged) {
+void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   *merged = false;
   bool keepCopies = false;
   // A group that did not arrive whole is not merged: its tables go back to
@@ -380,6 +380,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
       if (!PreUploadCopy::Restore(t.table, &error)) {
         run_.problems.append(LoadResString(2110).arg(t.table, error));
         waits.append({pendingmerge::Action::PutBack, t.table});
+        unrestored->append(t.table);
         keepCopies = true;
       }
     }
@@ -411,7 +412,8 @@ void frmMainSync::MergeUploadedGroups(bool* merged) {
   // What could not be merged waits in the pending merge, which keeps the
   // copies it needs from every later HotSync: the mode goes on.
   if (!done) run_.problems.append(failure);
-  if (keepCopies) run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+  // A put-back that waits is told with the tables that did not arrive.
+  if (!done) run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
   uploaded_ = {};
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
@@ -433,10 +435,11 @@ void frmMainSync::HSEnd() {
     storage::NoteHotSyncUser(hotsync::State().SyncUserName);
     if (storage::State().UploadSelect) {
       const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
-      if (!unfinished.isEmpty()) run_.problems.append(LoadResString(2105).arg(unfinished.join(QStringLiteral(", "))));
+      const qsizetype at = run_.problems.size();
+      QStringList unrestored;
       if (run_.uploadQueued) {
         FormHold hold(this);
-        MergeUploadedGroups(&merged);
+        MergeUploadedGroups(&merged, &unrestored);
         if (!hold.Alive()) return;
         merged = merged && unfinished.isEmpty();
       } else {
@@ -444,6 +447,14 @@ void frmMainSync::HSEnd() {
         uploaded_ = {};
         PreUploadCopy::Remove(PreUploadCopy::UnattendedTables());
       }
+      // First among what the merge met: what did not arrive, and whether
+      // its tables are as before the HotSync or what arrived of them waits
+      // to be put back.
+      if (!unfinished.isEmpty())
+        run_.problems.insert(at, unrestored.isEmpty()
+                                     ? LoadResString(2105).arg(unfinished.join(QStringLiteral(", ")))
+                                     : LoadResString(2128).arg(unfinished.join(QStringLiteral(", ")),
+                                                               unrestored.join(QStringLiteral(", "))));
     }
   }
   PendingTransfers = 0;

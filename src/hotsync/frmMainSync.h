@@ -84,7 +84,9 @@ class frmMainSync : public Form {
   // handheld's identification of this HotSync (t's path then names it).
   // False when that copy cannot be made: the table is not sent.
   bool LinksToSend(UnattendedQueue::Transfer* t);
-  void MergeUploadedGroups(bool* merged);
+  // unrestored: the tables of groups that did not arrive whole that could
+  // not be put back (they wait in the pending merge).
+  void MergeUploadedGroups(bool* merged, QStringList* unrestored);
   void WriteIdentification();
   void SwitchOff();
 

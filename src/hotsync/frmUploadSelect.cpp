@@ -267,12 +267,13 @@ bool frmUploadSelect::AddData(QString* why) {
 
   // What did not arrive whole goes back to what the PC had, so that no
   // order is held twice or half; the copies stay for the operator.
-  QStringList problems = run.Problems();
   const QList<int> missing = run.NotReceived();
   bool keepCopies = run.Started() && run.refusal() == AttendedUpload::Run::Refusal::None && !missing.isEmpty();
   QString restoreProblem;
   QStringList unrestored;
-  if (keepCopies && !run.RestoreNotReceived(&unrestored, &restoreProblem)) problems << restoreProblem;
+  const bool restored = !keepCopies || run.RestoreNotReceived(&unrestored, &restoreProblem);
+  QStringList problems = run.Problems(unrestored);
+  if (!restored) problems << restoreProblem;
   // The boxes show the operator what did not arrive; the merge windows are
   // opened on what did, and merge no other group.
   for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);

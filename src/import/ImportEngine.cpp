@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "forms/FormsState.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/Ansi.h"
 #include "runtime/Blanks.h"
 #include "runtime/ByteScan.h"
@@ -43,6 +44,7 @@ constexpr int kTableFailed = 14066;
 constexpr int kUnstorable = 14077;
 constexpr int kUnstorableLine = 14078;
 constexpr int kUnstorableListed = 10;  // lines named in the end message
+constexpr int kMergeWaits = 2116;      // the waiting merge's own message stands in its place
 constexpr int kNamesNoField = 14080;
 constexpr int kNoKeyField = 14081;  // %1 the key field
 // Bytes of records appended at a time: a block as large as the table engine
@@ -355,6 +357,13 @@ Report ImportEngine::ImportDataFile() {
   LastError.clear();
   UnstorableLines.clear();
   report_ = {};
+
+  // A merge that waits for the table is finished first: its put-back
+  // would otherwise undo the import (hotsync/MergeFirst.h).
+  if (QString waits; !mergefirst::BeforeChanging({QFileInfo(s_.tablePath).fileName()}, nullptr, &waits)) {
+    Refuse(kMergeWaits, waits);
+    return report_;
+  }
 
   // The lines are read one at a time, so that memory does not grow with
   // the file; the reader chooses the encoding as it goes.

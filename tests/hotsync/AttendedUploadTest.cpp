@@ -77,7 +77,6 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     int message;
   } cases[] = {
       {"another application", 0x41424344, true, 46057},
-      {"a user without links record", handheldsim::kCreatorKEM2, false, 131},
   };
   for (const auto& c : cases) {
     if (!c.bobKnown) WritePc(ts::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
@@ -95,6 +94,20 @@ TEST_F(UploadTest, ARefusedHandheldTransfersNothing) {
     EXPECT_FALSE(s.run.Received(UploadTemplate::Orders)) << c.what;
     EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(c.message)})) << c.what;
   }
+}
+
+// The operator watches an attended upload: a handheld the PC's links table
+// does not know still uploads, and only its links record is not written.
+TEST_F(UploadTest, AUserWithoutAPcLinksRecordStillUploads) {
+  WritePc(ts::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {Row{{{"LK_HOTSYNC", QStringLiteral("Ann")}}}}));
+  const QByteArray link = ReadAll(Pc(ts::KEMLINK));
+  Session s(Chosen({UploadTemplate::Orders}));
+  PressLater();
+  s.Flush();
+  EXPECT_TRUE(s.run.Received(UploadTemplate::Orders));
+  EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712"}));
+  EXPECT_EQ(ReadAll(Pc(ts::KEMLINK)), link);
+  EXPECT_EQ(s.run.Problems(), QStringList({LoadResString(2129).arg("Bob")}));
 }
 
 TEST_F(UploadTest, AnInterruptedHotSyncLeavesNoHalfReceivedGroup) {

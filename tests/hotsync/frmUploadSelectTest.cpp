@@ -298,7 +298,7 @@ TEST_F(UploadForm, ALockTakenOnceTheUploadsAreQueuedFailsThatTransferAndPutsTheG
   for (auto it = before.begin(); it != before.end(); ++it)
     EXPECT_TRUE(ReadAll(Pc(it.key())) == it.value()) << it.key().toStdString() << " changed";
   ASSERT_EQ(answers.prompts().size(), 1);
-  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Orders"));
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Orders", LoadResString(2126)));
   EXPECT_TRUE(totals.shown.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(Pc(ts::PendingMergeRecord)));
   other.reset();
@@ -350,7 +350,7 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin);
   EXPECT_TRUE(totals.shown.isEmpty());
   ASSERT_EQ(answers.prompts().size(), 1);
-  EXPECT_EQ(answers.prompts()[0], LoadResString(46058).arg("Orders"));
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46058).arg("Orders", LoadResString(2126)));
   // The copies and the backup both still hold the PC's orders.
   EXPECT_EQ(ReadAll(Pc(QStringLiteral("KEMORHDR.DAP"))), hdr);
   ASSERT_EQ(Backups().size(), 1);
@@ -374,7 +374,7 @@ TEST_F(UploadForm, ATableTheHandheldLacksIsReportedAsSuch) {
   f->cmdOK->click();
   EXPECT_EQ(ReadAll(Pc(ts::KEMCUST)), cust);
   ASSERT_EQ(answers.prompts().size(), 1);
-  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Customers"));
+  EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Customers", LoadResString(2125)));
 }
 
 TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {

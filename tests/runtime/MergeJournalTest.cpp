@@ -1,0 +1,179 @@
+// The record of a merge that waits is read as written or said to be
+// damaged with what is wrong, and the door it keeps holds exactly the
+// tables it names and their saved copies, for every writer but the
+// merge's own work.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "FileBytes.h"
+#include "runtime/MergeJournal.h"
+
+using mergejournal::Read;
+using mergejournal::Reason;
+using mergejournal::Step;
+
+namespace {
+
+QString Place(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+  const QString path = dir.filePath(QLatin1String(name));
+  EXPECT_TRUE(WriteAll(path, bytes));
+  return path;
+}
+
+// The record's bytes replaced as the program writes them: a new file
+// renamed over the old one.
+void PutRecord(const QTemporaryDir& dir, const QByteArray& bytes) {
+  const QString work = dir.filePath(QStringLiteral("record.tmp"));
+  ASSERT_TRUE(WriteAll(work, bytes));
+  QFile::remove(dir.filePath(QLatin1String(mergejournal::kRecordName)));
+  ASSERT_TRUE(QFile::rename(work, dir.filePath(QLatin1String(mergejournal::kRecordName))));
+}
+
+}  // namespace
+
+TEST(MergeJournal, ARecordReadsAsWrittenOrSaysWhatIsDamaged) {
+  const QByteArray v2 = "KEM pending merge 2\n";
+  QByteArray repeated = v2;
+  for (int i = 0; i < 30000; ++i) repeated += "append\tKEMORHDR.DBF\t10\tab\n";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    Read read;
+    int entries;      // when whole
+    const char* why;  // when damaged: a part of what it says
+  } cases[] = {
+      {"second version", v2 + "append\tKEMORHDR.DBF\t10\tab\nputback\tKEMCUST.DBF\t20\tcd\n", Read::Whole, 2, ""},
+      {"first version, no copy ids", "KEM pending merge 1\nappend\tKEMORHDR.DBF\n", Read::Whole, 1, ""},
+      {"an editor's CR LF", "KEM pending merge 2\r\nappend\tKEMORHDR.DBF\t10\tab\r\n", Read::Whole, 1, ""},
+      {"30 000 repeated lines are one table", repeated, Read::Whole, 1, ""},
+      {"empty", "", Read::Damaged, 0, "empty"},
+      {"cut inside a line", v2 + "append\tKEMOR", Read::Damaged, 0, "cut short"},
+      {"another version", "KEM pending merge 3\nappend\tKEMORHDR.DBF\n", Read::Damaged, 0, "another version"},
+      {"no heading", "append\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "first line"},
+      {"an unknown step", v2 + "merge\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "step it cannot hold"},
+      {"a path, not a table", v2 + "append\t../KEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "no table"},
+      {"one table, two steps", v2 + "append\tKEMORHDR.DBF\t10\tab\nputback\tkemorhdr.dbf\t10\tab\n", Read::Damaged,
+       0, "twice"},
+      {"a bad count", v2 + "append\tKEMORHDR.DBF\t10\tab\ncount\tx\t2\t3\t1\t\t\t\n", Read::Damaged, 0, "count"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    PutRecord(dir, c.bytes);
+    mergejournal::Record record;
+    QString why;
+    ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &record, &why), c.read) << why.toStdString();
+    if (c.read == Read::Whole) {
+      EXPECT_EQ(record.entries.size(), c.entries);
+    } else {
+      EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
+      EXPECT_TRUE(record.entries.isEmpty());
+    }
+  }
+}
+
+TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCount) {
+  QTemporaryDir dir;
+  mergejournal::Record record;
+  record.entries = {{Step::Append, QStringLiteral("KEMORHDR.DBF"), {1234, 0xfedcba9876543210ull}},
+                    {Step::PutBack, QStringLiteral("KEMCUST.DBF"), {}},
+                    {Step::Upload, QStringLiteral("KEMAUDTH.DBF"), {0, 1}}};
+  record.count = mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
+                                     QStringLiteral("2026-12-17T10:00:00"), true};
+  PutRecord(dir, mergejournal::Text(record));
+  mergejournal::Record back;
+  QString why;
+  ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
+  ASSERT_EQ(back.entries.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.entries[i].step, record.entries[i].step);
+    EXPECT_EQ(back.entries[i].table, record.entries[i].table);
+    EXPECT_EQ(back.entries[i].copy, record.entries[i].copy);
+  }
+  EXPECT_EQ(back.count, record.count);
+}
+
+TEST(MergeJournal, ACopysIdStaysInACopyOfItAndNotInOtherBytes) {
+  QTemporaryDir dir;
+  QByteArray bytes(300 << 10, 'r');
+  bytes[0] = 3;
+  const QString a = Place(dir, "A.DAP", bytes);
+  const QString copy = dir.filePath(QStringLiteral("sub/A.DAP"));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))) && QFile::copy(a, copy));
+  QByteArray lastChanged = bytes;
+  lastChanged[lastChanged.size() - 1] = 'x';
+  const QString other = Place(dir, "B.DAP", lastChanged);
+  EXPECT_TRUE(mergejournal::IdOf(a).Known());
+  EXPECT_EQ(mergejournal::IdOf(a), mergejournal::IdOf(copy));
+  EXPECT_NE(mergejournal::IdOf(a), mergejournal::IdOf(other));
+  EXPECT_FALSE(mergejournal::IdOf(dir.filePath(QStringLiteral("none.DAP"))).Known());
+}
+
+TEST(MergeJournal, TheDoorHoldsTheNamedTablesAndTheirCopiesUntilTheRecordGoes) {
+  QTemporaryDir dir;
+  const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded"), copy = Place(dir, "KEMORHDR.DAP", "pc's"),
+                lines = Place(dir, "KEMORLIN.DBF", "lines"), items = Place(dir, "KEMITEM.DBF", "items");
+  const QString missing = dir.filePath(QStringLiteral("KEMAUDTH.DBF"));
+  // No record: every change goes.
+  for (const QString& p : {headers, copy, lines, items}) EXPECT_FALSE(mergejournal::Ask(p)) << p.toStdString();
+
+  PutRecord(dir,
+            "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\nupload\tKEMORLIN.DBF\t5\t0\nappend\tKEMAUDTH.DBF\t1\t0\n");
+  const struct {
+    const char* name;
+    QString path;
+    mergejournal::Change change;
+    Reason reason;
+  } cases[] = {
+      {"a named table", headers, mergejournal::Change::Ours, Reason::Waits},
+      {"its saved copy", copy, mergejournal::Change::Ours, Reason::Waits},
+      {"the name in another case", dir.filePath(QStringLiteral("kemorhdr.dbf")), mergejournal::Change::Ours,
+       Reason::None},  // no such file: nothing of it to lose
+      {"a table the record does not name", items, mergejournal::Change::Ours, Reason::None},
+      {"an upload's table by a writer", lines, mergejournal::Change::Ours, Reason::Waits},
+      {"an upload's table by its transfer", lines, mergejournal::Change::Upload, Reason::None},
+      {"an appended table by a transfer", headers, mergejournal::Change::Upload, Reason::Waits},
+      {"a named table that is not there", missing, mergejournal::Change::Ours, Reason::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const mergejournal::Refusal r = mergejournal::Ask(c.path, c.change);
+    EXPECT_EQ(r.reason, c.reason) << r.text.toStdString();
+    if (c.reason != Reason::None) {
+      EXPECT_TRUE(r.text.contains(QLatin1String(mergejournal::kRecordName)));
+    }
+  }
+  EXPECT_EQ(mergejournal::Held(dir.path()),
+            QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP", "KEMAUDTH.DBF", "KEMAUDTH.DAP"}));
+  {
+    const mergejournal::OwnWork ours;
+    EXPECT_FALSE(mergejournal::Ask(headers));
+    EXPECT_FALSE(mergejournal::Ask(copy));
+  }
+  EXPECT_TRUE(mergejournal::Ask(headers));
+  // The record is read again as soon as it changes, and gone it holds
+  // nothing.
+  PutRecord(dir, "KEM pending merge 2\nputback\tKEMITEM.DBF\t5\t0\n");
+  EXPECT_FALSE(mergejournal::Ask(headers));
+  EXPECT_TRUE(mergejournal::Ask(items));
+  ASSERT_TRUE(QFile::remove(dir.filePath(QLatin1String(mergejournal::kRecordName))));
+  EXPECT_FALSE(mergejournal::Ask(items));
+  EXPECT_TRUE(mergejournal::Held(dir.path()).isEmpty());
+}
+
+TEST(MergeJournal, ADamagedRecordHoldsEveryTableWhoseCopyLiesBesideIt) {
+  QTemporaryDir dir;
+  const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded"), copy = Place(dir, "KEMORHDR.DAP", "pc's"),
+                customers = Place(dir, "KEMCUST.DBF", "customers");
+  PutRecord(dir, "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4");
+  for (const QString& p : {headers, copy}) {
+    const mergejournal::Refusal r = mergejournal::Ask(p);
+    EXPECT_EQ(r.reason, Reason::Damaged) << p.toStdString();
+    EXPECT_TRUE(r.text.contains(QStringLiteral("cut short"))) << r.text.toStdString();
+  }
+  EXPECT_FALSE(mergejournal::Ask(customers));
+  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
+}
