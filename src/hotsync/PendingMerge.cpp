@@ -233,8 +233,8 @@ bool AlreadyCounted(const Count& c) {
   auto text = [&](const char* field) { return vb::CStr(t.GetData(QLatin1String(field))).trimmed(); };
   const QDateTime when = QDateTime::fromString(c.backupTime, Qt::ISODate);
   const QString stamp = vb::GeneralDate(when.isValid() ? when : QDateTime(vb::ZeroDate(), QTime(0, 0)));
-  const bool same = Same(text("TP_TYPE"), QStringLiteral("UPLOAD-ADD")) && Same(text("TP_HOTSYNC"), c.user) &&
-                    text("TP_LSTONUM") == c.lastOrder && text("TP_DATE") == stamp;
+  const bool same = Same(text("TP_EVENT"), QStringLiteral("UPLOAD-ADD")) && Same(text("TP_HOTSYNC"), c.user) &&
+                    text("TP_LSTONUM") == c.lastOrder && text("TP_DATETIM") == stamp;
   t.FileClose();
   return same;
 }

@@ -439,6 +439,44 @@ TEST_F(Unattended, ALockTakenOnceTheUploadsAreQueuedFailsThatTransferAndKeepsThe
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
+// The headers arrived and the lines not, and another program took the
+// headers after they came: they cannot be put back, and the HotSync's box
+// says that what arrived waits to be put back, not that the tables are as
+// before; the next HotSync puts them back first and brings every order once.
+TEST_F(Unattended, AHalfUploadThatCannotBePutBackSaysWhatWaits) {
+  const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  std::unique_ptr<OtherProgram> other;
+  {
+    QObject scope;
+    int reported = 0;
+    // Transfers: 1 links, 2 KEMORHDR, then the cradle is pulled.
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status == 3 && ++reported == 2) other = std::make_unique<OtherProgram>(Data(tableset::KEMORHDR), false, true);
+    });
+    handheldsim::SessionOptions o;
+    o.abortAfter = 2;
+    ASSERT_TRUE(Press(QStringLiteral("Bob"), o));
+  }
+  ASSERT_TRUE(other && other->locked());
+  ASSERT_EQ(responder->prompts().size(), 1) << responder->prompts().join("\n---\n").toStdString();
+  const QString said = responder->prompts().first();
+  EXPECT_TRUE(said.contains(LoadResString(2128).section('%', 1, 1).mid(1))) << said.toStdString();
+  EXPECT_TRUE(said.contains(tableset::KEMORHDR)) << said.toStdString();
+  EXPECT_FALSE(said.contains(LoadResString(2105).section('%', 1, 1).mid(1))) << said.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
+  other.reset();
+
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  const QString machine = MachineOf(bob);
+  EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"),
+            QStringList({machine + "1", machine + "2", machine + "3", "PC1", "PC2"}));
+  EXPECT_FALSE(QFileInfo::exists(Data(tableset::PendingMergeRecord)));
+}
+
 // The lock is taken on the uploaded headers once they and the lines have
 // arrived, before the merge puts the PC's earlier orders after them: the
 // merge is refused rather than replace the locked table, the handheld's
@@ -472,7 +510,8 @@ TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
   EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
   EXPECT_EQ(Names(engine->QueuedTransfers()).filter("down").size(), 0);
-  ASSERT_FALSE(responder->prompts().isEmpty());
+  // One box for the HotSync's problems, the refused merge among them.
+  ASSERT_EQ(responder->prompts().size(), 1) << responder->prompts().join("\n---\n").toStdString();
   EXPECT_TRUE(responder->prompts().join('\n').contains(tableset::KEMORHDR)) << responder->prompts().join('\n').toStdString();
   EXPECT_TRUE(responder->prompts().join('\n').contains(LoadResString(2104).arg("Bob")))
       << responder->prompts().join('\n').toStdString();

@@ -21,6 +21,7 @@
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmUploadSelect.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/ResStrings.h"
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHStatus.h"
@@ -363,6 +364,39 @@ TEST_F(UploadForm, AnAbortedSessionKeepsThePcsOrdersAndSaysWhatHappened) {
   f->cmdOK->click();
   EXPECT_EQ(Column(Pc(ts::KEMORHDR), "H_ORDCODE"), QStringList({"710", "711", "712", "P1", "P2"}));
   EXPECT_TRUE(DapFiles().isEmpty());
+}
+
+// The headers arrived, the lines not, and another program holds the
+// headers so that they cannot be put back: the box says what waits and
+// what puts it back, not that the tables are as before.
+TEST_F(UploadForm, AHalfUploadThatCannotBePutBackSaysWhatWaits) {
+  vbmsg::ScopedResponder answers;
+  const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR)), lin = ReadAll(Pc(ts::KEMORLIN));
+  frmUploadSelect* f = Open({1, 0, 0, 0, 0, 0});
+  std::unique_ptr<OtherProgram> other;
+  int reported = 0;
+  QObject scope;
+  QObject::connect(f->SFUpload, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+    if (status == 3 && ++reported == 2) other = std::make_unique<OtherProgram>(Pc(ts::KEMORHDR), false, true);
+  });
+  handheldsim::SessionOptions o;
+  o.abortAfter = 2;
+  PressLater(o);
+  f->cmdOK->click();
+  ASSERT_TRUE(other && other->locked());
+  ASSERT_EQ(answers.prompts().size(), 1);
+  const QString said = answers.prompts()[0];
+  EXPECT_TRUE(said.startsWith(LoadResString(46058).arg("Orders", LoadResString(2127).arg("KEMORHDR.DBF"))))
+      << said.toStdString();
+  EXPECT_FALSE(said.contains(LoadResString(2125))) << said.toStdString();
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin);
+  EXPECT_TRUE(pendingmerge::Holds({QStringLiteral("KEMORHDR.DBF")}));
+
+  other.reset();
+  EXPECT_EQ(pendingmerge::Finish().outcome, pendingmerge::Outcome::Finished);
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr);
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin);
+  EXPECT_FALSE(pendingmerge::Pending());
 }
 
 TEST_F(UploadForm, ATableTheHandheldLacksIsReportedAsSuch) {

@@ -1,0 +1,295 @@
+// A merge that waits never waits for nothing: a value that no longer fits
+// goes back as it stood or fitted, a damaged record says it is damaged and
+// how to go on while the program goes on with the tables it cannot need, a
+// group is merged whole or not at all, and the upload is counted once, when
+// its orders are in, whoever finishes the merge.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "OtherProgram.h"
+#include "TotalsWatcher.h"
+#include "UnattendedFixture.h"
+#include "Waits.h"
+#include "hotsync/PendingMerge.h"
+#include "hotsync/frmAppend.h"
+#include "hotsync/frmUploadSelect.h"
+#include "import/ImportEngine.h"
+#include "mainwindow/StartUp.h"
+#include "runtime/ResStrings.h"
+#include "storage/TableSet.h"
+
+namespace {
+
+namespace ts = tableset;
+using pendingmerge::Action;
+
+class MergeStory : public Unattended {
+ protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    RegisterUploadWindow();
+    RegisterAppendWindows();
+    RegisterUnattendedWindows();
+  }
+
+  // Nothing said yet.
+  void ForgetSaid() {
+    responder.reset();
+    responder = std::make_unique<vbmsg::ScopedResponder>();
+  }
+  // The data folder as the set-up left it, nothing said yet.
+  void Fresh() {
+    forms::UnloadAllExcept({});
+    ForgetSaid();
+    QFile::remove(Data(ts::PendingMergeRecord));
+    for (const QString& f : DapFiles()) QFile::remove(Data(f));
+    for (const QString& f : QDir(storage::Folders().InstallPath).entryList({QStringLiteral("*.DBF")}, QDir::Files)) {
+      QFile::remove(Data(f));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + f, Data(f)));
+    }
+  }
+
+  // What a refused merge leaves: the PC's orders (pcs, two lines each, of
+  // the given prices) only in the saved copies, the tables holding the
+  // uploaded orders, and the record naming entries.
+  void Leave(const QStringList& pcs, const QStringList& uploaded, const QList<pendingmerge::Entry>& entries,
+             const QList<QByteArray>& prices = {}, const std::optional<mergejournal::Count>& count = {}) {
+    const QByteArray emptyHeaders = ReadAll(Data(ts::KEMORHDR)), emptyLines = ReadAll(Data(ts::KEMORLIN));
+    for (qsizetype i = 0; i < pcs.size(); ++i) {
+      const QByteArray c = pcs[i].toLatin1(), price = prices.value(i, "1.00");
+      AddRecords(Data(ts::KEMORHDR), {{{"H_ORDCODE", c}}});
+      AddRecords(Data(ts::KEMORLIN), {{{"L_ORDCODE", c}, {"L_TOTPRICE", price}}, {{"L_ORDCODE", c}, {"L_TOTPRICE", price}}});
+    }
+    ASSERT_TRUE(QFile::rename(Data(ts::KEMORHDR), Data("KEMORHDR.DAP")));
+    ASSERT_TRUE(QFile::rename(Data(ts::KEMORLIN), Data("KEMORLIN.DAP")));
+    Write(Data(ts::KEMORHDR), emptyHeaders);
+    Write(Data(ts::KEMORLIN), emptyLines);
+    for (const QString& u : uploaded) {
+      AddRecords(Data(ts::KEMORHDR), {{{"H_ORDCODE", u.toLatin1()}}});
+      AddRecords(Data(ts::KEMORLIN), {{{"L_ORDCODE", u.toLatin1()}, {"L_TOTPRICE", "2.00"}},
+                                      {{"L_ORDCODE", u.toLatin1()}, {"L_TOTPRICE", "2.00"}}});
+    }
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin(entries, &why, count)) << why.toStdString();
+  }
+  static QList<pendingmerge::Entry> AppendOrders() {
+    return {{Action::Append, QString(ts::KEMORHDR)}, {Action::Append, QString(ts::KEMORLIN)}};
+  }
+  void Restart() {
+    forms::UnloadAllExcept({});
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    startup::FinishPendingMerge();
+  }
+  QString Said() const { return responder->prompts().join(QStringLiteral("\n---\n")); }
+  bool Waits() const { return QFileInfo::exists(Data(ts::PendingMergeRecord)); }
+  // The "UPLOAD-ADD" records of the PC totals.
+  static int UploadCounts() {
+    return int(Column(Data(ts::KEMTOTALPC), "TP_EVENT").filter(QStringLiteral("UPLOAD-ADD")).size());
+  }
+  // An import of two customers, which needs none of the order tables.
+  static bool ImportCustomers() {
+    const QString file = storage::Folders().DataInPath + "new.csv";
+    EXPECT_TRUE(QDir().mkpath(storage::Folders().DataInPath));
+    EXPECT_TRUE(WriteAll(file, "N1,Name\r\nN2,Name\r\n"));
+    import::ImportSettings s;
+    s.tablePath = Data(ts::KEMCUST);
+    s.dataFilePath = file;
+    s.delimiter = import::Delimiter::Csv;
+    s.fields = QStringList{"C_CODE", "C_NAME"};
+    import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+    import::ImportEngine e(s);
+    e.ImportDataFile();
+    return Column(Data(ts::KEMCUST), "C_CODE") == QStringList({"N1", "N2"});
+  }
+};
+
+// Values a PC line may hold that the engine would not write ("-", a comma
+// for the point) go back as they stood: the merge is done at the start and
+// says nothing, where it used to refuse at every finish for good.
+TEST_F(MergeStory, AValueTheEngineWouldRefuseNeverMakesTheMergeWait) {
+  Leave({"PC1", "PC2"}, {"H1"}, AppendOrders(), {"-", "1,5"});
+  Restart();
+  EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_TOTPRICE"), QStringList({"2.00", "2.00", "-", "-", "1,5", "1,5"}));
+  EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+}
+
+// A record that cannot be read says it is damaged, where its copies are and
+// how to go on; nothing it may need is changed, and the rest of the program
+// goes on. An editor's CR LF is no damage.
+TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
+  const struct {
+    const char* name;
+    QByteArray record;  // what the record holds instead of what the merge wrote
+    bool crlf;          // or: what it wrote, each line ending CR LF
+    const char* why;    // nullptr: no damage, the merge is done
+  } cases[] = {
+      {"empty", "", false, "it is empty"},
+      {"cut short", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t1", false, "cut short"},
+      {"another version", "KEM pending merge 3\nappend\tKEMORHDR.DBF\nappend\tKEMORLIN.DBF\n", false,
+       "another version"},
+      {"an unknown step", "KEM pending merge 2\nmerge\tKEMORHDR.DBF\t1\t0\n", false, "step it cannot hold"},
+      {"one table, two steps", "KEM pending merge 1\nappend\tKEMORHDR.DBF\nputback\tKEMORHDR.DBF\n", false, "twice"},
+      {"CR LF line ends", "", true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Leave({"PC1"}, {"H1"}, AppendOrders());
+    QByteArray record = c.record;
+    if (c.crlf) record = ReadAll(Data(ts::PendingMergeRecord)).replace("\n", "\r\n");
+    Write(Data(ts::PendingMergeRecord), record);
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    Restart();
+    if (!c.why) {
+      EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+      EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+      EXPECT_FALSE(Waits());
+      continue;
+    }
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.startsWith(LoadResString(2120).section('%', 0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String(c.why))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("KEMORHDR.DAP"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Close the program"))) << said.toStdString();
+    EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+    // What needs none of the copies goes on; what changes a table they
+    // belong to is refused with the same reason.
+    ForgetSaid();
+    EXPECT_TRUE(ImportCustomers());
+    EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+    EXPECT_EQ(ReadAll(Data(ts::KEMORHDR)), before.value(Data(ts::KEMORHDR)));
+    // The way out the message names: the record moved aside, the tables are
+    // used as they are.
+    ASSERT_TRUE(QFile::rename(Data(ts::PendingMergeRecord), pf.path() + "/KEMMERGE.PND.aside"));
+    ForgetSaid();
+    Restart();
+    EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+    QFile::remove(pf.path() + "/KEMMERGE.PND.aside");
+  }
+}
+
+// A record or a set of copies that would merge one table of a pair and not
+// the other is refused, naming the files, and nothing of the group is
+// merged: the tables and the copies stay byte for byte.
+TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
+  const struct {
+    const char* name;
+    QList<pendingmerge::Entry> entries;
+    std::function<void()> then;  // what the operator did after
+    const char* named;
+  } cases[] = {
+      {"the headers alone", {{Action::Append, QString(ts::KEMORHDR)}}, {}, "without KEMORLIN.DBF"},
+      {"the lines' copy deleted", AppendOrders(), [] { QFile::remove(Data("KEMORLIN.DAP")); }, "KEMORLIN.DAP"},
+      {"the lines' copy replaced",
+       AppendOrders(),
+       [] {
+         QFile::remove(Data("KEMORLIN.DAP"));
+         QFile::copy(storage::Folders().DBFEmptyPath + ts::KEMORLIN, Data("KEMORLIN.DAP"));
+       },
+       "KEMORLIN.DAP"},
+      {"added to and put back", {{Action::Append, QString(ts::KEMORHDR)}, {Action::PutBack, QString(ts::KEMORLIN)}}, {},
+       "put back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Leave({"PC1"}, {"H1"}, c.entries);
+    if (c.then) c.then();
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    Restart();
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("move"))) << said.toStdString();
+    EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  }
+}
+
+// Attended, the audits' merge refused while the orders' went in: the upload
+// is counted then, its summary shown once; the finish of the audits at the
+// next start counts nothing again.
+TEST_F(MergeStory, AnUploadIsCountedWhenItsOrdersAreInNotWhenItsAuditsAre) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  AddRecords(Data(ts::KEMAUDTH), {{{"A_ORDCODE", "PC1"}}});
+  AddRecords(Data(ts::KEMAUDTL), {{{"A_KEY", "PC1"}}});
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+  forms::Load<frmMainSync>();
+  std::unique_ptr<OtherProgram> other;
+  TotalsWatcher totals;
+  {
+    QObject scope;
+    frmUploadSelect* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
+    ASSERT_TRUE(f);
+    f->SetBoxes({1, 1, 0, 0, 0, 0});
+    testwait::WhenTrue(
+        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
+        [] {
+          QString error;
+          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
+              << error.toStdString();
+        });
+    testwait::WhenTrue(
+        &scope, [] { return forms::Find<frmAppendAudit>() && forms::Find<frmAppendAudit>()->isVisible(); },
+        [&] { other = std::make_unique<OtherProgram>(Data(ts::KEMAUDTH), false, true); });
+    f->cmdOK->click();
+    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
+  }
+  ASSERT_TRUE(other && other->locked());
+  EXPECT_TRUE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").filter(QStringLiteral("PC")).size(), 2);
+  EXPECT_FALSE(Column(Data(ts::KEMAUDTH), "A_ORDCODE").contains(QStringLiteral("PC1")));
+  EXPECT_EQ(UploadCounts(), 1);
+  EXPECT_EQ(totals.shown.size(), 1) << totals.shown.join('\n').toStdString();
+
+  other.reset();
+  Restart();
+  EXPECT_FALSE(Waits());
+  EXPECT_TRUE(Column(Data(ts::KEMAUDTH), "A_ORDCODE").contains(QStringLiteral("PC1")));
+  EXPECT_EQ(UploadCounts(), 1);
+  EXPECT_EQ(totals.shown.size(), 1) << totals.shown.join('\n').toStdString();
+}
+
+// The orders' merge refused: the upload is counted by whatever finishes it,
+// once: attended with its summary, unattended without a window.
+TEST_F(MergeStory, AnUploadWhoseOrdersWaitedIsCountedOnceByTheFinish) {
+  for (const bool attended : {true, false}) {
+    SCOPED_TRACE(attended ? "attended" : "unattended");
+    Fresh();
+    mergejournal::Count count;
+    count.headers = 2;
+    count.lines = 4;
+    count.total = 4;
+    count.user = QStringLiteral("Bob");
+    count.attended = attended;
+    Leave({"PC1", "PC2"}, {"H1"}, AppendOrders(), {}, count);
+    TotalsWatcher totals;
+    const int before = UploadCounts();
+    Restart();
+    Restart();
+    EXPECT_FALSE(Waits());
+    EXPECT_EQ(UploadCounts(), before + 1);
+    EXPECT_EQ(totals.shown.size(), attended ? 1 : 0) << totals.shown.join('\n').toStdString();
+    // A finish stopped between the totals record and the record's rewrite
+    // finds its count already there, and counts it no second time.
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin({}, &why, count)) << why.toStdString();
+    ASSERT_TRUE(Waits());
+    Restart();
+    EXPECT_FALSE(Waits());
+    EXPECT_EQ(UploadCounts(), before + 1);
+    if (attended) {
+      EXPECT_TRUE(totals.shown.value(0).endsWith(QStringLiteral("Bob"))) << totals.shown.value(0).toStdString();
+    }
+  }
+}
+
+}  // namespace
