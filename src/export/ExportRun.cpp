@@ -463,9 +463,22 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
   Result result;
+  const bool waited = pendingmerge::Pending();
   if (!mergefirst::BeforeChanging({tableset::KEMORHDR, tableset::KEMORLIN}, nullptr, &result.error)) {
     result.outcome = Result::Outcome::MergeWaits;
     return result;
+  }
+  // The grids were loaded from the tables as the upload left them: read
+  // them again as the finish left them, as the duplicate check does after
+  // its rewrite.
+  if (waited) {
+    g.QCRunning = true;
+    const bool reread = g.deferred ? OpenOrderTables(g, &result.error) : LoadOrderTables(g, &result.error);
+    g.QCRunning = false;
+    if (!reread) {
+      result.outcome = Result::Outcome::TablesFailed;
+      return result;
+    }
   }
   if (!PrepareTables(g, s, hooks, &result)) return result;
   result.lineLevel = exportentry::IsLineLevelExport(s.entries);

@@ -12,6 +12,8 @@
 #include "OrderSets.h"
 #include "ProgramFolder.h"
 #include "export/ExportRun.h"
+#include "export/QuickButtonExport.h"
+#include "import/ImportEngine.h"
 #include "hotsync/PendingMerge.h"
 #include "forms/Forms.h"
 #include "mainwindow/StartUp.h"
@@ -158,6 +160,82 @@ TEST_F(InterruptedWork, APendingMergeKilledAtAnyMomentIsDoneOnceAtTheNextStart) 
     ASSERT_FALSE(pendingmerge::Pending()) << "run " << run;
     ASSERT_EQ(Leftovers({"*.DAP", "*.mrg", "*.REC", "*.new", "*.TXT"}), QStringList()) << "run " << run;
     ASSERT_TRUE(answers_.prompts().isEmpty()) << answers_.prompts().join('\n').toStdString();
+  }
+}
+
+// The export and the import finish a merge that waits before they change a
+// table: killed at any moment of that finish or of their own work, the
+// next start leaves the merge done once, and an export file, when there is
+// one, holds every order once.
+TEST_F(InterruptedWork, AnExportOrImportThatFinishesAWaitingMergeKilledAtAnyMomentLeavesItToDoOrDone) {
+  const OrderSet uploaded{QStringLiteral("U"), 3}, earlier{QStringLiteral("P"), 2};
+  const QString exported = storage::Folders().DataOutPath + "Q.txt";
+  const auto leavePending = [&] {
+    ASSERT_TRUE(earlier.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    for (const char* t : {"KEMORHDR", "KEMORLIN"}) {
+      QFile::remove(Table(QString(t) + ".DAP"));
+      ASSERT_TRUE(QFile::rename(Table(QString(t) + ".DBF"), Table(QString(t) + ".DAP")));
+    }
+    ASSERT_TRUE(uploaded.Put(storage::Folders().DBFEmptyPath, storage::Folders().DBFPath));
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin(pendingmerge::ToMerge({true, false, false}), &why)) << why.toStdString();
+    QFile::remove(exported);
+  };
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().ExportTemplatePath));
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().DataInPath));
+  ASSERT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "QB.xor", "Filename=Q\r\nTAB\r\nHDR=0\r\nFilter:None\r\nH_ORDCODE\r\n"));
+  QByteArray csv;
+  for (int i = 0; i < 2000; ++i) csv += "N" + QByteArray::number(i) + ",Name\r\n";
+  ASSERT_TRUE(WriteAll(storage::Folders().DataInPath + "new.csv", csv));
+  const struct {
+    const char* name;
+    std::function<void()> work;
+  } cases[] = {
+      {"the Export QuickButton",
+       [] {
+         qbexport::State s;
+         if (!qbexport::OpenTemplate(s, exporttemplate::PathOf(storage::Folders().ExportTemplatePath, "QB")) ||
+             !qbexport::DisplayData(s))
+           return;
+         exportrun::Settings settings;
+         if (!exporttemplate::ToRunSettings(s.Template, storage::Folders().DataOutPath, &settings)) return;
+         exportrun::Hooks h;
+         h.pauseSeconds = 0;
+         QList<exportrun::Notice> notices;
+         qbexport::ExportOrders(s, settings, h, &notices);
+       }},
+      {"the import",
+       [] {
+         import::ImportSettings s;
+         s.tablePath = storage::Folders().DBFPath + "KEMCUST.DBF";
+         s.dataFilePath = storage::Folders().DataInPath + "new.csv";
+         s.delimiter = import::Delimiter::Csv;
+         s.fields = QStringList{"C_CODE", "C_NAME"};
+         import::ImportEngine::CountLines(s.dataFilePath, &s.lineTotal);
+         import::ImportEngine(s).ImportDataFile();
+       }},
+  };
+  const QStringList all = uploaded.Headers() + earlier.Headers();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KillRun kill;
+    leavePending();
+    kill.Measure(c.work);
+    ASSERT_FALSE(pendingmerge::Pending());
+    for (int run = 0; run < 15; ++run) {
+      leavePending();
+      kill.Run(c.work);
+      ASSERT_TRUE(startup::RecoverInterruptedWork());
+      startup::FinishPendingMerge();
+      ASSERT_EQ(TableColumn(Table("KEMORHDR.DBF"), "H_ORDCODE"), all) << "run " << run;
+      ASSERT_EQ(TableColumn(Table("KEMORLIN.DBF"), "L_ORDCODE"), uploaded.Lines() + earlier.Lines()) << "run " << run;
+      ASSERT_FALSE(pendingmerge::Pending()) << "run " << run;
+      ASSERT_EQ(Leftovers({"*.DAP", "*.mrg", "*.REC", "*.new", "*.TXT"}), QStringList()) << "run " << run;
+      if (QFile::exists(exported)) {
+        ASSERT_EQ(ReadAll(exported), (all.join("\r\n") + "\r\n").toLatin1()) << "run " << run;
+      }
+      ASSERT_TRUE(answers_.prompts().isEmpty()) << answers_.prompts().join('\n').toStdString();
+    }
   }
 }
 
