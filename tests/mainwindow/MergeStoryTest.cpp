@@ -120,6 +120,21 @@ TEST_F(MergeStory, AValueTheEngineWouldRefuseNeverMakesTheMergeWait) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
 }
 
+// A record whose lines repeat (as an editor's paste may leave it) names
+// each table once: the merge is done once, at once.
+TEST_F(MergeStory, ARecordThatRepeatsItsLinesIsMergedOnce) {
+  Leave({"PC1", "PC2"}, {"H1"}, AppendOrders());
+  QByteArray record = ReadAll(Data(ts::PendingMergeRecord));
+  const QByteArray lines = record.mid(record.indexOf('\n') + 1);
+  for (int i = 0; i < 1000; ++i) record += lines;
+  Write(Data(ts::PendingMergeRecord), record);
+  Restart();
+  EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1", "PC2"}));
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 6);
+}
+
 // A record that cannot be read says it is damaged, where its copies are and
 // how to go on; nothing it may need is changed, and the rest of the program
 // goes on. An editor's CR LF is no damage.
