@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
@@ -128,6 +129,18 @@ TEST_F(MainStatusPanelTest, TheSystemSummaryCountsTheTables) {
   ShowSystemSummary();
   EXPECT_EQ(main->lblSysCust1->text(), "0 Customers");
   EXPECT_EQ(main->lblSysItems1->text(), "2 Items");
+  EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders");
+
+  // A merge that waits: the orders there are the upload's alone, and the
+  // count says a merge waits, in whole.
+  ASSERT_TRUE(WriteAll(Table("KEMORHDR.DAP"), ReadAll(Table("KEMORHDR.DBF"))));
+  ASSERT_TRUE(WriteAll(Table("KEMMERGE.PND"), "KEM pending merge 1\nappend\tKEMORHDR.DBF\nappend\tKEMORLIN.DBF\n"));
+  ShowSystemSummary();
+  EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders (a merge waits)");
+  EXPECT_EQ(main->lblSysItems1->text(), "2 Items");
+  EXPECT_GE(main->lblSysOrders1->width(), main->lblSysOrders1->sizeHint().width());
+  ASSERT_TRUE(QFile::remove(Table("KEMMERGE.PND")));
+  ShowSystemSummary();
   EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders");
 }
 
