@@ -1,6 +1,7 @@
 #include "AttendedUpload.h"
 
 #include "hotsync/HotSyncState.h"
+#include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
@@ -43,10 +44,13 @@ QString DataFile(const QString& name) { return files::Find(storage::Folders().DB
 }  // namespace
 
 QList<QLatin1String> GroupTables(int group) {
+  for (const mergegroups::Merged& m : mergegroups::All())
+    if (m.uploadGroup == group) {
+      QList<QLatin1String> out;
+      for (const mergegroups::Table& t : m.tables) out << t.table;
+      return out;
+    }
   switch (group) {
-    case UploadTemplate::Orders: return {ts::KEMORHDR, ts::KEMORLIN};
-    case UploadTemplate::Audits: return {ts::KEMAUDTH, ts::KEMAUDTL};
-    case UploadTemplate::HandheldTotals: return {ts::KEMAUDHH};
     case UploadTemplate::PrintSpooler: return {ts::KEMPRN};
     case UploadTemplate::Customers: return {ts::KEMCUST};
     case UploadTemplate::Items: return {ts::KEMITEM};

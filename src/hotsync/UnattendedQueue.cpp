@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "hotsync/MergeGroups.h"
 #include "hotsync/TableSelectTemplate.h"
 #include "runtime/FileNames.h"
 #include "runtime/Files.h"
@@ -22,12 +23,20 @@ struct GroupTables {
   QList<Name> tables;
 };
 
+// The tables of a merged group, as the merge takes them.
+QList<Name> MergedTables(mergegroups::Group group) {
+  QList<Name> out;
+  for (const mergegroups::Table& t : mergegroups::Of(group).tables) out << t.table;
+  return out;
+}
+
 // Upload groups in the order each line is tested.
 const QList<GroupTables>& UploadGroups() {
+  using mergegroups::Group;
   static const QList<GroupTables> g{
-      {18013, Orders, {tableset::KEMORHDR, tableset::KEMORLIN}},
-      {18014, Audits, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
-      {18052, HandheldTotals, {tableset::KEMAUDHH}},
+      {18013, Orders, MergedTables(Group::Orders)},
+      {18014, Audits, MergedTables(Group::Audits)},
+      {18052, HandheldTotals, MergedTables(Group::HandheldTotals)},
       {18060, PrintSpooler, {tableset::KEMPRN}},
       {18020, Customers, {tableset::KEMCUST}},
       {18022, Items, {tableset::KEMITEM}},
@@ -36,10 +45,11 @@ const QList<GroupTables>& UploadGroups() {
 }
 
 const QList<GroupTables>& ClearGroups() {
+  using mergegroups::Group;
   static const QList<GroupTables> g{
-      {18061, Clear, {tableset::KEMORHDR, tableset::KEMORLIN}},
-      {18062, Clear, {tableset::KEMAUDTH, tableset::KEMAUDTL}},
-      {18052, Clear, {tableset::KEMAUDHH}},
+      {18061, Clear, MergedTables(Group::Orders)},
+      {18062, Clear, MergedTables(Group::Audits)},
+      {18052, Clear, MergedTables(Group::HandheldTotals)},
   };
   return g;
 }
