@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/FrontGuard.h"
 #include "platform/NCMetrics.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
@@ -257,6 +258,9 @@ Form::Form(const QString& name, QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // The questions and the dialogs a window shows keep the front while they
+  // wait for their answer.
+  frontguard::KeepModalWindowsActive();
 }
 
 Form::~Form() {

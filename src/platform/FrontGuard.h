@@ -10,6 +10,9 @@
 // question that must be answered (a modal window) and the guarded window's
 // own windows keep it. One window is guarded at a time: a Take() ends the
 // guard of any other, so two guards never take the front from each other.
+//
+// A modal window (a message box, a question) keeps the front for the whole
+// program: KeepModalWindowsActive() sets up that rule once.
 #include <QObject>
 #include <functional>
 
@@ -42,5 +45,16 @@ class FrontGuard : public QObject {
   std::function<bool()> held_;
   bool guarding_ = false;
 };
+
+// While a modal window is on the screen it stays the active window, so
+// that the operator's keys reach it: when the window system activates a
+// window it blocks (the operator clicked that window), or leaves the
+// program with no active window while its keyboard focus is still on one
+// of the program's windows (it turned down the box's own request for the
+// front), the modal window takes the front back once the event loop turns.
+// A window of the modal window's own (the help it opened) keeps the front,
+// and so does another program's window. Set up once for the application:
+// the message box and every window of the program call it.
+void KeepModalWindowsActive();
 
 }  // namespace frontguard

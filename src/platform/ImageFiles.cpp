@@ -222,15 +222,20 @@ QByteArray EncodeIco(const QList<QImage>& images) {
   return out;
 }
 
-QByteArray EncodeGif(const QImage& source) {
+QByteArray EncodeGif(const QImage& source, const QColor& matte) {
   const QImage img = source.convertToFormat(QImage::Format_ARGB32);
   const int w = img.width(), h = img.height();
+  const auto shown = [&matte](QRgb c) {
+    const int a = qAlpha(c);
+    const auto mix = [a](int colour, int under) { return (colour * a + under * (255 - a) + 127) / 255; };
+    return qRgb(mix(qRed(c), matte.red()), mix(qGreen(c), matte.green()), mix(qBlue(c), matte.blue()));
+  };
   // Palette: index 0 is transparent; the opaque colours take at most 255.
   QList<QRgb> opaque;
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = 0; x < w; ++x)
-      if (qAlpha(line[x]) >= 128) opaque.append(line[x] | 0xFF000000u);
+      if (qAlpha(line[x]) > 0) opaque.append(shown(line[x]));
   }
   const ColourBuckets buckets(opaque, 255, 1);
   MeanColours means(buckets.Count() + 1);
@@ -239,8 +244,7 @@ QByteArray EncodeGif(const QImage& source) {
   pixels.reserve(w * h);
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < w; ++x)
-      pixels.append(char(qAlpha(line[x]) >= 128 ? buckets.Index(line[x] | 0xFF000000u) : 0));
+    for (int x = 0; x < w; ++x) pixels.append(char(qAlpha(line[x]) > 0 ? buckets.Index(shown(line[x])) : 0));
   }
 
   QByteArray out;

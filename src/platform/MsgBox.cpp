@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <optional>
 
+#include "FrontGuard.h"
 #include "MainArt.h"
 
 namespace vbmsg {
@@ -120,6 +121,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
   }
+  frontguard::KeepModalWindowsActive();
   box.exec();
   QAbstractButton* b = box.clickedButton();
   switch (b ? box.standardButton(b) : QMessageBox::NoButton) {

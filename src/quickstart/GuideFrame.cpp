@@ -268,48 +268,41 @@ void GuidePage::PlaceFollows() {
   for (const auto& [after, l] : follows_) l->move(after->x() + after->width() + screen::ToPixels(45), after->y());
 }
 
-// Auto-sized labels take their caption's size, continued texts follow
-// their first part, and a text that the desktop's font makes wider than
-// its place (or the backdrop) is set a little smaller, so nothing is cut;
-// a sentence's texts all together.
+// The texts of the page's body take their places (an auto-sized one its
+// caption's size, a continued one the place after its first part) and
+// keep one size: where the desktop's font makes one wider than its place
+// or the backdrop, every one is set a little smaller, so that nothing is
+// cut and the page reads in one size. The section title takes the caption
+// font afterwards and the link bar lays itself out.
 void GuidePage::FitTexts() {
   const int right = lblQ1W->geometry().right() - 4;
-  const auto inSentence = [this](const QLabel* l) {
-    return std::any_of(sentences_.begin(), sentences_.end(), [l](const QList<QLabel*>& s) { return s.contains(l); });
-  };
-  for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-    if (l == lblQ1W || l->text().isEmpty() || BarLinks.contains(qobject_cast<GuideLabel*>(l)) || inSentence(l)) continue;
-    if (l->property("autoSize").toBool()) l->adjustSize();
-    else if (!l->wordWrap())
-      while (l->sizeHint().width() > l->width() && Shrink(l)) {
-      }
-    else
-      while (l->heightForWidth(l->width()) > l->height() && Shrink(l)) {
-      }
-  }
-  for (int pass = 0; pass < 2; ++pass) {
+  QList<QLabel*> body;
+  for (QLabel* l : Frame1->findChildren<QLabel*>())
+    if (l != lblQ1W && l != lblQ1 && !l->text().isEmpty() && !BarLinks.contains(qobject_cast<GuideLabel*>(l)) &&
+        !lblSep.contains(l))
+      body << l;
+  const auto anyOver = [&] {
+    for (QLabel* l : body)
+      if (l->property("autoSize").toBool()) l->adjustSize();
     PlaceFollows();
-    for (QLabel* l : Frame1->findChildren<QLabel*>()) {
-      if (!l->property("autoSize").toBool() || inSentence(l)) continue;
-      while (l->x() + l->width() > right && Shrink(l)) l->adjustSize();
-    }
+    return std::any_of(body.begin(), body.end(), [right](QLabel* l) { return Overflows(l, right); });
+  };
+  while (anyOver()) {
+    bool smaller = false;
+    for (QLabel* l : body) smaller = Shrink(l) || smaller;
+    if (!smaller) break;
   }
-  for (const QList<QLabel*>& sentence : sentences_) {
-    const auto anyOver = [&] {
-      for (QLabel* l : sentence)
-        if (l->property("autoSize").toBool()) l->adjustSize();
-      PlaceFollows();
-      return std::any_of(sentence.begin(), sentence.end(), [right](QLabel* l) { return Overflows(l, right); });
-    };
-    while (anyOver()) {
-      bool smaller = false;
-      for (QLabel* l : sentence) smaller = Shrink(l) || smaller;
-      if (!smaller) break;
-    }
+  // The buttons of the rows likewise, each caption whole on its button; Ok
+  // apart.
+  const auto cut = [](const QPushButton* b) { return b->fontMetrics().horizontalAdvance(b->text()) + 8 > b->width(); };
+  const QList<QPushButton*> buttons = Frame1->findChildren<QPushButton*>();
+  while (std::any_of(buttons.begin(), buttons.end(), cut)) {
+    bool smaller = false;
+    for (QPushButton* b : buttons) smaller = Shrink(b) || smaller;
+    if (!smaller) break;
   }
-  for (QPushButton* b : findChildren<QPushButton*>())
-    while (b->fontMetrics().horizontalAdvance(b->text()) + 8 > b->width() && Shrink(b)) {
-    }
+  while (cut(cmdOK) && Shrink(cmdOK)) {
+  }
   SpaceLines();
 }
 
@@ -516,7 +509,6 @@ GuideLabel* GuidePage::AddBodyLink(const char* name, int tag, int left, int top)
 
 void GuidePage::HandOver(QWidget* w) { handWidgets_ << w; }
 void GuidePage::Follow(QLabel* after, QLabel* l) { follows_.append(qMakePair(after, l)); }
-void GuidePage::Sentence(std::initializer_list<QLabel*> labels) { sentences_.append(QList<QLabel*>(labels)); }
 void GuidePage::ResetsPointer(QWidget* w) { resetWidgets_ << w; }
 
 void GuidePage::ShowHelp(const QString& topic) { basCommon::ShowHelpTopic(topic); }

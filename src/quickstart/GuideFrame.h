@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <initializer_list>
 #include <type_traits>
 
 #include "forms/FormUtils.h"
@@ -127,10 +126,6 @@ class GuidePage : public Form {
   // Keeps l on after's line, 45 twips after its end (auto-sized texts that
   // continue one another).
   void Follow(QLabel* after, QLabel* l);
-  // The texts of one sentence (its pieces on a line and the line that
-  // continues it) keep one size: where one must be set smaller to fit its
-  // place or the backdrop, all are.
-  void Sentence(std::initializer_list<QLabel*> labels);
   void ResetsPointer(QWidget* w);
 
   // The help sequence of every help icon: contents, then the topic.
@@ -199,7 +194,6 @@ class GuidePage : public Form {
   void SpaceLines();
   void PlaceFollows();
   QList<QPair<QLabel*, QLabel*>> follows_;
-  QList<QList<QLabel*>> sentences_;
   QList<QWidget*> handWidgets_;
   QList<QWidget*> resetWidgets_;
   int waitToken_ = 0;

@@ -75,7 +75,6 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
   QLabel* accessed = AddAutoText("lblHelpMsg", 27535, 720, 1200);
   QLabel* menu = AddAutoText("lblReady", 27536, 3660, 1200, true);
   Follow(accessed, menu);
-  Sentence({accessed, menu});
   AddAutoText("lblOptions", 27545, 720, 3540);
   struct Row {
     const char* button;
@@ -108,9 +107,6 @@ frmQuickStart3::frmQuickStart3() : GuidePage(QString::fromLatin1(kName), 27523, 
     if (r.second) {
       QLabel* line2 = AddAutoText((base + "d").constData(), r.second > 0 ? r.second : 0, 2580, r.top + 240);
       if (r.second < 0) line2->setText(QStringLiteral("screens and reports, and also prints on the sales order."));
-      Sentence({the, name, rest, line2});
-    } else {
-      Sentence({the, name, rest});
     }
   }
   cmdCompany = buttons[0];

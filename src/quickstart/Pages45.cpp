@@ -31,7 +31,7 @@ frmQuickStart4::frmQuickStart4() : GuidePage(QString::fromLatin1(kName), 27530, 
   QLabel* rest = AddAutoText("lblCust3", 27556, 3780, 2760);
   Follow(the, name);
   Follow(name, rest);
-  Sentence({the, name, rest, AddText("lblCust4", 27557, 2580, 2940, 8475, 255)});
+  AddText("lblCust4", 27557, 2580, 2940, 8475, 255);
   cmdItems = AddButton("cmdItems", 27558, 660, 3540, 1395);
   imgItemsHelp = AddHelpIcon("imgItemsHelp", 2160, 3540, QStringLiteral("Master_Tables.htm"));
   the = AddAutoText("lblItems1", 27538, 2580, 3600);
@@ -39,7 +39,7 @@ frmQuickStart4::frmQuickStart4() : GuidePage(QString::fromLatin1(kName), 27530, 
   rest = AddAutoText("lblItems3", 27560, 3360, 3600);
   Follow(the, name);
   Follow(name, rest);
-  Sentence({the, name, rest, AddText("lblItems4", 27561, 2580, 3780, 8715, 255)});
+  AddText("lblItems4", 27561, 2580, 3780, 8715, 255);
   cmdQC = AddButton("cmdQC", 27562, 660, 4380, 1395);
   imgQCHelp = AddHelpIcon("imgQCHelp", 2160, 4350, QStringLiteral("Quality_Check_.htm"));
   AddText("lblQC", 27563, 2580, 4440, 8715, 675, false, true);

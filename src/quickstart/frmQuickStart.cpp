@@ -64,7 +64,7 @@ frmQuickStart::frmQuickStart() : GuidePage(QString::fromLatin1(kName), 27501, -1
     QLabel* m2 = AddAutoText(s.msg2, s.tag, 1620, s.top, true);
     QLabel* m3 = AddAutoText(s.msg3, s.tag + 1, 1620, s.top);
     Follow(m2, m3);
-    Sentence({m2, m3, AddAutoText(s.msg4, s.tag + 2, 1620, s.top + 240)});
+    AddAutoText(s.msg4, s.tag + 2, 1620, s.top + 240);
   }
   imgInstall = images[0];
   imgOrders = images[1];

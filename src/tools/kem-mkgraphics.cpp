@@ -11,6 +11,7 @@
 #include "quickstart/GuideArt.h"
 #include "platform/ImageFiles.h"
 #include "platform/MainArt.h"
+#include "platform/SysColors.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   QStringList skip;
   for (int i = 2; i < argc; ++i) skip << QString::fromLocal8Bit(argv[i]).toLower();
   QDir().mkpath(dir);
+  const QColor face = syscolors::ToQColor(syscolors::GetSysColor(syscolors::COLOR_BTNFACE));
   const struct {
     const char* name;
     QByteArray bytes;
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
       {"kem-plovix-pc.png", Png(mainart::AppIcon(256))},
       {"helpico16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {16, 32, 48}))},
       {"Hotsync16-256.ico", imagefiles::EncodeIco(Sizes(mainart::HotSyncIcon, {16, 32, 48}))},
-      {"IconPlovix.gif", imagefiles::EncodeGif(mainart::Logo(2.0))},
+      // The logo shows on the windows' face (the guide's white banner too).
+      {"IconPlovix.gif", imagefiles::EncodeGif(mainart::Logo(2.0), face)},
       // Animations keep their old names; their data is GIF.
       {"WaitingforHotsync.avi", imagefiles::EncodeAnimatedGif(mainart::WaitingAnimation(2.0), 10)},
       {"synckemwhite.avi", imagefiles::EncodeAnimatedGif(mainart::SyncAnimation(2.0), 8)},
@@ -113,10 +116,13 @@ int main(int argc, char** argv) {
       {"Restore.ico", IcoOf("Restore.ico", 32)},
       {"Help24x24-16M.ico", imagefiles::EncodeIco(Sizes(mainart::HelpIcon, {24, 48}))},
       // The guide's pictures at twice their place's size, sharp at 2x too.
-      {"ULQwhiteImport.gif", imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteImport.gif"), {400, 126}))},
+      // They show on the white backdrop.
+      {"ULQwhiteImport.gif",
+       imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteImport.gif"), {400, 126}), Qt::white)},
       {"ULQwhiteDownload.gif",
-       imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteDownload.gif"), {312, 334}))},
-      {"ULQwhiteUpload.gif", imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteUpload.gif"), {312, 334}))},
+       imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteDownload.gif"), {312, 334}), Qt::white)},
+      {"ULQwhiteUpload.gif",
+       imagefiles::EncodeGif(guideart::Draw(QStringLiteral("ULQwhiteUpload.gif"), {312, 334}), Qt::white)},
       {"ULQwhiteExport.bmp", Bmp(guideart::Draw(QStringLiteral("ULQwhiteExport.bmp"), {418, 142}))},
   };
   for (const auto& f : files) {

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "handheld/frmHHInstall.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMain1.h"
+#include "platform/MainArt.h"
 #include "platform/MsgBox.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/StorageState.h"
@@ -227,6 +229,66 @@ TEST_F(AtTheScreensRatio, TheWindowsPicturesAreDrawnAtTheScreensRatio) {
       EXPECT_GT(DetailOverEnlarged(picture), 1.8);
     }
     forms::Unload(QLatin1String(c.window));
+  }
+}
+
+// The logo as each window paints it, against the logo drawn at the ratio
+// with all its shades over the same background: every column of the
+// drawing that holds a pixel's worth of ink shows at least half of it, so
+// no part of a stroke goes missing (the last stroke of the M did at 2x).
+TEST_F(AtTheScreensRatio, TheLogoIsPaintedWholeWhereverItShows) {
+  vbmsg::ScopedResponder box;
+  frmMain1* main = forms::Load<frmMain1>();
+  ASSERT_TRUE(main && !main->Ended());
+  main->show();
+  for (const char* window : {"frmMain1", "frmQuickStart3", "frmAbout", "frmEventLog"}) {
+    SCOPED_TRACE(window);
+    QTimer guard;  // a window that asks while it loads gets no answer
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    guard.start(200);
+    if (Form* f = forms::Find(QLatin1String(window)); !f || !f->isVisible()) forms::Show(QLatin1String(window));
+    guard.stop();
+    Form* f = forms::Find(QLatin1String(window));
+    ASSERT_NE(f, nullptr);
+    auto* logo = f->findChild<QLabel*>(QStringLiteral("imgLogo"));
+    ASSERT_NE(logo, nullptr);
+    const QSizeF shown = logo->pixmap().deviceIndependentSize();
+    ASSERT_FALSE(shown.isEmpty());
+    const QImage shot =
+        f->grab(QRect(logo->mapTo(f, QPoint(0, 0)), logo->size())).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = shot.devicePixelRatio();
+    EXPECT_EQ(dpr, ScreenRatio());
+    const QRgb background = shot.pixel(0, 0);
+    // The logo drawn at the ratio with all its shades, where the label
+    // shows its picture (at the left, in the middle of its height).
+    QImage design(shot.size(), QImage::Format_RGB32);
+    design.setDevicePixelRatio(dpr);
+    design.fill(background);
+    {
+      QPainter p(&design);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(QPointF(0, (logo->height() - shown.height()) / 2), shown), mainart::Logo(2.0));
+    }
+    const auto ink = [background](const QImage& img, int x) {
+      int sum = 0;
+      for (int y = 0; y < img.height(); ++y) sum += std::max(0, qGray(background) - qGray(img.pixel(x, y)));
+      return sum;
+    };
+    // A column counts from a pixel's worth of ink: one of the darkest.
+    int darkest = 255;
+    for (int y = 0; y < design.height(); ++y)
+      for (int x = 0; x < design.width(); ++x) darkest = std::min(darkest, qGray(design.pixel(x, y)));
+    const int pixel = qGray(background) - darkest;
+    ASSERT_GT(pixel, 0);
+    for (int x = 0; x < design.width(); ++x) {
+      const int drawn = ink(design, x), painted = ink(shot, x);
+      if (drawn < pixel) continue;
+      EXPECT_GE(painted * 2, drawn) << "column " << x << " of " << shot.width() << ": drawn " << drawn << ", painted "
+                                    << painted;
+    }
+    if (f != main) forms::Unload(QLatin1String(window));
   }
 }
 

@@ -25,7 +25,7 @@ TEST(ImageFiles, GifReadsBackWithItsColoursAndTransparency) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
       img.setPixel(x, y, x < 10 ? qRgba(0, 0, 0, 0) : qRgb(x % 256, (y * 4) % 256, (x * y) % 256));
-  const QImage back = Read(imagefiles::EncodeGif(img), "gif");
+  const QImage back = Read(imagefiles::EncodeGif(img, Qt::white), "gif");
   ASSERT_EQ(back.size(), img.size());
   int worst = 0;
   for (int y = 0; y < img.height(); ++y)
@@ -44,9 +44,28 @@ TEST(ImageFiles, GifReadsBackWithItsColoursAndTransparency) {
   QImage flat(40, 40, QImage::Format_ARGB32);
   flat.fill(qRgb(12, 200, 99));
   flat.setPixel(3, 3, qRgb(255, 0, 0));
-  const QImage flatBack = Read(imagefiles::EncodeGif(flat), "gif");
+  const QImage flatBack = Read(imagefiles::EncodeGif(flat, Qt::white), "gif");
   EXPECT_EQ(flatBack.pixel(0, 0), qRgb(12, 200, 99));
   EXPECT_EQ(flatBack.pixel(3, 3), qRgb(255, 0, 0));
+}
+
+// A GIF pixel is clear or not: the soft edge of a stroke (pixels partly
+// covered, however little) comes back opaque in the stroke's colour mixed
+// with the colour the picture is shown on, and only a wholly clear pixel
+// stays clear.
+TEST(ImageFiles, AGifKeepsASoftEdgeMixedWithTheColourItIsShownOn) {
+  QImage img(4, 1, QImage::Format_ARGB32);
+  img.setPixel(0, 0, qRgba(0, 0, 0, 0));
+  img.setPixel(1, 0, qRgba(0, 0, 0, 64));
+  img.setPixel(2, 0, qRgba(0, 0, 0, 128));
+  img.setPixel(3, 0, qRgba(0, 0, 0, 255));
+  const QColor face(240, 240, 240);
+  const QImage back = Read(imagefiles::EncodeGif(img, face), "gif");
+  ASSERT_EQ(back.size(), img.size());
+  EXPECT_EQ(qAlpha(back.pixel(0, 0)), 0);
+  EXPECT_EQ(back.pixel(1, 0), qRgb(180, 180, 180));
+  EXPECT_EQ(back.pixel(2, 0), qRgb(120, 120, 120));
+  EXPECT_EQ(back.pixel(3, 0), qRgb(0, 0, 0));
 }
 
 TEST(ImageFiles, IconHoldsEverySize) {

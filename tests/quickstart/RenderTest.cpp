@@ -1,6 +1,7 @@
 // Every guide page renders offscreen at 1x and 2x without a warning, and no
 // text of a page is cut by its label or sticks out of the page.
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 
@@ -95,6 +96,36 @@ TEST_F(GuideRender, TheTextsOfOneSentenceShareOneSize) {
       EXPECT_LE(l->sizeHint().width(), l->width() + 1) << name.toStdString();
     }
     forms::Unload(QLatin1String(sentence.page));
+  }
+}
+
+// A page's body, its rows and the lines between them, reads in one size:
+// where the desktop's font makes one row too wide for its place, the whole
+// body is set smaller (the section title and the link bar apart), and the
+// rows' buttons share one size too.
+TEST_F(GuideRender, EveryPageSetsTheTextsOfItsBodyInOneSize) {
+  for (int page = 1; page <= 8; ++page) {
+    const QString name = page == 1 ? QStringLiteral("frmQuickStart") : QStringLiteral("frmQuickStart%1").arg(page);
+    SCOPED_TRACE(name.toStdString());
+    forms::Show(name);
+    auto* p = qobject_cast<quickstart::GuidePage*>(forms::Find(name));
+    ASSERT_NE(p, nullptr);
+    QMap<qreal, QStringList> bySize;  // points: the texts
+    for (QLabel* l : p->Frame1->findChildren<QLabel*>())
+      if (!l->text().isEmpty() && l != p->lblQ1 && !p->lblSep.contains(l) &&
+          !p->BarLinks.contains(qobject_cast<quickstart::GuideLabel*>(l)))
+        bySize[l->font().pointSizeF()] << l->objectName();
+    QMap<qreal, QStringList> buttonsBySize;
+    for (QPushButton* b : p->Frame1->findChildren<QPushButton*>()) buttonsBySize[b->font().pointSizeF()] << b->objectName();
+    const auto sizes = [](const QMap<qreal, QStringList>& bySize) {
+      std::string out;
+      for (auto it = bySize.begin(); it != bySize.end(); ++it)
+        out += QString::number(it.key()).toStdString() + " pt: " + it.value().join(' ').toStdString() + "\n";
+      return out;
+    };
+    EXPECT_EQ(bySize.size(), 1) << sizes(bySize);
+    EXPECT_LE(buttonsBySize.size(), 1) << sizes(buttonsBySize);
+    forms::Unload(name);
   }
 }
 
