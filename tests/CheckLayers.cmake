@@ -5,9 +5,17 @@
 # folders of src/ from the bottom up, separated by commas). A path is read
 # as the file it reaches, "low/../high/x.h" as "high/x.h". A suite includes
 # no fixture of another test folder (tests/common/ holds the shared ones).
+# The shared fixtures are cut by floor too: each library of
+# tests/common/CMakeLists.txt names its floor (the target property
+# KEM_TEST_FLOOR, a folder of ORDER), each file there belongs to one of
+# them and includes only what a file of that floor may, and a library there
+# links none of a floor above its own. A file of a test folder, shared or
+# not, includes a shared fixture (by its bare name or a path) only of its
+# own floor or one below; "Name.h" is the file beside the including one
+# when there is one, else tests/common/'s.
 # Every folder of src/ is in ORDER, and every folder ORDER names exists; a
-# folder of tests/ that ORDER does not name (common/, this check's fixture)
-# is not checked.
+# folder of tests/ that ORDER does not name (this check's fixture) is not
+# checked.
 # A folder's shared state, <folder>::State() (and storage's folders,
 # storage::Folders()), is written only inside that folder: a file of another
 # folder reads it, and changes it through a function of the owning folder.
@@ -53,23 +61,110 @@ function(reached_path file included out)
   set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
+# The shared fixtures: the floor of each library of tests/common/ and the
+# library each file there belongs to (floor_of_<library>, holder_of_<file>),
+# and the faults of the build file that says so.
+set(common_libraries)
+set(common_build tests/common/CMakeLists.txt)
+if(EXISTS ${SOURCE}/${common_build})
+  file(READ ${SOURCE}/${common_build} text)
+  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "(add_library|target_sources|set_target_properties)\\([^)]*\\)" calls "${text}")
+  foreach(c IN LISTS calls)
+    string(REGEX REPLACE "^([a-z_]+)\\((.*)\\)$" "\\1" command "${c}")
+    string(REGEX REPLACE "^([a-z_]+)\\((.*)\\)$" "\\2" arguments "${c}")
+    string(REGEX MATCHALL "[^ \t\r\n]+" words "${arguments}")
+    list(POP_FRONT words target)
+    if(command STREQUAL "set_target_properties")
+      list(FIND words KEM_TEST_FLOOR at)
+      if(at GREATER_EQUAL 0)
+        math(EXPR at "${at} + 1")
+        list(GET words ${at} floor)
+        list(FIND words PROPERTIES last)
+        list(SUBLIST words 0 ${last} more)
+        foreach(t IN LISTS target more)
+          set(floor_of_${t} ${floor})
+          if(NOT floor IN_LIST order)
+            list(APPEND faults "${common_build}: ${t} stands on ${floor}, which is no folder of the order")
+          endif()
+        endforeach()
+      endif()
+      continue()
+    endif()
+    if(command STREQUAL "add_library")
+      list(APPEND common_libraries ${target})
+    endif()
+    foreach(w IN LISTS words)
+      if(w MATCHES "\\.(h|cpp)$")
+        if(DEFINED holder_of_${w} AND NOT holder_of_${w} STREQUAL target)
+          list(APPEND faults "tests/common/${w} belongs to both ${holder_of_${w}} and ${target}: a file is one floor's")
+        endif()
+        set(holder_of_${w} ${target})
+      endif()
+    endforeach()
+  endforeach()
+  foreach(lib IN LISTS common_libraries)
+    if(NOT DEFINED floor_of_${lib})
+      list(APPEND faults "${common_build}: ${lib} names no floor (its KEM_TEST_FLOOR)")
+    endif()
+  endforeach()
+endif()
+
 # The includes of one file of src/<from>/ or tests/<from>/ that reach a
 # folder of src/ above <from> (a window header (frm*.h) of a folder above
 # named as such: a lower folder reaches that window through an interface
 # the window implements, or opens it by name; a test that needs it lives in
-# that folder's tests), or, from a test, a fixture of another test folder.
+# that folder's tests), or, from a test, a fixture of another test folder
+# or a shared fixture of a floor above <from>. For a file of tests/common/,
+# <from> is the floor of holder, the library it belongs to.
 function(check_includes file from)
+  set(holder "${ARGV2}")
+  if(holder)
+    set(above "lies above ${from}, the floor of ${holder}, which holds it")
+  endif()
   list(FIND order "${from}" from_rank)
+  string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" own "${file}")
+  get_filename_component(here "${file}" DIRECTORY)
   file(STRINGS ${SOURCE}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
+  if(file MATCHES "^tests/")
+    file(STRINGS ${SOURCE}/${file} bare REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]*\"")
+    list(APPEND lines ${bare})
+  endif()
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
-    reached_path("${file}" "${included}" reached)
-    if(reached MATCHES "^src/([^/]+)/")
+    if(included MATCHES "/")
+      reached_path("${file}" "${included}" reached)
+    elseif(EXISTS ${SOURCE}/${here}/${included})
+      set(reached "${here}/${included}")
+    elseif(EXISTS ${SOURCE}/tests/common/${included})
+      set(reached "tests/common/${included}")
+    else()
+      continue()
+    endif()
+    set(shared "")
+    if(reached MATCHES "^tests/common/([^/]+)$")
+      set(shared "${CMAKE_MATCH_1}")
+    endif()
+    if(shared AND DEFINED holder_of_${shared})
+      set(to_holder "${holder_of_${shared}}")
+      set(to "${floor_of_${to_holder}}")
+      list(FIND order "${to}" to_rank)
+      if(to_rank GREATER from_rank)
+        set(fault "${file} includes \"${included}\", a shared fixture of ${to} (${to_holder}): ${to}")
+        if(holder)
+          list(APPEND faults "${fault} ${above}")
+        else()
+          list(APPEND faults "${fault} lies above ${from}, and a test that needs it lives in tests/${to}/")
+        endif()
+      endif()
+    elseif(reached MATCHES "^src/([^/]+)/")
       set(to "${CMAKE_MATCH_1}")
       list(FIND order "${to}" to_rank)
       if(to_rank GREATER from_rank)
         get_filename_component(name "${reached}" NAME)
-        if(file MATCHES "^tests/")
+        if(holder)
+          list(APPEND faults "${file} includes \"${included}\": ${to} ${above}")
+        elseif(file MATCHES "^tests/")
           list(APPEND faults "${file} includes \"${included}\": ${to} lies above ${from}, and a test that needs it lives in tests/${to}/")
         elseif(name MATCHES "^frm.*\\.h$")
           string(CONCAT fault "${file} includes \"${included}\", a window header of ${to}, which lies above ${from}: "
@@ -80,7 +175,7 @@ function(check_includes file from)
         endif()
       endif()
     elseif(file MATCHES "^tests/" AND reached MATCHES "^tests/([^/]+)/"
-           AND NOT CMAKE_MATCH_1 STREQUAL from AND NOT CMAKE_MATCH_1 STREQUAL "common")
+           AND NOT CMAKE_MATCH_1 STREQUAL own AND NOT CMAKE_MATCH_1 STREQUAL "common")
       list(APPEND faults "${file} includes \"${included}\", a fixture of tests/${CMAKE_MATCH_1}/: a fixture two folders share lives in tests/common/")
     endif()
   endforeach()
@@ -107,6 +202,19 @@ endforeach()
 foreach(t IN LISTS test_sources)
   string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" from "${t}")
   check_includes("${t}" "${from}")
+endforeach()
+# The shared fixtures, each as a file of its library's floor.
+set(common_sources)
+if(IS_DIRECTORY ${SOURCE}/tests/common)
+  file(GLOB_RECURSE common_sources RELATIVE ${SOURCE} ${SOURCE}/tests/common/*.h ${SOURCE}/tests/common/*.cpp)
+endif()
+foreach(t IN LISTS common_sources)
+  get_filename_component(name "${t}" NAME)
+  if(NOT t STREQUAL "tests/common/${name}" OR NOT DEFINED holder_of_${name})
+    list(APPEND faults "${t} belongs to no library of ${common_build}: a shared fixture is one floor's")
+  elseif(DEFINED floor_of_${holder_of_${name}})
+    check_includes("${t}" "${floor_of_${holder_of_${name}}}" "${holder_of_${name}}")
+  endif()
 endforeach()
 
 # Writes to another folder's shared state: an assignment (= += ...),
@@ -155,8 +263,16 @@ foreach(b IN LISTS builds)
     list(APPEND libraries ${lib})
   endforeach()
 endforeach()
+# The shared fixtures' libraries stand on their floors.
+foreach(lib IN LISTS common_libraries)
+  if(DEFINED floor_of_${lib})
+    set(folder_of_${lib} ${floor_of_${lib}})
+    list(APPEND libraries ${lib})
+  endif()
+endforeach()
 # The kem_ libraries of ours a build file of <from> links (a
-# target_link_libraries call, or a test's kem_add_test), none above <from>.
+# target_link_libraries call, or a test's kem_add_test), none above <from>;
+# in tests/common/, none above the floor of the library that links.
 # Comments are skipped.
 function(check_links build from)
   list(FIND order "${from}" from_rank)
@@ -166,6 +282,13 @@ function(check_links build from)
   foreach(c IN LISTS calls)
     string(REGEX REPLACE "^[a-z_]+\\([ \t\r\n]*([^ \t\r\n)]+)(.*)" "\\1;\\2" parts "${c}")
     list(POP_FRONT parts target)
+    if(build STREQUAL common_build)
+      if(NOT DEFINED floor_of_${target})
+        continue()
+      endif()
+      set(from ${floor_of_${target}})
+      list(FIND order "${from}" from_rank)
+    endif()
     string(REGEX MATCHALL "kem_[A-Za-z0-9_]+" names "${parts}")
     foreach(lib IN LISTS names)
       if(NOT lib IN_LIST libraries)
@@ -174,7 +297,9 @@ function(check_links build from)
       list(FIND order "${folder_of_${lib}}" to_rank)
       if(to_rank GREATER from_rank)
         set(fault "${build}: ${target} links ${lib}: ${folder_of_${lib}} lies above ${from}")
-        if(build MATCHES "^tests/")
+        if(build STREQUAL common_build)
+          string(APPEND fault ", the floor of ${target}")
+        elseif(build MATCHES "^tests/")
           string(APPEND fault ", and a test that needs it lives in tests/${folder_of_${lib}}/")
         endif()
         list(APPEND faults "${fault}")
@@ -192,9 +317,14 @@ foreach(b IN LISTS test_builds)
   string(REGEX REPLACE "^tests/([^/]+)/.*" "\\1" from "${b}")
   check_links("${b}" "${from}")
 endforeach()
+if(EXISTS ${SOURCE}/${common_build})
+  check_links("${common_build}" "")
+endif()
 
 list(LENGTH sources checked)
 list(LENGTH test_sources checked_tests)
+list(LENGTH common_sources checked_common)
+math(EXPR checked_tests "${checked_tests} + ${checked_common}")
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "The layering of src/ and tests/ (${ORDER}) is broken:\n  ${text}")
