@@ -118,7 +118,10 @@ endif()
 # or a shared fixture of a floor above <from>. For a file of tests/common/,
 # <from> is the floor of holder, the library it belongs to.
 function(check_includes file from)
-  set(holder "${ARGV2}")
+  set(holder "")
+  if(ARGC GREATER 2)
+    set(holder "${ARGV2}")
+  endif()
   if(holder)
     set(above "lies above ${from}, the floor of ${holder}, which holds it")
   endif()
