@@ -122,6 +122,12 @@ QStringList RegisteredNames() {
 RegistrationWatch::RegistrationWatch() { R().watches.append(this); }
 RegistrationWatch::~RegistrationWatch() { R().watches.removeAll(this); }
 
+struct RegistrationScope::Saved {
+  QHash<QString, Registration> factories;
+};
+RegistrationScope::RegistrationScope() : saved_(std::make_unique<Saved>(Saved{R().factories})) {}
+RegistrationScope::~RegistrationScope() { R().factories = std::move(saved_->factories); }
+
 QStringList RegistrationWatch::Repeated() const {
   QStringList out;
   for (auto it = counts_.begin(); it != counts_.end(); ++it)

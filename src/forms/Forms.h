@@ -53,6 +53,7 @@
 #include <QStringList>
 #include <any>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -148,6 +149,24 @@ class RegistrationWatch {
   friend bool Register(const QString&, Factory, Takes);
   QHash<QString, int> counts_;  // by lower-case name
   QHash<QString, QString> names_;  // as registered first
+};
+
+// Puts the registrations back as they stood when it began, as it ends: a
+// name registered meanwhile is registered no more, and one registered again
+// (a test's stand-in for a program window) takes its earlier window back.
+// The windows loaded meanwhile stay loaded. The support of the tests that
+// open windows keeps one around each test, so that a test's stand-ins end
+// with it.
+class RegistrationScope {
+ public:
+  RegistrationScope();
+  ~RegistrationScope();
+  RegistrationScope(const RegistrationScope&) = delete;
+  RegistrationScope& operator=(const RegistrationScope&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
 };
 
 // Notes, while it lives, the opens refused for a request of a type their

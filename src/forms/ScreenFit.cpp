@@ -19,6 +19,7 @@ namespace forms {
 namespace {
 
 constexpr char kGivesProperty[] = "kem_gives_height";
+constexpr char kAlongsideProperty[] = "kem_gives_height_alongside";
 constexpr int kGapTwips = 60;  // the least room left between two controls
 // What a window's client scrolls in, when it must.
 constexpr char kClientArea[] = "clientArea";
@@ -83,10 +84,13 @@ void Collect(const QWidget* parent, int origin, Spans& rigid, Spans& give) {
     const int top = origin + (IsStack(parent) ? 0 : c->y());
     const int bottom = top + (IsStack(parent) ? parent->height() : c->height());
     const QVariant keep = c->property(kGivesProperty);
+    const QVariant alongside = c->property(kAlongsideProperty);
     if (keep.isValid()) {
       const int kept = std::min(bottom, top + screen::ToPixels(keep.toInt()));
       rigid.push_back({top, kept});
       if (kept < bottom) give.push_back({kept, bottom});
+    } else if (alongside.isValid()) {
+      rigid.push_back({top, std::min(bottom, top + screen::ToPixels(alongside.toInt()))});
     } else if (IsFrame(c)) {
       AddEdges(c, top, bottom, rigid);
       Collect(c, top, rigid, give);
@@ -183,7 +187,8 @@ void CutRows(QWidget* w, int at, int by) {
     const int newTop = shifted(top);
     // Only a frame, a backdrop or a part that gives is crossed by rows
     // taken out; a control hidden there keeps its height.
-    const bool shrinks = IsFrame(c) || c->property(kGivesProperty).isValid() || IsBackdrop(c, Children(w));
+    const bool shrinks = IsFrame(c) || c->property(kGivesProperty).isValid() ||
+                         c->property(kAlongsideProperty).isValid() || IsBackdrop(c, Children(w));
     const int newBottom = shrinks ? shifted(bottom) : newTop + c->height();
     if (newTop == top && newBottom == bottom) continue;
     if (newBottom - newTop != bottom - top && IsFrame(c)) CutRows(c, at - top, by);
@@ -262,6 +267,8 @@ const QScreen* ScreenOf(const QWidget* window) {
 }  // namespace
 
 void GivesHeight(QWidget* part, int keepTwips) { part->setProperty(kGivesProperty, keepTwips); }
+
+void GivesHeightAlongside(QWidget* part, int keepTwips) { part->setProperty(kAlongsideProperty, keepTwips); }
 
 bool IsClientScroller(const QWidget* w) {
   const QWidget* p = w->parentWidget();

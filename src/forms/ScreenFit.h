@@ -8,9 +8,10 @@
 //  2. the empty room around its controls: between rows of controls, above
 //     and below the controls inside a frame, group box or tab page (every
 //     page alike), on a backdrop (a control others lie on, as the Quick
-//     Start pages' white field) and the window's own margins; the largest
-//     gaps first, so that they stay as even as they can, none below 60
-//     twips.
+//     Start pages' white field), beside a part named to give along with it
+//     (GivesHeightAlongside: a list or a pane that scrolls, in a frame
+//     beside others) and the window's own margins; the largest gaps first,
+//     so that they stay as even as they can, none below 60 twips.
 // What lies below a part that gives moves up by what it gave, the frames
 // around it and the window grow as much shorter, and the window moves up
 // until its frame lies inside the free area. Only when all of that is not
@@ -40,6 +41,12 @@ namespace forms {
 // Names part as one that may lose height on a low screen, down to keepTwips
 // (its top stays where it is; its contents scroll inside it).
 void GivesHeight(QWidget* part, int keepTwips);
+// Names part as one whose height beyond keepTwips counts as empty room: it
+// gives what the rows beside it give, as a frame does, so that a list or a
+// pane that scrolls stays level with the frame beside it, and gives nothing
+// before the room of the window's rows (its top stays; its contents
+// scroll inside it).
+void GivesHeightAlongside(QWidget* part, int keepTwips);
 
 // Fits window to its screen as above; true when it changed anything.
 bool FitToScreen(QWidget* window);

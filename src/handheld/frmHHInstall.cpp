@@ -2,13 +2,10 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QStyle>
 #include <algorithm>
@@ -29,6 +26,7 @@
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/InstallStatus.h"
 #include "forms/MainWidgets.h"
+#include "forms/ScreenFit.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "hhstatus/HHStatusState.h"
@@ -116,6 +114,9 @@ frmHHInstall::frmHHInstall()
   hhButtons->setObjectName(QStringLiteral("hhButtons"));
   hhButtons->setGeometry(1, screen::ToPixels(795), screen::ToPixels(5745),
                          screen::ToPixels(3480) - 1 - screen::ToPixels(795));
+  // On a low screen the pane and the installations grid, which scroll,
+  // give up what the frames beside them do, so that the rows stay level.
+  forms::GivesHeightAlongside(hhButtons, 1500);
   cmdHHHSID0 = new QPushButton(hhButtons->Content());
   cmdHHHSID0->setObjectName(QStringLiteral("cmdHHHSID"));
   screen::Place(cmdHHHSID0, 240 - 15, -375, 1035, 375);
@@ -170,6 +171,7 @@ frmHHInstall::frmHHInstall()
   FGTot->horizontalHeader()->setHighlightSections(false);
   FGTot->setFont(PointFont(QStringLiteral("MS Sans Serif"), 8.25, false));
   screen::Place(FGTot, 120, 420, 5535, 3375);
+  forms::GivesHeightAlongside(FGTot, 1500);
 
   SFInstall->setObjectName(QStringLiteral("SFInstall"));
   setFixedSize(screen::ToPixels(11895), screen::ToPixels(8115));
@@ -245,130 +247,6 @@ void frmHHInstall::LayOutTitleBars() {
   FitHeightToControls();
 }
 
-namespace {
-
-// Moves the controls of frame that lie from y down up by by pixels, and
-// makes the frame as much lower.
-void CloseUp(QWidget* frame, int y, int by) {
-  for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (c->y() >= y) c->move(c->x(), c->y() - by);
-  frame->resize(frame->width(), frame->height() - by);
-}
-
-// The bottom edge (one past) of the controls of frame inside box, box aside.
-int BottomInside(const QWidget* frame, const QWidget* box) {
-  int bottom = box->y();
-  for (QWidget* c : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-    if (c != box && box->geometry().contains(c->geometry())) bottom = std::max(bottom, c->geometry().bottom() + 1);
-  return bottom;
-}
-
-}  // namespace
-
-// The frames give up the room they keep beyond their controls, in this
-// order and no more than asked: the sync box's room below its messages, the
-// room above the hint box and below it, then the title bars' height beyond
-// their titles' own. The frames of a row stay level: the handheld pane and
-// the installations grid, which scroll, give up what the frame beside them
-// does. The lower frames follow the upper ones up.
-int frmHHInstall::Compact(int excess) {
-  const int gap = screen::ToPixels(120);  // kept between a control and the next
-  int given = 0;
-  auto take = [&](int slack) {
-    const int by = std::clamp(slack, 0, excess - given);
-    given += by;
-    return by;
-  };
-  int upper = 0, lower = 0;
-  // The sync box and what stands below it in the lower frames.
-  if (const int by = take(lblHSWait->geometry().bottom() + 1 - (BottomInside(fr3, lblHSWait) + gap))) {
-    lblHSWait->resize(lblHSWait->width(), lblHSWait->height() - by);
-    CloseUp(fr3, lblHSWait->geometry().bottom() + 1 + by, by);
-    FGTot->resize(FGTot->width(), FGTot->height() - by);
-    fr4->resize(fr4->width(), fr4->height() - by);
-    lower += by;
-  }
-  // The hint box rises to the buttons above it; the frame ends below it.
-  const int above = take(lblMessage->y() - (cmdProgram->geometry().bottom() + 1 + gap));
-  const int below = take(fr1->height() - (lblMessage->geometry().bottom() + 1 + gap));
-  if (above + below > 0) {
-    CloseUp(fr1, lblMessage->y(), above);
-    fr1->resize(fr1->width(), fr1->height() - below);
-    hhButtons->resize(hhButtons->width(), hhButtons->height() - above - below);
-    CloseUp(fr2, cmdReset->y(), above + below);
-    upper += above + below;
-  }
-  // The title bars, all four alike; each row gives what its bars do.
-  const std::array<TitleBar, 4> bars = TitleBars();
-  int slack = excess;
-  for (const auto& b : bars)
-    slack = std::min(slack, b.bar->height() - std::max(screen::ToPixels(315), b.title->fontMetrics().height() + 4));
-  const int by = std::clamp((excess - given + 1) / 2, 0, std::max(slack, 0));
-  if (by > 0) {
-    for (const auto& b : bars) {
-      const int barBottom = b.bar->geometry().bottom() + 1;
-      b.bar->resize(b.bar->width(), b.bar->height() - by);
-      b.title->setGeometry(0, 0, b.bar->width(), b.bar->height());
-      if (b.help) b.help->move(b.help->x(), (b.bar->height() - b.help->height()) / 2);
-      CloseUp(b.frame, barBottom, by);
-    }
-    given += 2 * by;
-    upper += by;
-    lower += by;
-  }
-  if (given == 0) return 0;
-  for (QFrame* f : {fr3, fr4}) f->move(f->x(), f->y() - upper);
-  setFixedSize(width(), height() - upper - lower);
-  return given;
-}
-
-// The window is as high as its frames need. On a screen whose free area is
-// lower than that, the frames first give up the room they keep beyond their
-// controls; when that is not enough, the window takes the free height and
-// its frames scroll inside it, the scroll bar beside them. On any other
-// screen nothing moves.
-void frmHHInstall::FitScreen() {
-  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  const QRect free = s->availableGeometry();
-  const QSize frame = ncm::FramePixels();
-  const int room = free.height() - frame.height();
-  const bool compacted = !client_ && height() > room && Compact(height() - room) > 0;
-  QWidget* content = client_ ? client_->widget() : nullptr;
-  const QSize whole = content ? content->size() : size();
-  if (whole.height() <= room && !client_) {
-    if (compacted) KeepInside(free, frame);
-    return;
-  }
-  if (!client_) {
-    client_ = new QScrollArea(this);
-    client_->setObjectName(QStringLiteral("clientArea"));
-    client_->setFrameShape(QFrame::NoFrame);
-    client_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    content = new QWidget;
-    content->setObjectName(QStringLiteral("clientFrames"));
-    content->resize(whole);
-    for (QFrame* f : {fr1, fr2, fr3, fr4}) {
-      f->setParent(content);
-      f->show();
-    }
-    client_->setWidget(content);
-  }
-  const int bar = whole.height() > room ? client_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, client_) : 0;
-  setFixedSize(whole.width() + bar, std::min(whole.height(), std::max(room, 1)));
-  client_->setGeometry(rect());
-  client_->show();
-  KeepInside(free, frame);
-}
-
-// Its frame inside the free area, as far as it goes.
-void frmHHInstall::KeepInside(const QRect& free, const QSize& frame) {
-  const QRect outer(pos(), size() + frame);
-  int left = std::min(outer.left(), free.right() + 1 - outer.width());
-  int top = std::min(outer.top(), free.bottom() + 1 - outer.height());
-  move(std::max(left, free.left()), std::max(top, free.top()));
-}
-
 frmHHInstall::~frmHHInstall() = default;
 
 frmHHInstall::ProgressAnchor frmHHInstall::HotSyncProgressAnchor() const {
@@ -393,7 +271,9 @@ void frmHHInstall::Form_Load() {
   lblMessage->setText(LoadResString(26014));
   LoadUsers();
   LayOutTitleBars();
-  FitScreen();
+  // Fitted to a low screen while the sync box's messages still stand, so
+  // that each keeps its room for when it shows.
+  forms::FitToScreen(this);
   for (PictureBox* bar : {picQB, picRemoteSync, picHHStatus, picMatrix}) bar->ShadeCaption();
   SetInactive();
   BringToFront(this);

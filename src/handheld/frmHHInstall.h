@@ -35,7 +35,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class QTableWidget;
 class SFrmAX40;
 
@@ -138,11 +137,6 @@ class frmHHInstall : public Form, public handheldinstall::Display {
   };
   std::array<TitleBar, 4> TitleBars() const;
   void LayOutTitleBars();
-  void FitScreen();
-  // Gives up to excess pixels of the frames' height back (the room they
-  // keep beyond their controls); returns what it gave.
-  int Compact(int excess);
-  void KeepInside(const QRect& free, const QSize& frame);
   void PlayAnimation(QLabel* ani, const QString& file);
   void StopAnimation(QLabel* ani);
   void SetInstallControlsEnabled(bool enabled);
@@ -160,7 +154,4 @@ class frmHHInstall : public Form, public handheldinstall::Display {
   handheldinstall::Run install_;
   const FormHold* hold_ = nullptr;  // the hold of the install on the stack
   bool demoInstall_ = false; // opened for the demonstration install
-  // The frames' scrolling client on a screen lower than the window; else
-  // none, and the frames stand on the window itself.
-  QScrollArea* client_ = nullptr;
 };

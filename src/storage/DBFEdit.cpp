@@ -21,6 +21,7 @@
 #include "runtime/Blanks.h"
 #include "dbf/DbfBlocks.h"
 #include "dbf/DbfHeader.h"
+#include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfSort.h"
 #include "dbf/DbfTableIo.h"
 #include "runtime/FileLock.h"
@@ -597,12 +598,12 @@ bool DBFEdit::ReadRecord() {
   }
   const qint64 rl = view_.RecordLength();
   QString why;
-  const qint64 got = io->Read(FlagAt(current_) + 1, buffer_.data(), rl, &why);
+  const qint64 got = io->Read(DataAt(current_), buffer_.data(), rl, &why);
   if (got < 0) return Fail(QStringLiteral("cannot read %1: %2").arg(path_, why));
   // Past the end of the file (no byte after the last record) reads blanks;
   // the byte after the last record then becomes the end mark when written.
   std::fill(buffer_.data() + got, buffer_.data() + rl, ' ');
-  if (got < rl && current_ == NoRecords) buffer_[rl - 1] = kEndMark;
+  if (got < rl && current_ == NoRecords) buffer_[view_.DataLength()] = kEndMark;
   return true;
 }
 
@@ -645,6 +646,18 @@ bool DBFEdit::WriteRecordCount() {
   return WriteAt(dbf::kCountAt, b, 4, true);
 }
 
+namespace {
+
+// Room in bytes for count records as the file holds them and the end mark
+// after them: where each of them lies.
+dbf::RecordPlaces<char> RoomFor(QByteArray& bytes, const dbf::RecordView& view, qint64 count) {
+  const qint64 size = dbf::RecordPlaces<char>::Written(view, count);
+  if (bytes.size() != size) bytes.resize(size);
+  return {view, bytes.data()};
+}
+
+}  // namespace
+
 bool DBFEdit::Go(qint32 nRec) {
   if (nRec >= 1 && nRec <= NoRecords) {
     if (!TableFile()) return false;
@@ -671,13 +684,13 @@ bool DBFEdit::Go(qint32 nRec) {
       if (!TableFile()) return false;
       // A live (blank) flag, the blank record and the end mark after it, as
       // outside readers expect; a zero flag still reads as live here.
-      const qint64 rl = view_.RecordLength();
       buffer_.fill(' ');
-      buffer_[rl - 1] = kEndMark;
+      buffer_[view_.DataLength()] = kEndMark;
       current_ = NoRecords + 1;
-      record_.resize(rl + 1);
-      dbf::RecordView::MarkLive(record_.data());
-      std::memcpy(dbf::RecordView::DataOf(record_.data()), buffer_.constData(), size_t(rl));
+      const dbf::RecordPlaces<char> blank = RoomFor(record_, view_, 1);
+      dbf::RecordView::MarkLive(blank.Record(0));
+      // The buffer's data and the end mark after them.
+      std::memcpy(blank.Data(0), buffer_.constData(), size_t(buffer_.size()));
       if (!WriteAt(FlagAt(current_), record_.constData(), record_.size())) return false;
       NoRecords = current_;
       return WriteRecordCount();
@@ -689,7 +702,7 @@ bool DBFEdit::Go(qint32 nRec) {
 
 void DBFEdit::BlankRecord() {
   buffer_.fill(' ');
-  if (view_.RecordLength() > 0) buffer_[view_.RecordLength() - 1] = kEndMark;
+  if (view_.RecordLength() > 0) buffer_[view_.DataLength()] = kEndMark;
 }
 
 bool DBFEdit::AppendRecord() {
@@ -697,15 +710,13 @@ bool DBFEdit::AppendRecord() {
   // a record in bulk.
   TableIo* io = Io();
   if (!io) return false;
-  const qint64 rl = view_.RecordLength();
-  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  if (view_.RecordLength() < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
   const qint32 at = NoRecords + 1;
-  if (record_.size() != rl + 1) record_.resize(rl + 1);
-  char* r = record_.data();
-  dbf::RecordView::MarkLive(r);
-  std::memcpy(dbf::RecordView::DataOf(r), buffer_.constData(), size_t(rl - 1));
-  r[rl] = kEndMark;
-  if (!WriteTo(io, FlagAt(at), r, rl + 1, false)) return false;
+  const dbf::RecordPlaces<char> r = RoomFor(record_, view_, 1);
+  dbf::RecordView::MarkLive(r.Record(0));
+  std::memcpy(r.Data(0), buffer_.constData(), size_t(view_.DataLength()));
+  *r.End(1) = kEndMark;
+  if (!WriteTo(io, FlagAt(at), record_.constData(), record_.size(), false)) return false;
   current_ = NoRecords = at;
   char count[4];
   PutLE(count, quint32(NoRecords), 4);
@@ -715,42 +726,41 @@ bool DBFEdit::AppendRecord() {
 bool DBFEdit::AppendRecords(const char* data, qint32 count) {
   if (!TableFile()) return false;
   if (count <= 0) return true;
-  const qint64 rl = view_.RecordLength();
-  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
-  const qint64 width = rl - 1;
-  record_.resize(count * rl + 1);
-  char* to = record_.data();
-  for (qint32 i = 0; i < count; ++i, to += rl) {
-    dbf::RecordView::MarkLive(to);
-    std::memcpy(to + 1, data + i * width, size_t(width));
+  if (view_.RecordLength() < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const size_t width = size_t(view_.DataLength());
+  const dbf::RecordPlaces<char> to = RoomFor(record_, view_, count);
+  const dbf::DataPlaces<const char> from(view_, data);
+  for (qint32 i = 0; i < count; ++i) {
+    dbf::RecordView::MarkLive(to.Record(i));
+    std::memcpy(to.Data(i), from.Data(i), width);
   }
-  *to = kEndMark;
+  *to.End(count) = kEndMark;
   if (!WriteAt(FlagAt(qint64(NoRecords) + 1), record_.constData(), record_.size())) return false;
   NoRecords += count;
   current_ = NoRecords;
-  std::memcpy(buffer_.data(), data + (count - 1) * width, size_t(width));
-  buffer_[rl - 1] = kEndMark;
+  std::memcpy(buffer_.data(), from.Data(count - 1), width);
+  buffer_[view_.DataLength()] = kEndMark;
   return WriteRecordCount();
 }
 
 bool DBFEdit::AppendStoredRecords(char* data, qint32 count) {
   if (!TableFile()) return false;
   if (count <= 0) return true;
-  const qint64 rl = view_.RecordLength();
-  if (rl < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
-  data[count * rl] = kEndMark;
-  if (!WriteAt(FlagAt(qint64(NoRecords) + 1), data, count * rl + 1)) return false;
+  if (view_.RecordLength() < 1) return Fail(QStringLiteral("no record to append in %1").arg(path_));
+  const dbf::RecordPlaces<char> records(view_, data);
+  *records.End(count) = kEndMark;
+  if (!WriteAt(FlagAt(qint64(NoRecords) + 1), data, records.Written(count))) return false;
   NoRecords += count;
   current_ = NoRecords;
-  std::memcpy(buffer_.data(), dbf::RecordView::DataOf(data + (count - 1) * rl), size_t(rl - 1));
-  buffer_[rl - 1] = kEndMark;
+  std::memcpy(buffer_.data(), records.Data(count - 1), size_t(view_.DataLength()));
+  buffer_[view_.DataLength()] = kEndMark;
   return WriteRecordCount();
 }
 
 bool DBFEdit::UpDate() {
   // Record 0 would lie inside the header.
   if (current_ < 1) return Fail(QStringLiteral("no current record to write in %1").arg(path_));
-  return WriteAt(FlagAt(current_) + 1, buffer_.constData(), view_.RecordLength());
+  return WriteAt(DataAt(current_), buffer_.constData(), view_.RecordLength());
 }
 
 bool DBFEdit::DeleteRecord() {
@@ -805,33 +815,34 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   if (!writer.ok()) return abandon(writer.error());
   dbf::BlockWriter& out = writer.out();
   out.Add(head.constData(), head.size());
-  const qint64 rl = view_.RecordLength();
   const qint64 total = NoRecords;
   qint32 kept = 0;
   // Records are read in large runs: one read per run, not per record. The
   // kept records of a run go out from where they were read, a stretch of
   // neighbours in one piece, so that no byte is copied in memory.
-  const qint64 perRun = std::max<qint64>(1, dbf::kBlock / rl);
-  QByteArray run(perRun * rl, ' ');
+  dbf::RecordBlock block(view_, dbf::kBlock);
+  const dbf::RecordPlaces<char> run = block.Places();
+  const size_t rl = size_t(run.Length());
+  const qint64 perRun = block.Capacity();
   std::vector<iovec> pieces;
   pieces.reserve(size_t(perRun));
   for (qint64 r0 = 0; r0 < total && out.ok(); r0 += perRun) {
     const qint64 count = std::min(perRun, total - r0);
-    const qint64 got = dbf::ReadAt(fd, flagStart_ + r0 * rl, run.data(), count * rl, &why);
+    const qint64 got = dbf::ReadAt(fd, FlagAt(r0 + 1), run.Record(0), run.Span(count), &why);
     if (got < 0) return abandon(QStringLiteral("cannot read %1").arg(path_));
     // No record is made up of blanks where another program cut the file.
-    if (got != count * rl) return abandon(QStringLiteral("%1 changed while it was packed: it is left as it is").arg(path_));
+    if (got != run.Span(count)) return abandon(QStringLiteral("%1 changed while it was packed: it is left as it is").arg(path_));
     // Every kept record gets a live flag.
     pieces.clear();
-    char* rec = run.data();
-    for (qint64 i = 0; i < count; ++i, rec += rl) {
+    for (qint64 i = 0; i < count; ++i) {
+      char* rec = run.Record(i);
       if (dbf::RecordView::Deleted(rec)) continue;
       dbf::RecordView::MarkLive(rec);
       ++kept;
       if (!pieces.empty() && static_cast<char*>(pieces.back().iov_base) + pieces.back().iov_len == rec)
-        pieces.back().iov_len += size_t(rl);
+        pieces.back().iov_len += rl;
       else
-        pieces.push_back({rec, size_t(rl)});
+        pieces.push_back({rec, rl});
     }
     out.AddPieces(pieces.data(), int(pieces.size()));
   }
@@ -927,7 +938,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
 
   const qint64 rl = view_.RecordLength();
   const qint64 n = NoRecords;
-  const qint64 end = flagStart_ + n * rl;
+  const qint64 end = FlagAt(n + 1);
   const qint64 fileSize = f->size();
   const qint64 keyLength = view_.Width(k);
   const qint64 keyAt = view_.At(k);
@@ -944,20 +955,19 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   // are all read into a piece of their own.
   qint64 whole = n;
   dbf::ReadMapping map;
-  if (!map.Map(fd, flagStart_ + whole * rl)) whole = 0;
-  const size_t cutBytes = size_t((n - whole) * rl);
+  if (!map.Map(fd, FlagAt(whole + 1))) whole = 0;
+  const size_t cutBytes = size_t(dbf::RecordPlaces<char>::Span(view_, n - whole));
   Arena memory(size_t(n) * sizeof(quint32) + cutBytes + 64, Arena::Pages::AsFilled);
   quint32* order = memory.Take<quint32>(size_t(n));
   char* cut = memory.Take<char>(cutBytes);
   if (!order || (cutBytes && !cut)) return Fail(QStringLiteral("there is not enough memory to sort %1").arg(path_));
   if (cutBytes) {
-    const qint64 from = flagStart_ + whole * rl;
-    const qint64 got = dbf::ReadAt(fd, from, cut, qint64(cutBytes), &why);
+    const qint64 got = dbf::ReadAt(fd, FlagAt(whole + 1), cut, qint64(cutBytes), &why);
     if (got < 0) return Fail(QStringLiteral("cannot read %1").arg(path_));
     if (got != qint64(cutBytes)) return changed();
   }
-  const char* mapped = map.data() ? map.data() + flagStart_ : nullptr;
-  const auto record = [&](qint64 r) { return r < whole ? mapped + r * rl : cut + (r - whole) * rl; };
+  const dbf::RecordPlaces<const char> mapped(view_, map.data() ? map.data() + flagStart_ : nullptr), read(view_, cut);
+  const auto record = [&](qint64 r) { return r < whole ? mapped.Record(r) : read.Record(r - whole); };
   // Keys compare by their case-folded characters, as their text would,
   // the whole width of the field, one rank a byte so that keys compare
   // with memcmp.

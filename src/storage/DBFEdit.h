@@ -216,6 +216,8 @@ class DBFEdit {
   // Where record r's deletion flag lies in the file (r from 1; the record
   // after the last is where an append goes).
   qint64 FlagAt(qint64 r) const { return flagStart_ + (r - 1) * view_.RecordLength(); }
+  // Where its data lie, after the flag.
+  qint64 DataAt(qint64 r) const { return FlagAt(r) + 1; }
   bool WriteRecordCount();
   // Whether no merge that waits holds the open table (runtime/MergeJournal.h);
   // the refusal recorded otherwise.

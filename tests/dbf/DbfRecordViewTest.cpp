@@ -153,4 +153,13 @@ TEST(DbfRecordBlock, LaysRecordsOutAsTheFileHoldsThemWithRoomForTheEndMark) {
   EXPECT_EQ(block.End(2), block.Record(1) + 23);
   // The rest starts as zero bytes, up to and past the last record's end.
   EXPECT_EQ(QByteArrayView(block.Data(3), 22 + dbf::RecordBlock::kAfter), QByteArray(22 + dbf::RecordBlock::kAfter, '\0'));
+
+  // The same records where the file's bytes hold them, and their data held
+  // alone, one after another: the same places and lengths.
+  const dbf::RecordPlaces<const char> inFile(view, table.constData() + h.FlagStart());
+  EXPECT_EQ(QByteArrayView(inFile.Record(0), inFile.Written(2)), QByteArrayView(block.Bytes(), records));
+  EXPECT_EQ(dbf::RecordPlaces<char>::Span(view, 2), block.Span(2));
+  const QByteArray data = QByteArray(block.Data(0), 22) + QByteArray(block.Data(1), 22);
+  EXPECT_EQ(QByteArrayView(dbf::DataPlaces<const char>(view, data.constData()).Data(1), 22),
+            QByteArrayView(block.Data(1), 22));
 }

@@ -203,6 +203,21 @@ TEST_F(FormsTest, ALaterRegistrationOfANameReplacesTheOneBeforeAndAWatchSeesIt) 
   EXPECT_EQ(watch.Repeated(), (QStringList{"frmOnce", "frmTwice"}));
 }
 
+// The registrations made inside a scope end with it: a stand-in gives the
+// name back to the window registered before it, a new name goes.
+TEST_F(FormsTest, AScopeEndsTheRegistrationsMadeInsideIt) {
+  forms::Register<RequestForm>();
+  {
+    forms::RegistrationScope scope;
+    RegisterCounting("frmViewData");
+    RegisterCounting("frmOnlyInTheScope");
+    EXPECT_NE(dynamic_cast<CountingForm*>(forms::Load("frmViewData")), nullptr);
+    forms::UnloadAllExcept({});
+  }
+  EXPECT_FALSE(forms::IsRegistered("frmOnlyInTheScope"));
+  EXPECT_NE(dynamic_cast<RequestForm*>(forms::Load("frmViewData")), nullptr);
+}
+
 TEST_F(FormsTest, UnloadCanBeRefusedAndCloseBoxUnloads) {
   CountingForm* f = LoadCounting("frmNotes");
   f->refuseUnload = true;

@@ -113,7 +113,8 @@ TEST_F(ScreenFit, ThePartThatGivesGoesFirstThenTheTallestGaps) {
 // The room inside frames goes as well, and only rows empty across the
 // window: frames side by side give alike and stay level, a tab control
 // gives the room every page has, a backdrop (a control others lie on) the
-// room between the controls on it.
+// room between the controls on it, a list named to give alongside the room
+// beside it what that room gives.
 TEST_F(ScreenFit, FramesGiveTheRoomEmptyAcrossTheWindow) {
   const int room = Room(), need = 40, height = room + need - 20;
   {
@@ -160,6 +161,18 @@ TEST_F(ScreenFit, FramesGiveTheRoomEmptyAcrossTheWindow) {
     EXPECT_EQ(backdrop->geometry(), QRect(10, 10, 380, height - need));
     EXPECT_EQ(high->y(), 20);
     EXPECT_EQ(low->y(), 10 + height - 30 - need);
+  }
+  {
+    Form* f = Window(room + need);
+    auto* left = Add<QGroupBox>(f, 10, height, 10, 180);
+    auto* list = Add<QPlainTextEdit>(f, 10, height, 200, 180);
+    forms::GivesHeightAlongside(list, 300);
+    auto* high = Add<QPushButton>(left, 30, 25);
+    Show(f);
+    EXPECT_EQ(f->height(), room);
+    EXPECT_EQ(left->geometry(), QRect(10, 10, 180, height - need));
+    EXPECT_EQ(list->geometry(), QRect(200, 10, 180, height - need));
+    EXPECT_EQ(high->geometry(), QRect(10, 30, 100, 25));
   }
 }
 

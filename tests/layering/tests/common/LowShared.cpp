@@ -1,0 +1,2 @@
+// Its own header passes.
+#include "LowShared.h"

@@ -1,0 +1,2 @@
+// A shared fixture of the lower floor that keeps to it.
+#include "low/Low.h"

@@ -1,0 +1,2 @@
+// A shared fixture no library holds: refused, whatever it includes.
+#include "low/Low.h"
