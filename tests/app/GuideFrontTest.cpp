@@ -14,6 +14,7 @@
 
 #include "HHStatusFixture.h"
 #include "ProgramWindowsFixture.h"
+#include "SalesUser.h"
 #include "Waits.h"
 #include "configurator/frmConfigMaster.h"
 #include "handheld/frmTableSelect.h"
@@ -166,15 +167,9 @@ TEST_F(GuideFront, AfterTheImportDetourThePageTakesTheFrontBack) {
 // handheld's user. The download closes the page and shows it again after
 // the Configurator, whose activation the window system may deliver late.
 TEST_F(GuideFront, AfterADownloadThePageTakesTheFrontBackFromTheConfigurator) {
-  QTemporaryDir palmDir;
-  const QString palm = palmDir.path() + QStringLiteral("/Palm");
-  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-  handheldsim::HotSyncUser user;
-  QString error;
-  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Sales 1"), &user, &error)) << error.toStdString();
-  AddRecords(storage::Folders().DBFPath + "KEMLINK.DBF", {{QStringLiteral("Sales 1")}});
+  const SalesUser sales;
+  const handheldsim::HotSyncUser& user = sales.user;
   handheldsim::Manager& manager = handheldsim::Manager::Instance();
-  manager.SetProgressLinger(0);
 
   Form* page = Page(5);
   ASSERT_NE(page, nullptr);

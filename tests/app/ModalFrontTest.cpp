@@ -19,6 +19,7 @@
 #include "ProgramFolder.h"
 #include "ProgramWindowsEnd.h"
 #include "ServiceHooks.h"
+#include "SalesUser.h"
 #include "Waits.h"
 #include "editing/frmChgLink.h"
 #include "forms/TableRequest.h"
@@ -108,15 +109,9 @@ TEST_F(ModalFront, TheLinksEditorsQuestionTakesTheFrontBackFromTheEditorBehindIt
 // File > Download: Select All, Ok; the notice of the quality check, then
 // the check and the download's wait for the HotSync, which ends unused.
 TEST_F(ModalFront, TheDownloadsNoticeTakesTheFrontBackFromTheDownloadWindowBehindIt) {
-  QTemporaryDir palmDir;
-  const QString palm = palmDir.path() + QStringLiteral("/Palm");
-  ASSERT_TRUE(registry::SetString(registry::kPalmDesktopKey, registry::kHotSyncPath, palm + "/HotSync.exe"));
-  handheldsim::HotSyncUser user;
-  QString error;
-  ASSERT_TRUE(handheldsim::AddUser(palm, QStringLiteral("Sales 1"), &user, &error)) << error.toStdString();
-  AddRecords(storage::Folders().DBFPath + "KEMLINK.DBF", {{QStringLiteral("Sales 1")}});
+  const SalesUser sales;
+  const handheldsim::HotSyncUser& user = sales.user;
   handheldsim::Manager& manager = handheldsim::Manager::Instance();
-  manager.SetProgressLinger(0);
 
   forms::Open<frmTableSelectDL>(forms::TemplateRequest{});
   auto* download = forms::Find<frmTableSelectDL>();

@@ -1,8 +1,8 @@
 #pragma once
 // A program folder with live and empty tables, a Palm Desktop folder with
 // simulated handhelds, the HotSync engine window loaded and message boxes
-// answered unseen; helpers to write templates, start the unattended mode
-// and press a handheld's HotSync button.
+// answered unseen; helpers to write templates, start the unattended mode,
+// press a handheld's HotSync button and run an attended upload.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -14,8 +14,11 @@
 
 #include "ProgramFolder.h"
 #include "RawRecords.h"
+#include "Waits.h"
+#include "forms/TemplateRequest.h"
 #include "hotsync/frmMainSync.h"
 #include "hotsync/frmRemoteSync.h"
+#include "hotsync/frmUploadSelect.h"
 #include "dbf/DbfStructure.h"
 #include "platform/MsgBox.h"
 #include "runtime/Registry.h"
@@ -136,6 +139,28 @@ class Unattended : public ::testing::Test {
     const bool ok = handheldsim::Manager::Instance().PressHotSync(user, o, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
+  }
+
+  // File > Upload with the groups' boxes, and user's HotSync button once
+  // the flush waits; onWindow runs once a window of type W shows (the
+  // merge windows). The windows it leaves are closed but the engine's.
+  template <class W>
+  void AttendedUploadOf(const QList<int>& boxes, const QString& user, const std::function<void()>& onWindow = {}) {
+    QObject scope;
+    frmUploadSelect* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
+    ASSERT_TRUE(f);
+    f->SetBoxes(boxes);
+    testwait::WhenTrue(
+        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
+        [user] {
+          QString error;
+          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(user, {}, &error)) << error.toStdString();
+        });
+    if (onWindow)
+      testwait::WhenTrue(
+          &scope, [] { return forms::Find<W>() && forms::Find<W>()->isVisible(); }, onWindow);
+    f->cmdOK->click();
+    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
   }
 
   QStringList DapFiles() const {

@@ -240,24 +240,9 @@ TEST_F(MergeStory, AnUploadIsCountedWhenItsOrdersAreInNotWhenItsAuditsAre) {
   forms::Load<frmMainSync>();
   std::unique_ptr<OtherProgram> other;
   TotalsWatcher totals;
-  {
-    QObject scope;
-    frmUploadSelect* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
-    ASSERT_TRUE(f);
-    f->SetBoxes({1, 1, 0, 0, 0, 0});
-    testwait::WhenTrue(
-        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
-        [] {
-          QString error;
-          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
-              << error.toStdString();
-        });
-    testwait::WhenTrue(
-        &scope, [] { return forms::Find<frmAppendAudit>() && forms::Find<frmAppendAudit>()->isVisible(); },
-        [&] { other = std::make_unique<OtherProgram>(Data(ts::KEMAUDTH), false, true); });
-    f->cmdOK->click();
-    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
-  }
+  AttendedUploadOf<frmAppendAudit>({1, 1, 0, 0, 0, 0}, QStringLiteral("Bob"), [&] {
+    other = std::make_unique<OtherProgram>(Data(ts::KEMAUDTH), false, true);
+  });
   ASSERT_TRUE(other && other->locked());
   EXPECT_TRUE(Waits());
   EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").filter(QStringLiteral("PC")).size(), 2);

@@ -72,22 +72,7 @@ class PendingMerge : public Unattended, public ::testing::WithParamInterface<Nex
   // waits; act runs once the merge window shows (nullptr: nothing).
   void AttendedUpload(const std::function<void()>& onMergeWindow = {}) {
     TotalsWatcher totals;
-    QObject scope;
-    frmUploadSelect* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
-    ASSERT_TRUE(f);
-    f->SetBoxes({1, 0, 0, 0, 0, 0});
-    testwait::WhenTrue(
-        &scope, [] { return handheldsim::Manager::Instance().FlushWaiting(); },
-        [this] {
-          QString error;
-          EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &error))
-              << error.toStdString();
-        });
-    if (onMergeWindow)
-      testwait::WhenTrue(
-          &scope, [] { return forms::Find<frmAppend>() && forms::Find<frmAppend>()->isVisible(); }, onMergeWindow);
-    f->cmdOK->click();
-    forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
+    AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Bob"), onMergeWindow);
   }
   void LockHeaders() {
     other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
