@@ -238,9 +238,8 @@ void TableSelectWindow::cmdOK_Click() {
   }
   if (!HotSyncActiveOrTold()) return;
   const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
-  // A merge that waits is finished first, as by every HotSync: a download
-  // would send half an upload's customers, and a clear would empty a
-  // handheld whose orders a put-back is about to take off the PC.
+  // A merge that waits is finished first, as every HotSync finishes it: a
+  // download would otherwise send what half an upload left in the tables.
   if (QString waits; !tables.isEmpty() && !mergefirst::BeforeChanging(tables, this, &waits)) {
     StopWith(waits);
     return;
