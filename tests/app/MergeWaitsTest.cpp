@@ -424,7 +424,7 @@ const std::vector<Writer>& MergeWaits::Writers() {
                    EXPECT_TRUE(ActivityTemplate::Write(ActivityTemplate::Kind::Import, QStringLiteral("Daily"),
                                                        QStringLiteral("Cust.cst"), QString()));
                    frmQBImport* f = Picked(forms::Load<frmQBImport>(), QStringLiteral("Daily"));
-                   f->cmdOK_Click();
+                   f->cmdOK->click();
                    return f->FailedRows() == 0 && Imported();
                  }});
     w.push_back({"CustomerSort", [](MergeWaits&) { return tableprep::SortCustFile(Data(ts::KEMCUST)).ok; }});
