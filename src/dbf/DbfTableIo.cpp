@@ -10,6 +10,7 @@
 
 #include "dbf/DbfBlocks.h"
 #include "dbf/DiskRefusal.h"
+#include "runtime/FileLock.h"
 
 namespace dbfedit_detail {
 
@@ -24,6 +25,9 @@ std::atomic<int> gReadMappings{0};
 }  // namespace
 
 TableIo::TableIo(int fd, bool writable) : fd_(fd), writable_(writable) {
+  // The shared lock tells a lock test that the table is in use; it never
+  // keeps the table from opening.
+  filelock::LockShared(fd_);
   Refresh();
 }
 
@@ -34,6 +38,8 @@ void TableIo::Upgrade(int fd) {
   Flush(&ignored);
   map_.Unmap();
   DropReads();
+  filelock::LockShared(fd);
+  filelock::Unlock(fd_);
   ::close(fd_);
   fd_ = fd;
   writable_ = true;
@@ -245,7 +251,10 @@ void TableIo::Kill() {
   Release();
   map_.Unmap();
   DropReads();
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    filelock::Unlock(fd_);
+    ::close(fd_);
+  }
   fd_ = -1;
 }
 

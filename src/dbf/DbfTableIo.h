@@ -23,6 +23,11 @@
 // write and flush fails with that first error until the file is closed (the
 // object goes), so that no later write fills the gap and no caller can take
 // the table for whole.
+//
+// The object carries the table's shared lock (runtime/FileLock.h) on its
+// descriptor for as long as it lives: one lock of the process a file,
+// whichever of its DBFEdits opened or closed the file, so that a lock test
+// tells ours from another program's on that descriptor.
 #include <QByteArray>
 #include <QString>
 #include <ctime>

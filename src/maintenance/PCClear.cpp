@@ -67,6 +67,14 @@ bool NeedsBackup(const QList<int>& values) {
   return false;
 }
 
+QStringList ChangedTables(const QList<int>& values) {
+  QStringList out;
+  if (Chosen(values, PCTotals) || Chosen(values, OrderTables) || Chosen(values, AuditTables) ||
+      Chosen(values, HandheldTotals))
+    out << ts::KEMTOTALPC;
+  return out + LockTestTables(values);
+}
+
 bool ReplaceByEmptyCopy(const QString& table, QString* why) { return ReplaceByEmptyCopies({table}, why); }
 
 bool ReplaceByEmptyCopies(const QStringList& tables, QString* why) {
@@ -94,11 +102,16 @@ Outcome Run(const QList<int>& values) {
     return fail(Step::LockTest, out.table);
 
   const bool totals = Chosen(values, PCTotals);
+  if (NeedsBackup(values) && MakeBackup(QStringLiteral("CLEAR")) == 0) {
+    out.why = BackupFailure();
+    return fail(Step::Backup, QString());
+  }
+  // A table found held part-way would leave the groups before it cleared
+  // and the rest not: every one is asked before the first changes.
+  for (const QString& table : ChangedTables(values))
+    if (filelock::TestOthers(files::Find(storage::Folders().DBFPath + table), &out.why) == filelock::State::Locked)
+      return fail(Step::LockTest, table);
   if (NeedsBackup(values)) {
-    if (MakeBackup(QStringLiteral("CLEAR")) == 0) {
-      out.why = BackupFailure();
-      return fail(Step::Backup, QString());
-    }
     if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
     if (totals || Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals))
       RecordPCTotals(PCTotalsEvent::Clear, false);

@@ -27,6 +27,12 @@ QStringList LockTestTables(const QList<int>& values);
 // Whether the choice takes the "CLEAR" backup first.
 bool NeedsBackup(const QList<int>& values);
 
+// Every table the clear changes, in the order it changes them: the PC
+// totals table (cleared, or given its CLEAR records) and the chosen
+// groups' tables. Each is asked whether another program holds it
+// (filelock::TestOthers) before the first changes.
+QStringList ChangedTables(const QList<int>& values);
+
 // PendingMerge: a merge an upload left pending (hotsync/PendingMerge.h)
 // could not be finished first; why says so.
 enum class Step { Done, PendingMerge, LockTest, Backup, Copy };
@@ -40,7 +46,8 @@ struct Outcome {
 
 // Steps of the clear after the warning: a pending merge of the order,
 // audit or totals tables finished (else the PC's earlier records would
-// come back into the cleared tables with it), lock test, backup, the totals
+// come back into the cleared tables with it), lock test, backup, the
+// changed tables asked for holders (LockTest when one is held), the totals
 // table, the CLEAR totals, the copies with the images, the CLEAR2 totals.
 // The totals are recorded through the progress window's request flags.
 Outcome Run(const QList<int>& values);

@@ -1,106 +1,159 @@
 #include "FileLock.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
+#include <mutex>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include "FileNumbers.h"
+#include <vector>
 
 namespace filelock {
 
-bool LockShared(int fd) {
-  if (fd < 0) return false;
-  int r;
-  do r = ::flock(fd, LOCK_SH | LOCK_NB);
-  while (r != 0 && errno == EINTR);
-  return r == 0;
-}
-
 namespace {
 
-// Any POSIX record lock of another process on the file.
-bool RecordLocked(int fd) {
+int Flock(int fd, int op) {
+  int r;
+  do r = ::flock(fd, op);
+  while (r != 0 && errno == EINTR);
+  return r;
+}
+
+QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// The descriptors through which this process holds its shared locks, by
+// file. An open table holds its lock through one descriptor
+// (dbf/DbfTableIo.h), so a file has one here while any table of ours has it
+// open.
+struct Own {
+  dev_t dev;
+  ino_t ino;
+  int fd;
+};
+
+std::mutex& OwnGuard() {
+  static std::mutex m;
+  return m;
+}
+
+std::vector<Own>& Owned() {
+  static std::vector<Own> owned;
+  return owned;
+}
+
+// Our descriptors of the file st names that hold our lock. One closed
+// without Unlock and used since for another file drops out.
+std::vector<int> OwnLocks(const struct stat& st) {
+  const std::lock_guard<std::mutex> hold(OwnGuard());
+  std::vector<int> out;
+  std::vector<Own>& owned = Owned();
+  for (auto it = owned.begin(); it != owned.end();) {
+    if (it->dev != st.st_dev || it->ino != st.st_ino) {
+      ++it;
+      continue;
+    }
+    struct stat now {};
+    if (::fstat(it->fd, &now) != 0 || now.st_dev != it->dev || now.st_ino != it->ino) {
+      it = owned.erase(it);
+      continue;
+    }
+    out.push_back(it->fd);
+    ++it;
+  }
+  return out;
+}
+
+void Forget(int fd) {
+  const std::lock_guard<std::mutex> hold(OwnGuard());
+  std::vector<Own>& owned = Owned();
+  for (auto it = owned.begin(); it != owned.end();) it = it->fd == fd ? owned.erase(it) : std::next(it);
+}
+
+bool Writable(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// The file opened to be asked about it: for reading, which breaks no read
+// lease, and without waiting, so that another program's write lease (which
+// any open breaks) fails the open at once instead of holding it up until
+// its holder lets go. The kernel has then told the holder, as it tells it
+// of every open.
+class Asked {
+ public:
+  explicit Asked(const QByteArray& name) {
+    do fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd_ < 0 && errno == EINTR);
+    error_ = fd_ < 0 ? errno : 0;
+  }
+  ~Asked() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Asked(const Asked&) = delete;
+  Asked& operator=(const Asked&) = delete;
+  int fd() const { return fd_; }
+  bool Leased() const { return error_ == EWOULDBLOCK; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Takes a lease of kind on fd and gives it back at once: 0 when it could be
+// had, else the system's reason. While the lease stands, an open of the
+// file elsewhere makes the kernel tell us with a signal, SIGIO unless the
+// descriptor names another, and SIGIO would end the program: the
+// descriptor names SIGURG, which does nothing unless handled, and nothing
+// here handles it. The opener waits for the few calls until we give it
+// back.
+int TryLease(int fd, int kind) {
+  ::fcntl(fd, F_SETSIG, SIGURG);
+  if (::fcntl(fd, F_SETLEASE, kind) != 0) return errno;
+  ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  return 0;
+}
+
+// Whether fd is the only open description of its file anywhere: the kernel
+// grants a write lease only then (to the file's owner, or a holder of
+// CAP_LEASE). A file nothing else has open is held in no way at all: every
+// flock, record lock and lease belongs to an open description.
+enum class Others { None, Some, Unknown };
+Others OtherOpenings(int fd) {
+  const int e = TryLease(fd, F_WRLCK);
+  return e == 0 ? Others::None : e == EAGAIN ? Others::Some : Others::Unknown;
+}
+
+// Any POSIX record lock or open-description lock of another process on the
+// file; *pid the holder as the system gives it (-1 for an open-description
+// lock).
+bool RecordLocked(int fd, qint64* pid = nullptr) {
   struct flock probe {};
   probe.l_type = F_WRLCK;
   probe.l_whence = SEEK_SET;
   probe.l_start = 0;
   probe.l_len = 0;
-  return ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-}
-
-// No file at path, saying so.
-bool Missing(const QString& path, QString* why) {
-  if (QFileInfo(path).isFile()) return false;
-  if (why) *why = QStringLiteral("%1 does not exist").arg(path);
+  if (::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK) return false;
+  if (pid) *pid = probe.l_pid;
   return true;
 }
 
-}  // namespace
-
-State Test(const QString& path, QString* why) {
-  auto say = [&](const QString& text) {
-    if (why) *why = text;
-  };
-  if (Missing(path, why)) return State::Missing;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    say(QStringLiteral("%1 cannot be opened for reading").arg(path));
-    return State::Locked;
-  }
-  State state = State::Free;
-  // flock locks conflict between open descriptions, so our own open tables
-  // count as holders too.
-  int r;
-  do r = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (r != 0 && errno == EINTR);
-  if (r != 0) {
-    state = State::Locked;
-    say(QStringLiteral("%1 is open in this or another program").arg(path));
-  } else {
-    ::flock(fd, LOCK_UN);
-    // Other programs may lock records instead; ask whether any lock of
-    // another process covers the file.
-    if (RecordLocked(fd)) {
-      state = State::Locked;
-      say(QStringLiteral("%1 is locked by another program").arg(path));
-    }
-  }
-  ::close(fd);
-  return state;
-}
-
-State TestForCopy(const QString& path, QString* why) {
-  if (!filenumbers::OpenHere(path)) return Test(path, why);
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (why) *why = QStringLiteral("%1 cannot be opened for reading").arg(path);
-    return State::Locked;
-  }
-  int r;
-  do r = ::flock(fd, LOCK_SH | LOCK_NB);
-  while (r != 0 && errno == EINTR);
-  const bool locked = r != 0 || RecordLocked(fd);
-  if (r == 0) ::flock(fd, LOCK_UN);
-  ::close(fd);
-  if (locked && why) *why = QStringLiteral("%1 is locked by another program").arg(path);
-  return locked ? State::Locked : State::Free;
-}
-
-namespace {
-
-// The probe's own record lock lies far beyond the end of any file, where no
-// program locks, at a place of its own each time, so that two processes
-// probing at once each find theirs.
-constexpr qint64 kProbeZone = qint64(1) << 62;
+// The record lock that marks the file in the system's list lies far beyond
+// the end of any file, where no program locks, at a place of its own each
+// time, so that two processes asking at once each find theirs.
+constexpr qint64 kMarkZone = qint64(1) << 62;
 
 // One line of the system's lock list, /proc/locks:
 //   "3: FLOCK  ADVISORY  READ 1234 fe:00:10953393 0 EOF"
+//   "4: LEASE  ACTIVE    READ 1234 fe:00:10953393 0 EOF"
 // (a process waiting for a lock has "->" after the number: it holds none).
 struct Listed {
   QByteArray kind;  // FLOCK, POSIX, OFDLCK, LEASE, DELEG
@@ -142,51 +195,248 @@ QList<Listed> ReadLockList(bool* read) {
   return out;
 }
 
+// Asks the system's lock list whether another process holds the file open
+// on fd with a lock of one of kinds; *pid the holder where the list names
+// it. The file's own line of ours gives the name the system knows it by
+// (which the file's stat need not give, on a subvolume or an overlay) and
+// this process's number as the list shows it. The list is read where the
+// file itself cannot answer; see its callers.
+enum class Listing { Free, Held, Unknown };
+Listing AskList(int fd, std::initializer_list<QByteArrayView> kinds, qint64* pid) {
+  struct flock mark {};
+  mark.l_type = F_RDLCK;
+  mark.l_whence = SEEK_SET;
+  mark.l_start = off_t(kMarkZone + qint64(QRandomGenerator::global()->bounded(1 << 30)));
+  mark.l_len = 1;
+  if (::fcntl(fd, F_SETLK, &mark) != 0) {
+    // Only another process's write lock reaching past the file's end stands
+    // in the way of a read lock there.
+    return errno == EAGAIN || errno == EACCES ? Listing::Held : Listing::Unknown;
+  }
+  bool read = false;
+  const QList<Listed> list = ReadLockList(&read);
+  mark.l_type = F_UNLCK;
+  ::fcntl(fd, F_SETLK, &mark);
+  const Listed* mine = nullptr;
+  for (const Listed& l : list)
+    if (l.kind == "POSIX" && l.start == qint64(mark.l_start)) mine = &l;
+  if (!read || !mine || mine->pid <= 0) return Listing::Unknown;
+  for (const Listed& l : list) {
+    if (l.file != mine->file || l.pid == mine->pid) continue;
+    for (QByteArrayView k : kinds)
+      if (l.kind == k) {
+        *pid = l.pid;
+        return Listing::Held;
+      }
+  }
+  return Listing::Free;
+}
+
+QString LeaseText(const QString& path, qint64 pid = 0) {
+  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (process %2 holds a lease on it)")
+                       .arg(path)
+                       .arg(pid)
+                 : QStringLiteral("%1 is locked or opened by another application (it holds a lease on it)").arg(path);
+}
+
+QString HolderText(const QString& path, qint64 pid = 0) {
+  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (process %2)").arg(path).arg(pid)
+                 : QStringLiteral("%1 is locked or opened by another application").arg(path);
+}
+
+// Whether another program holds a read lease on the file asked on fd (a
+// write lease of another fails the asking open itself). No read lease
+// stands while anything has the file open for writing, ours included, and
+// that alone keeps a read lease of ours from being had beside others':
+// where ours cannot for that reason, there is none. EINVAL: this file
+// system gives no leases at all. The file cannot answer where nothing
+// writes it (a reader with a lease and one without look alike), nor where
+// it is another owner's (leases are for the owner): only there the
+// system's list is read.
+bool LeasedByOthers(int fd, qint64* pid) {
+  const int e = TryLease(fd, F_RDLCK);
+  if (e == EAGAIN || e == EINVAL) return false;
+  return AskList(fd, {"LEASE", "DELEG"}, pid) == Listing::Held;
+}
+
+// Whether another open description holds a flock beside ours on fd: ours
+// turns exclusive only where none does, and goes back to shared at once. A
+// conversion that fails has dropped the lock it was to convert (the kernel
+// removes it first), so ours is taken again at once; should another
+// program take the file exclusively in the moment between, ours is lost
+// and no longer counted as ours. While ours is exclusive, another program
+// that asks for its shared lock without waiting is refused: LockShared
+// asks again.
+bool FlockBesideOurs(int fd) {
+  if (Flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (Flock(fd, LOCK_SH | LOCK_NB) != 0) Forget(fd);
+    return false;
+  }
+  if (Flock(fd, LOCK_SH | LOCK_NB) != 0) Forget(fd);
+  return true;
+}
+
+// The regular file at path, or false with why saying it is not there.
+bool Stat(const QByteArray& name, const QString& path, struct stat* st, QString* why) {
+  if (::stat(name.constData(), st) == 0 && S_ISREG(st->st_mode)) return true;
+  if (why) *why = QStringLiteral("%1 does not exist").arg(path);
+  return false;
+}
+
 }  // namespace
+
+bool LockShared(int fd) {
+  if (fd < 0) return false;
+  // Another process's test holds a file exclusively for a few calls
+  // (FlockBesideOurs): one more try or two rides over it.
+  bool locked = false;
+  for (int attempt = 0; attempt < 3 && !locked; ++attempt) {
+    if (attempt) ::sched_yield();
+    locked = Flock(fd, LOCK_SH | LOCK_NB) == 0;
+  }
+  struct stat st {};
+  if (!locked || ::fstat(fd, &st) != 0) return locked;
+  Forget(fd);
+  const std::lock_guard<std::mutex> hold(OwnGuard());
+  Owned().push_back({st.st_dev, st.st_ino, fd});
+  return true;
+}
+
+void Unlock(int fd) {
+  if (fd < 0) return;
+  Forget(fd);
+  Flock(fd, LOCK_UN);
+}
+
+State Test(const QString& path, QString* why) {
+  auto say = [&](const QString& text) {
+    if (why) *why = text;
+    return State::Locked;
+  };
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (!Stat(name, path, &st, why)) return State::Missing;
+  const Asked file(name);
+  if (file.fd() < 0)
+    return say(file.Leased() ? LeaseText(path) : QStringLiteral("%1 cannot be opened for reading").arg(path));
+  if (OtherOpenings(file.fd()) == Others::None) return State::Free;
+  // flock locks conflict between open descriptions, so our own open tables
+  // count as holders too.
+  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return say(QStringLiteral("%1 is open in this or another program").arg(path));
+  Flock(file.fd(), LOCK_UN);
+  // Other programs may lock records instead, or hold a lease.
+  if (RecordLocked(file.fd())) return say(QStringLiteral("%1 is locked by another program").arg(path));
+  qint64 pid = 0;
+  if (LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
+  return State::Free;
+}
+
+State TestForCopy(const QString& path, QString* why) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (!Stat(name, path, &st, why)) return State::Missing;
+  if (OwnLocks(st).empty()) return Test(path, why);
+  // Our shared lock stands: no write lease can, nor another's exclusive
+  // flock, so a shared lock of our asking descriptor fails only for that.
+  const Asked file(name);
+  if (file.fd() < 0) {
+    if (why) *why = QStringLiteral("%1 cannot be opened for reading").arg(path);
+    return State::Locked;
+  }
+  const bool shared = Flock(file.fd(), LOCK_SH | LOCK_NB) == 0;
+  const bool locked = !shared || RecordLocked(file.fd());
+  if (shared) Flock(file.fd(), LOCK_UN);
+  if (locked && why) *why = QStringLiteral("%1 is locked by another program").arg(path);
+  return locked ? State::Locked : State::Free;
+}
 
 State TestOthers(const QString& path, QString* why) {
   auto say = [&](const QString& text) {
     if (why) *why = text;
-  };
-  if (Missing(path, why)) return State::Missing;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return State::Free;
-  // A record lock of our own marks the file in the list: its line gives the
-  // name the system knows the file by (which the file's stat need not give,
-  // on a subvolume or an overlay) and this process's number as the list
-  // shows it. We hold no other record lock, so closing the descriptor,
-  // which drops every record lock of ours on the file, takes only it.
-  struct flock probe {};
-  probe.l_type = F_RDLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = off_t(kProbeZone + qint64(QRandomGenerator::global()->bounded(1 << 30)));
-  probe.l_len = 1;
-  if (::fcntl(fd, F_SETLK, &probe) != 0) {
-    const int error = errno;
-    ::close(fd);
-    // Only another process's write lock reaching past the file's end stands
-    // in the way of a read lock there.
-    if (error == EAGAIN || error == EACCES) {
-      say(QStringLiteral("%1 is locked or opened by another application").arg(path));
-      return State::Locked;
-    }
-    return TestForCopy(path, why);
-  }
-  bool read = false;
-  const QList<Listed> list = ReadLockList(&read);
-  ::close(fd);
-  const Listed* mine = nullptr;
-  for (const Listed& l : list)
-    if (l.kind == "POSIX" && l.start == qint64(probe.l_start)) mine = &l;
-  if (!read || !mine || mine->pid <= 0) return TestForCopy(path, why);
-  for (const Listed& l : list) {
-    if (l.file != mine->file || l.pid == mine->pid) continue;
-    if ((l.kind == "POSIX" || l.kind == "OFDLCK") && l.start >= kProbeZone) continue;  // another's probe
-    say(l.pid > 0 ? QStringLiteral("%1 is locked or opened by another application (process %2)").arg(path).arg(l.pid)
-                  : QStringLiteral("%1 is locked or opened by another application").arg(path));
     return State::Locked;
+  };
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  if (!Stat(name, path, &st, why)) return State::Missing;
+  qint64 pid = 0;
+  const std::vector<int> own = OwnLocks(st);
+  if (own.empty()) {
+    // No lock of ours on the file: any flock on it is another's.
+    const Asked file(name);
+    if (file.fd() < 0) return file.Leased() ? say(LeaseText(path)) : State::Free;
+    if (OtherOpenings(file.fd()) == Others::None) return State::Free;
+    if (RecordLocked(file.fd(), &pid)) return say(HolderText(path, pid));
+    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return say(HolderText(path));
+    Flock(file.fd(), LOCK_UN);
+    if (LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
+    return State::Free;
   }
+  // A table of ours has the file open, the sorts' case: asked on our own
+  // descriptor. No record lock of ours counts (the test is the process's).
+  if (RecordLocked(own.front(), &pid)) return say(HolderText(path, pid));
+  if (own.size() == 1) {
+    if (FlockBesideOurs(own.front())) return say(HolderText(path));
+  } else {
+    // More than one lock of ours (a table's descriptor changing, for a
+    // moment): only the list tells ours from others'.
+    const Asked file(name);
+    if (file.fd() >= 0 && AskList(file.fd(), {"FLOCK"}, &pid) == Listing::Held) return say(HolderText(path, pid));
+  }
+  // While ours is open for writing no lease can stand: none could be taken
+  // since, and our open broke any before. Else the file is asked.
+  for (int fd : own)
+    if (Writable(fd)) return State::Free;
+  const Asked file(name);
+  if (file.fd() >= 0 && LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
   return State::Free;
+}
+
+int OpenForWriting(const QString& path, QString* why, bool* leased) {
+  *leased = false;
+  const QByteArray name = QFile::encodeName(path);
+  // While a table of ours has the file open for writing no lease stands.
+  bool ours = false;
+  struct stat st {};
+  if (::stat(name.constData(), &st) == 0)
+    for (int fd : OwnLocks(st)) ours = ours || Writable(fd);
+  if (!ours) {
+    const Asked file(name);
+    qint64 pid = 0;
+    if (file.Leased() ||
+        (file.fd() >= 0 && OtherOpenings(file.fd()) != Others::None && LeasedByOthers(file.fd(), &pid))) {
+      *leased = true;
+      *why = LeaseText(path, pid);
+      return -1;
+    }
+  }
+  // Without waiting all the same: a lease taken since it was asked, or one
+  // it could not tell of, fails the open at once (its holder told to let
+  // go, which the asking spared it).
+  int fd;
+  do fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    *leased = error == EWOULDBLOCK;
+    *why = *leased ? LeaseText(path) : QStringLiteral("cannot open %1: %2").arg(path, SystemError(error));
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+int OpenForReading(const QString& path, QString* why) {
+  int fd;
+  do fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    *why = error == EWOULDBLOCK ? LeaseText(path)
+                                : QStringLiteral("cannot open %1: %2").arg(path, SystemError(error));
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace filelock

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace filenumbers {
 
@@ -39,6 +40,23 @@ std::unique_ptr<QFile> OpenFile(const QString& path, QIODevice::OpenMode mode, Q
   return f;
 }
 
+std::unique_ptr<QFile> AdoptFile(int fd, const QString& path, QIODevice::OpenMode mode, QString* error) {
+  auto f = std::make_unique<QFile>(path);
+  if (fd < 0 || !f->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+    if (error) *error = QStringLiteral("cannot open %1: %2").arg(path, f->errorString());
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  return f;
+}
+
+Handle Take(std::unique_ptr<QFile> f, int n) {
+  Slot& s = Slots()[n];
+  s.file = std::move(f);
+  s.opening = NextOpening();
+  return Handle{n, s.opening};
+}
+
 }  // namespace
 
 int FreeFile() {
@@ -56,10 +74,19 @@ Handle Open(const QString& path, QIODevice::OpenMode mode, QString* error) {
   }
   auto f = OpenFile(path, mode, error);
   if (!f) return {};
-  Slot& s = Slots()[n];
-  s.file = std::move(f);
-  s.opening = NextOpening();
-  return Handle{n, s.opening};
+  return Take(std::move(f), n);
+}
+
+Handle Adopt(int fd, const QString& path, QIODevice::OpenMode mode, QString* error) {
+  const int n = FreeFile();
+  if (n == 0) {
+    if (error) *error = QStringLiteral("too many files open");
+    if (fd >= 0) ::close(fd);
+    return {};
+  }
+  auto f = AdoptFile(fd, path, mode, error);
+  if (!f) return {};
+  return Take(std::move(f), n);
 }
 
 QFile* File(const Handle& h) { return Live(h) ? Slots()[h.number].file.get() : nullptr; }
@@ -93,14 +120,15 @@ bool OpenHere(const QString& path) {
   return false;
 }
 
-bool Reopen(Handle& h, const QString& path, QIODevice::OpenMode mode, QString* error) {
+bool Reopen(Handle& h, int fd, const QString& path, QIODevice::OpenMode mode, QString* error) {
   if (!Live(h)) {
     if (error) *error = QStringLiteral("the file is not open");
+    if (fd >= 0) ::close(fd);
     return false;
   }
   Slot& s = Slots()[h.number];
   s.file.reset();
-  auto f = OpenFile(path, mode, error);
+  auto f = AdoptFile(fd, path, mode, error);
   if (!f) {
     s.opening = 0;
     return false;

@@ -28,6 +28,12 @@ int FreeFile();
 // 0 and *error (when given) says why.
 Handle Open(const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
 
+// Open for a file the caller opened itself (a table opened as a writer
+// must be, runtime/FileLock.h): the number takes the descriptor over, mode
+// saying how it was opened, and closes it with itself. On failure the
+// descriptor is closed too.
+Handle Adopt(int fd, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
+
 // The file of a live handle; nullptr when the handle is stale or empty.
 QFile* File(const Handle& h);
 
@@ -44,9 +50,10 @@ bool IsOpen(int number);
 bool OpenHere(const QString& path);
 
 // Replaces the file of a live handle by a new opening of path under the same
-// number (a table rewritten by rename is opened again). On failure the
-// number is free afterwards and the handle stale.
-bool Reopen(Handle& h, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
+// number (a table rewritten by rename is opened again), one the caller
+// opened itself as for Adopt. On failure the number is free afterwards and
+// the handle stale.
+bool Reopen(Handle& h, int fd, const QString& path, QIODevice::OpenMode mode, QString* error = nullptr);
 
 // Closes every number (tests).
 void CloseAll();

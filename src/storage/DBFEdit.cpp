@@ -162,6 +162,11 @@ double FieldNumber(const QVariant& v) {
 
 using dbfedit_detail::TableIo;
 
+QString DBFEdit::ReadOnlyText() const {
+  return heldWhy_.isEmpty() ? QStringLiteral("the table %1 is read-only").arg(path_)
+                            : heldWhy_ + QStringLiteral("; it has not been changed");
+}
+
 bool DBFEdit::Fail(const QString& why) {
   if (error_.isEmpty()) error_ = why;
   return false;
@@ -255,7 +260,7 @@ bool DBFEdit::WriteAt(qint64 offset, const char* data, qint64 size, bool count) 
 }
 
 bool DBFEdit::WriteTo(TableIo* io, qint64 offset, const char* data, qint64 size, bool count) {
-  if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (readOnly_) return Fail(ReadOnlyText());
   if (!MayWrite()) return false;
   QString why;
   // A write past the end leaves a gap; it is filled with zero bytes here so
@@ -318,19 +323,23 @@ bool DBFEdit::FileOpen(const QString& sPath) {
     return Fail(r.ambiguous ? QStringLiteral("%1 names two files that differ only in case").arg(sPath)
                             : QStringLiteral("the table %1 does not exist").arg(sPath));
   QString why;
-  readOnly_ = false;
   doorPassed_ = false;
   refused_ = mergejournal::Reason::None;
-  handle_ = filenumbers::Open(path_, QIODevice::ReadWrite | QIODevice::Unbuffered, &why);
-  if (!handle_.number) {
-    handle_ = filenumbers::Open(path_, QIODevice::ReadOnly | QIODevice::Unbuffered, &why);
-    readOnly_ = true;
+  bool leased = false;
+  heldWhy_.clear();
+  int fd = filelock::OpenForWriting(path_, &why, &leased);
+  readOnly_ = fd < 0;
+  if (readOnly_) {
+    if (leased) heldWhy_ = why;
+    QString whyNot;
+    fd = filelock::OpenForReading(path_, &whyNot);
+    if (fd < 0) return Fail(leased ? why : whyNot);
   }
+  handle_ = filenumbers::Adopt(fd, path_, (readOnly_ ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered,
+                               &why);
   QFile* f = filenumbers::File(handle_);
   if (!f) return Fail(why);
-  // The shared lock tells a lock test that the table is in use; it never
-  // keeps the table from opening.
-  filelock::LockShared(f->handle());
+  // The table's shared lock comes with its file view (Attach).
   if (!Attach(f) || !ReadHeader()) {
     io_.reset();
     filenumbers::Close(handle_);
@@ -794,7 +803,7 @@ bool DBFEdit::ReIndex(const QString& TPath) {
   };
   if (QFileInfo(table).canonicalFilePath() != QFileInfo(path_).canonicalFilePath())
     return abandon(QStringLiteral("%1 is not the open table %2").arg(TPath, path_));
-  if (readOnly_) return abandon(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (readOnly_) return abandon(ReadOnlyText());
   if (!MayWrite()) {
     FileClose();
     return false;
@@ -931,7 +940,7 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   const int k = FindField(SortField);
   if (k <= 0) return error_.isEmpty();
   if (NoRecords < 2) return true;
-  if (readOnly_) return Fail(QStringLiteral("the table %1 is read-only").arg(path_));
+  if (readOnly_) return Fail(ReadOnlyText());
   if (!MayWrite()) return false;
   if (!FlushIo()) return false;
   if (const QString why = RecordsFault(f); !why.isEmpty()) return Fail(why);
@@ -1007,14 +1016,15 @@ bool DBFEdit::SortFile(const QVariant& SortField, qint16 SortDescending) {
   }
   // The table is a new file now: open it again under the same number.
   io_.reset();
-  if (!filenumbers::Reopen(handle_, path_, QIODevice::ReadWrite | QIODevice::Unbuffered, &why)) {
+  bool leased = false;
+  QString reason;
+  const int reopened = filelock::OpenForWriting(path_, &reason, &leased);
+  if (!filenumbers::Reopen(handle_, reopened, path_, QIODevice::ReadWrite | QIODevice::Unbuffered, &why)) {
     handle_ = {};
-    return Fail(why);
+    return Fail(reopened < 0 ? reason : why);
   }
-  if (QFile* f = filenumbers::File(handle_)) {
-    filelock::LockShared(f->handle());
+  if (QFile* f = filenumbers::File(handle_))
     if (!Attach(f)) return false;
-  }
   return ReadRecord();
 }
 

@@ -8,7 +8,8 @@
 // Changes to records already on disk are written at once; gathered appends
 // (and the record count that follows them) are on disk when FileClose
 // returns. An open table carries a shared advisory lock
-// (runtime/FileLock.h) so that a lock test sees it in use.
+// (runtime/FileLock.h), held through the blocks' one descriptor of the
+// file, so that a lock test sees it in use while any instance has it open.
 //
 // Failures never throw: the member returns false (or an absent value) and
 // LastError() holds the first failure since the last FileOpen or
@@ -50,7 +51,9 @@ class DBFEdit {
   bool GetDBTImage(const QString& sPath, qint32 IndexNo);
 
   // Opens a table for reading and writing (reading only when the file is
-  // read-only; writes then fail). The current record is not changed. A file
+  // read-only, or another program holds a lease on it, which an open for
+  // writing would make us wait for and take from it; writes then fail, and
+  // say which). The open never waits. The current record is not changed. A file
   // that is no usable table fails, and is left as it is: a malformed header,
   // a file cut before its counted records end, or records beyond the count
   // that the start would count in (dbf::ReadTable, the rule of every
@@ -233,6 +236,8 @@ class DBFEdit {
   // The number put into N field k, or the refusal recorded.
   bool PutNumber(int k, NumberFit fit, const QString& stored, const QString& given);
   bool Fail(const QString& why);
+  // Why a write to a table opened for reading alone is refused.
+  QString ReadOnlyText() const;
   QFile* TableFile();
   bool WriteAt(qint64 offset, const char* data, qint64 size);
   // count: the record count, which waits for the records it counts.
@@ -264,6 +269,7 @@ class DBFEdit {
   bool readOnly_ = false;
   bool doorPassed_ = false;  // this opening may write: no merge waits for it
   mergejournal::Reason refused_ = mergejournal::Reason::None;
+  QString heldWhy_;  // why the table opened for reading alone: another program holds a lease on it
   QString error_;
   std::shared_ptr<dbfedit_detail::TableIo> io_;
 };

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "dbf/DbfTail.h"
+#include "runtime/FileLock.h"
 
 namespace tabletail {
 
@@ -16,7 +17,12 @@ namespace {
 
 class Descriptor {
  public:
-  explicit Descriptor(const QString& path) : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC)) {}
+  // Never waiting for another program's lease, nor taking it.
+  explicit Descriptor(const QString& path) {
+    QString why;
+    bool leased = false;
+    fd_ = filelock::OpenForWriting(path, &why, &leased);
+  }
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -25,7 +31,7 @@ class Descriptor {
   int fd() const { return fd_; }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 }  // namespace

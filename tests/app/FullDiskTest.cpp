@@ -9,9 +9,11 @@
 // table layer. A nearly full disk still takes a write that fits.
 //
 // The same writers against a file another program holds (a shared or an
-// exclusive flock, or a POSIX record lock, taken by a child process): each
-// writer that replaces a file refuses its whole run, says so, and leaves
-// every file as it was.
+// exclusive flock, a POSIX record lock, or a read lease, taken by a child
+// process): each writer that replaces a file refuses its whole run, says
+// so, and leaves every file as it was; against a lease, so does each that
+// writes a table in place (an open for writing would take the lease, after
+// waiting for it), and none takes the lease.
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -74,6 +76,9 @@ struct Writer {
   // for an engine the text of its failure, which names the file.
   QString replaces = {};
   QString whenHeld = {};
+  // The table it writes in place, if it replaces none: a lease holds it
+  // from the writer too.
+  QString writes = {};
 };
 
 // The text the safe rewrite refuses a held file with; the writers that
@@ -263,7 +268,11 @@ class EveryWriter : public ::testing::Test {
            const QString why = t.Error();
            t.Close();
            return Ran{done, why + Said()};
-         }},
+         },
+         {},
+         {},
+         kHeld,
+         Data("KEMCUST.DBF")},
         {"master sort", true,
          [this] {
            DBFEdit t;
@@ -410,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWriter, FullDisk,
                                                               Disk::NoRoomLeft)),
                          DiskCaseName);
 
-enum class Lock { SharedFlock, ExclusiveFlock, RecordLock };
+enum class Lock { SharedFlock, ExclusiveFlock, RecordLock, Lease };
 
 class HeldFile : public EveryWriter, public ::testing::WithParamInterface<std::tuple<int, Lock>> {};
 
@@ -419,15 +428,20 @@ TEST_P(HeldFile, TheWriterRefusesItsWholeRunSaysSoAndChangesNoFile) {
   const std::vector<Writer> writers = Writers();
   ASSERT_EQ(writers.size(), size_t(kWriters));
   const Writer& w = writers[size_t(index)];
-  if (w.replaces.isEmpty()) GTEST_SKIP() << "replaces no file";
+  const QString held = w.replaces.isEmpty() && lock == Lock::Lease ? w.writes : w.replaces;
+  if (held.isEmpty()) GTEST_SKIP() << "replaces no file";
   SCOPED_TRACE(w.name);
   if (w.before) w.before();
   const QMap<QString, QByteArray> before = Files();
   Ran run;
   {
-    const OtherProgram other(w.replaces, lock == Lock::RecordLock, lock == Lock::ExclusiveFlock);
+    const OtherProgram::Hold holds[] = {OtherProgram::Hold::SharedFlock, OtherProgram::Hold::ExclusiveFlock,
+                                        OtherProgram::Hold::RecordLock, OtherProgram::Hold::Lease};
+    const OtherProgram other(held, holds[int(lock)]);
     ASSERT_TRUE(other.locked());
     run = w.run();
+    // No open for writing took the lease (nor waited for it).
+    EXPECT_FALSE(other.LeaseBroken());
   }
   EXPECT_FALSE(run.done);
   EXPECT_TRUE(run.said.contains(w.whenHeld)) << run.said.toStdString();
@@ -435,14 +449,14 @@ TEST_P(HeldFile, TheWriterRefusesItsWholeRunSaysSoAndChangesNoFile) {
 }
 
 std::string LockCaseName(const ::testing::TestParamInfo<std::tuple<int, Lock>>& info) {
-  static const char* locks[] = {"_SharedFlock", "_ExclusiveFlock", "_RecordLock"};
+  static const char* locks[] = {"_SharedFlock", "_ExclusiveFlock", "_RecordLock", "_Lease"};
   return std::string(kWriterNames[std::get<0>(info.param)]) + locks[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, HeldFile,
                          ::testing::Combine(::testing::Range(0, kWriters),
                                             ::testing::Values(Lock::SharedFlock, Lock::ExclusiveFlock,
-                                                              Lock::RecordLock)),
+                                                              Lock::RecordLock, Lock::Lease)),
                          LockCaseName);
 
 // A disk with 256 KB left, less than the block the table reserves ahead:

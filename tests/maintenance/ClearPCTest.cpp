@@ -267,6 +267,34 @@ TEST_F(ClearPC, ALockedTotalsTableIsFoundAtItsCopyAfterTheBackup) {
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
 }
 
+// Another program's lease on a table the clear changes stops the whole
+// clear before anything is cleared, at once: no open for writing takes the
+// lease, nor waits for it.
+TEST_F(ClearPC, ALeaseOnAChangedTableStopsTheClearBeforeAnythingChanges) {
+  const struct {
+    const char* leased;
+    QList<int> groups;
+  } cases[] = {
+      {"KEMCUST.DBF", {G::OrderTables, G::Customers}},
+      {"KEMTOTALPC.DBF", {G::OrderTables}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leased);
+    QMap<QString, QByteArray> before;
+    for (const QString& f : QDir(storage::Folders().DBFPath).entryList(QDir::Files)) before[f] = ReadAll(Table(f));
+    const OtherProgram other(Table(c.leased), OtherProgram::Hold::Lease);
+    ASSERT_TRUE(other.locked());
+    const qsizetype seen = prompts().size();  // the warning comes first
+    Open(Chosen(c.groups))->cmdOK->click();
+    EXPECT_TRUE(prompts().value(seen + 1).startsWith(kFileError)) << prompts().value(seen + 1).toStdString();
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(ReadAll(Table(it.key())) == it.value()) << it.key().toStdString() << " changed";
+    EXPECT_EQ(QDir(storage::Folders().ImagesPath).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
+    EXPECT_FALSE(other.LeaseBroken());
+  }
+}
+
 TEST_F(ClearPC, RunAtOnceClearsDuringTheLoadAndLeavesItsTemplateAsItWas) {
   const QByteArray text = "customers=1\r\nJunk line\r\n";
   WriteAll(Pct("Daily.pct"), text);

@@ -232,6 +232,7 @@ TEST_F(SafeRewrite, AFileAnotherProgramHoldsIsNotReplaced) {
     QString error;
     EXPECT_TRUE(w.rewrite(&error)) << error.toStdString();
     EXPECT_EQ(Read(target), "new");
+    filelock::Unlock(ours.handle());
   }
   // The program's own constantly rewritten files go past a holder.
   ASSERT_TRUE(Write(target, old));

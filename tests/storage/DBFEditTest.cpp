@@ -13,6 +13,7 @@
 
 #include "DbfFixture.h"
 #include "FileSizeLimit.h"
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "runtime/Ansi.h"
 #include "dbf/DbfHeader.h"
@@ -1189,6 +1190,39 @@ TEST(DBFEdit, AnOpenTableIsSeenInUseUntilClosed) {
   EXPECT_EQ(filelock::Test(t.path), filelock::State::Locked);
   db.FileClose();
   EXPECT_EQ(filelock::Test(t.path), filelock::State::Free);
+}
+
+// An open for writing would wait for another program's lease and then
+// take it: a leased table opens for reading beside it, reads as ever, and
+// refuses every write, saying why, with the file as it was.
+TEST(DBFEdit, ATableAnotherProgramLeasesOpensForReadingAndRefusesEveryWrite) {
+  TableFile t(Table(kThree, "\x1a"));
+  const QByteArray before = t.bytes();
+  const OtherProgram other(t.path, OtherProgram::Hold::Lease);
+  ASSERT_TRUE(other.locked());
+  DBFEdit db;
+  ASSERT_TRUE(db.FileOpen(t.path)) << db.LastError().toStdString();
+  ASSERT_TRUE(db.Go(2));
+  EXPECT_EQ(db.GetData("C_SEARCH").toString(), "BETA      ");
+  const struct {
+    const char* what;
+    std::function<bool()> write;
+  } writes[] = {
+      {"a changed record", [&] { return db.WriteData(1, QStringLiteral("DELTA")) && db.UpDate(); }},
+      {"a new record", [&] { return db.Go(-5) && db.UpDate(); }},
+      {"a sort", [&] { return db.SortFile("C_CODE", -1); }},
+      {"a pack", [&] { return db.ReIndex(t.path); }},  // closes the table
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.what);
+    db.ClearError();
+    EXPECT_FALSE(w.write());
+    EXPECT_TRUE(db.LastError().contains(t.path) && db.LastError().contains(QStringLiteral("lease")))
+        << db.LastError().toStdString();
+  }
+  db.FileClose();
+  EXPECT_EQ(t.bytes(), before);
+  EXPECT_FALSE(other.LeaseBroken());
 }
 
 TEST(DBFEdit, InstancesOnOneTableSeeEachOthersWritesAtOnce) {

@@ -46,6 +46,7 @@ TEST(ReplaceSet, ASetWithATableAnotherProgramHoldsIsRefusedBeforeItsFirstRename)
   ASSERT_TRUE(replaceset::Replace(record, set, &why)) << why.toStdString();
   EXPECT_EQ(ReadAll(set[0].target), "headers");
   EXPECT_EQ(ReadAll(set[1].target), "lines");
+  filelock::Unlock(ours.handle());
 }
 
 }  // namespace
