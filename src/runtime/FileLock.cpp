@@ -132,6 +132,12 @@ Others OtherOpenings(int fd) {
   return e == 0 ? Others::None : e == EAGAIN ? Others::Some : Others::Unknown;
 }
 
+// Whether our one descriptor of the file (own) is its only open
+// description anywhere, asked on that descriptor itself as OtherOpenings
+// asks a fresh one: where our table, or its mapping, is all that has the
+// file open, nothing holds it.
+bool OursAlone(const std::vector<int>& own) { return own.size() == 1 && OtherOpenings(own.front()) == Others::None; }
+
 // Any POSIX record lock or open-description lock of another process on the
 // file; *pid the holder as the system gives it (-1 for an open-description
 // lock).
@@ -373,6 +379,7 @@ State TestOthers(const QString& path, QString* why) {
   }
   // A table of ours has the file open, the sorts' case: asked on our own
   // descriptor. No record lock of ours counts (the test is the process's).
+  if (OursAlone(own)) return State::Free;
   if (RecordLocked(own.front(), &pid)) return say(HolderText(path, pid));
   if (own.size() == 1) {
     if (FlockBesideOurs(own.front())) return say(HolderText(path));
@@ -394,11 +401,15 @@ State TestOthers(const QString& path, QString* why) {
 int OpenForWriting(const QString& path, QString* why, bool* leased) {
   *leased = false;
   const QByteArray name = QFile::encodeName(path);
-  // While a table of ours has the file open for writing no lease stands.
+  // While a table of ours has the file open for writing no lease stands,
+  // nor where it alone has the file open.
   bool ours = false;
   struct stat st {};
-  if (::stat(name.constData(), &st) == 0)
-    for (int fd : OwnLocks(st)) ours = ours || Writable(fd);
+  if (::stat(name.constData(), &st) == 0) {
+    const std::vector<int> own = OwnLocks(st);
+    for (int fd : own) ours = ours || Writable(fd);
+    ours = ours || OursAlone(own);
+  }
   if (!ours) {
     const Asked file(name);
     qint64 pid = 0;
