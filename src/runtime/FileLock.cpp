@@ -17,6 +17,16 @@
 #include <unistd.h>
 #include <vector>
 
+// What asking costs (bench/FileLockBench.cpp, medians of five runs taken
+// in turns with the build that read the system's lock list every time; a
+// busy machine's list of 2 000 locks takes 2.3 ms to read here): a table
+// nothing else has open, 10 us (before: 19 us, and 4.6 ms on the busy
+// list); a table our own table object alone has open, the sorts' and the
+// engine's rename, 6 us (21 us, 3.7 ms); a table another program has open
+// for reading alone, where only the list can rule out a lease, 28 us
+// (19 us, 3.7 ms), and the list read as before when busy. An open for
+// writing asks first: 14 us against 4 us for the open alone.
+
 namespace filelock {
 
 namespace {
