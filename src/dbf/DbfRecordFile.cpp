@@ -3,8 +3,10 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 #include "dbf/DbfBlocks.h"
+#include "runtime/FileLock.h"
 
 namespace dbf {
 
@@ -13,16 +15,24 @@ const QString kChanged = QStringLiteral("the table changed while it was read");
 }
 
 RecordFile::RecordFile() = default;
-RecordFile::~RecordFile() = default;
+
+RecordFile::~RecordFile() {
+  if (handle_) filelock::Unlock(handle_->handle());
+}
 
 bool RecordFile::Open(const QString& path, const RecordView& view, QString* why) {
   const qint64 recordLength = view.RecordLength();
+  if (handle_) filelock::Unlock(handle_->handle());
   handle_ = std::make_unique<QFile>(path);
   QFile& f = *handle_;
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+  const int opened = filelock::OpenForReading(path, why);
+  if (opened < 0) return false;
+  if (!f.open(opened, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    ::close(opened);
     *why = f.errorString();
     return false;
   }
+  filelock::LockShared(opened);
   const qint64 size = f.size();
   // Any header: the field list and a stated length of up to 65535 bytes.
   first_ = QByteArray(std::min<qint64>(size, 65536 + kMaxPlainHeader), Qt::Uninitialized);
@@ -75,7 +85,6 @@ bool RecordFile::ReadWhole(size_t extra, QString* why) {
     memory_ = std::make_unique<Arena>(extra + 64);
     mapping_ = std::move(mapping);
     file_ = mapping_->data();
-    handle_.reset();
     return true;
   }
   memory_ = std::make_unique<Arena>(size_t(size + rl + 16) + extra + 64);
@@ -91,7 +100,6 @@ bool RecordFile::ReadWhole(size_t extra, QString* why) {
     return false;
   }
   file_ = file;
-  handle_.reset();
   // Record(Records()), the byte after the last record, reads as a blank
   // where the file holds none.
   const qint64 end = head_.size() + records_ * rl + 1;

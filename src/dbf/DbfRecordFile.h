@@ -4,7 +4,11 @@
 // by the module's rules, the record view the engine read it by, and its
 // records read a run at a time (into a RecordBlock) or whole.
 // Read whole, the file is read through a read-only mapping (no copy of it
-// is made), or into memory of its own where it cannot be mapped.
+// is made), or into memory of its own where it cannot be mapped. The file
+// stays open, with the shared lock of an open table of ours
+// (runtime/FileLock.h), until the object goes: its mapping keeps the file
+// open anyway, and the lock tests tell such an opening from another
+// program's by its lock. The open never waits for a lease.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -60,7 +64,7 @@ class RecordFile {
   bool Cut() const { return mapping_ && mapping_->Cut(); }
 
  private:
-  std::unique_ptr<QFile> handle_;  // open for reading until read whole
+  std::unique_ptr<QFile> handle_;  // open for reading
   QByteArray first_;               // the file's first bytes, the header among them
   QByteArray head_;
   RecordView view_;

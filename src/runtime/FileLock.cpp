@@ -17,6 +17,16 @@
 #include <unistd.h>
 #include <vector>
 
+// What asking costs (bench/FileLockBench.cpp, medians of five runs taken
+// in turns with the build that read the system's lock list every time; a
+// busy machine's list of 2 000 locks takes 2.3 ms to read here): a table
+// nothing else has open, 10 us (before: 19 us, and 4.6 ms on the busy
+// list); a table our own table object alone has open, the sorts' and the
+// engine's rename, 6 us (21 us, 3.7 ms); a table another program has open
+// for reading alone, where only the list can rule out a lease, 28 us
+// (19 us, 3.7 ms), and the list read as before when busy. An open for
+// writing asks first: 14 us against 4 us for the open alone.
+
 namespace filelock {
 
 namespace {
@@ -131,6 +141,12 @@ Others OtherOpenings(int fd) {
   const int e = TryLease(fd, F_WRLCK);
   return e == 0 ? Others::None : e == EAGAIN ? Others::Some : Others::Unknown;
 }
+
+// Whether our one descriptor of the file (own) is its only open
+// description anywhere, asked on that descriptor itself as OtherOpenings
+// asks a fresh one: where our table, or its mapping, is all that has the
+// file open, nothing holds it.
+bool OursAlone(const std::vector<int>& own) { return own.size() == 1 && OtherOpenings(own.front()) == Others::None; }
 
 // Any POSIX record lock or open-description lock of another process on the
 // file; *pid the holder as the system gives it (-1 for an open-description
@@ -373,6 +389,7 @@ State TestOthers(const QString& path, QString* why) {
   }
   // A table of ours has the file open, the sorts' case: asked on our own
   // descriptor. No record lock of ours counts (the test is the process's).
+  if (OursAlone(own)) return State::Free;
   if (RecordLocked(own.front(), &pid)) return say(HolderText(path, pid));
   if (own.size() == 1) {
     if (FlockBesideOurs(own.front())) return say(HolderText(path));
@@ -394,11 +411,15 @@ State TestOthers(const QString& path, QString* why) {
 int OpenForWriting(const QString& path, QString* why, bool* leased) {
   *leased = false;
   const QByteArray name = QFile::encodeName(path);
-  // While a table of ours has the file open for writing no lease stands.
+  // While a table of ours has the file open for writing no lease stands,
+  // nor where it alone has the file open.
   bool ours = false;
   struct stat st {};
-  if (::stat(name.constData(), &st) == 0)
-    for (int fd : OwnLocks(st)) ours = ours || Writable(fd);
+  if (::stat(name.constData(), &st) == 0) {
+    const std::vector<int> own = OwnLocks(st);
+    for (int fd : own) ours = ours || Writable(fd);
+    ours = ours || OursAlone(own);
+  }
   if (!ours) {
     const Asked file(name);
     qint64 pid = 0;

@@ -70,8 +70,10 @@ TEST(FileLock, AnotherProgramsHoldIsSeenBesideOurOwn) {
   } cases[] = {
       {"nobody", Ours::None, std::nullopt, false},
       {"a reader", Ours::None, Hold::OpenOnly, false},
-      {"our own table", Ours::Writing, Hold::OpenOnly, false},
-      {"our own table read", Ours::Reading, Hold::OpenOnly, false},
+      {"our own table alone", Ours::Writing, std::nullopt, false},
+      {"our own table read alone", Ours::Reading, std::nullopt, false},
+      {"our own table beside a reader", Ours::Writing, Hold::OpenOnly, false},
+      {"our own table read beside a reader", Ours::Reading, Hold::OpenOnly, false},
       {"a shared flock", Ours::None, Hold::SharedFlock, true},
       {"a shared flock beside ours", Ours::Writing, Hold::SharedFlock, true},
       {"an exclusive flock", Ours::None, Hold::ExclusiveFlock, true},
