@@ -299,6 +299,12 @@ bool Stat(const QByteArray& name, const QString& path, struct stat* st, QString*
   return false;
 }
 
+// A holder found: says who in why.
+State Held(QString* why, const QString& text) {
+  if (why) *why = text;
+  return State::Locked;
+}
+
 }  // namespace
 
 bool LockShared(int fd) {
@@ -325,25 +331,21 @@ void Unlock(int fd) {
 }
 
 State Test(const QString& path, QString* why) {
-  auto say = [&](const QString& text) {
-    if (why) *why = text;
-    return State::Locked;
-  };
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
   if (!Stat(name, path, &st, why)) return State::Missing;
   const Asked file(name);
   if (file.fd() < 0)
-    return say(file.Leased() ? LeaseText(path) : QStringLiteral("%1 cannot be opened for reading").arg(path));
+    return Held(why, file.Leased() ? LeaseText(path) : QStringLiteral("%1 cannot be opened for reading").arg(path));
   if (OtherOpenings(file.fd()) == Others::None) return State::Free;
   // flock locks conflict between open descriptions, so our own open tables
   // count as holders too.
-  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return say(QStringLiteral("%1 is open in this or another program").arg(path));
+  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, QStringLiteral("%1 is open in this or another program").arg(path));
   Flock(file.fd(), LOCK_UN);
   // Other programs may lock records instead, or hold a lease.
-  if (RecordLocked(file.fd())) return say(QStringLiteral("%1 is locked by another program").arg(path));
+  if (RecordLocked(file.fd())) return Held(why, QStringLiteral("%1 is locked by another program").arg(path));
   qint64 pid = 0;
-  if (LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
+  if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
   return State::Free;
 }
 
@@ -367,10 +369,6 @@ State TestForCopy(const QString& path, QString* why) {
 }
 
 State TestOthers(const QString& path, QString* why) {
-  auto say = [&](const QString& text) {
-    if (why) *why = text;
-    return State::Locked;
-  };
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
   if (!Stat(name, path, &st, why)) return State::Missing;
@@ -379,32 +377,32 @@ State TestOthers(const QString& path, QString* why) {
   if (own.empty()) {
     // No lock of ours on the file: any flock on it is another's.
     const Asked file(name);
-    if (file.fd() < 0) return file.Leased() ? say(LeaseText(path)) : State::Free;
+    if (file.fd() < 0) return file.Leased() ? Held(why, LeaseText(path)) : State::Free;
     if (OtherOpenings(file.fd()) == Others::None) return State::Free;
-    if (RecordLocked(file.fd(), &pid)) return say(HolderText(path, pid));
-    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return say(HolderText(path));
+    if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
+    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, HolderText(path));
     Flock(file.fd(), LOCK_UN);
-    if (LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
+    if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
     return State::Free;
   }
   // A table of ours has the file open, the sorts' case: asked on our own
   // descriptor. No record lock of ours counts (the test is the process's).
   if (OursAlone(own)) return State::Free;
-  if (RecordLocked(own.front(), &pid)) return say(HolderText(path, pid));
+  if (RecordLocked(own.front(), &pid)) return Held(why, HolderText(path, pid));
   if (own.size() == 1) {
-    if (FlockBesideOurs(own.front())) return say(HolderText(path));
+    if (FlockBesideOurs(own.front())) return Held(why, HolderText(path));
   } else {
     // More than one lock of ours (a table's descriptor changing, for a
     // moment): only the list tells ours from others'.
     const Asked file(name);
-    if (file.fd() >= 0 && AskList(file.fd(), {"FLOCK"}, &pid) == Listing::Held) return say(HolderText(path, pid));
+    if (file.fd() >= 0 && AskList(file.fd(), {"FLOCK"}, &pid) == Listing::Held) return Held(why, HolderText(path, pid));
   }
   // While ours is open for writing no lease can stand: none could be taken
   // since, and our open broke any before. Else the file is asked.
   for (int fd : own)
     if (Writable(fd)) return State::Free;
   const Asked file(name);
-  if (file.fd() >= 0 && LeasedByOthers(file.fd(), &pid)) return say(LeaseText(path, pid));
+  if (file.fd() >= 0 && LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
   return State::Free;
 }
 

@@ -71,6 +71,9 @@ Stat StatOf(const QString& path) {
   return s;
 }
 
+// Folders whose record's place and reading are kept.
+constexpr qsizetype kFoldersKept = 64;
+
 // The record's place in a folder: its own name, or an entry of that name
 // in another case. The folder is listed again only when it has changed.
 struct Place {
@@ -83,6 +86,9 @@ QString FindRecord(const QString& folder) {
   const QString exact = folder + QLatin1Char('/') + QLatin1String(kRecordName);
   if (QFileInfo(exact).isFile()) return exact;
   const Stat now = StatOf(folder);
+  // Every folder written is asked (each backup its own): a cache, so it
+  // starts again rather than grow for as long as the program runs.
+  if (places.size() >= kFoldersKept && !places.contains(folder)) places.clear();
   Place& p = places[folder];
   if (p.folder == now && now.there) return p.path;
   p.folder = now;
@@ -114,6 +120,7 @@ struct Known {
 const Known& KnownOf(const QString& folder) {
   static QHash<QString, Known> known;
   const QString path = FindRecord(folder);
+  if (known.size() >= kFoldersKept && !known.contains(folder)) known.clear();
   Known& k = known[folder];
   const Stat now = path.isEmpty() ? Stat{} : StatOf(path);
   if (now == k.record && now.there) return k;

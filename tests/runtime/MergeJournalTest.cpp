@@ -177,3 +177,22 @@ TEST(MergeJournal, ADamagedRecordHoldsEveryTableWhoseCopyLiesBesideIt) {
   EXPECT_FALSE(mergejournal::Ask(customers));
   EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
 }
+
+// Each backup is a folder of its own, and the door is asked in all of
+// them: what it keeps of folders starts again rather than grow, and a
+// record is never forgotten for it.
+TEST(MergeJournal, TheDoorHoldsAfterManyOtherFoldersWereAsked) {
+  QTemporaryDir dir;
+  const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded");
+  PutRecord(dir, "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
+  ASSERT_TRUE(mergejournal::Ask(headers));
+  QTemporaryDir others;
+  for (int i = 0; i < 200; ++i) {
+    const QString folder = others.filePath(QString::number(i));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_FALSE(mergejournal::Ask(folder + QStringLiteral("/KEMORHDR.DBF")));
+    if (i % 50 == 0) EXPECT_TRUE(mergejournal::Ask(headers)) << "after " << i << " folders";
+  }
+  EXPECT_TRUE(mergejournal::Ask(headers));
+  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
+}
