@@ -411,9 +411,11 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   keepCopies = keepCopies || !done;
   // What could not be merged waits in the pending merge, which keeps the
   // copies it needs from every later HotSync: the mode goes on.
-  if (!done) run_.problems.append(failure);
   // A put-back that waits is told with the tables that did not arrive.
-  if (!done) run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+  if (!done) {
+    if (!failure.isEmpty()) run_.problems.append(failure);
+    run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+  }
   uploaded_ = {};
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))

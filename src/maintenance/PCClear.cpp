@@ -67,12 +67,18 @@ bool NeedsBackup(const QList<int>& values) {
   return false;
 }
 
+namespace {
+
+// Whether the clear writes the PC totals: emptied, or told what was cleared.
+bool WritesPCTotals(const QList<int>& values) {
+  return Chosen(values, PCTotals) || Chosen(values, OrderTables) || Chosen(values, AuditTables) ||
+         Chosen(values, HandheldTotals);
+}
+
+}  // namespace
+
 QStringList ChangedTables(const QList<int>& values) {
-  QStringList out;
-  if (Chosen(values, PCTotals) || Chosen(values, OrderTables) || Chosen(values, AuditTables) ||
-      Chosen(values, HandheldTotals))
-    out << ts::KEMTOTALPC;
-  return out + LockTestTables(values);
+  return (WritesPCTotals(values) ? QStringList{ts::KEMTOTALPC} : QStringList{}) + LockTestTables(values);
 }
 
 bool ReplaceByEmptyCopy(const QString& table, QString* why) { return ReplaceByEmptyCopies({table}, why); }
@@ -94,10 +100,7 @@ Outcome Run(const QList<int>& values) {
   // A merge that waits for any table to be cleared is finished first: the
   // cleared table would otherwise get its records back, or the clearing be
   // undone by a put-back.
-  QStringList cleared;
-  for (int g = 0; g < PCTotals; ++g)
-    if (Chosen(values, g)) cleared << GroupTables(g);
-  if (!mergefirst::BeforeChanging(cleared, nullptr, &out.why)) return fail(Step::PendingMerge, QString());
+  if (!mergefirst::BeforeChanging(LockTestTables(values), nullptr, &out.why)) return fail(Step::PendingMerge, QString());
   if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
     return fail(Step::LockTest, out.table);
 
@@ -113,8 +116,7 @@ Outcome Run(const QList<int>& values) {
       return fail(Step::LockTest, table);
   if (NeedsBackup(values)) {
     if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
-    if (totals || Chosen(values, OrderTables) || Chosen(values, AuditTables) || Chosen(values, HandheldTotals))
-      RecordPCTotals(PCTotalsEvent::Clear, false);
+    if (WritesPCTotals(values)) RecordPCTotals(PCTotalsEvent::Clear, false);
   }
 
   for (int g = 0; g < PCTotals; ++g) {
