@@ -423,7 +423,7 @@ void RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
     default:
       PutText(at, width, p, size, printable);
       if (size > width && !slot.same) {
-        QString from(size, Qt::Uninitialized), to(width, Qt::Uninitialized);
+        QString from(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i) from[i] = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
         Note(slot, record, from, from.left(width));
       }

@@ -504,6 +504,13 @@ QList<Hotspot*> frmMain1::ToolsHotspots() const {
           lblConfigurator, lblQC, lblNotes, lblInstallHH};
 }
 
+void frmMain1::ShowSummaryCounts() {
+  // A count may run to the box the page is drawn in, a blank's width from
+  // its edge.
+  const int edge = imgTools->x() + imgTools->width() - screen::ToPixels(120);
+  basCommon::ShowSystemSummary(lblSysCust1, lblSysItems1, lblSysOrders1, edge);
+}
+
 QList<Hotspot*> frmMain1::SummaryLabels() const {
   return {lblSysCust, lblSysCust1, lblSysItems, lblSysItems1, lblSysOrders, lblSysOrders1};
 }
@@ -636,7 +643,7 @@ void frmMain1::ShowToolsPage(const QString& page) {
     ToolsPage = page;
     setAll(ToolsHotspots(), false);
     setAll(QuickStartHotspots(), false);
-    basCommon::ShowSystemSummary(lblSysCust1, lblSysItems1, lblSysOrders1);
+    ShowSummaryCounts();
     setAll(SummaryLabels(), true);
     title = 17079;
   } else if (page == QLatin1String("QuickStart")) {

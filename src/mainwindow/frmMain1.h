@@ -57,6 +57,8 @@ class frmMain1 : public Form {
   void UnloadForms();
   // Every record of the table removed and the table packed.
   bool EmptyTable(const QString& path);
+  // The System Summary's counts, each kept inside the page's box.
+  void ShowSummaryCounts();
 
   // Panel preparation of the load: captions, pictures, tool tips (the
   // steps before the handheld buttons), then the Tools panel's standard

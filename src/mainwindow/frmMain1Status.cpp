@@ -16,7 +16,6 @@
 #include "mainwindow/ProgressPlacement.h"
 #include "hhstatus/RecentUploads.h"
 #include "hhstatus/StatusDetails.h"
-#include "hhstatus/SystemSummary.h"
 #include "mainwindow/frmMain1.h"
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
@@ -48,7 +47,7 @@ class StatusView : public QObject, public mainstatus::View {
   }
   bool FillRecentUploads(QString* error) override { return basCommon::GetPCTotals(main_->FGTot, error); }
   void ShowSystemSummary() override {
-    basCommon::ShowSystemSummary(main_->lblSysCust1, main_->lblSysItems1, main_->lblSysOrders1);
+    main_->ShowSummaryCounts();
   }
   mainstatus::ProgressAnchor RecentUploadsAnchor() const override {
     return {main_->Frame4->pos(), QPoint(screen::LeftOf(main_->picMatrix), screen::TopOf(main_->picMatrix))};

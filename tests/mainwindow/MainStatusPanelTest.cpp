@@ -28,7 +28,9 @@
 #include "LinksEditorProbe.h"
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
+#include "forms/Controls.h"
 #include "forms/Forms.h"
+#include "hhstatus/SystemSummary.h"
 
 using namespace basCommon;
 
@@ -139,6 +141,25 @@ TEST_F(MainStatusPanelTest, TheSystemSummaryCountsTheTables) {
   EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders (a merge waits)");
   EXPECT_EQ(main->lblSysItems1->text(), "2 Items");
   EXPECT_GE(main->lblSysOrders1->width(), main->lblSysOrders1->sizeHint().width());
+  EXPECT_LE(main->lblSysOrders1->geometry().right(), main->imgTools->geometry().right());
+  // Less room than the text needs (a count of ten digits): a smaller size,
+  // then the text cut at the edge and whole in its tool tip; the next
+  // showing with room has it as before.
+  const QFont given = main->lblSysOrders1->font();
+  for (const int room : {140, 60}) {
+    SCOPED_TRACE(room);
+    const int edge = main->lblSysOrders1->x() + room;
+    basCommon::ShowSystemSummary(main->lblSysCust1, main->lblSysItems1, main->lblSysOrders1, edge);
+    EXPECT_LE(main->lblSysOrders1->x() + main->lblSysOrders1->width(), edge);
+    EXPECT_LT(main->lblSysOrders1->font().pointSizeF(), given.pointSizeF());
+    EXPECT_EQ(main->lblSysItems1->font(), main->lblSysOrders1->font());  // the counts in one size
+    EXPECT_EQ(forms::WholeText(main->lblSysOrders1), "1 Orders (a merge waits)");
+  }
+  EXPECT_NE(main->lblSysOrders1->text(), "1 Orders (a merge waits)");  // cut at 60 pixels
+  main->ShowSummaryCounts();
+  EXPECT_EQ(main->lblSysOrders1->font(), given);
+  EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders (a merge waits)");
+  EXPECT_TRUE(main->lblSysOrders1->toolTip().isEmpty());
   ASSERT_TRUE(QFile::remove(Table("KEMMERGE.PND")));
   ShowSystemSummary();
   EXPECT_EQ(main->lblSysOrders1->text(), "1 Orders");
