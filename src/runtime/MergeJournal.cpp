@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QUrl>
 #include <algorithm>
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include "runtime/ResStrings.h"
@@ -78,32 +80,44 @@ constexpr qsizetype kFoldersKept = 64;
 // in another case. The folder is listed again only when it has changed.
 struct Place {
   Stat folder;
-  QString path;  // empty: none there
+  QString path;   // empty: none there
+  QString other;  // a second entry of the name in another case
 };
 
-QString FindRecord(const QString& folder) {
+Place FindRecord(const QString& folder) {
   static QHash<QString, Place> places;
   const QString exact = folder + QLatin1Char('/') + QLatin1String(kRecordName);
-  if (QFileInfo(exact).isFile()) return exact;
+  if (QFileInfo(exact).isFile()) return {{}, exact, {}};
   const Stat now = StatOf(folder);
   // Every folder written is asked (each backup its own): a cache, so it
   // starts again rather than grow for as long as the program runs.
   if (places.size() >= kFoldersKept && !places.contains(folder)) places.clear();
   Place& p = places[folder];
-  if (p.folder == now && now.there) return p.path;
+  if (p.folder == now && now.there) return p;
   p.folder = now;
   p.path.clear();
-  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-    if (!Same(name, QLatin1String(kRecordName))) continue;
+  p.other.clear();
+  // The folder's names alone, each looked at no further unless it is the
+  // record's: an ask after a change of the folder takes 30 us in a folder
+  // of 40 files and 150 us in one of 400, where a listing that looks at
+  // every entry (QDir's) took 85 us and 700 us (bench/MergeDoorBench.cpp).
+  const QByteArray encoded = QFile::encodeName(folder);
+  DIR* d = ::opendir(encoded.constData());
+  if (!d) return p;
+  while (const dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, kRecordName) != 0) continue;
+    const QString path = folder + QLatin1Char('/') + QFile::decodeName(e->d_name);
+    if (e->d_type != DT_REG && !QFileInfo(path).isFile()) continue;
     // Two that differ only in case: neither is guessed, and the record
-    // counts as damaged (the name as written is no file).
+    // counts as damaged (ReadRecord).
     if (!p.path.isEmpty()) {
-      p.path = exact;
+      p.other = path;
       break;
     }
-    p.path = folder + QLatin1Char('/') + name;
+    p.path = path;
   }
-  return p.path;
+  ::closedir(d);
+  return p;
 }
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
@@ -112,6 +126,7 @@ QString Clean(const QString& folder) { return QDir(folder).absolutePath(); }
 // What the door read of a folder's record, kept while the record stays.
 struct Known {
   Stat record;
+  QString other;  // the record's second name, which damages it
   Read read = Read::Missing;
   Record content;
   QString why;
@@ -119,12 +134,13 @@ struct Known {
 
 const Known& KnownOf(const QString& folder) {
   static QHash<QString, Known> known;
-  const QString path = FindRecord(folder);
+  const Place place = FindRecord(folder);
   if (known.size() >= kFoldersKept && !known.contains(folder)) known.clear();
   Known& k = known[folder];
-  const Stat now = path.isEmpty() ? Stat{} : StatOf(path);
-  if (now == k.record && now.there) return k;
+  const Stat now = place.path.isEmpty() ? Stat{} : StatOf(place.path);
+  if (now == k.record && now.there && place.other == k.other) return k;
   k.record = now;
+  k.other = place.other;
   k.content = {};
   k.why.clear();
   k.read = now.there ? ReadRecord(folder, &k.content, &k.why) : Read::Missing;
@@ -156,7 +172,7 @@ QStringList TablesWithCopies(const QString& folder) {
 
 QString RecordIn(const QString& folder) {
   const QString f = Clean(folder);
-  const QString found = FindRecord(f);
+  const QString found = FindRecord(f).path;
   return found.isEmpty() ? f + QLatin1Char('/') + QLatin1String(kRecordName) : found;
 }
 
@@ -188,6 +204,11 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
   const QString path = RecordIn(folder);
   QFile f(path);
   if (!QFileInfo(path).isFile()) return Read::Missing;
+  if (const QString other = FindRecord(Clean(folder)).other; !other.isEmpty()) {
+    *why = QStringLiteral("it is there twice, as %1 and %2, and it cannot be told which is the record")
+               .arg(QFileInfo(path).fileName(), QFileInfo(other).fileName());
+    return Read::Damaged;
+  }
   if (!f.open(QIODevice::ReadOnly)) {
     *why = QStringLiteral("it cannot be read: %1").arg(f.errorString());
     return Read::Damaged;

@@ -87,7 +87,8 @@ CopyId IdOf(const QString& path);
 enum class Read { Missing, Whole, Damaged };
 
 // Reads the record of folder. Damaged (what is wrong in *why, the record
-// left as it is) when it is empty, cut short, of another version, names a
+// left as it is) when it is there twice in names that differ only in case
+// (neither of them its own), empty, cut short, of another version, names a
 // step or table it may not, or names one table with two steps; a line
 // that repeats another is taken once, and lines may end with CR LF as an
 // editor leaves them.

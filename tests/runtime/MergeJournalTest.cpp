@@ -196,3 +196,25 @@ TEST(MergeJournal, TheDoorHoldsAfterManyOtherFoldersWereAsked) {
   EXPECT_TRUE(mergejournal::Ask(headers));
   EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
 }
+
+// A folder copied from a system that ignores case may hold the record in
+// another case: it is the record all the same; two names that differ only
+// in case are neither guessed, and the record counts as damaged.
+TEST(MergeJournal, TheRecordInAnotherCaseIsTheRecord) {
+  QTemporaryDir dir;
+  const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded");
+  Place(dir, "KEMORHDR.DAP", "pc's");
+  ASSERT_FALSE(mergejournal::Ask(headers));
+  Place(dir, "kemmerge.pnd", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
+  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+  EXPECT_EQ(mergejournal::RecordIn(dir.path()), dir.filePath(QStringLiteral("kemmerge.pnd")));
+  Place(dir, "KemMerge.Pnd", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
+  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Damaged);
+  mergejournal::Record record;
+  QString why;
+  EXPECT_EQ(mergejournal::ReadRecord(dir.path(), &record, &why), Read::Damaged);
+  EXPECT_TRUE(why.contains("twice")) << why.toStdString();
+  // One moved away: the other is the record.
+  ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("kemmerge.pnd"))));
+  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+}
