@@ -326,6 +326,12 @@ void Run::InstallLive(const User& user) {
     if (display_.Alive()) display_.SetInactive();
     LoadMainSyncWhenGone();
   };
+  // Asked again now that no HotSync of the engine window can begin one:
+  // the handheld gets the PC's tables, never what half an upload left.
+  if (!display_.FinishMergeFirst(InstallFiles::LiveTables())) {
+    fail(QString());
+    return;
+  }
   for (const QString& t : InstallFiles::LiveTables()) {
     QString why;
     if (filelock::Test(files::Find(storage::Folders().DBFPath + t), &why) != filelock::State::Free) {

@@ -58,6 +58,10 @@ class Display {
   virtual void SetInactive() = 0;
   // The program-only install waits for the HotSync that installs its files.
   virtual void ShowSecondHotSync() = 0;
+  // A merge that waits is finished before tables (file names) are sent,
+  // as before every HotSync; false, its message shown, while it still
+  // holds one of them.
+  virtual bool FinishMergeFirst(const QStringList& tables) = 0;
   // The window still stands: an unload during a wait leaves it to close.
   virtual bool Alive() const = 0;
   virtual void Close() = 0;

@@ -31,6 +31,8 @@
 #include "storage/StorageState.h"
 #include "hhstatus/HHStatusState.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/MergeFirst.h"
+#include "handheld/InstallFiles.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -447,6 +449,8 @@ void frmHHInstall::SetInactive() {
   GetList();
 }
 
+bool frmHHInstall::FinishMergeFirst(const QStringList& tables) { return mergefirst::BeforeChanging(tables, this); }
+
 void frmHHInstall::cmdCancel_Click() {
   basCommon::TraceProc(Proc("cmdCancel_Click"));
   // The waiting run withdraws its files and closes the window.
@@ -475,8 +479,11 @@ void frmHHInstall::cmdLive_Click() {
   using namespace basCommon;
   UnloadOtherForms(this);
   install_.InstallCancelled = false;
-  ShowMessage(LoadResString(135), MsgIcon::Information);
+  // A merge that waits is finished first, as every HotSync finishes it, so
+  // that the check and the handheld see the PC's tables.
   FormHold hold(this);
+  if (!FinishMergeFirst(InstallFiles::LiveTables()) || !hold.Alive()) return;
+  ShowMessage(LoadResString(135), MsgIcon::Information);
   if (!configurator::QualityCheckGate(configurator::GateCaller::LiveInstall) || !hold.Alive()) return;
   InstallLive();
 }

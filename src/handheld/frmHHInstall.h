@@ -104,6 +104,7 @@ class frmHHInstall : public Form, public handheldinstall::Display {
   void SetActive() override;
   void SetActiveSync() override;
   void SetInactive() override;
+  bool FinishMergeFirst(const QStringList& tables) override;
   void InstallDemo();
   void InstallProgram();
   void InstallLive();

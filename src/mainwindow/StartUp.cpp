@@ -16,6 +16,7 @@
 #include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
@@ -49,6 +50,34 @@ QStringList FilesWithExtension(const QString& folder, const QString& ext) {
 
 void TraceMove(const QString& what, const QString& from, const QString& to) {
   basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load %1 %2 > %3").arg(what, from, to));
+}
+
+constexpr int kResNamesTwice = 2145;  // %1 the files, a line each
+
+// The names the start found twice, in names that differ only in case: the
+// files of each, as the message lists them.
+QStringList& NamesTwice() {
+  static QStringList names;
+  return names;
+}
+
+void NoteTwice(const QStringList& entries) {
+  QStringList names;
+  for (const QString& e : entries) names << QFileInfo(e).fileName();
+  names.sort();
+  const QString line = QStringLiteral("%1 in %2").arg(names.join(QStringLiteral(" and ")),
+                                                      basCommon::FolderShown(QFileInfo(entries.first()).path()));
+  if (!NamesTwice().contains(line)) NamesTwice() << line;
+  basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load twice ") + line);
+}
+
+// Whether the start is to put a file at target: no file of its name is
+// there. A name there twice is no missing file: each of the two may hold
+// the operator's work, so neither is replaced, and the start names them.
+bool Missing(const QString& target) {
+  const QStringList there = files::Entries(target);
+  if (there.size() > 1) NoteTwice(there);
+  return there.isEmpty();
 }
 
 }  // namespace
@@ -288,6 +317,17 @@ bool RecoverInterruptedWork() {
   return merged;
 }
 
+bool CopyMissingFile(const QString& from, const QString& to) {
+  return !Missing(to) || CopyReplacing(from, to);
+}
+
+QString TakeNamesTwiceMessage() {
+  if (NamesTwice().isEmpty()) return {};
+  const QString text = LoadResString(kResNamesTwice).arg(NamesTwice().join(QStringLiteral("\r\n")));
+  NamesTwice().clear();
+  return text;
+}
+
 void FinishPendingMerge() {
   const pendingmerge::Result r = pendingmerge::Finish();
   if (r.outcome == pendingmerge::Outcome::Refused) basCommon::ShowMessage(r.message, basCommon::MsgIcon::Exclamation);
@@ -296,18 +336,21 @@ void FinishPendingMerge() {
 
 bool CopyMissingLiveTables() {
   bool ok = true;
-  // DBFFiles is listed once; a table is there when exactly one entry has
-  // its name, case ignored (two that differ only in case make the name
-  // ambiguous, as for every look-up).
-  QHash<QString, int> there;
+  // DBFFiles is listed once; a table is missing when no entry has its
+  // name, case ignored. Two that differ only in case make the name
+  // ambiguous, as for every look-up, but not missing: the supplied empty
+  // table once went over one of them, and the company's records with it.
+  QHash<QString, QStringList> there;
   const QDir data(files::Find(storage::Folders().DBFPath));
   for (const QString& e : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-    ++there[e.toCaseFolded()];
+    there[e.toCaseFolded()] << data.absoluteFilePath(e);
   for (const QString& name : FilesWithExtension(storage::Folders().InstallPath, QStringLiteral("dbf"))) {
     const QString table = name.toUpper();
-    if (there.value(table.toCaseFolded()) == 1) continue;
+    const QStringList entries = there.value(table.toCaseFolded());
+    if (entries.size() > 1) NoteTwice(entries);
+    if (!entries.isEmpty()) continue;
     if (CopyReplacing(storage::Folders().InstallPath + name, storage::Folders().DBFPath + table)) {
-      ++there[table.toCaseFolded()];
+      there[table.toCaseFolded()] << data.absoluteFilePath(table);
       TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + name, QStringLiteral("DBFFiles"));
     } else {
       ok = false;
@@ -319,8 +362,7 @@ bool CopyMissingLiveTables() {
 void CopyMissingHelpFiles() {
   for (const char* name : {"Plovix_Help.chm", "Plovix_Help.txt"}) {
     const QString file = QLatin1String(name);
-    if (files::Exists(storage::Folders().AppPath + file) || !files::Exists(storage::Folders().InstallPath + file))
-      continue;
+    if (!Missing(storage::Folders().AppPath + file) || !files::Exists(storage::Folders().InstallPath + file)) continue;
     if (CopyReplacing(storage::Folders().InstallPath + file, storage::Folders().AppPath + file))
       TraceMove(QStringLiteral("copied"), QStringLiteral("Install/") + file, QStringLiteral("the program folder"));
   }
@@ -459,7 +501,7 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
             TraceMove(QStringLiteral("copied"), QStringLiteral("Templates/") + name, shown);
             continue;
           }
-          if (!files::Exists(target)) {
+          if (Missing(target)) {
             if (!CopyReplacing(source, target)) return false;
             TraceMove(QStringLiteral("moved"), QStringLiteral("Templates/") + name, shown);
           } else {
@@ -477,7 +519,7 @@ bool TakeInNewSignatures() {
   using namespace basCommon;
   for (const QString& name : FilesWithExtension(storage::Folders().DBFNewPath, QStringLiteral("bmp"))) {
     const QString target = storage::Folders().ImagesPath + name;
-    const bool there = files::Exists(target);
+    const bool there = !Missing(target);
     if (!there && !CopyReplacing(storage::Folders().DBFNewPath + name, target)) return false;
     if (!QFile::remove(files::Find(storage::Folders().DBFNewPath + name))) return false;
     TraceMove(there ? QStringLiteral("dropped") : QStringLiteral("moved"), QStringLiteral("DBFNew/") + name,

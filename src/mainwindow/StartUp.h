@@ -52,6 +52,16 @@ bool RecoverInterruptedWork();
 // Every table of Install missing from DBFFiles is copied there.
 bool CopyMissingLiveTables();
 
+// Copies from over to when no file of to's name is there (case ignored).
+bool CopyMissingFile(const QString& from, const QString& to);
+
+// The start never takes a name that stands twice, in names differing only
+// in case, for a missing file, and replaces neither file: the steps above,
+// the help files', the templates' and the signatures' note such names
+// instead. The message naming each pair and what the operator should do,
+// once for the whole start (asking forgets them); empty when none was met.
+QString TakeNamesTwiceMessage();
+
 // A merge an earlier run left pending (hotsync/PendingMerge.h) is finished
 // once the tables are there; while a table is held it keeps waiting, and
 // the operator is told why and what follows.

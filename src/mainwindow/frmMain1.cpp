@@ -848,9 +848,16 @@ void frmMain1::Form_Load() {
     return;
   }
   startup::RecoverInterruptedWork();
+  // Files standing twice in names that differ only in case are named once,
+  // when the start's file steps are done (or have failed).
+  auto tellNamesTwice = [] {
+    const QString twice = startup::TakeNamesTwiceMessage();
+    if (!twice.isEmpty()) ShowMessage(twice, MsgIcon::Exclamation);
+  };
   // A fresh program folder has no live tables yet: the supplied empty ones
   // are taken before anything opens them.
   if (!startup::CopyMissingLiveTables()) {
+    tellNamesTwice();
     FileErrorEnding();
     return;
   }
@@ -868,7 +875,9 @@ void frmMain1::Form_Load() {
   }
   MakePath(folders.ImagesPath);
   MakePath(folders.HHTotalsPath);
-  if (!LoadSteps()) {
+  const bool loaded = LoadSteps();
+  tellNamesTwice();
+  if (!loaded) {
     if (!ended_) FileErrorEnding();
     return;
   }
@@ -892,8 +901,7 @@ bool frmMain1::LoadSteps() {
   using namespace basCommon;
   const storage::FolderPaths& folders = storage::Folders();
   const QString notes = folders.DBFPath + QStringLiteral("Notes.dat");
-  if (!files::Exists(notes) && !startup::CopyReplacing(folders.InstallPath + QStringLiteral("Notes.dat"), notes))
-    return false;
+  if (!startup::CopyMissingFile(folders.InstallPath + QStringLiteral("Notes.dat"), notes)) return false;
   MakePath(folders.DBFEmptyPath);
   if (!startup::RebuildEmptyTables(*table_)) return false;
   MakePath(folders.DataInPath);

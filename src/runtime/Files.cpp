@@ -14,7 +14,7 @@ namespace {
 // case ignored, the first of them in *found. Read straight from the folder:
 // a listing through QDir sorts and describes every entry, and every file
 // look-up of the program comes here.
-int CountMatches(const QString& dir, const QString& name, QString* found) {
+int CountMatches(const QString& dir, const QString& name, QString* found, QStringList* all = nullptr) {
   DIR* d = ::opendir(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData());
   if (!d) return 0;
   int count = 0;
@@ -24,6 +24,7 @@ int CountMatches(const QString& dir, const QString& name, QString* found) {
     const QString entry = QFile::decodeName(n);
     if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
     if (count == 0 && found) *found = entry;
+    if (all) *all << entry;
     ++count;
   }
   ::closedir(d);
@@ -88,6 +89,17 @@ QString Find(const QString& path) {
 bool Exists(const QString& path) {
   Resolved r = Resolve(path);
   return r.exists && !r.ambiguous;
+}
+
+QStringList Entries(const QString& path) {
+  const QFileInfo fi(path);
+  const QString dir = Find(fi.path());
+  QStringList names;
+  CountMatches(dir, fi.fileName(), nullptr, &names);
+  names.sort();
+  QStringList out;
+  for (const QString& n : names) out << Join(dir, n);
+  return out;
 }
 
 QString Join(const QString& folder, const QString& name) {

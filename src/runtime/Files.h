@@ -2,6 +2,7 @@
 // File names are matched without regard to case, as the office's old file
 // system did: every lookup goes through here.
 #include <QString>
+#include <QStringList>
 
 namespace files {
 
@@ -20,6 +21,12 @@ Resolved Resolve(const QString& path);
 QString Find(const QString& path);
 
 bool Exists(const QString& path);
+
+// Every entry of path's folder whose name is path's last part with case
+// ignored, as paths in that folder: none when no such file is there, two
+// or more when the name stands there twice in names that differ only in
+// case (then no look-up takes either of them for the name).
+QStringList Entries(const QString& path);
 
 // Joins a folder and a name with exactly one "/".
 QString Join(const QString& folder, const QString& name);

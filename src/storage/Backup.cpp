@@ -18,6 +18,7 @@
 #include "runtime/Ansi.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
 #include "runtime/TwinCopy.h"
@@ -85,6 +86,34 @@ QDateTime BackupDate(const QString& folder, const QString& stamp, const QDateTim
     if (t <= now) return t;
   }
   return {};
+}
+
+// The backups a merge that waits names as the way back, by their stamps:
+// the backup made before its upload, which its count names. While a
+// record names none (no count, or a count without a backup) or cannot be
+// read, its messages still send the operator to "the backup made before
+// it", and which one that is cannot be told: every backup is then kept
+// (*all). Nothing is kept when no merge waits.
+QStringList NamedByWaitingMerge(bool* all) {
+  *all = false;
+  mergejournal::Record record;
+  QString why;
+  switch (mergejournal::ReadRecord(files::Find(storage::Folders().DBFPath), &record, &why)) {
+    case mergejournal::Read::Missing:
+      return {};
+    case mergejournal::Read::Damaged:
+      *all = true;
+      return {};
+    case mergejournal::Read::Whole:
+      break;
+  }
+  const QDateTime made =
+      record.count ? QDateTime::fromString(record.count->backupTime, Qt::ISODate) : QDateTime();
+  if (!made.isValid()) {
+    *all = true;
+    return {};
+  }
+  return {BackupStamp(made)};
 }
 
 }  // namespace
@@ -216,9 +245,20 @@ BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   const QDateTime now = Now();
   const QString backup = files::Find(storage::Folders().BackupPath);
   BackupPurge done;
+  // The way back of a merge that waits stays while it waits.
+  bool keepAll = false;
+  const QStringList kept = NamedByWaitingMerge(&keepAll);
+  if (keepAll) {
+    TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept every backup: a merge waits"));
+    return done;
+  }
   QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : folders) {
     if (!stampName.match(name).hasMatch()) continue;
+    if (kept.contains(name)) {
+      TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept %1: a waiting merge names it").arg(name));
+      continue;
+    }
     const QString folder = files::Join(backup, name);
     const QDateTime made = BackupDate(folder, name, now);
     if (!made.isValid() || made >= limit) continue;

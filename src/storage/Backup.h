@@ -52,6 +52,9 @@ QString PurgeRefusedMessage();
 // is no stamp is left alone.
 // With removeSummaries, a folder whose tables all went loses its Backup.txt
 // too and is removed (the purge the operator asks for).
+// While a merge waits (runtime/MergeJournal.h), the backup made before its
+// upload, which its messages send the operator to, is left; a record that
+// names no backup, or cannot be read, leaves every backup.
 BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries = false);
 
 // The purge age in days that days stands for: itself from 1 to 365 (the

@@ -40,6 +40,8 @@
 #include "forms/TemplateRequest.h"
 #include "forms/frmCopyDBF.h"
 #include "handheld/HandheldWindows.h"
+#include "handheld/InstallFiles.h"
+#include "handheld/frmHHInstall.h"
 #include "handheld/frmTableSelect.h"
 #include "handheldsim/Handheld.h"
 #include "handheldsim/HotSyncManager.h"
@@ -47,6 +49,7 @@
 #include "handheldsim/PalmDb.h"
 #include "hhstatus/HHStatus.h"
 #include "hhstatus/InstallStatus.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmMainSync.h"
 #include "import/frmConvert.h"
@@ -527,6 +530,45 @@ const std::vector<Writer>& MergeWaits::Writers() {
                    // The handheld got the customers the PC keeps.
                    EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMCUST"), QStringLiteral("C_CODE"))),
                              Sorted(TableColumn(Data(ts::KEMCUST), "C_CODE")));
+                 }});
+    // The live install: the program files in a first HotSync, then every
+    // live table sent in the install's own.
+    w.push_back({"LiveInstall",
+                 [](MergeWaits& t) {
+                   auto* f = forms::Load<frmHHInstall>();
+                   if (!f) return false;
+                   int pressed = 0;
+                   QObject scope;
+                   auto press = [&pressed] {
+                     ++pressed;
+                     QString error;
+                     EXPECT_TRUE(handheldsim::Manager::Instance().PressHotSync(kUser, {}, &error))
+                         << error.toStdString();
+                   };
+                   auto idle = [] {
+                     return !handheldsim::Manager::Instance().SessionRunning() && !handheldsim::ProgressWindow();
+                   };
+                   testwait::WhenTrue(
+                       &scope, [idle] { return hotsync::State().InstallWaiting && idle(); },
+                       [&, idle, press] {
+                         press();
+                         testwait::WhenTrue(
+                             &scope, [idle] { return handheldsim::Manager::Instance().FlushWaiting() && idle(); },
+                             press);
+                       });
+                   f->cmdLive->click();
+                   (void)t;
+                   return pressed == 2 && f->LiveQueued().size() == InstallFiles::LiveTables().size();
+                 },
+                 false, {},
+                 [](MergeWaits& t) {
+                   // The handheld got the PC's tables, not what half an upload left.
+                   EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMCUST"), QStringLiteral("C_CODE"))),
+                             Sorted(TableColumn(Data(ts::KEMCUST), "C_CODE")));
+                   EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMORHDR"), QStringLiteral("H_ORDCODE"))),
+                             Sorted(TableColumn(Data(ts::KEMORHDR), "H_ORDCODE")));
+                   EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMORLIN"), QStringLiteral("L_ORDCODE"))),
+                             Sorted(TableColumn(Data(ts::KEMORLIN), "L_ORDCODE")));
                  }});
     w.push_back({"ClearHotSync", [](MergeWaits& t) {
                    auto* f = forms::Load<frmTableSelectCL>(forms::TemplateRequest{});

@@ -24,6 +24,7 @@
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
 #include "handheld/frmHHInstall.h"
+#include "hotsync/PendingMerge.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Animation.h"
 #include "platform/HelpWindow.h"
@@ -261,6 +262,33 @@ TEST_F(InstallWindow, ALiveInstallRefusesAnotherUsersHotSyncAndALockedTable) {
             QStringLiteral("File Error!\r\nTables are locked or opened by another application. Transfer aborted."));
   EXPECT_TRUE(InstallQueue().isEmpty());
   EXPECT_TRUE(forms::State().MainSyncLoaded);
+}
+
+// A merge that waits and cannot be finished (the customers' saved copy is
+// gone) stops the live install before anything is queued or sent, with
+// the merge's own message; the record waits on.
+TEST_F(InstallWindow, ALiveInstallThatCannotFinishAWaitingMergeSendsNothing) {
+  QString error;
+  ASSERT_TRUE(pendingmerge::Begin({{pendingmerge::Action::PutBack, QString(tableset::KEMCUST)}}, &error))
+      << error.toStdString();
+  const QString before = Tool({QStringLiteral("dump"), sales1.name, QStringLiteral("KEMCUST")});
+  vbmsg::ScopedResponder answers;
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  // Pressed as an operator would, should the install wait for it.
+  PressInTurn({{Waiting, sales1.name, {}}, {FlushWaits, sales1.name, {}}});
+  f->cmdLive->click();
+  StopPressing();
+  ASSERT_EQ(answers.prompts().size(), 1) << answers.prompts().join('|').toStdString();
+  EXPECT_TRUE(answers.prompts()[0].contains(QStringLiteral("KEMCUST.DAP"))) << answers.prompts()[0].toStdString();
+  EXPECT_TRUE(answers.prompts()[0].contains(QStringLiteral("(File > Restore)"))) << answers.prompts()[0].toStdString();
+  EXPECT_EQ(pressedCount, 0);
+  EXPECT_TRUE(InstallQueue().isEmpty());
+  EXPECT_TRUE(f->LiveQueued().isEmpty());
+  EXPECT_EQ(Tool({QStringLiteral("dump"), sales1.name, QStringLiteral("KEMCUST")}), before);
+  EXPECT_TRUE(pendingmerge::Pending());
+  EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
+  EXPECT_TRUE(forms::State().MainSyncLoaded);
+  EXPECT_FALSE(hotsync::State().InstallWaiting);
 }
 
 TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {

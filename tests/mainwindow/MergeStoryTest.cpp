@@ -20,6 +20,8 @@
 #include "import/ImportEngine.h"
 #include "mainwindow/StartUp.h"
 #include "runtime/ResStrings.h"
+#include "storage/Backup.h"
+#include "storage/Clock.h"
 #include "storage/TableSet.h"
 
 namespace {
@@ -225,6 +227,54 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
     EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("move"))) << said.toStdString();
     EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  }
+}
+
+// The start's purge after a finish refused with 2121: the backup the
+// message sends the operator to stays while the record waits; a record
+// that names none keeps every backup, since which one is meant cannot be
+// told; once the operator has moved the record out, the purge goes on.
+TEST_F(MergeStory, ThePurgeKeepsTheBackupAWaitingMergeSendsTheOperatorTo) {
+  const QDateTime named = basCommon::Now().addDays(-20), other = basCommon::Now().addDays(-30);
+  auto backup = [](const QDateTime& t) {
+    return storage::Folders().BackupPath + basCommon::BackupStamp(t) + QStringLiteral("/");
+  };
+  const struct {
+    const char* name;
+    bool countNamesTheBackup, recordMovedOut;
+    bool namedKept, otherKept;
+  } cases[] = {
+      {"its count names the backup", true, false, true, false},
+      {"the record names none", false, false, true, true},
+      {"the record moved out", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    for (const QDateTime& t : {named, other}) {
+      ASSERT_TRUE(QDir().mkpath(backup(t)));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + ts::KEMORHDR, backup(t) + ts::KEMORHDR));
+      Write(backup(t) + "Backup.txt", ("UPLOAD-ADD\r\n" + basCommon::BackupTimeText(t) + "\r\n").toLatin1());
+    }
+    std::optional<mergejournal::Count> count;
+    if (c.countNamesTheBackup) {
+      count.emplace();
+      count->user = QStringLiteral("Bob");
+      count->backupTime = named.toString(Qt::ISODateWithMs);
+    }
+    Leave({"PC1"}, {"H1"}, AppendOrders(), {}, count);
+    ASSERT_TRUE(QFile::remove(Data("KEMORLIN.DAP")));  // a saved copy lost
+    Restart();
+    EXPECT_TRUE(Said().contains(QStringLiteral("(File > Restore)"))) << Said().toStdString();
+    ASSERT_TRUE(Waits());
+    if (c.recordMovedOut) ASSERT_TRUE(QFile::remove(Data(ts::PendingMergeRecord)));
+
+    storage::State().PurgeDays = 7;
+    basCommon::DeleteBackupTables();
+    EXPECT_EQ(QFileInfo::exists(backup(named) + ts::KEMORHDR), c.namedKept);
+    EXPECT_EQ(QFileInfo::exists(backup(other) + ts::KEMORHDR), c.otherKept);
+    QDir(backup(named)).removeRecursively();
+    QDir(backup(other)).removeRecursively();
   }
 }
 

@@ -268,6 +268,43 @@ TEST_F(StartUp, OnlyEmptyCopiesThatAreWrongAreMadeAgain) {
   }
 }
 
+// A copy from another computer leaves a second name beside a file: neither
+// is taken for missing or replaced, and the start names each pair once.
+TEST_F(StartUp, ANameThereTwiceInCaseIsNeverMissingAndIsNamedOnce) {
+  ASSERT_NE(Start(), nullptr);
+  forms::Find<frmMain1>()->Unload();
+  startup::ReleaseProgramLock();
+  {
+    DBFEdit t;
+    ASSERT_TRUE(t.FileOpen(pf.file("DBFFiles/KEMCUST.DBF")));
+    ASSERT_TRUE(t.Go(-5));
+    t.WriteData("C_CODE", "C001");
+    ASSERT_TRUE(t.UpDate());
+    t.FileClose();
+  }
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMCUST.DBF"), pf.file("DBFFiles/kemcust.dbf")));
+  ASSERT_TRUE(WriteAll(pf.file("DBFFiles/Notes.dat"), "the office's notes"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFFiles/NOTES.DAT"), "a copy's notes"));
+  const QStringList pairs[] = {{"DBFFiles/KEMCUST.DBF", "DBFFiles/kemcust.dbf"},
+                               {"DBFFiles/NOTES.DAT", "DBFFiles/Notes.dat"}};
+  QHash<QString, QByteArray> before;
+  for (const QStringList& pair : pairs)
+    for (const QString& f : pair) before[f] = ReadAll(pf.file(f));
+  hooks.messages.clear();
+
+  ASSERT_NE(Start(), nullptr);
+  for (const QStringList& pair : pairs)
+    for (const QString& f : pair) EXPECT_EQ(ReadAll(pf.file(f)), before[f]) << f.toStdString();
+  const QString intro = LoadResString(2145).section(QLatin1Char(':'), 0, 0);
+  const QStringList told = hooks.messages.filter(intro);
+  ASSERT_EQ(told.size(), 1) << hooks.messages.join('\n').toStdString();
+  for (const QStringList& pair : pairs)
+    EXPECT_TRUE(told[0].contains(QFileInfo(pair[0]).fileName() + " and " + QFileInfo(pair[1]).fileName() + " in " +
+                                 QDir::cleanPath(pf.file("DBFFiles"))))
+        << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains("move the other one out of its folder")) << told[0].toStdString();
+}
+
 TEST_F(StartUp, MissingInstalledTablesEndTheProgram) {
   ASSERT_TRUE(QFile::remove(pf.file("Install/KEMORHDR.DBF")));
   EXPECT_EQ(Start(), nullptr);
