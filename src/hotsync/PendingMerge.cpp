@@ -413,9 +413,15 @@ Result RecordDueCount(bool shown) {
   return out;
 }
 
-Result Finish() {
+namespace {
+
+Watcher*& Watching() {
+  static Watcher* watcher = nullptr;
+  return watcher;
+}
+
+Result FinishWaiting() {
   Result out;
-  if (!Pending()) return out;
   basCommon::TraceProc(QStringLiteral("PendingMerge:Finish"));
   const mergejournal::OwnWork own;
   auto refuse = [&](const QString& text) {
@@ -470,6 +476,24 @@ Result Finish() {
   }
   basCommon::TraceProc(QStringLiteral("PendingMerge:Finish done"));
   out.outcome = Outcome::Finished;
+  return out;
+}
+
+}  // namespace
+
+void Watch(Watcher* watcher) { Watching() = watcher; }
+
+void Unwatch(Watcher* watcher) {
+  if (Watching() == watcher) Watching() = nullptr;
+}
+
+Result Finish() {
+  if (!Pending()) return {};
+  const Result out = FinishWaiting();
+  // Told here, where every finish passes, rather than by each caller: the
+  // main window's System Summary would otherwise go on saying that a merge
+  // waits after a writer that shows no counts finished it.
+  if (Watcher* w = Watching()) w->Finished(out);
   return out;
 }
 

@@ -122,6 +122,19 @@ Result Finish();
 // Whether the merge still holds any of these tables (file names).
 bool Holds(const QStringList& tables);
 
+// Told at the end of every Finish that found a merge waiting, whatever came
+// of it and whoever ran it (a window, the start, a HotSync): the tables and
+// what waits may have changed, so what a window shows of them is out of
+// date. The main window registers one while it exists; Unwatch(watcher)
+// ends that if it still watches.
+class Watcher {
+ public:
+  virtual ~Watcher() = default;
+  virtual void Finished(const Result& result) = 0;
+};
+void Watch(Watcher* watcher);
+void Unwatch(Watcher* watcher);
+
 // Records the upload's count once its orders are in and nothing of them
 // waits (the end of a HotSync after its merge windows): the PC totals
 // record, shown in the progress window when shown. Nothing when no count

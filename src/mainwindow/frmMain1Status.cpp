@@ -22,6 +22,7 @@
 #include "forms/Forms.h"
 #include "storage/Trace.h"
 #include "viewing/frmViewGrid.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/frmMainSync.h"
 
 namespace {
@@ -32,12 +33,21 @@ void UnloadOtherWindows() {
   forms::UnloadAllExcept({QString::fromLatin1(frmMain1::kName), QString::fromLatin1(frmMainSync::kName)});
 }
 
-// What the status routines show on the main window, registered for as
-// long as the window lives.
-class StatusView : public QObject, public mainstatus::View {
+// What the status routines show on the main window, and the System
+// Summary shown again after every finish of a waiting merge, registered for
+// as long as the window lives.
+class StatusView : public QObject, public mainstatus::View, public pendingmerge::Watcher {
  public:
-  explicit StatusView(frmMain1* main) : QObject(main), main_(main) { mainstatus::Register(this); }
-  ~StatusView() override { mainstatus::Unregister(this); }
+  explicit StatusView(frmMain1* main) : QObject(main), main_(main) {
+    mainstatus::Register(this);
+    pendingmerge::Watch(this);
+  }
+  ~StatusView() override {
+    pendingmerge::Unwatch(this);
+    mainstatus::Unregister(this);
+  }
+
+  void Finished(const pendingmerge::Result&) override { main_->ShowSummaryCounts(); }
 
   QWidget* Window() override { return main_; }
   void ShowButtons(mainstatus::Buttons kind, const mainstatus::Pictures& picture) override {

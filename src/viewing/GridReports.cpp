@@ -170,13 +170,39 @@ QString BodyLine(Report kind, const GridCells& grid, int row) {
   return line;
 }
 
-void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev) {
+namespace {
+
+// text in lines of at most width characters, broken at blanks (a word
+// longer than width on a line of its own).
+QStringList Wrapped(const QString& text, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+      lines << line;
+      line.clear();
+    }
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+}  // namespace
+
+void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev, const QString& note) {
   viewing::ViewingState& s = viewing::State();
   const Layout& l = LayoutOf(kind);
   s.PrintPageNo = 0;
   dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
   s.LinesPerPage = linesPerPage;
   PageBreak(l, dev);
+  if (!note.isEmpty()) {
+    const QStringList lines = Wrapped(note, l.ruleWidth);
+    for (const QString& line : lines) dev.PrintLine(line);
+    dev.PrintLine(QString());
+    s.PrintLineCount += int(lines.size()) + 1;
+  }
   const int rows = grid.rows;
   for (int r = l.firstRow; r <= rows; ++r) {
     dev.PrintLine(BodyLine(kind, grid, r));

@@ -32,8 +32,10 @@ qint16 PageLength(const QString& lineMax, bool* defaulted);
 
 // Prints the whole report: PrintPageNo, PrintLineCount and LinesPerPage of
 // viewing::State() follow the report as it goes; LinesPerPage is set from
-// linesPerPage at the start.
-void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& device);
+// linesPerPage at the start. A note (what the report lacks) stands above
+// the first row, in lines as wide as the report's rule, and a blank line.
+void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& device,
+                 const QString& note = QString());
 
 // The line of one grid row (columns 2 onwards) as the report lays it out.
 QString BodyLine(Report kind, const GridCells& grid, int row);

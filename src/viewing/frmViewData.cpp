@@ -18,6 +18,7 @@
 #include "storage/Trace.h"
 #include "viewing/FieldCaptions.h"
 #include "viewing/ViewerCommon.h"
+#include "viewing/WaitingMerge.h"
 #include "viewing/frmViewGrid.h"
 
 using namespace basCommon;
@@ -116,6 +117,10 @@ void frmViewData::Form_Load() {
     return;
   }
   setWindowTitle(LoadResString(table->caption));
+  // A merge that waits is finished first; while it cannot be, the caption
+  // keeps saying so after the box has said which records are not shown.
+  if (!viewing::MergeFirst(QLatin1String(table->file)).isEmpty())
+    setWindowTitle(windowTitle() + QLatin1Char(' ') + LoadResString(2124));
   const QString path = storage::Folders().DBFPath + QLatin1String(table->file);
   cmdEdit->setVisible(table->edit);
   if (table->icon) {

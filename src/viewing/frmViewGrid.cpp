@@ -28,6 +28,7 @@
 #include "viewing/GridReports.h"
 #include "viewing/GridSorting.h"
 #include "viewing/ViewerCommon.h"
+#include "viewing/WaitingMerge.h"
 #include "viewing/frmViewData.h"
 
 using namespace basCommon;
@@ -165,6 +166,14 @@ void frmViewGrid::Form_Load() {
   if (mode) {
     setWindowTitle(LoadResString(mode->caption));
     if (mode->file) path = storage::Folders().DBFPath + QLatin1String(mode->file);
+    // A merge that waits is finished first; while it cannot be, the caption
+    // and the printed report keep saying so after the box has said which
+    // records are not shown.
+    if (const QString notShown = mode->file ? viewing::MergeFirst(QLatin1String(mode->file)) : QString();
+        !notShown.isEmpty()) {
+      setWindowTitle(windowTitle() + QLatin1Char(' ') + LoadResString(2124));
+      mergeNote_ = LoadResString(2159).arg(QLatin1String(mode->file), notShown);
+    }
     cmdEdit->setVisible(mode->edit);
     cmdPrint->setVisible(mode->print);
     if (mode->loader == Totals) cmdDataView->hide();
@@ -499,7 +508,7 @@ void frmViewGrid::RunReport(int kind, lineprint::LinePrinter& device) {
   if (defaulted) ShowMessage(LoadResString(34091), MsgIcon::Information);
   gridreports::GridCells cells{FG1->Rows(), FG1->Columns(),
                                [this](int r, int c) { return FG1->CellText(r, c); }};
-  gridreports::PrintReport(gridreports::Report(kind), cells, lines, device);
+  gridreports::PrintReport(gridreports::Report(kind), cells, lines, device, mergeNote_);
 }
 
 void frmViewGrid::PrintData(lineprint::LinePrinter& d) { RunReport(int(gridreports::Report::PCTotals), d); }

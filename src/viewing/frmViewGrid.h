@@ -143,6 +143,9 @@ class frmViewGrid : public Form {
   forms::TableRequest request_;
   DBFEdit table_;
   bool inSelection_ = false;
+  // What the printed report says of the records of the shown table a merge
+  // that waits keeps from it; empty when it is shown whole.
+  QString mergeNote_;
 };
 
 void RegisterViewGridWindow();

@@ -183,21 +183,6 @@ TEST(GridReports, APdfPrinterGetsOneSheetPerReportPage) {
 
 class GridPrint : public ViewingTest {};
 
-// Hands every call to a recorder that outlives the print click.
-class Forwarder : public lineprint::LinePrinter {
- public:
-  explicit Forwarder(RecordingPrinter* to) : to_(to) {}
-  bool Begin(QString* e) override { return to_->Begin(e); }
-  void SetFont(const QString& n, int p, bool b = false, bool u = false) override { to_->SetFont(n, p, b, u); }
-  bool PrintLine(const QString& t, QString* e = nullptr) override { return to_->PrintLine(t, e); }
-  bool NewPage(QString* e = nullptr) override { return to_->NewPage(e); }
-  bool End(QString* e = nullptr) override { return to_->End(e); }
-  void Abort() override { to_->Abort(); }
-
- private:
-  RecordingPrinter* to_;
-};
-
 TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCancelled) {
   Fill("KEMAUDTL.DBF", {{{"A_KEY", "K2"}}, {{"A_KEY", "K1"}}});
   Fill("KEMPRINT.DBF", {{{"LINEMAX", ""}}});

@@ -1,0 +1,69 @@
+#include "WaitingMerge.h"
+
+#include <optional>
+
+#include "dbf/DbfFile.h"
+#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
+#include "runtime/Files.h"
+#include "runtime/MergeJournal.h"
+#include "runtime/ResStrings.h"
+#include "storage/Messages.h"
+#include "storage/StorageState.h"
+
+namespace viewing {
+
+namespace {
+
+constexpr int kResNotWhole = 2155;   // %1 the table, %2 what is not shown
+constexpr int kResAppend = 2156;     // %1 the copy's records, %2 the copy, %3 the table's
+constexpr int kResPutBack = 2157;    // %1 the copy's records, %2 the copy, %3 the table's
+constexpr int kResElsewhere = 2158;  // %1 the copy
+
+// The records a table's header counts; -1 when it cannot be read.
+qint32 Counted(const QString& path) {
+  QByteArray head;
+  dbf::Header h;
+  qint64 size = 0;
+  QString why;
+  return dbf::ReadTableStart(path, &head, &h, &size, &why) ? h.count : -1;
+}
+
+bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+QString NotShownYet(const QString& table) {
+  const QString folder = files::Find(storage::Folders().DBFPath);
+  if (!mergejournal::Held(folder).contains(table, Qt::CaseInsensitive)) return QString();
+  const QString copy = mergejournal::SavedCopyOf(table);
+  // A record that cannot be read holds the table without telling its step.
+  mergejournal::Record record;
+  QString why;
+  std::optional<mergejournal::Step> step;
+  if (mergejournal::ReadRecord(folder, &record, &why) == mergejournal::Read::Whole)
+    for (const mergejournal::Entry& e : record.entries)
+      if (Same(e.table, table)) step = e.step;
+  const qint32 kept = Counted(files::Find(files::Join(folder, copy)));
+  const qint32 shown = Counted(files::Find(files::Join(folder, table)));
+  if (kept < 0 || shown < 0 || !step || *step == mergejournal::Step::Upload)
+    return LoadResString(kResElsewhere).arg(copy);
+  return LoadResString(*step == mergejournal::Step::Append ? kResAppend : kResPutBack)
+      .arg(QString::number(kept), copy, QString::number(shown));
+}
+
+QString MergeFirst(const QString& table, QWidget* owner) {
+  // A merge that holds none of the table is left to the next writer: the
+  // table is whole as it stands.
+  if (!pendingmerge::Pending() || !pendingmerge::Holds({table})) return QString();
+  QString refusal;
+  if (mergefirst::BeforeChanging({table}, owner, &refusal)) return QString();
+  const QString notShown = NotShownYet(table);
+  if (notShown.isEmpty()) return QString();
+  QString text = LoadResString(kResNotWhole).arg(table, notShown);
+  if (!refusal.isEmpty()) text += QStringLiteral("\r\n\r\n") + refusal;
+  basCommon::ShowMessage(text, basCommon::MsgIcon::Exclamation);
+  return notShown;
+}
+
+}  // namespace viewing

@@ -1,0 +1,25 @@
+#pragma once
+// A viewer of a table while a merge waits (hotsync/PendingMerge.h): after an
+// upload the PC's earlier records of its tables are only in their saved
+// copies (.DAP) until the merge is finished, so the table alone is half of
+// what the PC holds. The viewer finishes the merge first, as every writer
+// does; where it cannot be finished, the viewer says that a merge waits and
+// which records it does not show yet, and its printed report says it too.
+#include <QString>
+
+class QWidget;
+
+namespace viewing {
+
+// Before table (a file name of the data folder) is shown: a merge that
+// holds it is finished, what the finish leaves for the operator shown over
+// owner (nullptr: the main window). Empty when nothing of the merge holds
+// the table now; otherwise NotShownYet(table), after a box that says it
+// with the reason the merge could not be finished.
+QString MergeFirst(const QString& table, QWidget* owner = nullptr);
+
+// Which records of table a waiting merge keeps from it, as a clause to
+// follow "...: "; empty when it keeps none.
+QString NotShownYet(const QString& table);
+
+}  // namespace viewing
