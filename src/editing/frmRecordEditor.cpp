@@ -10,6 +10,7 @@
 
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
+#include "forms/ElidingComboBox.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "runtime/ResStrings.h"
@@ -36,7 +37,7 @@ frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)),
   lblLookup = new QLabel(frFind);
   lblLookup->setObjectName(QStringLiteral("lblLookup"));
   forms::SetTag(lblLookup, QString::number(p.lookupTag));
-  cboLookup = new QComboBox(frFind);
+  cboLookup = new forms::ElidingComboBox(frFind);
   cboLookup->setObjectName(QStringLiteral("cboLookup"));
   screen::Place(frFind, 180, 180, 5715, 855);
   screen::Place(lblLookup, 180, 360, 2600, 255);

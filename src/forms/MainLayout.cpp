@@ -96,13 +96,14 @@ Placement FitPlacement(const Placement& p, int roomLeft, int roomTop, int roomWi
   return out;
 }
 
-SyncRow PlaceSyncRow(double boxLeft, double boxWidth, double messageText, double nameText, double nameLine) {
+SyncRow PlaceSyncRow(double boxLeft, double boxWidth, const SyncText& message, const SyncText& name) {
   SyncRow r;
-  r.name.width = std::max(kSyncName.width, nameText);
-  r.name.height = std::max(kSyncName.height, nameLine);
-  r.name.top = kSyncName.top - (r.name.height - kSyncName.height) / 2;
+  r.name.width = std::max(kSyncName.width, name.width);
+  r.name.height = std::max(kSyncName.height, name.line);
+  const double baseLine = kSyncMessage.top + (kSyncMessage.height - message.line) / 2 + message.ascent;
+  r.name.top = baseLine - name.ascent - (r.name.height - name.line) / 2;
   const double over = kSyncName.left + r.name.width - (boxLeft + boxWidth - kSyncBoxMargin);
-  const double messageTextLeft = kSyncMessage.left + kSyncMessage.width - messageText;
+  const double messageTextLeft = kSyncMessage.left + kSyncMessage.width - message.width;
   const double room = std::max(0.0, messageTextLeft - (boxLeft + kSyncBoxMargin));
   const double shift = std::clamp(over, 0.0, room);
   r.name.left -= shift;

@@ -80,13 +80,19 @@ QColor ShadeColumn(QColor start, QColor end, int width, int x);
 // right-aligned in its label, the user's name in the label beside it, both
 // on the display's box (its left and width given, twips), kSyncBoxMargin
 // inside its edges. The name's label takes its text's width and line
-// height (never less than its design size, about the design's vertical
-// middle); a name that would pass the box's inner right edge moves the row
-// left, as far as the message's text may go (the box's inner left edge;
-// the message's label gives up its empty left part to stay in the box).
-// fits: the name then ends inside the box.
+// height (never less than its design size), and stands so that the name's
+// base line is the message's at whatever size the name is shown (each
+// label centres its line); a name that would pass the box's inner right
+// edge moves the row left, as far as the message's text may go (the box's
+// inner left edge; the message's label gives up its empty left part to
+// stay in the box). fits: the name then ends inside the box.
 struct SyncPlace {
   double left, top, width, height;
+};
+// A text as its label draws it (twips): its width, its line's height and
+// the part of the line above the base line.
+struct SyncText {
+  double width, line, ascent;
 };
 constexpr SyncPlace kSyncMessage{960, 1200, 2175, 435};
 constexpr SyncPlace kSyncName{3240, 1140, 1365, 435};
@@ -97,7 +103,7 @@ struct SyncRow {
   SyncPlace name = kSyncName;
   bool fits = true;
 };
-SyncRow PlaceSyncRow(double boxLeft, double boxWidth, double messageText, double nameText, double nameLine);
+SyncRow PlaceSyncRow(double boxLeft, double boxWidth, const SyncText& message, const SyncText& name);
 
 // Window placement restored from the settings file (twips).
 struct Placement {

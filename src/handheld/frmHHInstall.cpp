@@ -40,6 +40,9 @@ namespace {
 // The links editor, above this folder.
 constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
 constexpr int kResSecondHotSync = 26070;
+// The HotSync user's name under "Synchronizing": its design size, and the
+// least it shrinks to, a point a step, to show a long name whole.
+constexpr double kHSIDPoints = 18, kHSIDLeastPoints = 8;
 constexpr char kHelpTopic[] = "Initial_Installation_KEM_Plovix_on_Handheld_Unit_.htm";
 
 QColor SysColor(int index) { return syscolors::ToQColor(syscolors::GetSysColor(index)); }
@@ -147,7 +150,7 @@ frmHHInstall::frmHHInstall()
   lblSyncMsg->setFont(PointFont(QStringLiteral("Arial"), 14.25, false));
   screen::Place(lblSyncMsg, 240, 1800, 5295, 435);
   lblHSID = forms::NewLabel(fr3, "lblHSID");
-  lblHSID->setFont(PointFont(QStringLiteral("Arial"), 18, true));
+  lblHSID->setFont(PointFont(QStringLiteral("Arial"), kHSIDPoints, true));
   {
     QPalette pal = lblHSID->palette();
     pal.setColor(QPalette::WindowText, QColor(0, 192, 0));
@@ -424,9 +427,21 @@ void frmHHInstall::SetActiveSync() {
   StopAnimation(aniHSWait);
   PlayAnimation(aniHS, QStringLiteral("syncKEMwhite.avi"));
   lblSyncMsg->show();
-  lblHSID->setText(HSUserName);
+  ShowHSUserName();
   lblHSID->show();
   cmdCancel->hide();
+}
+
+// A name too long for the label at the design size takes a smaller one;
+// longer still, it ends in an ellipsis and is whole in its tool tip.
+void frmHHInstall::ShowHSUserName() {
+  QFont font = lblHSID->font();
+  font.setPointSizeF(kHSIDPoints);
+  const int room = forms::TextRoom(lblHSID);
+  while (font.pointSizeF() > kHSIDLeastPoints && QFontMetrics(font).horizontalAdvance(HSUserName) > room)
+    font.setPointSizeF(font.pointSizeF() - 1);
+  lblHSID->setFont(font);
+  forms::SetElidedText(lblHSID, HSUserName);
 }
 
 void frmHHInstall::SetInactive() {
@@ -438,6 +453,7 @@ void frmHHInstall::SetInactive() {
   StopAnimation(aniHSWait);
   StopAnimation(aniHS);
   lblHSID->clear();
+  lblHSID->setToolTip(QString());
   cmdCancel->show();
   imgForm->show();
   picMatrix->show();

@@ -139,6 +139,8 @@ class frmHHInstall : public Form, public handheldinstall::Display {
   std::array<TitleBar, 4> TitleBars() const;
   void LayOutTitleBars();
   void PlayAnimation(QLabel* ani, const QString& file);
+  // HSUserName in lblHSID, whole where a smaller size lets it be.
+  void ShowHSUserName();
   void StopAnimation(QLabel* ani);
   void SetInstallControlsEnabled(bool enabled);
   // What the installs show beyond the three states, and whether the window

@@ -98,7 +98,9 @@ void MainSyncView::FitUserName() {
   const QLabel* const box = main_.lblAnim;
   const QString user = name->text();
   const auto twips = [](int pixels) { return double(screen::ToTwips(pixels)); };
-  const double messageText = twips(message->fontMetrics().horizontalAdvance(message->text()) + 1);
+  const QFontMetrics messageFont = message->fontMetrics();
+  const SyncText messageText{twips(messageFont.horizontalAdvance(message->text()) + 1), twips(messageFont.height()),
+                             twips(messageFont.ascent())};
   // A name too long for the box even with the row moved left takes a
   // smaller size, a point a step, down to 8 points.
   QFont font = name->font();
@@ -107,7 +109,7 @@ void MainSyncView::FitUserName() {
   for (;;) {
     const QFontMetrics fm(font);
     row = PlaceSyncRow(screen::LeftOf(box), screen::WidthOf(box), messageText,
-                       twips(fm.horizontalAdvance(user) + 1), twips(fm.height()));
+                       {twips(fm.horizontalAdvance(user) + 1), twips(fm.height()), twips(fm.ascent())});
     if (row.fits || font.pointSizeF() <= 8) break;
     font.setPointSizeF(font.pointSizeF() - 1);
   }

@@ -9,6 +9,11 @@ namespace {
 struct Place {
   bool ends;  // right-aligned, its last character at pos
   int pos;
+  // The characters of its column (0: no column of its own, the value is
+  // placed whole); a figure too wide for its column prints as asterisks,
+  // since a figure cut would read as another.
+  int room = 0;
+  bool figure = false;
 };
 
 struct Layout {
@@ -25,30 +30,32 @@ struct Layout {
 };
 
 const Layout& LayoutOf(Report kind) {
+  // Every value stays inside its column under the heading, cut at its edge.
+  // The date and time column holds a whole general date ("12/15/2026
+  // 12:04:51 PM", 22 characters): the line grows by those 4 characters to
+  // 120 (8 inches at 8 points) and every column after it keeps its width.
   static const Layout pc{8,
-                         116,
+                         120,
                          "SUMMARY OF TOTALS",
                          49,
-                         115,
-                         // The date and time column holds a whole general date ("12/15/2026 12:04:51 PM");
-                         // the room comes from the HotSync id's, so that the line keeps its width.
+                         119,
                          {QStringLiteral("|-----                    LAST EVENT                    -----|-----  TOTAL PC   -----|"
-                                         "            |MACH. |LAST ORD.|"),
+                                         "                |MACH. |LAST ORD.|"),
                           QStringLiteral("|EVENT          |DATE/TIME             |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ "
-                                         "TOTAL|HOTSYNC ID  |NUMBER|   NUMBER|")},
+                                         "TOTAL|HOTSYNC ID      |NUMBER|   NUMBER|")},
                          29,
                          3,
-                         {{false, 1},
-                          {false, 18},
-                          {true, 44},
-                          {true, 51},
-                          {true, 61},
-                          {true, 67},
-                          {true, 73},
-                          {true, 85},
-                          {false, 87},
-                          {true, 105},
-                          {true, 115}},
+                         {{false, 1, 16},
+                          {false, 18, 22},
+                          {true, 44, 4, true},
+                          {true, 51, 5, true},
+                          {true, 61, 9, true},
+                          {true, 67, 5, true},
+                          {true, 73, 5, true},
+                          {true, 85, 11, true},
+                          {false, 87, 16},
+                          {true, 109, 6},
+                          {true, 119, 9}},
                          47};
   static const Layout hdr{8,
                           112,
@@ -111,9 +118,16 @@ const Layout& LayoutOf(Report kind) {
 
 QString Blanks(int n) { return QString(qMax(0, n), QLatin1Char(' ')); }
 
-// A value that does not fit its room keeps one blank before it, so that it
-// never runs into the value before it; the columns after it move right.
-void Put(QString& line, const Place& p, const QString& v) {
+// A value inside a column of its own is cut at the column's edges (a
+// left-aligned one keeps its start, a right-aligned one its end), so that
+// the next value stands where it always does. One without a column that
+// does not fit its room keeps one blank before it, so that it never runs
+// into the value before it; the columns after it move right.
+void Put(QString& line, const Place& p, QString v) {
+  if (p.room > 0 && v.size() > p.room) {
+    if (p.figure) v = QString(p.room, QLatin1Char('*'));
+    else v = p.ends ? v.right(p.room) : v.left(p.room);
+  }
   const int blanks = p.ends ? p.pos - int(v.size()) - int(line.size()) : (p.pos - 1) - int(line.size());
   if (blanks >= 0) line += Blanks(blanks);
   else if (!line.isEmpty()) line += QLatin1Char(' ');

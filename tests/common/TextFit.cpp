@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -12,12 +13,14 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
 #include <QFontMetrics>
 #include <algorithm>
 
+#include "forms/ElidingComboBox.h"
 #include "forms/HoverHint.h"
 
 namespace {
@@ -104,6 +107,22 @@ QStringList CutTexts(QWidget* window) {
         continue;  // tool buttons and the like show pictures
       }
       if (Cut(b, Shown(b->text()), b->fontMetrics(), room, false)) report(b, Shown(b->text()), room);
+    } else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+      // A list box shows its chosen entry in its field (an editable one in
+      // its line edit, measured there as a text box is not).
+      if (cb->isEditable() || cb->currentText().isEmpty()) continue;
+      QStyleOptionComboBox opt;
+      opt.initFrom(cb);
+      opt.editable = false;
+      opt.currentText = cb->currentText();
+      opt.currentIcon = cb->itemIcon(cb->currentIndex());
+      opt.iconSize = cb->iconSize();
+      QRect room = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+      if (!opt.currentIcon.isNull()) room.setWidth(room.width() - opt.iconSize.width() - 4);
+      room.setWidth(room.width() - 2);
+      const auto* eliding = dynamic_cast<const forms::ElidingComboBox*>(cb);
+      const QString shown = eliding ? eliding->ShownText() : cb->currentText();
+      if (Cut(cb, shown, cb->fontMetrics(), room, false)) report(cb, shown, room);
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (g->title().isEmpty()) continue;
       // The title sits on the frame between its rounded corners.

@@ -1,8 +1,8 @@
 #pragma once
 // Whether a window shows its texts whole at the font it was given: every
-// label, button, check box, frame title, grid header and grid cell is
-// measured with its own font metrics against the room its control leaves
-// for text.
+// label, button, check box, list box's chosen entry, frame title, grid
+// header and grid cell is measured with its own font metrics against the
+// room its control leaves for text.
 #include <QStringList>
 #include <functional>
 

@@ -1,4 +1,6 @@
 // The customer, item and sales tax editors as the operator uses them.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include "RequestProbe.h"
 #include "forms/TableRequest.h"
 #include "EditingFixture.h"
+#include "TextFit.h"
 #include "Typing.h"
 #include "editing/MasterEditors.h"
 #include "platform/MsgBox.h"
@@ -135,6 +138,39 @@ TEST_F(MasterEditorsTest, TheLookupListsEveryRecordAndABlankKeyHoldsThePick) {
   w->cboLookup_Click(1);
   EXPECT_EQ(w->CurrentRecord(), 2);
   EXPECT_EQ(Field("KEMCUST.DBF", 1, "C_CODE"), "9");
+}
+
+// The Find box shows a customer whose entry is wider than the box with an
+// ellipsis and the whole entry in its tool tip, one that fits whole; its
+// opened list shows every entry whole.
+TEST_F(MasterEditorsTest, TheFindBoxShowsALongEntryMarkedAsCutAndWholeInItsList) {
+  Add("KEMCUST.DBF", {{{"C_SEARCH", "C100"}, {"C_CODE", "C100"}, {"C_NAME", "Bäckerei Großmann Konditorei am Markt"}},
+                      {{"C_SEARCH", "C2"}, {"C_CODE", "C2"}, {"C_NAME", "Mill"}}});
+  auto* w = Open<frmEditCust>();
+  ASSERT_TRUE(w);
+  QApplication::processEvents();
+  const auto box = [&] {
+    QStringList out;
+    for (const QString& fault : CutTexts(w))
+      if (fault.startsWith(QLatin1String("cboLookup"))) out << fault;
+    return out.join(QLatin1Char('\n')).toStdString();
+  };
+  const QString whole = QStringLiteral("C100 : Bäckerei Großmann Konditorei am Markt");
+  EXPECT_EQ(w->cboLookup->currentText(), whole);
+  EXPECT_EQ(box(), "");
+  EXPECT_EQ(w->cboLookup->toolTip(), whole);
+  w->cmdNext->click();
+  EXPECT_EQ(w->cboLookup->currentText(), "C2 : Mill");
+  EXPECT_EQ(box(), "");
+  EXPECT_EQ(w->cboLookup->toolTip(), QString());
+
+  w->cboLookup->showPopup();
+  QAbstractItemView* list = w->cboLookup->view();
+  ASSERT_TRUE(list->isVisible());
+  const QRect entry = list->visualRect(w->cboLookup->model()->index(0, 0));
+  EXPECT_GE(entry.width(), list->fontMetrics().horizontalAdvance(whole));
+  EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(whole));
+  w->cboLookup->hidePopup();
 }
 
 TEST_F(MasterEditorsTest, DeleteShowsTheNeighbourAndOpeningHonoursStartRecord) {

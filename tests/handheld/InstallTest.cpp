@@ -24,6 +24,7 @@
 #include "handheld/InstallFiles.h"
 #include "handheld/InstallFolder.h"
 #include "handheld/frmHHInstall.h"
+#include "forms/Controls.h"
 #include "hotsync/PendingMerge.h"
 #include "forms/HTMLHelp.h"
 #include "platform/Animation.h"
@@ -477,5 +478,46 @@ TEST_F(InstallWindow, TheHotSyncAnimationsFollowTheWindowsState) {
   f->SetInactive();
   EXPECT_FALSE(animation::IsPlaying(f->aniHS));
   EXPECT_FALSE(f->aniHS->isVisibleTo(f));
+  f->Unload();
+}
+
+// The HotSync user under "Synchronizing" shows whole: a short name at the
+// design size, one of 40 characters at a smaller one; a name no size lets
+// stand whole ends in an ellipsis, whole in its tool tip. Each HotSync
+// starts again from the design size.
+TEST_F(InstallWindow, TheHotSyncUsersNameShowsWholeOrMarkedAsCut) {
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  const QFont design = f->lblHSID->font();
+  const auto ours = [](const QStringList& faults) {
+    QStringList out;
+    for (const QString& fault : faults)
+      if (fault.contains(QLatin1String("lblHSID"))) out << fault;
+    return out.join(QLatin1Char('\n')).toStdString();
+  };
+  const struct {
+    QString user;
+    bool whole;
+  } cases[] = {{QStringLiteral("Bob"), true},
+               {QStringLiteral("Sales Representative Northwest Region 17"), true},
+               {QString(90, QLatin1Char('W')), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.toStdString());
+    f->SetActive();
+    f->HSUserName = c.user;
+    f->SetActiveSync();
+    QApplication::processEvents();
+    EXPECT_EQ(ours(CutTexts(f)), "");
+    EXPECT_EQ(f->lblHSID->text() == c.user, c.whole);
+    EXPECT_EQ(forms::WholeText(f->lblHSID), c.user);
+    if (!c.whole) EXPECT_TRUE(f->lblHSID->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(ours(LayoutFaultsOnEveryPage(f)), "");
+    f->SetInactive();
+  }
+  f->SetActive();
+  f->HSUserName = QStringLiteral("Bob");
+  f->SetActiveSync();
+  EXPECT_EQ(f->lblHSID->font(), design);
+  EXPECT_EQ(f->lblHSID->toolTip(), QString());
   f->Unload();
 }

@@ -2,7 +2,9 @@
 // exists, and every step of the display reaches its panel.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,6 +23,29 @@
 namespace {
 
 using namespace MainSyncDisplay;
+
+// The base line of a label's text as the window draws it (window
+// coordinates): the row most of its columns' ink ends on, so that the
+// letters that reach below it do not count.
+double BaseLineOf(QLabel* label) {
+  const QImage shot = label->grab().toImage();
+  const QColor ground = shot.pixelColor(0, 0), ink = label->palette().color(QPalette::WindowText);
+  const auto distance = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  const int full = distance(ink, ground);
+  QMap<int, int> ends;
+  for (int x = 0; x < shot.width(); ++x)
+    for (int y = shot.height() - 1; y >= 0; --y)
+      if (2 * distance(shot.pixelColor(x, y), ground) > full) {
+        ++ends[y + 1];
+        break;
+      }
+  int row = -1;
+  for (auto it = ends.begin(); it != ends.end(); ++it)
+    if (row < 0 || it.value() > ends[row]) row = it.key();
+  return label->mapTo(label->window(), QPoint(0, 0)).y() + row / shot.devicePixelRatio();
+}
 
 class MainSyncView : public ::testing::Test {
  protected:
@@ -166,12 +191,35 @@ TEST_F(MainSyncView, TheUsersWholeNameShowsBesideTheMessage) {
     EXPECT_EQ(ours(CoveredTexts(w.get())), "");
     d->ShowWaiting();
   }
-  // A short name after a long one stands where the design puts it.
+  // A short name after a long one stands where the design puts it, on the
+  // message's base line.
   d->ShowSynchronizing(QStringLiteral("Bob"));
   EXPECT_EQ(w->lblSyncMsg->geometry(), message);
   EXPECT_EQ(w->lblHSID->x(), name.x());
-  EXPECT_NEAR(w->lblHSID->geometry().center().y(), name.center().y(), 1);
+  EXPECT_EQ(w->lblHSID->height(), name.height());
+  EXPECT_NEAR(BaseLineOf(w->lblHSID), BaseLineOf(w->lblSyncMsg), 1);
   EXPECT_EQ(w->lblHSID->font(), font);
+}
+
+// Whatever size a name takes to show whole, it stands on the base line of
+// "Synchronizing:" beside it.
+TEST_F(MainSyncView, TheUsersNameStandsOnTheMessagesBaseLine) {
+  d->ShowActive(QStringLiteral("Daily"));
+  const QFont design = w->lblHSID->font();
+  const struct {
+    QString user;
+    bool smaller;
+  } cases[] = {{QStringLiteral("Sales 104"), false},
+               {QStringLiteral("Sales Representative Northwest"), true},
+               {QString(40, QLatin1Char('W')), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.toStdString());
+    d->ShowSynchronizing(c.user);
+    QApplication::processEvents();
+    EXPECT_EQ(w->lblHSID->font().pointSizeF() < design.pointSizeF(), c.smaller);
+    EXPECT_NEAR(BaseLineOf(w->lblHSID), BaseLineOf(w->lblSyncMsg), 1);
+    d->ShowWaiting();
+  }
 }
 
 TEST_F(MainSyncView, TheStopAndTheEnginesEndBothEndTheMode) {

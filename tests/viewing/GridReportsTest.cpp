@@ -38,24 +38,24 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   EXPECT_EQ(page1.mid(0, 3), (QStringList{"", "", ""}));
   EXPECT_EQ(page1[3], QString(49, ' ') + "SUMMARY OF TOTALS");
   EXPECT_EQ(page1[4], QString(49, ' ') + QString(17, '-'));
-  EXPECT_EQ(page1[5], QString(109, ' ') + "Page 1");
+  EXPECT_EQ(page1[5], QString(113, ' ') + "Page 1");
   EXPECT_EQ(page1[6], QString());
-  EXPECT_EQ(page1[7], QString(116, '-'));
+  EXPECT_EQ(page1[7], QString(120, '-'));
   EXPECT_EQ(page1[8], QStringLiteral("|-----                    LAST EVENT                    -----|-----  TOTAL PC   -----|"
-                                     "            |MACH. |LAST ORD.|"));
+                                     "                |MACH. |LAST ORD.|"));
   EXPECT_EQ(page1[9], QStringLiteral("|EVENT          |DATE/TIME             |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ TOTAL|"
-                                     "HOTSYNC ID  |NUMBER|   NUMBER|"));
-  EXPECT_EQ(page1[8].size(), 116);
-  EXPECT_EQ(page1[9].size(), 116);
-  EXPECT_EQ(page1[10], QString(116, '-'));
+                                     "HOTSYNC ID      |NUMBER|   NUMBER|"));
+  EXPECT_EQ(page1[8].size(), 120);
+  EXPECT_EQ(page1[9].size(), 120);
+  EXPECT_EQ(page1[10], QString(120, '-'));
   EXPECT_EQ(p.boldLines.mid(1, 2), page1.mid(3, 2));
   // 11 header lines, 48 body lines, the continuation: 60 in all.
   EXPECT_EQ(page1.size(), 60);
   EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM     5     12   1234.50     9    30     "
-                                      "2000.00 Sales 1          M7      A100"));
-  EXPECT_EQ(page1[11].size(), 115);
+                                      "2000.00 Sales 1              M7      A100"));
+  EXPECT_EQ(page1[11].size(), 119);
   EXPECT_EQ(page1[59], QString(29, ' ') + "-----------------  Continued on Page 2  ----------------");
-  EXPECT_EQ(p.pages[1][5], QString(109, ' ') + "Page 2");
+  EXPECT_EQ(p.pages[1][5], QString(113, ' ') + "Page 2");
   // 100 = 48 + 48 + 4: the last page holds 4 body lines, then the end line.
   EXPECT_EQ(p.pages[2].size(), 11 + 4 + 1);
   EXPECT_EQ(p.pages[2].last(), QString(47, ' ') + "*** End of Report ***");
@@ -79,7 +79,7 @@ TEST(GridReports, APCTotalsDateOfAnyLengthKeepsTheFiguresUnderTheirHeadings) {
     EXPECT_EQ(heading.mid(17, 9), "DATE/TIME");
     // Each figure ends at its place, below its heading and under no bar.
     for (const auto& [figure, end] : {std::pair{"123", 44}, {"12345", 51}, {"123456.78", 61}, {"999", 67},
-                                      {"99999", 73}, {"1234567.89", 85}, {"M7", 105}, {"A100", 115}}) {
+                                      {"99999", 73}, {"1234567.89", 85}, {"M7", 109}, {"A100", 119}}) {
       const int size = int(strlen(figure));
       EXPECT_EQ(line.mid(end - size, size), QLatin1String(figure)) << figure;
       EXPECT_FALSE(heading.mid(end - size, size).contains(QLatin1Char('|'))) << figure;
@@ -220,6 +220,70 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   forms::Find<frmViewGrid>()->cmdPrint_Click();
   EXPECT_TRUE(printed.pages.isEmpty());
   frmViewGrid::SetPrinterChooser({});
+}
+
+// Printed from the PC totals window, every value stands inside its column
+// under the heading, whatever its length: a HotSync id as wide as its
+// column whole, a longer one cut at the column's edge, and the numbers
+// after it where they always stand.
+TEST_F(GridPrint, PrintedPCTotalsKeepEveryValueInsideItsColumn) {
+  Fill("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
+  const struct {
+    QVariantList fields;  // TP_CURHEAD .. TP_LSTONUM in table order
+    QStringList printed;  // column by column, as the line shows them
+  } cases[] = {
+      {{5, 12, "1234.5", 9, 30, "2000", "900004", "UPLOAD-ADD", "12/15/2026 12:04:51 PM", "Sales Team North",
+        "9000043"},
+       {"UPLOAD-ADD", "12/15/2026 12:04:51 PM", "5", "12", "1234.50", "9", "30", "2000.00", "Sales Team North",
+        "900004", "9000043"}},
+      {{5, 12, "1234.5", 9, 30, "2000", "900004", "UPLOAD-ADD", "1/1/2026 1:00:00 AM", "Sales Team North East",
+        "9000043"},
+       {"UPLOAD-ADD", "1/1/2026 1:00:00 AM", "5", "12", "1234.50", "9", "30", "2000.00", "Sales Team North",
+        "900004", "9000043"}},
+      // Wider than their columns: texts lose what passes the edge, and a
+      // figure that cannot be shown whole is not shown as another.
+      {{123456, 12, "1234.5", 9, 30, "2000", "WAREHOUSE1", "IMPORT2REPLACE", "12/28/2026 10:45:59 PM",
+        "Representative of the Northwest", "M1-000000012345"},
+       {"IMPORT2REPLACE", "12/28/2026 10:45:59 PM", "****", "12", "1234.50", "9", "30", "2000.00",
+        "Representative o", "HOUSE1", "000012345"}},
+  };
+  // The columns as the heading draws them: the event starts one place left
+  // of its cell, every other value lies between the bars around it.
+  const QList<std::pair<int, bool>> places = {{1, false},  {18, false}, {44, true}, {51, true},
+                                              {61, true},  {67, true},  {73, true}, {85, true},
+                                              {87, false}, {109, true}, {119, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fields.value(9).toString().toStdString());
+    QFile::remove(Table("KEMTOTALPC.DBF"));
+    QFile::copy(storage::Folders().InstallPath + "KEMTOTALPC.DBF", Table("KEMTOTALPC.DBF"));
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord(c.fields, true, &error)) << error.toStdString();
+    RecordingPrinter printed;
+    frmViewGrid::SetPrinterChooser(
+        [&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> { return std::make_unique<Forwarder>(&printed); });
+    forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
+    frmViewGrid* f = forms::Find<frmViewGrid>();
+    ASSERT_NE(f, nullptr);
+    f->cmdPrint->click();
+    f->Unload();
+    frmViewGrid::SetPrinterChooser({});
+    ASSERT_EQ(printed.pages.size(), 1);
+    const QString heading = printed.pages[0][9], line = printed.pages[0][11];
+    EXPECT_EQ(line.size(), 119);
+    for (int k = 0; k < places.size(); ++k) {
+      const auto [pos, ends] = places[k];
+      const QString& v = c.printed[k];
+      const int start = ends ? pos - int(v.size()) : pos - 1;
+      EXPECT_EQ(line.mid(start, v.size()).toStdString(), v.toStdString()) << k;
+      // Nothing else of the line stands between this value and its bars.
+      const int left = k == 0 ? -1 : int(heading.lastIndexOf(QLatin1Char('|'), start));
+      const int right = int(heading.indexOf(QLatin1Char('|'), start + 1)), end = start + int(v.size());
+      EXPECT_LT(left, start) << k;
+      EXPECT_LE(end, right) << k;
+      EXPECT_EQ(line.mid(left + 1, start - left - 1).trimmed().toStdString(), "") << k;
+      EXPECT_EQ(line.mid(end, right - end).trimmed().toStdString(), "") << k;
+    }
+  }
 }
 
 }  // namespace
