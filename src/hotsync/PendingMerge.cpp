@@ -481,4 +481,24 @@ bool Holds(const QStringList& tables) {
   return false;
 }
 
+const QStringList& AnyTable() {
+  static const QStringList tables = [] {
+    QStringList out;
+    for (const mergegroups::Merged& g : mergegroups::All())
+      for (const mergegroups::Table& t : g.tables) out << t.table;
+    out << ts::KEMPRN << ts::KEMCUST << ts::KEMITEM;
+    return out;
+  }();
+  return tables;
+}
+
+bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal) {
+  if (!Pending()) return true;
+  const Result r = Finish();
+  if (tell) tell(r);
+  if (r.outcome != Outcome::Refused || !Holds(tables.isEmpty() ? AnyTable() : tables)) return true;
+  *refusal = r.message;
+  return false;
+}
+
 }  // namespace pendingmerge
