@@ -184,6 +184,11 @@ QString Held(const QStringList& paths) {
 
 // Puts one unit in place as one set, the record losing its entries in it.
 bool Settle(const Unit& u, QStringList* notes, QString* why) {
+  QStringList own;
+  for (const mergejournal::Entry& e : u.entries) own << Data(e.table) << CopyPath(e.table);
+  if (u.group)
+    for (const mergegroups::Table& t : u.group->tables) own << Data(t.dump);
+  const mergejournal::OwnWork ownWork(own);
   if (!u.group || u.entries.first().step == Action::PutBack) {
     AppendMerge::Along along;
     for (const mergejournal::Entry& e : u.entries) {
@@ -343,7 +348,9 @@ bool Dump(const QString& owner, DBFEdit& table, QList<Source>* sources, QString*
 
 bool Merge(const QString& owner, DBFEdit& table, const QList<Source>& sources, const AppendMerge::Progress& progress,
            QStringList* notes, QString* why) {
-  const mergejournal::OwnWork own;
+  QStringList own;
+  for (const Source& s : sources) own << s.live << s.copy << s.dump;
+  const mergejournal::OwnWork ownWork(own);
   QList<AppendMerge::PendingAppend> pending;
   QStringList merged;
   auto fail = [&] {
@@ -385,7 +392,7 @@ Result RecordDueCount(bool shown) {
     if (mergegroups::GroupOf(e.table) && mergegroups::GroupOf(e.table)->group == mergegroups::Group::Orders)
       return out;  // its orders wait still
   const Count c = *all.count;
-  const mergejournal::OwnWork own;
+  const mergejournal::OwnWork own({Data(ts::KEMTOTALPC)});
   if (!AlreadyCounted(c)) {
     storage::SetPreviousTotals(c.headers, c.lines, c.total);
     storage::NoteHotSyncUser(c.user);
@@ -417,7 +424,6 @@ Result Finish() {
   Result out;
   if (!Pending()) return out;
   basCommon::TraceProc(QStringLiteral("PendingMerge:Finish"));
-  const mergejournal::OwnWork own;
   auto refuse = [&](const QString& text) {
     basCommon::TraceProc(QStringLiteral("PendingMerge:Finish refused ") + text);
     out.outcome = Outcome::Refused;

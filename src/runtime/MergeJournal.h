@@ -9,9 +9,9 @@
 // table with the step that waits for it (hotsync/PendingMerge.h writes it
 // and finishes the merge). What the door promises:
 // - A change of a table the record names, or of its saved copy, is refused
-//   (Ask gives the reason as a value), unless it is the merge's own work
-//   (OwnWork) or, for a table whose upload is under way, the HotSync's
-//   transfer into it (Change::Upload). A table that is not there may be
+//   (Ask gives the reason as a value), unless it is the merge's own work on
+//   its own files (OwnWork) or, for a table whose upload is under way, the
+//   HotSync's transfer into it (Change::Upload). A table that is not there may be
 //   made: nothing of it can be lost, and the merge then adds to it.
 // - A record that cannot be read holds every table whose saved copy lies
 //   beside it, and those copies: it cannot be told which of them it needs.
@@ -119,13 +119,20 @@ Refusal Ask(const QString& path, Change change = Change::Ours);
 // copies; empty when none waits.
 QStringList Held(const QString& folder);
 
-// The merge's own work: while one lives, the door lets every change by.
+// The merge's own work on its own files (paths: the tables, copies and
+// dumps of what it finishes, or the table an upload under way arrives in):
+// while one lives, the door lets every change of those files by, and of
+// those alone; any other file a record names stays refused. A file is
+// known by its folder and its name in any case.
 class OwnWork {
  public:
-  OwnWork();
+  explicit OwnWork(const QStringList& paths);
   ~OwnWork();
   OwnWork(const OwnWork&) = delete;
   OwnWork& operator=(const OwnWork&) = delete;
+
+ private:
+  QStringList keys_;
 };
 
 }  // namespace mergejournal

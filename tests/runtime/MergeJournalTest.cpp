@@ -149,9 +149,18 @@ TEST(MergeJournal, TheDoorHoldsTheNamedTablesAndTheirCopiesUntilTheRecordGoes) {
   EXPECT_EQ(mergejournal::Held(dir.path()),
             QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP", "KEMAUDTH.DBF", "KEMAUDTH.DAP"}));
   {
-    const mergejournal::OwnWork ours;
+    // The merge's own work passes on its own files alone, the name in any
+    // case; what else the record names stays held meanwhile.
+    const mergejournal::OwnWork ours({dir.filePath(QStringLiteral("kemorhdr.dbf")), copy});
     EXPECT_FALSE(mergejournal::Ask(headers));
     EXPECT_FALSE(mergejournal::Ask(copy));
+    EXPECT_EQ(mergejournal::Ask(lines).reason, Reason::Waits);
+    EXPECT_EQ(mergejournal::Ask(dir.filePath(QStringLiteral("KEMORLIN.DAP"))).reason, Reason::Waits);
+    {
+      const mergejournal::OwnWork upload({lines});
+      EXPECT_FALSE(mergejournal::Ask(lines));
+    }
+    EXPECT_EQ(mergejournal::Ask(lines).reason, Reason::Waits);
   }
   EXPECT_TRUE(mergejournal::Ask(headers));
   // The record is read again as soon as it changes, and gone it holds
