@@ -11,8 +11,9 @@
 // - A change of a table the record names, or of its saved copy, is refused
 //   (Ask gives the reason as a value), unless it is the merge's own work on
 //   its own files (OwnWork) or, for a table whose upload is under way, the
-//   HotSync's transfer into it (Change::Upload). A table that is not there may be
-//   made: nothing of it can be lost, and the merge then adds to it.
+//   HotSync's transfer into it (Change::Upload). A table that is not
+//   there may be made: nothing of it can be lost, and the merge then adds
+//   to it.
 // - A record that cannot be read holds every table whose saved copy lies
 //   beside it, and those copies: it cannot be told which of them it needs.
 // - The safe rewrite, the set commit and the table engine ask it before
@@ -106,9 +107,14 @@ enum class Change {
 
 enum class Reason { None, Waits, Damaged };
 
+// What the door answers. The writers that ask it (the safe rewrite, the
+// set commit, the table engine) fail with text as their error, which the
+// window that speaks shows: it names the file, the merge and the way on.
+// reason is for a caller of Ask itself: no writer carries it on, since
+// nothing above them acts on the kind.
 struct Refusal {
   Reason reason = Reason::None;
-  QString text;  // names the file, the merge and the way on
+  QString text;
   explicit operator bool() const { return reason != Reason::None; }
 };
 
