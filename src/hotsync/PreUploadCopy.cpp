@@ -45,7 +45,7 @@ const QList<QLatin1String>& UnattendedTables() {
   return tables;
 }
 
-QString CopyName(const QString& table) { return tableset::SavedCopyName(table); }
+QString CopyName(const QString& table) { return mergejournal::SavedCopyOf(table); }
 
 bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;

@@ -193,7 +193,7 @@ QString RecordIn(const QString& folder) {
 
 QString SavedCopyOf(const QString& table) {
   const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+  return (dot < 0 ? table : table.left(dot)) + QLatin1String(kCopyExtension);
 }
 
 CopyId IdOf(const QString& path) {

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 namespace mergejournal {
 
@@ -78,8 +79,16 @@ struct Record {
 // name, case ignored, or the name as written when there is none).
 QString RecordIn(const QString& folder);
 
-// The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF.
+// The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF, the table's
+// name with kCopyExtension for its own. The one rule for a copy's name;
+// IsSavedCopyName holds the names fixed when the program is built to it.
+inline constexpr char kCopyExtension[] = ".DAP";
 QString SavedCopyOf(const QString& table);
+constexpr bool IsSavedCopyName(std::string_view copy, std::string_view table) {
+  const std::string_view stem = table.substr(0, table.rfind('.'));
+  return copy.size() == stem.size() + std::string_view(kCopyExtension).size() && copy.starts_with(stem) &&
+         copy.ends_with(kCopyExtension);
+}
 
 // What the file at path is now (an unknown id when it is not there or
 // cannot be read).
