@@ -5,12 +5,10 @@
 // the window, before the writer goes on.
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
-#include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>

@@ -227,3 +227,15 @@ TEST(MergeJournal, TheRecordInAnotherCaseIsTheRecord) {
   ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("kemmerge.pnd"))));
   EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
 }
+
+// The names fixed when the program is built are held to the copy rule at
+// compile time by its twin: both name the same copy of every table.
+TEST(MergeJournal, TheCopyRuleAndItsCompileTimeTwinAgree) {
+  for (const char* table : {"KEMORHDR.DBF", "kemcust.dbf", "A.B.DBF", "NOEXT"}) {
+    const QByteArray copy = mergejournal::SavedCopyOf(QLatin1String(table)).toLatin1();
+    EXPECT_TRUE(mergejournal::IsSavedCopyName(copy.toStdString(), table)) << copy.toStdString();
+  }
+  for (const auto& [copy, table] : {std::pair{"KEMORLIN.DAP", "KEMORHDR.DBF"}, {"KEMORHDR.DBF", "KEMORHDR.DBF"},
+                                    {"KEMORHDR.dap", "KEMORHDR.DBF"}, {"A.DAP", "A.B.DBF"}})
+    EXPECT_FALSE(mergejournal::IsSavedCopyName(copy, table)) << copy << " for " << table;
+}
