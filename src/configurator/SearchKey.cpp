@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "dbf/DbfFile.h"
-#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
@@ -26,10 +26,10 @@ const MasterTable& ItemTable() {
 }
 
 bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QString& choice, QString* error,
-                       const std::function<bool(qint32)>& storeCheck) {
+                       const std::function<bool(qint32)>& storeCheck, const pendingmerge::Tell& merged) {
   // A merge that waits for the table is finished first: its put-back would
   // otherwise undo the new keys.
-  if (!mergefirst::BeforeChanging({QFileInfo(path).fileName()}, nullptr, error)) return false;
+  if (!pendingmerge::FinishFirst({QFileInfo(path).fileName()}, merged, error)) return false;
   const QString real = files::Find(path);
   QByteArray bytes;
   if (real.isEmpty()) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "hotsync/PendingMerge.h"
+
 namespace configurator {
 
 struct SearchChoice {
@@ -30,9 +32,11 @@ const MasterTable& ItemTable();
 // by name. The rewrite goes to a copy beside the table that replaces it
 // when complete: on failure the table is unchanged and *error says why.
 // storeCheck (tests) is asked before each record is written back; false
-// fails that write.
+// fails that write. merged is told what the finish of a merge that waited
+// for the table left, before the table is read.
 bool RewriteSearchKeys(const QString& path, const MasterTable& master, const QString& choice, QString* error,
-                       const std::function<bool(qint32 record)>& storeCheck = {});
+                       const std::function<bool(qint32 record)>& storeCheck = {},
+                       const pendingmerge::Tell& merged = {});
 
 // The setup table's first record (a blank one appended when it has none):
 // reads the stored choice, or writes one.

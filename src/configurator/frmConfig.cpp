@@ -15,6 +15,7 @@
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/HoverHint.h"
 #include "forms/ImportRequest.h"
 #include "forms/OptionsRequest.h"
@@ -47,6 +48,7 @@ QWidget* MainWindow() { return forms::Find(forms::kMainWindow.Name()); }
 
 frmConfig::frmConfig() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  host_.TellMergeTo(mergefirst::Shown());
   Tag = QStringLiteral("43001");
   setMouseTracking(true);
 

@@ -15,6 +15,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/HoverHint.h"
 #include "forms/ImportRequest.h"
 #include "forms/TableRequest.h"
@@ -45,6 +46,7 @@ frmConfigMaster::frmConfigMaster(const char* name, Kind kind)
       master_(kind == Kind::Customers ? configurator::CustomerTable() : configurator::ItemTable()),
       host_(quality::HostKind::TableWindow, QLatin1String(name)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  host_.TellMergeTo(mergefirst::Shown());
   setMouseTracking(true);
   const bool c = IsCustomers();
   Tag = c ? QStringLiteral("58401") : QStringLiteral("58601");
@@ -178,7 +180,7 @@ void frmConfigMaster::cboSrch_Click() {
   if (forms::IsLoaded(editor))
     why = QStringLiteral("its record editor is still open");
   else
-    ok = configurator::RewriteSearchKeys(path, master_, choice, &why);
+    ok = configurator::RewriteSearchKeys(path, master_, choice, &why, {}, mergefirst::Shown());
   SetHourglass(0);
   rewriteError_.clear();
   if (!ok) {

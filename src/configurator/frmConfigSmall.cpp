@@ -12,6 +12,7 @@
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/HoverHint.h"
 #include "runtime/Files.h"
 #include "platform/MsgBox.h"
@@ -137,7 +138,7 @@ void frmConfigPrint::cmdCancel_Click() {
 
 void frmConfigPrint::Form_Unload(int&) { forms::EndChildWait(); }
 
-frmConfigSTax::frmConfigSTax() : frmConfigSmall(kSTax) {}
+frmConfigSTax::frmConfigSTax() : frmConfigSmall(kSTax) { host_.TellMergeTo(mergefirst::Shown()); }
 
 void frmConfigSTax::cmdQC_Click() { quality::SalesTaxCheck(host_); }
 

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/VB.h"
@@ -40,7 +40,7 @@ bool RecordTable::Open(const QString& path) {
   // When it cannot be finished the table still opens to be looked at; the
   // table engine then refuses its writes with the merge's reason.
   QString waits;  // the engine's refusal tells it when a write is tried
-  mergefirst::BeforeChanging({QFileInfo(path_).fileName()}, nullptr, &waits);
+  pendingmerge::FinishFirst({QFileInfo(path_).fileName()}, mergeTold_, &waits);
   if (!table_.FileOpen(path_)) {
     const QString why = table_.LastError();
     table_.FileClose();

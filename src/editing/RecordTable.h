@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "hotsync/PendingMerge.h"
 #include "storage/DBFEdit.h"
 
 namespace editing {
@@ -19,8 +20,12 @@ namespace editing {
 class RecordTable {
  public:
   // Opens path (resolved without regard to case). A table that is already
-  // open is closed first.
+  // open is closed first. A merge that waits for it is finished first.
   bool Open(const QString& path);
+  // Where Open tells what the finish of a merge that waited left: the
+  // editor window's own teller (hotsync/MergeFirst.h), given once; none
+  // tells nobody.
+  void TellMergeTo(pendingmerge::Tell tell) { mergeTold_ = std::move(tell); }
   void Close();
   bool IsOpen() const { return open_; }
   QString Path() const { return path_; }
@@ -81,6 +86,7 @@ class RecordTable {
   bool onNew_ = false;   // and is the one shown
   QString error_;
   QVariant refused_;
+  pendingmerge::Tell mergeTold_;
 };
 
 // The operator's message of a failed table: string 8030 with the table's

@@ -10,6 +10,7 @@
 #include "editing/EditorCommon.h"
 #include "editing/LinksStatus.h"
 #include "forms/Controls.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/TabOrder.h"
@@ -36,6 +37,7 @@ QString S(int id) { return LoadResString(id); }
 frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("40010");
+  table_.TellMergeTo(mergefirst::Shown());
   setFixedSize(screen::ToPixels(6120), screen::ToPixels(4875));
   frLinkField = forms::NewControl<QGroupBox>(this, "frLinkField", 40078);
   lblHotSync = forms::NewControl<QLabel>(frLinkField, "lblHotSync", 40011);

@@ -7,6 +7,7 @@
 
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "runtime/ResStrings.h"
@@ -21,6 +22,7 @@ using namespace basCommon;
 frmOneRecord::frmOneRecord(const Frame& frame) : Form(QLatin1String(frame.name)), frame_(frame) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QString::number(frame.captionTag);
+  table_.TellMergeTo(mergefirst::Shown());
   setFixedSize(screen::ToPixels(frame.width), screen::ToPixels(frame.height));
   cmdView = forms::NewButton(this, "cmdView", 40081);
   cmdOK = forms::NewButton(this, "cmdOK", 8029);

@@ -10,6 +10,7 @@
 
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/TabOrder.h"
@@ -28,6 +29,7 @@ QString S(int id) { return LoadResString(id); }
 frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   Tag = QStringLiteral("37001");
+  table_.TellMergeTo(mergefirst::Shown());
   setFixedSize(screen::ToPixels(5445), screen::ToPixels(5010));
   lblPayCode = forms::NewControl<QLabel>(this, "lblPayCode", 37002);
   optCash = forms::NewControl<QRadioButton>(this, "optCash", 37019);

@@ -11,6 +11,7 @@
 #include "editing/EditorCommon.h"
 #include "forms/Controls.h"
 #include "forms/ElidingComboBox.h"
+#include "hotsync/MergeFirst.h"
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "runtime/ResStrings.h"
@@ -29,6 +30,7 @@ constexpr int kRowTop = 1140, kRowStep = 420;
 frmRecordEditor::frmRecordEditor(const Params& p) : Form(QLatin1String(p.name)), params_(p) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QString::number(p.captionTag);
+  table_.TellMergeTo(mergefirst::Shown());
   setFixedSize(screen::ToPixels(11820), screen::ToPixels(8190));
 
   frFind = new QGroupBox(this);

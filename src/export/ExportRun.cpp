@@ -11,7 +11,6 @@
 #include "ExportEntry.h"
 #include "ExportLine.h"
 #include "FieldRule.h"
-#include "hotsync/MergeFirst.h"
 #include "runtime/Ansi.h"
 #include "dbf/DbfRecordBlock.h"
 #include "dbf/DbfRecordView.h"
@@ -464,7 +463,7 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
   Result result;
   const bool waited = pendingmerge::Pending();
-  if (!mergefirst::BeforeChanging({tableset::KEMORHDR, tableset::KEMORLIN}, nullptr, &result.error)) {
+  if (!pendingmerge::FinishFirst({tableset::KEMORHDR, tableset::KEMORLIN}, hooks.merged, &result.error)) {
     result.outcome = Result::Outcome::MergeWaits;
     return result;
   }

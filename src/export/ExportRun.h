@@ -26,6 +26,7 @@
 
 #include "Notice.h"
 #include "OrderTables.h"
+#include "hotsync/PendingMerge.h"
 #include "storage/Delimiter.h"
 
 namespace exportrun {
@@ -58,6 +59,9 @@ struct Hooks {
   // The operator's answer to a Yes/No question of the run (the duplicate
   // check's, string 11086): true for Yes. Without it the answer is No.
   Ask ask;
+  // Told what the finish of a merge that waited for the order tables left,
+  // before the run reads them.
+  pendingmerge::Tell merged = {};
 };
 
 struct Result {

@@ -12,6 +12,7 @@
 #include "export/AfterExport.h"
 #include "forms/FormUtils.h"
 #include "forms/frmProgress.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/ResStrings.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
@@ -67,6 +68,7 @@ exportrun::Result frmExport1::ExportOrders() {
     if (pgbProgress->maximum() > pgbProgress->value()) pgbProgress->setValue(pgbProgress->value() + 1);
   };
   hooks.ask = AskYesNo;
+  hooks.merged = mergefirst::Shown();
   const exportrun::Settings s = CurrentSettings();
   const exportrun::Result r = exportrun::ExportOrders(Grids, s, hooks);
   ShowNotices(exportrun::Notices(r, s));

@@ -456,7 +456,7 @@ bool Manager::RunTransfer(const Transfer& t, const QString& handheldDir, QString
       *what += QStringLiteral(" failed: ") + r.text;
       return false;
     }
-    const mergejournal::OwnWork recorded;  // asked just now, as an upload
+    const mergejournal::OwnWork recorded({target});  // asked just now, as an upload
     if (!ReadHandheldTable(handheldDir, table, &data, &error) ||
         !palmdb::WriteFileReplacing(target, palmdb::DbfFromTable(data, QDate::currentDate()), &error)) {
       *what += QStringLiteral(" failed: ") + error;

@@ -1,26 +1,17 @@
 #include "MergeFirst.h"
 
+#include <QPointer>
+
 #include "forms/Forms.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/frmTotalsMsg.h"
 #include "hotsync/MainSyncDisplay.h"
-#include "hotsync/MergeGroups.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
-#include "storage/TableSet.h"
 
 namespace mergefirst {
 
-const QStringList& AnyTable() {
-  static const QStringList tables = [] {
-    QStringList out;
-    for (const mergegroups::Merged& g : mergegroups::All())
-      for (const mergegroups::Table& t : g.tables) out << t.table;
-    out << tableset::KEMPRN << tableset::KEMCUST << tableset::KEMITEM;
-    return out;
-  }();
-  return tables;
-}
+const QStringList& AnyTable() { return pendingmerge::AnyTable(); }
 
 void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList* notes) {
   using namespace basCommon;
@@ -39,16 +30,17 @@ void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList
 }
 
 bool BeforeChanging(const QStringList& tables, QWidget* owner, QString* refusal) {
-  if (!pendingmerge::Pending()) return true;
-  const pendingmerge::Result r = pendingmerge::Finish();
-  ShowOutcome(r, owner);
-  if (r.outcome != pendingmerge::Outcome::Refused) return true;
-  if (!pendingmerge::Holds(tables.isEmpty() ? AnyTable() : tables)) return true;
+  QString why;
+  if (pendingmerge::FinishFirst(tables, Shown(owner), &why)) return true;
   if (refusal)
-    *refusal = r.message;
+    *refusal = why;
   else
-    basCommon::ShowMessage(r.message, basCommon::MsgIcon::Exclamation);
+    basCommon::ShowMessage(why, basCommon::MsgIcon::Exclamation);
   return false;
+}
+
+pendingmerge::Tell Shown(QWidget* owner) {
+  return [shownOver = QPointer<QWidget>(owner)](const pendingmerge::Result& r) { ShowOutcome(r, shownOver); };
 }
 
 }  // namespace mergefirst

@@ -2,7 +2,9 @@
 // The window side of the door a waiting merge stands at
 // (runtime/MergeJournal.h): every window or QuickButton that is about to
 // change tables, and every HotSync, finishes a merge that waits first, and
-// goes on once nothing of it holds the tables it changes. What the finish
+// goes on once nothing of it holds the tables it changes. A writer below
+// the windows asks the finish itself (pendingmerge::FinishFirst) and hands
+// its result to the teller its window gave it (Shown). What the finish
 // leaves for the operator is shown here, once: why it could not be
 // finished (when that stops the caller), the values that could not go back
 // as they stood, and, for an upload whose orders came in now, the recent
@@ -16,8 +18,7 @@ class QWidget;
 
 namespace mergefirst {
 
-// The tables a merge may hold: the merged groups', the print spooler, the
-// customers and the items.
+// The tables a merge may hold (pendingmerge::AnyTable).
 const QStringList& AnyTable();
 
 // Finishes what waits before tables (file names) are changed. False when
@@ -33,5 +34,10 @@ bool BeforeChanging(const QStringList& tables, QWidget* owner = nullptr, QString
 // shows no summary: nobody may be there to close it, and the mode would
 // wait for its OK.
 void ShowOutcome(const pendingmerge::Result& result, QWidget* owner = nullptr, QStringList* notes = nullptr);
+
+// The teller a window hands to a writer it starts: shows what the writer's
+// finish left (ShowOutcome) over owner, or over the main window when owner
+// is null or has gone.
+pendingmerge::Tell Shown(QWidget* owner = nullptr);
 
 }  // namespace mergefirst

@@ -1,15 +1,22 @@
 #pragma once
 // The groups of tables whose earlier PC records an upload's merge adds back
 // after the uploaded ones: each table with the dump it goes through and its
-// saved copy, by group, in the order the merge windows take them. A group
-// is merged whole or not at all, so that headers never stand without their
-// lines. The one list the unattended engine, the attended upload, the
-// pending merge, the merge windows and the tests read.
+// saved copy, by group, in the order the merge windows take them, and the
+// group's place among the upload templates' groups and the unattended
+// queue's. A group is merged whole or not at all, so that headers never
+// stand without their lines. The one list the unattended engine, the
+// attended upload, the pending merge, the merge windows, the start and the
+// tests read; the names themselves are tableset's, each copy's by the
+// door's rule (mergejournal::SavedCopyOf), which the compiler holds them to.
 #include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <cstddef>
+#include <iterator>
 
 #include "hotsync/AppendGroups.h"
+#include "hotsync/UnattendedQueue.h"
+#include "hotsync/UploadTemplate.h"
 #include "storage/TableSet.h"
 
 namespace mergegroups {
@@ -22,22 +29,43 @@ struct Table {
 
 struct Merged {
   Group group;
-  bool AppendGroups::*chosen;  // the flag that chooses it for a merge
-  int uploadGroup;             // its group of the upload templates (UploadTemplate::Group)
-  int queueGroup;              // its group of the unattended queue (UnattendedQueue::Group)
+  bool AppendGroups::*chosen;           // the flag that chooses it for a merge
+  UploadTemplate::Group uploadGroup;    // its group of the upload templates
+  UnattendedQueue::Group queueGroup;    // its group of the unattended queue
   QList<Table> tables;
 };
 
+namespace detail {
+namespace ts = tableset;
+inline constexpr Table kOrders[]{{ts::KEMORHDR, ts::OLDHDR_TXT, ts::KEMORHDR_DAP},
+                                 {ts::KEMORLIN, ts::OLDLIN_TXT, ts::KEMORLIN_DAP}};
+inline constexpr Table kAudits[]{{ts::KEMAUDTH, ts::OLDAUDTH_TXT, ts::KEMAUDTH_DAP},
+                                 {ts::KEMAUDTL, ts::OLDAUDTL_TXT, ts::KEMAUDTL_DAP}};
+inline constexpr Table kHandheldTotals[]{{ts::KEMAUDHH, ts::OLDAUDHH_TXT, ts::KEMAUDHH_DAP}};
+
+template <std::size_t n>
+constexpr bool CopiesOfTheirTables(const Table (&tables)[n]) {
+  for (const Table& t : tables)
+    if (!ts::IsCopyOf(t.copy, t.table)) return false;
+  return true;
+}
+static_assert(CopiesOfTheirTables(kOrders) && CopiesOfTheirTables(kAudits) && CopiesOfTheirTables(kHandheldTotals),
+              "a merged table's copy is named by the copy rule");
+
+template <std::size_t n>
+QList<Table> ListOf(const Table (&tables)[n]) {
+  return QList<Table>(std::begin(tables), std::end(tables));
+}
+}  // namespace detail
+
 inline const QList<Merged>& All() {
-  namespace ts = tableset;
-  // The numbers are those of UploadTemplate::Group and UnattendedQueue::Group.
   static const QList<Merged> groups{
-      {Group::Orders, &AppendGroups::orders, 0, 1,
-       {{ts::KEMORHDR, ts::OLDHDR_TXT, ts::KEMORHDR_DAP}, {ts::KEMORLIN, ts::OLDLIN_TXT, ts::KEMORLIN_DAP}}},
-      {Group::Audits, &AppendGroups::audits, 1, 2,
-       {{ts::KEMAUDTH, ts::OLDAUDTH_TXT, ts::KEMAUDTH_DAP}, {ts::KEMAUDTL, ts::OLDAUDTL_TXT, ts::KEMAUDTL_DAP}}},
-      {Group::HandheldTotals, &AppendGroups::handheldTotals, 2, 3,
-       {{ts::KEMAUDHH, ts::OLDAUDHH_TXT, ts::KEMAUDHH_DAP}}},
+      {Group::Orders, &AppendGroups::orders, UploadTemplate::Orders, UnattendedQueue::Orders,
+       detail::ListOf(detail::kOrders)},
+      {Group::Audits, &AppendGroups::audits, UploadTemplate::Audits, UnattendedQueue::Audits,
+       detail::ListOf(detail::kAudits)},
+      {Group::HandheldTotals, &AppendGroups::handheldTotals, UploadTemplate::HandheldTotals,
+       UnattendedQueue::HandheldTotals, detail::ListOf(detail::kHandheldTotals)},
   };
   return groups;
 }

@@ -184,6 +184,11 @@ QString Held(const QStringList& paths) {
 
 // Puts one unit in place as one set, the record losing its entries in it.
 bool Settle(const Unit& u, QStringList* notes, QString* why) {
+  QStringList own;
+  for (const mergejournal::Entry& e : u.entries) own << Data(e.table) << CopyPath(e.table);
+  if (u.group)
+    for (const mergegroups::Table& t : u.group->tables) own << Data(t.dump);
+  const mergejournal::OwnWork ownWork(own);
   if (!u.group || u.entries.first().step == Action::PutBack) {
     AppendMerge::Along along;
     for (const mergejournal::Entry& e : u.entries) {
@@ -343,7 +348,9 @@ bool Dump(const QString& owner, DBFEdit& table, QList<Source>* sources, QString*
 
 bool Merge(const QString& owner, DBFEdit& table, const QList<Source>& sources, const AppendMerge::Progress& progress,
            QStringList* notes, QString* why) {
-  const mergejournal::OwnWork own;
+  QStringList own;
+  for (const Source& s : sources) own << s.live << s.copy << s.dump;
+  const mergejournal::OwnWork ownWork(own);
   QList<AppendMerge::PendingAppend> pending;
   QStringList merged;
   auto fail = [&] {
@@ -385,7 +392,7 @@ Result RecordDueCount(bool shown) {
     if (mergegroups::GroupOf(e.table) && mergegroups::GroupOf(e.table)->group == mergegroups::Group::Orders)
       return out;  // its orders wait still
   const Count c = *all.count;
-  const mergejournal::OwnWork own;
+  const mergejournal::OwnWork own({Data(ts::KEMTOTALPC)});
   if (!AlreadyCounted(c)) {
     storage::SetPreviousTotals(c.headers, c.lines, c.total);
     storage::NoteHotSyncUser(c.user);
@@ -423,7 +430,6 @@ Watcher*& Watching() {
 Result FinishWaiting() {
   Result out;
   basCommon::TraceProc(QStringLiteral("PendingMerge:Finish"));
-  const mergejournal::OwnWork own;
   auto refuse = [&](const QString& text) {
     basCommon::TraceProc(QStringLiteral("PendingMerge:Finish refused ") + text);
     out.outcome = Outcome::Refused;
@@ -502,6 +508,26 @@ bool Holds(const QStringList& tables) {
   for (const QString& t : tables)
     for (const QString& h : held)
       if (Same(QFileInfo(t).fileName(), h)) return true;
+  return false;
+}
+
+const QStringList& AnyTable() {
+  static const QStringList tables = [] {
+    QStringList out;
+    for (const mergegroups::Merged& g : mergegroups::All())
+      for (const mergegroups::Table& t : g.tables) out << t.table;
+    out << ts::KEMPRN << ts::KEMCUST << ts::KEMITEM;
+    return out;
+  }();
+  return tables;
+}
+
+bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal) {
+  if (!Pending()) return true;
+  const Result r = Finish();
+  if (tell) tell(r);
+  if (r.outcome != Outcome::Refused || !Holds(tables.isEmpty() ? AnyTable() : tables)) return true;
+  *refusal = r.message;
   return false;
 }
 

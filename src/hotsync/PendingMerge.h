@@ -29,6 +29,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "hotsync/AppendGroups.h"
@@ -134,6 +135,26 @@ class Watcher {
 };
 void Watch(Watcher* watcher);
 void Unwatch(Watcher* watcher);
+
+// ---- Before a writer changes tables ----
+
+// Where a writer hands what the finish it asked for left (the notes, the
+// upload counted now): the window or QuickButton that started the writer
+// shows it (hotsync/MergeFirst.h), at once, before the writer goes on and
+// changes what the summary of an upload counts. Empty: nobody is told (a
+// test, a benchmark).
+using Tell = std::function<void(const Result&)>;
+
+// The tables a merge may hold: the merged groups', the print spooler, the
+// customers and the items.
+const QStringList& AnyTable();
+
+// What a writer asks before it changes tables (file names; none: any table
+// a merge may hold), without a window: what waits is finished and its
+// result handed to tell. False when the merge still holds one of the
+// tables: *refusal says why and what the operator can do, and the writer
+// changes nothing.
+bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal);
 
 // Records the upload's count once its orders are in and nothing of them
 // waits (the end of a HotSync after its merge windows): the PC totals

@@ -45,7 +45,7 @@ const QList<QLatin1String>& UnattendedTables() {
   return tables;
 }
 
-QString CopyName(const QString& table) { return tableset::SavedCopyName(table); }
+QString CopyName(const QString& table) { return mergejournal::SavedCopyOf(table); }
 
 bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
   bool all = true;
@@ -85,7 +85,7 @@ bool Remove(const QList<QLatin1String>& tables, QStringList* failed) {
 bool Restore(const QString& table, QString* error) {
   // The upload's own work: what arrived of a table the record names as
   // under way goes back to what the PC held.
-  const mergejournal::OwnWork own;
+  const mergejournal::OwnWork own({Data(table), Data(CopyName(table))});
   if (!Exists(table)) {
     *error = QStringLiteral("%1: no saved copy").arg(CopyName(table));
     return false;

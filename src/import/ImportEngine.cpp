@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "forms/FormsState.h"
-#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/Ansi.h"
 #include "runtime/Blanks.h"
 #include "runtime/ByteScan.h"
@@ -359,8 +359,8 @@ Report ImportEngine::ImportDataFile() {
   report_ = {};
 
   // A merge that waits for the table is finished first: its put-back
-  // would otherwise undo the import (hotsync/MergeFirst.h).
-  if (QString waits; !mergefirst::BeforeChanging({QFileInfo(s_.tablePath).fileName()}, nullptr, &waits)) {
+  // would otherwise undo the import (hotsync/PendingMerge.h).
+  if (QString waits; !pendingmerge::FinishFirst({QFileInfo(s_.tablePath).fileName()}, s_.merged, &waits)) {
     Refuse(kMergeWaits, waits);
     return report_;
   }

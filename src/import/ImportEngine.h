@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "hotsync/PendingMerge.h"
 #include "import/LineSplit.h"
 #include "storage/Messages.h"
 
@@ -51,6 +52,9 @@ struct ImportSettings {
   qint32 lineTotal = 0;  // non-empty lines of the whole file (CountLines)
   // Receives the progress, 0 to 100, after every data line.
   std::function<void(int)> progress;
+  // Told what the finish of a merge that waited for the table left, before
+  // the first line is read.
+  pendingmerge::Tell merged = {};
   // frmImport1 shows "n of m lines successfully imported!" at the end;
   // frmQBImport shows nothing there. Refusals are shown by both.
   bool endMessage = true;

@@ -18,6 +18,7 @@
 #include "forms/HTMLHelp.h"
 #include "forms/HoverHint.h"
 #include "forms/ScreenFit.h"
+#include "hotsync/MergeFirst.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "import/frmConvert.h"
@@ -612,6 +613,7 @@ void frmImport1::cmdOK_Click() {
   s.literals = Entries(lstLiteral);
   s.lineTotal = LineTotal;
   s.progress = [this](int v) { pgbProgress->setValue(v); };
+  s.merged = mergefirst::Shown();
   engine_ = std::make_unique<import::ImportEngine>(s);
   ShowReport(engine_->ImportDataFile());
   ImportMismatch = engine_->ImportMismatch;

@@ -6,7 +6,7 @@
 
 #include "forms/frmProgress.h"
 #include "handheld/HandheldDownload.h"
-#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "storage/Backup.h"
@@ -89,7 +89,7 @@ bool ReplaceByEmptyCopies(const QStringList& tables, QString* why) {
   return setcommit::EmptyTables(tables, why);
 }
 
-Outcome Run(const QList<int>& values) {
+Outcome Run(const QList<int>& values, const pendingmerge::Tell& merged) {
   using namespace basCommon;
   Outcome out;
   auto fail = [&out](Step step, const QString& table) {
@@ -100,7 +100,7 @@ Outcome Run(const QList<int>& values) {
   // A merge that waits for any table to be cleared is finished first: the
   // cleared table would otherwise get its records back, or the clearing be
   // undone by a put-back.
-  if (!mergefirst::BeforeChanging(LockTestTables(values), nullptr, &out.why)) return fail(Step::PendingMerge, QString());
+  if (!pendingmerge::FinishFirst(LockTestTables(values), merged, &out.why)) return fail(Step::PendingMerge, QString());
   if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
     return fail(Step::LockTest, out.table);
 

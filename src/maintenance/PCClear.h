@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "hotsync/PendingMerge.h"
 #include "maintenance/ClearPCTemplate.h"
 
 namespace PCClear {
@@ -50,7 +51,8 @@ struct Outcome {
 // changed tables asked for holders (LockTest when one is held), the totals
 // table, the CLEAR totals, the copies with the images, the CLEAR2 totals.
 // The totals are recorded through the progress window's request flags.
-Outcome Run(const QList<int>& values);
+// merged is told what the finish of the merge left, before the lock test.
+Outcome Run(const QList<int>& values, const pendingmerge::Tell& merged = {});
 
 // Replaces DBFPath's tables by DBFEmptyPath's copies as one set (work
 // copies beside them, storage/SetCommit); when a table is held by anyone,

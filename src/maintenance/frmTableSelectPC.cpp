@@ -14,6 +14,7 @@
 #include "forms/FormUtils.h"
 #include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
+#include "hotsync/MergeFirst.h"
 #include "maintenance/ClearPCTemplate.h"
 #include "maintenance/PCClear.h"
 #include "runtime/Files.h"
@@ -158,7 +159,7 @@ frmTableSelectPC::Outcome frmTableSelectPC::RunPCTemplate(const QString& fileNam
   Last() = Outcome::Refused;
   if (MsgBox(LoadResString(28074), vbmsg::vbYesNo + vbmsg::vbExclamation) == vbmsg::vbYes) {
     forms::Unload(QLatin1String(kMainSync));
-    const PCClear::Outcome outcome = PCClear::Run(values);
+    const PCClear::Outcome outcome = PCClear::Run(values, mergefirst::Shown());
     if (!outcome.ok()) {
       Last() = Outcome::Failed;
       ShowMessage(ClearFailedMessage(outcome), MsgIcon::Critical);
@@ -269,7 +270,7 @@ void frmTableSelectPC::cmdOK_Click() {
 
   forms::Unload(QLatin1String(kMainSync));
   ++busy_;
-  const PCClear::Outcome outcome = PCClear::Run(Boxes());
+  const PCClear::Outcome outcome = PCClear::Run(Boxes(), mergefirst::Shown());
   --busy_;
   if (!outcome.ok()) {
     Last() = Outcome::Failed;

@@ -14,6 +14,7 @@
 #include "dbf/DbfHeader.h"
 #include "dbf/DbfStructure.h"
 #include "hotsync/MergeFirst.h"
+#include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
@@ -215,8 +216,9 @@ bool TableWorkFile(const QDir& dir, const QString& name) {
 // to its merge, so one found at the start is left by a merge that was
 // killed or refused. It is looked at only once no set is pending.
 bool MergeDump(const QString& name) {
-  for (const auto& dump : tableset::MergeDumps)
-    if (name.compare(dump, Qt::CaseInsensitive) == 0) return true;
+  for (const mergegroups::Merged& g : mergegroups::All())
+    for (const mergegroups::Table& t : g.tables)
+      if (name.compare(t.dump, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
 

@@ -89,6 +89,7 @@ void CheckHost::UnloadOtherForms() { basCommon::UnloadOtherForms(window_); }
 tableprep::PrepHost CheckHost::Preparation() const {
   tableprep::PrepHost h;
   h.window = window_;
+  h.merged = mergeTold_;
   return h;
 }
 

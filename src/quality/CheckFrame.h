@@ -84,6 +84,10 @@ class CheckHost {
   virtual void UnloadOtherForms();
   // The host's copies of the preparation routines.
   virtual tableprep::PrepHost Preparation() const;
+  // Where the preparation routines tell what the finish of a merge that
+  // waited for their table left: the host window's own teller
+  // (hotsync/MergeFirst.h), given once; none tells nobody.
+  void TellMergeTo(pendingmerge::Tell tell) { mergeTold_ = std::move(tell); }
   // The host's copy of UpdateFlexGrid.
   virtual void UpdateFlexGrid();
   // The host's HotSync control, made at first use.
@@ -98,6 +102,7 @@ class CheckHost {
   QString window_;
   ResultSink* results_ = nullptr;
   std::unique_ptr<SFrmAX40> sfInstall_;
+  pendingmerge::Tell mergeTold_;
 };
 
 // True while a check or a series runs.

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "hotsync/MergeFirst.h"
 #include "runtime/ResStrings.h"
 #include "quickbuttons/ExportActivity.h"
 #include "quickbuttons/QuickButtonRunners.h"
@@ -44,6 +45,7 @@ void frmQBExport::cmdOK_Click() {
 
   exportrun::Hooks hooks;
   hooks.ask = AskYesNo;
+  hooks.merged = mergefirst::Shown();
   hooks.progressStart = [this](const QString& label, int maximum) {
     lblProgress->setText(label);
     pgbProgress->setMaximum(qMax(1, maximum));

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "hotsync/MergeFirst.h"
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "import/frmImport1.h"
@@ -164,6 +165,7 @@ bool frmQBImport::RunRow(int row) {
   pgbProgress->show();
   Pause(0.2);
   s.progress = [this](int p) { pgbProgress->setValue(p); };
+  s.merged = mergefirst::Shown();
   s.endMessage = false;
   s.traceName = QString::fromLatin1(kName);
 

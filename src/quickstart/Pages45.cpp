@@ -7,6 +7,7 @@
 #include "forms/FormUtils.h"
 #include "forms/TableRequest.h"
 #include "forms/TemplateRequest.h"
+#include "hotsync/MergeFirst.h"
 #include "runtime/ResStrings.h"
 #include "quality/CheckFrame.h"
 #include "quality/ResultSink.h"
@@ -53,7 +54,10 @@ frmQuickStart4::~frmQuickStart4() = default;
 void frmQuickStart4::LoadPictures() { SetPicture(imgImport, QStringLiteral("ULQwhiteImport.gif")); }
 
 quality::CheckHost& frmQuickStart4::CheckHost() {
-  if (!host_) host_ = std::make_unique<quality::CheckHost>(quality::HostKind::GuidePage4, Name());
+  if (!host_) {
+    host_ = std::make_unique<quality::CheckHost>(quality::HostKind::GuidePage4, Name());
+    host_->TellMergeTo(mergefirst::Shown());
+  }
   return *host_;
 }
 

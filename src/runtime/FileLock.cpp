@@ -98,6 +98,15 @@ bool Writable(int fd) {
 // any open breaks) fails the open at once instead of holding it up until
 // its holder lets go. The kernel has then told the holder, as it tells it
 // of every open.
+//
+// The trap of POSIX record locks: they are the process's, not the
+// descriptor's, and closing any descriptor of a file drops every record
+// lock this process holds on it. Every ask opens and closes one here, on
+// the table itself, so a record lock of ours on a table would be gone
+// after the next ask of it, unseen. None is taken: our tables hold flocks
+// (LockShared), which belong to their open description and outlive the
+// close of another, and the one record lock, AskList's mark, is taken and
+// given back on this descriptor within one ask.
 class Asked {
  public:
   explicit Asked(const QByteArray& name) {
@@ -219,6 +228,9 @@ QList<Listed> ReadLockList(bool* read) {
 // file itself cannot answer; see its callers.
 enum class Listing { Free, Held, Unknown };
 Listing AskList(int fd, std::initializer_list<QByteArrayView> kinds, qint64* pid) {
+  // A record lock: the close of any descriptor of the file would drop it
+  // (see Asked), so it is taken on the asking descriptor and given back
+  // before anything else of the file is opened or closed.
   struct flock mark {};
   mark.l_type = F_RDLCK;
   mark.l_whence = SEEK_SET;

@@ -24,7 +24,11 @@ constexpr char kHeadingStem[] = "KEM pending merge ";
 constexpr int kResWaits = 2117;    // %1 the file, %2 its saved copy, %3 the record
 constexpr int kResDamaged = 2118;  // %1 the file, %2 the record, %3 what is wrong, %4 the saved copy
 
-int ownWork = 0;
+// The files of every OwnWork that lives, as Key gives them.
+QStringList& OwnFiles() {
+  static QStringList files;
+  return files;
+}
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -123,6 +127,17 @@ Place FindRecord(const QString& folder) {
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 QString Clean(const QString& folder) { return QDir(folder).absolutePath(); }
 
+// A file as OwnWork knows it: its folder as written, its name in capitals.
+QString Key(const QString& path) {
+  const QFileInfo info(path);
+  return Clean(info.absolutePath()) + QLatin1Char('/') + info.fileName().toUpper();
+}
+
+bool Owned(const QString& path) {
+  const QStringList& own = OwnFiles();
+  return !own.isEmpty() && own.contains(Key(path));
+}
+
 // What the door read of a folder's record, kept while the record stays.
 struct Known {
   Stat record;
@@ -178,7 +193,7 @@ QString RecordIn(const QString& folder) {
 
 QString SavedCopyOf(const QString& table) {
   const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+  return (dot < 0 ? table : table.left(dot)) + QLatin1String(kCopyExtension);
 }
 
 CopyId IdOf(const QString& path) {
@@ -298,7 +313,7 @@ QByteArray Text(const Record& record) {
 }
 
 Refusal Ask(const QString& path, Change change) {
-  if (ownWork > 0) return {};
+  if (Owned(path)) return {};
   const QFileInfo info(path);
   const QString folder = FolderOf(path);
   const Known& k = KnownOf(folder);
@@ -342,7 +357,18 @@ QStringList Held(const QString& folder) {
   return out;
 }
 
-OwnWork::OwnWork() { ++ownWork; }
-OwnWork::~OwnWork() { --ownWork; }
+OwnWork::OwnWork(const QStringList& paths) {
+  for (const QString& p : paths) {
+    keys_ << Key(p);
+    // A link is changed where it leads, and asked there.
+    if (const QString real = QFileInfo(p).canonicalFilePath(); !real.isEmpty() && Key(real) != keys_.last())
+      keys_ << Key(real);
+  }
+  OwnFiles() << keys_;
+}
+
+OwnWork::~OwnWork() {
+  for (const QString& k : keys_) OwnFiles().removeOne(k);
+}
 
 }  // namespace mergejournal

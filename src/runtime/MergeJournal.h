@@ -9,10 +9,11 @@
 // table with the step that waits for it (hotsync/PendingMerge.h writes it
 // and finishes the merge). What the door promises:
 // - A change of a table the record names, or of its saved copy, is refused
-//   (Ask gives the reason as a value), unless it is the merge's own work
-//   (OwnWork) or, for a table whose upload is under way, the HotSync's
-//   transfer into it (Change::Upload). A table that is not there may be
-//   made: nothing of it can be lost, and the merge then adds to it.
+//   (Ask gives the reason as a value), unless it is the merge's own work on
+//   its own files (OwnWork) or, for a table whose upload is under way, the
+//   HotSync's transfer into it (Change::Upload). A table that is not
+//   there may be made: nothing of it can be lost, and the merge then adds
+//   to it.
 // - A record that cannot be read holds every table whose saved copy lies
 //   beside it, and those copies: it cannot be told which of them it needs.
 // - The safe rewrite, the set commit and the table engine ask it before
@@ -24,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string_view>
 
 namespace mergejournal {
 
@@ -77,8 +79,16 @@ struct Record {
 // name, case ignored, or the name as written when there is none).
 QString RecordIn(const QString& folder);
 
-// The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF.
+// The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF, the table's
+// name with kCopyExtension for its own. The one rule for a copy's name;
+// IsSavedCopyName holds the names fixed when the program is built to it.
+inline constexpr char kCopyExtension[] = ".DAP";
 QString SavedCopyOf(const QString& table);
+constexpr bool IsSavedCopyName(std::string_view copy, std::string_view table) {
+  const std::string_view stem = table.substr(0, table.rfind('.'));
+  return copy.size() == stem.size() + std::string_view(kCopyExtension).size() && copy.starts_with(stem) &&
+         copy.ends_with(kCopyExtension);
+}
 
 // What the file at path is now (an unknown id when it is not there or
 // cannot be read).
@@ -106,9 +116,14 @@ enum class Change {
 
 enum class Reason { None, Waits, Damaged };
 
+// What the door answers. The writers that ask it (the safe rewrite, the
+// set commit, the table engine) fail with text as their error, which the
+// window that speaks shows: it names the file, the merge and the way on.
+// reason is for a caller of Ask itself: no writer carries it on, since
+// nothing above them acts on the kind.
 struct Refusal {
   Reason reason = Reason::None;
-  QString text;  // names the file, the merge and the way on
+  QString text;
   explicit operator bool() const { return reason != Reason::None; }
 };
 
@@ -119,13 +134,20 @@ Refusal Ask(const QString& path, Change change = Change::Ours);
 // copies; empty when none waits.
 QStringList Held(const QString& folder);
 
-// The merge's own work: while one lives, the door lets every change by.
+// The merge's own work on its own files (paths: the tables, copies and
+// dumps of what it finishes, or the table an upload under way arrives in):
+// while one lives, the door lets every change of those files by, and of
+// those alone; any other file a record names stays refused. A file is
+// known by its folder and its name in any case.
 class OwnWork {
  public:
-  OwnWork();
+  explicit OwnWork(const QStringList& paths);
   ~OwnWork();
   OwnWork(const OwnWork&) = delete;
   OwnWork& operator=(const OwnWork&) = delete;
+
+ private:
+  QStringList keys_;
 };
 
 }  // namespace mergejournal

@@ -17,6 +17,7 @@
 #include "Utilities.h"
 #include "runtime/Ansi.h"
 #include "runtime/FileLock.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/Files.h"
 #include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
@@ -193,7 +194,7 @@ qint16 MakeBackup(const QString& kind) {
   // now takes no room.
   for (const auto& table : tableset::BackupTables) {
     QString why;
-    QStringList twins{files::Find(storage::Folders().DBFPath + tableset::SavedCopyName(table))};
+    QStringList twins{files::Find(storage::Folders().DBFPath + mergejournal::SavedCopyOf(table))};
     if (!previous.isEmpty()) twins << files::Find(previous + table);
     if (!twincopy::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, twins, &why))
       return failed(why);

@@ -241,10 +241,7 @@ bool DBFEdit::MayWrite() {
   // while the table is open here, since the upload that begins one finds
   // the table in use.
   if (doorPassed_) return true;
-  if (const mergejournal::Refusal r = mergejournal::Ask(path_)) {
-    refused_ = r.reason;
-    return Fail(r.text);
-  }
+  if (const mergejournal::Refusal r = mergejournal::Ask(path_)) return Fail(r.text);
   doorPassed_ = true;
   return true;
 }
@@ -324,7 +321,6 @@ bool DBFEdit::FileOpen(const QString& sPath) {
                             : QStringLiteral("the table %1 does not exist").arg(sPath));
   QString why;
   doorPassed_ = false;
-  refused_ = mergejournal::Reason::None;
   bool leased = false;
   heldWhy_.clear();
   int fd = filelock::OpenForWriting(path_, &why, &leased);

@@ -26,7 +26,6 @@
 
 #include "dbf/DbfRecordView.h"
 #include "runtime/FileNumbers.h"
-#include "runtime/MergeJournal.h"
 
 class QFile;
 namespace dbfedit_detail {
@@ -205,9 +204,6 @@ class DBFEdit {
   // of its own that fails (a value that does not fit) only fails its line.
   QString WriteFailure() const;
   void ClearError() { error_.clear(); }
-  // Why the last write was refused when a merge that waits holds the table
-  // (runtime/MergeJournal.h): no byte of it was written.
-  mergejournal::Reason Refused() const { return refused_; }
   // The file number held (lowered by one after FileClose, 0 after
   // CloseAllFiles), and whether this instance's file is still open.
   int FileNumber() const { return number_; }
@@ -223,7 +219,7 @@ class DBFEdit {
   qint64 DataAt(qint64 r) const { return FlagAt(r) + 1; }
   bool WriteRecordCount();
   // Whether no merge that waits holds the open table (runtime/MergeJournal.h);
-  // the refusal recorded otherwise.
+  // the door's words become the error otherwise, as the window shows them.
   bool MayWrite();
 
   // Field k by number or name prefix; 0 when none (and the error set when a
@@ -268,7 +264,6 @@ class DBFEdit {
   QString path_;  // the open table's real path
   bool readOnly_ = false;
   bool doorPassed_ = false;  // this opening may write: no merge waits for it
-  mergejournal::Reason refused_ = mergejournal::Reason::None;
   QString heldWhy_;  // why the table opened for reading alone: another program holds a lease on it
   QString error_;
   std::shared_ptr<dbfedit_detail::TableIo> io_;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "runtime/MergeJournal.h"
 #include "storage/StorageState.h"
 
 namespace tableset {
@@ -112,12 +113,13 @@ inline constexpr Name KEMBARIN_DAP{"KEMBARIN.DAP"};
 inline constexpr Name KEMPRN_DAP{"KEMPRN.DAP"};
 inline constexpr Name KEMCUST_DAP{"KEMCUST.DAP"};
 inline constexpr Name KEMITEM_DAP{"KEMITEM.DAP"};
-// The name of a table's copy saved at the start of a HotSync: KEMORHDR.DAP
-// for KEMORHDR.DBF.
-inline QString SavedCopyName(const QString& table) {
-  const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
-  return (dot < 0 ? table : table.left(dot)) + QStringLiteral(".DAP");
+// Each named by the copy rule (mergejournal::SavedCopyOf).
+constexpr bool IsCopyOf(Name copy, Name table) {
+  return mergejournal::IsSavedCopyName({copy.data(), size_t(copy.size())}, {table.data(), size_t(table.size())});
 }
+static_assert(IsCopyOf(KEMORHDR_DAP, KEMORHDR) && IsCopyOf(KEMORLIN_DAP, KEMORLIN) && IsCopyOf(KEMAUDTH_DAP, KEMAUDTH) &&
+              IsCopyOf(KEMAUDTL_DAP, KEMAUDTL) && IsCopyOf(KEMAUDHH_DAP, KEMAUDHH) && IsCopyOf(KEMBARIN_DAP, KEMBARIN) &&
+              IsCopyOf(KEMPRN_DAP, KEMPRN) && IsCopyOf(KEMCUST_DAP, KEMCUST) && IsCopyOf(KEMITEM_DAP, KEMITEM));
 inline constexpr Name SignTable{"SIGN.DBF"};  // the signature viewer's copy of KEMORHDR
 // Character-165 text dumps.
 inline constexpr Name OLDHDR_TXT{"OLDHDR.TXT"};
@@ -127,9 +129,6 @@ inline constexpr Name OLDAUDTL_TXT{"OLDAUDTL.TXT"};
 inline constexpr Name OLDAUDHH_TXT{"OLDAUDHH.TXT"};
 inline constexpr Name OLDBARIN_TXT{"OLDBARIN.TXT"};
 inline constexpr Name DBFCOPY_TXT{"DBFCOPY.TXT"};
-// The dumps the merge windows write; none outlives its merge but as a
-// drop of a set commit record still to be finished.
-inline constexpr std::array<Name, 5> MergeDumps{OLDHDR_TXT, OLDLIN_TXT, OLDAUDTH_TXT, OLDAUDTL_TXT, OLDAUDHH_TXT};
 inline constexpr QChar DumpSeparator{0xA5};  // the character 165
 
 // The pack and sort work file: the table's path with its last three

@@ -17,7 +17,7 @@
 #include "dbf/DbfRecordFile.h"
 #include "dbf/DbfRecordView.h"
 #include "dbf/DbfSort.h"
-#include "hotsync/MergeFirst.h"
+#include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
@@ -529,7 +529,7 @@ PrepResult SortTable(const QString& path, const PrepHost& host, const QString& r
   basCommon::TraceProc(PrepTraceText(host.window, routine));
   // A merge that waits for the table is finished first: its put-back would
   // otherwise undo the sort, and the check would read half an upload.
-  if (QString waits; !mergefirst::BeforeChanging({QFileInfo(path).fileName()}, nullptr, &waits)) return {false, waits};
+  if (QString waits; !pendingmerge::FinishFirst({QFileInfo(path).fileName()}, host.merged, &waits)) return {false, waits};
   ProgressScope progress(host.progress, LoadResString(textId));
   QString real, why;
   if (!ExistingTable(path, &real, &why)) return Failed(path, why);
@@ -591,7 +591,7 @@ PrepResult SortSTaxFile(const QString& path, const PrepHost& host, const QList<i
 PrepResult RebuildItemIndex(const PrepHost& host) {
   basCommon::TraceProc(PrepTraceText(host.window, QStringLiteral("RebuildItemIndex")));
   // The index is made from the items: not from half an upload of them.
-  if (QString waits; !mergefirst::BeforeChanging({tableset::KEMITEM}, nullptr, &waits)) return {false, waits};
+  if (QString waits; !pendingmerge::FinishFirst({tableset::KEMITEM}, host.merged, &waits)) return {false, waits};
   ProgressScope progress(host.progress, LoadResString(kResRebuildIndex));
   const QString itemPath = storage::Folders().DBFPath + tableset::KEMITEM;
   const QString indexPath = storage::Folders().DBFPath + tableset::KEMBARIN;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 
+#include "hotsync/PendingMerge.h"
 #include "runtime/ByteKernels.h"
 
 namespace tableprep {
@@ -41,6 +42,9 @@ struct PrepHost {
   // Asked before each record of a rewrite is stored (rows from 1); false
   // makes that store fail, as a full disk would.
   std::function<bool(qint32 row)> storeCheck;
+  // Told what the finish of a merge that waited for the table left, before
+  // the routine reads it.
+  pendingmerge::Tell merged = {};
 };
 
 // Fields of the table as the rewrite left it, for a caller that reads them

@@ -149,9 +149,18 @@ TEST(MergeJournal, TheDoorHoldsTheNamedTablesAndTheirCopiesUntilTheRecordGoes) {
   EXPECT_EQ(mergejournal::Held(dir.path()),
             QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP", "KEMAUDTH.DBF", "KEMAUDTH.DAP"}));
   {
-    const mergejournal::OwnWork ours;
+    // The merge's own work passes on its own files alone, the name in any
+    // case; what else the record names stays held meanwhile.
+    const mergejournal::OwnWork ours({dir.filePath(QStringLiteral("kemorhdr.dbf")), copy});
     EXPECT_FALSE(mergejournal::Ask(headers));
     EXPECT_FALSE(mergejournal::Ask(copy));
+    EXPECT_EQ(mergejournal::Ask(lines).reason, Reason::Waits);
+    EXPECT_EQ(mergejournal::Ask(dir.filePath(QStringLiteral("KEMORLIN.DAP"))).reason, Reason::Waits);
+    {
+      const mergejournal::OwnWork upload({lines});
+      EXPECT_FALSE(mergejournal::Ask(lines));
+    }
+    EXPECT_EQ(mergejournal::Ask(lines).reason, Reason::Waits);
   }
   EXPECT_TRUE(mergejournal::Ask(headers));
   // The record is read again as soon as it changes, and gone it holds
@@ -217,4 +226,16 @@ TEST(MergeJournal, TheRecordInAnotherCaseIsTheRecord) {
   // One moved away: the other is the record.
   ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("kemmerge.pnd"))));
   EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+}
+
+// The names fixed when the program is built are held to the copy rule at
+// compile time by its twin: both name the same copy of every table.
+TEST(MergeJournal, TheCopyRuleAndItsCompileTimeTwinAgree) {
+  for (const char* table : {"KEMORHDR.DBF", "kemcust.dbf", "A.B.DBF", "NOEXT"}) {
+    const QByteArray copy = mergejournal::SavedCopyOf(QLatin1String(table)).toLatin1();
+    EXPECT_TRUE(mergejournal::IsSavedCopyName(copy.toStdString(), table)) << copy.toStdString();
+  }
+  for (const auto& [copy, table] : {std::pair{"KEMORLIN.DAP", "KEMORHDR.DBF"}, {"KEMORHDR.DBF", "KEMORHDR.DBF"},
+                                    {"KEMORHDR.dap", "KEMORHDR.DBF"}, {"A.DAP", "A.B.DBF"}})
+    EXPECT_FALSE(mergejournal::IsSavedCopyName(copy, table)) << copy << " for " << table;
 }
