@@ -339,6 +339,13 @@ State Held(QString* why, const QString& text) {
   return State::Locked;
 }
 
+// A flock holder found: named only for a caller that asks why, since
+// naming it reads the system's lock list.
+State HeldByFlock(QString* why, const QString& path, int fd, bool oursCount) {
+  if (why) *why = FlockHolderText(path, fd, oursCount);
+  return State::Locked;
+}
+
 }  // namespace
 
 bool LockShared(int fd) {
@@ -374,7 +381,7 @@ State Test(const QString& path, QString* why) {
   if (OtherOpenings(file.fd()) == Others::None) return State::Free;
   // flock locks conflict between open descriptions, so our own open tables
   // count as holders too.
-  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, FlockHolderText(path, file.fd(), true));
+  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return HeldByFlock(why, path, file.fd(), true);
   Flock(file.fd(), LOCK_UN);
   // Other programs may lock records instead, or hold a lease.
   qint64 pid = 0;
@@ -415,7 +422,7 @@ State TestOthers(const QString& path, QString* why) {
     if (file.fd() < 0) return file.Leased() ? Held(why, LeaseText(path)) : State::Free;
     if (OtherOpenings(file.fd()) == Others::None) return State::Free;
     if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
-    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, FlockHolderText(path, file.fd(), false));
+    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return HeldByFlock(why, path, file.fd(), false);
     Flock(file.fd(), LOCK_UN);
     if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
     return State::Free;
@@ -425,7 +432,7 @@ State TestOthers(const QString& path, QString* why) {
   if (OursAlone(own)) return State::Free;
   if (RecordLocked(own.front(), &pid)) return Held(why, HolderText(path, pid));
   if (own.size() == 1) {
-    if (FlockBesideOurs(own.front())) return Held(why, FlockHolderText(path, own.front(), false));
+    if (FlockBesideOurs(own.front())) return HeldByFlock(why, path, own.front(), false);
   } else {
     // More than one lock of ours (a table's descriptor changing, for a
     // moment): only the list tells ours from others'.
