@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -304,6 +305,37 @@ TEST_F(MergeStory, EachMessageSaysWhatWaitsAsTheTablesHoldIt) {
     EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
     EXPECT_FALSE(Waits());
     EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), putBack ? QStringList({"PC1"}) : QStringList({"H1", "PC1"}));
+  }
+}
+
+// The merge window refused by the disk says why in the system's words, and
+// asks for room on the disk only where the disk is full; the start adds
+// the records back once the disk takes them.
+TEST_F(MergeStory, TheMergeWindowAsksForRoomOnlyForAFullDisk) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1")});
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+  forms::Load<frmMainSync>();
+  for (const int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    ForgetSaid();
+    TotalsWatcher totals;  // the upload's summary, once its orders are in
+    {
+      std::optional<diskrefusal::Scope> disk;
+      AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Bob"), [&] { disk.emplace(error); });
+      ASSERT_TRUE(disk.has_value());
+    }
+    ASSERT_TRUE(Waits());
+    const QString said = Said();
+    EXPECT_TRUE(said.contains(LoadResString(2003) + "\n\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLocal8Bit(std::strerror(error)))) << said.toStdString();
+    EXPECT_EQ(said.contains("make room on it"), error == ENOSPC) << said.toStdString();
+    EXPECT_FALSE(Column(Data(ts::KEMORHDR), "H_ORDCODE").contains(QStringLiteral("PC1")));
+    ForgetSaid();
+    Restart();
+    EXPECT_FALSE(Waits()) << Said().toStdString();
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").count(QStringLiteral("PC1")), 1);
+    forms::Load<frmMainSync>();
   }
 }
 
