@@ -30,17 +30,17 @@ namespace ts = tableset;
 using mergejournal::Count;
 using mergejournal::Record;
 
-// What waits is told as it is: records to be added back, or what arrived
-// of an upload to be dropped and the PC's table put back.
-constexpr int kResHeld = 2116;            // %1 the holder
-constexpr int kResHeldPutBack = 2150;     // %1 the tables, %2 the holder
-constexpr int kResFailed = 2119;          // %1 the reason
-constexpr int kResFailedPutBack = 2151;   // %1 the tables, %2 the reason
-constexpr int kResNoRoom = 2152;          // %1 the data folder
-constexpr int kResDamaged = 2120;         // %1 the record, %2 what is wrong, %3 the copies, %4 the tables, %5 the folder
-constexpr int kResBroken = 2121;          // %1 the tables, %2 what is wrong, %3 the record, %4 the folder
-constexpr int kResBrokenPutBack = 2153;   // as kResBroken
-constexpr int kResChanged = 2122;         // %1 the values
+constexpr int kResHeld = 2116;      // %1 the holder
+constexpr int kResFailed = 2119;    // %1 the reason
+constexpr int kResDamaged = 2120;   // %1 the record, %2 what is wrong, %3 the copies, %4 the tables, %5 the folder
+constexpr int kResBroken = 2121;    // %1 the tables, %2 what is wrong, %3 the record, %4 the folder
+constexpr int kResChanged = 2122;   // %1 the values
+// A put-back is told as one: what arrived of an upload is dropped and the
+// PC's tables put back, where the ones above add records back.
+constexpr int kResHeldPutBack = 2150;    // %1 the tables, %2 the holder
+constexpr int kResFailedPutBack = 2151;  // %1 the tables, %2 the reason
+constexpr int kResBrokenPutBack = 2153;  // as kResBroken
+constexpr int kResNoRoom = 2152;         // %1 the data folder
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -284,7 +284,8 @@ QString DiskAdvice(const QString& why) {
   // The system's own words, as the writers pass them on: a full disk or a
   // quota reached; no other reason is mended by room.
   for (int error : {ENOSPC, EDQUOT})
-    if (why.contains(QString::fromLocal8Bit(std::strerror(error)))) return LoadResString(kResNoRoom).arg(basCommon::FolderShown(Folder()));
+    if (why.contains(QString::fromLocal8Bit(std::strerror(error))))
+      return LoadResString(kResNoRoom).arg(basCommon::FolderShown(Folder()));
   return QString();
 }
 

@@ -265,7 +265,8 @@ QString ProgramOf(qint64 pid) {
 // Who holds a file, for the operator: the program and its process.
 QString ProcessText(qint64 pid) {
   const QString program = ProgramOf(pid);
-  return program.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("%1, process %2").arg(program).arg(pid);
+  return program.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                           : QStringLiteral("%1, process %2").arg(program).arg(pid);
 }
 
 QString LeaseText(const QString& path, qint64 pid = 0) {

@@ -319,7 +319,8 @@ Refusal Ask(const QString& path, Change change) {
   // Said as what waits: an add-back (or an upload under way, which most
   // often ends in one) or a put-back.
   const auto waits = [&](const Entry& e, const QString& copy) {
-    if (e.step == Step::PutBack) return Refusal{Reason::Waits, LoadResString(kResWaitsPutBack).arg(path, e.table, record)};
+    if (e.step == Step::PutBack)
+      return Refusal{Reason::Waits, LoadResString(kResWaitsPutBack).arg(path, e.table, record)};
     return Refusal{Reason::Waits, LoadResString(kResWaits).arg(path, copy, record)};
   };
   QStringList named;

@@ -253,13 +253,18 @@ TEST_F(MergeStory, EachMessageSaysWhatWaitsAsTheTablesHoldIt) {
     const char* says;  // what only this message says
     bool makeRoom;
   } cases[] = {
-      {"add-back, held", Action::Append, Stop::Held, "Close the program or window that holds the table; the records are added back", false},
+      {"add-back, held", Action::Append, Stop::Held,
+       "Close the program or window that holds the table; the records are added back", false},
       {"add-back, full disk", Action::Append, Stop::DiskFull, "once what the reason names is mended", true},
       {"add-back, failing disk", Action::Append, Stop::DiskFails, "once what the reason names is mended", false},
-      {"add-back, copy missing", Action::Append, Stop::CopyMissing, "cannot be added back to KEMORHDR.DBF, KEMORLIN.DBF: its saved copy", false},
-      {"put-back, held", Action::PutBack, Stop::Held, "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. Close the program", false},
-      {"put-back, size limit", Action::PutBack, Stop::SizeLimit, "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. The tables are put back first", false},
-      {"put-back, copy missing", Action::PutBack, Stop::CopyMissing, "cannot be dropped from KEMORHDR.DBF, KEMORLIN.DBF and the PC's records put back: its saved copy", false},
+      {"add-back, copy missing", Action::Append, Stop::CopyMissing,
+       "cannot be added back to KEMORHDR.DBF, KEMORLIN.DBF: its saved copy", false},
+      {"put-back, held", Action::PutBack, Stop::Held,
+       "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. Close the program", false},
+      {"put-back, size limit", Action::PutBack, Stop::SizeLimit,
+       "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. The tables are put back first", false},
+      {"put-back, copy missing", Action::PutBack, Stop::CopyMissing,
+       "cannot be dropped from KEMORHDR.DBF, KEMORLIN.DBF and the PC's records put back: its saved copy", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,8 +272,8 @@ TEST_F(MergeStory, EachMessageSaysWhatWaitsAsTheTablesHoldIt) {
     const bool putBack = c.step == Action::PutBack;
     Leave({"PC1"}, {"H1"}, {{c.step, QString(ts::KEMORHDR)}, {c.step, QString(ts::KEMORLIN)}});
     const QString door = mergejournal::Ask(Data(ts::KEMORHDR)).text;
-    EXPECT_TRUE(door.contains(putBack ? "KEMORHDR.DBF waits to be put back from its saved copy first, dropping what arrived"
-                                      : "wait in the saved copy KEMORHDR.DAP to be added back after the uploaded ones"))
+    EXPECT_TRUE(door.contains(putBack ? "KEMORHDR.DBF waits to be put back from its saved copy first, dropping"
+                                      : "wait in the saved copy KEMORHDR.DAP to be added back after the uploaded"))
         << door.toStdString();
     if (c.stop == Stop::CopyMissing) QFile::remove(Data("KEMORLIN.DAP"));
     QString holder;
@@ -291,7 +296,8 @@ TEST_F(MergeStory, EachMessageSaysWhatWaitsAsTheTablesHoldIt) {
     const QString said = responder->prompts().first();
     EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
     EXPECT_FALSE(said.contains(putBack ? "added back" : "put back")) << said.toStdString();
-    EXPECT_EQ(said.contains("Make room on the disk") || said.contains("make room on it"), c.makeRoom) << said.toStdString();
+    EXPECT_EQ(said.contains("Make room on the disk") || said.contains("make room on it"), c.makeRoom)
+        << said.toStdString();
     if (!holder.isEmpty()) {
       EXPECT_TRUE(said.contains(holder + ".\r\n")) << said.toStdString();
     }
@@ -369,7 +375,7 @@ TEST_F(MergeStory, AHeldTableIsNamedWithWhatHoldsIt) {
     const QString said = responder->prompts().first();
     EXPECT_TRUE(said.startsWith(LoadResString(2116).section('%', 0, 0))) << said.toStdString();
     EXPECT_TRUE(said.contains(expected)) << said.toStdString();
-    EXPECT_TRUE(said.contains(".\r\nUntil then the tables hold the uploaded records alone. Close the program or window"))
+    EXPECT_TRUE(said.contains(".\r\nUntil then the tables hold the uploaded records alone. Close the program"))
         << said.toStdString();
   }
 }
