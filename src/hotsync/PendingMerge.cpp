@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "dbf/DbfFile.h"
 #include "forms/frmProgress.h"
@@ -33,6 +35,12 @@ constexpr int kResFailed = 2119;    // %1 the reason
 constexpr int kResDamaged = 2120;   // %1 the record, %2 what is wrong, %3 the copies, %4 the tables, %5 the folder
 constexpr int kResBroken = 2121;    // %1 the tables, %2 what is wrong, %3 the record, %4 the folder
 constexpr int kResChanged = 2122;   // %1 the values
+// A put-back is told as one: what arrived of an upload is dropped and the
+// PC's tables put back, where the ones above add records back.
+constexpr int kResHeldPutBack = 2150;    // %1 the tables, %2 the holder
+constexpr int kResFailedPutBack = 2151;  // %1 the tables, %2 the reason
+constexpr int kResBrokenPutBack = 2153;  // as kResBroken
+constexpr int kResNoRoom = 2152;         // %1 the data folder
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -218,6 +226,35 @@ bool Settle(const Unit& u, QStringList* notes, QString* why) {
 
 QString Listed(const QStringList& names) { return names.join(QStringLiteral(", ")); }
 
+// A reason set in a message that ends it with its own full stop.
+QString Reason(const QString& why) {
+  QString r = why.trimmed();
+  while (r.endsWith(QLatin1Char('.'))) r.chop(1);
+  return r;
+}
+
+// Whether every entry is a put-back: a unit both added to and put back is
+// broken, and is told as an add-back.
+bool PutsBack(const QList<mergejournal::Entry>& entries) {
+  for (const mergejournal::Entry& e : entries)
+    if (e.step != Action::PutBack) return false;
+  return !entries.isEmpty();
+}
+
+// Why the tables (file names) could not be settled now, told as what waits.
+QString FailedMessage(const QList<mergejournal::Entry>& entries, const QStringList& tables, const QString& why) {
+  const QString said = PutsBack(entries) ? LoadResString(kResFailedPutBack).arg(Listed(tables), Reason(why))
+                                         : LoadResString(kResFailed).arg(Reason(why));
+  const QString advice = DiskAdvice(why);
+  return advice.isEmpty() ? said : said + QStringLiteral("\r\n") + advice;
+}
+
+QStringList TablesOf(const QList<mergejournal::Entry>& entries) {
+  QStringList out;
+  for (const mergejournal::Entry& e : entries) out << e.table;
+  return out;
+}
+
 QString DamagedMessage(const QString& why) {
   QStringList copies, tables;
   const QStringList held = mergejournal::Held(Folder());
@@ -247,6 +284,15 @@ bool AlreadyCounted(const Count& c) {
 }  // namespace
 
 bool Pending() { return QFileInfo(RecordPath()).isFile(); }
+
+QString DiskAdvice(const QString& why) {
+  // The system's own words, as the writers pass them on: a full disk or a
+  // quota reached; no other reason is mended by room.
+  for (int error : {ENOSPC, EDQUOT})
+    if (why.contains(QString::fromLocal8Bit(std::strerror(error))))
+      return LoadResString(kResNoRoom).arg(basCommon::FolderShown(Folder()));
+  return QString();
+}
 
 QList<Entry> ToMerge(const AppendGroups& groups) {
   QList<Entry> out;
@@ -438,7 +484,7 @@ Result FinishWaiting() {
   };
   QString why;
   // A set commit cut short first: it may be the one that ends the merge.
-  if (!setcommit::FinishPending(Data(ts::KEMORHDR), &why)) return refuse(LoadResString(kResFailed).arg(why));
+  if (!setcommit::FinishPending(Data(ts::KEMORHDR), &why)) return refuse(FailedMessage({}, {}, why));
   if (!Pending()) {
     out.outcome = Outcome::Finished;
     return out;
@@ -453,7 +499,7 @@ Result FinishWaiting() {
   if (uploads) {
     QStringList untouched;
     all = Resolved(all, &untouched);
-    if (!Write(all, &why)) return refuse(LoadResString(kResFailed).arg(why));
+    if (!Write(all, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
     for (const QString& t : untouched) QFile::remove(CopyPath(t));
   }
 
@@ -461,16 +507,18 @@ Result FinishWaiting() {
   for (const Unit& u : UnitsOf(all)) {
     QStringList lives;
     for (const mergejournal::Entry& e : u.entries) lives << files::Find(Data(e.table));
+    const bool putBack = PutsBack(u.entries);
     if (const QString broken = Broken(u); !broken.isEmpty()) {
-      refusals << LoadResString(kResBroken).arg(Listed(u.Tables()), broken, RecordPath(),
-                                                basCommon::FolderShown(Folder()));
+      refusals << LoadResString(putBack ? kResBrokenPutBack : kResBroken)
+                      .arg(Listed(u.Tables()), broken, RecordPath(), basCommon::FolderShown(Folder()));
       continue;
     }
     if (const QString held = Held(lives); !held.isEmpty()) {
-      refusals << LoadResString(kResHeld).arg(held);
+      refusals << (putBack ? LoadResString(kResHeldPutBack).arg(Listed(u.Tables()), Reason(held))
+                           : LoadResString(kResHeld).arg(Reason(held)));
       continue;
     }
-    if (!Settle(u, &notes, &why)) refusals << LoadResString(kResFailed).arg(why);
+    if (!Settle(u, &notes, &why)) refusals << FailedMessage(u.entries, u.Tables(), why);
   }
   const Result counted = RecordDueCount(false);
   if (counted.outcome == Outcome::Refused) refusals << counted.message;

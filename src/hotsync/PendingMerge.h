@@ -50,6 +50,10 @@ struct Entry {
 // Whether a merge waits in the data folder.
 bool Pending();
 
+// For a reason that is a full disk (or a quota reached), the advice to
+// make room on the data folder's disk; empty for any other reason.
+QString DiskAdvice(const QString& why);
+
 // The tables the merge windows add back to for groups: the headers and
 // lines, the two audit tables, the handheld totals.
 QList<Entry> ToMerge(const AppendGroups& groups);

@@ -149,10 +149,12 @@ void AppendWindow::Form_GotFocus() {
   pgbProgress->hide();
   basCommon::SetHourglass(0);
   if (!LastRun().quiet) {
-    if (!failure_.isEmpty())
-      vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_, vbmsg::vbCritical,
-                    LoadResString(kTitleId));
-    else if (!notes.isEmpty())
+    if (!failure_.isEmpty()) {
+      const QString advice = pendingmerge::DiskAdvice(failure_);
+      vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_ +
+                        (advice.isEmpty() ? QString() : QStringLiteral("\r\n") + advice),
+                    vbmsg::vbCritical, LoadResString(kTitleId));
+    } else if (!notes.isEmpty())
       vbmsg::MsgBox(LoadResString(kChangedId).arg(notes.join(QStringLiteral("\r\n"))), vbmsg::vbInformation,
                     LoadResString(kTitleId));
   }

@@ -415,6 +415,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   if (!done) {
     if (!failure.isEmpty()) run_.problems.append(failure);
     run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+    if (const QString advice = pendingmerge::DiskAdvice(failure); !advice.isEmpty()) run_.problems.append(advice);
   }
   uploaded_ = {};
   QStringList failed;

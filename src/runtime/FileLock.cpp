@@ -260,16 +260,51 @@ Listing AskList(int fd, std::initializer_list<QByteArrayView> kinds, qint64* pid
   return Listing::Free;
 }
 
+// The program of process pid as the system names it (the file name it was
+// started from, else its command name), empty where it cannot be read.
+QString ProgramOf(qint64 pid) {
+  QFile line(QStringLiteral("/proc/%1/cmdline").arg(pid));
+  if (line.open(QIODevice::ReadOnly)) {
+    const QByteArray first = line.read(4096).split('\0').value(0);
+    const QString name = QFile::decodeName(first.mid(first.lastIndexOf('/') + 1));
+    if (!name.isEmpty()) return name;
+  }
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  if (!comm.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// Who holds a file, for the operator: the program and its process.
+QString ProcessText(qint64 pid) {
+  const QString program = ProgramOf(pid);
+  return program.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                           : QStringLiteral("%1, process %2").arg(program).arg(pid);
+}
+
 QString LeaseText(const QString& path, qint64 pid = 0) {
-  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (process %2 holds a lease on it)")
-                       .arg(path)
-                       .arg(pid)
+  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (%2, which holds a lease on it)")
+                       .arg(path, ProcessText(pid))
                  : QStringLiteral("%1 is locked or opened by another application (it holds a lease on it)").arg(path);
 }
 
 QString HolderText(const QString& path, qint64 pid = 0) {
-  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (process %2)").arg(path).arg(pid)
+  return pid > 0 ? QStringLiteral("%1 is locked or opened by another application (%2)").arg(path, ProcessText(pid))
                  : QStringLiteral("%1 is locked or opened by another application").arg(path);
+}
+
+// A file found held by a flock: the system's list names another process's
+// (read only now, once the file is known to be held); where it names none
+// and a table of ours has the file open, ours holds it.
+QString FlockHolderText(const QString& path, int fd, bool oursCount) {
+  qint64 pid = 0;
+  const Listing listed = AskList(fd, {"FLOCK"}, &pid);
+  if (listed == Listing::Held && pid > 0) return HolderText(path, pid);
+  if (oursCount && listed == Listing::Free) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !OwnLocks(st).empty())
+      return QStringLiteral("%1 is open in a window of this program (%2)").arg(path, ProcessText(::getpid()));
+  }
+  return oursCount ? QStringLiteral("%1 is open in this or another program").arg(path) : HolderText(path);
 }
 
 // Whether another program holds a read lease on the file asked on fd (a
@@ -317,6 +352,13 @@ State Held(QString* why, const QString& text) {
   return State::Locked;
 }
 
+// A flock holder found: named only for a caller that asks why, since
+// naming it reads the system's lock list.
+State HeldByFlock(QString* why, const QString& path, int fd, bool oursCount) {
+  if (why) *why = FlockHolderText(path, fd, oursCount);
+  return State::Locked;
+}
+
 }  // namespace
 
 bool LockShared(int fd) {
@@ -352,11 +394,11 @@ State Test(const QString& path, QString* why) {
   if (OtherOpenings(file.fd()) == Others::None) return State::Free;
   // flock locks conflict between open descriptions, so our own open tables
   // count as holders too.
-  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, QStringLiteral("%1 is open in this or another program").arg(path));
+  if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return HeldByFlock(why, path, file.fd(), true);
   Flock(file.fd(), LOCK_UN);
   // Other programs may lock records instead, or hold a lease.
-  if (RecordLocked(file.fd())) return Held(why, QStringLiteral("%1 is locked by another program").arg(path));
   qint64 pid = 0;
+  if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
   if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
   return State::Free;
 }
@@ -373,10 +415,11 @@ State TestForCopy(const QString& path, QString* why) {
     if (why) *why = QStringLiteral("%1 cannot be opened for reading").arg(path);
     return State::Locked;
   }
+  qint64 pid = 0;
   const bool shared = Flock(file.fd(), LOCK_SH | LOCK_NB) == 0;
-  const bool locked = !shared || RecordLocked(file.fd());
+  const bool locked = !shared || RecordLocked(file.fd(), &pid);
   if (shared) Flock(file.fd(), LOCK_UN);
-  if (locked && why) *why = QStringLiteral("%1 is locked by another program").arg(path);
+  if (locked && why) *why = shared ? HolderText(path, pid) : FlockHolderText(path, file.fd(), false);
   return locked ? State::Locked : State::Free;
 }
 
@@ -392,7 +435,7 @@ State TestOthers(const QString& path, QString* why) {
     if (file.fd() < 0) return file.Leased() ? Held(why, LeaseText(path)) : State::Free;
     if (OtherOpenings(file.fd()) == Others::None) return State::Free;
     if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
-    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return Held(why, HolderText(path));
+    if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return HeldByFlock(why, path, file.fd(), false);
     Flock(file.fd(), LOCK_UN);
     if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
     return State::Free;
@@ -402,7 +445,7 @@ State TestOthers(const QString& path, QString* why) {
   if (OursAlone(own)) return State::Free;
   if (RecordLocked(own.front(), &pid)) return Held(why, HolderText(path, pid));
   if (own.size() == 1) {
-    if (FlockBesideOurs(own.front())) return Held(why, HolderText(path));
+    if (FlockBesideOurs(own.front())) return HeldByFlock(why, path, own.front(), false);
   } else {
     // More than one lock of ours (a table's descriptor changing, for a
     // moment): only the list tells ours from others'.

@@ -33,7 +33,9 @@ enum class State { Free, Missing, Locked };
 // Whether the file at path could be taken exclusively right now: no table
 // of ours holds it open (shared lock), and no other program holds it in any
 // way above. The test takes nothing it keeps. why says what stands in the
-// way.
+// way: the file and, where the system tells it, the program and process
+// that hold it, or a window of this program (the system's lock list is
+// read for that only once the file is found held by a flock).
 State Test(const QString& path, QString* why = nullptr);
 
 // Whether another program holds the file so that a copy of it may catch it

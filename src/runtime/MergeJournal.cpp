@@ -22,6 +22,7 @@ constexpr char kHeading1[] = "KEM pending merge 1";
 constexpr char kHeading2[] = "KEM pending merge 2";
 constexpr char kHeadingStem[] = "KEM pending merge ";
 constexpr int kResWaits = 2117;    // %1 the file, %2 its saved copy, %3 the record
+constexpr int kResWaitsPutBack = 2154;  // %1 the file, %2 the table to be put back, %3 the record
 constexpr int kResDamaged = 2118;  // %1 the file, %2 the record, %3 what is wrong, %4 the saved copy
 
 // The files of every OwnWork that lives, as Key gives them.
@@ -330,17 +331,25 @@ Refusal Ask(const QString& path, Change change) {
     if (table.isEmpty() || (!copy && !info.exists())) return {};
     return {Reason::Damaged, LoadResString(kResDamaged).arg(path, record, k.why, SavedCopyOf(table))};
   }
+  // Said as what waits: an add-back (or an upload under way, which most
+  // often ends in one) or a put-back.
+  const auto waits = [&](const Entry& e, const QString& copy) {
+    if (e.step == Step::PutBack)
+      return Refusal{Reason::Waits, LoadResString(kResWaitsPutBack).arg(path, e.table, record)};
+    return Refusal{Reason::Waits, LoadResString(kResWaits).arg(path, copy, record)};
+  };
   QStringList named;
   for (const Entry& e : k.content.entries) named << e.table;
   if (const QString table = TableOfCopy(name, named); !table.isEmpty())
-    return {Reason::Waits, LoadResString(kResWaits).arg(path, name, record)};
+    for (const Entry& e : k.content.entries)
+      if (Same(e.table, table)) return waits(e, name);
   for (const Entry& e : k.content.entries) {
     if (!Same(e.table, name)) continue;
     // A table that is not there holds nothing to lose; the upload under
     // way is the one change its step waits for.
     if (!info.exists()) return {};
     if (change == Change::Upload && e.step == Step::Upload) return {};
-    return {Reason::Waits, LoadResString(kResWaits).arg(path, SavedCopyOf(e.table), record)};
+    return waits(e, SavedCopyOf(e.table));
   }
   return {};
 }

@@ -36,12 +36,20 @@ QString Two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'))
 QString Printed(double v) { return (v < 0 ? QString() : QStringLiteral(" ")) + vb::CStr(v) + QLatin1Char(' '); }
 
 // The lock test: the table opens for reading and no other program holds a
-// lock on it, so that the copy is not taken while someone writes it.
-bool Readable(const QString& path) {
+// lock on it, so that the copy is not taken while someone writes it. *why
+// names the table (and, where the system tells it, what holds it) when not.
+bool Readable(const QString& path, QString* why) {
   QFile f(files::Find(path));
-  if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(f.fileName()).isFile()) {
+    *why = QStringLiteral("%1 does not exist").arg(f.fileName());
+    return false;
+  }
+  if (!f.open(QIODevice::ReadOnly)) {
+    *why = QStringLiteral("%1 cannot be opened for reading: %2").arg(f.fileName(), f.errorString());
+    return false;
+  }
   f.close();
-  return filelock::TestForCopy(f.fileName()) == filelock::State::Free;
+  return filelock::TestForCopy(f.fileName(), why) == filelock::State::Free;
 }
 
 // The machine id of LastHSUser's links record; empty when none matches.
@@ -153,13 +161,15 @@ qint16 MakeBackup(const QString& kind) {
   TraceProc(QStringLiteral("basCommon:MakeBackup"));
   storage::StorageState& state = storage::State();
   gBackupFailure.clear();
-  for (const auto& table : tableset::BackupTables)
-    if (!Readable(storage::Folders().DBFPath + table)) return 0;
   auto failed = [](const QString& why) -> qint16 {
     gBackupFailure = why;
     TraceProc(QStringLiteral("basCommon:MakeBackup ") + why);
     return 0;
   };
+  // A table held or missing is named, as the lock tests before it name
+  // theirs: the operator is to know which one to free.
+  for (const auto& table : tableset::BackupTables)
+    if (QString why; !Readable(storage::Folders().DBFPath + table, &why)) return failed(why);
 
   const QString previous = LastBackupFolder();
   // A second backup within the same second moves on to the next free

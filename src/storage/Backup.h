@@ -30,7 +30,8 @@ qint16 MakeBackup(const QString& kind);
 // "/") while it is there; empty before the first.
 QString LastBackupFolder();
 // Why the last MakeBackup made nothing, as the system gave it (a disk out
-// of room); empty when it succeeded or the tables were held elsewhere.
+// of room), or the table that is held (and, where the system tells it, by
+// what) or missing; empty when it succeeded.
 QString BackupFailure();
 // The message of a backup that made nothing: strings 143 and 144, then the
 // system's reason on a line of its own when there is one.

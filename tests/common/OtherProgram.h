@@ -79,6 +79,8 @@ class OtherProgram {
   OtherProgram& operator=(const OtherProgram&) = delete;
 
   bool locked() const { return locked_; }
+  // The holder's process, as a message that names it gives it.
+  pid_t pid() const { return pid_; }
   // Whether someone opened the file so that the kernel broke the lease.
   bool LeaseBroken() const {
     char c = '?';

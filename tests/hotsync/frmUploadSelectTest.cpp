@@ -389,6 +389,9 @@ TEST_F(UploadForm, AHalfUploadThatCannotBePutBackSaysWhatWaits) {
   EXPECT_TRUE(said.startsWith(LoadResString(46058).arg("Orders", LoadResString(2127).arg("KEMORHDR.DBF"))))
       << said.toStdString();
   EXPECT_FALSE(said.contains(LoadResString(2125))) << said.toStdString();
+  // What arrived of the headers stays in them, as the box says.
+  EXPECT_TRUE(said.contains("could not be put back yet, so it stays in KEMORHDR.DBF, and")) << said.toStdString();
+  EXPECT_NE(ReadAll(Pc(ts::KEMORHDR)), hdr);
   EXPECT_EQ(ReadAll(Pc(ts::KEMORLIN)), lin);
   EXPECT_TRUE(pendingmerge::Holds({QStringLiteral("KEMORHDR.DBF")}));
 

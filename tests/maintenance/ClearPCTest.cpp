@@ -209,6 +209,27 @@ TEST_F(ClearPC, AMergeThatWaitsIsFinishedBeforeTheOrderTablesAreCleared) {
             (QStringList{"H1", "1001", "1002"}));
 }
 
+// Customers alone need none of the order tables, but their backup takes
+// every table: while the orders' merge waits and another program holds the
+// headers, the clear is refused as a held table refuses it, naming the
+// table and what holds it, and nothing is cleared.
+TEST_F(ClearPC, ABackupRefusedByAHeldTableNamesIt) {
+  LeaveMergePending();
+  OtherProgram other(Table("KEMORHDR.DBF"), false);
+  ASSERT_TRUE(other.locked());
+  Open(Chosen({G::Customers}))->cmdOK->click();
+  ASSERT_EQ(prompts().size(), 2) << prompts().join("\n---\n").toStdString();
+  const QString said = prompts().last();
+  EXPECT_TRUE(said.startsWith(kFileError + "\r\n")) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("KEMORHDR.DBF is locked or opened by another application (")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("process %1)").arg(other.pid()))) << said.toStdString();
+  EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+  EXPECT_TRUE(Backups().isEmpty());
+  EXPECT_TRUE(MergeWaits());
+  EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
+}
+
 TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {
   const struct {
     const char* what;

@@ -3,13 +3,18 @@
 // how to go on while the program goes on with the tables it cannot need, a
 // group is merged whole or not at all, and the upload is counted once, when
 // its orders are in, whoever finishes the merge.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 
+#include "FileSizeLimit.h"
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
@@ -17,7 +22,11 @@
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
+#include "dbf/DiskRefusal.h"
 #include "import/ImportEngine.h"
+#include "runtime/FileLock.h"
+#include "runtime/MergeJournal.h"
+#include "storage/DBFEdit.h"
 #include "mainwindow/StartUp.h"
 #include "runtime/ResStrings.h"
 #include "storage/Backup.h"
@@ -275,6 +284,149 @@ TEST_F(MergeStory, ThePurgeKeepsTheBackupAWaitingMergeSendsTheOperatorTo) {
     EXPECT_EQ(QFileInfo::exists(backup(other) + ts::KEMORHDR), c.otherKept);
     QDir(backup(named)).removeRecursively();
     QDir(backup(other)).removeRecursively();
+  }
+}
+
+// Each message of a merge that waits says what waits as the tables then
+// hold it: an add-back (the tables hold the uploaded orders alone, the PC's
+// wait in the copies to go after them) or a put-back (the tables hold what
+// arrived of a half upload, to be dropped for the PC's records); the true
+// reason and its way out, making room on the disk only for a full one. The
+// door's refusal of any other change says the same. Once the reason is
+// gone, the start does what the message said.
+TEST_F(MergeStory, EachMessageSaysWhatWaitsAsTheTablesHoldIt) {
+  enum class Stop { Held, DiskFull, DiskFails, SizeLimit, CopyMissing };
+  const struct {
+    const char* name;
+    Action step;
+    Stop stop;
+    const char* says;  // what only this message says
+    bool makeRoom;
+  } cases[] = {
+      {"add-back, held", Action::Append, Stop::Held,
+       "Close the program or window that holds the table; the records are added back", false},
+      {"add-back, full disk", Action::Append, Stop::DiskFull, "once what the reason names is mended", true},
+      {"add-back, failing disk", Action::Append, Stop::DiskFails, "once what the reason names is mended", false},
+      {"add-back, copy missing", Action::Append, Stop::CopyMissing,
+       "cannot be added back to KEMORHDR.DBF, KEMORLIN.DBF: its saved copy", false},
+      {"put-back, held", Action::PutBack, Stop::Held,
+       "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. Close the program", false},
+      {"put-back, size limit", Action::PutBack, Stop::SizeLimit,
+       "Until then what arrived stays in KEMORHDR.DBF, KEMORLIN.DBF. The tables are put back first", false},
+      {"put-back, copy missing", Action::PutBack, Stop::CopyMissing,
+       "cannot be dropped from KEMORHDR.DBF, KEMORLIN.DBF and the PC's records put back: its saved copy", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    const bool putBack = c.step == Action::PutBack;
+    Leave({"PC1"}, {"H1"}, {{c.step, QString(ts::KEMORHDR)}, {c.step, QString(ts::KEMORLIN)}});
+    const QString door = mergejournal::Ask(Data(ts::KEMORHDR)).text;
+    EXPECT_TRUE(door.contains(putBack ? "KEMORHDR.DBF waits to be put back from its saved copy first, dropping"
+                                      : "wait in the saved copy KEMORHDR.DAP to be added back after the uploaded"))
+        << door.toStdString();
+    if (c.stop == Stop::CopyMissing) QFile::remove(Data("KEMORLIN.DAP"));
+    QString holder;
+    {
+      std::unique_ptr<OtherProgram> other;
+      if (c.stop == Stop::Held) {
+        other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
+        ASSERT_TRUE(other->locked());
+        ASSERT_EQ(filelock::Test(Data(ts::KEMORHDR), &holder), filelock::State::Locked);
+        EXPECT_TRUE(holder.contains(QStringLiteral("process %1").arg(other->pid()))) << holder.toStdString();
+      }
+      std::optional<diskrefusal::Scope> disk;
+      if (c.stop == Stop::DiskFull) disk.emplace(ENOSPC);
+      if (c.stop == Stop::DiskFails) disk.emplace(EIO);
+      std::optional<FileSizeLimit> limit;
+      if (c.stop == Stop::SizeLimit) limit.emplace(64);
+      Restart();
+    }
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+    EXPECT_FALSE(said.contains(putBack ? "added back" : "put back")) << said.toStdString();
+    EXPECT_EQ(said.contains("Make room on the disk") || said.contains("make room on it"), c.makeRoom)
+        << said.toStdString();
+    if (!holder.isEmpty()) {
+      EXPECT_TRUE(said.contains(holder + ".\r\n")) << said.toStdString();
+    }
+    // As the message says: the tables hold the uploaded orders, or what
+    // arrived, and the PC's wait in their copy.
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1"}));
+    EXPECT_EQ(Column(Data("KEMORHDR.DAP"), "H_ORDCODE"), QStringList({"PC1"}));
+    if (c.stop == Stop::CopyMissing) continue;
+    ForgetSaid();
+    Restart();
+    EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+    EXPECT_FALSE(Waits());
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), putBack ? QStringList({"PC1"}) : QStringList({"H1", "PC1"}));
+  }
+}
+
+// The merge window refused by the disk says why in the system's words, and
+// asks for room on the disk only where the disk is full; the start adds
+// the records back once the disk takes them.
+TEST_F(MergeStory, TheMergeWindowAsksForRoomOnlyForAFullDisk) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddPCOrders({QStringLiteral("PC1")});
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+  forms::Load<frmMainSync>();
+  for (const int error : {EIO, ENOSPC}) {
+    SCOPED_TRACE(error);
+    ForgetSaid();
+    TotalsWatcher totals;  // the upload's summary, once its orders are in
+    {
+      std::optional<diskrefusal::Scope> disk;
+      AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Bob"), [&] { disk.emplace(error); });
+      ASSERT_TRUE(disk.has_value());
+    }
+    ASSERT_TRUE(Waits());
+    const QString said = Said();
+    EXPECT_TRUE(said.contains(LoadResString(2003) + "\n\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromLocal8Bit(std::strerror(error)))) << said.toStdString();
+    EXPECT_EQ(said.contains("make room on it"), error == ENOSPC) << said.toStdString();
+    EXPECT_FALSE(Column(Data(ts::KEMORHDR), "H_ORDCODE").contains(QStringLiteral("PC1")));
+    ForgetSaid();
+    Restart();
+    EXPECT_FALSE(Waits()) << Said().toStdString();
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").count(QStringLiteral("PC1")), 1);
+    forms::Load<frmMainSync>();
+  }
+}
+
+// A table another program holds is named with that program and its
+// process; one a window of ours holds, as ours. The reason ends before the
+// advice begins.
+TEST_F(MergeStory, AHeldTableIsNamedWithWhatHoldsIt) {
+  enum class Holder { ExclusiveFlock, RecordLock, OurWindow };
+  for (const Holder h : {Holder::ExclusiveFlock, Holder::RecordLock, Holder::OurWindow}) {
+    SCOPED_TRACE(int(h));
+    Fresh();
+    Leave({"PC1"}, {"H1"}, AppendOrders());
+    QString expected;
+    {
+      std::unique_ptr<OtherProgram> other;
+      DBFEdit viewer;
+      if (h == Holder::OurWindow) {
+        ASSERT_TRUE(viewer.FileOpen(Data(ts::KEMORLIN)));
+        expected = QStringLiteral("KEMORLIN.DBF is open in a window of this program (");
+      } else {
+        other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), h == Holder::RecordLock, true);
+        ASSERT_TRUE(other->locked());
+        expected = QStringLiteral("KEMORHDR.DBF is locked or opened by another application (%1, process %2).\r\n")
+                       .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                       .arg(other->pid());
+      }
+      Restart();
+      viewer.FileClose();
+    }
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.startsWith(LoadResString(2116).section('%', 0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.contains(expected)) << said.toStdString();
+    EXPECT_TRUE(said.contains(".\r\nUntil then the tables hold the uploaded records alone. Close the program"))
+        << said.toStdString();
   }
 }
 
