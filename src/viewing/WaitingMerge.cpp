@@ -3,12 +3,10 @@
 #include <optional>
 
 #include "dbf/DbfFile.h"
-#include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
 #include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
-#include "storage/Messages.h"
 #include "storage/StorageState.h"
 
 namespace viewing {
@@ -52,18 +50,18 @@ QString NotShownYet(const QString& table) {
       .arg(QString::number(kept), copy, QString::number(shown));
 }
 
-QString MergeFirst(const QString& table, QWidget* owner) {
+NotWhole MergeFirst(const QString& table, const pendingmerge::Tell& tell) {
   // A merge that holds none of the table is left to the next writer: the
   // table is whole as it stands.
-  if (!pendingmerge::Pending() || !pendingmerge::Holds({table})) return QString();
+  if (!pendingmerge::Pending() || !pendingmerge::Holds({table})) return {};
   QString refusal;
-  if (mergefirst::BeforeChanging({table}, owner, &refusal)) return QString();
-  const QString notShown = NotShownYet(table);
-  if (notShown.isEmpty()) return QString();
-  QString text = LoadResString(kResNotWhole).arg(table, notShown);
-  if (!refusal.isEmpty()) text += QStringLiteral("\r\n\r\n") + refusal;
-  basCommon::ShowMessage(text, basCommon::MsgIcon::Exclamation);
-  return notShown;
+  if (pendingmerge::FinishFirst({table}, tell, &refusal)) return {};
+  NotWhole out;
+  out.notShown = NotShownYet(table);
+  if (out.notShown.isEmpty()) return {};
+  out.message = LoadResString(kResNotWhole).arg(table, out.notShown);
+  if (!refusal.isEmpty()) out.message += QStringLiteral("\r\n\r\n") + refusal;
+  return out;
 }
 
 }  // namespace viewing

@@ -7,16 +7,22 @@
 // which records it does not show yet, and its printed report says it too.
 #include <QString>
 
-class QWidget;
+#include "hotsync/PendingMerge.h"
 
 namespace viewing {
 
+// What a viewer shows of a merge that still holds its table.
+struct NotWhole {
+  QString notShown;  // NotShownYet(table); empty: the table is whole
+  QString message;   // the box that says so, with the finish's refusal
+};
+
 // Before table (a file name of the data folder) is shown: a merge that
-// holds it is finished, what the finish leaves for the operator shown over
-// owner (nullptr: the main window). Empty when nothing of the merge holds
-// the table now; otherwise NotShownYet(table), after a box that says it
-// with the reason the merge could not be finished.
-QString MergeFirst(const QString& table, QWidget* owner = nullptr);
+// holds it is finished, what the finish leaves for the operator handed to
+// tell (the viewer's window shows it). Empty when nothing of the merge
+// holds the table now; otherwise which records are not shown yet and the
+// message the window shows about them.
+NotWhole MergeFirst(const QString& table, const pendingmerge::Tell& tell);
 
 // Which records of table a waiting merge keeps from it, as a clause to
 // follow "...: "; empty when it keeps none.

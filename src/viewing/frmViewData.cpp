@@ -18,6 +18,8 @@
 #include "storage/Trace.h"
 #include "viewing/FieldCaptions.h"
 #include "viewing/ViewerCommon.h"
+#include "hotsync/MergeFirst.h"
+#include "storage/Messages.h"
 #include "viewing/WaitingMerge.h"
 #include "viewing/frmViewGrid.h"
 
@@ -119,8 +121,11 @@ void frmViewData::Form_Load() {
   setWindowTitle(LoadResString(table->caption));
   // A merge that waits is finished first; while it cannot be, the caption
   // keeps saying so after the box has said which records are not shown.
-  if (!viewing::MergeFirst(QLatin1String(table->file)).isEmpty())
+  if (const viewing::NotWhole half = viewing::MergeFirst(QLatin1String(table->file), mergefirst::Shown(this));
+      !half.notShown.isEmpty()) {
+    basCommon::ShowMessage(half.message, basCommon::MsgIcon::Exclamation);
     setWindowTitle(windowTitle() + QLatin1Char(' ') + LoadResString(2124));
+  }
   const QString path = storage::Folders().DBFPath + QLatin1String(table->file);
   cmdEdit->setVisible(table->edit);
   if (table->icon) {

@@ -28,6 +28,7 @@
 #include "viewing/GridReports.h"
 #include "viewing/GridSorting.h"
 #include "viewing/ViewerCommon.h"
+#include "hotsync/MergeFirst.h"
 #include "viewing/WaitingMerge.h"
 #include "viewing/frmViewData.h"
 
@@ -169,10 +170,12 @@ void frmViewGrid::Form_Load() {
     // A merge that waits is finished first; while it cannot be, the caption
     // and the printed report keep saying so after the box has said which
     // records are not shown.
-    if (const QString notShown = mode->file ? viewing::MergeFirst(QLatin1String(mode->file)) : QString();
-        !notShown.isEmpty()) {
+    if (const viewing::NotWhole half =
+            mode->file ? viewing::MergeFirst(QLatin1String(mode->file), mergefirst::Shown(this)) : viewing::NotWhole{};
+        !half.notShown.isEmpty()) {
+      basCommon::ShowMessage(half.message, basCommon::MsgIcon::Exclamation);
       setWindowTitle(windowTitle() + QLatin1Char(' ') + LoadResString(2124));
-      mergeNote_ = LoadResString(2159).arg(QLatin1String(mode->file), notShown);
+      mergeNote_ = LoadResString(2159).arg(QLatin1String(mode->file), half.notShown);
     }
     cmdEdit->setVisible(mode->edit);
     cmdPrint->setVisible(mode->print);
