@@ -20,8 +20,9 @@
 //   naming the files, and nothing of that group is merged.
 // - A value never stops a merge: the PC's own records go back as they
 //   stood where the uploaded table has the same field, and otherwise by
-//   the table engine's fit rules; a value that changed on the way is named
-//   in the finish's notes (the backup holds it as it was).
+//   the table engine's fit rules in the field's form (its decimals, a day
+//   there is); a value that changed on the way is named in the finish's
+//   notes (the backup holds it as it was).
 // - The upload that added orders is counted (the "UPLOAD-ADD" record of the
 //   PC totals) once its orders are in, whoever puts them in, exactly once.
 // - A damaged record is named as damaged; it and the copies stay, and the

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "DbfFixture.h"
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
@@ -118,6 +119,40 @@ TEST_F(MergeStory, AValueTheEngineWouldRefuseNeverMakesTheMergeWait) {
   EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_TOTPRICE"), QStringList({"2.00", "2.00", "-", "-", "1,5", "1,5"}));
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+}
+
+// A saved copy of another structure than the uploaded table: each value
+// goes into the uploaded table's field in that field's form (its decimals,
+// a day there is), and every value that went in otherwise is named in the
+// one message, the rest not.
+TEST_F(MergeStory, AValueInAnotherFieldTakesThatFieldsFormAndIsNamed) {
+  Leave({"PC1"}, {"H1"}, AppendOrders());
+  const QList<DbfFieldDef> older = {{"H_ORDCODE", 'C', 15, 0}, {"H_ORDDATE", 'C', 10, 0}, {"H_TOTTOTAL", 'N', 12, 5}};
+  QByteArray copy = BuildEmptyTable(older);
+  SetCount(copy, 4);
+  for (const QList<QByteArray>& r : QList<QList<QByteArray>>{{"PC1", "not a date", "1.23456"},
+                                                            {"PC2", "20241345", "2.00000"},
+                                                            {"PC3", "20240305", "3.5"},
+                                                            {"PC4", "", "-0.004"}})
+    copy += Rec(' ', r, older);
+  Write(Data("KEMORHDR.DAP"), copy);
+  // The record names the copy as it is now.
+  QFile::remove(Data(ts::PendingMergeRecord));
+  QString why;
+  ASSERT_TRUE(pendingmerge::Begin(AppendOrders(), &why)) << why.toStdString();
+  Restart();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1", "PC2", "PC3", "PC4"}));
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_TOTTOTAL"), QStringList({"", "1.23", "2.00", "3.5", "0.00"}));
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDDATE"), QStringList({"", "", "", "20240305", ""}));
+  ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+  const QString said = responder->prompts().first();
+  EXPECT_TRUE(said.startsWith(LoadResString(2122).section('%', 0, 0))) << said.toStdString();
+  for (const char* named : {"\"1.23456\" became \"1.23\"", "\"not a date\" became blank", "\"20241345\" became blank",
+                            "\"2.00000\" became \"2.00\"", "\"-0.004\" became \"0.00\""})
+    EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("20240305"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("3.5"))) << said.toStdString();
 }
 
 // A record whose lines repeat (as an editor's paste may leave it) names
