@@ -33,6 +33,7 @@ constexpr int kResFailed = 2119;    // %1 the reason
 constexpr int kResDamaged = 2120;   // %1 the record, %2 what is wrong, %3 the copies, %4 the tables, %5 the folder
 constexpr int kResBroken = 2121;    // %1 the tables, %2 what is wrong, %3 the record, %4 the folder
 constexpr int kResChanged = 2122;   // %1 the values
+constexpr int kResTwice = 2140;     // %1 the folder, %2 and %3 the two names, %4 the copies, %5 the tables
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -40,7 +41,7 @@ QString Data(const QString& name) { return files::Join(storage::Folders().DBFPat
 QString RecordPath() { return mergejournal::RecordIn(Folder()); }
 // The record's next version, made whole before it takes the record's place
 // in a set; the start removes one that no set names.
-QString NextRecordPath() { return RecordPath() + QStringLiteral(".new"); }
+QString NextRecordPath() { return files::Join(Folder(), ts::PendingMergeRecord + QStringLiteral(".new")); }
 QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::CopyName(table))); }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -57,7 +58,8 @@ bool PutBackTable(const QString& table) {
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
   if (!record.entries.isEmpty() || record.count)
-    return saferewrite::WriteWhole(Data(ts::PendingMergeRecord), mergejournal::Text(record), why);
+    // Under the name it stands under, so that no second name is made.
+    return saferewrite::WriteWhole(RecordPath(), mergejournal::Text(record), why);
   const QString path = RecordPath();
   if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
   *why = QStringLiteral("cannot remove %1").arg(path);
@@ -220,9 +222,14 @@ QString DamagedMessage(const QString& why) {
     tables << held[i];
     copies << held[i + 1];
   }
-  return LoadResString(kResDamaged)
-      .arg(RecordPath(), why, copies.isEmpty() ? QStringLiteral("none") : Listed(copies),
-           tables.isEmpty() ? QStringLiteral("none") : Listed(tables), basCommon::FolderShown(Folder()));
+  const QString copiesNamed = copies.isEmpty() ? QStringLiteral("none") : Listed(copies);
+  const QString tablesNamed = tables.isEmpty() ? QStringLiteral("none") : Listed(tables);
+  // There twice: neither is merged from, and the way on is to move one of
+  // them, not the record.
+  if (const QString second = mergejournal::SecondRecordIn(Folder()); !second.isEmpty())
+    return LoadResString(kResTwice).arg(basCommon::FolderShown(Folder()), QFileInfo(RecordPath()).fileName(),
+                                        QFileInfo(second).fileName(), copiesNamed, tablesNamed);
+  return LoadResString(kResDamaged).arg(RecordPath(), why, copiesNamed, tablesNamed, basCommon::FolderShown(Folder()));
 }
 
 // Whether the PC totals' newest record is this count's already (a finish

@@ -226,6 +226,35 @@ TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
   }
 }
 
+// The record there twice in names that differ only in case (a copy from
+// another computer): one message names both, nothing is merged and both
+// stay, at every finish, until the operator moves one out; then the other
+// is finished, once.
+TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
+  Leave({"PC1"}, {"H1"}, AppendOrders());
+  ASSERT_TRUE(QFile::copy(Data(ts::PendingMergeRecord), Data("kemmerge.pnd")));
+  const auto before = Snapshot(storage::Folders().DBFPath);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ForgetSaid();
+    Restart();
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.startsWith(LoadResString(2140).section('%', 0, 0))) << said.toStdString();
+    for (const char* named : {"KEMMERGE.PND", "kemmerge.pnd", "KEMORHDR.DAP", "KEMORLIN.DAP"})
+      EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+    EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  }
+  ASSERT_TRUE(QFile::rename(Data("kemmerge.pnd"), pf.path() + "/kemmerge.pnd.aside"));
+  ForgetSaid();
+  Restart();
+  EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"H1", "H1", "PC1", "PC1"}));
+  EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+}
+
 // A record or a set of copies that would merge one table of a pair and not
 // the other is refused, naming the files, and nothing of the group is
 // merged: the tables and the copies stay byte for byte.
