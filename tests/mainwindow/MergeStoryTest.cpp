@@ -255,9 +255,10 @@ TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
 }
 
-// A record or a set of copies that would merge one table of a pair and not
-// the other is refused, naming the files, and nothing of the group is
-// merged: the tables and the copies stay byte for byte.
+// A record or a set of copies that would merge or put back one table of a
+// pair and not the other is refused, naming the files, and nothing of the
+// group is merged: the tables, the copies and the record, its upload's
+// count in it, stay byte for byte.
 TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
   const struct {
     const char* name;
@@ -276,11 +277,18 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
        "KEMORLIN.DAP"},
       {"added to and put back", {{Action::Append, QString(ts::KEMORHDR)}, {Action::PutBack, QString(ts::KEMORLIN)}}, {},
        "put back"},
+      {"the headers alone put back", {{Action::PutBack, QString(ts::KEMORHDR)}}, {}, "without KEMORLIN.DBF"},
+      {"the headers alone uploaded", {{Action::Upload, QString(ts::KEMORHDR)}}, {}, "without KEMORLIN.DBF"},
   };
+  mergejournal::Count count;
+  count.headers = 1;
+  count.lines = 2;
+  count.total = 2;
+  count.user = QStringLiteral("Bob");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    Leave({"PC1"}, {"H1"}, c.entries);
+    Leave({"PC1"}, {"H1"}, c.entries, {}, count);
     if (c.then) c.then();
     const auto before = Snapshot(storage::Folders().DBFPath);
     Restart();
@@ -288,8 +296,37 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
     const QString said = responder->prompts().first();
     EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("move"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(LoadResString(2121).section('%', 0, 0))) << said.toStdString();
     EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
   }
+}
+
+// The orders sound and the audits named in half: the orders go in, the
+// audits are refused, and the record keeps them and the upload's count, as
+// the message says; nothing is counted.
+TEST_F(MergeStory, ARecordRefusedInPartKeepsItsCount) {
+  mergejournal::Count count;
+  count.headers = 1;
+  count.lines = 2;
+  count.total = 2;
+  count.user = QStringLiteral("Bob");
+  Leave({"PC1"}, {"H1"}, AppendOrders(), {}, count);
+  ASSERT_TRUE(QFile::copy(Data(ts::KEMAUDTH), Data("KEMAUDTH.DAP")));
+  QString why;
+  ASSERT_TRUE(pendingmerge::Begin({{Action::Append, QString(ts::KEMAUDTH)}}, &why)) << why.toStdString();
+  const int before = UploadCounts();
+  Restart();
+  ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+  const QString said = responder->prompts().first();
+  EXPECT_TRUE(said.startsWith(LoadResString(2121).section('%', 0, 0))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("KEMAUDTH.DBF without KEMAUDTL.DBF"))) << said.toStdString();
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+  EXPECT_EQ(UploadCounts(), before);
+  mergejournal::Record left;
+  ASSERT_EQ(mergejournal::ReadRecord(storage::Folders().DBFPath, &left, &why), mergejournal::Read::Whole);
+  ASSERT_EQ(left.entries.size(), 1);
+  EXPECT_EQ(left.entries.first().table, QString(ts::KEMAUDTH));
+  EXPECT_EQ(left.count, count);
 }
 
 // Attended, the audits' merge refused while the orders' went in: the upload
