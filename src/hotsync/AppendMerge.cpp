@@ -64,9 +64,9 @@ const ByteTables& Bytes() {
   return t;
 }
 
-// A plain number (a sign, digits, a point and digits, as WriteData stores
-// one) with more decimals than a field's count, rounded half away from
-// zero to that count, as the field holds a number; false for any other.
+// A plain number (a sign, digits, a point and digits, as FitNumberText
+// stores one) with more decimals than a field's count, rounded half away
+// from zero to that count; false for any other.
 bool RoundedTo(const QString& stored, int decimals, QString* out) {
   const qsizetype point = stored.indexOf(QLatin1Char('.'));
   if (point < 0 || stored.size() - point - 1 <= decimals) return false;
@@ -508,7 +508,16 @@ void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizety
   text_.resize(size);
   QChar* d = text_.data();
   for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
-  if (!table_.WriteData(slot.field, std::as_const(text_))) {
+  // WriteData keeps a number's decimals beyond the field's count, which is
+  // right for the PC's own writers but not for a number moved into another
+  // field: it goes rounded to the field's count, also where its further
+  // decimals alone made it too wide for the field.
+  const int decimals = view_.Decimals(slot.field);
+  QString plain, rounded;
+  const bool toDecimals = !slot.same && view_.Type(slot.field) == 'N' &&
+                     DBFEdit::FitNumberText(text_, 255, decimals, &plain) == DBFEdit::NumberFit::Fits &&
+                     RoundedTo(plain, decimals, &rounded);
+  if (!table_.WriteData(slot.field, toDecimals ? std::as_const(rounded) : std::as_const(text_))) {
     table_.ClearError();
     if (slot.same) {
       PutText(rec + offset, width, p, size, false);
@@ -523,27 +532,15 @@ void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizety
 }
 
 // What WriteData put into a field that is not the copy's own (at own, in
-// the table's buffer), held to the field's form: WriteData keeps a
-// number's further decimals and a text it cannot read as a date, which is
-// right for the PC's own writers but not for a value moved into another
-// field. A number goes to the field's decimals, rounded half away from
-// zero; a date text that is no day there is goes blank (the backup holds
-// it). A value stored otherwise than it came is named.
+// the table's buffer), held to the field's form: WriteData keeps a text it
+// cannot read as a date, which is right for the PC's own writers but not
+// for a value moved into another field, so a date text that is no day
+// there is goes blank (the backup holds it). A value stored otherwise than
+// it came is named.
 void RecordMaker::Checked(const Slot& slot, char* own, const QString& given, qint64 record) {
   const int width = view_.Width(slot.field);
-  auto storedText = [&] { return TrimBlanks(ansi::Decode(own, width)); };
-  QString stored = storedText();
-  const char type = view_.Type(slot.field);
-  QString rounded;
-  if (type == 'N' && RoundedTo(stored, view_.Decimals(slot.field), &rounded)) {
-    if (table_.WriteData(slot.field, std::as_const(rounded))) {
-      stored = storedText();
-    } else {
-      table_.ClearError();
-      std::fill(own, own + width, ' ');
-      stored.clear();
-    }
-  } else if (type == 'D' && !stored.isEmpty() && !IsDay(stored)) {
+  QString stored = TrimBlanks(ansi::Decode(own, width));
+  if (view_.Type(slot.field) == 'D' && !stored.isEmpty() && !IsDay(stored)) {
     std::fill(own, own + width, ' ');
     stored.clear();
   }
