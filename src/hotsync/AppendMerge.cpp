@@ -1,5 +1,6 @@
 #include "AppendMerge.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -61,6 +62,46 @@ const ByteTables& Bytes() {
     return b;
   }();
   return t;
+}
+
+// A plain number (a sign, digits, a point and digits, as FitNumberText
+// stores one) with more decimals than a field's count, rounded half away
+// from zero to that count; false for any other.
+bool RoundedTo(const QString& stored, int decimals, QString* out) {
+  const qsizetype point = stored.indexOf(QLatin1Char('.'));
+  if (point < 0 || stored.size() - point - 1 <= decimals) return false;
+  const qsizetype sign = stored.startsWith(QLatin1Char('-')) || stored.startsWith(QLatin1Char('+')) ? 1 : 0;
+  for (qsizetype i = sign; i < stored.size(); ++i)
+    if (i != point && !stored[i].isDigit()) return false;
+  QString digits = stored.mid(sign, point - sign) + stored.mid(point + 1, decimals);
+  if (stored[point + 1 + decimals] >= QLatin1Char('5')) {
+    qsizetype i = digits.size() - 1;
+    for (; i >= 0 && digits[i] == QLatin1Char('9'); --i) digits[i] = QLatin1Char('0');
+    if (i >= 0)
+      digits[i] = QChar(digits[i].unicode() + 1);
+    else
+      digits.prepend(QLatin1Char('1'));
+  }
+  const qsizetype whole = digits.size() - decimals;
+  const bool zero = digits.count(QLatin1Char('0')) == digits.size();
+  *out = (stored.startsWith(QLatin1Char('-')) && !zero ? QStringLiteral("-") : QString()) +
+         (whole > 0 ? digits.left(whole) : QStringLiteral("0")) +
+         (decimals > 0 ? QLatin1Char('.') + digits.right(decimals) : QString());
+  return true;
+}
+
+// Whether a plain number's text has no more decimals than the count.
+bool WithinDecimals(const char* p, qsizetype size, int decimals) {
+  const void* point = std::memchr(p, '.', size_t(size));
+  return !point || p + size - static_cast<const char*>(point) - 1 <= decimals;
+}
+
+// A D field's text is a day there is, as yyyymmdd.
+bool IsDay(const QString& text) {
+  if (text.size() != 8) return false;
+  for (const QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt()).isValid();
 }
 
 QByteArrayView ChopLineEnd(QByteArrayView line) {
@@ -280,6 +321,7 @@ class RecordMaker {
   void Put(char* rec, const Slot& slot, const char* p, qsizetype size, bool printable, qint64 record);
   void PutText(char* at, int width, const char* p, qsizetype size, bool printable) const;
   void PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size, qint64 record);
+  void Checked(const Slot& slot, char* own, const QString& given, qint64 record);
   void Note(const Slot& slot, qint64 record, const QString& from, const QString& to);
   void BlankAfter(char* at, qsizetype from, int width) const {
     if (!blankBefore_) std::fill(at + from, at + width, ' ');
@@ -367,6 +409,8 @@ void RecordMaker::FromKept(const QStringList& values, qint64 record, char* rec) 
     } else if (!table_.WriteData(slot.field, values[k])) {
       table_.ClearError();
       Note(slot, record, values[k], QString());
+    } else {
+      Checked(slot, own + view_.DataAt(slot.field), values[k], record);
     }
   }
   std::memcpy(rec, own, size_t(view_.DataLength()));
@@ -395,7 +439,11 @@ void RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
       // The line keeps room after it: the number is told by one vector
       // test, which takes the append of 100 000 saved lines from 256 M
       // instructions to 241 M (callgrind).
-      if (numberfit::StoresAsItStandsReadingAhead(p, size, width, f.decimals)) {
+      // A number that stores as it stands keeps decimals beyond the
+      // field's count; into a field other than its own it goes by the
+      // field's count (PutLongWay).
+      if (numberfit::StoresAsItStandsReadingAhead(p, size, width, f.decimals) &&
+          (slot.same || WithinDecimals(p, size, f.decimals))) {
         bytekernels::CopyShort(at, p, size);
         BlankAfter(at, size, width);
       } else if (slot.same) {
@@ -414,6 +462,10 @@ void RecordMaker::Put(char* rec, const Slot& slot, const char* p, qsizetype size
       bytekernels::ShortTextMemo* memo = slot.memo >= 0 && size <= 8 ? &dates_[size_t(slot.memo)] : nullptr;
       if (const char* stored = memo ? memo->Find(p, size) : nullptr) {
         std::memcpy(at, stored, 8);
+        // A date that went in otherwise than it came is named each time.
+        if (std::memcmp(stored, p, size_t(size)) != 0 ||
+            std::any_of(stored + size, stored + 8, [](char c) { return c != ' '; }))
+          Note(slot, record, ansi::Decode(p, int(size)), TrimBlanks(ansi::Decode(stored, 8)));
         return;
       }
       PutLongWay(rec, slot, p, size, record);
@@ -446,10 +498,9 @@ void RecordMaker::PutText(char* at, int width, const char* p, qsizetype size, bo
 
 // A value as its text: WriteData decides, in the table's buffer, from the
 // field as the record holds it so far; the field goes back into the record.
-// A value WriteData refuses (no number, a number the field cannot hold, a
-// date it cannot read) leaves its field blank and is noted: the backup
-// holds it. Where the field is the copy's own, the value goes back as it
-// stood instead.
+// A value WriteData refuses (no number, a number the field cannot hold)
+// leaves its field blank and is noted: the backup holds it. Where the
+// field is the copy's own, the value goes back as it stood instead.
 void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizetype size, qint64 record) {
   const int offset = view_.DataAt(slot.field), width = view_.Width(slot.field);
   char* own = table_.RecordBytes() + offset;
@@ -457,7 +508,16 @@ void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizety
   text_.resize(size);
   QChar* d = text_.data();
   for (qsizetype i = 0; i < size; ++i) *d++ = ansi::DecodeChar(static_cast<unsigned char>(p[i]));
-  if (!table_.WriteData(slot.field, std::as_const(text_))) {
+  // WriteData keeps a number's decimals beyond the field's count, which is
+  // right for the PC's own writers but not for a number moved into another
+  // field: it goes rounded to the field's count, also where its further
+  // decimals alone made it too wide for the field.
+  const int decimals = view_.Decimals(slot.field);
+  QString plain, rounded;
+  const bool toDecimals = !slot.same && view_.Type(slot.field) == 'N' &&
+                     DBFEdit::FitNumberText(text_, 255, decimals, &plain) == DBFEdit::NumberFit::Fits &&
+                     RoundedTo(plain, decimals, &rounded);
+  if (!table_.WriteData(slot.field, toDecimals ? std::as_const(rounded) : std::as_const(text_))) {
     table_.ClearError();
     if (slot.same) {
       PutText(rec + offset, width, p, size, false);
@@ -465,13 +525,26 @@ void RecordMaker::PutLongWay(char* rec, const Slot& slot, const char* p, qsizety
     }
     std::fill(own, own + width, ' ');
     Note(slot, record, text_, QString());
-  } else if (!slot.same && view_.Type(slot.field) == 'N') {
-    // A number the field holds otherwise than it was written (its
-    // decimals dropped) is a value that changed.
-    const QString stored = TrimBlanks(QString::fromLatin1(own, width));
-    if (stored != text_) Note(slot, record, text_, stored);
+  } else if (!slot.same) {
+    Checked(slot, own, text_, record);
   }
   std::memcpy(rec + offset, own, size_t(width));
+}
+
+// What WriteData put into a field that is not the copy's own (at own, in
+// the table's buffer), held to the field's form: WriteData keeps a text it
+// cannot read as a date, which is right for the PC's own writers but not
+// for a value moved into another field, so a date text that is no day
+// there is goes blank (the backup holds it). A value stored otherwise than
+// it came is named.
+void RecordMaker::Checked(const Slot& slot, char* own, const QString& given, qint64 record) {
+  const int width = view_.Width(slot.field);
+  QString stored = TrimBlanks(ansi::Decode(own, width));
+  if (view_.Type(slot.field) == 'D' && !stored.isEmpty() && !IsDay(stored)) {
+    std::fill(own, own + width, ' ');
+    stored.clear();
+  }
+  if (stored != given) Note(slot, record, given, stored);
 }
 
 // Records made in their places in a block as the file holds them, flag

@@ -62,9 +62,10 @@ bool DBFtoText(const QString& owner, DBFEdit& table, const QString& savedCopy,
 // live table itself is not touched. Values lose their leading and trailing
 // blanks; live fields the copy lacks stay blank. A value goes back as it
 // stood where the live field has the copy's type, width and decimals, and
-// otherwise as WriteData fits it; one WriteData refuses leaves its field
-// blank. Either way a value that changed is named in pending->changed, and
-// never stops the merge. A dump without lines needs no work copy. False
+// otherwise as WriteData fits it, held to the field's form: a number to
+// the field's decimals (rounded), a date text to a day there is (blank for
+// none); one WriteData refuses leaves its field blank. Either way a value
+// that changed is named in pending->changed, and never stops the merge. A dump without lines needs no work copy. False
 // with error set (and no work copy left) on any other failure.
 bool TextToDBF(const QString& owner, DBFEdit& table, const QString& liveTable,
                const QString& dumpFile, const TextDump& dump, const Progress& progress,

@@ -41,6 +41,7 @@ constexpr int kResHeldPutBack = 2150;    // %1 the tables, %2 the holder
 constexpr int kResFailedPutBack = 2151;  // %1 the tables, %2 the reason
 constexpr int kResBrokenPutBack = 2153;  // as kResBroken
 constexpr int kResNoRoom = 2152;         // %1 the data folder
+constexpr int kResTwice = 2140;     // %1 the folder, %2 and %3 the two names, %4 the copies, %5 the tables
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -48,7 +49,7 @@ QString Data(const QString& name) { return files::Join(storage::Folders().DBFPat
 QString RecordPath() { return mergejournal::RecordIn(Folder()); }
 // The record's next version, made whole before it takes the record's place
 // in a set; the start removes one that no set names.
-QString NextRecordPath() { return RecordPath() + QStringLiteral(".new"); }
+QString NextRecordPath() { return files::Join(Folder(), ts::PendingMergeRecord + QStringLiteral(".new")); }
 QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::CopyName(table))); }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -65,7 +66,8 @@ bool PutBackTable(const QString& table) {
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
   if (!record.entries.isEmpty() || record.count)
-    return saferewrite::WriteWhole(Data(ts::PendingMergeRecord), mergejournal::Text(record), why);
+    // Under the name it stands under, so that no second name is made.
+    return saferewrite::WriteWhole(RecordPath(), mergejournal::Text(record), why);
   const QString path = RecordPath();
   if (!QFileInfo::exists(path) || QFile::remove(path)) return true;
   *why = QStringLiteral("cannot remove %1").arg(path);
@@ -94,13 +96,17 @@ bool Arrived(const QString& table) {
 // that arrived whole is merged; of one that arrived in part, what arrived
 // is put back (the handheld keeps those orders: its clearing waits until
 // every upload of the HotSync was reported); what did not arrive is as it
-// was, and its copy goes (returned in untouched).
-Record Resolved(const Record& all, QStringList* untouched) {
+// was, and its copy goes (returned in untouched). The tables of kept stay
+// as the record names them.
+Record Resolved(const Record& all, const QStringList& kept, QStringList* untouched) {
   Record out{{}, all.count};
+  auto resolving = [&](const mergejournal::Entry& e) {
+    return e.step == Action::Upload && !kept.contains(e.table, Qt::CaseInsensitive);
+  };
   for (const mergejournal::Entry& e : all.entries)
-    if (e.step != Action::Upload) out.entries << e;
+    if (!resolving(e)) out.entries << e;
   for (const mergejournal::Entry& e : all.entries) {
-    if (e.step != Action::Upload) continue;
+    if (!resolving(e)) continue;
     const mergegroups::Merged* g = mergegroups::GroupOf(e.table);
     bool whole = g != nullptr;
     if (g)
@@ -180,6 +186,34 @@ QString Broken(const Unit& u) {
     if (!dbf::ReadTableStart(copy, &head, &h, &size, &why)) return why;
   }
   return QString();
+}
+
+// What breaks a group named in part at the upload or put-back stage, or
+// an empty text: a table of it the record does not name has its saved
+// copy beside it, and the table no longer holds the copy's bytes (the
+// upload wrote it). Putting back the named tables alone would leave the
+// headers without their lines, and that copy beside its table unnamed.
+// *tables: the group's tables so held.
+QString HalfGroup(const Unit& u, QStringList* tables) {
+  if (!u.group) return QString();
+  for (const mergejournal::Entry& e : u.entries)
+    if (e.step == Action::Append) return QString();  // the append stage's own check (Broken)
+  QStringList unnamed, copies;
+  for (const mergegroups::Table& t : u.group->tables) {
+    bool named = false;
+    for (const mergejournal::Entry& e : u.entries) named = named || Same(e.table, t.table);
+    if (named || !QFileInfo(CopyPath(t.table)).isFile() || !Arrived(t.table)) continue;
+    unnamed << t.table;
+    copies << QFileInfo(CopyPath(t.table)).fileName();
+  }
+  if (unnamed.isEmpty()) return QString();
+  *tables = u.Tables() + unnamed;
+  const bool upload = u.entries.first().step == Action::Upload;
+  return QStringLiteral("the record names %1 %2 without %3, though the saved copy %4 lies beside it and holds other "
+                        "records than it does")
+      .arg(u.Tables().join(QStringLiteral(", ")),
+           upload ? QStringLiteral("as an upload under way") : QStringLiteral("to be put back"),
+           unnamed.join(QStringLiteral(", ")), copies.join(QStringLiteral(", ")));
 }
 
 QString Held(const QStringList& paths) {
@@ -262,9 +296,14 @@ QString DamagedMessage(const QString& why) {
     tables << held[i];
     copies << held[i + 1];
   }
-  return LoadResString(kResDamaged)
-      .arg(RecordPath(), why, copies.isEmpty() ? QStringLiteral("none") : Listed(copies),
-           tables.isEmpty() ? QStringLiteral("none") : Listed(tables), basCommon::FolderShown(Folder()));
+  const QString copiesNamed = copies.isEmpty() ? QStringLiteral("none") : Listed(copies);
+  const QString tablesNamed = tables.isEmpty() ? QStringLiteral("none") : Listed(tables);
+  // There twice: neither is merged from, and the way on is to move one of
+  // them, not the record.
+  if (const QString second = mergejournal::SecondRecordIn(Folder()); !second.isEmpty())
+    return LoadResString(kResTwice).arg(basCommon::FolderShown(Folder()), QFileInfo(RecordPath()).fileName(),
+                                        QFileInfo(second).fileName(), copiesNamed, tablesNamed);
+  return LoadResString(kResDamaged).arg(RecordPath(), why, copiesNamed, tablesNamed, basCommon::FolderShown(Folder()));
 }
 
 // Whether the PC totals' newest record is this count's already (a finish
@@ -493,24 +532,40 @@ Result FinishWaiting() {
   QString damage;
   if (mergejournal::ReadRecord(Folder(), &all, &damage) == mergejournal::Read::Damaged)
     return refuse(DamagedMessage(damage));
+  QStringList refusals, notes;
+  // A group named in part at the upload or put-back stage is refused as the
+  // record names it, before anything is settled.
+  QStringList half;
+  for (const Unit& u : UnitsOf(all)) {
+    QStringList tables;
+    if (const QString broken = HalfGroup(u, &tables); !broken.isEmpty()) {
+      refusals << LoadResString(PutsBack(u.entries) ? kResBrokenPutBack : kResBroken)
+                      .arg(Listed(tables), broken, RecordPath(), basCommon::FolderShown(Folder()));
+      half << u.Tables();
+    }
+  }
   // Settled once, before anything else: what a stopped HotSync brought.
   bool uploads = false;
-  for (const mergejournal::Entry& e : all.entries) uploads = uploads || e.step == Action::Upload;
+  for (const mergejournal::Entry& e : all.entries)
+    uploads = uploads || (e.step == Action::Upload && !half.contains(e.table, Qt::CaseInsensitive));
   if (uploads) {
     QStringList untouched;
-    all = Resolved(all, &untouched);
+    all = Resolved(all, half, &untouched);
     if (!Write(all, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
     for (const QString& t : untouched) QFile::remove(CopyPath(t));
   }
 
-  QStringList refusals, notes;
+  // A record 2121 says is kept as it is keeps its count too.
+  bool broken = !half.isEmpty();
   for (const Unit& u : UnitsOf(all)) {
+    if (half.contains(u.entries.first().table, Qt::CaseInsensitive)) continue;
     QStringList lives;
     for (const mergejournal::Entry& e : u.entries) lives << files::Find(Data(e.table));
     const bool putBack = PutsBack(u.entries);
-    if (const QString broken = Broken(u); !broken.isEmpty()) {
+    if (const QString what = Broken(u); !what.isEmpty()) {
       refusals << LoadResString(putBack ? kResBrokenPutBack : kResBroken)
-                      .arg(Listed(u.Tables()), broken, RecordPath(), basCommon::FolderShown(Folder()));
+                      .arg(Listed(u.Tables()), what, RecordPath(), basCommon::FolderShown(Folder()));
+      broken = true;
       continue;
     }
     if (const QString held = Held(lives); !held.isEmpty()) {
@@ -520,9 +575,11 @@ Result FinishWaiting() {
     }
     if (!Settle(u, &notes, &why)) refusals << FailedMessage(u.entries, u.Tables(), why);
   }
-  const Result counted = RecordDueCount(false);
-  if (counted.outcome == Outcome::Refused) refusals << counted.message;
-  out.counted = counted.counted;
+  if (!broken) {
+    const Result counted = RecordDueCount(false);
+    if (counted.outcome == Outcome::Refused) refusals << counted.message;
+    out.counted = counted.counted;
+  }
   if (!notes.isEmpty()) out.message = LoadResString(kResChanged).arg(notes.join(QStringLiteral("\r\n")));
   if (!refusals.isEmpty()) {
     refuse(refusals.join(QStringLiteral("\r\n\r\n")) + (out.message.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + out.message));

@@ -15,13 +15,17 @@
 // What it promises besides:
 // - A group (MergeGroups.h) is merged whole or not at all: a record or a
 //   set of saved copies that would break one (a table named without the
-//   other of its pair, a copy missing, replaced since the record named it
-//   or no usable table, two steps for one table) is refused with a message
-//   naming the files, and nothing of that group is merged.
+//   other of its pair, at the upload or put-back stage where the other's
+//   copy lies beside it holding other records than it does, a copy
+//   missing, replaced since the record named it or no usable table, two
+//   steps for one table) is refused with a message naming the files, and
+//   nothing of that group is merged; the record keeps it, and the
+//   upload's count waits in it too.
 // - A value never stops a merge: the PC's own records go back as they
 //   stood where the uploaded table has the same field, and otherwise by
-//   the table engine's fit rules; a value that changed on the way is named
-//   in the finish's notes (the backup holds it as it was).
+//   the table engine's fit rules in the field's form (its decimals, a day
+//   there is); a value that changed on the way is named in the finish's
+//   notes (the backup holds it as it was).
 // - The upload that added orders is counted (the "UPLOAD-ADD" record of the
 //   PC totals) once its orders are in, whoever puts them in, exactly once.
 // - A damaged record is named as damaged; it and the copies stay, and the

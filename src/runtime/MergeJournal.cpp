@@ -92,13 +92,18 @@ struct Place {
 Place FindRecord(const QString& folder) {
   static QHash<QString, Place> places;
   const QString exact = folder + QLatin1Char('/') + QLatin1String(kRecordName);
-  if (QFileInfo(exact).isFile()) return {{}, exact, {}};
+  // The record under its own name may have a second name beside it too
+  // (a copy from a system that ignores case): the folder is looked through
+  // for that as well, and the record's own name is told by its stat alone,
+  // whatever a listing made in the same clock tick still says.
+  const bool exactThere = QFileInfo(exact).isFile();
   const Stat now = StatOf(folder);
   // Every folder written is asked (each backup its own): a cache, so it
   // starts again rather than grow for as long as the program runs.
   if (places.size() >= kFoldersKept && !places.contains(folder)) places.clear();
   Place& p = places[folder];
-  if (p.folder == now && now.there) return p;
+  const bool listedExact = p.path == exact || p.other == exact;
+  if (p.folder == now && now.there && listedExact == exactThere) return p;
   p.folder = now;
   p.path.clear();
   p.other.clear();
@@ -122,6 +127,10 @@ Place FindRecord(const QString& folder) {
     p.path = path;
   }
   ::closedir(d);
+  if (exactThere && p.path != exact) {
+    if (p.other != exact) p.other = p.path;
+    p.path = exact;
+  }
   return p;
 }
 
@@ -191,6 +200,8 @@ QString RecordIn(const QString& folder) {
   const QString found = FindRecord(f).path;
   return found.isEmpty() ? f + QLatin1Char('/') + QLatin1String(kRecordName) : found;
 }
+
+QString SecondRecordIn(const QString& folder) { return FindRecord(Clean(folder)).other; }
 
 QString SavedCopyOf(const QString& table) {
   const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));

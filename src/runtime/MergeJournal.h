@@ -79,6 +79,11 @@ struct Record {
 // name, case ignored, or the name as written when there is none).
 QString RecordIn(const QString& folder);
 
+// The record's second entry in folder where it stands there twice, in
+// names that differ only in case (ReadRecord then reads it as damaged);
+// an empty text otherwise.
+QString SecondRecordIn(const QString& folder);
+
 // The saved copy of a table: KEMORHDR.DAP for KEMORHDR.DBF, the table's
 // name with kCopyExtension for its own. The one rule for a copy's name;
 // IsSavedCopyName holds the names fixed when the program is built to it.

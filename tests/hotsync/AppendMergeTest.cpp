@@ -268,9 +268,10 @@ TEST_F(Merge, WindowsMergeOnlyTheirChosenGroups) {
 
 // A value never stops a merge. Where the uploaded table's field is the
 // saved copy's own, the PC's record goes back as it stood, number or not
-// ("-", "1,5"); where it is another, the table engine's fit rules decide,
-// and a value they refuse leaves its field blank. Every value that changed
-// on the way is named with its record and field.
+// ("-", "1,5"); where it is another, the table engine's fit rules decide in
+// the field's form (its decimals), and a value they refuse leaves its field
+// blank. Every value that changed on the way is named with its record and
+// field.
 TEST_F(Merge, SavedValuesGoBackAsTheyStoodOrFittedAndNamed) {
   const QList<DbfFieldDef> saved = {{"H_ORDCODE", 'C', 4, 0}, {"H_DISCOUNT", 'N', 10, 2}, {"H_NOTE", 'C', 8, 0}};
   const QList<DbfFieldDef> same = saved;
@@ -287,6 +288,11 @@ TEST_F(Merge, SavedValuesGoBackAsTheyStoodOrFittedAndNamed) {
       {&narrower, {"12.50", "abc"}, "PC2 12.50 abc ", {}},
       {&narrower, {"1234567.50", "abc"}, "PC2       abc ", {"record 2", "H_DISCOUNT", "1234567.50", "blank"}},
       {&narrower, {"-", "abcdefg"}, "PC2       abcd", {"H_DISCOUNT", "\"-\"", "H_NOTE", "\"abcd\""}},
+      // Into another field a number takes that field's decimals, rounded.
+      {&narrower, {"1.23456", "abc"}, "PC2 1.23  abc ", {"\"1.23456\" became \"1.23\""}},
+      {&narrower, {"12.345", "abc"}, "PC2 12.35 abc ", {"\"12.345\" became \"12.35\""}},
+      {&narrower, {"-0.004", "abc"}, "PC2 0.00  abc ", {"\"-0.004\" became \"0.00\""}},
+      {&same, {"1.23456", "abc"}, "PC2 1.23456   abc     ", {}},
   };
   for (const auto& c : cases) {
     Put("KEMORHDR.DAP", MakeTable(saved, {{"PC1", "", ""}, {"PC2", c.value[0], c.value[1]}}));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "DbfFixture.h"
 #include "FileSizeLimit.h"
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
@@ -131,6 +132,40 @@ TEST_F(MergeStory, AValueTheEngineWouldRefuseNeverMakesTheMergeWait) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
 }
 
+// A saved copy of another structure than the uploaded table: each value
+// goes into the uploaded table's field in that field's form (its decimals,
+// a day there is), and every value that went in otherwise is named in the
+// one message, the rest not.
+TEST_F(MergeStory, AValueInAnotherFieldTakesThatFieldsFormAndIsNamed) {
+  Leave({"PC1"}, {"H1"}, AppendOrders());
+  const QList<DbfFieldDef> older = {{"H_ORDCODE", 'C', 15, 0}, {"H_ORDDATE", 'C', 10, 0}, {"H_TOTTOTAL", 'N', 12, 5}};
+  QByteArray copy = BuildEmptyTable(older);
+  SetCount(copy, 4);
+  for (const QList<QByteArray>& r : QList<QList<QByteArray>>{{"PC1", "not a date", "1.23456"},
+                                                            {"PC2", "20241345", "2.00000"},
+                                                            {"PC3", "20240305", "3.5"},
+                                                            {"PC4", "", "-0.004"}})
+    copy += Rec(' ', r, older);
+  Write(Data("KEMORHDR.DAP"), copy);
+  // The record names the copy as it is now.
+  QFile::remove(Data(ts::PendingMergeRecord));
+  QString why;
+  ASSERT_TRUE(pendingmerge::Begin(AppendOrders(), &why)) << why.toStdString();
+  Restart();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1", "PC2", "PC3", "PC4"}));
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_TOTTOTAL"), QStringList({"", "1.23", "2.00", "3.5", "0.00"}));
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDDATE"), QStringList({"", "", "", "20240305", ""}));
+  ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+  const QString said = responder->prompts().first();
+  EXPECT_TRUE(said.startsWith(LoadResString(2122).section('%', 0, 0))) << said.toStdString();
+  for (const char* named : {"\"1.23456\" became \"1.23\"", "\"not a date\" became blank", "\"20241345\" became blank",
+                            "\"2.00000\" became \"2.00\"", "\"-0.004\" became \"0.00\""})
+    EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("20240305"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("3.5"))) << said.toStdString();
+}
+
 // A record whose lines repeat (as an editor's paste may leave it) names
 // each table once: the merge is done once, at once.
 TEST_F(MergeStory, ARecordThatRepeatsItsLinesIsMergedOnce) {
@@ -202,9 +237,39 @@ TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
   }
 }
 
-// A record or a set of copies that would merge one table of a pair and not
-// the other is refused, naming the files, and nothing of the group is
-// merged: the tables and the copies stay byte for byte.
+// The record there twice in names that differ only in case (a copy from
+// another computer): one message names both, nothing is merged and both
+// stay, at every finish, until the operator moves one out; then the other
+// is finished, once.
+TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
+  Leave({"PC1"}, {"H1"}, AppendOrders());
+  ASSERT_TRUE(QFile::copy(Data(ts::PendingMergeRecord), Data("kemmerge.pnd")));
+  const auto before = Snapshot(storage::Folders().DBFPath);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    ForgetSaid();
+    Restart();
+    ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+    const QString said = responder->prompts().first();
+    EXPECT_TRUE(said.startsWith(LoadResString(2140).section('%', 0, 0))) << said.toStdString();
+    for (const char* named : {"KEMMERGE.PND", "kemmerge.pnd", "KEMORHDR.DAP", "KEMORLIN.DAP"})
+      EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+    EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  }
+  ASSERT_TRUE(QFile::rename(Data("kemmerge.pnd"), pf.path() + "/kemmerge.pnd.aside"));
+  ForgetSaid();
+  Restart();
+  EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"H1", "H1", "PC1", "PC1"}));
+  EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+}
+
+// A record or a set of copies that would merge or put back one table of a
+// pair and not the other is refused, naming the files, and nothing of the
+// group is merged: the tables, the copies and the record, its upload's
+// count in it, stay byte for byte.
 TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
   const struct {
     const char* name;
@@ -223,11 +288,18 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
        "KEMORLIN.DAP"},
       {"added to and put back", {{Action::Append, QString(ts::KEMORHDR)}, {Action::PutBack, QString(ts::KEMORLIN)}}, {},
        "put back"},
+      {"the headers alone put back", {{Action::PutBack, QString(ts::KEMORHDR)}}, {}, "without KEMORLIN.DBF"},
+      {"the headers alone uploaded", {{Action::Upload, QString(ts::KEMORHDR)}}, {}, "without KEMORLIN.DBF"},
   };
+  mergejournal::Count count;
+  count.headers = 1;
+  count.lines = 2;
+  count.total = 2;
+  count.user = QStringLiteral("Bob");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    Leave({"PC1"}, {"H1"}, c.entries);
+    Leave({"PC1"}, {"H1"}, c.entries, {}, count);
     if (c.then) c.then();
     const auto before = Snapshot(storage::Folders().DBFPath);
     Restart();
@@ -235,6 +307,7 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
     const QString said = responder->prompts().first();
     EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("move"))) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(LoadResString(2121).section('%', 0, 0))) << said.toStdString();
     EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
   }
 }
@@ -428,6 +501,33 @@ TEST_F(MergeStory, AHeldTableIsNamedWithWhatHoldsIt) {
     EXPECT_TRUE(said.contains(".\r\nUntil then the tables hold the uploaded records alone. Close the program"))
         << said.toStdString();
   }
+
+// The orders sound and the audits named in half: the orders go in, the
+// audits are refused, and the record keeps them and the upload's count, as
+// the message says; nothing is counted.
+TEST_F(MergeStory, ARecordRefusedInPartKeepsItsCount) {
+  mergejournal::Count count;
+  count.headers = 1;
+  count.lines = 2;
+  count.total = 2;
+  count.user = QStringLiteral("Bob");
+  Leave({"PC1"}, {"H1"}, AppendOrders(), {}, count);
+  ASSERT_TRUE(QFile::copy(Data(ts::KEMAUDTH), Data("KEMAUDTH.DAP")));
+  QString why;
+  ASSERT_TRUE(pendingmerge::Begin({{Action::Append, QString(ts::KEMAUDTH)}}, &why)) << why.toStdString();
+  const int before = UploadCounts();
+  Restart();
+  ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+  const QString said = responder->prompts().first();
+  EXPECT_TRUE(said.startsWith(LoadResString(2121).section('%', 0, 0))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("KEMAUDTH.DBF without KEMAUDTL.DBF"))) << said.toStdString();
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+  EXPECT_EQ(UploadCounts(), before);
+  mergejournal::Record left;
+  ASSERT_EQ(mergejournal::ReadRecord(storage::Folders().DBFPath, &left, &why), mergejournal::Read::Whole);
+  ASSERT_EQ(left.entries.size(), 1);
+  EXPECT_EQ(left.entries.first().table, QString(ts::KEMAUDTH));
+  EXPECT_EQ(left.count, count);
 }
 
 // Attended, the audits' merge refused while the orders' went in: the upload

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "FileBytes.h"
@@ -210,22 +211,33 @@ TEST(MergeJournal, TheDoorHoldsAfterManyOtherFoldersWereAsked) {
 // another case: it is the record all the same; two names that differ only
 // in case are neither guessed, and the record counts as damaged.
 TEST(MergeJournal, TheRecordInAnotherCaseIsTheRecord) {
-  QTemporaryDir dir;
-  const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded");
-  Place(dir, "KEMORHDR.DAP", "pc's");
-  ASSERT_FALSE(mergejournal::Ask(headers));
-  Place(dir, "kemmerge.pnd", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
-  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
-  EXPECT_EQ(mergejournal::RecordIn(dir.path()), dir.filePath(QStringLiteral("kemmerge.pnd")));
-  Place(dir, "KemMerge.Pnd", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
-  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Damaged);
-  mergejournal::Record record;
-  QString why;
-  EXPECT_EQ(mergejournal::ReadRecord(dir.path(), &record, &why), Read::Damaged);
-  EXPECT_TRUE(why.contains("twice")) << why.toStdString();
-  // One moved away: the other is the record.
-  ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("kemmerge.pnd"))));
-  EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+  // The second name beside one in another case, or beside the record's own.
+  for (const char* second : {"KemMerge.Pnd", "KEMMERGE.PND"}) {
+    SCOPED_TRACE(second);
+    QTemporaryDir dir;
+    const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded");
+    Place(dir, "KEMORHDR.DAP", "pc's");
+    ASSERT_FALSE(mergejournal::Ask(headers));
+    Place(dir, "kemmerge.pnd", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
+    EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+    EXPECT_EQ(mergejournal::RecordIn(dir.path()), dir.filePath(QStringLiteral("kemmerge.pnd")));
+    EXPECT_TRUE(mergejournal::SecondRecordIn(dir.path()).isEmpty());
+    Place(dir, second, "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4\t0\n");
+    EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Damaged);
+    EXPECT_EQ(QStringList({QFileInfo(mergejournal::RecordIn(dir.path())).fileName(),
+                           QFileInfo(mergejournal::SecondRecordIn(dir.path())).fileName()})
+                  .filter(QLatin1String(second))
+                  .size(),
+              1);
+    mergejournal::Record record;
+    QString why;
+    EXPECT_EQ(mergejournal::ReadRecord(dir.path(), &record, &why), Read::Damaged);
+    EXPECT_TRUE(why.contains("twice")) << why.toStdString();
+    // One moved away: the other is the record.
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("kemmerge.pnd"))));
+    EXPECT_EQ(mergejournal::Ask(headers).reason, Reason::Waits);
+    EXPECT_TRUE(mergejournal::SecondRecordIn(dir.path()).isEmpty());
+  }
 }
 
 // The names fixed when the program is built are held to the copy rule at
