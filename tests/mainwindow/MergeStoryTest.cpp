@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -307,7 +308,10 @@ TEST_F(MergeStory, HalfAGroupIsNeverMerged) {
     const QString said = responder->prompts().first();
     EXPECT_TRUE(said.contains(QLatin1String(c.named))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("move"))) << said.toStdString();
-    EXPECT_TRUE(said.startsWith(LoadResString(2121).section('%', 0, 0))) << said.toStdString();
+    // A group all of whose entries put back is told as a put-back.
+    const bool putBack = std::all_of(c.entries.begin(), c.entries.end(),
+                                     [](const pendingmerge::Entry& e) { return e.action == Action::PutBack; });
+    EXPECT_TRUE(said.startsWith(LoadResString(putBack ? 2153 : 2121).section('%', 0, 0))) << said.toStdString();
     EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
   }
 }
@@ -501,6 +505,7 @@ TEST_F(MergeStory, AHeldTableIsNamedWithWhatHoldsIt) {
     EXPECT_TRUE(said.contains(".\r\nUntil then the tables hold the uploaded records alone. Close the program"))
         << said.toStdString();
   }
+}
 
 // The orders sound and the audits named in half: the orders go in, the
 // audits are refused, and the record keeps them and the upload's count, as
