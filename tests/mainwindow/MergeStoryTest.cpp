@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,6 +17,9 @@
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
 #include "Waits.h"
+#include "export/frmExport1.h"
+#include "forms/ExportRequest.h"
+#include "hhstatus/StatusDetails.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
@@ -290,6 +296,111 @@ TEST_F(MergeStory, AnUploadWhoseOrdersWaitedIsCountedOnceByTheFinish) {
       EXPECT_TRUE(totals.shown.value(0).endsWith(QStringLiteral("Bob"))) << totals.shown.value(0).toStdString();
     }
   }
+}
+
+// The PC totals table held by another program through two attended
+// uploads: each upload waits with its own count, the second never taken
+// into the first, and the message names the holder, not the disk or the
+// saved copies. Once the table is free each is counted once with its own
+// figures and its own Summary of Totals.
+TEST_F(MergeStory, TwoUploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirOwnFigures) {
+  const auto one = AddHandheld(QStringLiteral("Sales 1"), "Sales 1", 3);
+  const auto two = AddHandheld(QStringLiteral("Sales 2"), "Sales 2", 2);
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+  forms::Load<frmMainSync>();
+  auto other = std::make_unique<OtherProgram>(Data(ts::KEMTOTALPC), false);
+  ASSERT_TRUE(other->locked());
+  TotalsWatcher totals;
+  AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Sales 1"));
+  const QString said = Said();
+  EXPECT_TRUE(said.contains(LoadResString(2135).section('%', 0, 0))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("KEMTOTALPC.DBF is locked or opened by another application")))
+      << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral(".DAP")) || said.contains(QStringLiteral("room on the disk")))
+      << said.toStdString();
+  AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Sales 2"));
+  EXPECT_EQ(UploadCounts(), 0);
+  EXPECT_TRUE(totals.shown.isEmpty()) << totals.shown.join('\n').toStdString();
+
+  other.reset();
+  Restart();
+  Restart();
+  EXPECT_FALSE(Waits());
+  // Each one's own orders, lines and amount; the newest record first.
+  QString machine[2], error;
+  ASSERT_TRUE(handheldsim::MachineIdOf(one, &machine[0], &error) && handheldsim::MachineIdOf(two, &machine[1], &error));
+  const QStringList codes = Column(Data(ts::KEMORLIN), "L_ORDCODE"), prices = Column(Data(ts::KEMORLIN), "L_TOTPRICE");
+  double amount[2] = {};
+  for (qsizetype i = 0; i < codes.size(); ++i)
+    for (int h = 0; h < 2; ++h)
+      if (codes[i].startsWith(machine[h])) amount[h] += prices[i].toDouble();
+  ASSERT_GT(amount[0], 0);
+  ASSERT_GT(amount[1], 0);
+  const auto money = [](double d) { return QString::number(d, 'f', 2); };
+  EXPECT_EQ(UploadCounts(), 2);
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Sales 2", "Sales 1"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURHEAD").mid(0, 2), QStringList({"2", "3"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURLINE").mid(0, 2), QStringList({"4", "6"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_NUMHEAD").mid(0, 2), QStringList({"5", "3"}));
+  QStringList dollars;
+  for (const QString& d : Column(Data(ts::KEMTOTALPC), "TP_CURDOL").mid(0, 2)) dollars << money(d.toDouble());
+  EXPECT_EQ(dollars, QStringList({money(amount[1]), money(amount[0])}));
+  EXPECT_EQ(totals.shown,
+            QStringList({QStringLiteral("3/6/%1 | 3/6/%1 | Sales 1").arg(money(amount[0])),
+                         QStringLiteral("2/4/%1 | 5/10/%2 | Sales 2").arg(money(amount[1]), money(amount[0] + amount[1]))}));
+}
+
+// An unattended upload whose merge waited (another program held the
+// headers), another handheld's HotSync meanwhile, then the export that
+// finishes the merge: the waited upload's Status Details and status letter
+// are its own, and the export's row goes under the handheld that
+// synchronized last.
+TEST_F(MergeStory, AWaitedUploadsStatusIsItsOwnAndTheExportIsTheLastHotSyncUsers) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddHandheld(QStringLiteral("Ann"), "Ann");
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, "", "");
+  Write(storage::Folders().UnattendedHotsyncPath + "Idle.uhs",
+        "Download=False\r\nDownloadTemplate=Send\r\nUpload=False\r\nUploadTemplate=Up\r\nClear=False\r\n"
+        "ClearTemplate=Wipe\r\n");
+  frmMainSync* engine = Start();
+  std::unique_ptr<OtherProgram> other;
+  int reported = 0;
+  QObject scope;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN: the headers taken before the merge.
+    if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
+  });
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  ASSERT_TRUE(other && other->locked());
+  ASSERT_TRUE(Waits());
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+  Start(QStringLiteral("Idle"));
+  ASSERT_TRUE(Press(QStringLiteral("Ann")));
+  other.reset();
+
+  RegisterExportWindows();
+  for (const QString& dir : {storage::Folders().DataOutPath, storage::Folders().ExportTemplatePath})
+    ASSERT_TRUE(QDir().mkpath(dir));
+  frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
+  ASSERT_TRUE(f);
+  f->txtExpFile->setText(QStringLiteral("ORDERS"));
+  f->optTAB->click();
+  for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
+    i->setSelected(true);
+  f->cmdAdd1->click();
+  f->cmdOK->click();
+  ASSERT_TRUE(QFile::exists(storage::Folders().DataOutPath + "ORDERS.txt"));
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_EVENT").mid(0, 2), QStringList({"EXPORT", "UPLOAD-ADD"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
+  basCommon::StatusDetails details;
+  ASSERT_EQ(basCommon::ReadStatusDetails(QStringLiteral("Bob"), &details), basCommon::DetailsOutcome::Shown);
+  EXPECT_EQ(details.pc.orders, "3");
+  EXPECT_EQ(details.pc.lines, "6");
+  EXPECT_TRUE(basCommon::TotalsAgree(details.handheld, details.pc))
+      << details.handheld.amount.toStdString() << " against " << details.pc.amount.toStdString();
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
 }  // namespace
