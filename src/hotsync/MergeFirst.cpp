@@ -59,7 +59,8 @@ void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList
 void MarkUploadChecks(const QList<mergejournal::Count>& counted, const QString& except) {
   for (const mergejournal::Count& c : counted) {
     // An attended upload's letter is its own outcome, set when it ran.
-    if (c.attended || !c.after || c.user.compare(except, Qt::CaseInsensitive) == 0) continue;
+    if (c.attended || !c.after || c.user.trimmed().isEmpty() || c.user.compare(except, Qt::CaseInsensitive) == 0)
+      continue;
     SyncStatus::Totals handheld;
     const SyncStatus::Totals pc{c.after->headers - c.headers, c.after->lines - c.lines, c.after->total - c.total};
     const bool read = SyncStatus::ReadHandheldTotals(SyncUser::Folder(c.user) + tableset::KEMAUDHH, &handheld);
