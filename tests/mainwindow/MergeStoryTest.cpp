@@ -298,27 +298,35 @@ TEST_F(MergeStory, AnUploadWhoseOrdersWaitedIsCountedOnceByTheFinish) {
   }
 }
 
-// The PC totals table held by another program through two attended
-// uploads: each upload waits with its own count, the second never taken
-// into the first, and the message names the holder, not the disk or the
-// saved copies. Once the table is free each is counted once with its own
-// figures and its own Summary of Totals.
-TEST_F(MergeStory, TwoUploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirOwnFigures) {
-  const auto one = AddHandheld(QStringLiteral("Sales 1"), "Sales 1", 3);
-  const auto two = AddHandheld(QStringLiteral("Sales 2"), "Sales 2", 2);
+// The PC totals table held by another program through three attended
+// uploads: each upload waits with its own count, a later one never taken
+// into an earlier one, and the message names the holder, not the disk or
+// the saved copies. Once the table is free each is counted once with its
+// own figures and its own Summary of Totals.
+TEST_F(MergeStory, UploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirOwnFigures) {
+  const QStringList users{QStringLiteral("Sales 1"), QStringLiteral("Sales 2"), QStringLiteral("Sales 3")};
+  const int orders[] = {3, 2, 1};
+  QString machine[3], error;
+  for (int h = 0; h < 3; ++h) {
+    const auto u = AddHandheld(users[h], users[h].toLatin1(), orders[h]);
+    ASSERT_TRUE(handheldsim::MachineIdOf(u, &machine[h], &error)) << error.toStdString();
+  }
   ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
   forms::Load<frmMainSync>();
   auto other = std::make_unique<OtherProgram>(Data(ts::KEMTOTALPC), false);
   ASSERT_TRUE(other->locked());
   TotalsWatcher totals;
-  AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Sales 1"));
-  const QString said = Said();
-  EXPECT_TRUE(said.contains(LoadResString(2135).section('%', 0, 0))) << said.toStdString();
-  EXPECT_TRUE(said.contains(QStringLiteral("KEMTOTALPC.DBF is locked or opened by another application")))
-      << said.toStdString();
-  EXPECT_FALSE(said.contains(QStringLiteral(".DAP")) || said.contains(QStringLiteral("room on the disk")))
-      << said.toStdString();
-  AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, QStringLiteral("Sales 2"));
+  for (int h = 0; h < 3; ++h) {
+    SCOPED_TRACE(users[h].toStdString());
+    ForgetSaid();
+    AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, users[h]);
+    const QString said = Said();
+    EXPECT_TRUE(said.contains(LoadResString(2135).section('%', 0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("KEMTOTALPC.DBF is locked or opened by another application")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral(".DAP")) || said.contains(QStringLiteral("room on the disk")))
+        << said.toStdString();
+  }
   EXPECT_EQ(UploadCounts(), 0);
   EXPECT_TRUE(totals.shown.isEmpty()) << totals.shown.join('\n').toStdString();
 
@@ -326,28 +334,36 @@ TEST_F(MergeStory, TwoUploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirO
   Restart();
   Restart();
   EXPECT_FALSE(Waits());
-  // Each one's own orders, lines and amount; the newest record first.
-  QString machine[2], error;
-  ASSERT_TRUE(handheldsim::MachineIdOf(one, &machine[0], &error) && handheldsim::MachineIdOf(two, &machine[1], &error));
+  // Each one's own orders, lines and amount, the newest record first; the
+  // summaries in the order of the uploads.
   const QStringList codes = Column(Data(ts::KEMORLIN), "L_ORDCODE"), prices = Column(Data(ts::KEMORLIN), "L_TOTPRICE");
-  double amount[2] = {};
+  double amount[3] = {};
   for (qsizetype i = 0; i < codes.size(); ++i)
-    for (int h = 0; h < 2; ++h)
+    for (int h = 0; h < 3; ++h)
       if (codes[i].startsWith(machine[h])) amount[h] += prices[i].toDouble();
-  ASSERT_GT(amount[0], 0);
-  ASSERT_GT(amount[1], 0);
   const auto money = [](double d) { return QString::number(d, 'f', 2); };
-  EXPECT_EQ(UploadCounts(), 2);
-  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Sales 2", "Sales 1"}));
-  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURHEAD").mid(0, 2), QStringList({"2", "3"}));
-  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURLINE").mid(0, 2), QStringList({"4", "6"}));
-  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_NUMHEAD").mid(0, 2), QStringList({"5", "3"}));
-  QStringList dollars;
-  for (const QString& d : Column(Data(ts::KEMTOTALPC), "TP_CURDOL").mid(0, 2)) dollars << money(d.toDouble());
-  EXPECT_EQ(dollars, QStringList({money(amount[1]), money(amount[0])}));
-  EXPECT_EQ(totals.shown,
-            QStringList({QStringLiteral("3/6/%1 | 3/6/%1 | Sales 1").arg(money(amount[0])),
-                         QStringLiteral("2/4/%1 | 5/10/%2 | Sales 2").arg(money(amount[1]), money(amount[0] + amount[1]))}));
+  const char* fields[] = {"TP_HOTSYNC", "TP_CURHEAD", "TP_CURLINE", "TP_NUMHEAD", "TP_CURDOL"};
+  QStringList expected[5], summaries;
+  int held = 0;
+  double sum = 0;
+  for (int h = 0; h < 3; ++h) {
+    ASSERT_GT(amount[h], 0);
+    held += orders[h];
+    sum += amount[h];
+    const QString mine[5] = {users[h], QString::number(orders[h]), QString::number(2 * orders[h]),
+                             QString::number(held), money(amount[h])};
+    for (int f = 0; f < 5; ++f) expected[f].prepend(mine[f]);
+    summaries << QStringLiteral("%1/%2/%3 | %4/%5/%6 | %7")
+                     .arg(mine[1], mine[2], mine[4], mine[3], QString::number(2 * held), money(sum), users[h]);
+  }
+  EXPECT_EQ(UploadCounts(), 3);
+  for (int f = 0; f < 5; ++f) {
+    QStringList got = Column(Data(ts::KEMTOTALPC), fields[f]).mid(0, 3);
+    if (f == 4)
+      for (QString& d : got) d = money(d.toDouble());
+    EXPECT_EQ(got, expected[f]) << fields[f];
+  }
+  EXPECT_EQ(totals.shown, summaries);
 }
 
 // An unattended upload whose merge waited (another program held the
