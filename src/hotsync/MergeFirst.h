@@ -28,16 +28,23 @@ const QStringList& AnyTable();
 bool BeforeChanging(const QStringList& tables, QWidget* owner = nullptr, QString* refusal = nullptr);
 
 // What a finish left for the operator besides a refusal: the notes of
-// values that changed, the recent uploads and the summary of an upload
-// counted now. The unattended engine, which tells the HotSync's problems in
-// one message, takes the notes (into *notes) instead of showing them, and
-// shows no summary: nobody may be there to close it, and the mode would
-// wait for its OK.
+// values that changed, the recent uploads, the status letter of each
+// unattended upload counted now and the summary of each attended one, with
+// its own figures. The unattended engine, which tells the HotSync's
+// problems in one message, takes the notes (into *notes) instead of
+// showing them, and shows no summary: nobody may be there to close it, and
+// the mode would wait for its OK.
 void ShowOutcome(const pendingmerge::Result& result, QWidget* owner = nullptr, QStringList* notes = nullptr);
 
 // The teller a window hands to a writer it starts: shows what the writer's
 // finish left (ShowOutcome) over owner, or over the main window when owner
 // is null or has gone.
 pendingmerge::Tell Shown(QWidget* owner = nullptr);
+
+// The status letter of each unattended upload counted now, but except's
+// (the HotSync under way, which sets its own): "G" when its own figures
+// match what its handheld reported, else "B", as its HotSync would have
+// set it had its count not waited.
+void MarkUploadChecks(const QList<mergejournal::Count>& counted, const QString& except = {});
 
 }  // namespace mergefirst

@@ -42,6 +42,7 @@ constexpr int kResFailedPutBack = 2151;  // %1 the tables, %2 the reason
 constexpr int kResBrokenPutBack = 2153;  // as kResBroken
 constexpr int kResNoRoom = 2152;         // %1 the data folder
 constexpr int kResTwice = 2140;     // %1 the folder, %2 and %3 the two names, %4 the copies, %5 the tables
+constexpr int kResCountHeld = 2135;  // %1 the HotSync users, %2 the holder
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -65,7 +66,7 @@ bool PutBackTable(const QString& table) {
 
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
-  if (!record.entries.isEmpty() || record.count)
+  if (!record.entries.isEmpty() || !record.counts.isEmpty())
     // Under the name it stands under, so that no second name is made.
     return saferewrite::WriteWhole(RecordPath(), mergejournal::Text(record), why);
   const QString path = RecordPath();
@@ -99,7 +100,7 @@ bool Arrived(const QString& table) {
 // was, and its copy goes (returned in untouched). The tables of kept stay
 // as the record names them.
 Record Resolved(const Record& all, const QStringList& kept, QStringList* untouched) {
-  Record out{{}, all.count};
+  Record out{{}, all.counts};
   auto resolving = [&](const mergejournal::Entry& e) {
     return e.step == Action::Upload && !kept.contains(e.table, Qt::CaseInsensitive);
   };
@@ -369,9 +370,10 @@ bool BeginUploads(const QStringList& tables, QString* why) {
 bool Begin(const QList<Entry>& entries, QString* why, const std::optional<Count>& count) {
   Record all;
   if (!Adding(entries, true, &all, why)) return false;
-  // An earlier upload's count still waiting stays: its orders come first.
-  if (count && !all.count) all.count = count;
-  if (all.entries.isEmpty() && !all.count && !Pending()) return true;
+  // An earlier upload's count still waiting stays, its own: this one's
+  // comes after it.
+  if (count && !all.counts.contains(*count)) all.counts.append(*count);
+  if (all.entries.isEmpty() && all.counts.isEmpty() && !Pending()) return true;
   return Write(all, why);
 }
 
@@ -392,7 +394,7 @@ bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why)
   if (!Pending()) return true;
   Record all;
   if (!ReadWhole(&all, why)) return false;
-  Record left{{}, all.count};
+  Record left{{}, all.counts};
   QStringList copies;
   for (const mergejournal::Entry& e : all.entries) {
     bool isDone = false;
@@ -403,7 +405,7 @@ bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why)
       left.entries << e;
   }
   if (left.entries.size() == all.entries.size()) return true;  // none of these is named
-  if (left.entries.isEmpty() && !left.count) {
+  if (left.entries.isEmpty() && left.counts.isEmpty()) {
     along->drops << RecordPath();
   } else {
     if (!setcommit::WriteSynced(NextRecordPath(), mergejournal::Text(left), why)) return false;
@@ -467,41 +469,115 @@ bool Merge(const QString& owner, DBFEdit& table, const QList<Source>& sources, c
   return true;
 }
 
+namespace {
+
+// The module values a count is recorded with, and given back after it: a
+// waited upload's count leaves the last HotSync user, the last order and
+// the totals of whoever synchronized since as they were.
+struct CountValues {
+  qint32 prev[2] = {}, cur[2] = {};
+  double prevTotal = 0, curTotal = 0;
+  QString user, lastOrder;
+  QDateTime backupTime;
+  static CountValues Now() {
+    const storage::StorageState& s = storage::State();
+    return {{s.PrevHdrCount, s.PrevLinCount}, {s.CurHdrCount, s.CurLinCount}, s.PrevLinTotal, s.CurLinTotal,
+            s.LastHSUser,  s.SyncLastOrder,   s.BackupTime};
+  }
+  void Restore() const {
+    storage::SetPreviousTotals(prev[0], prev[1], prevTotal);
+    storage::SetCurrentTotals(cur[0], cur[1], curTotal);
+    storage::NoteHotSyncUser(user);
+    storage::NoteLastOrder(lastOrder);
+    storage::NoteBackupTime(backupTime);
+  }
+};
+
+mergejournal::OrderTotals CurrentTotals() {
+  const storage::StorageState& s = storage::State();
+  return {s.CurHdrCount, s.CurLinCount, s.CurLinTotal};
+}
+
+// Why the counts could not be recorded: the table held by another
+// program, named with its holder and the uploads that wait, or what failed.
+QString CountRefused(const QList<Count>& waiting, const QString& failed) {
+  QString holder;
+  if (filelock::TestOthers(files::Find(Data(ts::KEMTOTALPC)), &holder) != filelock::State::Locked)
+    return LoadResString(kResFailed).arg(failed);
+  QStringList users;
+  for (const Count& c : waiting)
+    if (!users.contains(c.user, Qt::CaseInsensitive)) users << c.user;
+  return LoadResString(kResCountHeld).arg(users.join(QStringLiteral(", ")), holder);
+}
+
+}  // namespace
+
+void ApplyCount(const Count& c) {
+  storage::SetPreviousTotals(c.headers, c.lines, c.total);
+  if (c.after) storage::SetCurrentTotals(c.after->headers, c.after->lines, c.after->total);
+  storage::NoteHotSyncUser(c.user);
+  storage::NoteLastOrder(c.lastOrder);
+  storage::NoteBackupTime(QDateTime::fromString(c.backupTime, Qt::ISODate));
+}
+
 Result RecordDueCount(bool shown) {
   Result out;
   if (!Pending()) return out;
   Record all;
   QString why;
-  if (mergejournal::ReadRecord(Folder(), &all, &why) != mergejournal::Read::Whole || !all.count) return out;
+  if (mergejournal::ReadRecord(Folder(), &all, &why) != mergejournal::Read::Whole || all.counts.isEmpty()) return out;
+  bool ordersWait = false;
   for (const mergejournal::Entry& e : all.entries)
-    if (mergegroups::GroupOf(e.table) && mergegroups::GroupOf(e.table)->group == mergegroups::Group::Orders)
-      return out;  // its orders wait still
-  const Count c = *all.count;
+    ordersWait = ordersWait || (mergegroups::GroupOf(e.table) &&
+                                mergegroups::GroupOf(e.table)->group == mergegroups::Group::Orders);
   const mergejournal::OwnWork own({Data(ts::KEMTOTALPC)});
-  if (!AlreadyCounted(c)) {
-    storage::SetPreviousTotals(c.headers, c.lines, c.total);
-    storage::NoteHotSyncUser(c.user);
-    storage::NoteLastOrder(c.lastOrder);
-    storage::NoteBackupTime(QDateTime::fromString(c.backupTime, Qt::ISODate));
-    // In the progress window where an end step shows its merge windows;
-    // without a window otherwise.
-    QString kind = basCommon::PCTotalsKind(basCommon::PCTotalsEvent::UploadAdd), failed;
-    const bool recorded = shown ? basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd, true, &failed)
-                                : basCommon::CalcPCTotals(kind, {}, &failed);
-    if (!recorded) {
-      out.outcome = Outcome::Refused;
-      out.message = LoadResString(kResFailed).arg(failed);
-      return out;
-    }
-    out.counted = c;
-  }
-  all.count.reset();
-  if (!Write(all, &why)) {
+  const CountValues before = CountValues::Now();
+  auto refuse = [&](const QString& message) {
+    before.Restore();
     out.outcome = Outcome::Refused;
-    out.message = LoadResString(kResFailed).arg(why);
+    out.message = message;
     return out;
+  };
+  // Each upload in its turn, the oldest first, each with its own figures.
+  while (!all.counts.isEmpty()) {
+    Count c = all.counts.first();
+    if (!c.after && ordersWait) break;  // its orders wait still
+    if (!AlreadyCounted(c)) {
+      ApplyCount(c);
+      QString kind = basCommon::PCTotalsKind(basCommon::PCTotalsEvent::UploadAdd), failed;
+      bool recorded;
+      if (c.after) {
+        recorded = basCommon::RecordCountedTotals(kind, &failed);
+      } else {
+        // In the progress window where an end step shows its merge
+        // windows; without a window otherwise.
+        recorded = shown ? basCommon::RecordPCTotals(basCommon::PCTotalsEvent::UploadAdd, true, &failed)
+                         : basCommon::CalcPCTotals(kind, {}, &failed);
+      }
+      if (!recorded) {
+        // The orders of every count still to be recorded are in: the
+        // totals they left are kept with it, so that another upload's
+        // orders added meanwhile are never taken for its own.
+        bool unsettled = false;
+        for (const Count& k : all.counts) unsettled = unsettled || !k.after;
+        if (unsettled && !ordersWait && basCommon::CountOrderTables()) {
+          for (Count& k : all.counts)
+            if (!k.after) k.after = CurrentTotals();
+          // A record that cannot take them keeps the counts as they were:
+          // they are counted from the tables as those are then.
+          QString unwritten;
+          Write(all, &unwritten);
+        }
+        return refuse(CountRefused(all.counts, failed));
+      }
+      c.after = CurrentTotals();
+      out.counted << c;
+    }
+    all.counts.removeFirst();
+    if (!Write(all, &why)) return refuse(LoadResString(kResFailed).arg(why));
+    out.outcome = Outcome::Finished;
   }
-  out.outcome = Outcome::Finished;
+  before.Restore();
   return out;
 }
 

@@ -27,7 +27,8 @@
 //   there is); a value that changed on the way is named in the finish's
 //   notes (the backup holds it as it was).
 // - The upload that added orders is counted (the "UPLOAD-ADD" record of the
-//   PC totals) once its orders are in, whoever puts them in, exactly once.
+//   PC totals) once its orders are in, whoever puts them in, exactly once,
+//   with its own figures: a count that waits is never another's.
 // - A damaged record is named as damaged; it and the copies stay, and the
 //   program goes on with every table the record cannot need.
 #include <QList>
@@ -70,9 +71,10 @@ bool BeginUploads(const QStringList& tables, QString* why);
 
 // Once the HotSync has ended: what waits now is entries, in place of every
 // upload under way (a table neither merged nor put back is as it should
-// be), and the upload's count when its orders are to be added back. An
-// entry whose table the record names for an earlier merge keeps that one
-// (its copy holds the older records). The record goes when nothing waits;
+// be), and the upload's count when its orders are to be added back, after
+// any earlier upload's count that waits still. An entry whose table the
+// record names for an earlier merge keeps that one (its copy holds the
+// older records). The record goes when nothing waits;
 // false (and *why) when it cannot be written.
 bool Begin(const QList<Entry>& entries, QString* why, const std::optional<mergejournal::Count>& count = {});
 
@@ -118,8 +120,9 @@ struct Result {
   // Refused: why, and what the operator can do. Otherwise what the operator
   // should know (values that changed on the way back), or nothing.
   QString message;
-  // The upload counted now, once its orders were in.
-  std::optional<mergejournal::Count> counted;
+  // The uploads counted now, once their orders were in, the oldest
+  // first, each with the totals its orders left (Count::after).
+  QList<mergejournal::Count> counted;
 };
 
 // Finishes what waits, without a window: each group whole, in one set
@@ -164,10 +167,18 @@ const QStringList& AnyTable();
 // changes nothing.
 bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal);
 
-// Records the upload's count once its orders are in and nothing of them
-// waits (the end of a HotSync after its merge windows): the PC totals
-// record, shown in the progress window when shown. Nothing when no count
-// waits or the orders still do.
+// Records the uploads' counts once their orders are in and nothing of
+// them waits (the end of a HotSync after its merge windows): a PC totals
+// record each, the oldest first, with its own figures, shown in the
+// progress window when shown. Nothing when no count waits or the orders
+// still do. A count refused stays, with the totals its orders left; the
+// last HotSync user, the last order and the totals are given back as they
+// were before.
 Result RecordDueCount(bool shown);
+
+// Puts a count's figures into the module values that the PC totals record
+// and the Summary of Totals read (the Prev and, once known, the Cur
+// totals, the HotSync user, the last order, the backup time).
+void ApplyCount(const mergejournal::Count& count);
 
 }  // namespace pendingmerge

@@ -424,8 +424,12 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
   if (counted.outcome == pendingmerge::Outcome::Refused) run_.problems.append(counted.message);
   QString gridError;
-  if (counted.counted && !basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
-  *merged = !keepCopies && counted.counted && gridError.isEmpty();
+  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
+  // An earlier upload counted with this one gets its letter here; this
+  // one's is set once the HotSync has ended.
+  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
+  *merged = !keepCopies && counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() &&
+            gridError.isEmpty();
 }
 
 void frmMainSync::HSEnd() {

@@ -268,20 +268,29 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
     const QList<QByteArray> parts = lines[i].split('\t');
     const QString lineNo = QString::number(i + 2);
     if (parts.value(0) == "count" && !first) {
-      bool ok[3] = {};
+      // Eight fields, and three more for the totals once its orders were
+      // in (a record of an earlier release has none).
+      bool ok[6] = {true, true, true, true, true, true};
       Count c;
-      if (parts.size() != 8) return bad(QStringLiteral("line %1 is not a count").arg(lineNo));
+      if (parts.size() != 8 && parts.size() != 11) return bad(QStringLiteral("line %1 is not a count").arg(lineNo));
       c.headers = parts[1].toInt(&ok[0]);
       c.lines = parts[2].toInt(&ok[1]);
       c.total = parts[3].toDouble(&ok[2]);
-      if (!ok[0] || !ok[1] || !ok[2] || (parts[4] != "0" && parts[4] != "1"))
+      if (parts.size() == 11) {
+        OrderTotals after;
+        after.headers = parts[8].toInt(&ok[3]);
+        after.lines = parts[9].toInt(&ok[4]);
+        after.total = parts[10].toDouble(&ok[5]);
+        c.after = after;
+      }
+      if (std::find(std::begin(ok), std::end(ok), false) != std::end(ok) || (parts[4] != "0" && parts[4] != "1"))
         return bad(QStringLiteral("line %1 is not a count").arg(lineNo));
       c.attended = parts[4] == "1";
       c.user = Decoded(parts[5]);
       c.lastOrder = Decoded(parts[6]);
       c.backupTime = Decoded(parts[7]);
-      if (record->count && *record->count != c) return bad(QStringLiteral("it holds two counts"));
-      record->count = c;
+      // A line that repeats another is the same upload.
+      if (!record->counts.contains(c)) record->counts.append(c);
       continue;
     }
     Entry e;
@@ -317,10 +326,15 @@ QByteArray Text(const Record& record) {
   for (const Entry& e : record.entries)
     text += QByteArray(Word(e.step)) + '\t' + e.table.toUtf8() + '\t' + QByteArray::number(e.copy.size) + '\t' +
             QByteArray::number(e.copy.sample, 16) + '\n';
-  if (const auto& c = record.count)
-    text += "count\t" + QByteArray::number(c->headers) + '\t' + QByteArray::number(c->lines) + '\t' +
-            QByteArray::number(c->total, 'g', 17) + '\t' + (c->attended ? "1" : "0") + '\t' + Encoded(c->user) +
-            '\t' + Encoded(c->lastOrder) + '\t' + Encoded(c->backupTime) + '\n';
+  for (const Count& c : record.counts) {
+    text += "count\t" + QByteArray::number(c.headers) + '\t' + QByteArray::number(c.lines) + '\t' +
+            QByteArray::number(c.total, 'g', 17) + '\t' + (c.attended ? "1" : "0") + '\t' + Encoded(c.user) +
+            '\t' + Encoded(c.lastOrder) + '\t' + Encoded(c.backupTime);
+    if (c.after)
+      text += '\t' + QByteArray::number(c.after->headers) + '\t' + QByteArray::number(c.after->lines) + '\t' +
+              QByteArray::number(c.after->total, 'g', 17);
+    text += '\n';
+  }
   return text;
 }
 

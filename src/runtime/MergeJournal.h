@@ -59,6 +59,13 @@ struct Entry {
   CopyId copy;
 };
 
+// The order tables' totals at one moment.
+struct OrderTotals {
+  qint32 headers = 0, lines = 0;
+  double total = 0;
+  bool operator==(const OrderTotals&) const = default;
+};
+
 // An upload's order totals before it, counted once its orders are in
 // (the "UPLOAD-ADD" record of the PC totals and what follows it).
 struct Count {
@@ -67,12 +74,16 @@ struct Count {
   QString user, lastOrder;
   QString backupTime;     // the backup made before the upload, ISO 8601; empty for none
   bool attended = false;  // an attended upload also shows its summary
+  // The totals once its orders were in, kept where its count had to wait
+  // after that: a later upload's orders must not be taken for its own.
+  // None while its orders are still to come in.
+  std::optional<OrderTotals> after;
   bool operator==(const Count&) const = default;
 };
 
 struct Record {
   QList<Entry> entries;  // each table once
-  std::optional<Count> count;
+  QList<Count> counts;   // each waiting upload once, the oldest first
 };
 
 // Where the record of the folder lies (the folder's own entry of that

@@ -208,6 +208,10 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
 
 bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error) {
   TraceProc(QStringLiteral("frmProgress:CalcPCTotals"));
+  return CountOrderTables(progress, error) && RecordCountedTotals(kind, error);
+}
+
+bool CountOrderTables(const TotalsProgress& progress, QString* error) {
   storage::StorageState& state = storage::State();
   DBFEdit t;
   if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORHDR)) return !Failed(t, error);
@@ -229,7 +233,12 @@ bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error)
   }
   state.CurLinCount = lines.records;
   state.CurLinTotal = lines.sum;
+  return true;
+}
 
+bool RecordCountedTotals(QString& kind, QString* error) {
+  const storage::StorageState& state = storage::State();
+  DBFEdit t;
   QString machine;
   if (!Is(kind, "EXPORT")) {
     if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) return !Failed(t, error);

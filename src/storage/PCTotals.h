@@ -29,6 +29,13 @@ QString PCTotalsKind(PCTotalsEvent event);
 // read or written; the totals table is then as it was.
 bool CalcPCTotals(QString& kind, const TotalsProgress& progress = {}, QString* error = nullptr);
 
+// CalcPCTotals in its two steps: the order tables counted into the Cur
+// values, and the event recorded from the Cur and Prev values as they
+// stand (an upload's count that waited records the totals its orders
+// left, not those of the tables now).
+bool CountOrderTables(const TotalsProgress& progress = {}, QString* error = nullptr);
+bool RecordCountedTotals(QString& kind, QString* error = nullptr);
+
 // Writes the eleven fields of a totals record: into a new record 1 that
 // moves the others one place on, or over record 1 (nothing when the table
 // is empty). The table is rewritten as a copy renamed over it when

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -21,6 +24,9 @@
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
 #include "Waits.h"
+#include "export/frmExport1.h"
+#include "forms/ExportRequest.h"
+#include "hhstatus/StatusDetails.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
@@ -597,6 +603,127 @@ TEST_F(MergeStory, AnUploadWhoseOrdersWaitedIsCountedOnceByTheFinish) {
       EXPECT_TRUE(totals.shown.value(0).endsWith(QStringLiteral("Bob"))) << totals.shown.value(0).toStdString();
     }
   }
+}
+
+// The PC totals table held by another program through three attended
+// uploads: each upload waits with its own count, a later one never taken
+// into an earlier one, and the message names the holder, not the disk or
+// the saved copies. Once the table is free each is counted once with its
+// own figures and its own Summary of Totals.
+TEST_F(MergeStory, UploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirOwnFigures) {
+  const QStringList users{QStringLiteral("Sales 1"), QStringLiteral("Sales 2"), QStringLiteral("Sales 3")};
+  const int orders[] = {3, 2, 1};
+  QString machine[3], error;
+  for (int h = 0; h < 3; ++h) {
+    const auto u = AddHandheld(users[h], users[h].toLatin1(), orders[h]);
+    ASSERT_TRUE(handheldsim::MachineIdOf(u, &machine[h], &error)) << error.toStdString();
+  }
+  ASSERT_TRUE(QDir().mkpath(storage::Folders().UploadTemplatePath));
+  forms::Load<frmMainSync>();
+  auto other = std::make_unique<OtherProgram>(Data(ts::KEMTOTALPC), false);
+  ASSERT_TRUE(other->locked());
+  TotalsWatcher totals;
+  for (int h = 0; h < 3; ++h) {
+    SCOPED_TRACE(users[h].toStdString());
+    ForgetSaid();
+    AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, users[h]);
+    const QString said = Said();
+    EXPECT_TRUE(said.contains(LoadResString(2135).section('%', 0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("KEMTOTALPC.DBF is locked or opened by another application")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral(".DAP")) || said.contains(QStringLiteral("room on the disk")))
+        << said.toStdString();
+  }
+  EXPECT_EQ(UploadCounts(), 0);
+  EXPECT_TRUE(totals.shown.isEmpty()) << totals.shown.join('\n').toStdString();
+
+  other.reset();
+  Restart();
+  Restart();
+  EXPECT_FALSE(Waits());
+  // Each one's own orders, lines and amount, the newest record first; the
+  // summaries in the order of the uploads.
+  const QStringList codes = Column(Data(ts::KEMORLIN), "L_ORDCODE"), prices = Column(Data(ts::KEMORLIN), "L_TOTPRICE");
+  double amount[3] = {};
+  for (qsizetype i = 0; i < codes.size(); ++i)
+    for (int h = 0; h < 3; ++h)
+      if (codes[i].startsWith(machine[h])) amount[h] += prices[i].toDouble();
+  const auto money = [](double d) { return QString::number(d, 'f', 2); };
+  const char* fields[] = {"TP_HOTSYNC", "TP_CURHEAD", "TP_CURLINE", "TP_NUMHEAD", "TP_CURDOL"};
+  QStringList expected[5], summaries;
+  int held = 0;
+  double sum = 0;
+  for (int h = 0; h < 3; ++h) {
+    ASSERT_GT(amount[h], 0);
+    held += orders[h];
+    sum += amount[h];
+    const QString mine[5] = {users[h], QString::number(orders[h]), QString::number(2 * orders[h]),
+                             QString::number(held), money(amount[h])};
+    for (int f = 0; f < 5; ++f) expected[f].prepend(mine[f]);
+    summaries << QStringLiteral("%1/%2/%3 | %4/%5/%6 | %7")
+                     .arg(mine[1], mine[2], mine[4], mine[3], QString::number(2 * held), money(sum), users[h]);
+  }
+  EXPECT_EQ(UploadCounts(), 3);
+  for (int f = 0; f < 5; ++f) {
+    QStringList got = Column(Data(ts::KEMTOTALPC), fields[f]).mid(0, 3);
+    if (f == 4)
+      for (QString& d : got) d = money(d.toDouble());
+    EXPECT_EQ(got, expected[f]) << fields[f];
+  }
+  EXPECT_EQ(totals.shown, summaries);
+}
+
+// An unattended upload whose merge waited (another program held the
+// headers), another handheld's HotSync meanwhile, then the export that
+// finishes the merge: the waited upload's Status Details and status letter
+// are its own, and the export's row goes under the handheld that
+// synchronized last.
+TEST_F(MergeStory, AWaitedUploadsStatusIsItsOwnAndTheExportIsTheLastHotSyncUsers) {
+  AddHandheld(QStringLiteral("Bob"), "Bob", 3);
+  AddHandheld(QStringLiteral("Ann"), "Ann");
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, "", "");
+  Write(storage::Folders().UnattendedHotsyncPath + "Idle.uhs",
+        "Download=False\r\nDownloadTemplate=Send\r\nUpload=False\r\nUploadTemplate=Up\r\nClear=False\r\n"
+        "ClearTemplate=Wipe\r\n");
+  frmMainSync* engine = Start();
+  std::unique_ptr<OtherProgram> other;
+  int reported = 0;
+  QObject scope;
+  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN: the headers taken before the merge.
+    if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
+  });
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  ASSERT_TRUE(other && other->locked());
+  ASSERT_TRUE(Waits());
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");
+  Start(QStringLiteral("Idle"));
+  ASSERT_TRUE(Press(QStringLiteral("Ann")));
+  other.reset();
+
+  RegisterExportWindows();
+  for (const QString& dir : {storage::Folders().DataOutPath, storage::Folders().ExportTemplatePath})
+    ASSERT_TRUE(QDir().mkpath(dir));
+  frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
+  ASSERT_TRUE(f);
+  f->txtExpFile->setText(QStringLiteral("ORDERS"));
+  f->optTAB->click();
+  for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
+    i->setSelected(true);
+  f->cmdAdd1->click();
+  f->cmdOK->click();
+  ASSERT_TRUE(QFile::exists(storage::Folders().DataOutPath + "ORDERS.txt"));
+  EXPECT_FALSE(Waits());
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_EVENT").mid(0, 2), QStringList({"EXPORT", "UPLOAD-ADD"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").mid(0, 2), QStringList({"Ann", "Bob"}));
+  basCommon::StatusDetails details;
+  ASSERT_EQ(basCommon::ReadStatusDetails(QStringLiteral("Bob"), &details), basCommon::DetailsOutcome::Shown);
+  EXPECT_EQ(details.pc.orders, "3");
+  EXPECT_EQ(details.pc.lines, "6");
+  EXPECT_TRUE(basCommon::TotalsAgree(details.handheld, details.pc))
+      << details.handheld.amount.toStdString() << " against " << details.pc.amount.toStdString();
+  EXPECT_EQ(Letter(QStringLiteral("Bob")), "G");
 }
 
 }  // namespace

@@ -76,14 +76,18 @@ TEST(MergeJournal, ARecordReadsAsWrittenOrSaysWhatIsDamaged) {
   }
 }
 
-TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCount) {
+// Each waiting upload's count is read back in its order, the totals its
+// orders left with it where they were kept.
+TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
   QTemporaryDir dir;
   mergejournal::Record record;
   record.entries = {{Step::Append, QStringLiteral("KEMORHDR.DBF"), {1234, 0xfedcba9876543210ull}},
                     {Step::PutBack, QStringLiteral("KEMCUST.DBF"), {}},
                     {Step::Upload, QStringLiteral("KEMAUDTH.DBF"), {0, 1}}};
-  record.count = mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
-                                     QStringLiteral("2026-12-17T10:00:00"), true};
+  record.counts = {mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
+                                       QStringLiteral("2026-12-17T10:00:00"), true, mergejournal::OrderTotals{6, 13, 1300.25}},
+                   mergejournal::Count{6, 13, 1300.25, QStringLiteral("Sales 2"), QStringLiteral("8003"),
+                                       QStringLiteral("2026-12-17T10:05:00"), false}};
   PutRecord(dir, mergejournal::Text(record));
   mergejournal::Record back;
   QString why;
@@ -94,7 +98,19 @@ TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCount) {
     EXPECT_EQ(back.entries[i].table, record.entries[i].table);
     EXPECT_EQ(back.entries[i].copy, record.entries[i].copy);
   }
-  EXPECT_EQ(back.count, record.count);
+  EXPECT_EQ(back.counts, record.counts);
+}
+
+// A count as the last release wrote it (eight fields, one count) is read
+// as a count whose totals after are still to be taken.
+TEST(MergeJournal, ACountOfTheLastReleaseIsRead) {
+  QTemporaryDir dir;
+  PutRecord(dir, "KEM pending merge 2\nappend\tKEMORHDR.DBF\t10\tab\ncount\t2\t4\t4.5\t1\tSales%201\t77\t\n");
+  mergejournal::Record back;
+  QString why;
+  ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
+  ASSERT_EQ(back.counts.size(), 1);
+  EXPECT_EQ(back.counts[0], (mergejournal::Count{2, 4, 4.5, QStringLiteral("Sales 1"), QStringLiteral("77"), {}, true}));
 }
 
 TEST(MergeJournal, ACopysIdStaysInACopyOfItAndNotInOtherBytes) {
