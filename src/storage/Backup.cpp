@@ -98,7 +98,7 @@ QDateTime BackupDate(const QString& folder, const QString& stamp, const QDateTim
 }
 
 // The backups a merge that waits names as the way back, by their stamps:
-// the backup made before its upload, which its count names. While a
+// the backup made before each upload, which its count names. While a
 // record names none (no count, or a count without a backup) or cannot be
 // read, its messages still send the operator to "the backup made before
 // it", and which one that is cannot be told: every backup is then kept
@@ -116,13 +116,21 @@ QStringList NamedByWaitingMerge(bool* all) {
     case mergejournal::Read::Whole:
       break;
   }
-  const QDateTime made =
-      record.count ? QDateTime::fromString(record.count->backupTime, Qt::ISODate) : QDateTime();
-  if (!made.isValid()) {
+  // Each upload that waits to be counted names the backup made before it.
+  if (record.counts.isEmpty()) {
     *all = true;
     return {};
   }
-  return {BackupStamp(made)};
+  QStringList stamps;
+  for (const mergejournal::Count& c : record.counts) {
+    const QDateTime made = QDateTime::fromString(c.backupTime, Qt::ISODate);
+    if (!made.isValid()) {
+      *all = true;
+      return {};
+    }
+    stamps << BackupStamp(made);
+  }
+  return stamps;
 }
 
 }  // namespace

@@ -538,7 +538,8 @@ TEST_F(MergeStory, ARecordRefusedInPartKeepsItsCount) {
   ASSERT_EQ(mergejournal::ReadRecord(storage::Folders().DBFPath, &left, &why), mergejournal::Read::Whole);
   ASSERT_EQ(left.entries.size(), 1);
   EXPECT_EQ(left.entries.first().table, QString(ts::KEMAUDTH));
-  EXPECT_EQ(left.count, count);
+  ASSERT_EQ(left.counts.size(), 1);
+  EXPECT_EQ(left.counts.first(), count);
 }
 
 // Attended, the audits' merge refused while the orders' went in: the upload
