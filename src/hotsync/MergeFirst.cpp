@@ -5,6 +5,7 @@
 #include "hhstatus/frmTotalsMsg.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/MergeGroups.h"
+#include "hotsync/UploadRoad.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -48,6 +49,21 @@ bool BeforeChanging(const QStringList& tables, QWidget* owner, QString* refusal)
     *refusal = r.message;
   else
     basCommon::ShowMessage(r.message, basCommon::MsgIcon::Exclamation);
+  return false;
+}
+
+bool BeforeClearing(const QStringList& tables, QWidget* owner, QString* refusal) {
+  if (!pendingmerge::Pending()) return true;
+  const pendingmerge::Result r = pendingmerge::Finish();
+  ShowOutcome(r, owner);
+  if (r.outcome != pendingmerge::Outcome::Refused) return true;
+  const uploadroad::ClearAnswer may = uploadroad::MayClear(tables);
+  if (may.may) return true;
+  const QString text = r.message + QStringLiteral("\r\n\r\n") + may.why;
+  if (refusal)
+    *refusal = text;
+  else
+    basCommon::ShowMessage(text, basCommon::MsgIcon::Exclamation);
   return false;
 }
 

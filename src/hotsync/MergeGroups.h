@@ -52,6 +52,27 @@ inline const Merged* GroupOf(const QString& table) {
   return nullptr;
 }
 
+// The group of an upload template's group (UploadTemplate::Group), or of
+// the unattended queue's (UnattendedQueue::Group); nullptr for none.
+inline const Merged* OfUploadGroup(int g) {
+  for (const Merged& m : All())
+    if (m.uploadGroup == g) return &m;
+  return nullptr;
+}
+inline const Merged* OfQueueGroup(int g) {
+  for (const Merged& m : All())
+    if (m.queueGroup == g) return &m;
+  return nullptr;
+}
+
+// The groups for which chosen(group) holds, as the merge windows take them.
+template <class F>
+AppendGroups GroupsWhere(F chosen) {
+  AppendGroups out;
+  for (const Merged& m : All()) out.*m.chosen = chosen(m);
+  return out;
+}
+
 // The tables of the groups chosen, in order.
 inline QList<QLatin1String> TablesOf(const AppendGroups& chosen) {
   QList<QLatin1String> out;
