@@ -296,11 +296,11 @@ bool frmUploadSelect::AddData(QString* why) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
-      const bool orders = OrdersChosen && run.Received(UploadTemplate::Orders);
+      const bool orders = OrdersChosen && arrived.orders;
       // Audits or handheld totals that arrived without the orders are merged
       // all the same, where an upload of them alone would replace the PC's:
       // the earlier audit records would be left only in the backup.
-      const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
+      const bool audits = arrived.audits || arrived.handheldTotals;
       if (orders) frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
       if (orders || audits) frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived);
       // A failed merge was reported by its window; the copies it needs are
