@@ -4,12 +4,17 @@
 // brings only its new orders, and every order reaches the exports once.
 // Where what arrived waits to be put back, the handheld keeps its orders.
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "FileBytes.h"
 #include "KillRun.h"
@@ -20,6 +25,7 @@
 #include "forms/TemplateRequest.h"
 #include "handheld/HandheldWindows.h"
 #include "handheld/frmTableSelect.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "mainwindow/StartUp.h"
@@ -40,6 +46,21 @@ std::string Sorted(QStringList list) {
 }
 // The first words of a message, before its first argument.
 QString Opening(int id) { return LoadResString(id).section(QLatin1Char('%'), 0, 0).left(60); }
+
+// Run in a forked child, the windows draw nothing: the threads of the
+// drawing's pool stayed in the parent, and a drawing that hands them work
+// would wait for them for ever. A child that still hangs ends after a while
+// (SIGALRM), as a kill would end it.
+void InAChild(const std::function<void()>& work) {
+  ::alarm(60);
+  struct NoDrawing : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+      return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose;
+    }
+  } noDrawing;
+  qApp->installEventFilter(&noDrawing);
+  work();
+}
 
 class HandheldClear : public Unattended {
  protected:
@@ -132,11 +153,10 @@ class HandheldClear : public Unattended {
   QString Said() const { return responder->prompts().join(QStringLiteral("\n---\n")); }
   // The tables, their saved copies and the record of the merge, with their
   // bytes.
-  static QMap<QString, QByteArray> PcTables() {
+  static QMap<QString, QByteArray> PcTables(const QStringList& names = {QStringLiteral("*.DBF"), QStringLiteral("*.DAP"),
+                                                                        QStringLiteral("*.PND")}) {
     QMap<QString, QByteArray> out;
-    for (const QString& f : QDir(storage::Folders().DBFPath)
-                                .entryList({QStringLiteral("*.DBF"), QStringLiteral("*.DAP"), QStringLiteral("*.PND")},
-                                           QDir::Files))
+    for (const QString& f : QDir(storage::Folders().DBFPath).entryList(names, QDir::Files))
       out.insert(Data(f), ReadAll(Data(f)));
     return out;
   }
@@ -202,6 +222,46 @@ TEST_F(HandheldClear, AnUploadRefusedWhileAnEarlierMergeWaitsSaysTheHandheldKeep
   EXPECT_FALSE(Said().contains(Opening(2123))) << Said().toStdString();
 }
 
+// A HotSync that clears the handheld without an upload while another
+// program holds the headers, so that a merge of an earlier upload cannot be
+// finished: the handheld is cleared where what it sent stands in the
+// tables (an append waits), and keeps its orders, saying so, where what
+// arrived waits to be put back.
+TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) {
+  Templates("", kClearOrders, "");
+  const struct {
+    const char* name;
+    Action waits;
+    bool clears;
+  } cases[] = {{"append", Action::Append, true}, {"put back", Action::PutBack, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString user = QStringLiteral("Sales ") + QString::number(int(c.waits) + 1);
+    const auto hh = AddHandheld(user, user.toLatin1(), 3);
+    LeaveWaiting(c.waits, {QStringLiteral("PC1")}, {QStringLiteral("E1")});
+    // The end step writes the handheld's identification into the links.
+    const auto before = PcTables({QStringLiteral("KEMOR*"), QStringLiteral("*.PND")});
+    {
+      OtherProgram other(Data(ts::KEMORHDR), false, true);
+      ASSERT_TRUE(other.locked());
+      if (!hotsync::State().RemoteSyncActive) Start();
+      const qsizetype said = responder->prompts().size();
+      ASSERT_TRUE(Press(user));
+      EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), c.clears ? 0 : 3);
+      const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+      EXPECT_EQ(now.contains(LoadResString(2123)), !c.clears) << now.toStdString();
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    QFile::remove(Data(ts::PendingMergeRecord));
+    for (const QString& f : DapFiles()) QFile::remove(Data(f));
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+  }
+}
+
 // The attended clear while a merge waits that cannot be finished (its
 // saved copy is damaged; no program holds a table): the clear changes no
 // PC table, so it runs where the handheld's orders stand in the tables
@@ -259,7 +319,7 @@ TEST_F(HandheldClear, TheClearWhileAnAppendWaitsKilledAtAnyMomentLeavesEveryOrde
     QDir(Handheld(hh)).removeRecursively();
     ASSERT_TRUE(CopyTree(handheld, Handheld(hh)));
   };
-  const auto clear = [&] { ClearOnHandheld(user); };
+  const auto clear = [&] { InAChild([&] { ClearOnHandheld(user); }); };
 
   // Measured as the killed runs go, in a child of its own: the child's
   // first writes into pages it shares with this process take longer.
