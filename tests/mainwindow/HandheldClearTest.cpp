@@ -3,8 +3,8 @@
 // merge of the PC's earlier orders has to wait: its next HotSync then
 // brings only its new orders, and every order reaches the exports once.
 // Where what arrived waits to be put back, the handheld keeps its orders.
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
