@@ -52,19 +52,6 @@ inline const Merged* GroupOf(const QString& table) {
   return nullptr;
 }
 
-// The group of an upload template's group (UploadTemplate::Group), or of
-// the unattended queue's (UnattendedQueue::Group); nullptr for none.
-inline const Merged* OfUploadGroup(int g) {
-  for (const Merged& m : All())
-    if (m.uploadGroup == g) return &m;
-  return nullptr;
-}
-inline const Merged* OfQueueGroup(int g) {
-  for (const Merged& m : All())
-    if (m.queueGroup == g) return &m;
-  return nullptr;
-}
-
 // The groups for which chosen(group) holds, as the merge windows take them.
 template <class F>
 AppendGroups GroupsWhere(F chosen) {
