@@ -240,7 +240,9 @@ void TableSelectWindow::cmdOK_Click() {
   const QStringList tables = HandheldDownload::ChosenTables(kind_, Boxes());
   // A merge that waits is finished first, as every HotSync finishes it: a
   // download would otherwise send what half an upload left in the tables.
-  if (QString waits; !tables.isEmpty() && !mergefirst::BeforeChanging(tables, this, &waits)) {
+  // A clear sends no PC table: only what the handheld would lose stops it.
+  if (QString waits; !tables.isEmpty() && !(IsDownload() ? mergefirst::BeforeChanging(tables, this, &waits)
+                                                           : mergefirst::BeforeClearing(tables, this, &waits))) {
     StopWith(waits);
     return;
   }

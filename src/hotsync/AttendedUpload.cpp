@@ -2,7 +2,6 @@
 
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
-#include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
@@ -218,12 +217,12 @@ void Run::LinksStep(bool arrived) {
 void Run::QueueUploads() {
   // Until the HotSync has ended and the merge is recorded, the PC's earlier
   // order and audit records are only in the saved copies: kept so whatever
-  // stops the program meanwhile (PendingMerge.h).
-  QStringList merged;
-  for (int g : {UploadTemplate::Orders, UploadTemplate::Audits, UploadTemplate::HandheldTotals})
+  // stops the program meanwhile (UploadRoad.h).
+  QStringList chosen;
+  for (int g = 0; g < kGroups; ++g)
     if (choice_.chosen[g])
-      for (const QLatin1String& t : GroupTables(g)) merged << t;
-  if (!pendingmerge::BeginUploads(merged, &lockedWhy_)) {
+      for (const QLatin1String& t : GroupTables(g)) chosen << t;
+  if (!road_.Begin(chosen, &lockedWhy_)) {
     refusal_ = Refusal::NotRecorded;
     return;
   }

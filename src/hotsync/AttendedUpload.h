@@ -9,6 +9,7 @@
 #include <array>
 
 #include "hotsync/TransferLog.h"
+#include "hotsync/UploadRoad.h"
 #include "hotsync/UploadTemplate.h"
 
 class SFrmAX40;
@@ -86,6 +87,10 @@ class Run {
   // groups then tell as waiting.
   QStringList Problems(const QStringList& unrestored = {}) const;
 
+  // The stages of this HotSync's uploads: begun when they are queued, ended
+  // by the upload form once it knows what arrived.
+  uploadroad::Road& Road() { return road_; }
+
  private:
   void Start();
   // The lock test of OK, made again while the HotSync runs and before the
@@ -99,6 +104,7 @@ class Run {
 
   SFrmAX40& control_;
   Choice choice_;
+  uploadroad::Road road_;
   TransferLog log_;
   bool started_ = false;
   bool ended_ = false;

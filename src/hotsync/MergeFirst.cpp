@@ -9,6 +9,7 @@
 #include "hotsync/MergeGroups.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
+#include "hotsync/UploadRoad.h"
 #include "storage/Messages.h"
 #include "storage/StorageState.h"
 
@@ -72,6 +73,21 @@ bool BeforeChanging(const QStringList& tables, QWidget* owner, QString* refusal)
 
 pendingmerge::Tell Shown(QWidget* owner) {
   return [shownOver = QPointer<QWidget>(owner)](const pendingmerge::Result& r) { ShowOutcome(r, shownOver); };
+}
+
+bool BeforeClearing(const QStringList& tables, QWidget* owner, QString* refusal) {
+  if (!pendingmerge::Pending()) return true;
+  const pendingmerge::Result r = pendingmerge::Finish();
+  ShowOutcome(r, owner);
+  if (r.outcome != pendingmerge::Outcome::Refused) return true;
+  const uploadroad::ClearAnswer may = uploadroad::MayClear(tables);
+  if (may.may) return true;
+  const QString text = r.message + QStringLiteral("\r\n\r\n") + may.why;
+  if (refusal)
+    *refusal = text;
+  else
+    basCommon::ShowMessage(text, basCommon::MsgIcon::Exclamation);
+  return false;
 }
 
 }  // namespace mergefirst

@@ -27,6 +27,13 @@ const QStringList& AnyTable();
 // finish leaves is shown over owner.
 bool BeforeChanging(const QStringList& tables, QWidget* owner = nullptr, QString* refusal = nullptr);
 
+// Finishes what waits before the handheld is cleared of tables (file
+// names), which changes no PC table: false only where the merge still
+// holds what the handheld sent and will not keep it (uploadroad::MayClear);
+// the merge's message and why are then shown (or put in *refusal when
+// given). What else the finish leaves is shown over owner.
+bool BeforeClearing(const QStringList& tables, QWidget* owner = nullptr, QString* refusal = nullptr);
+
 // What a finish left for the operator besides a refusal: the notes of
 // values that changed, the recent uploads, the status letter of each
 // unattended upload counted now and the summary of each attended one, with

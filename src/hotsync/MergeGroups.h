@@ -80,6 +80,14 @@ inline const Merged* GroupOf(const QString& table) {
   return nullptr;
 }
 
+// The groups for which chosen(group) holds, as the merge windows take them.
+template <class F>
+AppendGroups GroupsWhere(F chosen) {
+  AppendGroups out;
+  for (const Merged& m : All()) out.*m.chosen = chosen(m);
+  return out;
+}
+
 // The tables of the groups chosen, in order.
 inline QList<QLatin1String> TablesOf(const AppendGroups& chosen) {
   QList<QLatin1String> out;

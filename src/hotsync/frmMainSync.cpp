@@ -11,6 +11,7 @@
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
+#include "hotsync/UploadRoad.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmRemoteSync.h"
 #include "runtime/FileLock.h"
@@ -169,11 +170,10 @@ void frmMainSync::HSStart() {
   if (earlier.outcome == pendingmerge::Outcome::Refused) {
     if (storage::State().UploadSelect) {
       run_.inHotSync = false;
-      Tell(earlier.message, basCommon::MsgIcon::Exclamation);
+      Tell(earlier.message + QStringLiteral("\r\n\r\n") + LoadResString(2130), basCommon::MsgIcon::Exclamation);
       return;
     }
-    // What arrived in part of an earlier upload waits to be put back: the
-    // handheld must keep those orders for its next HotSync.
+    // Told with the clear where what the merge holds withholds it.
     run_.mergeWaits = earlier.message;
   }
 
@@ -233,7 +233,7 @@ bool frmMainSync::QueueUploadPhase() {
   }
   bool copies = true;  // every table to be merged has its saved copy
   for (const Transfer& t : plan.transfers)
-    if (t.group == Orders || t.group == Audits || t.group == HandheldTotals)
+    if (mergegroups::GroupOf(QFileInfo(t.path).fileName()))
       copies = copies && PreUploadCopy::Exists(QFileInfo(t.path).fileName());
   // A table to be merged without its saved copy could lose the PC's
   // earlier records: that stops the upload as a failed backup does.
@@ -247,10 +247,7 @@ bool frmMainSync::QueueUploadPhase() {
   }
   // Until the end step has recorded the merge, the PC's earlier records are
   // only in the saved copies: kept so whatever stops the program meanwhile.
-  QStringList merged;
-  for (const Transfer& t : plan.transfers)
-    if (t.group == Orders || t.group == Audits || t.group == HandheldTotals) merged << QFileInfo(t.path).fileName();
-  if (!pendingmerge::BeginUploads(merged, &why)) {
+  if (!run_.road.Begin(targets, &why)) {
     Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144) + QStringLiteral("\r\n") + why,
          basCommon::MsgIcon::Critical);
     return false;
@@ -271,24 +268,30 @@ void frmMainSync::QueueClearAndDownload() {
   if (storage::State().RemoteClearSelect) {
     MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Cross, false);
     QList<Transfer> clear;
-    QString held;
-    if (!run_.mergeWaits.isEmpty()) {
-      run_.clearWithheld = true;
-      run_.problems.append(LoadResString(2123) + QStringLiteral("\r\n") + run_.mergeWaits);
-    } else if (storage::State().UploadSelect && (!run_.uploadQueued || !run_.log.AllDone())) {
-      // Whatever did not reach the PC stays on the handheld.
-      run_.clearWithheld = true;
-      if (!run_.uploadQueued) run_.problems.append(LoadResString(2113));
-    } else if (storage::State().UploadSelect && !MergeTablesFree(&held)) {
-      // The merge will not replace a table someone holds: the handheld
-      // keeps its orders while the PC's wait in their saved copies.
-      run_.clearWithheld = true;
-      run_.problems.append(LoadResString(2115).arg(held));
-    } else if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
+    if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
       run_.problems.append(LoadResString(2106).arg(storage::State().RemoteClearSettings));
     } else {
-      for (const Transfer& t : clear) Queue(t);
-      MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
+      // The handheld keeps only what the PC does not hold: what arrived
+      // whole is in the PC's tables, also where another program now holds
+      // one and the merge of the PC's earlier records has to wait.
+      using uploadroad::ThisUpload;
+      const ThisUpload upload = !storage::State().UploadSelect ? ThisUpload::None
+                                : !run_.uploadQueued            ? ThisUpload::NotMade
+                                : !run_.log.AllDone()           ? ThisUpload::NotWhole
+                                                                : ThisUpload::Arrived;
+      QStringList tables;
+      for (const Transfer& t : clear) tables << QFileInfo(t.path).fileName();
+      const uploadroad::ClearAnswer may = run_.road.MayClear(tables, upload);
+      if (!may.may) {
+        run_.clearWithheld = true;
+        if (!may.why.isEmpty())
+          run_.problems.append(may.forTheMerge && !run_.mergeWaits.isEmpty()
+                                   ? may.why + QStringLiteral("\r\n") + run_.mergeWaits
+                                   : may.why);
+      } else {
+        for (const Transfer& t : clear) Queue(t);
+        MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
+      }
     }
   }
   if (storage::State().RemoteSelect) {
@@ -331,12 +334,6 @@ bool frmMainSync::LinksToSend(Transfer* t) {
   return true;
 }
 
-bool frmMainSync::MergeTablesFree(QString* why) const {
-  QStringList tables;
-  for (const QLatin1String& t : mergegroups::TablesOf(uploaded_)) tables << storage::Folders().DBFPath + t;
-  return AllFree(tables, why);
-}
-
 void frmMainSync::CalcOldPCTotals() { PreUploadCopy::CalcOldPCTotals(QStringLiteral("frmMainSync:CalcOldPCTotals")); }
 
 void frmMainSync::WriteIdentification() {
@@ -369,7 +366,6 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   // A group that did not arrive whole is not merged: its tables go back to
   // what the PC held, so that nothing half uploaded stays and nothing is
   // added twice.
-  QList<pendingmerge::Entry> waits;
   for (const mergegroups::Merged& g : mergegroups::All()) {
     if (!run_.log.GroupQueued(g.queueGroup) || run_.log.GroupComplete(g.queueGroup)) continue;
     uploaded_.*g.chosen = false;
@@ -379,7 +375,6 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
       if (!run_.log.Replaced(g.queueGroup, storage::Folders().DBFPath + t.table)) continue;
       if (!PreUploadCopy::Restore(t.table, &error)) {
         run_.problems.append(LoadResString(2110).arg(t.table, error));
-        waits.append({pendingmerge::Action::PutBack, t.table});
         unrestored->append(t.table);
         keepCopies = true;
       }
@@ -389,9 +384,8 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   // are only in the saved copies: the pending merge keeps them so, however
   // the merge ends, and the next HotSync or start finishes it. The upload
   // is counted once its orders are in, whoever puts them in.
-  waits += pendingmerge::ToMerge(uploaded_);
   QString why;
-  if (!pendingmerge::Begin(waits, &why, pendingmerge::CountOfThisUpload(false))) run_.problems.append(why);
+  if (!run_.road.End(uploaded_, *unrestored, pendingmerge::CountOfThisUpload(false), &why)) run_.problems.append(why);
   QWidget* owner = MainSyncDisplay::MainWindow();
   FormHold hold(this);
   // Quiet: what the windows meet is told in the HotSync's one message.

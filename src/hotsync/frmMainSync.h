@@ -22,6 +22,7 @@
 #include "hotsync/AppendGroups.h"
 #include "hotsync/TransferLog.h"
 #include "hotsync/UnattendedQueue.h"
+#include "hotsync/UploadRoad.h"
 #include "forms/Forms.h"
 
 class SFrmAX40;
@@ -64,6 +65,7 @@ class frmMainSync : public Form {
     bool clearWithheld = false;
     // A merge an earlier HotSync left that this one could not finish: why.
     QString mergeWaits;
+    uploadroad::Road road;  // the stages of this HotSync's uploads
     QString linksSent;  // the copy of the links table sent in its place
     TransferLog log;
     QStringList problems;  // told to the operator at the end
@@ -77,8 +79,6 @@ class frmMainSync : public Form {
   // is held, or the backup failed).
   bool QueueUploadPhase();
   void QueueClearAndDownload();
-  // Whether the tables the merge will replace are free of any holder.
-  bool MergeTablesFree(QString* why) const;
   void Queue(const UnattendedQueue::Transfer& t);
   // A download of the PC's links table goes from a copy that carries the
   // handheld's identification of this HotSync (t's path then names it).

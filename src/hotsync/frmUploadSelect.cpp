@@ -14,6 +14,7 @@
 #include "hotsync/AttendedUpload.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/MergeFirst.h"
+#include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/UploadTemplate.h"
@@ -277,32 +278,29 @@ bool frmUploadSelect::AddData(QString* why) {
   // The boxes show the operator what did not arrive; the merge windows are
   // opened on what did, and merge no other group.
   for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);
-  const AppendGroups arrived{run.Received(UploadTemplate::Orders), run.Received(UploadTemplate::Audits),
-                             run.Received(UploadTemplate::HandheldTotals)};
+  const AppendGroups arrived =
+      mergegroups::GroupsWhere([&run](const mergegroups::Merged& m) { return run.Received(m.uploadGroup); });
   const bool toMerge = !run.LinkStepDone && run.UploadsQueued;
   // From here until the merge windows have put them back, the PC's earlier
   // records are only in the saved copies: the record of the pending merge
-  // keeps them so, however the merge ends (PendingMerge.h).
+  // keeps them so, however the merge ends (UploadRoad.h).
   {
-    QList<pendingmerge::Entry> waits;
-    for (const QString& t : unrestored) waits.append({pendingmerge::Action::PutBack, t});
-    if (toMerge) waits += pendingmerge::ToMerge(arrived);
     // The upload is counted once its orders are in, whoever puts them in.
     std::optional<mergejournal::Count> count;
     if (toMerge && OrdersChosen && arrived.orders) count = pendingmerge::CountOfThisUpload(true);
     QString why;
-    if (!pendingmerge::Begin(waits, &why, count)) problems << why;
+    if (!run.Road().End(toMerge ? arrived : AppendGroups{}, unrestored, count, &why)) problems << why;
   }
 
   if (!run.LinkStepDone) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
-      const bool orders = OrdersChosen && run.Received(UploadTemplate::Orders);
+      const bool orders = OrdersChosen && arrived.orders;
       // Audits or handheld totals that arrived without the orders are merged
       // all the same, where an upload of them alone would replace the PC's:
       // the earlier audit records would be left only in the backup.
-      const bool audits = run.Received(UploadTemplate::Audits) || run.Received(UploadTemplate::HandheldTotals);
+      const bool audits = arrived.audits || arrived.handheldTotals;
       if (orders) frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
       if (orders || audits) frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived);
       // A failed merge was reported by its window; the copies it needs are

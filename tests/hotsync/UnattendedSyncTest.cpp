@@ -479,12 +479,13 @@ TEST_F(Unattended, AHalfUploadThatCannotBePutBackSaysWhatWaits) {
 
 // The lock is taken on the uploaded headers once they and the lines have
 // arrived, before the merge puts the PC's earlier orders after them: the
-// merge is refused rather than replace the locked table, the handheld's
-// orders are not cleared, and nothing of either side is lost: the
-// handheld's orders are in the tables as the upload left them (and still on
-// the handheld), the PC's in the kept saved copies, which the pending merge
-// keeps until it is finished.
-TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
+// merge is refused rather than replace the locked table, and nothing of
+// either side is lost: the handheld's orders are in the tables as the
+// upload left them, the PC's in the kept saved copies, which the pending
+// merge keeps until it is finished. The handheld is cleared all the same:
+// the PC holds what it sent, and keeping it there would bring those orders
+// a second time with its next HotSync.
+TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndClearsTheHandheld) {
   const auto bob = AddHandheld(QStringLiteral("Bob"), "Bob", 3);
   AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
   const QByteArray pcHeaders = ReadAll(Data(tableset::KEMORHDR));
@@ -508,8 +509,9 @@ TEST_F(Unattended, ALockTakenBeforeTheMergeKeepsEveryOrderAndTheHandheldsToo) {
   const QString machine = MachineOf(bob);
   EXPECT_EQ(Column(Data(tableset::KEMORHDR), "H_ORDCODE"), QStringList({machine + "1", machine + "2", machine + "3"}));
   EXPECT_EQ(ReadAll(Data("KEMORHDR.DAP")), pcHeaders);
-  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
-  EXPECT_EQ(Names(engine->QueuedTransfers()).filter("down").size(), 0);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 0);
+  EXPECT_EQ(Names(engine->QueuedTransfers()).filter("down"),
+            QStringList({"down DBFEmpty/KEMORHDR.DBF", "down DBFEmpty/KEMORLIN.DBF"}));
   // One box for the HotSync's problems, the refused merge among them.
   ASSERT_EQ(responder->prompts().size(), 1) << responder->prompts().join("\n---\n").toStdString();
   EXPECT_TRUE(responder->prompts().join('\n').contains(tableset::KEMORHDR)) << responder->prompts().join('\n').toStdString();

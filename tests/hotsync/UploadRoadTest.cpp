@@ -1,0 +1,97 @@
+// Whether a handheld may be cleared, asked of the upload road: it keeps its
+// records only where the PC does not hold them, told by the HotSync's own
+// upload and by what the record of a waiting merge names for the tables
+// cleared and the others of their groups.
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "FileBytes.h"
+#include "ProgramFolder.h"
+#include "hotsync/PendingMerge.h"
+#include "hotsync/UploadRoad.h"
+#include "runtime/ResStrings.h"
+#include "storage/StorageState.h"
+#include "storage/TableSet.h"
+
+namespace {
+
+namespace ts = tableset;
+using pendingmerge::Action;
+using uploadroad::ThisUpload;
+
+QString Data(const QString& name) { return storage::Folders().DBFPath + name; }
+
+class UploadRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    storage::SetFolders(pf.path());
+    ASSERT_TRUE(QDir().mkpath(storage::Folders().DBFPath));
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN), QString(ts::KEMAUDTH),
+                             QString(ts::KEMAUDTL), QString(ts::KEMCUST)}) {
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(QString(t).replace(".DBF", ".DAP"))));
+    }
+  }
+  ProgramFolder pf;
+};
+
+TEST_F(UploadRoad, AHandheldIsClearedUnlessThePcWillNotKeepWhatItSent) {
+  const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
+  const auto waiting = [](QList<pendingmerge::Entry> entries) {
+    return [entries](uploadroad::Road&) {
+      QString why;
+      ASSERT_TRUE(pendingmerge::Begin(entries, &why)) << why.toStdString();
+    };
+  };
+  const auto underWay = [orders](bool ours) {
+    return [orders, ours](uploadroad::Road& road) {
+      QString why;
+      ASSERT_TRUE(ours ? road.Begin({Data(ts::KEMORHDR), Data(ts::KEMORLIN), Data(ts::KEMCUST)}, &why)
+                       : pendingmerge::BeginUploads(orders, &why))
+          << why.toStdString();
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void(uploadroad::Road&)> leave;
+    QStringList cleared;
+    ThisUpload upload;
+    bool may;
+    int said;  // the message of a clear withheld, 0 for none
+  } cases[] = {
+      {"nothing waits", [](uploadroad::Road&) {}, orders, ThisUpload::None, true, 0},
+      {"the upload was not made", [](uploadroad::Road&) {}, orders, ThisUpload::NotMade, false, 2113},
+      {"the upload did not arrive whole", underWay(true), orders, ThisUpload::NotWhole, false, 0},
+      {"its own upload arrived whole", underWay(true), orders, ThisUpload::Arrived, true, 0},
+      {"an append waits", waiting({{Action::Append, ts::KEMORHDR}, {Action::Append, ts::KEMORLIN}}), orders,
+       ThisUpload::None, true, 0},
+      {"the order tables wait to be put back, the headers cleared",
+       waiting({{Action::PutBack, ts::KEMORHDR}, {Action::PutBack, ts::KEMORLIN}}), {QString(ts::KEMORHDR)},
+       ThisUpload::None, false, 2123},
+      {"the audits wait to be put back, the orders cleared",
+       waiting({{Action::PutBack, ts::KEMAUDTH}, {Action::PutBack, ts::KEMAUDTL}}), orders, ThisUpload::None, true,
+       0},
+      {"the customers wait to be put back", waiting({{Action::PutBack, ts::KEMCUST}}), orders, ThisUpload::Arrived,
+       true, 0},
+      {"another HotSync's upload under way", underWay(false), orders, ThisUpload::Arrived, false, 2131},
+      {"the record is damaged",
+       [](uploadroad::Road&) { ASSERT_TRUE(WriteAll(Data(ts::PendingMergeRecord), "not a record\r\n")); }, orders,
+       ThisUpload::None, false, 2131},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Data(ts::PendingMergeRecord));
+    uploadroad::Road road;
+    c.leave(road);
+    const uploadroad::ClearAnswer a = road.MayClear(c.cleared, c.upload);
+    EXPECT_EQ(a.may, c.may);
+    if (c.said)
+      EXPECT_TRUE(a.why.startsWith(LoadResString(c.said).section(QLatin1Char('%'), 0, 0))) << a.why.toStdString();
+    else
+      EXPECT_EQ(a.why.toStdString(), "");
+  }
+}
+
+}  // namespace
