@@ -286,7 +286,8 @@ TEST_F(HandheldClear, TheAttendedClearRunsUnlessWhatTheHandheldSentWaitsToBePutB
     EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), c.clears ? 0 : 3);
     const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
     EXPECT_EQ(now.contains(LoadResString(2123)), !c.clears) << now.toStdString();
-    if (!c.clears) EXPECT_TRUE(now.contains(Opening(2121))) << now.toStdString();
+    // A put-back refused is told as one (the put-back twin of 2121).
+    if (!c.clears) EXPECT_TRUE(now.contains(Opening(2153))) << now.toStdString();
     for (auto it = before.begin(); it != before.end(); ++it)
       EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
     EXPECT_TRUE(pendingmerge::Pending());
