@@ -162,6 +162,20 @@ class HandheldClear : public Unattended {
   }
 
   QByteArray good;
+
+  static void ExpectUnchanged(const QMap<QString, QByteArray>& before) {
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
+  }
+  // Nothing waits and the order tables are empty again, for the next case.
+  void Clean() {
+    QFile::remove(Data(ts::PendingMergeRecord));
+    for (const QString& f : DapFiles()) QFile::remove(Data(f));
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+  }
 };
 
 // The office's day: Sales 101's upload arrives whole, and another program
@@ -251,14 +265,8 @@ TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) 
       const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
       EXPECT_EQ(now.contains(LoadResString(2123)), !c.clears) << now.toStdString();
     }
-    for (auto it = before.begin(); it != before.end(); ++it)
-      EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
-    QFile::remove(Data(ts::PendingMergeRecord));
-    for (const QString& f : DapFiles()) QFile::remove(Data(f));
-    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
-      QFile::remove(Data(t));
-      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
-    }
+    ExpectUnchanged(before);
+    Clean();
   }
 }
 
@@ -288,17 +296,11 @@ TEST_F(HandheldClear, TheAttendedClearRunsUnlessWhatTheHandheldSentWaitsToBePutB
     EXPECT_EQ(now.contains(LoadResString(2123)), !c.clears) << now.toStdString();
     // A put-back refused is told as one (the put-back twin of 2121).
     if (!c.clears) EXPECT_TRUE(now.contains(Opening(2153))) << now.toStdString();
-    for (auto it = before.begin(); it != before.end(); ++it)
-      EXPECT_TRUE(ReadAll(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    ExpectUnchanged(before);
     EXPECT_TRUE(pendingmerge::Pending());
 
     forms::UnloadAllExcept({});
-    QFile::remove(Data(ts::PendingMergeRecord));
-    for (const QString& f : DapFiles()) QFile::remove(Data(f));
-    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
-      QFile::remove(Data(t));
-      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
-    }
+    Clean();
   }
 }
 
