@@ -187,26 +187,48 @@ struct Listed {
   qint64 start = 0;
 };
 
-QList<Listed> ReadLockList(bool* read) {
-  QList<Listed> out;
-  *read = false;
+// One read of the list, whole, or false.
+bool ReadListOnce(QByteArray* text) {
+  text->clear();
   const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return out;
-  QByteArray text;
+  if (fd < 0) return false;
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      return out;
+      return false;
     }
     if (n == 0) break;
-    text.append(buffer, n);
+    text->append(buffer, n);
   }
   ::close(fd);
+  return true;
+}
+
+// The system hands its list out a page at a time and finds where it left
+// off by counting lines again; a lock let go meanwhile in the part already
+// read shifts the rest, so the line after a page's end is missed. On a
+// busy machine, where programs take and let go of locks all the time, a
+// lock that stood throughout could so be missing from one reading. The
+// list is read until two readings agree, and every line any reading
+// showed counts: a line read stood at some moment of the ask, as the
+// answer of the file itself would.
+QList<Listed> ReadLockList(bool* read) {
+  QList<Listed> out;
+  *read = false;
+  constexpr int kReadings = 4;
+  QByteArray last, text, all;
+  for (int i = 0; i < kReadings; ++i) {
+    if (!ReadListOnce(&text)) return out;
+    if (i > 0 && text == last) break;
+    all += text;
+    all += '\n';
+    last = text;
+  }
   *read = true;
-  for (const QByteArray& line : text.split('\n')) {
+  for (const QByteArray& line : all.split('\n')) {
     const QList<QByteArray> w = line.simplified().split(' ');
     if (w.size() < 8 || w[1] == "->") continue;
     Listed l;

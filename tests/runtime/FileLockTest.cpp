@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -219,4 +220,50 @@ TEST(FileLock, ATableIsOpenedForWritingOnlyWhereNoLeaseStands) {
   EXPECT_LT(filelock::OpenForWriting(dir.filePath(QStringLiteral("KEMNONE.DBF")), &why, &leased), 0);
   EXPECT_FALSE(leased);
   EXPECT_TRUE(why.contains(QStringLiteral("KEMNONE.DBF"))) << why.toStdString();
+}
+
+// A busy machine's lock list changes while it is read: three children
+// each hold shared locks on 100 files of their own, so that the list runs
+// to many pages, and take and let go of 100 more all the time, so that what
+// stands before a page's end shifts. A lease that stands throughout is seen
+// at every ask.
+TEST(FileLock, ALeaseIsSeenWhileTheLockListChanges) {
+  QTemporaryDir dir;
+  const QString path = MakeFile(dir, "KEMCUST.DBF");
+  OtherProgram leaser(path, Hold::Lease);
+  ASSERT_TRUE(leaser.locked());
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  const QByteArray folder = QFile::encodeName(dir.path());
+  std::vector<pid_t> churners;
+  for (int c = 0; c < 3; ++c) {
+    const pid_t churn = ::fork();
+    if (churn == 0) {
+      ::close(stop[1]);
+      ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+      std::vector<int> steady, changing;
+      for (int i = 0; i < 200; ++i) {
+        const QByteArray name = folder + "/churn" + QByteArray::number(c) + "_" + QByteArray::number(i);
+        (i < 100 ? steady : changing).push_back(::open(name.constData(), O_CREAT | O_RDWR, 0600));
+      }
+      for (int fd : steady) ::flock(fd, LOCK_SH);
+      char b;
+      // Until the parent closes its end (or goes).
+      while (::read(stop[0], &b, 1) < 0 && errno == EAGAIN) {
+        for (int fd : changing) ::flock(fd, LOCK_SH);
+        for (int fd : changing) ::flock(fd, LOCK_UN);
+      }
+      ::_exit(0);
+    }
+    churners.push_back(churn);
+  }
+  ::close(stop[0]);
+  QString why;
+  int missed = 0;
+  for (int i = 0; i < 400; ++i)
+    if (filelock::Test(path, &why) != filelock::State::Locked) ++missed;
+  ::close(stop[1]);
+  for (pid_t churn : churners) ::waitpid(churn, nullptr, 0);
+  EXPECT_EQ(missed, 0);
+  EXPECT_FALSE(leaser.LeaseBroken());
 }
