@@ -62,6 +62,16 @@ void InAChild(const std::function<void()>& work) {
   work();
 }
 
+// What waits beside the handheld's clear, and whether it runs: where an
+// append waits the handheld's orders are in the tables; where a put-back
+// waits they are not.
+struct WaitCase {
+  const char* name;
+  Action waits;
+  bool clears;
+};
+constexpr WaitCase kWaitCases[] = {{"append", Action::Append, true}, {"put back", Action::PutBack, false}};
+
 class HandheldClear : public Unattended {
  protected:
   void SetUp() override {
@@ -243,12 +253,7 @@ TEST_F(HandheldClear, AnUploadRefusedWhileAnEarlierMergeWaitsSaysTheHandheldKeep
 // arrived waits to be put back.
 TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) {
   Templates("", kClearOrders, "");
-  const struct {
-    const char* name;
-    Action waits;
-    bool clears;
-  } cases[] = {{"append", Action::Append, true}, {"put back", Action::PutBack, false}};
-  for (const auto& c : cases) {
+  for (const WaitCase& c : kWaitCases) {
     SCOPED_TRACE(c.name);
     const QString user = QStringLiteral("Sales ") + QString::number(int(c.waits) + 1);
     const auto hh = AddHandheld(user, user.toLatin1(), 3);
@@ -275,12 +280,7 @@ TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) 
 // PC table, so it runs where the handheld's orders stand in the tables
 // (an append waits), and is refused where they wait to be put back.
 TEST_F(HandheldClear, TheAttendedClearRunsUnlessWhatTheHandheldSentWaitsToBePutBack) {
-  const struct {
-    const char* name;
-    Action waits;
-    bool clears;
-  } cases[] = {{"append", Action::Append, true}, {"put back", Action::PutBack, false}};
-  for (const auto& c : cases) {
+  for (const WaitCase& c : kWaitCases) {
     SCOPED_TRACE(c.name);
     const QString user = QStringLiteral("Sales ") + QString::number(int(c.waits) + 1);
     const auto hh = AddHandheld(user, user.toLatin1(), 3);
