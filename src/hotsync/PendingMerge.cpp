@@ -710,7 +710,7 @@ bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal) 
   const Result r = Finish();
   if (tell) tell(r);
   if (r.outcome != Outcome::Refused || !Holds(tables.isEmpty() ? AnyTable() : tables)) return true;
-  *refusal = r.message;
+  if (refusal) *refusal = r.message;
   return false;
 }
 
