@@ -163,12 +163,14 @@ void frmMainSync::HSStart() {
 
   // A merge an earlier HotSync (or upload) left pending is finished before
   // anything is copied: an upload would replace its tables again. While it
-  // cannot be, a HotSync that uploads is refused and the handheld keeps its
-  // orders; one that does not upload goes on, its saved copies kept.
+  // holds a table, a HotSync that uploads is refused and the handheld keeps
+  // its orders; one that does not upload goes on, its saved copies kept. A
+  // count alone that waits (the PC totals held) holds no table: the upload
+  // goes on, as the attended one does, and its count waits beside it.
   const pendingmerge::Result earlier = pendingmerge::Finish();
   mergefirst::ShowOutcome(earlier, MainSyncDisplay::MainWindow(), &run_.problems);
   if (earlier.outcome == pendingmerge::Outcome::Refused) {
-    if (storage::State().UploadSelect) {
+    if (storage::State().UploadSelect && pendingmerge::Holds(mergefirst::AnyTable())) {
       run_.inHotSync = false;
       Tell(earlier.message + QStringLiteral("\r\n\r\n") + LoadResString(2130), basCommon::MsgIcon::Exclamation);
       return;

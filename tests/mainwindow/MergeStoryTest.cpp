@@ -689,6 +689,41 @@ TEST_F(MergeStory, UploadsWhileThePCTotalsAreHeldAreEachCountedOnceWithTheirOwnF
   EXPECT_EQ(totals.shown, summaries);
 }
 
+// The unattended mode while another program holds the PC totals: each
+// handheld's orders come in and it is cleared, though the counts before
+// its own still wait (a count alone holds no table); once the table is
+// free, each upload is counted once with its own orders.
+TEST_F(MergeStory, UnattendedHotSyncsWhileThePCTotalsAreHeldEachUploadAndAreCountedOnce) {
+  const QStringList users{QStringLiteral("Sales 1"), QStringLiteral("Sales 2"), QStringLiteral("Sales 3")};
+  const int orders[] = {3, 2, 1};
+  QStringList handhelds;
+  for (int h = 0; h < 3; ++h) handhelds << Handheld(AddHandheld(users[h], users[h].toLatin1(), orders[h]));
+  Templates(kOrdersOnly, kClearOrders, "");
+  Start();
+  auto other = std::make_unique<OtherProgram>(Data(ts::KEMTOTALPC), false);
+  ASSERT_TRUE(other->locked());
+  int held = 0;
+  for (int h = 0; h < 3; ++h) {
+    SCOPED_TRACE(users[h].toStdString());
+    ForgetSaid();
+    ASSERT_TRUE(Press(users[h]));
+    held += orders[h];
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").size(), held) << Said().toStdString();
+    EXPECT_EQ(OrdersOnHandheld(handhelds[h]), 0) << Said().toStdString();
+    EXPECT_TRUE(Said().contains(LoadResString(2135).section('%', 0, 0))) << Said().toStdString();
+  }
+  EXPECT_EQ(UploadCounts(), 0);
+  other.reset();
+  Restart();
+  EXPECT_FALSE(Waits());
+  ASSERT_EQ(UploadCounts(), 3);
+  // The newest record first.
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").mid(0, 3),
+            QStringList({users[2], users[1], users[0]}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURHEAD").mid(0, 3), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_NUMHEAD").mid(0, 3), QStringList({"6", "5", "3"}));
+}
+
 // An unattended upload whose merge waited (another program held the
 // headers), another handheld's HotSync meanwhile, then the export that
 // finishes the merge: the waited upload's Status Details and status letter
