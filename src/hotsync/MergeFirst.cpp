@@ -15,8 +15,6 @@
 
 namespace mergefirst {
 
-const QStringList& AnyTable() { return pendingmerge::AnyTable(); }
-
 void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList* notes) {
   using namespace basCommon;
   if (result.outcome == pendingmerge::Outcome::Finished && !result.message.isEmpty()) {

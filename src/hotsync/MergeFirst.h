@@ -18,9 +18,6 @@ class QWidget;
 
 namespace mergefirst {
 
-// The tables a merge may hold (pendingmerge::AnyTable).
-const QStringList& AnyTable();
-
 // Finishes what waits before tables (file names) are changed. False when
 // the merge still holds one of them: its message is then shown (or put in
 // *refusal when given) and the caller changes nothing. What else the

@@ -675,14 +675,12 @@ void Unwatch(Watcher* watcher) {
 }
 
 Result Finish() {
-  // Without a record too: a set commit cut short is completed first, or no
-  // later set of the folder could start.
-  const bool waited = Pending();
+  if (!Pending()) return {};
   const Result out = FinishWaiting();
   // Told here, where every finish passes, rather than by each caller: the
   // main window's System Summary would otherwise go on saying that a merge
   // waits after a writer that shows no counts finished it.
-  if (Watcher* w = Watching(); w && waited) w->Finished(out);
+  if (Watcher* w = Watching()) w->Finished(out);
   return out;
 }
 

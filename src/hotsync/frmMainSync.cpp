@@ -170,7 +170,7 @@ void frmMainSync::HSStart() {
   const pendingmerge::Result earlier = pendingmerge::Finish();
   mergefirst::ShowOutcome(earlier, MainSyncDisplay::MainWindow(), &run_.problems);
   if (earlier.outcome == pendingmerge::Outcome::Refused) {
-    if (storage::State().UploadSelect && pendingmerge::Holds(mergefirst::AnyTable())) {
+    if (storage::State().UploadSelect && pendingmerge::Holds(pendingmerge::AnyTable())) {
       run_.inHotSync = false;
       Tell(earlier.message + QStringLiteral("\r\n\r\n") + LoadResString(2130), basCommon::MsgIcon::Exclamation);
       return;

@@ -205,7 +205,7 @@ void frmUploadSelect::cmdOK_Click() {
   // A merge an earlier upload left pending is finished first: this upload
   // would otherwise replace the tables again and its copies the kept ones.
   // Its message says why and what to do: no locked-table words of OK's.
-  if (choice.Any() && !mergefirst::BeforeChanging(mergefirst::AnyTable(), MainSyncDisplay::MainWindow())) {
+  if (choice.Any() && !mergefirst::BeforeChanging(pendingmerge::AnyTable(), MainSyncDisplay::MainWindow())) {
     Unload();
     return;
   }

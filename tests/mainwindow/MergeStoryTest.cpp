@@ -173,21 +173,6 @@ TEST_F(MergeStory, AValueInAnotherFieldTakesThatFieldsFormAndIsNamed) {
   EXPECT_FALSE(said.contains(QStringLiteral("3.5"))) << said.toStdString();
 }
 
-// A set of tables whose replacing stopped after its first rename, while
-// no merge waits: the next finish any writer asks completes it, so that a
-// later set of the folder can start.
-TEST_F(MergeStory, ASetCutShortIsCompletedByTheNextFinishWithoutAMerge) {
-  AddRecords(Data(ts::KEMORHDR), {{{"H_ORDCODE", "PC1"}}});
-  const QByteArray empty = ReadAll(storage::Folders().InstallPath + ts::KEMORHDR);
-  Write(Data("KEMORHDR.DBF.work"), empty);
-  Write(Data(ts::MergeRecord), "KEM replace set 1\nKEMORHDR.DBF.work\tKEMORHDR.DBF\t\n");
-  ASSERT_FALSE(pendingmerge::Pending());
-  EXPECT_NE(pendingmerge::Finish().outcome, pendingmerge::Outcome::Refused);
-  EXPECT_FALSE(QFileInfo::exists(Data(ts::MergeRecord)));
-  EXPECT_FALSE(QFileInfo::exists(Data("KEMORHDR.DBF.work")));
-  EXPECT_TRUE(ReadAll(Data(ts::KEMORHDR)) == empty);
-}
-
 // A record whose lines repeat (as an editor's paste may leave it) names
 // each table once: the merge is done once, at once.
 TEST_F(MergeStory, ARecordThatRepeatsItsLinesIsMergedOnce) {
@@ -374,7 +359,9 @@ TEST_F(MergeStory, ThePurgeKeepsTheBackupAWaitingMergeSendsTheOperatorTo) {
     Restart();
     EXPECT_TRUE(Said().contains(QStringLiteral("(File > Restore)"))) << Said().toStdString();
     ASSERT_TRUE(Waits());
-    if (c.recordMovedOut) ASSERT_TRUE(QFile::remove(Data(ts::PendingMergeRecord)));
+    if (c.recordMovedOut) {
+      ASSERT_TRUE(QFile::remove(Data(ts::PendingMergeRecord)));
+    }
 
     storage::State().PurgeDays = 7;
     basCommon::DeleteBackupTables();
