@@ -110,7 +110,6 @@ TEST_F(ModalFront, TheLinksEditorsQuestionTakesTheFrontBackFromTheEditorBehindIt
 // the check and the download's wait for the HotSync, which ends unused.
 TEST_F(ModalFront, TheDownloadsNoticeTakesTheFrontBackFromTheDownloadWindowBehindIt) {
   const SalesUser sales;
-  const handheldsim::HotSyncUser& user = sales.user;
   handheldsim::Manager& manager = handheldsim::Manager::Instance();
 
   forms::Open<frmTableSelectDL>(forms::TemplateRequest{});

@@ -510,7 +510,9 @@ TEST_F(InstallWindow, TheHotSyncUsersNameShowsWholeOrMarkedAsCut) {
     EXPECT_EQ(ours(CutTexts(f)), "");
     EXPECT_EQ(f->lblHSID->text() == c.user, c.whole);
     EXPECT_EQ(forms::WholeText(f->lblHSID), c.user);
-    if (!c.whole) EXPECT_TRUE(f->lblHSID->text().endsWith(QChar(0x2026)));
+    if (!c.whole) {
+      EXPECT_TRUE(f->lblHSID->text().endsWith(QChar(0x2026)));
+    }
     EXPECT_EQ(ours(LayoutFaultsOnEveryPage(f)), "");
     f->SetInactive();
   }

@@ -295,7 +295,9 @@ TEST_F(HandheldClear, TheAttendedClearRunsUnlessWhatTheHandheldSentWaitsToBePutB
     const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
     EXPECT_EQ(now.contains(LoadResString(2123)), !c.clears) << now.toStdString();
     // A put-back refused is told as one (the put-back twin of 2121).
-    if (!c.clears) EXPECT_TRUE(now.contains(Opening(2153))) << now.toStdString();
+    if (!c.clears) {
+      EXPECT_TRUE(now.contains(Opening(2153))) << now.toStdString();
+    }
     ExpectUnchanged(before);
     EXPECT_TRUE(pendingmerge::Pending());
 

@@ -104,7 +104,9 @@ TEST(FileLock, AnotherProgramsHoldIsSeenBesideOurOwn) {
       EXPECT_TRUE(why.contains(path)) << why.toStdString();
       EXPECT_EQ(why.contains(QStringLiteral("lease")), c.other == Hold::Lease) << why.toStdString();
     }
-    if (other) EXPECT_FALSE(other->LeaseBroken());
+    if (other) {
+      EXPECT_FALSE(other->LeaseBroken());
+    }
     // The present meaning of Test stays: our own open table is a holder.
     if (c.ours != Ours::None) {
       EXPECT_EQ(filelock::Test(path), filelock::State::Locked);

@@ -87,7 +87,7 @@ TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
   record.counts = {mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
                                        QStringLiteral("2026-12-17T10:00:00"), true, mergejournal::OrderTotals{6, 13, 1300.25}},
                    mergejournal::Count{6, 13, 1300.25, QStringLiteral("Sales 2"), QStringLiteral("8003"),
-                                       QStringLiteral("2026-12-17T10:05:00"), false}};
+                                       QStringLiteral("2026-12-17T10:05:00"), false, {}}};
   PutRecord(dir, mergejournal::Text(record));
   mergejournal::Record back;
   QString why;
@@ -110,7 +110,7 @@ TEST(MergeJournal, ACountOfTheLastReleaseIsRead) {
   QString why;
   ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
   ASSERT_EQ(back.counts.size(), 1);
-  EXPECT_EQ(back.counts[0], (mergejournal::Count{2, 4, 4.5, QStringLiteral("Sales 1"), QStringLiteral("77"), {}, true}));
+  EXPECT_EQ(back.counts[0], (mergejournal::Count{2, 4, 4.5, QStringLiteral("Sales 1"), QStringLiteral("77"), {}, true, {}}));
 }
 
 TEST(MergeJournal, ACopysIdStaysInACopyOfItAndNotInOtherBytes) {
@@ -217,7 +217,9 @@ TEST(MergeJournal, TheDoorHoldsAfterManyOtherFoldersWereAsked) {
     const QString folder = others.filePath(QString::number(i));
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_FALSE(mergejournal::Ask(folder + QStringLiteral("/KEMORHDR.DBF")));
-    if (i % 50 == 0) EXPECT_TRUE(mergejournal::Ask(headers)) << "after " << i << " folders";
+    if (i % 50 == 0) {
+      EXPECT_TRUE(mergejournal::Ask(headers)) << "after " << i << " folders";
+    }
   }
   EXPECT_TRUE(mergejournal::Ask(headers));
   EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
