@@ -219,14 +219,17 @@ void GrowLabelAboutAlignment(QLabel* label) {
   label->setGeometry(left, r.y() - dh / 2, r.width() + dw, r.height() + dh);
 }
 
-void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
-  const int room = TextRoom(label);
-  const QFontMetrics fm = label->fontMetrics();
+QString ElidedToFit(const QFontMetrics& fm, const QString& text, int room, Qt::TextElideMode mode) {
   QString shown = fm.elidedText(text, mode, room);
   // elidedText can overshoot its width by a pixel or two (the ellipsis is
   // measured apart from its neighbours); shorten until the text as drawn fits.
   for (int width = room; shown != text && fm.horizontalAdvance(shown) > room && width > 0;)
     shown = fm.elidedText(text, mode, width -= fm.horizontalAdvance(shown) - room);
+  return shown;
+}
+
+void SetElidedText(QLabel* label, const QString& text, Qt::TextElideMode mode) {
+  const QString shown = ElidedToFit(label->fontMetrics(), text, TextRoom(label), mode);
   label->setText(shown);
   label->setToolTip(shown == text ? QString() : text);
 }

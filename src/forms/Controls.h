@@ -119,6 +119,9 @@ int GrowLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields
 // its alignment keeps: its left, right or centre edge, its vertical centre.
 void GrowLabelAboutAlignment(QLabel* label);
 
+// text as it fits room pixels in fm: whole, or shortened with an ellipsis
+// (mode) so that it fits as drawn.
+QString ElidedToFit(const QFontMetrics& fm, const QString& text, int room, Qt::TextElideMode mode = Qt::ElideRight);
 // Shows text in a one-line label, shortened with an ellipsis when it is
 // wider than the label (at its end, or in its middle for a path whose both
 // ends tell); a shortened text is whole in the tool tip.

@@ -1,8 +1,11 @@
 #include "forms/ElidingComboBox.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include "forms/Controls.h"
 
 namespace forms {
 
@@ -22,14 +25,7 @@ int ElidingComboBox::TextRoom() const {
 QString ElidingComboBox::ShownText() const {
   const QString text = currentText();
   if (isEditable()) return text;
-  const int room = TextRoom();
-  const QFontMetrics fm = fontMetrics();
-  QString shown = fm.elidedText(text, Qt::ElideRight, room);
-  // elidedText can pass its width by a pixel (the ellipsis is measured
-  // apart from its neighbours): shorten until the text as drawn fits.
-  for (int width = room; shown != text && fm.horizontalAdvance(shown) > room && width > 0;)
-    shown = fm.elidedText(text, Qt::ElideRight, width -= fm.horizontalAdvance(shown) - room);
-  return shown;
+  return ElidedToFit(fontMetrics(), text, TextRoom());
 }
 
 void ElidingComboBox::UpdateToolTip() {

@@ -17,7 +17,6 @@
 #include "Utilities.h"
 #include "runtime/Ansi.h"
 #include "runtime/FileLock.h"
-#include "runtime/MergeJournal.h"
 #include "runtime/Files.h"
 #include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
