@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <memory>
 
 #include "editing/RecordTable.h"
 #include "forms/Controls.h"
@@ -150,6 +152,35 @@ void CutToLimit(QLineEdit* box, int limit) {
 
 void KeepWithinLimit(QLineEdit* box, int limit) {
   QObject::connect(box, &QLineEdit::textChanged, box, [box, limit] { CutToLimit(box, limit); });
+}
+
+void RefuseBeyondLimit(QLineEdit* box, int limit, const std::function<void(int wouldBe)>& refused) {
+  // The text before the operator's edit: the box tells an edit (textEdited)
+  // before it tells the change (textChanged), so this still holds the text
+  // the edit started from.
+  struct Before {
+    QString text;
+    int cursor = 0;
+  };
+  auto before = std::make_shared<Before>(Before{box->text(), box->cursorPosition()});
+  QObject::connect(box, &QLineEdit::textChanged, box, [box, before] {
+    before->text = box->text();
+    before->cursor = box->cursorPosition();
+  });
+  QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [box, before](int, int now) {
+    if (box->text() == before->text) before->cursor = now;
+  });
+  QObject::connect(box, &QLineEdit::textEdited, box, [box, limit, before, refused](const QString& text) {
+    // A stored text longer than the box may still be shortened.
+    if (text.size() <= limit || text.size() <= before->text.size()) return;
+    {
+      const QSignalBlocker quiet(box);
+      box->setText(before->text);
+      box->setCursorPosition(before->cursor);
+      box->setModified(true);
+    }
+    if (refused) refused(int(text.size()));
+  });
 }
 
 namespace {

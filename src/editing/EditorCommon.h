@@ -87,6 +87,12 @@ void ConnectRecordMoves(const RecordBar& bar, QObject* context, const std::funct
 void CutToLimit(QLineEdit* box, int limit);
 // The same on every change of the box.
 void KeepWithinLimit(QLineEdit* box, int limit);
+// A box that holds no more than its field: an edit of the operator's that
+// would make the text longer than limit is undone whole (a paste is never
+// cut to fit, since a cut value would pass for the whole one), and refused
+// is told the length the edit would have made, to say why. A text set by
+// the program is left as it is.
+void RefuseBeyondLimit(QLineEdit* box, int limit, const std::function<void(int wouldBe)>& refused);
 // Entering the box puts the caret at its start and selects as many
 // characters as its trimmed text has, however it was entered.
 void SelectTrimmedTextOnEntry(QLineEdit* box);

@@ -1,11 +1,14 @@
 #include "editing/frmChgLink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
+#include <optional>
 
 #include "editing/EditorCommon.h"
 #include "editing/LinksStatus.h"
@@ -32,6 +35,8 @@ using namespace basCommon;
 
 namespace {
 QString S(int id) { return LoadResString(id); }
+// What each box takes: LK_HOTSYNC and LK_SFUSER hold 30, the Flash ID 15.
+constexpr int kHotSyncWidth = 30, kSerialWidth = 15, kSFUserWidth = 30;
 }  // namespace
 
 frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
@@ -65,9 +70,25 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   screen::Place(txtSFUser, 3480, 1020, 2055, 315);
   screen::Place(lblHelp, 120, 1800, 5895, 1035);
 
-  editing::KeepWithinLimit(txtHotSync, 30);
-  editing::KeepWithinLimit(txtSerial, 15);
-  editing::KeepWithinLimit(txtSFUser, 30);
+  // Each box takes no more than its field holds and says why it refused,
+  // once for the text it stands at: a further key there only beeps.
+  const auto holdToField = [this](QLineEdit* box, QLabel* label, int width, bool hotSyncId) {
+    auto toldAt = std::make_shared<std::optional<QString>>();
+    editing::RefuseBeyondLimit(box, width, [=](int wouldBe) {
+      QApplication::beep();
+      if (*toldAt == box->text() && wouldBe == box->text().size() + 1) return;
+      *toldAt = box->text();
+      QString caption = label->text().trimmed();
+      if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+      QString text = S(40098).arg(caption).arg(width).arg(wouldBe);
+      if (hotSyncId) text += QLatin1Char(' ') + S(40099).arg(width);
+      MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation);
+      box->setFocus();
+    });
+  };
+  holdToField(txtHotSync, lblHotSync, kHotSyncWidth, true);
+  holdToField(txtSerial, lblSerial, kSerialWidth, false);
+  holdToField(txtSFUser, lblSFUser, kSFUserWidth, false);
   for (QLineEdit* box : {txtHotSync, txtSerial, txtSFUser}) editing::SelectTrimmedTextOnEntry(box);
   connect(chkShowSFUser, &QCheckBox::toggled, this,
           [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });

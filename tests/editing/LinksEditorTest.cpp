@@ -1,6 +1,9 @@
 // The links editor: the sort on OK, statuses that follow their ids, the
 // blank HotSync id, the box limits and the masked softkey.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +77,7 @@ TEST_F(LinksEditorTest, DeletingAHandheldKeepsTheOthersStatuses) {
   EXPECT_EQ(ParseHHStatusLine(lines[1]).uploadCheck, "G");
 }
 
-TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
+TEST_F(LinksEditorTest, ABlankIdHoldsTheMove) {
   Links({"H1", "H2"});
   auto* w = forms::Load<frmChgLink>();
   w->txtHotSync->setText("   ");
@@ -85,12 +88,61 @@ TEST_F(LinksEditorTest, ABlankIdHoldsTheMoveAndTheBoxesCutAtTheirLimits) {
   }
   EXPECT_EQ(w->CurrentRecord(), 1);
   EXPECT_FALSE(w->HoldFlag);
-  w->txtHotSync->setText(QString("h").repeated(30));
-  Type(w->txtHotSync, "x");
-  EXPECT_EQ(w->txtHotSync->text().size(), 30);
-  w->txtSerial->setText(QString("1").repeated(15));
-  Type(w->txtSerial, "2");
-  EXPECT_EQ(w->txtSerial->text().size(), 15);
+}
+
+// A handheld's HotSync user name may have 40 characters; the links record
+// holds 30. An ID of 30 is taken whole. Typing a 31st is refused, with a
+// word why the first time (further keys only beep); a paste that would not
+// fit is not taken at all, so no ID is ever stored cut. The Flash ID box
+// keeps to its 15 the same way.
+TEST_F(LinksEditorTest, EachBoxTakesWhatItsFieldHoldsAndSaysWhyItRefusedMore) {
+  const QString id30 = QStringLiteral("Northern Regional Sales Team 1");
+  const QString id40 = id30 + QStringLiteral(" East 0017");
+  ASSERT_EQ(id30.size(), 30);
+  ASSERT_EQ(id40.size(), 40);
+  const auto refusal = [](const char* caption, int width, int wouldBe, bool hotSyncId) {
+    QString text = LoadResString(40098).arg(QLatin1String(caption)).arg(width).arg(wouldBe);
+    if (hotSyncId) text += QLatin1Char(' ') + LoadResString(40099).arg(width);
+    return text;
+  };
+  Links({"H1"});
+  auto* w = forms::Load<frmChgLink>();
+  w->show();
+  const auto typeAfresh = [&](QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    Type(box, text);
+  };
+  {
+    vbmsg::ScopedResponder ok;
+    typeAfresh(w->txtHotSync, id30);
+    EXPECT_EQ(w->txtHotSync->text(), id30);
+    EXPECT_EQ(ok.prompts(), QStringList());
+  }
+  {
+    vbmsg::ScopedResponder ok;
+    typeAfresh(w->txtHotSync, id40);
+    EXPECT_EQ(w->txtHotSync->text(), id30);
+    EXPECT_EQ(ok.prompts(), QStringList{refusal("HotSync ID (User ID)", 30, 31, true)});
+  }
+  {
+    vbmsg::ScopedResponder ok;
+    QGuiApplication::clipboard()->setText(id40);
+    w->txtHotSync->setFocus();
+    w->txtHotSync->selectAll();
+    QTest::keyClick(w->txtHotSync, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->txtHotSync->text(), id30);  // nothing of the paste taken
+    EXPECT_EQ(ok.prompts(), QStringList{refusal("HotSync ID (User ID)", 30, 40, true)});
+  }
+  {
+    vbmsg::ScopedResponder ok;
+    typeAfresh(w->txtSerial, QString("1").repeated(15) + "2");
+    EXPECT_EQ(w->txtSerial->text(), QString("1").repeated(15));
+    EXPECT_EQ(ok.prompts(), QStringList{refusal("Palm Flash ID", 15, 16, false)});
+  }
+  w->cmdOK->click();
+  EXPECT_EQ(Field("KEMLINK.DBF", 1, "LK_HOTSYNC"), id30);
 }
 
 TEST_F(LinksEditorTest, AnIdThatAnotherRecordHoldsIsRefusedNamingThatRecord) {
