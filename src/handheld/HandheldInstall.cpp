@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 
+#include "dbf/DbfFile.h"
+#include "dbf/DbfStructure.h"
 #include "forms/Forms.h"
 #include "forms/FormsState.h"
 #include "handheld/InstallFiles.h"
@@ -18,6 +21,7 @@
 #include "hhstatus/InstallStatus.h"
 #include "hotsync/AttendedFlush.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/MergeGroups.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
@@ -44,6 +48,7 @@ constexpr int kResQueueFailed = 26052;    // %1 the files
 constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
 constexpr int kResOtherUsersHotSync = 26081;  // %1 the chosen user, %2 the one whose HotSync ran
+constexpr int kResNoEmptyTable = 26083;       // %1 why
 
 QString Proc(const char* name) { return QLatin1String(kWindow) + QLatin1Char(':') + QLatin1String(name); }
 
@@ -308,6 +313,35 @@ void Run::InstallProgram(const User& user) {
   FinishInstall(QStringLiteral("Program Only"));
 }
 
+// In a folder of the run's own, so that no table of the PC changes: each
+// uploaded table's header as the PC's table has it, with no record.
+bool Run::MakeEmptyUploadedTables(QString* why) {
+  emptied_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kem-live-XXXXXX"));
+  if (!emptied_->isValid()) {
+    *why = emptied_->errorString();
+    return false;
+  }
+  for (const mergegroups::Merged& group : mergegroups::All())
+    for (const mergegroups::Table& t : group.tables) {
+      QByteArray head;
+      dbf::Header h;
+      qint64 size = 0;
+      if (!dbf::ReadTableStart(files::Find(storage::Folders().DBFPath + QString(t.table)), &head, &h, &size, why) ||
+          !dbf::WriteFile(emptied_->filePath(QString(t.table)), EmptyCopy(head, h, true), why))
+        return false;
+    }
+  return true;
+}
+
+// Where the live HotSync sends a table from; empty when an uploaded table
+// has no empty copy (it is then not sent, and the run says so).
+QString Run::SentPath(const QString& table) const {
+  if (!mergegroups::GroupOf(table)) return files::Find(storage::Folders().DBFPath + table);
+  if (!emptied_) return QString();
+  const QString path = emptied_->filePath(table.toUpper());
+  return QFileInfo::exists(path) ? path : QString();
+}
+
 void Run::InstallLive(const User& user) {
   using namespace basCommon;
   if (!MayInstall("InstallLive", user)) return;
@@ -322,6 +356,7 @@ void Run::InstallLive(const User& user) {
   auto fail = [&](const QString& text) {
     if (!text.isEmpty()) ShowMessage(text, MsgIcon::Critical);
     Withdraw();
+    emptied_.reset();
     --running_;
     if (display_.Alive()) display_.SetInactive();
     LoadMainSyncWhenGone();
@@ -353,8 +388,13 @@ void Run::InstallLive(const User& user) {
   }
   ShowSyncToItsEnd();
   placed_.clear();  // installed by now
+  if (QString why; !MakeEmptyUploadedTables(&why)) {
+    fail(LoadResString(kResNoEmptyTable).arg(why));
+    return;
+  }
   FlushQueue();
   WaitForHotSyncEnd();
+  emptied_.reset();
   if (refused_) {
     fail(LoadResString(kResWrongHotSync).arg(user_.name));
     return;
@@ -389,8 +429,8 @@ void Run::HotSyncStatus(int status, int arg) {
       InstallStep = QStringLiteral("A>B");
     } else {
       for (const QString& t : InstallFiles::LiveTables()) {
-        const QString path = files::Find(storage::Folders().DBFPath + t);
-        if (control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+        const QString path = SentPath(t);
+        if (!path.isEmpty() && control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
                                      hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
           liveQueued_ << path;
       }

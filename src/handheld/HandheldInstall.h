@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 class SFrmAX40;
 
@@ -72,6 +74,10 @@ class Display {
 // program-only mode it fetches the handheld's version table and queues the
 // program files when the versions match; in live mode it sends the live
 // tables. Only the chosen user's handheld with our application takes part.
+// The tables its HotSyncs upload back (the order, audit and handheld totals
+// groups) go empty, in the structure the PC's tables have: whatever the
+// handheld holds there is then its own, so its next upload brings neither
+// the PC's orders again nor another handheld's totals under its name.
 class Run {
  public:
   Run(SFrmAX40& control, Display& display);
@@ -115,12 +121,15 @@ class Run {
   void FinishInstall(const QString& kind);
   void AbandonInstall();
   void Begin(const User& user);
+  bool MakeEmptyUploadedTables(QString* why);
+  QString SentPath(const QString& table) const;
 
   SFrmAX40& control_;
   Display& display_;
   User user_;
   QStringList placed_;  // files this run put into the install folder
   QStringList liveQueued_;
+  std::unique_ptr<QTemporaryDir> emptied_;  // the empty uploaded tables of the live HotSync
   bool refused_ = false;            // the handler's HotSync was not the chosen user's
   bool versionOk_ = false;          // the program-only check matched
   bool versionCheckWaits_ = false;  // the program-only check's flush waits

@@ -12,6 +12,7 @@
 
 #include "configurator/QualityGate.h"
 #include "forms/Controls.h"
+#include "forms/ElidingComboBox.h"
 #include "forms/FormUtils.h"
 #include "forms/HoverHint.h"
 #include "forms/TableRequest.h"
@@ -40,6 +41,7 @@ namespace {
 // The links editor, above this folder.
 constexpr forms::WindowName<forms::TableRequest> kLinksEditor{"frmChgLink"};
 constexpr int kResSecondHotSync = 26070;
+constexpr int kResNotInstalled = 26082;
 // The HotSync user's name under "Synchronizing": its design size, and the
 // least it shrinks to, a point a step, to show a long name whole.
 constexpr double kHSIDPoints = 18, kHSIDLeastPoints = 8;
@@ -94,7 +96,7 @@ frmHHInstall::frmHHInstall()
   fr1 = TitleFrame(this, "fr1", "picQB", "lblHHInstall", 26026, 120, 60, 4035, "imgQBHelp", &picQB, &lblHHInstall,
                    &imgQBHelp);
   lblUser = forms::NewLabel(fr1, "lblUser", 26011);
-  cboHSUsers = new QComboBox(fr1);
+  cboHSUsers = new forms::ElidingComboBox(fr1);
   cboHSUsers->setObjectName(QStringLiteral("cboHSUsers"));
   cmdLinks = forms::NewButton(fr1, "cmdLinks", 26031);
   cmdDemo = forms::NewButton(fr1, "cmdDemo", 26005);
@@ -465,7 +467,15 @@ void frmHHInstall::SetInactive() {
   GetList();
 }
 
-bool frmHHInstall::FinishMergeFirst(const QStringList& tables) { return mergefirst::BeforeChanging(tables, this); }
+bool frmHHInstall::FinishMergeFirst(const QStringList& tables) {
+  QString refusal;
+  if (mergefirst::BeforeChanging(tables, this, &refusal)) return true;
+  // The merge's own words say what waits and the way out; the install
+  // says that it did not run.
+  basCommon::ShowMessage(refusal + QStringLiteral("\r\n\r\n") + LoadResString(kResNotInstalled),
+                         basCommon::MsgIcon::Exclamation);
+  return false;
+}
 
 void frmHHInstall::cmdCancel_Click() {
   basCommon::TraceProc(Proc("cmdCancel_Click"));

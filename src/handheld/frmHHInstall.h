@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 
+#include "forms/ElidingComboBox.h"
 #include "forms/Forms.h"
 #include "handheld/HandheldInstall.h"
 #include "hhstatus/MainStatusView.h"
@@ -62,7 +63,7 @@ class frmHHInstall : public Form, public handheldinstall::Display {
   QLabel* aniHSWait = nullptr;
   QLabel* aniHS = nullptr;
   QLabel* lblUser = nullptr;
-  QComboBox* cboHSUsers = nullptr;
+  forms::ElidingComboBox* cboHSUsers = nullptr;  // a long HotSync id ends in an ellipsis, whole in its tool tip
   QPushButton* cmdLinks = nullptr;
   QPushButton* cmdDemo = nullptr;
   QPushButton* cmdLive = nullptr;

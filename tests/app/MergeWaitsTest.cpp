@@ -562,13 +562,12 @@ const std::vector<Writer>& MergeWaits::Writers() {
                  },
                  false, {},
                  [](MergeWaits& t) {
-                   // The handheld got the PC's tables, not what half an upload left.
+                   // The handheld got the PC's tables, not what half an upload left,
+                   // and its order tables empty: the orders are the PC's to export.
                    EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMCUST"), QStringLiteral("C_CODE"))),
                              Sorted(TableColumn(Data(ts::KEMCUST), "C_CODE")));
-                   EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMORHDR"), QStringLiteral("H_ORDCODE"))),
-                             Sorted(TableColumn(Data(ts::KEMORHDR), "H_ORDCODE")));
-                   EXPECT_EQ(Sorted(t.HandheldColumn(QStringLiteral("KEMORLIN"), QStringLiteral("L_ORDCODE"))),
-                             Sorted(TableColumn(Data(ts::KEMORLIN), "L_ORDCODE")));
+                   EXPECT_TRUE(t.HandheldColumn(QStringLiteral("KEMORHDR"), QStringLiteral("H_ORDCODE")).isEmpty());
+                   EXPECT_TRUE(t.HandheldColumn(QStringLiteral("KEMORLIN"), QStringLiteral("L_ORDCODE")).isEmpty());
                  }});
     w.push_back({"ClearHotSync", [](MergeWaits& t) {
                    auto* f = forms::Load<frmTableSelectCL>(forms::TemplateRequest{});

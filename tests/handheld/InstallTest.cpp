@@ -8,10 +8,13 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <memory>
+#include <QToolTip>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "OtherProgram.h"
 #include "Pointer.h"
 #include "storage/StorageState.h"
 #include "forms/FormsState.h"
@@ -282,6 +285,7 @@ TEST_F(InstallWindow, ALiveInstallThatCannotFinishAWaitingMergeSendsNothing) {
   ASSERT_EQ(answers.prompts().size(), 1) << answers.prompts().join('|').toStdString();
   EXPECT_TRUE(answers.prompts()[0].contains(QStringLiteral("KEMCUST.DAP"))) << answers.prompts()[0].toStdString();
   EXPECT_TRUE(answers.prompts()[0].contains(QStringLiteral("(File > Restore)"))) << answers.prompts()[0].toStdString();
+  EXPECT_TRUE(answers.prompts()[0].endsWith(LoadResString(26082))) << answers.prompts()[0].toStdString();
   EXPECT_EQ(pressedCount, 0);
   EXPECT_TRUE(InstallQueue().isEmpty());
   EXPECT_TRUE(f->LiveQueued().isEmpty());
@@ -290,6 +294,45 @@ TEST_F(InstallWindow, ALiveInstallThatCannotFinishAWaitingMergeSendsNothing) {
   EXPECT_TRUE(Store().isEmpty() || Store()[0].kind.isEmpty());
   EXPECT_TRUE(forms::State().MainSyncLoaded);
   EXPECT_FALSE(hotsync::State().InstallWaiting);
+}
+
+// The PC's earlier orders wait to be added back after an upload, and
+// another program holds the headers: Install Live Data says what waits and
+// that nothing was installed, and stays ready. Once the table is free, the
+// install runs.
+TEST_F(InstallWindow, ALiveInstallRefusedWhileAMergeWaitsSaysNothingWasInstalledAndRunsOnceTheTableIsFree) {
+  namespace ts = tableset;
+  const QString headers = Pc(ts::KEMORHDR), lines = Pc(ts::KEMORLIN);
+  ASSERT_TRUE(QFile::copy(headers, storage::Folders().DBFPath + ts::KEMORHDR_DAP));
+  ASSERT_TRUE(QFile::copy(lines, storage::Folders().DBFPath + ts::KEMORLIN_DAP));
+  QString error;
+  ASSERT_TRUE(pendingmerge::Begin({{pendingmerge::Action::Append, QString(ts::KEMORHDR)},
+                                   {pendingmerge::Action::Append, QString(ts::KEMORLIN)}},
+                                  &error))
+      << error.toStdString();
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  {
+    vbmsg::ScopedResponder answers;
+    auto other = std::make_unique<OtherProgram>(headers, false, true);
+    ASSERT_TRUE(other->locked());
+    f->cmdLive->click();
+    ASSERT_EQ(answers.prompts().size(), 1) << answers.prompts().join('|').toStdString();
+    const QString said = answers.prompts()[0];
+    EXPECT_TRUE(said.startsWith(LoadResString(2116).section(QLatin1Char('%'), 0, 0))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\n") + LoadResString(26082))) << said.toStdString();
+    EXPECT_TRUE(InstallQueue().isEmpty());
+    EXPECT_TRUE(pendingmerge::Pending());
+    EXPECT_FALSE(hotsync::State().InstallWaiting);
+    EXPECT_TRUE(f->cmdLive->isEnabled());
+  }
+  vbmsg::ScopedResponder answers;
+  PressInTurn({{Waiting, sales1.name, {}}, {FlushWaits, sales1.name, {}}});
+  f->cmdLive->click();
+  EXPECT_EQ(pressedCount, 2) << answers.prompts().join('|').toStdString();
+  EXPECT_FALSE(pendingmerge::Pending());
+  EXPECT_EQ(f->LiveQueued().size(), InstallFiles::LiveTables().size());
+  ASSERT_FALSE(Store().isEmpty());
+  EXPECT_EQ(Store()[0].kind, QStringLiteral("Live Data"));
 }
 
 TEST_F(InstallWindow, CancelWithdrawsOnlyWhatTheRunQueued) {
@@ -521,5 +564,43 @@ TEST_F(InstallWindow, TheHotSyncUsersNameShowsWholeOrMarkedAsCut) {
   f->SetActiveSync();
   EXPECT_EQ(f->lblHSID->font(), design);
   EXPECT_EQ(f->lblHSID->toolTip(), QString());
+  f->Unload();
+}
+
+// A HotSync id as long as its links record holds (30 characters) ends in an
+// ellipsis in the user box and stands whole in the tool tip that the
+// pointer brings up; a HotSync user name of 40 (the handheld allows it) has
+// no links record that could hold it and is not offered.
+TEST_F(InstallWindow, ALongHotSyncIdInTheUserBoxIsMarkedAsCutAndWholeInItsToolTip) {
+  const QString id30 = QStringLiteral("Northern Regional Sales Team 1");
+  const QString id40 = QStringLiteral("Northern Regional Sales Team 1 East 0017");
+  ASSERT_EQ(id30.size(), 30);
+  ASSERT_EQ(id40.size(), 40);
+  QString error;
+  handheldsim::HotSyncUser u30, u40;
+  ASSERT_TRUE(handheldsim::AddUser(palm, id30, &u30, &error)) << error.toStdString();
+  ASSERT_TRUE(handheldsim::AddUser(palm, id40, &u40, &error)) << error.toStdString();
+  WritePc(tableset::KEMLINK, MakeTable(QStringLiteral("KEMLINK"), {{{"LK_HOTSYNC", QStringLiteral(" sales 1")}},
+                                                                    {{"LK_HOTSYNC", id30}},
+                                                                    {{"LK_HOTSYNC", id40.left(30) + "x"}}}));
+  frmHHInstall* f = forms::Load<frmHHInstall>();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+  QComboBox* box = f->cboHSUsers;
+  EXPECT_EQ(box->findText(id40), -1);
+  box->setCurrentIndex(box->findText(id30));
+  ASSERT_EQ(box->currentText(), id30);
+  QApplication::processEvents();
+  QStringList faults;
+  for (const QString& fault : CutTexts(f))
+    if (fault.contains(QLatin1String("cboHSUsers"))) faults << fault;
+  EXPECT_EQ(faults.join('\n').toStdString(), "");
+  EXPECT_EQ(box->toolTip(), id30);
+  ASSERT_TRUE(pointer::MoveOnto(f, box));
+  EXPECT_TRUE(testwait::Until([&] { return QToolTip::isVisible() && QToolTip::text() == id30; }))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
+  box->setCurrentIndex(box->findText(sales1.name));
+  EXPECT_EQ(box->toolTip(), QString());
   f->Unload();
 }
