@@ -2,7 +2,9 @@
 // "Edit Links": the links table KEMLINK.DBF, one record per handheld, its
 // HotSync id, flash id and softkey shown one record at a time. A blank
 // HotSync id, or one that another record holds (case and outer blanks
-// ignored), is refused on every move, naming that record. OK sorts the table on the HotSync
+// ignored), is refused on every move, naming that record. Each box takes no
+// more than its field holds: a key or a paste that would pass it is refused
+// whole, saying why, so that no id is stored cut. OK sorts the table on the HotSync
 // id (case ignored, stable, through a work file that replaces the table
 // only when complete), forgets every handheld's upload and sent status,
 // rewrites HSStatus.dat and rebuilds the main window's handheld buttons.
