@@ -29,6 +29,8 @@ frmSyncNotices::frmSyncNotices() : Form(QString::fromLatin1(kName)) {
   cmdClose->setDefault(true);
   SetCancelButton(cmdClose);
   connect(cmdClose, &QPushButton::clicked, this, &frmSyncNotices::cmdClose_Click);
+  // No Help button: F1 opens the page of the unattended mode.
+  SetWindowHelpTopic(QStringLiteral("Unattended_Hotsync_.htm"));
   resize(screen::ToPixels(7800), screen::ToPixels(5175));
 }
 
