@@ -22,16 +22,16 @@ frmSyncNotices::frmSyncNotices() : Form(QString::fromLatin1(kName)) {
   txtNotices = new QTextEdit(this);
   txtNotices->setObjectName(QStringLiteral("txtNotices"));
   txtNotices->setReadOnly(true);
-  screen::Place(txtNotices, 120, 840, 7560, 3720);
+  screen::Place(txtNotices, 120, 840, 7560, 5100);
   // On a low screen the notices give the height: their lines scroll.
   forms::GivesHeight(txtNotices, 1500);
-  cmdClose = forms::NewButton(this, "cmdClose", 2164, {6705, 4680, 975, 375});
+  cmdClose = forms::NewButton(this, "cmdClose", 2164, {6705, 6060, 975, 375});
   cmdClose->setDefault(true);
   SetCancelButton(cmdClose);
   connect(cmdClose, &QPushButton::clicked, this, &frmSyncNotices::cmdClose_Click);
   // No Help button: F1 opens the page of the unattended mode.
   SetWindowHelpTopic(QStringLiteral("Unattended_Hotsync_.htm"));
-  resize(screen::ToPixels(7800), screen::ToPixels(5175));
+  resize(screen::ToPixels(7800), screen::ToPixels(6555));
 }
 
 void frmSyncNotices::Form_Load() {
