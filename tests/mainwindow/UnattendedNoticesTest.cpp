@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ButtonReach.h"
 #include "OtherProgram.h"
+#include "TextFit.h"
 #include "UnattendedFixture.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
@@ -130,6 +132,11 @@ TEST_F(UnattendedNotices, AnOfficeDaysHeldTablesWaitAsNoticesWhileEachNextHandhe
   const QString shown = Notices()->txtNotices->toPlainText();
   for (const QString& n : said)
     for (const QString& line : n.split(QLatin1Char('\n'))) EXPECT_TRUE(shown.contains(line)) << line.toStdString();
+  // On its screen, its texts whole and its button in reach, at either
+  // scale (CMakeLists.txt).
+  EXPECT_TRUE(OnItsScreen(Notices()));
+  EXPECT_EQ(CutTexts(Notices()).join(", ").toStdString(), "");
+  EXPECT_TRUE(Reachable(Notices(), Notices()->cmdClose));
 
   // Read and closed: the next notice opens it afresh.
   Notices()->cmdClose->click();
