@@ -105,4 +105,6 @@ void ModeEnded() {
   if (Display* d = Current()) d->ModeEnded();
 }
 
+bool Notice(const QString& user, const QString& text) { return Current() && Current()->Notice(user, text); }
+
 }  // namespace MainSyncDisplay

@@ -52,6 +52,16 @@ class Display {
   virtual void Stop() = 0;
   // The HotSync engine ended the mode by itself.
   virtual void ModeEnded() = 0;
+
+  // What the program met at the HotSync of user, kept with its time where
+  // the operator finds it on return, without stopping the event loop, so
+  // that the next handheld is served meanwhile; false where this display
+  // keeps no notices.
+  virtual bool Notice(const QString& user, const QString& text) {
+    Q_UNUSED(user);
+    Q_UNUSED(text);
+    return false;
+  }
 };
 
 // display shows from now on; Unregister(display) ends that if it still does.
@@ -83,5 +93,8 @@ void ApplyInactiveLook();
 // The stop button's command; without a display the mode just ends.
 void Stop();
 void ModeEnded();
+// The registered display's Notice; false without a display or where it
+// keeps none (the caller then shows a box).
+bool Notice(const QString& user, const QString& text);
 
 }  // namespace MainSyncDisplay

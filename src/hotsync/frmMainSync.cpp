@@ -47,7 +47,26 @@ bool AllFree(const QStringList& paths, QString* why) {
   return true;
 }
 
-void Tell(const QString& text, basCommon::MsgIcon icon) { basCommon::ShowMessage(text, icon); }
+// The boxes the mode stops at until the operator answers: a handheld the
+// links table does not know, which ends the mode, and a refused backup.
+void Box(const QString& text, basCommon::MsgIcon icon) { basCommon::ShowMessage(text, icon); }
+
+// A text told of the handheld being served names it first, unless it opens
+// with its name already.
+QString Named(const QString& user, const QString& text) {
+  if (user.trimmed().isEmpty() || text.startsWith(LoadResString(2103).arg(user, QString()))) return text;
+  return LoadResString(2160).arg(user) + QStringLiteral("\r\n\r\n") + text;
+}
+
+// What the program met at this HotSync waits for the operator among the
+// main window's notices, with the handheld it speaks of: a box would hold
+// up every handheld after it until someone came back to answer it. Only
+// where no window keeps notices is it a box.
+void Tell(const QString& text, basCommon::MsgIcon icon) {
+  const QString user = hotsync::State().SyncUserName;
+  if (MainSyncDisplay::Notice(user, text)) return;
+  basCommon::ShowMessage(Named(user, text), icon);
+}
 
 }  // namespace
 
@@ -145,7 +164,7 @@ void frmMainSync::HSStart() {
   links.FileClose();
   run_ = Run();
   if (found == SyncUser::Lookup::NotFound) {
-    Tell(LoadResString(131), basCommon::MsgIcon::Exclamation);
+    Box(LoadResString(131), basCommon::MsgIcon::Exclamation);
     SwitchOff();
     return;
   }
@@ -243,8 +262,10 @@ bool frmMainSync::QueueUploadPhase() {
   if (backedUp && plan.backupNeeded) backedUp = basCommon::MakeBackup(QStringLiteral("UPLOAD-ADD")) == -1;
   if (!backedUp) {
     // A missing saved copy is no failure of the backup: no reason of its own.
-    Tell(copies ? basCommon::BackupRefusedMessage() : LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144),
-         basCommon::MsgIcon::Critical);
+    if (copies)
+      Box(basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical);
+    else
+      Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), basCommon::MsgIcon::Critical);
     return false;
   }
   // Until the end step has recorded the merge, the PC's earlier records are

@@ -1,6 +1,7 @@
 #include "mainwindow/MainSyncView.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include "forms/MainLayout.h"
 #include "forms/MainWidgets.h"
 #include "mainwindow/frmMain1.h"
+#include "mainwindow/frmSyncNotices.h"
 #include "platform/Animation.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
@@ -181,3 +183,13 @@ void MainSyncView::ShowInactive() { main_.LoadInactiveRemoteSync(); }
 void MainSyncView::Stop() { main_.cmdStopRemoteSync_Click(); }
 
 void MainSyncView::ModeEnded() { main_.RemoteSyncEnded(); }
+
+bool MainSyncView::Notice(const QString& user, const QString& text) {
+  if (!forms::IsRegistered(QString::fromLatin1(frmSyncNotices::kName))) return false;
+  frmSyncNotices* f = forms::Load<frmSyncNotices>();
+  if (!f) return false;
+  f->Add(QDateTime::currentDateTime(), user, text);
+  // Shown, not waited for: the HotSync goes on at once.
+  f->Show(Form::Modeless, &main_);
+  return true;
+}

@@ -23,6 +23,8 @@ class MainSyncView : public MainSyncDisplay::Display {
   void ShowInactive() override;
   void Stop() override;
   void ModeEnded() override;
+  // Kept in the notices window, opened over the main window.
+  bool Notice(const QString& user, const QString& text) override;
 
  private:
   QLabel* MarkLabel(MainSyncDisplay::Phase phase) const;

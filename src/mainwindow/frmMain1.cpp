@@ -35,6 +35,7 @@
 #include "hotsync/frmMainSync.h"
 #include "mainwindow/MainSyncView.h"
 #include "hhstatus/frmTotalsMsg.h"
+#include "mainwindow/frmSyncNotices.h"
 #include "mainwindow/frmUpdateMsg.h"
 #include "storage/Backup.h"
 #include "storage/DBFEdit.h"
@@ -1044,5 +1045,6 @@ void RegisterMainWindows() {
   forms::Register<frmTotalsMsg>();
   forms::Register<frmHHStatus>();
   forms::Register<frmUpdateMsg>();
+  forms::Register<frmSyncNotices>();
   basCommon::RegisterSharedWindows();
 }

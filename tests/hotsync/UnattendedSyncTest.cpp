@@ -371,7 +371,9 @@ TEST_F(Unattended, ALockTakenBeforeTheHotSyncStopsItsUploadAndClearing) {
     }
     ASSERT_EQ(responder->prompts().size(), n) << responder->prompts().join('\n').toStdString();
     const QString said = responder->prompts().last();
-    EXPECT_TRUE(said.startsWith(LoadResString(143) + "\r\n" + LoadResString(144) + "\r\n")) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(LoadResString(2160).arg(name) + "\r\n\r\n" + LoadResString(143) + "\r\n" +
+                                LoadResString(144) + "\r\n"))
+        << said.toStdString();
     EXPECT_TRUE(said.contains(c.table)) << said.toStdString();
     EXPECT_EQ(engine->QueuedTransfers().size(), 1);  // the links table only
     EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);

@@ -231,8 +231,9 @@ TEST_F(HandheldClear, AHandheldWhoseMergeWaitedBringsOnlyItsNewOrdersAndEachIsEx
 }
 
 // A later handheld's upload is refused while the merge of an earlier one
-// waits: the box says that this handheld keeps its orders because its own
-// upload did not come in, not that anything of it waits to be put back.
+// waits: the box names the handheld and says that it keeps its orders
+// because its own upload did not come in, not that anything of it waits
+// to be put back.
 TEST_F(HandheldClear, AnUploadRefusedWhileAnEarlierMergeWaitsSaysTheHandheldKeepsItsOrders) {
   const auto later = AddHandheld(QStringLiteral("Sales 102"), "Sales 102", 2);
   Templates(kOrdersOnly, kClearOrders, "");
@@ -243,6 +244,7 @@ TEST_F(HandheldClear, AnUploadRefusedWhileAnEarlierMergeWaitsSaysTheHandheldKeep
   ASSERT_TRUE(Press(QStringLiteral("Sales 102")));
   EXPECT_EQ(OrdersOnHandheld(Handheld(later)), 2);
   EXPECT_TRUE(Said().contains(LoadResString(2130))) << Said().toStdString();
+  EXPECT_TRUE(Said().startsWith(LoadResString(2160).arg(QStringLiteral("Sales 102")))) << Said().toStdString();
   EXPECT_FALSE(Said().contains(Opening(2123))) << Said().toStdString();
 }
 

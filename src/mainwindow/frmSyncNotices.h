@@ -1,0 +1,42 @@
+#pragma once
+// The notices of the unattended HotSyncs: what the program met at a HotSync
+// (a merge that waits, a handheld refused meanwhile, a count that waits),
+// each under its time and the handheld it speaks of, oldest first. The
+// window holds up no HotSync: it is not modal, so the next handheld is
+// served while it waits, and it stays, gathering each new notice, until
+// the operator closes it. Opened over the main window by the main window's
+// side of the HotSync display as a notice arrives (MainSyncView::Notice);
+// takes no request.
+#include <QStringList>
+
+#include "forms/Forms.h"
+
+class QDateTime;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+class frmSyncNotices : public Form {
+  Q_OBJECT
+ public:
+  static constexpr char kName[] = "frmSyncNotices";
+  frmSyncNotices();
+
+  QLabel* lblNotices = nullptr;
+  QTextEdit* txtNotices = nullptr;
+  QPushButton* cmdClose = nullptr;
+
+  // Adds text as a notice of user's HotSync at the time at, last.
+  void Add(const QDateTime& at, const QString& user, const QString& text);
+  // Each notice as shown: its heading, a line break, its text.
+  const QStringList& Notices() const { return notices_; }
+
+  void cmdClose_Click();
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  QStringList notices_;
+};

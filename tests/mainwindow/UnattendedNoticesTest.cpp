@@ -1,0 +1,160 @@
+// The unattended mode left running after hours while another program holds
+// a table: what the program meets at each HotSync waits for the operator
+// in the notices window, each notice under the handheld it speaks of, and
+// no box stops the mode, so every handheld after it is still served.
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ButtonReach.h"
+#include "OtherProgram.h"
+#include "TextFit.h"
+#include "UnattendedFixture.h"
+#include "hotsync/HotSyncState.h"
+#include "hotsync/PendingMerge.h"
+#include "hotsync/frmAppend.h"
+#include "mainwindow/frmMain1.h"
+#include "mainwindow/frmSyncNotices.h"
+#include "runtime/ResStrings.h"
+#include "storage/TableSet.h"
+
+namespace {
+
+namespace ts = tableset;
+
+// The first words of a message, before its first argument.
+QString Opening(int id) { return LoadResString(id).section(QLatin1Char('%'), 0, 0).left(60); }
+
+class UnattendedNotices : public Unattended {
+ protected:
+  void SetUp() override {
+    Unattended::SetUp();
+    RegisterAppendWindows();
+    RegisterUnattendedWindows();
+    forms::Register<frmSyncNotices>();
+    main = std::make_unique<frmMain1>();
+    main->PreparePanels();
+    main->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    forms::UnloadAllExcept({});
+    main.reset();
+    Unattended::TearDown();
+  }
+  frmSyncNotices* Notices() const { return forms::Find<frmSyncNotices>(); }
+  // The heading of each notice (its first line).
+  QStringList Headings() const {
+    QStringList out;
+    if (Notices())
+      for (const QString& n : Notices()->Notices()) out << n.section(QLatin1Char('\n'), 0, 0);
+    return out;
+  }
+  QString Heading(const QString& user) const {
+    return LoadResString(2163).section(QStringLiteral("%1"), 1).arg(user);
+  }
+  // Whether the notices window stands open without holding up the program.
+  bool WaitsUnblocking() const {
+    return Notices() && Notices()->isVisible() && !Notices()->isModal() && !QApplication::activeModalWidget();
+  }
+
+  std::unique_ptr<frmMain1> main;
+};
+
+// Sales 101's merge waits (another program takes the headers during its
+// HotSync); Sales 102 and 103 are refused while it does; then the headers
+// are free but the PC totals held, so Sales 104's HotSync finishes the
+// merge and its count waits. No box: each HotSync runs while the notices
+// of those before it wait, each notice names its handheld, and the
+// handhelds keep or lose their orders as their notices say.
+TEST_F(UnattendedNotices, AnOfficeDaysHeldTablesWaitAsNoticesWhileEachNextHandheldIsServed) {
+  const QStringList users{"Sales 101", "Sales 102", "Sales 103", "Sales 104"};
+  const int orders[] = {3, 2, 2, 1};
+  QStringList handhelds;
+  for (int h = 0; h < 4; ++h) handhelds << Handheld(AddHandheld(users[h], users[h].toLatin1(), orders[h]));
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  ASSERT_TRUE(engine);
+
+  std::unique_ptr<OtherProgram> other;
+  {
+    QObject scope;
+    int reported = 0;
+    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
+    });
+    ASSERT_TRUE(Press(users[0]));
+  }
+  ASSERT_TRUE(other && other->locked());
+  ASSERT_TRUE(pendingmerge::Pending());
+  EXPECT_EQ(OrdersOnHandheld(handhelds[0]), 0);
+  ASSERT_TRUE(WaitsUnblocking());
+
+  for (int h : {1, 2}) {
+    SCOPED_TRACE(users[h].toStdString());
+    ASSERT_TRUE(Press(users[h]));
+    EXPECT_EQ(OrdersOnHandheld(handhelds[h]), orders[h]);
+    EXPECT_TRUE(WaitsUnblocking());
+  }
+
+  other.reset();
+  auto totals = std::make_unique<OtherProgram>(Data(ts::KEMTOTALPC), false);
+  ASSERT_TRUE(totals->locked());
+  ASSERT_TRUE(Press(users[3]));
+  EXPECT_EQ(OrdersOnHandheld(handhelds[3]), 0);
+  EXPECT_TRUE(WaitsUnblocking());
+  // Sales 101's and Sales 104's orders, the PC's after them.
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").size(), 3 + 1 + 2);
+
+  // No box stood in the way.
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+  ASSERT_EQ(Headings().size(), 4) << Headings().join('\n').toStdString();
+  const QStringList& said = Notices()->Notices();
+  for (int h = 0; h < 4; ++h) EXPECT_TRUE(Headings()[h].endsWith(Heading(users[h]))) << Headings()[h].toStdString();
+  // The refused handhelds' notices speak of them alone.
+  for (int h : {1, 2})
+    for (int o = 0; o < 4; ++o)
+      if (o != h) {
+        EXPECT_FALSE(said[h].contains(users[o])) << said[h].toStdString();
+      }
+  EXPECT_TRUE(said[0].contains(Opening(2104))) << said[0].toStdString();
+  for (int h : {1, 2}) {
+    EXPECT_TRUE(said[h].contains(Opening(2116))) << said[h].toStdString();
+    EXPECT_TRUE(said[h].contains(LoadResString(2130))) << said[h].toStdString();
+  }
+  EXPECT_TRUE(said[3].contains(Opening(2135))) << said[3].toStdString();
+  // The window shows every notice whole, the newest among them.
+  const QString shown = Notices()->txtNotices->toPlainText();
+  for (const QString& n : said)
+    for (const QString& line : n.split(QLatin1Char('\n'))) EXPECT_TRUE(shown.contains(line)) << line.toStdString();
+  // On its screen, its texts whole and its button in reach, at either
+  // scale (CMakeLists.txt).
+  EXPECT_TRUE(OnItsScreen(Notices()));
+  EXPECT_EQ(CutTexts(Notices()).join(", ").toStdString(), "");
+  EXPECT_TRUE(Reachable(Notices(), Notices()->cmdClose));
+
+  // Read and closed: the next notice opens it afresh.
+  Notices()->cmdClose->click();
+  EXPECT_FALSE(Notices());
+  ASSERT_TRUE(Press(users[1]));
+  ASSERT_TRUE(Notices());
+  EXPECT_EQ(Notices()->Notices().size(), 1);
+}
+
+// The boxes the mode itself stops at stay boxes: a handheld the links
+// table does not know ends the mode, and its box waits for the operator.
+TEST_F(UnattendedNotices, AHandheldTheLinksTableDoesNotKnowIsStillABox) {
+  AddHandheld(QStringLiteral("Bob"), "Ann", 1);
+  Templates(kOrdersOnly, "", "");
+  Start();
+  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
+  EXPECT_FALSE(Notices());
+}
+
+}  // namespace
