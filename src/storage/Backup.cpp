@@ -13,6 +13,7 @@
 #include "DBFEdit.h"
 #include "StorageState.h"
 #include "TableSet.h"
+#include "TextFile.h"
 #include "Trace.h"
 #include "Utilities.h"
 #include "runtime/Ansi.h"
@@ -258,28 +259,47 @@ qint16 MakeBackup(const QString& kind) {
 
 QString PurgeRefusedMessage() { return LoadResString(48028); }
 
+namespace {
+constexpr int kResKeptNamed = 48029;  // %1 the backups a waiting merge names
+constexpr int kResKeptAll = 48030;    // %1 every backup, the record naming none
+
+// A backup as the restore list shows it: its time and kind from Backup.txt,
+// and its folder.
+QString BackupShown(const QString& folder, const QString& name, const QDateTime& made) {
+  QStringList lines;
+  textfile::ReadLines(files::Find(folder + QStringLiteral("/Backup.txt")), &lines);
+  const QString kind = lines.value(0).trimmed();
+  QString shown = BackupTimeText(made);
+  if (!kind.isEmpty()) shown += QStringLiteral(" (%1)").arg(kind);
+  return shown + QStringLiteral(", Backup/") + name;
+}
+}  // namespace
+
+QString PurgeKeptMessage(const BackupPurge& purge) {
+  if (purge.keptForMerge.isEmpty()) return {};
+  return LoadResString(purge.keptAll ? kResKeptAll : kResKeptNamed)
+      .arg(purge.keptForMerge.join(QStringLiteral("\r\n")));
+}
+
 BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
   const QDateTime now = Now();
   const QString backup = files::Find(storage::Folders().BackupPath);
   BackupPurge done;
   // The way back of a merge that waits stays while it waits.
-  bool keepAll = false;
-  const QStringList kept = NamedByWaitingMerge(&keepAll);
-  if (keepAll) {
-    TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept every backup: a merge waits"));
-    return done;
-  }
+  const QStringList kept = NamedByWaitingMerge(&done.keptAll);
   QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : folders) {
     if (!stampName.match(name).hasMatch()) continue;
-    if (kept.contains(name)) {
-      TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept %1: a waiting merge names it").arg(name));
-      continue;
-    }
     const QString folder = files::Join(backup, name);
     const QDateTime made = BackupDate(folder, name, now);
     if (!made.isValid() || made >= limit) continue;
+    if (done.keptAll || kept.contains(name)) {
+      TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept %1: %2")
+                    .arg(name, done.keptAll ? QStringLiteral("a merge waits") : QStringLiteral("a waiting merge names it")));
+      done.keptForMerge << BackupShown(folder, name, made);
+      continue;
+    }
     QDir dir(folder);
     bool allGone = true;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
