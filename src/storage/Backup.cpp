@@ -262,6 +262,7 @@ QString PurgeRefusedMessage() { return LoadResString(48028); }
 namespace {
 constexpr int kResKeptNamed = 48029;  // %1 the backups a waiting merge names
 constexpr int kResKeptAll = 48030;    // %1 every backup, the record naming none
+constexpr int kResKeptBetween = 48031;  // %1 how many more, between those named
 
 // A backup as the restore list shows it: its time and kind from Backup.txt,
 // and its folder.
@@ -277,8 +278,16 @@ QString BackupShown(const QString& folder, const QString& name, const QDateTime&
 
 QString PurgeKeptMessage(const BackupPurge& purge) {
   if (purge.keptForMerge.isEmpty()) return {};
-  return LoadResString(purge.keptAll ? kResKeptAll : kResKeptNamed)
-      .arg(purge.keptForMerge.join(QStringLiteral("\r\n")));
+  // An office keeps a backup an upload; a record that names none may keep
+  // hundreds, and the box must still fit its screen: the first ones and
+  // the last are named, with how many lie between.
+  constexpr qsizetype kFirst = 6;
+  QStringList shown = purge.keptForMerge;
+  if (shown.size() > kFirst + 2) {
+    const qsizetype between = shown.size() - kFirst - 1;
+    shown = shown.mid(0, kFirst) << LoadResString(kResKeptBetween).arg(between) << purge.keptForMerge.last();
+  }
+  return LoadResString(purge.keptAll ? kResKeptAll : kResKeptNamed).arg(shown.join(QStringLiteral("\r\n")));
 }
 
 BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
