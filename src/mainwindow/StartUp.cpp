@@ -72,6 +72,27 @@ void NoteTwice(const QStringList& entries) {
   basCommon::TraceProc(QStringLiteral("frmMain1:Form_Load twice ") + line);
 }
 
+// The loose files to be taken in, apart from those whose name stands there
+// twice in names that differ only in case: which of the two is meant
+// cannot be told, and taking one would drop or replace the other, so both
+// stay where they are and the start names them.
+QStringList TakeableOnce(const QString& folder, const QStringList& loose) {
+  QHash<QString, QStringList> byName;
+  for (const QString& name : loose) byName[name.toCaseFolded()] << name;
+  QStringList out;
+  for (const QString& name : loose) {
+    const QStringList& same = byName[name.toCaseFolded()];
+    if (same.size() == 1) {
+      out << name;
+    } else if (same.first() == name) {
+      QStringList entries;
+      for (const QString& n : same) entries << files::Join(folder, n);
+      NoteTwice(entries);
+    }
+  }
+  return out;
+}
+
 // Whether the start is to put a file at target: no file of its name is
 // there. A name there twice is no missing file: each of the two may hold
 // the operator's work, so neither is replaced, and the start names them.
@@ -439,7 +460,15 @@ bool RebuildEmptyTables(DBFEdit& table) {
 }
 
 bool MoveLooseCsvFiles() {
-  for (const QString& name : FilesWithExtension(storage::Folders().AppPath, QStringLiteral("csv"))) {
+  const QString app = storage::Folders().AppPath;
+  for (const QString& name : TakeableOnce(app, FilesWithExtension(app, QStringLiteral("csv")))) {
+    // Where DataIn holds the name twice, neither is replaced: the loose
+    // file waits beside the program until one of them is moved.
+    const QStringList there = files::Entries(storage::Folders().DataInPath + name);
+    if (there.size() > 1) {
+      NoteTwice(there);
+      continue;
+    }
     if (!CopyReplacing(storage::Folders().AppPath + name, storage::Folders().DataInPath + name)) return false;
     if (!QFile::remove(storage::Folders().AppPath + name)) return false;
     TraceMove(QStringLiteral("moved"), name, QStringLiteral("DataIn"));
@@ -488,7 +517,7 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
     if (final && checkDownload) checkDownload();
     // One listing serves every kind: each file has one extension, and
     // taking one in touches no other.
-    const QStringList loose = FilesWithExtension(root, QString());
+    const QStringList loose = TakeableOnce(root, FilesWithExtension(root, QString()));
     for (const TemplateKind& kind : TemplateKinds()) {
       const QString& folder = at.*kind.folder;
       const QString shown = QDir(at.AppPath).relativeFilePath(folder);
@@ -499,6 +528,11 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
           const QString source = root + name;
           const QString target = folder + name;
           if (!final) {
+            // A name there twice keeps both: the refresh would replace one.
+            if (files::Entries(target).size() > 1) {
+              NoteTwice(files::Entries(target));
+              continue;
+            }
             if (!CopyReplacing(source, target)) return false;
             TraceMove(QStringLiteral("copied"), QStringLiteral("Templates/") + name, shown);
             continue;
@@ -519,7 +553,8 @@ bool SetUpTemplateFolders(void (*checkDownload)()) {
 
 bool TakeInNewSignatures() {
   using namespace basCommon;
-  for (const QString& name : FilesWithExtension(storage::Folders().DBFNewPath, QStringLiteral("bmp"))) {
+  const QString inbox = storage::Folders().DBFNewPath;
+  for (const QString& name : TakeableOnce(inbox, FilesWithExtension(inbox, QStringLiteral("bmp")))) {
     const QString target = storage::Folders().ImagesPath + name;
     const bool there = !Missing(target);
     if (!there && !CopyReplacing(storage::Folders().DBFNewPath + name, target)) return false;

@@ -80,17 +80,20 @@ bool EmptyTable(DBFEdit& table, const QString& path);
 bool RebuildEmptyTables(DBFEdit& table);
 
 // Loose ".csv" files of the program folder are moved into DataIn,
-// replacing a file of the same name there.
+// replacing a file of the same name there. Two loose files of one name in
+// two cases, and a name DataIn holds twice, are named and left as they are.
 bool MoveLooseCsvFiles();
 
 // Template folders and the taking in of loose template files (the
-// demonstration pass first when UpdateDemoTemplates is set). Between the
+// demonstration pass first when UpdateDemoTemplates is set). Two loose
+// files of one name in two cases are named and both stay in Templates. Between the
 // folders and the final pass's moves, checkDownload runs (the unattended
 // download check).
 bool SetUpTemplateFolders(void (*checkDownload)());
 
 // Signature pictures dropped in DBFNew go to Images unless one of that name
-// is there already; either way they leave DBFNew.
+// is there already; either way they leave DBFNew, apart from two of one
+// name in two cases, which are named and stay.
 bool TakeInNewSignatures();
 
 // The extensions of each template kind, in processing order, with the

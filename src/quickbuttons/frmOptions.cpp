@@ -401,8 +401,11 @@ void frmOptions::cmdDelBU_Click() {
   const basCommon::BackupPurge purge = basCommon::PurgeBackupTables(cutOff, true);
   for (int i = 0; i < purge.undeleted; ++i)
     basCommon::ShowMessage(basCommon::PurgeRefusedMessage(), basCommon::MsgIcon::Information, LoadResString(101));
+  // What a waiting merge kept is told with the count, so that a count of 0
+  // is never the whole story.
+  const QString kept = basCommon::PurgeKeptMessage(purge);
   basCommon::ShowMessage(LoadResString(48026) + QLatin1Char(' ') + QString::number(purge.deleted) + QLatin1Char(' ') +
-                             LoadResString(48027),
+                             LoadResString(48027) + (kept.isEmpty() ? QString() : QStringLiteral("\r\n") + kept),
                          basCommon::MsgIcon::Information, LoadResString(101));
 }
 

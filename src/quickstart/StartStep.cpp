@@ -6,6 +6,7 @@
 #include "handheldsim/SFrmAX40.h"
 #include "hhstatus/HHButtons.h"
 #include "hhstatus/HHStatus.h"
+#include "runtime/Files.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 
@@ -45,6 +46,14 @@ bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere) {
   handheld::ForgetHSUser();
   const QString links = storage::Folders().DBFPath + QStringLiteral("KEMLINK.DBF");
   qint32 records = 0;
+  // A links table there twice, in names that differ only in case, is
+  // neither written nor taken for empty: which of the two holds the
+  // handhelds cannot be told (the start names the pair), and the step goes
+  // on with the status reset.
+  if (files::Entries(links).size() > 1) {
+    ResetHandheldStatus();
+    return true;
+  }
   {
     DBFEdit table;
     if (!table.FileOpen(links)) return false;

@@ -29,7 +29,9 @@ void ResetHandheldStatus();
 // main window) or "100" without HotSync users; then the status reset.
 // stillThere, when given, is asked after the chooser closes: false ends
 // the step there with nothing written (the window running it is gone).
-// False when the links table cannot be opened or written.
+// A links table there twice (names differing only in case) is left as it
+// is, with the status reset. False when the links table cannot be opened
+// or written.
 bool RunStartStep(SFrmAX40& control, const std::function<bool()>& stillThere = {});
 
 }  // namespace quickstart

@@ -13,6 +13,7 @@
 #include "DBFEdit.h"
 #include "StorageState.h"
 #include "TableSet.h"
+#include "TextFile.h"
 #include "Trace.h"
 #include "Utilities.h"
 #include "runtime/Ansi.h"
@@ -258,28 +259,56 @@ qint16 MakeBackup(const QString& kind) {
 
 QString PurgeRefusedMessage() { return LoadResString(48028); }
 
+namespace {
+constexpr int kResKeptNamed = 48029;  // %1 the backups a waiting merge names
+constexpr int kResKeptAll = 48030;    // %1 every backup, the record naming none
+constexpr int kResKeptBetween = 48031;  // %1 how many more, between those named
+
+// A backup as the restore list shows it: its time and kind from Backup.txt,
+// and its folder.
+QString BackupShown(const QString& folder, const QString& name, const QDateTime& made) {
+  QStringList lines;
+  textfile::ReadLines(files::Find(folder + QStringLiteral("/Backup.txt")), &lines);
+  const QString kind = lines.value(0).trimmed();
+  QString shown = BackupTimeText(made);
+  if (!kind.isEmpty()) shown += QStringLiteral(" (%1)").arg(kind);
+  return shown + QStringLiteral(", Backup/") + name;
+}
+}  // namespace
+
+QString PurgeKeptMessage(const BackupPurge& purge) {
+  if (purge.keptForMerge.isEmpty()) return {};
+  // An office keeps a backup an upload; a record that names none may keep
+  // hundreds, and the box must still fit its screen: the first ones and
+  // the last are named, with how many lie between.
+  constexpr qsizetype kFirst = 6;
+  QStringList shown = purge.keptForMerge;
+  if (shown.size() > kFirst + 2) {
+    const qsizetype between = shown.size() - kFirst - 1;
+    shown = shown.mid(0, kFirst) << LoadResString(kResKeptBetween).arg(between) << purge.keptForMerge.last();
+  }
+  return LoadResString(purge.keptAll ? kResKeptAll : kResKeptNamed).arg(shown.join(QStringLiteral("\r\n")));
+}
+
 BackupPurge PurgeBackupTables(const QDateTime& limit, bool removeSummaries) {
   static const QRegularExpression stampName(QStringLiteral("^\\d{11}$"));
   const QDateTime now = Now();
   const QString backup = files::Find(storage::Folders().BackupPath);
   BackupPurge done;
   // The way back of a merge that waits stays while it waits.
-  bool keepAll = false;
-  const QStringList kept = NamedByWaitingMerge(&keepAll);
-  if (keepAll) {
-    TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept every backup: a merge waits"));
-    return done;
-  }
+  const QStringList kept = NamedByWaitingMerge(&done.keptAll);
   QStringList folders = QDir(backup).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& name : folders) {
     if (!stampName.match(name).hasMatch()) continue;
-    if (kept.contains(name)) {
-      TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept %1: a waiting merge names it").arg(name));
-      continue;
-    }
     const QString folder = files::Join(backup, name);
     const QDateTime made = BackupDate(folder, name, now);
     if (!made.isValid() || made >= limit) continue;
+    if (done.keptAll || kept.contains(name)) {
+      TraceProc(QStringLiteral("basCommon:PurgeBackupTables kept %1: %2")
+                    .arg(name, done.keptAll ? QStringLiteral("a merge waits") : QStringLiteral("a waiting merge names it")));
+      done.keptForMerge << BackupShown(folder, name, made);
+      continue;
+    }
     QDir dir(folder);
     bool allGone = true;
     for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

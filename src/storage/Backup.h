@@ -3,6 +3,7 @@
 // a summary Backup.txt, and the purge of old backup tables.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace basCommon {
@@ -42,8 +43,16 @@ QString BackupRefusedMessage();
 struct BackupPurge {
   int deleted = 0;
   int undeleted = 0;
+  // The backups made before the limit that a waiting merge kept, as the
+  // restore list shows them (time and kind, and the folder); keptAll when
+  // its record names no backup, so that every one was kept.
+  QStringList keptForMerge;
+  bool keptAll = false;
 };
 QString PurgeRefusedMessage();
+// What the purge kept for a waiting merge and why, for the box that tells
+// the count; empty when it kept nothing.
+QString PurgeKeptMessage(const BackupPurge& purge);
 
 // Deletes the tables of every backup made before limit and tries to remove
 // its folder; a table that cannot be deleted is counted and left. No

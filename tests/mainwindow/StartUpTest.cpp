@@ -25,6 +25,7 @@
 #include "import/ImportEngine.h"
 #include "import/ImportTemplate.h"
 #include "maintenance/RestoreTables.h"
+#include "runtime/Files.h"
 #include "runtime/SafeRewrite.h"
 #include "hhstatus/HHStatus.h"
 #include "storage/StructureCopy.h"
@@ -283,9 +284,14 @@ TEST_F(StartUp, ANameThereTwiceInCaseIsNeverMissingAndIsNamedOnce) {
     t.FileClose();
   }
   ASSERT_TRUE(QFile::copy(pf.file("Install/KEMCUST.DBF"), pf.file("DBFFiles/kemcust.dbf")));
+  // The links table, which the start reads for its handhelds, holds the
+  // first start's record; its twin is the supplied empty one.
+  ASSERT_EQ(Records(pf.file("DBFFiles/KEMLINK.DBF")), 1);
+  ASSERT_TRUE(QFile::copy(pf.file("Install/KEMLINK.DBF"), pf.file("DBFFiles/kemlink.dbf")));
   ASSERT_TRUE(WriteAll(pf.file("DBFFiles/Notes.dat"), "the office's notes"));
   ASSERT_TRUE(WriteAll(pf.file("DBFFiles/NOTES.DAT"), "a copy's notes"));
   const QStringList pairs[] = {{"DBFFiles/KEMCUST.DBF", "DBFFiles/kemcust.dbf"},
+                               {"DBFFiles/KEMLINK.DBF", "DBFFiles/kemlink.dbf"},
                                {"DBFFiles/NOTES.DAT", "DBFFiles/Notes.dat"}};
   QHash<QString, QByteArray> before;
   for (const QStringList& pair : pairs)
@@ -303,6 +309,47 @@ TEST_F(StartUp, ANameThereTwiceInCaseIsNeverMissingAndIsNamedOnce) {
                                  QDir::cleanPath(pf.file("DBFFiles"))))
         << told[0].toStdString();
   EXPECT_TRUE(told[0].contains("move the other one out of its folder")) << told[0].toStdString();
+  EXPECT_FALSE(Shown(17007)) << hooks.messages.join('\n').toStdString();
+}
+
+// Files dropped to be taken in, two of them under one name in two cases
+// with different contents: neither is taken in, dropped or replaced; both
+// stay where the operator put them, and the one box of the start names
+// every such pair. A single loose file still goes in.
+TEST_F(StartUp, TwoLooseFilesOfOneNameInTwoCasesAreBothKeptAndNamed) {
+  const struct {
+    const char *a, *b, *target;
+  } pairs[] = {
+      {"Templates/DAY.UST", "Templates/Day.ust", "Templates/Upload/"},
+      {"DBFNew/S200.bmp", "DBFNew/s200.BMP", "DBFFiles/Images/"},
+      {"ORDERS.CSV", "Orders.csv", "DataIn/"},
+  };
+  QDir().mkpath(pf.file("Templates"));
+  QDir().mkpath(pf.file("DBFNew"));
+  for (const auto& p : pairs) {
+    ASSERT_TRUE(WriteAll(pf.file(p.a), QByteArray("the first ") + p.a));
+    ASSERT_TRUE(WriteAll(pf.file(p.b), QByteArray("the second ") + p.b));
+  }
+  ASSERT_TRUE(WriteAll(pf.file("Templates/Night.ust"), "alone"));
+  ASSERT_TRUE(WriteAll(pf.file("DBFNew/S201.bmp"), "alone"));
+
+  ASSERT_NE(Start(), nullptr);
+  const QString intro = LoadResString(2145).section(QLatin1Char(':'), 0, 0);
+  const QStringList told = hooks.messages.filter(intro);
+  ASSERT_EQ(told.size(), 1) << hooks.messages.join('\n').toStdString();
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.a);
+    EXPECT_EQ(ReadAll(pf.file(p.a)), QByteArray("the first ") + p.a);
+    EXPECT_EQ(ReadAll(pf.file(p.b)), QByteArray("the second ") + p.b);
+    for (const char* f : {p.a, p.b})
+      EXPECT_FALSE(files::Exists(pf.file(p.target) + QFileInfo(QLatin1String(f)).fileName()));
+    const QString named = QFileInfo(QLatin1String(p.a)).fileName() + " and " + QFileInfo(QLatin1String(p.b)).fileName() +
+                          " in " + QDir::cleanPath(QFileInfo(pf.file(p.a)).path());
+    EXPECT_TRUE(told[0].contains(named)) << told[0].toStdString();
+  }
+  EXPECT_EQ(ReadAll(pf.file("Templates/Upload/Night.ust")), "alone");
+  EXPECT_EQ(ReadAll(pf.file("DBFFiles/Images/S201.bmp")), "alone");
+  EXPECT_FALSE(QFile::exists(pf.file("Templates/Night.ust")));
 }
 
 TEST_F(StartUp, MissingInstalledTablesEndTheProgram) {

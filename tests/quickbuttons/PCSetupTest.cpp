@@ -20,6 +20,7 @@
 #include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
 #include "quickbuttons/frmOptions.h"
+#include "runtime/MergeJournal.h"
 #include "storage/Backup.h"
 #include "storage/IniFile.h"
 #include "storage/StorageState.h"
@@ -270,6 +271,74 @@ TEST_F(PCSetup, PurgeNowDeletesTheBackupsMadeBeforeTheChosenMoment) {
   EXPECT_EQ(Prompts().last(), QStringLiteral("A total of 10 backup tables were deleted!"));
   EXPECT_TRUE(Prompts()[Prompts().size() - 2].startsWith(LoadResString(48024)));
   EXPECT_TRUE(f->optDelBackup->isChecked());
+}
+
+// While a merge waits, the Purge keeps the backup its count names (every
+// backup where its record names none), and the box that counts the
+// deleted tables says which backups it kept and why; a backup made after
+// the chosen moment was never the purge's, so it is not named. Where many
+// are kept the box names the first and the last, and how many lie between.
+TEST_F(PCSetup, ThePurgeWhileAMergeWaitsSaysWhichBackupsItKeptAndWhy) {
+  const QDateTime cut(QDate(2003, 8, 5), QTime(14, 30, 5));
+  const QDateTime named = cut.addDays(-3), other = cut.addDays(-5), young = cut.addSecs(60);
+  auto backup = [](const QDateTime& t) {
+    const QString folder = storage::Folders().BackupPath + BackupStamp(t) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    for (const char* table : {"KEMORHDR.DBF", "KEMORLIN.DBF", "KEMAUDTH.DBF", "KEMAUDTL.DBF", "KEMAUDHH.DBF"})
+      Write(folder + QLatin1String(table), "t");
+    Write(folder + QStringLiteral("Backup.txt"),
+          ("UPLOAD-ADD\r\n" + BackupTimeText(t) + "\r\n0\r\n0\r\n0\r\n\r\n\r\n\r\n").toLatin1());
+    return folder;
+  };
+  auto shown = [](const QDateTime& t) { return BackupTimeText(t) + " (UPLOAD-ADD), Backup/" + BackupStamp(t); };
+  const struct {
+    const char* name;
+    bool countNamesTheBackup;
+    int says;
+    int deleted;
+    int moreOlder;  // backups made before both
+  } cases[] = {
+      {"its count names the backup", true, 48029, 5, 0},
+      {"its record names none", false, 48030, 0, 0},
+      {"its record names none, many kept", false, 48030, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QDateTime& t : {named, other, young}) backup(t);
+    for (int i = 1; i <= c.moreOlder; ++i) backup(other.addDays(-i));
+    mergejournal::Record record;
+    record.entries = {{mergejournal::Step::Append, QStringLiteral("KEMORHDR.DBF"), {}},
+                      {mergejournal::Step::Append, QStringLiteral("KEMORLIN.DBF"), {}}};
+    if (c.countNamesTheBackup) {
+      mergejournal::Count count;
+      count.user = QStringLiteral("Sales 101");
+      count.backupTime = named.toString(Qt::ISODateWithMs);
+      record.counts << count;
+    }
+    Write(storage::Folders().DBFPath + QStringLiteral("KEMMERGE.PND"), mergejournal::Text(record));
+    frmOptions* f = Open();
+    f->optDelBackup->click();
+    f->DTPicker3->setDateTime(cut);
+    answer = vbmsg::vbYes;
+    f->cmdDelBU->click();
+    const QString box = Prompts().last();
+    const QStringList lines = box.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("A total of %1 backup tables were deleted!").arg(c.deleted));
+    EXPECT_TRUE(box.contains(LoadResString(c.says).section(QLatin1Char('%'), 0, 0))) << box.toStdString();
+    EXPECT_TRUE(box.contains(shown(named))) << box.toStdString();
+    EXPECT_EQ(box.contains(shown(other)), !c.countNamesTheBackup && !c.moreOlder) << box.toStdString();
+    if (c.moreOlder) {
+      // Twelve kept: the oldest six, how many follow, and the newest.
+      EXPECT_TRUE(box.contains(shown(other.addDays(-10)))) << box.toStdString();
+      EXPECT_TRUE(box.contains("... and 5 more made between these\r\n" + shown(named))) << box.toStdString();
+      EXPECT_LE(lines.size(), 12) << box.toStdString();
+    }
+    EXPECT_FALSE(box.contains(BackupStamp(young))) << box.toStdString();
+    EXPECT_TRUE(QFile::exists(storage::Folders().BackupPath + BackupStamp(named) + QStringLiteral("/KEMORHDR.DBF")));
+    EXPECT_EQ(QFile::exists(storage::Folders().BackupPath + BackupStamp(other)), !c.countNamesTheBackup);
+    f->Unload();
+    QDir(storage::Folders().BackupPath).removeRecursively();
+  }
 }
 
 TEST_F(PCSetup, ATypedUnattendedTemplateIsWrittenAndBecomesTheSetting) {
