@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "dbf/DbfFile.h"
 #include "forms/frmProgress.h"
@@ -56,13 +59,14 @@ QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The tables an upload may replace and a merge put back: the merged
-// groups' and those replaced whole (the print spooler, customers, items).
-bool PutBackTable(const QString& table) {
-  if (mergegroups::GroupOf(table)) return true;
-  for (const QLatin1String t : {ts::KEMPRN, ts::KEMCUST, ts::KEMITEM})
-    if (Same(table, t)) return true;
-  return false;
+// groups' and those replaced whole (the print spooler, customers, items),
+// as the record's door lists them.
+bool PutBackTable(const QString& table) { return !mergejournal::TogetherWith(table).isEmpty(); }
+constexpr bool Alone(QLatin1String table) {
+  return mergejournal::IsTableGroup(std::array{std::string_view(table.data(), std::size_t(table.size()))});
 }
+static_assert(Alone(ts::KEMPRN) && Alone(ts::KEMCUST) && Alone(ts::KEMITEM),
+              "the record's door lets the tables an upload replaces whole go alone");
 
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
@@ -295,7 +299,8 @@ QString DamagedMessage(const QString& why) {
   const QStringList held = mergejournal::Held(Folder());
   for (qsizetype i = 0; i + 1 < held.size(); i += 2) {
     tables << held[i];
-    copies << held[i + 1];
+    // A table held with its group may have no copy beside it.
+    if (QFileInfo(files::Find(Data(held[i + 1]))).isFile()) copies << held[i + 1];
   }
   const QString copiesNamed = copies.isEmpty() ? QStringLiteral("none") : Listed(copies);
   const QString tablesNamed = tables.isEmpty() ? QStringLiteral("none") : Listed(tables);

@@ -204,6 +204,10 @@ TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
        "another version"},
       {"an unknown step", "KEM pending merge 2\nmerge\tKEMORHDR.DBF\t1\t0\n", false, "step it cannot hold"},
       {"one table, two steps", "KEM pending merge 1\nappend\tKEMORHDR.DBF\nputback\tKEMORHDR.DBF\n", false, "twice"},
+      // Never rewritten without the line it cannot read, nor the lines
+      // taken for unheld.
+      {"a table's name damaged", "KEM pending merge 2\nupload\tKEMORHDR.DBF\t-1\t0\nupload\tKEMORL(IN.DBF\t-1\t0\n", false,
+       "KEMORL(IN.DBF"},
       {"CR LF line ends", "", true, nullptr},
   };
   for (const auto& c : cases) {
