@@ -352,7 +352,13 @@ namespace {
 // entry takes its copy as it is now.
 bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* why) {
   *all = {};
-  if (Pending() && !ReadWhole(all, why)) return false;
+  // A damaged record is not written over: it is told as damaged, with the
+  // way on.
+  QString damage;
+  if (Pending() && mergejournal::ReadRecord(Folder(), all, &damage) == mergejournal::Read::Damaged) {
+    *why = DamagedMessage(damage);
+    return false;
+  }
   if (dropUploads) all->entries.removeIf([](const mergejournal::Entry& e) { return e.step == Action::Upload; });
   for (const Entry& e : more) {
     bool named = false;
@@ -363,6 +369,15 @@ bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* wh
 }
 
 }  // namespace
+
+bool TakesUploads(QString* refusal) {
+  if (!Pending()) return true;
+  Record all;
+  QString damage;
+  if (mergejournal::ReadRecord(Folder(), &all, &damage) != mergejournal::Read::Damaged) return true;
+  if (refusal) *refusal = DamagedMessage(damage);
+  return false;
+}
 
 bool BeginUploads(const QStringList& tables, QString* why) {
   QList<Entry> more;

@@ -277,6 +277,57 @@ TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
 }
 
+// A record whose count line is damaged, then Sales 1's HotSyncs: the
+// attended upload, the unattended one that uploads and clears, and one
+// that only sends the customers. Each that would upload is refused as the
+// damage it is, with its way on (no table is locked), before anything is
+// backed up or copied aside; the handheld keeps its orders, and no HotSync
+// leaves a saved copy for the damaged record to hold.
+TEST_F(MergeStory, ADamagedRecordAtAHotSyncIsToldAsDamagedAndLeavesNoCopy) {
+  const QString user = QStringLiteral("Sales 1");
+  const QString handheld = Handheld(AddHandheld(user, user.toLatin1(), 3));
+  AddPCOrders({QStringLiteral("PC1")});
+  const QByteArray damaged = "KEM pending merge 2\ncount\t1\t2\n";
+  Write(Data(ts::PendingMergeRecord), damaged);
+  const QByteArray headers = ReadAll(Data(ts::KEMORHDR)), lines = ReadAll(Data(ts::KEMORLIN));
+  const struct {
+    const char* name;
+    bool attended;
+    QByteArray upload, clear, download;
+  } cases[] = {
+      {"the attended upload", true, {}, {}, {}},
+      {"an unattended upload and clear", false, kOrdersOnly, kClearOrders, {}},
+      {"an unattended download alone", false, {}, {}, "Setup Tables=0\r\nItems=0\r\nCustomers=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetSaid();
+    if (c.attended) {
+      AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, user);
+    } else {
+      Templates(c.upload, c.clear, c.download);
+      Start();
+      ASSERT_TRUE(Press(user));
+      UnattendedMode::cmdStopRemoteSync_Click();
+    }
+    if (c.attended || !c.upload.isEmpty()) {
+      ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+      const QString said = responder->prompts().first();
+      EXPECT_TRUE(said.contains(LoadResString(2120).section('%', 0, 0))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("line 2 is not a count"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("KEMMERGE.PND out of the folder"))) << said.toStdString();
+      for (int locked : {144, 46024}) {
+        EXPECT_FALSE(said.contains(LoadResString(locked))) << said.toStdString();
+      }
+    }
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+    EXPECT_EQ(ReadAll(Data(ts::PendingMergeRecord)), damaged);
+    EXPECT_EQ(ReadAll(Data(ts::KEMORHDR)), headers);
+    EXPECT_EQ(ReadAll(Data(ts::KEMORLIN)), lines);
+    EXPECT_EQ(OrdersOnHandheld(handheld), 3);
+  }
+}
+
 // A record or a set of copies that would merge or put back one table of a
 // pair and not the other is refused, naming the files, and nothing of the
 // group is merged: the tables, the copies and the record, its upload's
