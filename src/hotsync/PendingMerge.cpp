@@ -193,6 +193,29 @@ QString Broken(const Unit& u) {
   return QString();
 }
 
+// What stops a unit while a saved copy of its tables (of its whole group)
+// stands twice in names that differ only in case, or an empty text: it
+// cannot be told which of them holds the PC's records, so neither is
+// merged from, put back or dropped, and the way on is to move one of them
+// (not the record: that would leave the PC's records in the copy).
+QString CopyTwice(const Unit& u) {
+  QStringList tables = u.Tables();
+  if (u.group)
+    for (const mergegroups::Table& t : u.group->tables)
+      if (!tables.contains(t.table, Qt::CaseInsensitive)) tables << t.table;
+  for (const QString& t : tables) {
+    const QStringList twins = files::Entries(Data(PreUploadCopy::CopyName(t)));
+    if (twins.size() < 2) continue;
+    QStringList names;
+    for (const QString& p : twins) names << QFileInfo(p).fileName();
+    return QStringLiteral("the saved copy %1 stands twice in the folder %2, as %3, in names that differ only in case, "
+                          "and it cannot be told which of them holds the PC's records. Keep the one that does under "
+                          "the name %1 and move the other out of the folder")
+        .arg(PreUploadCopy::CopyName(t), basCommon::FolderShown(Folder()), names.join(QStringLiteral(" and ")));
+  }
+  return QString();
+}
+
 // What breaks a group named in part at the upload or put-back stage, or
 // an empty text: a table of it the record does not name has its saved
 // copy beside it, and the table no longer holds the copy's bytes (the
@@ -629,12 +652,16 @@ Result FinishWaiting() {
   if (mergejournal::ReadRecord(Folder(), &all, &damage) == mergejournal::Read::Damaged)
     return refuse(DamagedMessage(damage));
   QStringList refusals, notes;
-  // A group named in part at the upload or put-back stage is refused as the
-  // record names it, before anything is settled.
+  // A unit whose saved copy stands twice, or a group named in part at the
+  // upload or put-back stage, is refused and kept as the record names it,
+  // before anything is settled.
   QStringList half;
   for (const Unit& u : UnitsOf(all)) {
     QStringList tables;
-    if (const QString broken = HalfGroup(u, &tables); !broken.isEmpty()) {
+    if (const QString twice = CopyTwice(u); !twice.isEmpty()) {
+      refusals << FailedMessage(u.entries, u.Tables(), twice);
+      half << u.Tables();
+    } else if (const QString broken = HalfGroup(u, &tables); !broken.isEmpty()) {
       refusals << LoadResString(PutsBack(u.entries) ? kResBrokenPutBack : kResBroken)
                       .arg(Listed(tables), broken, RecordPath(), basCommon::FolderShown(Folder()));
       half << u.Tables();

@@ -277,6 +277,58 @@ TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
 }
 
+// A waiting merge's saved copy there twice, in names that differ only in
+// case (a copy from another computer), whether or not one of them is
+// under its own name: the start says so and how to go on, and merges,
+// puts back and drops nothing, however often it runs; moving the other
+// one out, as it says, has the PC's orders added back once.
+TEST_F(MergeStory, ASavedCopyThereTwiceIsToldAsThereTwiceAndNothingIsLost) {
+  const QList<pendingmerge::Entry> uploads{{Action::Upload, QString(ts::KEMORHDR)},
+                                           {Action::Upload, QString(ts::KEMORLIN)}};
+  const struct {
+    const char* name;
+    QList<pendingmerge::Entry> entries;
+    const char *copy, *other;  // the PC's copy of the headers, and its twin
+  } cases[] = {
+      {"neither under its own name", AppendOrders(), "Kemorhdr.dap", "kemorhdr.DAP"},
+      {"one under its own name", AppendOrders(), "KEMORHDR.DAP", "kemorhdr.dap"},
+      {"an upload under way", uploads, "KEMORHDR.DAP", "kemorhdr.dap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    for (const QString& f : QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.dap")}, QDir::Files))
+      QFile::remove(Data(f));
+    Leave({"PC1"}, {"H1"}, c.entries);
+    if (QLatin1String(c.copy) != QLatin1String("KEMORHDR.DAP")) {
+      ASSERT_TRUE(QFile::rename(Data("KEMORHDR.DAP"), Data(c.copy)));
+    }
+    ASSERT_TRUE(QFile::copy(storage::Folders().DBFEmptyPath + ts::KEMORHDR, Data(c.other)));
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      ForgetSaid();
+      Restart();
+      ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+      const QString said = responder->prompts().first();
+      EXPECT_TRUE(said.startsWith(LoadResString(2119).section('%', 0, 0))) << said.toStdString();
+      for (const char* named : {"twice", c.copy, c.other})
+        EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+      EXPECT_FALSE(said.contains(QStringLiteral("missing"))) << said.toStdString();
+      EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+    }
+    ASSERT_TRUE(QFile::rename(Data(c.other), pf.path() + "/twin.aside"));
+    ForgetSaid();
+    Restart();
+    EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+    EXPECT_FALSE(Waits());
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+    EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"H1", "H1", "PC1", "PC1"}));
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+    QFile::remove(pf.path() + "/twin.aside");
+  }
+}
+
 // A record whose count line is damaged, then Sales 1's HotSyncs: the
 // attended upload, the unattended one that uploads and clears, and one
 // that only sends the customers. Each that would upload is refused as the
