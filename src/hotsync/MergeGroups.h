@@ -11,12 +11,15 @@
 #include <QLatin1String>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <iterator>
+#include <string_view>
 
 #include "hotsync/AppendGroups.h"
 #include "hotsync/UnattendedQueue.h"
 #include "hotsync/UploadTemplate.h"
+#include "runtime/MergeJournal.h"
 #include "storage/TableSet.h"
 
 namespace mergegroups {
@@ -51,6 +54,17 @@ constexpr bool CopiesOfTheirTables(const Table (&tables)[n]) {
 }
 static_assert(CopiesOfTheirTables(kOrders) && CopiesOfTheirTables(kAudits) && CopiesOfTheirTables(kHandheldTotals),
               "a merged table's copy is named by the copy rule");
+
+// The door of the record (runtime/, below this floor) holds each group
+// whole from a list of its own: each group here is one of its groups.
+template <std::size_t n>
+constexpr bool HeldWholeByTheDoor(const Table (&tables)[n]) {
+  std::array<std::string_view, n> names{};
+  for (std::size_t i = 0; i < n; ++i) names[i] = {tables[i].table.data(), std::size_t(tables[i].table.size())};
+  return mergejournal::IsTableGroup(names);
+}
+static_assert(HeldWholeByTheDoor(kOrders) && HeldWholeByTheDoor(kAudits) && HeldWholeByTheDoor(kHandheldTotals),
+              "the record's door holds each merged group whole");
 
 template <std::size_t n>
 QList<Table> ListOf(const Table (&tables)[n]) {

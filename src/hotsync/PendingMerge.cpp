@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "dbf/DbfFile.h"
 #include "forms/frmProgress.h"
@@ -56,13 +59,14 @@ QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The tables an upload may replace and a merge put back: the merged
-// groups' and those replaced whole (the print spooler, customers, items).
-bool PutBackTable(const QString& table) {
-  if (mergegroups::GroupOf(table)) return true;
-  for (const QLatin1String t : {ts::KEMPRN, ts::KEMCUST, ts::KEMITEM})
-    if (Same(table, t)) return true;
-  return false;
+// groups' and those replaced whole (the print spooler, customers, items),
+// as the record's door lists them.
+bool PutBackTable(const QString& table) { return !mergejournal::TogetherWith(table).isEmpty(); }
+constexpr bool Alone(QLatin1String table) {
+  return mergejournal::IsTableGroup(std::array{std::string_view(table.data(), std::size_t(table.size()))});
 }
+static_assert(Alone(ts::KEMPRN) && Alone(ts::KEMCUST) && Alone(ts::KEMITEM),
+              "the record's door lets the tables an upload replaces whole go alone");
 
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
@@ -189,6 +193,29 @@ QString Broken(const Unit& u) {
   return QString();
 }
 
+// What stops a unit while a saved copy of its tables (of its whole group)
+// stands twice in names that differ only in case, or an empty text: it
+// cannot be told which of them holds the PC's records, so neither is
+// merged from, put back or dropped, and the way on is to move one of them
+// (not the record: that would leave the PC's records in the copy).
+QString CopyTwice(const Unit& u) {
+  QStringList tables = u.Tables();
+  if (u.group)
+    for (const mergegroups::Table& t : u.group->tables)
+      if (!tables.contains(t.table, Qt::CaseInsensitive)) tables << t.table;
+  for (const QString& t : tables) {
+    const QStringList twins = files::Entries(Data(PreUploadCopy::CopyName(t)));
+    if (twins.size() < 2) continue;
+    QStringList names;
+    for (const QString& p : twins) names << QFileInfo(p).fileName();
+    return QStringLiteral("the saved copy %1 stands twice in the folder %2, as %3, in names that differ only in case, "
+                          "and it cannot be told which of them holds the PC's records. Keep the one that does under "
+                          "the name %1 and move the other out of the folder")
+        .arg(PreUploadCopy::CopyName(t), basCommon::FolderShown(Folder()), names.join(QStringLiteral(" and ")));
+  }
+  return QString();
+}
+
 // What breaks a group named in part at the upload or put-back stage, or
 // an empty text: a table of it the record does not name has its saved
 // copy beside it, and the table no longer holds the copy's bytes (the
@@ -295,7 +322,8 @@ QString DamagedMessage(const QString& why) {
   const QStringList held = mergejournal::Held(Folder());
   for (qsizetype i = 0; i + 1 < held.size(); i += 2) {
     tables << held[i];
-    copies << held[i + 1];
+    // A table held with its group may have no copy beside it.
+    if (QFileInfo(files::Find(Data(held[i + 1]))).isFile()) copies << held[i + 1];
   }
   const QString copiesNamed = copies.isEmpty() ? QStringLiteral("none") : Listed(copies);
   const QString tablesNamed = tables.isEmpty() ? QStringLiteral("none") : Listed(tables);
@@ -347,7 +375,13 @@ namespace {
 // entry takes its copy as it is now.
 bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* why) {
   *all = {};
-  if (Pending() && !ReadWhole(all, why)) return false;
+  // A damaged record is not written over: it is told as damaged, with the
+  // way on.
+  QString damage;
+  if (Pending() && mergejournal::ReadRecord(Folder(), all, &damage) == mergejournal::Read::Damaged) {
+    *why = DamagedMessage(damage);
+    return false;
+  }
   if (dropUploads) all->entries.removeIf([](const mergejournal::Entry& e) { return e.step == Action::Upload; });
   for (const Entry& e : more) {
     bool named = false;
@@ -358,6 +392,15 @@ bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* wh
 }
 
 }  // namespace
+
+bool TakesUploads(QString* refusal) {
+  if (!Pending()) return true;
+  Record all;
+  QString damage;
+  if (mergejournal::ReadRecord(Folder(), &all, &damage) != mergejournal::Read::Damaged) return true;
+  if (refusal) *refusal = DamagedMessage(damage);
+  return false;
+}
 
 bool BeginUploads(const QStringList& tables, QString* why) {
   QList<Entry> more;
@@ -609,12 +652,16 @@ Result FinishWaiting() {
   if (mergejournal::ReadRecord(Folder(), &all, &damage) == mergejournal::Read::Damaged)
     return refuse(DamagedMessage(damage));
   QStringList refusals, notes;
-  // A group named in part at the upload or put-back stage is refused as the
-  // record names it, before anything is settled.
+  // A unit whose saved copy stands twice, or a group named in part at the
+  // upload or put-back stage, is refused and kept as the record names it,
+  // before anything is settled.
   QStringList half;
   for (const Unit& u : UnitsOf(all)) {
     QStringList tables;
-    if (const QString broken = HalfGroup(u, &tables); !broken.isEmpty()) {
+    if (const QString twice = CopyTwice(u); !twice.isEmpty()) {
+      refusals << FailedMessage(u.entries, u.Tables(), twice);
+      half << u.Tables();
+    } else if (const QString broken = HalfGroup(u, &tables); !broken.isEmpty()) {
       refusals << LoadResString(PutsBack(u.entries) ? kResBrokenPutBack : kResBroken)
                       .arg(Listed(tables), broken, RecordPath(), basCommon::FolderShown(Folder()));
       half << u.Tables();

@@ -63,10 +63,18 @@ QString DiskAdvice(const QString& why);
 // lines, the two audit tables, the handheld totals.
 QList<Entry> ToMerge(const AppendGroups& groups);
 
+// Whether an upload may name its tables in the record now: false (and
+// *refusal: what is wrong with it and the way on) where the record cannot
+// be read, since nothing can be added to it. Asked before a HotSync copies
+// anything aside for its upload, so that no copy is left for the damaged
+// record to hold.
+bool TakesUploads(QString* refusal);
+
 // Before the uploads into tables are queued: each is named as an upload
 // under way (Action::Upload), so that the PC's earlier records stay kept
 // in its copy whatever stops the HotSync. False (and *why) when the record
-// cannot be written; nothing may be queued then.
+// cannot be written (a damaged one told as such); nothing may be queued
+// then.
 bool BeginUploads(const QStringList& tables, QString* why);
 
 // Once the HotSync has ended: what waits now is entries, in place of every

@@ -48,6 +48,15 @@ const QList<QLatin1String>& UnattendedTables() {
 QString CopyName(const QString& table) { return mergejournal::SavedCopyOf(table); }
 
 bool Make(const QList<QLatin1String>& tables, QStringList* failed) {
+  // A record that cannot be read holds every table whose copy lies beside
+  // it: a copy made now would be held as one it may need, and nothing
+  // could name it in the record.
+  if (mergejournal::ReadNow(files::Find(storage::Folders().DBFPath)) == mergejournal::Read::Damaged) {
+    basCommon::TraceProc(QStringLiteral("PreUploadCopy:Make none beside a damaged record"));
+    if (failed)
+      for (const QLatin1String& table : tables) failed->append(table);
+    return tables.isEmpty();
+  }
   bool all = true;
   for (const QLatin1String& table : tables) {
     QString error;

@@ -29,8 +29,9 @@ QString CopyName(const QString& table);
 // be copied (missing, unreadable, disk full) is named in failed, and no
 // older copy of it is left behind, so that a stale copy can never be taken
 // for this HotSync's. A copy a pending merge holds (PendingMerge.h) is
-// neither replaced nor removed: its table is named in failed. True when
-// every table was copied.
+// neither replaced nor removed: its table is named in failed; beside a
+// record that cannot be read no copy is made at all. True when every
+// table was copied.
 bool Make(const QList<QLatin1String>& tables, QStringList* failed = nullptr);
 
 // True when the .DAP of table exists in DBFPath.

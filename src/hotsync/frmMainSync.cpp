@@ -186,10 +186,13 @@ void frmMainSync::HSStart() {
   // its orders; one that does not upload goes on, its saved copies kept. A
   // count alone that waits (the PC totals held) holds no table: the upload
   // goes on, as the attended one does, and its count waits beside it.
+  // A record that cannot be read takes no upload: that too is refused here,
+  // before anything is copied aside, and told as the damage it is.
   const pendingmerge::Result earlier = pendingmerge::Finish();
   mergefirst::ShowOutcome(earlier, MainSyncDisplay::MainWindow(), &run_.problems);
   if (earlier.outcome == pendingmerge::Outcome::Refused) {
-    if (storage::State().UploadSelect && pendingmerge::Holds(pendingmerge::AnyTable())) {
+    if (storage::State().UploadSelect &&
+        (pendingmerge::Holds(pendingmerge::AnyTable()) || !pendingmerge::TakesUploads(nullptr))) {
       run_.inHotSync = false;
       Tell(earlier.message + QStringLiteral("\r\n\r\n") + LoadResString(2130), basCommon::MsgIcon::Exclamation);
       return;
@@ -271,7 +274,10 @@ bool frmMainSync::QueueUploadPhase() {
   // Until the end step has recorded the merge, the PC's earlier records are
   // only in the saved copies: kept so whatever stops the program meanwhile.
   if (!run_.road.Begin(targets, &why)) {
-    Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144) + QStringLiteral("\r\n") + why,
+    // No table is held: the record could not be written, and says why.
+    const QString advice = pendingmerge::DiskAdvice(why);
+    Tell(why + (advice.isEmpty() ? QString() : QStringLiteral("\r\n") + advice) + QStringLiteral("\r\n\r\n") +
+             LoadResString(2113),
          basCommon::MsgIcon::Critical);
     return false;
   }

@@ -170,8 +170,9 @@ void frmUploadSelect::cmdClear_Click() {
   SetAllBoxes(0);
 }
 
-void frmUploadSelect::FailurePath(const QString& detail) {
-  QString text = LoadResString(46023) + QStringLiteral("\r\n") + LoadResString(46024);
+void frmUploadSelect::FailurePath(const QString& detail, bool locked) {
+  QString text = LoadResString(46023);
+  if (locked) text += QStringLiteral("\r\n") + LoadResString(46024);
   if (!detail.isEmpty()) text += QStringLiteral("\r\n\r\n") + detail;
   basCommon::ShowMessage(text, basCommon::MsgIcon::Critical);
   Unload();
@@ -209,6 +210,13 @@ void frmUploadSelect::cmdOK_Click() {
     Unload();
     return;
   }
+  // A record that cannot be read takes no upload: told before anything is
+  // backed up or copied aside, with the way on.
+  if (choice.Any() && !pendingmerge::TakesUploads(&why)) {
+    ShowMessage(why, MsgIcon::Exclamation);
+    Unload();
+    return;
+  }
   if (!AttendedUpload::LockTest(choice, &table, &why)) {
     FailurePath(why);
     return;
@@ -221,12 +229,13 @@ void frmUploadSelect::cmdOK_Click() {
     }
     ++busy_;
     SetControlsEnabled(false);
-    const bool ok = AddData(&why);
+    bool locked = true;
+    const bool ok = AddData(&why, &locked);
     --busy_;
     if (!hold.Alive()) return;
     SetControlsEnabled(true);
     if (!ok) {
-      FailurePath(why);
+      FailurePath(why, locked);
       return;
     }
   }
@@ -238,7 +247,7 @@ void frmUploadSelect::cmdOK_Click() {
   }
 }
 
-bool frmUploadSelect::AddData(QString* why) {
+bool frmUploadSelect::AddData(QString* why, bool* locked) {
   using namespace basCommon;
   Trace("AddData");
   if (!HotSyncActiveOrTold()) return true;
@@ -263,6 +272,7 @@ bool frmUploadSelect::AddData(QString* why) {
     PreUploadCopy::Remove(copied);
     storage::ClearOrderTotals();
     *why = run.LockedWhy();
+    *locked = run.refusal() == AttendedUpload::Run::Refusal::Locked;
     return false;
   }
 

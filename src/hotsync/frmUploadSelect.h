@@ -63,9 +63,11 @@ class frmUploadSelect : public TemplateWindow {
   void Form_Unload(int& Cancel) override;
 
  private:
-  // False on the failure path (a copy failed): the caller shows the message.
-  bool AddData(QString* why);
-  void FailurePath(const QString& detail);
+  // False on the failure path (a copy failed): the caller shows the message;
+  // *locked false where no table is held (the record could not be written).
+  bool AddData(QString* why, bool* locked);
+  // The refusal's box, told as a locked table unless locked is false.
+  void FailurePath(const QString& detail, bool locked = true);
   void SetControlsEnabled(bool enabled);
 
   std::unique_ptr<AttendedUpload::Run> run_;

@@ -50,11 +50,7 @@ bool StepOf(const QByteArray& word, Step* step) {
   return true;
 }
 
-// A table name the record may hold: a plain file name of a table.
-bool PlainTableName(const QString& name) {
-  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".") &&
-         name != QLatin1String("..") && name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
-}
+QString TextOf(std::string_view name) { return QString::fromLatin1(name.data(), qsizetype(name.size())); }
 
 QByteArray Encoded(const QString& text) { return QUrl::toPercentEncoding(text); }
 QString Decoded(const QByteArray& text) { return QUrl::fromPercentEncoding(text); }
@@ -179,7 +175,15 @@ QString TableOfCopy(const QString& copyName, const QStringList& tables) {
   return QString();
 }
 
-// The tables beside the record whose saved copies lie there too.
+// Adds table to tables unless it is there in any case.
+void AddOnce(QStringList* tables, const QString& table) {
+  for (const QString& t : *tables)
+    if (Same(t, table)) return;
+  *tables << table;
+}
+
+// The tables beside the record whose saved copies lie there too, each
+// with the tables of its group.
 QStringList TablesWithCopies(const QString& folder) {
   QStringList out;
   const QDir dir(folder);
@@ -187,9 +191,34 @@ QStringList TablesWithCopies(const QString& folder) {
   for (const QString& n : names) {
     if (!n.endsWith(QLatin1String(".DAP"), Qt::CaseInsensitive)) continue;
     const QString table = n.left(n.size() - 4) + QStringLiteral(".DBF");
-    for (const QString& m : names)
-      if (Same(m, table)) out << m;
+    for (const QString& m : names) {
+      if (!Same(m, table)) continue;
+      AddOnce(&out, m);
+      for (const QString& t : TogetherWith(m)) AddOnce(&out, t);
+    }
   }
+  return out;
+}
+
+// What a whole record holds of a file name: the entry that names it or
+// its copy, else the entry naming a table of its group; nullptr for none.
+struct Holding {
+  const Entry* entry = nullptr;
+  QString table;      // the table the name is or is the copy of
+  bool copy = false;  // the name is that table's saved copy
+  bool named = false; // the record names that table itself
+};
+
+Holding HoldingOf(const Record& record, const QString& name) {
+  Holding out;
+  for (const Entry& e : record.entries)
+    for (const QString& t : TogetherWith(e.table)) {
+      const bool copy = Same(SavedCopyOf(t), name);
+      if (!copy && !Same(t, name)) continue;
+      const bool named = Same(t, e.table);
+      if (out.entry && (out.named || !named)) continue;
+      out = {&e, named ? e.table : t, copy, named};
+    }
   return out;
 }
 
@@ -202,6 +231,19 @@ QString RecordIn(const QString& folder) {
 }
 
 QString SecondRecordIn(const QString& folder) { return FindRecord(Clean(folder)).other; }
+
+QStringList TogetherWith(const QString& table) {
+  for (const TableGroup& g : kTableGroups) {
+    bool in = false;
+    for (std::string_view t : g) in = in || (!t.empty() && Same(TextOf(t), table));
+    if (!in) continue;
+    QStringList out{table};
+    for (std::string_view t : g)
+      if (!t.empty() && !Same(TextOf(t), table)) out << TextOf(t);
+    return out;
+  }
+  return {};
+}
 
 QString SavedCopyOf(const QString& table) {
   const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
@@ -299,8 +341,11 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
                      .arg(lineNo, QString::fromLatin1(parts.value(0).left(40))));
     if (parts.size() != (first ? 2 : 4)) return bad(QStringLiteral("line %1 is not a step").arg(lineNo));
     e.table = QString::fromUtf8(parts[1]);
-    if (!PlainTableName(e.table))
-      return bad(QStringLiteral("line %1 names a file that is no table beside it (\"%2\")").arg(lineNo, e.table.left(60)));
+    // A name that is none of the tables an upload replaces is not read as
+    // some other table: what it was meant to name could not be told.
+    if (TogetherWith(e.table).isEmpty())
+      return bad(QStringLiteral("line %1 names a file that is no table an upload replaces (\"%2\")")
+                     .arg(lineNo, e.table.left(60)));
     if (!first) {
       bool ok[2] = {};
       e.copy.size = parts[2].toLongLong(&ok[0]);
@@ -363,21 +408,19 @@ Refusal Ask(const QString& path, Change change) {
       return Refusal{Reason::Waits, LoadResString(kResWaitsPutBack).arg(path, e.table, record)};
     return Refusal{Reason::Waits, LoadResString(kResWaits).arg(path, copy, record)};
   };
-  QStringList named;
-  for (const Entry& e : k.content.entries) named << e.table;
-  if (const QString table = TableOfCopy(name, named); !table.isEmpty())
-    for (const Entry& e : k.content.entries)
-      if (Same(e.table, table)) return waits(e, name);
-  for (const Entry& e : k.content.entries) {
-    if (!Same(e.table, name)) continue;
-    // A table that is not there holds nothing to lose; the upload under
-    // way is the one change its step waits for.
-    if (!info.exists()) return {};
-    if (change == Change::Upload && e.step == Step::Upload) return {};
-    return waits(e, SavedCopyOf(e.table));
-  }
-  return {};
+  const Holding h = HoldingOf(k.content, name);
+  if (!h.entry) return {};
+  // A table of a group the record names in part is told by the entry
+  // that holds it: its copy is the one that waits.
+  if (h.copy) return waits(*h.entry, h.named ? name : SavedCopyOf(h.entry->table));
+  // A table that is not there holds nothing to lose; the upload under way
+  // is the one change its step waits for.
+  if (!info.exists()) return {};
+  if (h.named && change == Change::Upload && h.entry->step == Step::Upload) return {};
+  return waits(*h.entry, SavedCopyOf(h.entry->table));
 }
+
+Read ReadNow(const QString& folder) { return KnownOf(Clean(folder)).read; }
 
 QStringList Held(const QString& folder) {
   const QString f = Clean(folder);
@@ -387,7 +430,10 @@ QStringList Held(const QString& folder) {
     for (const QString& t : TablesWithCopies(f)) out << t << SavedCopyOf(t);
     return out;
   }
-  for (const Entry& e : k.content.entries) out << e.table << SavedCopyOf(e.table);
+  QStringList tables;
+  for (const Entry& e : k.content.entries)
+    for (const QString& t : TogetherWith(e.table)) AddOnce(&tables, t);
+  for (const QString& t : tables) out << t << SavedCopyOf(t);
   return out;
 }
 

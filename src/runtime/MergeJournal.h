@@ -14,8 +14,11 @@
 //   HotSync's transfer into it (Change::Upload). A table that is not
 //   there may be made: nothing of it can be lost, and the merge then adds
 //   to it.
+// - A group of tables is held whole: where the record names one table of
+//   a group (kTableGroups), the others and their copies are held with it.
 // - A record that cannot be read holds every table whose saved copy lies
-//   beside it, and those copies: it cannot be told which of them it needs.
+//   beside it, with its group, and those copies: it cannot be told which
+//   of them it needs.
 // - The safe rewrite, the set commit and the table engine ask it before
 //   they change a file, so that no writer, present or added later, passes
 //   a waiting merge by. Asking costs a look at the record's place (one
@@ -24,6 +27,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -106,6 +111,35 @@ constexpr bool IsSavedCopyName(std::string_view copy, std::string_view table) {
          copy.ends_with(kCopyExtension);
 }
 
+// The tables a record may name, each with those that go with it: a merged
+// group (the orders, the audits, the handheld totals) is merged whole or
+// not at all, so the door holds it whole wherever the record names part
+// of it; a table an upload replaces whole (the print spooler, customers,
+// items) goes alone. hotsync/MergeGroups.h holds its groups to this list
+// when the program is built. A second name is empty.
+using TableGroup = std::array<std::string_view, 2>;
+inline constexpr TableGroup kTableGroups[] = {
+    {"KEMORHDR.DBF", "KEMORLIN.DBF"}, {"KEMAUDTH.DBF", "KEMAUDTL.DBF"}, {"KEMAUDHH.DBF", ""},
+    {"KEMPRN.DBF", ""},               {"KEMCUST.DBF", ""},               {"KEMITEM.DBF", ""},
+};
+// Whether tables (as written, in order) are one group of the list, whole.
+template <std::size_t n>
+constexpr bool IsTableGroup(const std::array<std::string_view, n>& tables) {
+  for (const TableGroup& g : kTableGroups) {
+    std::size_t size = 0;
+    while (size < g.size() && !g[size].empty()) ++size;
+    if (size != n) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n; ++i) same = same && g[i] == tables[i];
+    if (same) return true;
+  }
+  return false;
+}
+
+// The tables that go with table (file name, case ignored), itself first,
+// as the list writes them; empty for a table no record may name.
+QStringList TogetherWith(const QString& table);
+
 // What the file at path is now (an unknown id when it is not there or
 // cannot be read).
 CopyId IdOf(const QString& path);
@@ -115,10 +149,15 @@ enum class Read { Missing, Whole, Damaged };
 // Reads the record of folder. Damaged (what is wrong in *why, the record
 // left as it is) when it is there twice in names that differ only in case
 // (neither of them its own), empty, cut short, of another version, names a
-// step or table it may not, or names one table with two steps; a line
+// step it may not or a table that is not on the list above, or names one
+// table with two steps; a line
 // that repeats another is taken once, and lines may end with CR LF as an
 // editor leaves them.
 Read ReadRecord(const QString& folder, Record* record, QString* why);
+
+// How the door reads the record of folder now (read again only when it
+// has changed).
+Read ReadNow(const QString& folder);
 
 // The record's bytes.
 QByteArray Text(const Record& record);
@@ -146,8 +185,8 @@ struct Refusal {
 // Whether a change of the file at path may go now.
 Refusal Ask(const QString& path, Change change = Change::Ours);
 
-// The tables of folder a waiting merge holds now (file names), and their
-// copies; empty when none waits.
+// The tables of folder a waiting merge holds now (file names), each
+// followed by its copy; empty when none waits.
 QStringList Held(const QString& folder);
 
 // The merge's own work on its own files (paths: the tables, copies and

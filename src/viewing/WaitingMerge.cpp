@@ -1,5 +1,6 @@
 #include "WaitingMerge.h"
 
+#include <QFileInfo>
 #include <optional>
 
 #include "dbf/DbfFile.h"
@@ -42,7 +43,11 @@ QString NotShownYet(const QString& table) {
   if (mergejournal::ReadRecord(folder, &record, &why) == mergejournal::Read::Whole)
     for (const mergejournal::Entry& e : record.entries)
       if (Same(e.table, table)) step = e.step;
-  const qint32 kept = Counted(files::Find(files::Join(folder, copy)));
+  const QString copyPath = files::Find(files::Join(folder, copy));
+  // A table held only with its group, without a copy of its own, keeps
+  // nothing elsewhere: it is whole as it stands.
+  if (!step && !QFileInfo(copyPath).isFile()) return QString();
+  const qint32 kept = Counted(copyPath);
   const qint32 shown = Counted(files::Find(files::Join(folder, table)));
   if (kept < 0 || shown < 0 || !step || *step == mergejournal::Step::Upload)
     return LoadResString(kResElsewhere).arg(copy);

@@ -52,6 +52,8 @@
 #include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmMainSync.h"
+#include "hotsync/frmRemoteSync.h"
+#include "hotsync/frmUploadSelect.h"
 #include "import/frmConvert.h"
 #include "import/frmImport1.h"
 #include "maintenance/ClearPCTemplate.h"
@@ -81,7 +83,9 @@ namespace {
 namespace ts = tableset;
 using Records = QList<QStringList>;  // each a record's values by position from its first field
 
-enum class Waits { Append, PutBack };
+// What waits: an add-back, a put-back, or (a record written by hand or
+// left so by damage) an add-back that names the headers alone.
+enum class Waits { Append, PutBack, HeadersAlone };
 
 const OrderSet kPc{QStringLiteral("P"), 2};        // the PC's orders before the upload
 const OrderSet kUploaded{QStringLiteral("H"), 3};  // the handheld's, as the upload brought them
@@ -236,14 +240,15 @@ class MergeWaits : public ::testing::TestWithParam<std::tuple<int, Waits>> {
     // What the upload left, and what waits.
     const Waits waits = std::get<1>(GetParam());
     QList<pendingmerge::Entry> entries;
-    if (waits == Waits::Append) {
+    if (waits != Waits::PutBack) {
       ASSERT_TRUE(PutTable(Data(ts::KEMORHDR), ts::KEMORHDR, HeadersOf(kUploaded)));
       ASSERT_TRUE(PutTable(Data(ts::KEMORLIN), ts::KEMORLIN, LinesOf(kUploaded)));
       ASSERT_TRUE(PutTable(Data(ts::KEMORHDR_DAP), ts::KEMORHDR, HeadersOf(kPc)));
       ASSERT_TRUE(PutTable(Data(ts::KEMORLIN_DAP), ts::KEMORLIN, LinesOf(kPc)));
       ASSERT_TRUE(PutTable(Data(ts::KEMCUST), ts::KEMCUST, CustomersOf(kPcCustomers)));
       ASSERT_TRUE(PutTable(Data(ts::KEMITEM), ts::KEMITEM, ItemsOf(kPcItems)));
-      entries = {{pendingmerge::Action::Append, ts::KEMORHDR}, {pendingmerge::Action::Append, ts::KEMORLIN}};
+      entries = {{pendingmerge::Action::Append, ts::KEMORHDR}};
+      if (waits == Waits::Append) entries.append({pendingmerge::Action::Append, ts::KEMORLIN});
     } else {
       ASSERT_TRUE(PutTable(Data(ts::KEMORHDR), ts::KEMORHDR, HeadersOf(kUploaded)));
       ASSERT_TRUE(PutTable(Data(ts::KEMORLIN), ts::KEMORLIN, LinesOf(kPc)));
@@ -330,6 +335,9 @@ class MergeWaits : public ::testing::TestWithParam<std::tuple<int, Waits>> {
   }
 
   static const std::vector<Writer>& Writers();
+  // The HotSyncs the writers leave out: the unattended ones and the
+  // attended upload, each of which also takes the saved copies.
+  static const std::vector<Writer>& HotSyncs();
 
   ProgramFolder pf;
   QTemporaryDir palmDir;
@@ -580,6 +588,49 @@ const std::vector<Writer>& MergeWaits::Writers() {
   return writers;
 }
 
+const std::vector<Writer>& MergeWaits::HotSyncs() {
+  static const std::vector<Writer> hotsyncs = [] {
+    std::vector<Writer> w;
+    // The mode started with one template, the handheld's HotSync button
+    // pressed once.
+    const auto unattended = [](const QByteArray& upload, const QByteArray& clear, const QByteArray& download) {
+      return [=](MergeWaits& t) {
+        const storage::FolderPaths& f = storage::Folders();
+        for (const QString& dir : {f.UploadTemplatePath, f.UnattendedHotsyncPath}) EXPECT_TRUE(QDir().mkpath(dir));
+        Write(f.UploadTemplatePath + "Up.ust", upload);
+        Write(f.DownloadTemplatePath + "Wipe.dct", clear);
+        Write(f.DownloadTemplatePath + "Send.dst", download);
+        const auto on = [](const QByteArray& text) { return QByteArray(text.isEmpty() ? "False" : "True"); };
+        Write(f.UnattendedHotsyncPath + "Daily.uhs", "Download=" + on(download) + "\r\nDownloadTemplate=Send\r\nUpload=" +
+                                                         on(upload) + "\r\nUploadTemplate=Up\r\nClear=" + on(clear) +
+                                                         "\r\nClearTemplate=Wipe\r\n");
+        QString error;
+        EXPECT_TRUE(handheldsim::AddSampleOrders(handheldsim::HandheldDir(t.palm, t.user), t.user, 2, 2, nullptr, &error))
+            << error.toStdString();
+        if (!UnattendedMode::StartUnattended(QStringLiteral("Daily"))) return false;
+        const bool pressed = handheldsim::Manager::Instance().PressHotSync(kUser, {}, &error);
+        UnattendedMode::cmdStopRemoteSync_Click();
+        return pressed;
+      };
+    };
+    const QByteArray orders = "Orders=1\r\nAudits=0\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
+    const QByteArray clearOrders = "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=0\r\n";
+    const QByteArray customers = "Setup Tables=0\r\nItems=0\r\nCustomers=1\r\n";
+    w.push_back({"UnattendedDownloadHotSync", unattended({}, {}, customers)});
+    w.push_back({"UnattendedClearHotSync", unattended({}, clearOrders, {})});
+    w.push_back({"UnattendedUploadHotSync", unattended(orders, clearOrders, customers)});
+    w.push_back({"AttendedUpload", [](MergeWaits& t) {
+                   RegisterUploadWindow();
+                   auto* f = forms::Load<frmUploadSelect>(forms::TemplateRequest{});
+                   if (!f) return false;
+                   f->SetBoxes({1, 0, 0, 0, 0, 0});
+                   return t.PressingHotSync([f] { f->cmdOK->click(); });
+                 }});
+    return w;
+  }();
+  return hotsyncs;
+}
+
 TEST_P(MergeWaits, TheWriterFinishesItFirstAndTheRestartUndoesNothing) {
   const auto [index, waits] = GetParam();
   const Writer& w = Writers()[size_t(index)];
@@ -628,6 +679,41 @@ TEST_P(MergeWaits, TheWriterFinishesItFirstAndTheRestartUndoesNothing) {
   EXPECT_FALSE(pendingmerge::Pending());
   EXPECT_EQ(Sorted(QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files)), "");
 }
+
+// A record that names the headers alone: the finish refuses it (the
+// lines' own records may wait in their copy), and the lines go with the
+// headers: no writer and no HotSync changes the lines or their saved copy,
+// nor the headers, theirs or the record, and neither does the start after.
+class HeadersAlone : public MergeWaits {};
+
+TEST_P(HeadersAlone, NoWriterOrHotSyncChangesTheLinesOrTheirCopy) {
+  const size_t index = size_t(std::get<0>(GetParam()));
+  const Writer& w = index < Writers().size() ? Writers()[index] : HotSyncs()[index - Writers().size()];
+  QMap<QString, QByteArray> before;
+  for (const QString& f : {QString(ts::KEMORLIN), QString(ts::KEMORLIN_DAP), QString(ts::KEMORHDR),
+                           QString(ts::KEMORHDR_DAP), QString(ts::PendingMergeRecord)})
+    before.insert(f, ReadAll(Data(f)));
+  const auto expectUnchanged = [&](const std::string& after) {
+    for (auto it = before.begin(); it != before.end(); ++it)
+      EXPECT_TRUE(ReadAll(Data(it.key())) == it.value()) << it.key().toStdString() << " changed by " << after;
+  };
+  w.run(*this);
+  const std::string said = Said().toStdString();
+  expectUnchanged(w.name + ", which said:\n" + said);
+  Restart();
+  expectUnchanged("the restart after " + w.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriterAndHotSync, HeadersAlone,
+                         ::testing::Combine(::testing::Range(0, int(MergeWaits::Writers().size() +
+                                                                    MergeWaits::HotSyncs().size())),
+                                            ::testing::Values(Waits::HeadersAlone)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Waits>>& info) {
+                           const size_t i = size_t(std::get<0>(info.param));
+                           return i < MergeWaits::Writers().size()
+                                      ? MergeWaits::Writers()[i].name
+                                      : MergeWaits::HotSyncs()[i - MergeWaits::Writers().size()].name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, MergeWaits,
                          ::testing::Combine(::testing::Range(0, int(MergeWaits::Writers().size())),

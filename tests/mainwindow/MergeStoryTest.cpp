@@ -204,6 +204,10 @@ TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
        "another version"},
       {"an unknown step", "KEM pending merge 2\nmerge\tKEMORHDR.DBF\t1\t0\n", false, "step it cannot hold"},
       {"one table, two steps", "KEM pending merge 1\nappend\tKEMORHDR.DBF\nputback\tKEMORHDR.DBF\n", false, "twice"},
+      // Never rewritten without the line it cannot read, nor the lines
+      // taken for unheld.
+      {"a table's name damaged", "KEM pending merge 2\nupload\tKEMORHDR.DBF\t-1\t0\nupload\tKEMORL(IN.DBF\t-1\t0\n", false,
+       "KEMORL(IN.DBF"},
       {"CR LF line ends", "", true, nullptr},
   };
   for (const auto& c : cases) {
@@ -271,6 +275,109 @@ TEST_F(MergeStory, ARecordThereTwiceIsNamedOnceAndNothingIsMergedTwice) {
   EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"H1", "H1", "PC1", "PC1"}));
   EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+}
+
+// A waiting merge's saved copy there twice, in names that differ only in
+// case (a copy from another computer), whether or not one of them is
+// under its own name: the start says so and how to go on, and merges,
+// puts back and drops nothing, however often it runs; moving the other
+// one out, as it says, has the PC's orders added back once.
+TEST_F(MergeStory, ASavedCopyThereTwiceIsToldAsThereTwiceAndNothingIsLost) {
+  const QList<pendingmerge::Entry> uploads{{Action::Upload, QString(ts::KEMORHDR)},
+                                           {Action::Upload, QString(ts::KEMORLIN)}};
+  const struct {
+    const char* name;
+    QList<pendingmerge::Entry> entries;
+    const char *copy, *other;  // the PC's copy of the headers, and its twin
+  } cases[] = {
+      {"neither under its own name", AppendOrders(), "Kemorhdr.dap", "kemorhdr.DAP"},
+      {"one under its own name", AppendOrders(), "KEMORHDR.DAP", "kemorhdr.dap"},
+      {"an upload under way", uploads, "KEMORHDR.DAP", "kemorhdr.dap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    for (const QString& f : QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.dap")}, QDir::Files))
+      QFile::remove(Data(f));
+    Leave({"PC1"}, {"H1"}, c.entries);
+    if (QLatin1String(c.copy) != QLatin1String("KEMORHDR.DAP")) {
+      ASSERT_TRUE(QFile::rename(Data("KEMORHDR.DAP"), Data(c.copy)));
+    }
+    ASSERT_TRUE(QFile::copy(storage::Folders().DBFEmptyPath + ts::KEMORHDR, Data(c.other)));
+    const auto before = Snapshot(storage::Folders().DBFPath);
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      ForgetSaid();
+      Restart();
+      ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+      const QString said = responder->prompts().first();
+      EXPECT_TRUE(said.startsWith(LoadResString(2119).section('%', 0, 0))) << said.toStdString();
+      for (const char* named : {"twice", c.copy, c.other})
+        EXPECT_TRUE(said.contains(QLatin1String(named))) << named << " in " << said.toStdString();
+      EXPECT_FALSE(said.contains(QStringLiteral("missing"))) << said.toStdString();
+      EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+    }
+    ASSERT_TRUE(QFile::rename(Data(c.other), pf.path() + "/twin.aside"));
+    ForgetSaid();
+    Restart();
+    EXPECT_TRUE(responder->prompts().isEmpty()) << Said().toStdString();
+    EXPECT_FALSE(Waits());
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"H1", "PC1"}));
+    EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"H1", "H1", "PC1", "PC1"}));
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+    QFile::remove(pf.path() + "/twin.aside");
+  }
+}
+
+// A record whose count line is damaged, then Sales 1's HotSyncs: the
+// attended upload, the unattended one that uploads and clears, and one
+// that only sends the customers. Each that would upload is refused as the
+// damage it is, with its way on (no table is locked), before anything is
+// backed up or copied aside; the handheld keeps its orders, and no HotSync
+// leaves a saved copy for the damaged record to hold.
+TEST_F(MergeStory, ADamagedRecordAtAHotSyncIsToldAsDamagedAndLeavesNoCopy) {
+  const QString user = QStringLiteral("Sales 1");
+  const QString handheld = Handheld(AddHandheld(user, user.toLatin1(), 3));
+  AddPCOrders({QStringLiteral("PC1")});
+  const QByteArray damaged = "KEM pending merge 2\ncount\t1\t2\n";
+  Write(Data(ts::PendingMergeRecord), damaged);
+  const QByteArray headers = ReadAll(Data(ts::KEMORHDR)), lines = ReadAll(Data(ts::KEMORLIN));
+  const struct {
+    const char* name;
+    bool attended;
+    QByteArray upload, clear, download;
+  } cases[] = {
+      {"the attended upload", true, {}, {}, {}},
+      {"an unattended upload and clear", false, kOrdersOnly, kClearOrders, {}},
+      {"an unattended download alone", false, {}, {}, "Setup Tables=0\r\nItems=0\r\nCustomers=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetSaid();
+    if (c.attended) {
+      AttendedUploadOf<frmAppend>({1, 0, 0, 0, 0, 0}, user);
+    } else {
+      Templates(c.upload, c.clear, c.download);
+      Start();
+      ASSERT_TRUE(Press(user));
+      UnattendedMode::cmdStopRemoteSync_Click();
+    }
+    if (c.attended || !c.upload.isEmpty()) {
+      ASSERT_EQ(responder->prompts().size(), 1) << Said().toStdString();
+      const QString said = responder->prompts().first();
+      EXPECT_TRUE(said.contains(LoadResString(2120).section('%', 0, 0))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("line 2 is not a count"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QStringLiteral("KEMMERGE.PND out of the folder"))) << said.toStdString();
+      for (int locked : {144, 46024}) {
+        EXPECT_FALSE(said.contains(LoadResString(locked))) << said.toStdString();
+      }
+    }
+    EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+    EXPECT_EQ(ReadAll(Data(ts::PendingMergeRecord)), damaged);
+    EXPECT_EQ(ReadAll(Data(ts::KEMORHDR)), headers);
+    EXPECT_EQ(ReadAll(Data(ts::KEMORLIN)), lines);
+    EXPECT_EQ(OrdersOnHandheld(handheld), 3);
+  }
 }
 
 // A record or a set of copies that would merge or put back one table of a

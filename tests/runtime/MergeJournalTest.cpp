@@ -56,6 +56,11 @@ TEST(MergeJournal, ARecordReadsAsWrittenOrSaysWhatIsDamaged) {
       {"no heading", "append\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "first line"},
       {"an unknown step", v2 + "merge\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "step it cannot hold"},
       {"a path, not a table", v2 + "append\t../KEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "no table"},
+      // Not taken for some other table: what it was meant to name cannot
+      // be told.
+      {"a table's name damaged", v2 + "upload\tKEMORHDR.DBF\t10\tab\nupload\tKEMORL(IN.DBF\t10\tab\n", Read::Damaged,
+       0, "no table an upload replaces (\"KEMORL(IN.DBF\")"},
+      {"a table no upload replaces", v2 + "putback\tKEMSETUP.DBF\t10\tab\n", Read::Damaged, 0, "no table"},
       {"one table, two steps", v2 + "append\tKEMORHDR.DBF\t10\tab\nputback\tkemorhdr.dbf\t10\tab\n", Read::Damaged,
        0, "twice"},
       {"a bad count", v2 + "append\tKEMORHDR.DBF\t10\tab\ncount\tx\t2\t3\t1\t\t\t\n", Read::Damaged, 0, "count"},
@@ -163,8 +168,10 @@ TEST(MergeJournal, TheDoorHoldsTheNamedTablesAndTheirCopiesUntilTheRecordGoes) {
       EXPECT_TRUE(r.text.contains(QLatin1String(mergejournal::kRecordName)));
     }
   }
+  // The audits named in part are held whole.
   EXPECT_EQ(mergejournal::Held(dir.path()),
-            QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP", "KEMAUDTH.DBF", "KEMAUDTH.DAP"}));
+            QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP", "KEMAUDTH.DBF", "KEMAUDTH.DAP",
+                         "KEMAUDTL.DBF", "KEMAUDTL.DAP"}));
   {
     // The merge's own work passes on its own files alone, the name in any
     // case; what else the record names stays held meanwhile.
@@ -190,18 +197,46 @@ TEST(MergeJournal, TheDoorHoldsTheNamedTablesAndTheirCopiesUntilTheRecordGoes) {
   EXPECT_TRUE(mergejournal::Held(dir.path()).isEmpty());
 }
 
-TEST(MergeJournal, ADamagedRecordHoldsEveryTableWhoseCopyLiesBesideIt) {
+// A record that names one table of a group holds the others of it too,
+// and their copies, at every stage and from the HotSync's transfer too:
+// a group goes whole or not at all.
+TEST(MergeJournal, TheDoorHoldsAGroupWholeWhereTheRecordNamesPartOfIt) {
+  for (const char* step : {"append", "putback", "upload"}) {
+    SCOPED_TRACE(step);
+    QTemporaryDir dir;
+    Place(dir, "KEMORHDR.DBF", "uploaded");
+    Place(dir, "KEMORHDR.DAP", "pc's");
+    const QString lines = Place(dir, "KEMORLIN.DBF", "lines"), linesCopy = Place(dir, "KEMORLIN.DAP", "pc's lines"),
+                  audits = Place(dir, "KEMAUDTH.DBF", "audits");
+    PutRecord(dir, QByteArray("KEM pending merge 2\n") + step + "\tKEMORHDR.DBF\t4\t0\n");
+    for (const auto& [path, change] : {std::pair{lines, mergejournal::Change::Ours}, {lines, mergejournal::Change::Upload},
+                                       {linesCopy, mergejournal::Change::Ours}}) {
+      const mergejournal::Refusal r = mergejournal::Ask(path, change);
+      EXPECT_EQ(r.reason, Reason::Waits) << path.toStdString();
+      // Told by what the record names.
+      EXPECT_TRUE(r.text.contains(QStringLiteral("KEMORHDR"))) << r.text.toStdString();
+    }
+    EXPECT_FALSE(mergejournal::Ask(audits));
+    // A table of the group that is not there may be made.
+    QFile::remove(lines);
+    EXPECT_FALSE(mergejournal::Ask(lines));
+    EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP"}));
+  }
+}
+
+TEST(MergeJournal, ADamagedRecordHoldsEveryTableWhoseCopyLiesBesideItWithItsGroup) {
   QTemporaryDir dir;
   const QString headers = Place(dir, "KEMORHDR.DBF", "uploaded"), copy = Place(dir, "KEMORHDR.DAP", "pc's"),
-                customers = Place(dir, "KEMCUST.DBF", "customers");
+                lines = Place(dir, "KEMORLIN.DBF", "lines"), customers = Place(dir, "KEMCUST.DBF", "customers");
   PutRecord(dir, "KEM pending merge 2\nappend\tKEMORHDR.DBF\t4");
-  for (const QString& p : {headers, copy}) {
+  for (const QString& p : {headers, copy, lines}) {
     const mergejournal::Refusal r = mergejournal::Ask(p);
     EXPECT_EQ(r.reason, Reason::Damaged) << p.toStdString();
     EXPECT_TRUE(r.text.contains(QStringLiteral("cut short"))) << r.text.toStdString();
   }
   EXPECT_FALSE(mergejournal::Ask(customers));
-  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
+  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP"}));
+  EXPECT_EQ(mergejournal::ReadNow(dir.path()), Read::Damaged);
 }
 
 // Each backup is a folder of its own, and the door is asked in all of
@@ -222,7 +257,7 @@ TEST(MergeJournal, TheDoorHoldsAfterManyOtherFoldersWereAsked) {
     }
   }
   EXPECT_TRUE(mergejournal::Ask(headers));
-  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP"}));
+  EXPECT_EQ(mergejournal::Held(dir.path()), QStringList({"KEMORHDR.DBF", "KEMORHDR.DAP", "KEMORLIN.DBF", "KEMORLIN.DAP"}));
 }
 
 // A folder copied from a system that ignores case may hold the record in
