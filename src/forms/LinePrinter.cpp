@@ -96,6 +96,16 @@ bool PainterLinePrinter::Begin(QString* error) {
   return true;
 }
 
+QFont PainterLinePrinter::Font() const {
+  if (painter_) return painter_->font();
+  QFont f(family_);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSize(points_);
+  f.setBold(bold_);
+  f.setUnderline(underline_);
+  return f;
+}
+
 void PainterLinePrinter::ApplyFont() {
   if (!painter_) return;
   QFont f(family_);
@@ -103,7 +113,29 @@ void PainterLinePrinter::ApplyFont() {
   f.setPointSize(points_);
   f.setBold(bold_);
   f.setUnderline(underline_);
+  if (fit_ > 0) {
+    // The device's width is its printable width: the painter starts at the
+    // printable corner. A size in proportion first, then a little less
+    // while the font's hinting still rounds the letters wider.
+    const QString widest(fit_, QLatin1Char('0'));
+    const double room = device_->width();
+    double wide = QFontMetricsF(f, device_).horizontalAdvance(widest);
+    if (wide > room) {
+      double points = points_ * room / wide;
+      for (int tries = 0; tries < 20; ++tries) {
+        f.setPointSizeF(points);
+        wide = QFontMetricsF(f, device_).horizontalAdvance(widest);
+        if (wide <= room) break;
+        points *= 0.995;
+      }
+    }
+  }
   painter_->setFont(f);
+}
+
+void PainterLinePrinter::FitWidth(int characters) {
+  fit_ = qMax(0, characters);
+  ApplyFont();
 }
 
 void PainterLinePrinter::SetFont(const QString& family, int points, bool bold, bool underline) {
