@@ -146,11 +146,42 @@ void PainterLinePrinter::SetFont(const QString& family, int points, bool bold, b
   ApplyFont();
 }
 
+namespace {
+
+// line in pieces that each fit across room: broken after the last blank
+// that fits, or where the room ends for a word wider than the room.
+QStringList Fitted(const QString& line, const QFontMetricsF& fm, double room) {
+  QStringList pieces;
+  QString rest = line;
+  while (rest.size() > 1 && fm.horizontalAdvance(rest) > room) {
+    // The most characters that fit, at least one.
+    qsizetype low = 1, high = rest.size() - 1;
+    while (low < high) {
+      const qsizetype mid = (low + high + 1) / 2;
+      if (fm.horizontalAdvance(rest.left(mid)) <= room) low = mid;
+      else high = mid - 1;
+    }
+    const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), low - 1);
+    const qsizetype cut = blank > 0 ? blank + 1 : low;
+    pieces << rest.left(cut);
+    rest = rest.mid(cut);
+  }
+  pieces << rest;
+  return pieces;
+}
+
+}  // namespace
+
 bool PainterLinePrinter::PrintLine(const QString& text, QString* error) {
   if (!Begin(error)) return false;
   const QFontMetricsF fm(painter_->font(), device_);
   const double pageHeight = device_->height();
-  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+  // A line wider than the paper goes on in the lines below it rather than
+  // being lost past the printable edge.
+  QStringList lines;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+    lines << Fitted(line, fm, device_->width());
+  for (const QString& line : lines) {
     // A page that runs out of paper before the printout's own page break
     // continues on a fresh sheet, so that no line is lost below the edge.
     if (y_ > 0 && y_ + fm.height() > pageHeight && !NewPage(error)) return false;

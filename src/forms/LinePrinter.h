@@ -41,8 +41,10 @@ class LinePrinter {
 };
 
 // Draws the lines on a paged device (a QPrinter or a QPdfWriter) from its
-// printable corner. The document starts at the first line if Begin was not
-// called. Owns the device when given ownership.
+// printable corner; a line wider than the printable width goes on in the
+// lines below it, broken after a blank where one fits, so that nothing is
+// lost past the edge. The document starts at the first line if Begin was
+// not called. Owns the device when given ownership.
 class PainterLinePrinter : public LinePrinter {
  public:
   explicit PainterLinePrinter(QPagedPaintDevice* device = nullptr, bool own = false);

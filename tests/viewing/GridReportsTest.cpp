@@ -1,11 +1,10 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "PrintedPage.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
 #include "platform/vbalGrid.h"
@@ -285,46 +284,6 @@ TEST_F(GridPrint, PrintedPCTotalsKeepEveryValueInsideItsColumn) {
   }
 }
 
-// A printed file read back as a reader sees it: each page's lines, their
-// runs of blanks taken as one, and where each word lies across its page,
-// in points.
-struct Printed {
-  QList<QStringList> pages;
-  struct Word {
-    QString text;
-    double left = 0, right = 0;
-  };
-  QList<Word> words;
-};
-
-QString Read(const QStringList& arguments, const QString& pdf) {
-  QProcess reader;
-  reader.start(QStringLiteral("pdftotext"), QStringList(arguments) << pdf << QStringLiteral("-"));
-  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext (poppler-utils, which scripts/setup installs) did not read " << pdf.toStdString()
-                  << ": " << reader.readAllStandardError().toStdString();
-    return QString();
-  }
-  return QString::fromUtf8(reader.readAllStandardOutput());
-}
-
-Printed ReadBack(const QString& pdf) {
-  Printed out;
-  const QString text = Read({QStringLiteral("-layout")}, pdf);
-  for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
-    QStringList lines;
-    for (const QString& line : page.split(QLatin1Char('\n')))
-      if (!line.trimmed().isEmpty()) lines << line.simplified();
-    if (!lines.isEmpty()) out.pages << lines;
-  }
-  const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-  for (auto it = word.globalMatch(Read({QStringLiteral("-bbox")}, pdf)); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    out.words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-  }
-  return out;
-}
-
 // The office's day printed from View > PC Totals on A4 and on Letter paper
 // by a printer that keeps a quarter of an inch at each edge: the export of
 // 15 176 orders reads whole under the last event as under the PC's total,
@@ -359,11 +318,7 @@ TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidt
     const QString pdf = dir.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf"));
     QRectF printable;  // in points, on the page
     frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> {
-      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(pdf);
-      printer->setPageSize(QPageSize(paper.size));
-      printer->setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+      std::unique_ptr<QPrinter> printer = printedpage::QuarterInchPrinter(pdf, paper.size);
       printable = printer->pageLayout().paintRect(QPageLayout::Point);
       return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
     });
@@ -373,7 +328,7 @@ TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidt
     f->cmdPrint->click();
     f->Unload();
     frmViewGrid::SetPrinterChooser({});
-    const Printed printed = ReadBack(pdf);
+    const printedpage::Printed printed = printedpage::ReadBack(pdf);
     ASSERT_EQ(printed.pages.size(), 1);
     const QStringList& page = printed.pages[0];
     SCOPED_TRACE(page.join('\n').toStdString());
@@ -402,7 +357,7 @@ TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidt
     // smaller than that width asks.
     ASSERT_FALSE(printed.words.isEmpty());
     double left = printable.right(), right = printable.left();
-    for (const Printed::Word& w : printed.words) {
+    for (const printedpage::Printed::Word& w : printed.words) {
       EXPECT_GE(w.left, printable.left() - 0.01) << w.text.toStdString();
       EXPECT_LE(w.right, printable.right() + 0.01) << w.text.toStdString();
       left = qMin(left, w.left);
