@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTime>
+#include <QTransform>
 #include <cmath>
 
 #include "forms/LinePrinter.h"
@@ -199,8 +200,16 @@ bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRows
       device = own.get();
     }
     const Scale s(device);
-    const double pageWidth = device->width() / s.x;
-    const double pageHeight = device->height() / s.y;
+    // A grid wider than the page's printable width (A4 at a quarter inch
+    // leaves 7.77 inches for its 7.85) is drawn smaller as a whole, its
+    // letters with it, so that its last column is not cut at the edge; the
+    // page then holds as much more below.
+    double gridWidth = leftBorder;
+    for (int c = 0; c < grid.cols; ++c) gridWidth += grid.colWidth.value(c);
+    const double across = device->width() / s.x;
+    const double fit = gridWidth > across ? across / gridWidth : 1.0;
+    const double pageWidth = across / fit;
+    const double pageHeight = device->height() / s.y / fit;
     if (first) plan = PlanPages(heights, int(pageHeight), maxRowsPerPage, topBorder, repeat);
     const PagePlan page = plan[i];
     QPainter pagePainter;
@@ -215,6 +224,7 @@ bool PrintGridPages(const quality::PrintGrid& grid, int orientation, int maxRows
       *error = LoadResString(50246);
       return false;
     }
+    p.setWorldTransform(QTransform::fromScale(fit, fit));
     if (first) PrintHeadingBlock(p, s, pageWidth, heading);
     const double bottom = pageHeight - topBorder;
     double y = topBorder;

@@ -96,6 +96,16 @@ bool PainterLinePrinter::Begin(QString* error) {
   return true;
 }
 
+QFont PainterLinePrinter::Font() const {
+  if (painter_) return painter_->font();
+  QFont f(family_);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setPointSize(points_);
+  f.setBold(bold_);
+  f.setUnderline(underline_);
+  return f;
+}
+
 void PainterLinePrinter::ApplyFont() {
   if (!painter_) return;
   QFont f(family_);
@@ -103,7 +113,29 @@ void PainterLinePrinter::ApplyFont() {
   f.setPointSize(points_);
   f.setBold(bold_);
   f.setUnderline(underline_);
+  if (fit_ > 0) {
+    // The device's width is its printable width: the painter starts at the
+    // printable corner. A size in proportion first, then a little less
+    // while the font's hinting still rounds the letters wider.
+    const QString widest(fit_, QLatin1Char('0'));
+    const double room = device_->width();
+    double wide = QFontMetricsF(f, device_).horizontalAdvance(widest);
+    if (wide > room) {
+      double points = points_ * room / wide;
+      for (int tries = 0; tries < 20; ++tries) {
+        f.setPointSizeF(points);
+        wide = QFontMetricsF(f, device_).horizontalAdvance(widest);
+        if (wide <= room) break;
+        points *= 0.995;
+      }
+    }
+  }
   painter_->setFont(f);
+}
+
+void PainterLinePrinter::FitWidth(int characters) {
+  fit_ = qMax(0, characters);
+  ApplyFont();
 }
 
 void PainterLinePrinter::SetFont(const QString& family, int points, bool bold, bool underline) {
@@ -114,11 +146,42 @@ void PainterLinePrinter::SetFont(const QString& family, int points, bool bold, b
   ApplyFont();
 }
 
+namespace {
+
+// line in pieces that each fit across room: broken after the last blank
+// that fits, or where the room ends for a word wider than the room.
+QStringList Fitted(const QString& line, const QFontMetricsF& fm, double room) {
+  QStringList pieces;
+  QString rest = line;
+  while (rest.size() > 1 && fm.horizontalAdvance(rest) > room) {
+    // The most characters that fit, at least one.
+    qsizetype low = 1, high = rest.size() - 1;
+    while (low < high) {
+      const qsizetype mid = (low + high + 1) / 2;
+      if (fm.horizontalAdvance(rest.left(mid)) <= room) low = mid;
+      else high = mid - 1;
+    }
+    const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), low - 1);
+    const qsizetype cut = blank > 0 ? blank + 1 : low;
+    pieces << rest.left(cut);
+    rest = rest.mid(cut);
+  }
+  pieces << rest;
+  return pieces;
+}
+
+}  // namespace
+
 bool PainterLinePrinter::PrintLine(const QString& text, QString* error) {
   if (!Begin(error)) return false;
   const QFontMetricsF fm(painter_->font(), device_);
   const double pageHeight = device_->height();
-  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+  // A line wider than the paper goes on in the lines below it rather than
+  // being lost past the printable edge.
+  QStringList lines;
+  for (const QString& line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+    lines << Fitted(line, fm, device_->width());
+  for (const QString& line : lines) {
     // A page that runs out of paper before the printout's own page break
     // continues on a fresh sheet, so that no line is lost below the edge.
     if (y_ > 0 && y_ + fm.height() > pageHeight && !NewPage(error)) return false;

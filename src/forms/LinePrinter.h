@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QFont;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -21,6 +22,12 @@ class LinePrinter {
   // it cannot start one.
   virtual bool Begin(QString* error) = 0;
   virtual void SetFont(const QString& family, int points, bool bold = false, bool underline = false) = 0;
+  // The lines to come hold at most this many characters of a fixed-pitch
+  // font: where that many would not fit across the page's printable width
+  // at the size a font is set to, the printer takes it smaller, so that no
+  // line is cut at the page's edge; it never takes one larger. 0: the
+  // sizes as set.
+  virtual void FitWidth(int characters) { (void)characters; }
   // One printed line; a text with line breaks prints as several lines.
   virtual bool PrintLine(const QString& text, QString* error = nullptr) = 0;
   virtual bool NewPage(QString* error = nullptr) = 0;
@@ -34,20 +41,26 @@ class LinePrinter {
 };
 
 // Draws the lines on a paged device (a QPrinter or a QPdfWriter) from its
-// printable corner. The document starts at the first line if Begin was not
-// called. Owns the device when given ownership.
+// printable corner; a line wider than the printable width goes on in the
+// lines below it, broken after a blank where one fits, so that nothing is
+// lost past the edge. The document starts at the first line if Begin was
+// not called. Owns the device when given ownership.
 class PainterLinePrinter : public LinePrinter {
  public:
   explicit PainterLinePrinter(QPagedPaintDevice* device = nullptr, bool own = false);
   ~PainterLinePrinter() override;
   bool Begin(QString* error) override;
   void SetFont(const QString& family, int points, bool bold = false, bool underline = false) override;
+  void FitWidth(int characters) override;
   bool PrintLine(const QString& text, QString* error = nullptr) override;
   bool NewPage(QString* error = nullptr) override;
   bool End(QString* error = nullptr) override;
   void Abort() override;
   // Sheets begun so far (the first counts once the document has started).
   int Sheets() const { return sheets_; }
+  // The font the lines are drawn in now, at the size FitWidth left it
+  // (the size asked before the document has started).
+  QFont Font() const;
 
  protected:
   void SetDevice(QPagedPaintDevice* device, bool own);
@@ -61,6 +74,7 @@ class PainterLinePrinter : public LinePrinter {
   int points_ = 10;
   bool bold_ = false;
   bool underline_ = false;
+  int fit_ = 0;
   double y_ = 0;
   int sheets_ = 0;
 };

@@ -9,9 +9,10 @@ namespace {
 struct Place {
   bool ends;  // right-aligned, its last character at pos
   int pos;
-  // The characters of its column (0: no column of its own, the value is
-  // placed whole); a figure too wide for its column prints as asterisks,
-  // since a figure cut would read as another.
+  // The characters of its column under the heading (0: no column of its
+  // own, the value is placed whole as it comes). A text longer than its
+  // column is cut at the column's edge and marked where it was cut; a
+  // figure is never cut, since a figure cut would read as another.
   int room = 0;
   bool figure = false;
 };
@@ -30,10 +31,11 @@ struct Layout {
 };
 
 const Layout& LayoutOf(Report kind) {
-  // Every value stays inside its column under the heading, cut at its edge.
-  // The date and time column holds a whole general date ("12/15/2026
-  // 12:04:51 PM", 22 characters): the line grows by those 4 characters to
-  // 120 (8 inches at 8 points) and every column after it keeps its width.
+  // Each column is as wide as the heading draws it between its bars. The
+  // date and time column holds a whole general date ("12/15/2026 12:04:51
+  // PM", 22 characters): the line grows by those 4 characters to 120 and
+  // every column after it keeps its width. The machine and the last order
+  // are numbers the operator reads, and print whole as the figures do.
   static const Layout pc{8,
                          120,
                          "SUMMARY OF TOTALS",
@@ -47,15 +49,15 @@ const Layout& LayoutOf(Report kind) {
                          3,
                          {{false, 1, 16},
                           {false, 18, 22},
-                          {true, 44, 4, true},
+                          {true, 45, 5, true},
                           {true, 51, 5, true},
                           {true, 61, 9, true},
                           {true, 67, 5, true},
                           {true, 73, 5, true},
                           {true, 85, 11, true},
                           {false, 87, 16},
-                          {true, 109, 6},
-                          {true, 119, 9}},
+                          {true, 109, 6, true},
+                          {true, 119, 9, true}},
                          47};
   static const Layout hdr{8,
                           112,
@@ -118,17 +120,30 @@ const Layout& LayoutOf(Report kind) {
 
 QString Blanks(int n) { return QString(qMax(0, n), QLatin1Char(' ')); }
 
-// A value inside a column of its own is cut at the column's edges (a
-// left-aligned one keeps its start, a right-aligned one its end), so that
-// the next value stands where it always does. One without a column that
-// does not fit its room keeps one blank before it, so that it never runs
-// into the value before it; the columns after it move right.
+// The mark a text cut at its column's edge carries where it was cut.
+const QChar kCut(0x2026);
+
+// A value is placed where its layout says, and one that fills its column
+// exactly has no blank before it inside the column. In a report with
+// columns the heading's bar before each column is a blank on the body
+// line, so that a value never runs into the one before it, also where a
+// figure wider than its column has moved what follows it to the right. A
+// text longer than its column keeps what fits of its start (right-aligned,
+// of its end) and the mark where it was cut, so that the next value stands
+// where it always does. A value without a column that does not fit its
+// room keeps one blank before it; the values after it move right.
 void Put(QString& line, const Place& p, QString v) {
-  if (p.room > 0 && v.size() > p.room) {
-    if (p.figure) v = QString(p.room, QLatin1Char('*'));
-    else v = p.ends ? v.right(p.room) : v.left(p.room);
+  if (p.room > 0 && v.size() > p.room && !p.figure)
+    v = p.ends ? kCut + v.right(p.room - 1) : v.left(p.room - 1) + kCut;
+  int blanks = p.ends ? p.pos - int(v.size()) - int(line.size()) : (p.pos - 1) - int(line.size());
+  if (p.room > 0 && !line.isEmpty()) {
+    // Blanks that only pad an empty value before it give it room first.
+    while (blanks < 1 && line.endsWith(QLatin1Char(' '))) {
+      line.chop(1);
+      ++blanks;
+    }
+    blanks = qMax(blanks, 1);
   }
-  const int blanks = p.ends ? p.pos - int(v.size()) - int(line.size()) : (p.pos - 1) - int(line.size());
   if (blanks >= 0) line += Blanks(blanks);
   else if (!line.isEmpty()) line += QLatin1Char(' ');
   line += v;
@@ -207,19 +222,27 @@ QStringList Wrapped(const QString& text, int width) {
 void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev, const QString& note) {
   viewing::ViewingState& s = viewing::State();
   const Layout& l = LayoutOf(kind);
+  const QStringList noteLines = note.isEmpty() ? QStringList() : Wrapped(note, l.ruleWidth);
+  QStringList body;
+  for (int r = l.firstRow; r <= grid.rows; ++r) body << BodyLine(kind, grid, r);
+  // The page's printable width decides the size of the letters: every line
+  // of the report fits across it, its longest included (the page line, the
+  // continuation and the end line are shorter than the rule).
+  int widest = l.ruleWidth;
+  for (const QStringList* lines : std::initializer_list<const QStringList*>{&l.headings, &noteLines, &body})
+    for (const QString& line : *lines) widest = qMax(widest, int(line.size()));
+  dev.FitWidth(widest);
   s.PrintPageNo = 0;
   dev.SetFont(QStringLiteral("Courier New"), l.fontSize);
   s.LinesPerPage = linesPerPage;
   PageBreak(l, dev);
-  if (!note.isEmpty()) {
-    const QStringList lines = Wrapped(note, l.ruleWidth);
-    for (const QString& line : lines) dev.PrintLine(line);
+  if (!noteLines.isEmpty()) {
+    for (const QString& line : noteLines) dev.PrintLine(line);
     dev.PrintLine(QString());
-    s.PrintLineCount += int(lines.size()) + 1;
+    s.PrintLineCount += int(noteLines.size()) + 1;
   }
-  const int rows = grid.rows;
-  for (int r = l.firstRow; r <= rows; ++r) {
-    dev.PrintLine(BodyLine(kind, grid, r));
+  for (const QString& line : body) {
+    dev.PrintLine(line);
     ++s.PrintLineCount;
     if (s.PrintLineCount >= s.LinesPerPage - 1) PageBreak(l, dev);
   }

@@ -9,6 +9,7 @@
 #include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
 #include "storage/StorageState.h"
+#include "storage/TableSet.h"
 
 namespace viewing {
 
@@ -18,6 +19,9 @@ constexpr int kResNotWhole = 2155;   // %1 the table, %2 what is not shown
 constexpr int kResAppend = 2156;     // %1 the copy's records, %2 the copy, %3 the table's
 constexpr int kResPutBack = 2157;    // %1 the copy's records, %2 the copy, %3 the table's
 constexpr int kResElsewhere = 2158;  // %1 the copy
+constexpr int kResUncounted = 2165;  // %1 the uploads, %2 the record
+constexpr int kResUpload = 2166;     // %1 the HotSync user, %2 orders, %3 lines, %4 the amount
+constexpr int kResUploadOf = 2167;   // %1 the HotSync user
 
 // The records a table's header counts; -1 when it cannot be read.
 qint32 Counted(const QString& path) {
@@ -30,10 +34,32 @@ qint32 Counted(const QString& path) {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+bool IsTotals(const QString& table) { return Same(table, QLatin1String(tableset::KEMTOTALPC)); }
+
+// The uploads whose counts wait in the record, each with its own figures
+// where its orders are in; empty when none waits.
+QString Uncounted(const QString& folder) {
+  mergejournal::Record record;
+  QString why;
+  if (mergejournal::ReadRecord(folder, &record, &why) != mergejournal::Read::Whole || record.counts.isEmpty())
+    return QString();
+  QStringList uploads;
+  for (const mergejournal::Count& c : record.counts) {
+    if (c.after)
+      uploads << LoadResString(kResUpload)
+                     .arg(c.user.trimmed(), QString::number(c.after->headers - c.headers),
+                          QString::number(c.after->lines - c.lines), QString::number(c.after->total - c.total, 'f', 2));
+    else
+      uploads << LoadResString(kResUploadOf).arg(c.user.trimmed());
+  }
+  return LoadResString(kResUncounted).arg(uploads.join(QStringLiteral(", ")), QLatin1String(mergejournal::kRecordName));
+}
+
 }  // namespace
 
 QString NotShownYet(const QString& table) {
   const QString folder = files::Find(storage::Folders().DBFPath);
+  if (IsTotals(table)) return Uncounted(folder);
   if (!mergejournal::Held(folder).contains(table, Qt::CaseInsensitive)) return QString();
   const QString copy = mergejournal::SavedCopyOf(table);
   // A record that cannot be read holds the table without telling its step.
@@ -56,11 +82,21 @@ QString NotShownYet(const QString& table) {
 }
 
 NotWhole MergeFirst(const QString& table, const pendingmerge::Tell& tell) {
-  // A merge that holds none of the table is left to the next writer: the
-  // table is whole as it stands.
-  if (!pendingmerge::Pending() || !pendingmerge::Holds({table})) return {};
+  if (!pendingmerge::Pending()) return {};
   QString refusal;
-  if (pendingmerge::FinishFirst({table}, tell, &refusal)) return {};
+  if (IsTotals(table)) {
+    // A count that waits holds no table, so that no writer is stopped by
+    // it; the PC totals lack its row all the same until it is recorded.
+    if (NotShownYet(table).isEmpty()) return {};
+    const pendingmerge::Result r = pendingmerge::Finish();
+    if (tell) tell(r);
+    if (r.outcome == pendingmerge::Outcome::Refused) refusal = r.message;
+  } else {
+    // A merge that holds none of the table is left to the next writer: the
+    // table is whole as it stands.
+    if (!pendingmerge::Holds({table})) return {};
+    if (pendingmerge::FinishFirst({table}, tell, &refusal)) return {};
+  }
   NotWhole out;
   out.notShown = NotShownYet(table);
   if (out.notShown.isEmpty()) return {};

@@ -21,11 +21,15 @@ struct NotWhole {
 // holds it is finished, what the finish leaves for the operator handed to
 // tell (the viewer's window shows it). Empty when nothing of the merge
 // holds the table now; otherwise which records are not shown yet and the
-// message the window shows about them.
+// message the window shows about them. For the PC totals, which a count
+// that waits holds no more than any other table, the counts that wait are
+// recorded first where they can be, as a writer's finish records them;
+// those that still wait are what is not shown.
 NotWhole MergeFirst(const QString& table, const pendingmerge::Tell& tell);
 
 // Which records of table a waiting merge keeps from it, as a clause to
-// follow "...: "; empty when it keeps none.
+// follow "...: "; empty when it keeps none. For the PC totals, the
+// uploads whose counts wait.
 QString NotShownYet(const QString& table);
 
 }  // namespace viewing

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "ConfiguratorFixture.h"
+#include "PrintedPage.h"
 #include "RecordingDevice.h"
 #include "configurator/ConfiguratorState.h"
 #include "forms/LinePrinter.h"
@@ -186,6 +187,34 @@ TEST_F(PrintTest, EachPageIsADocumentOfItsOwnOnARealPaintDevice) {
   Print(Grid(8, 2000));
   ASSERT_EQ(n, 2);
   for (int i = 1; i <= 2; ++i) EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("page%1.pdf").arg(i))).startsWith("%PDF"));
+}
+
+// The results printed on A4 by a printer that keeps a quarter of an inch
+// at each edge, read back from the printed file: the five columns, the
+// last one's text to its end, lie inside the printable width.
+TEST_F(PrintTest, TheGridFitsThePrintableWidthOfAnA4PageAtAQuarterInch) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("check.pdf"));
+  QRectF printable;
+  configurator::SetPrintDeviceFactory([&](int, QString*) -> std::unique_ptr<QPaintDevice> {
+    std::unique_ptr<QPrinter> printer = printedpage::QuarterInchPrinter(pdf, QPageSize::A4);
+    printable = printer->pageLayout().paintRect(QPageLayout::Point);
+    return printer;
+  });
+  quality::PrintGrid g = Grid(2, 600);
+  g.text[1][4] = QStringLiteral("Give the item a price, then check again");
+  Print(g);
+  const printedpage::Printed printed = printedpage::ReadBack(pdf);
+  ASSERT_EQ(printed.pages.size(), 1);
+  const QString page = printed.pages[0].join(' ');
+  EXPECT_TRUE(page.contains(QStringLiteral("Correction"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("check again"))) << page.toStdString();
+  ASSERT_FALSE(printed.words.isEmpty());
+  for (const printedpage::Printed::Word& w : printed.words) {
+    EXPECT_GE(w.left, printable.left() - 0.01) << w.text.toStdString();
+    EXPECT_LE(w.right, printable.right() + 0.01) << w.text.toStdString();
+  }
+  EXPECT_EQ(boxes.prompts(), QStringList{"Printing complete!"});
 }
 
 // A desktop without a default printer: the print dialog asks once and the

@@ -1,7 +1,10 @@
+#include <QPageLayout>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "PrintedPage.h"
 #include "ViewingFixture.h"
 #include "forms/FormUtils.h"
 #include "platform/vbalGrid.h"
@@ -35,6 +38,7 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   ASSERT_EQ(p.pages.size(), 3);
   const QStringList& page1 = p.pages[0];
   EXPECT_EQ(p.font, QStringLiteral("Courier New 8"));
+  EXPECT_EQ(p.fitWidth, 120);  // the printer is told the longest line first
   EXPECT_EQ(page1.mid(0, 3), (QStringList{"", "", ""}));
   EXPECT_EQ(page1[3], QString(49, ' ') + "SUMMARY OF TOTALS");
   EXPECT_EQ(page1[4], QString(49, ' ') + QString(17, '-'));
@@ -51,7 +55,7 @@ TEST(GridReports, PCTotalsPagesCarryTheirHeaderFortyEightLinesAndTheContinuation
   EXPECT_EQ(p.boldLines.mid(1, 2), page1.mid(3, 2));
   // 11 header lines, 48 body lines, the continuation: 60 in all.
   EXPECT_EQ(page1.size(), 60);
-  EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM     5     12   1234.50     9    30     "
+  EXPECT_EQ(page1[11], QStringLiteral("EXPORT           12/15/2026 8:00:00 AM      5    12   1234.50     9    30     "
                                       "2000.00 Sales 1              M7      A100"));
   EXPECT_EQ(page1[11].size(), 119);
   EXPECT_EQ(page1[59], QString(29, ' ') + "-----------------  Continued on Page 2  ----------------");
@@ -78,7 +82,7 @@ TEST(GridReports, APCTotalsDateOfAnyLengthKeepsTheFiguresUnderTheirHeadings) {
     EXPECT_EQ(line.mid(17, int(strlen(when))), QLatin1String(when));
     EXPECT_EQ(heading.mid(17, 9), "DATE/TIME");
     // Each figure ends at its place, below its heading and under no bar.
-    for (const auto& [figure, end] : {std::pair{"123", 44}, {"12345", 51}, {"123456.78", 61}, {"999", 67},
+    for (const auto& [figure, end] : {std::pair{"123", 45}, {"12345", 51}, {"123456.78", 61}, {"999", 67},
                                       {"99999", 73}, {"1234567.89", 85}, {"M7", 109}, {"A100", 119}}) {
       const int size = int(strlen(figure));
       EXPECT_EQ(line.mid(end - size, size), QLatin1String(figure)) << figure;
@@ -222,10 +226,10 @@ TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCance
   frmViewGrid::SetPrinterChooser({});
 }
 
-// Printed from the PC totals window, every value stands inside its column
-// under the heading, whatever its length: a HotSync id as wide as its
-// column whole, a longer one cut at the column's edge, and the numbers
-// after it where they always stand.
+// Printed from the PC totals window, every value that fits its column
+// stands inside it under the heading: a HotSync id as wide as its column
+// whole, a date of any length, and the numbers after them where they
+// always stand.
 TEST_F(GridPrint, PrintedPCTotalsKeepEveryValueInsideItsColumn) {
   Fill("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
   const struct {
@@ -236,20 +240,14 @@ TEST_F(GridPrint, PrintedPCTotalsKeepEveryValueInsideItsColumn) {
         "9000043"},
        {"UPLOAD-ADD", "12/15/2026 12:04:51 PM", "5", "12", "1234.50", "9", "30", "2000.00", "Sales Team North",
         "900004", "9000043"}},
-      {{5, 12, "1234.5", 9, 30, "2000", "900004", "UPLOAD-ADD", "1/1/2026 1:00:00 AM", "Sales Team North East",
-        "9000043"},
-       {"UPLOAD-ADD", "1/1/2026 1:00:00 AM", "5", "12", "1234.50", "9", "30", "2000.00", "Sales Team North",
-        "900004", "9000043"}},
-      // Wider than their columns: texts lose what passes the edge, and a
-      // figure that cannot be shown whole is not shown as another.
-      {{123456, 12, "1234.5", 9, 30, "2000", "WAREHOUSE1", "IMPORT2REPLACE", "12/28/2026 10:45:59 PM",
-        "Representative of the Northwest", "M1-000000012345"},
-       {"IMPORT2REPLACE", "12/28/2026 10:45:59 PM", "****", "12", "1234.50", "9", "30", "2000.00",
-        "Representative o", "HOUSE1", "000012345"}},
+      {{15176, 99999, "999999.99", 15176, 99999, "99999999.99", "900004", "UPLOAD-ADD", "1/1/2026 1:00:00 AM",
+        "Sales Team North", "900000043"},
+       {"UPLOAD-ADD", "1/1/2026 1:00:00 AM", "15176", "99999", "999999.99", "15176", "99999", "99999999.99",
+        "Sales Team North", "900004", "900000043"}},
   };
   // The columns as the heading draws them: the event starts one place left
   // of its cell, every other value lies between the bars around it.
-  const QList<std::pair<int, bool>> places = {{1, false},  {18, false}, {44, true}, {51, true},
+  const QList<std::pair<int, bool>> places = {{1, false},  {18, false}, {45, true}, {51, true},
                                               {61, true},  {67, true},  {73, true}, {85, true},
                                               {87, false}, {109, true}, {119, true}};
   for (const auto& c : cases) {
@@ -283,6 +281,90 @@ TEST_F(GridPrint, PrintedPCTotalsKeepEveryValueInsideItsColumn) {
       EXPECT_EQ(line.mid(left + 1, start - left - 1).trimmed().toStdString(), "") << k;
       EXPECT_EQ(line.mid(end, right - end).trimmed().toStdString(), "") << k;
     }
+  }
+}
+
+// The office's day printed from View > PC Totals on A4 and on Letter paper
+// by a printer that keeps a quarter of an inch at each edge: the export of
+// 15 176 orders reads whole under the last event as under the PC's total,
+// so do 100 000 lines and an upload of 1 234 567.89; a HotSync ID longer
+// than its column ends in a mark, so two that begin alike never read the
+// same; and every line lies inside the printable width, as the page's own
+// printable rectangle gives it, read back from the printed file.
+TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidth) {
+  Fill("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
+  const QString id30 = QStringLiteral("Northern Regional Sales Team 1");
+  ASSERT_EQ(id30.size(), 30);
+  const QVariantList rows[] = {
+      // TP_CURHEAD .. TP_LSTONUM in table order; the newest goes on top.
+      {15176, 45528, "3998112.64", 15176, 45528, "3998112.64", "", "EXPORT", "12/15/2026 6:04:51 PM", id30,
+       "9000043"},
+      {64, 100000, "1234567.89", 30352, 100000, "7996225.28", "WAREHOUSE1", "UPLOAD-ADD", "12/16/2026 10:45:59 AM",
+       "Sales Team North Western", "M1-000000012345"},
+      {3, 9, "31.50", 30355, 100009, "7996256.78", "900004", "UPLOAD-ADD", "12/16/2026 11:02:03 AM",
+       "Sales Team North", "9000046"},
+  };
+  for (const QVariantList& r : rows) {
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord(r, true, &error)) << error.toStdString();
+  }
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QPageSize::PageSizeId size;
+  } papers[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}};
+  for (const auto& paper : papers) {
+    SCOPED_TRACE(paper.name);
+    const QString pdf = dir.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf"));
+    QRectF printable;  // in points, on the page
+    frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> {
+      std::unique_ptr<QPrinter> printer = printedpage::QuarterInchPrinter(pdf, paper.size);
+      printable = printer->pageLayout().paintRect(QPageLayout::Point);
+      return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
+    });
+    forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
+    frmViewGrid* f = forms::Find<frmViewGrid>();
+    ASSERT_NE(f, nullptr);
+    f->cmdPrint->click();
+    f->Unload();
+    frmViewGrid::SetPrinterChooser({});
+    const printedpage::Printed printed = printedpage::ReadBack(pdf);
+    ASSERT_EQ(printed.pages.size(), 1);
+    const QStringList& page = printed.pages[0];
+    SCOPED_TRACE(page.join('\n').toStdString());
+    ASSERT_GE(page.size(), 10);
+
+    // The rows as printed, newest first, each value whole or marked.
+    const auto row = [&](const char* event, const char* when) {
+      for (const QString& l : page)
+        if (l.startsWith(QLatin1String(event) + QLatin1Char(' ') + QLatin1String(when))) return l;
+      return QString();
+    };
+    EXPECT_EQ(row("UPLOAD-ADD", "12/16/2026 11:02:03 AM"),
+              "UPLOAD-ADD 12/16/2026 11:02:03 AM 3 9 31.50 30355 100009 7996256.78 Sales Team North 900004 9000046");
+    EXPECT_EQ(row("UPLOAD-ADD", "12/16/2026 10:45:59 AM"),
+              QStringLiteral("UPLOAD-ADD 12/16/2026 10:45:59 AM 64 100000 1234567.89 30352 100000 7996225.28 "
+                             "Sales Team Nort%1 WAREHOUSE1 M1-000000012345")
+                  .arg(QChar(0x2026)));
+    EXPECT_EQ(row("EXPORT", "12/15/2026 6:04:51 PM"),
+              QStringLiteral("EXPORT 12/15/2026 6:04:51 PM 15176 45528 3998112.64 15176 45528 3998112.64 "
+                             "Northern Region%1 9000043")
+                  .arg(QChar(0x2026)));
+    EXPECT_FALSE(page.join('\n').section(QStringLiteral("*** End of Report ***"), 0, 0).contains(QLatin1Char('*')));
+
+    // Every word of every line, the rule of 120 dashes and the longest row
+    // among them, lies inside the printable width; the letters are no
+    // smaller than that width asks.
+    ASSERT_FALSE(printed.words.isEmpty());
+    double left = printable.right(), right = printable.left();
+    for (const printedpage::Printed::Word& w : printed.words) {
+      EXPECT_GE(w.left, printable.left() - 0.01) << w.text.toStdString();
+      EXPECT_LE(w.right, printable.right() + 0.01) << w.text.toStdString();
+      left = qMin(left, w.left);
+      right = qMax(right, w.right);
+    }
+    const double widest = right - left;
+    EXPECT_GT(widest, printable.width() * 0.95);
   }
 }
 

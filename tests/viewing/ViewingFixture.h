@@ -115,6 +115,7 @@ class RecordingPrinter : public lineprint::LinePrinter {
     font = name + QLatin1Char(' ') + QString::number(points);
     bold_ = bold;
   }
+  void FitWidth(int characters) override { fitWidth = characters; }
   bool PrintLine(const QString& text, QString* = nullptr) override {
     if (pages.isEmpty()) pages.append(QStringList());
     pages.last() << text;
@@ -134,6 +135,7 @@ class RecordingPrinter : public lineprint::LinePrinter {
   QList<QStringList> pages;
   QStringList boldLines;
   QString font;
+  int fitWidth = 0;  // the longest line the report said it would print
   bool ended = false;
 
  private:
@@ -146,6 +148,7 @@ class Forwarder : public lineprint::LinePrinter {
   explicit Forwarder(RecordingPrinter* to) : to_(to) {}
   bool Begin(QString* e) override { return to_->Begin(e); }
   void SetFont(const QString& n, int p, bool b = false, bool u = false) override { to_->SetFont(n, p, b, u); }
+  void FitWidth(int characters) override { to_->FitWidth(characters); }
   bool PrintLine(const QString& t, QString* e = nullptr) override { return to_->PrintLine(t, e); }
   bool NewPage(QString* e = nullptr) override { return to_->NewPage(e); }
   bool End(QString* e = nullptr) override { return to_->End(e); }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "OtherProgram.h"
+#include "TotalsWatcher.h"
 #include "ViewingFixture.h"
 #include "hotsync/PendingMerge.h"
 #include "platform/vbalGrid.h"
@@ -159,5 +160,96 @@ INSTANTIATE_TEST_SUITE_P(Merges, WaitingMerge,
                                            Case{"PutBackHeld", Action::PutBack, true, false, 3, "H1 H2 H3", 2157},
                                            Case{"DamagedRecord", Action::Append, false, true, 3, "H1 H2 H3", 2158}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// An attended upload of Bob's 3 orders while another program held the PC
+// totals: his orders are in the order tables, and his count waits in the
+// record of the merge with the totals his orders left (2135 said so).
+class WaitingCount : public ViewingTest {
+ protected:
+  void SetUp() override {
+    ViewingTest::SetUp();
+    Fill("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
+    Fill("KEMLINK.DBF", {{{"LK_HOTSYNC", "Bob"}, {"LK_MACH_ID", "7"}}});
+    FillNumbered("KEMORHDR.DBF", "H_ORDCODE", 5, "H");
+    mergejournal::Count count;
+    count.headers = 2;
+    count.lines = 3;
+    count.total = 10.25;
+    count.user = QStringLiteral("Bob");
+    count.lastOrder = QStringLiteral("70012");
+    count.attended = true;
+    count.after = mergejournal::OrderTotals{5, 7, 22.75};
+    QString why;
+    ASSERT_TRUE(pendingmerge::Begin({}, &why, count)) << why.toStdString();
+  }
+  static QString Uncounted() {
+    return LoadResString(2165).arg(LoadResString(2166).arg("Bob", "3", "4", "12.50"), "KEMMERGE.PND");
+  }
+  // View > PC Totals and its printed report.
+  frmViewGrid* Open() {
+    forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
+    return forms::Find<frmViewGrid>();
+  }
+  QStringList Printed(frmViewGrid* f) {
+    RecordingPrinter printed;
+    frmViewGrid::SetPrinterChooser([&](QWidget*) { return std::make_unique<Forwarder>(&printed); });
+    f->cmdPrint->click();
+    frmViewGrid::SetPrinterChooser({});
+    return printed.pages.value(0);
+  }
+};
+
+// While the PC totals are held still, the viewer shows the table as it
+// stands and says which upload it has no row for yet, why and what to do;
+// its caption and its printed report say it too. Once the table is free,
+// the viewer records the count first and shows the upload's row, without
+// waiting for another writer or the next start.
+TEST_F(WaitingCount, ThePCTotalsShowAnUploadWhoseCountWaitedOrSayThatItsCountWaits) {
+  {
+    OtherProgram other(Table("KEMTOTALPC.DBF"), false);
+    ASSERT_TRUE(other.locked());
+    frmViewGrid* f = Open();
+    ASSERT_NE(f, nullptr) << messages.join('\n').toStdString();
+    EXPECT_EQ(f->windowTitle(), LoadResString(34026) + QLatin1Char(' ') + LoadResString(2124));
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(LoadResString(2155).arg("KEMTOTALPC.DBF", Uncounted()) + "\r\n\r\n"))
+        << messages[0].toStdString();
+    // The reason, naming the holder, and the way out follow.
+    EXPECT_TRUE(messages[0].contains(LoadResString(2135).section('%', 0, 0))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("KEMTOTALPC.DBF is locked or opened by another application"))
+        << messages[0].toStdString();
+    EXPECT_LE(f->FG1->Rows(), 2);
+    const QStringList page = Printed(f);
+    QStringList note;
+    for (int k = 11; k < page.size() && !page[k].isEmpty(); ++k) note << page[k];
+    EXPECT_EQ(note.join(' '), LoadResString(2159).arg("KEMTOTALPC.DBF", Uncounted()));
+    f->Unload();
+    EXPECT_TRUE(pendingmerge::Pending());
+  }
+  messages.clear();
+
+  // The count goes in as the viewer opens, and the upload's own Summary of
+  // Totals is shown as at the end of its upload.
+  TotalsWatcher totals;
+  frmViewGrid* f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(totals.shown.join('\n').toStdString(), "3/4/12.50 | 5/7/22.75 | Bob");
+  EXPECT_FALSE(pendingmerge::Pending());
+  EXPECT_EQ(f->windowTitle(), LoadResString(34026));
+  ASSERT_EQ(f->FG1->Rows(), 3);
+  QStringList row;
+  for (int c = 2; c <= 12; ++c) row << f->FG1->CellText(3, c);
+  row.removeAt(1);  // the time of the backup before the upload
+  EXPECT_EQ(row.join(' ').toStdString(), "UPLOAD-ADD 3 4 12.50 5 7 22.75 Bob 7 70012");
+  const QStringList page = Printed(f);
+  ASSERT_GT(page.size(), 11);
+  EXPECT_TRUE(page[11].startsWith("UPLOAD-ADD ")) << page[11].toStdString();
+  f->Unload();
+}
 
 }  // namespace
