@@ -375,8 +375,8 @@ QString RecordHolderText(const QString& path, int fd, qint64 pid) {
 // one process whether it still holds the file spares the list's reading
 // while a program goes on holding a table, as at each HotSync whose PC
 // totals another program reads: the totals' rewrite refused and 2135 each
-// named the holder, at the start's finish and at the end, four readings of
-// the list a HotSync until two agreed each time. On a busy list of 2 000
+// named the holder, at the start's finish and at the end: the list read
+// four times a HotSync, each until two readings agreed. On a busy list of 2 000
 // locks (bench/compare.sh --busy-locks=2000, medians of five rounds on a
 // loaded machine) such an unattended HotSync took 1.77 s before and 1.19 s
 // now with no orders on the PC, 1.71 s and 1.32 s with 15 000 (one without
