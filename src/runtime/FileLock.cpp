@@ -375,12 +375,12 @@ QString RecordHolderText(const QString& path, int fd, qint64 pid) {
 // one process whether it still holds the file spares the list's reading
 // while a program goes on holding a table, as at each HotSync whose PC
 // totals another program reads: the totals' rewrite refused and 2135 each
-// named the holder, at the start's finish and at the end: the list read
-// four times a HotSync, each until two readings agreed. On a busy list of 2 000
-// locks (bench/compare.sh --busy-locks=2000, medians of five rounds on a
-// loaded machine) such an unattended HotSync took 1.77 s before and 1.19 s
-// now with no orders on the PC, 1.71 s and 1.32 s with 15 000 (one without
-// the hold 0.93 s and 1.31 s in both); idle 0.99 s and 1.02 s, as before.
+// named the holder, at the start's finish and at the end, so the list was
+// read four times a HotSync, each until two readings agreed. On a busy
+// list of 2 000 locks (bench/compare.sh --busy-locks=2000, medians of five
+// rounds on a loaded machine) such an unattended HotSync took 1.77 s before
+// and 1.19 s now with no orders on the PC, 1.71 s and 1.32 s with 15 000
+// (one without the hold 0.93 s and 1.31 s in both); idle 0.99 s and 1.02 s.
 struct Named {
   dev_t dev;
   ino_t ino;
@@ -402,7 +402,8 @@ qint64 StillNamed(const struct stat& st) {
 void Name(const struct stat& st, qint64 pid) {
   const std::lock_guard<std::mutex> hold(OwnGuard());
   std::vector<Named>& named = NamedHolders();
-  for (auto it = named.begin(); it != named.end();) it = it->dev == st.st_dev && it->ino == st.st_ino ? named.erase(it) : std::next(it);
+  for (auto it = named.begin(); it != named.end();)
+    it = it->dev == st.st_dev && it->ino == st.st_ino ? named.erase(it) : std::next(it);
   if (pid <= 0) return;
   // A few files are held at a time; the oldest goes first.
   if (named.size() >= 16) named.erase(named.begin());
