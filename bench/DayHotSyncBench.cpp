@@ -10,6 +10,9 @@
 //   from the button until the HotSync's end step is over (the merged
 //   tables, KEMTOTALPC.DBF rewritten, the main window and the handheld
 //   status brought up to date).
+// - BM_UnattendedHotSyncTotalsHeld: the same while another program reads
+//   KEMTOTALPC.DBF (a shared flock) throughout: each HotSync's count waits
+//   and the box of its end names the holder (2135).
 // - BM_AttendedUpload: File > Upload: frmUploadSelect with Orders, Audits
 //   and Handheld Totals ticked, OK, and Bob's HotSync button as soon as the
 //   HotSync Manager waits for it; the clock runs from OK until the totals
@@ -77,7 +80,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "DiskFiles.h"
 #include "forms/Forms.h"
@@ -332,10 +340,14 @@ class Desk {
     return true;
   }
 
-  // What the HotSync left for the operator to read: nothing, or an error.
-  bool Clean(QString* why) const {
+  // What the HotSync left for the operator to read: nothing, or an error;
+  // with the PC totals held, their count that waits alone.
+  bool Clean(QString* why, bool countWaits = false) const {
     const QStringList p = responder_->prompts().mid(prompts_);
-    if (!p.isEmpty()) return Fail(why, p.join(QLatin1Char('\n')));
+    for (const QString& text : p)
+      if (!countWaits || !text.contains(QStringLiteral("could not be counted in the PC totals")))
+        return Fail(why, p.join(QLatin1Char('\n')));
+    if (countWaits && p.isEmpty()) return Fail(why, QStringLiteral("the held PC totals were not told"));
     const QStringList daps = QDir(storage::Folders().DBFPath).entryList({QStringLiteral("*.DAP")}, QDir::Files);
     if (!daps.isEmpty()) return Fail(why, QStringLiteral("copies left: ") + daps.join(QLatin1Char(' ')));
     DBFEditCount count(storage::Folders().DBFPath + tableset::KEMORHDR);
@@ -371,22 +383,69 @@ class Desk {
   qsizetype prompts_ = 0;
 };
 
-void BM_UnattendedHotSync(benchmark::State& state) {
+// Another program reading a file: a child process that holds a shared
+// flock on it until the object goes.
+class Reader {
+ public:
+  explicit Reader(const QString& path) {
+    int ready[2], stop[2];
+    if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
+    const QByteArray name = QFile::encodeName(path);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(stop[1]);
+      const int fd = ::open(name.constData(), O_RDONLY);
+      char c = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &c, 1);
+      while (::read(stop[0], &c, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    stop_ = stop[1];
+    char c = 0;
+    held_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+  }
+  ~Reader() {
+    if (pid_ <= 0) return;
+    ::close(stop_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  bool Held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stop_ = -1;
+  bool held_ = false;
+};
+
+// held: another program reads KEMTOTALPC.DBF throughout (a shared flock),
+// so that each HotSync's count waits and its message names the holder.
+void UnattendedHotSync(benchmark::State& state, bool held) {
   Desk desk(int(state.range(0)));
   if (!desk.Ok()) return state.SkipWithError("cannot set up the program folder");
   if (!UnattendedMode::StartUnattended(QStringLiteral("Daily")) || !UnattendedMode::Started())
     return state.SkipWithError("the unattended mode did not start");
+  std::unique_ptr<Reader> reader;
   for (auto _ : state) {
     QString why;
     if (!desk.Prepare(&why)) return state.SkipWithError(why.toStdString().c_str());
+    if (held && !reader) reader = std::make_unique<Reader>(storage::Folders().DBFPath + tableset::KEMTOTALPC);
+    if (reader && !reader->Held()) return state.SkipWithError("KEMTOTALPC.DBF could not be held");
     QElapsedTimer clock;
     clock.start();
     if (!handheldsim::Manager::Instance().PressHotSync(QStringLiteral("Bob"), {}, &why))
       return state.SkipWithError(why.toStdString().c_str());
     state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-    if (!desk.Clean(&why)) return state.SkipWithError(why.toStdString().c_str());
+    if (!desk.Clean(&why, held)) return state.SkipWithError(why.toStdString().c_str());
   }
 }
+
+void BM_UnattendedHotSync(benchmark::State& state) { UnattendedHotSync(state, false); }
+void BM_UnattendedHotSyncTotalsHeld(benchmark::State& state) { UnattendedHotSync(state, true); }
 
 // Stamps the moment the totals dialog shows, and closes it as the
 // operator's OK would.
@@ -443,6 +502,7 @@ void BM_AttendedUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_UnattendedHotSync)->Arg(0)->Arg(15000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnattendedHotSyncTotalsHeld)->Arg(0)->Arg(15000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttendedUpload)->Arg(0)->Arg(15000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace {

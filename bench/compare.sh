@@ -21,14 +21,15 @@
 #   --raw: keeps every run's figures in FILE, one JSON line each.
 #   default filter: the customer check, the master sorts and the packs at
 #   100 000 records, the unattended and the attended HotSync with and
-#   without orders, and the other bulk paths at 100 000 records.
+#   without orders (the unattended one also with KEMTOTALPC.DBF held), and
+#   the other bulk paths at 100 000 records.
 # A benchmark one build lacks shows "-" there.
 set -euo pipefail
 
 rounds=5
 busy=0
 raw=""
-filter='^BM_(CustomerCheck|CustomerCheckSorted|SortCustFile|SortItemFileAndIndex|SortSTaxFile|Engine_SortCustFile|Engine_SortFile|Engine_ReIndex|PackHalfDeleted|ImportCustomersFromCsv|ImportItemsFromCsv|UploadMerge|MergeSavedOrderLines|ExportOrderTables|ExportSortedCheckedTables|MakeBackup|RecordPCTotals|StructureCopy|UnattendedStartCopiesAndTotals)/100000(/|$)|^BM_(UnattendedHotSync|AttendedUpload)/'
+filter='^BM_(CustomerCheck|CustomerCheckSorted|SortCustFile|SortItemFileAndIndex|SortSTaxFile|Engine_SortCustFile|Engine_SortFile|Engine_ReIndex|PackHalfDeleted|ImportCustomersFromCsv|ImportItemsFromCsv|UploadMerge|MergeSavedOrderLines|ExportOrderTables|ExportSortedCheckedTables|MakeBackup|RecordPCTotals|StructureCopy|UnattendedStartCopiesAndTotals)/100000(/|$)|^BM_(UnattendedHotSync|UnattendedHotSyncTotalsHeld|AttendedUpload)/'
 builds=()
 for a in "$@"; do
   case "$a" in
@@ -36,12 +37,12 @@ for a in "$@"; do
     --benchmark_filter=*) filter=${a#--benchmark_filter=} ;;
     --busy-locks=*) busy=${a#--busy-locks=} ;;
     --raw=*) raw=${a#--raw=} ;;
-    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     *=*) builds+=("$a") ;;
     *) echo "not LABEL=BUILD: $a" >&2; exit 2 ;;
   esac
 done
-((${#builds[@]})) || { sed -n '2,26p' "$0"; exit 2; }
+((${#builds[@]})) || { sed -n '2,27p' "$0"; exit 2; }
 
 py=/usr/bin/python3; [ -x "$py" ] || py=python3
 results=${raw:-$(mktemp)}

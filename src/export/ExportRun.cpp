@@ -532,7 +532,7 @@ QList<Notice> FailureNotices(const Result& r, const Settings& s) {
     case Result::Outcome::Stopped:
       return {{r.error, MsgIcon::Critical}};
     case Result::Outcome::MergeWaits:
-      return {{r.error, MsgIcon::Exclamation}};
+      return {{r.error + QStringLiteral("\r\n\r\n") + LoadResString(11095), MsgIcon::Exclamation}};
     case Result::Outcome::NotOpened:
       return {{LoadResString(11049) + QStringLiteral("\r\n\r\n") + still, MsgIcon::Critical}};
     case Result::Outcome::TablesFailed:

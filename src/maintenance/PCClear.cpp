@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "forms/frmProgress.h"
-#include "handheld/HandheldDownload.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
@@ -101,8 +100,11 @@ Outcome Run(const QList<int>& values, const pendingmerge::Tell& merged) {
   // cleared table would otherwise get its records back, or the clearing be
   // undone by a put-back.
   if (!pendingmerge::FinishFirst(LockTestTables(values), merged, &out.why)) return fail(Step::PendingMerge, QString());
-  if (!HandheldDownload::LockTest(LockTestTables(values), &out.table, &out.why))
-    return fail(Step::LockTest, out.table);
+  for (const QString& table : LockTestTables(values)) {
+    const filelock::State state = filelock::Test(files::Find(storage::Folders().DBFPath + table), &out.why);
+    out.held = state == filelock::State::Locked;
+    if (state != filelock::State::Free) return fail(Step::LockTest, table);
+  }
 
   const bool totals = Chosen(values, PCTotals);
   if (NeedsBackup(values) && MakeBackup(QStringLiteral("CLEAR")) == 0) {
@@ -112,8 +114,10 @@ Outcome Run(const QList<int>& values, const pendingmerge::Tell& merged) {
   // A table found held part-way would leave the groups before it cleared
   // and the rest not: every one is asked before the first changes.
   for (const QString& table : ChangedTables(values))
-    if (filelock::TestOthers(files::Find(storage::Folders().DBFPath + table), &out.why) == filelock::State::Locked)
+    if (filelock::TestOthers(files::Find(storage::Folders().DBFPath + table), &out.why) == filelock::State::Locked) {
+      out.held = true;
       return fail(Step::LockTest, table);
+    }
   if (NeedsBackup(values)) {
     if (totals && !ReplaceByEmptyCopy(ts::KEMTOTALPC, &out.why)) return fail(Step::Copy, ts::KEMTOTALPC);
     if (WritesPCTotals(values)) RecordPCTotals(PCTotalsEvent::Clear, false);

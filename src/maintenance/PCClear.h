@@ -42,6 +42,7 @@ struct Outcome {
   Step failed = Step::Done;
   QString table;  // the table that stopped it (lock test or copy)
   QString why;
+  bool held = false;  // the lock test found the table held (why names the holder)
   bool ok() const { return failed == Step::Done; }
 };
 

@@ -26,6 +26,7 @@ namespace restoremode {
 namespace {
 
 constexpr int kResNotRestored = 34095;  // %1: the tables that could not be carried
+constexpr int kResRetryRestore = 34096;  // after a waiting merge's refusal
 
 constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 
@@ -105,8 +106,9 @@ void Restore(frmViewGrid& w) {
   if (!tables.isEmpty()) {
     // A merge an upload left pending is finished first: restored tables
     // would otherwise take its saved records a second time.
-    if (!mergefirst::BeforeChanging(tables, &w)) {
+    if (QString waits; !mergefirst::BeforeChanging(tables, &w, &waits)) {
       Restoring() = false;
+      ShowMessage(waits + QStringLiteral("\r\n\r\n") + LoadResString(kResRetryRestore), MsgIcon::Exclamation);
       return;
     }
     if (MakeBackup(QStringLiteral("RESTORE")) == 0) {

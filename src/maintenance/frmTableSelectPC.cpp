@@ -33,13 +33,15 @@ namespace {
 constexpr const char* kMainSync = forms::kMainSyncWindow.name;
 constexpr int kResHelpText = 28162;
 
-// Strings 28042 and 28043, then, for a backup that could not be made, the
-// system's reason (a disk out of room) on a line of its own, or why a
-// pending merge could not be finished first.
+// Strings 28042 and 28043, then on a line of its own what stopped the
+// clear: the table the lock test found held and its holder (or missing),
+// the system's reason a backup or a copy failed (a disk out of room), or
+// why a pending merge could not be finished first; for a held table, how
+// to go on (28082).
 QString ClearFailedMessage(const PCClear::Outcome& outcome) {
   QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
-  const bool said = outcome.failed == PCClear::Step::Backup || outcome.failed == PCClear::Step::PendingMerge;
-  if (said && !outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  if (!outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  if (outcome.held) text += QStringLiteral("\r\n") + LoadResString(28082);
   return text;
 }
 

@@ -101,6 +101,7 @@ RowOutcome ExportSetting(qbexport::State& s, int row, const exportrun::Hooks& ho
     s.ExportFailed = false;
     return RowOutcome::Stopped;
   }
+  if (r.outcome == exportrun::Result::Outcome::MergeWaits) return RowOutcome::MergeWaits;
   return r.ok() ? RowOutcome::Exported : RowOutcome::ExportFailed;
 }
 

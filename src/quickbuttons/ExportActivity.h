@@ -7,6 +7,7 @@
 //   if (o == RowOutcome::Exported) d = OfferDeletion(); // Yes: backup, then empty
 //   ... the row's picture, the error count ...
 //   RecordExportTotals();                              // after every run
+//                                  // but one a waiting merge refused whole
 //
 // Each saved setting is read into clean settings: nothing of the first
 // template carries over into the second. A saved setting whose export
@@ -24,6 +25,7 @@ enum class RowOutcome {
   OldTemplate,   // its first line is not "Filename=" (44012)
   Exported,      // the engine wrote the file; the row's labels hold the count
   ExportFailed,  // the engine could not write the file (it said why)
+  MergeWaits,    // a merge that waits holds the order tables: nothing was exported
   Stopped,       // the duplicate check could not back up: the run ends
 };
 

@@ -56,6 +56,9 @@ void frmQBExport::cmdOK_Click() {
   };
 
   bool closeWindow = false;
+  // A run the waiting merge refused exported nothing: the tables hold the
+  // upload's orders alone, so a totals record would tell those as the PC's.
+  bool refused = false, exported = false;
   for (int row = 0; row < 2 && !closeWindow; ++row) {
     if (IsNone(lblSST[row]->text())) continue;
     SetBold(lblSS[row], true);
@@ -80,6 +83,9 @@ void frmQBExport::cmdOK_Click() {
         SetRowIcon(row, kCross);
         closeWindow = true;
         break;
+      case RowOutcome::MergeWaits:
+        refused = true;
+        [[fallthrough]];
       case RowOutcome::ExportFailed: {
         // Nothing was written, so nothing is offered for deletion.
         state_.ExportFailed = false;
@@ -90,6 +96,7 @@ void frmQBExport::cmdOK_Click() {
         break;
       }
       case RowOutcome::Exported:
+        exported = true;
         if (OfferDeletion() == DeleteOutcome::NotBackedUp) closeWindow = true;
         SetRowIcon(row, kCheck);
         break;
@@ -100,7 +107,7 @@ void frmQBExport::cmdOK_Click() {
     pgbProgress->setValue(0);
   }
 
-  RecordExportTotals();
+  if (exported || !refused) RecordExportTotals();
   SetRunning(false);
   if (closeWindow) {
     if (hold.Alive()) Unload();

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
@@ -298,6 +299,52 @@ QString ProgramOf(qint64 pid) {
   return QString::fromLocal8Bit(comm.readAll()).trimmed();
 }
 
+// The process that holds a lock of kind on the file st names through one
+// of its open descriptions, found as lsof finds a file's users: among the
+// descriptors of each process (/proc/<pid>/fd, or of pid alone) those open
+// on the file, and of them one whose /proc/<pid>/fdinfo lists such a lock
+// (the system lists there the locks taken through that description). An
+// open-description lock belongs to no process, so neither the lock calls
+// nor the system's lock list name one for it (-1): this finds it. Another
+// user's processes cannot be read. 0 where none is found. Read only where
+// a held file is to be named.
+qint64 FdHolder(const struct stat& st, QByteArrayView kind, qint64 pid = 0) {
+  const QByteArray wanted = ' ' + kind.toByteArray() + ' ';
+  auto holds = [&](const QByteArray& proc) {
+    DIR* fds = ::opendir(("/proc/" + proc + "/fd").constData());
+    if (!fds) return false;
+    bool found = false;
+    while (const dirent* e = ::readdir(fds)) {
+      if (e->d_name[0] == '.') continue;
+      struct stat there {};
+      if (::fstatat(::dirfd(fds), e->d_name, &there, 0) != 0 || there.st_dev != st.st_dev ||
+          there.st_ino != st.st_ino)
+        continue;
+      QFile info(QString::fromLatin1("/proc/" + proc + "/fdinfo/" + e->d_name));
+      if (!info.open(QIODevice::ReadOnly)) continue;
+      for (const QByteArray& line : info.readAll().split('\n'))
+        if (line.startsWith("lock:") && line.simplified().append(' ').contains(wanted)) found = true;
+      if (found) break;
+    }
+    ::closedir(fds);
+    return found;
+  };
+  if (pid > 0) return holds(QByteArray::number(pid)) ? pid : 0;
+  DIR* all = ::opendir("/proc");
+  if (!all) return 0;
+  qint64 holder = 0;
+  while (const dirent* e = ::readdir(all)) {
+    bool number = false;
+    const qint64 p = QByteArray(e->d_name).toLongLong(&number);
+    if (number && p > 0 && holds(QByteArray(e->d_name))) {
+      holder = p;
+      break;
+    }
+  }
+  ::closedir(all);
+  return holder;
+}
+
 // Who holds a file, for the operator: the program and its process.
 QString ProcessText(qint64 pid) {
   const QString program = ProgramOf(pid);
@@ -316,16 +363,74 @@ QString HolderText(const QString& path, qint64 pid = 0) {
                  : QStringLiteral("%1 is locked or opened by another application").arg(path);
 }
 
+// A record lock found by the lock calls, pid their holder: where it is an
+// open-description lock (-1) its process is looked for.
+QString RecordHolderText(const QString& path, int fd, qint64 pid) {
+  struct stat st {};
+  if (pid == -1 && ::fstat(fd, &st) == 0) pid = FdHolder(st, "OFDLCK");
+  return HolderText(path, pid);
+}
+
+// The holder of a flock the system's list last named, by file. Asking that
+// one process whether it still holds the file spares the list's reading
+// while a program goes on holding a table, as at each HotSync whose PC
+// totals another program reads: the totals' rewrite refused and 2135 each
+// named the holder, at the start's finish and at the end, so the list was
+// read four times a HotSync, each until two readings agreed. On a busy
+// list of 2 000 locks (bench/compare.sh --busy-locks=2000, medians of five
+// rounds on a loaded machine) such an unattended HotSync took 1.77 s before
+// and 1.19 s now with no orders on the PC, 1.71 s and 1.32 s with 15 000
+// (one without the hold 0.93 s and 1.31 s in both); idle 0.99 s and 1.02 s.
+struct Named {
+  dev_t dev;
+  ino_t ino;
+  qint64 pid;
+};
+
+std::vector<Named>& NamedHolders() {
+  static std::vector<Named> named;
+  return named;
+}
+
+qint64 StillNamed(const struct stat& st) {
+  const std::lock_guard<std::mutex> hold(OwnGuard());
+  for (const Named& n : NamedHolders())
+    if (n.dev == st.st_dev && n.ino == st.st_ino) return n.pid;
+  return 0;
+}
+
+void Name(const struct stat& st, qint64 pid) {
+  const std::lock_guard<std::mutex> hold(OwnGuard());
+  std::vector<Named>& named = NamedHolders();
+  for (auto it = named.begin(); it != named.end();)
+    it = it->dev == st.st_dev && it->ino == st.st_ino ? named.erase(it) : std::next(it);
+  if (pid <= 0) return;
+  // A few files are held at a time; the oldest goes first.
+  if (named.size() >= 16) named.erase(named.begin());
+  named.push_back({st.st_dev, st.st_ino, pid});
+}
+
 // A file found held by a flock: the system's list names another process's
 // (read only now, once the file is known to be held); where it names none
-// and a table of ours has the file open, ours holds it.
+// and a table of ours has the file open, ours holds it. The holder the
+// list named for the file before is asked first.
 QString FlockHolderText(const QString& path, int fd, bool oursCount) {
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known) {
+    if (const qint64 named = StillNamed(st); named > 0) {
+      if (FdHolder(st, "FLOCK", named) == named) return HolderText(path, named);
+      Name(st, 0);
+    }
+  }
   qint64 pid = 0;
   const Listing listed = AskList(fd, {"FLOCK"}, &pid);
-  if (listed == Listing::Held && pid > 0) return HolderText(path, pid);
+  if (listed == Listing::Held && pid > 0) {
+    if (known && pid != ::getpid()) Name(st, pid);
+    return HolderText(path, pid);
+  }
   if (oursCount && listed == Listing::Free) {
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && !OwnLocks(st).empty())
+    if (known && !OwnLocks(st).empty())
       return QStringLiteral("%1 is open in a window of this program (%2)").arg(path, ProcessText(::getpid()));
   }
   return oursCount ? QStringLiteral("%1 is open in this or another program").arg(path) : HolderText(path);
@@ -376,6 +481,13 @@ State Held(QString* why, const QString& text) {
   return State::Locked;
 }
 
+// A record lock's holder found: named only for a caller that asks why,
+// since an open-description lock's is looked for among the processes.
+State HeldByRecord(QString* why, const QString& path, int fd, qint64 pid) {
+  if (why) *why = RecordHolderText(path, fd, pid);
+  return State::Locked;
+}
+
 // A flock holder found: named only for a caller that asks why, since
 // naming it reads the system's lock list.
 State HeldByFlock(QString* why, const QString& path, int fd, bool oursCount) {
@@ -422,7 +534,7 @@ State Test(const QString& path, QString* why) {
   Flock(file.fd(), LOCK_UN);
   // Other programs may lock records instead, or hold a lease.
   qint64 pid = 0;
-  if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
+  if (RecordLocked(file.fd(), &pid)) return HeldByRecord(why, path, file.fd(), pid);
   if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
   return State::Free;
 }
@@ -443,7 +555,7 @@ State TestForCopy(const QString& path, QString* why) {
   const bool shared = Flock(file.fd(), LOCK_SH | LOCK_NB) == 0;
   const bool locked = !shared || RecordLocked(file.fd(), &pid);
   if (shared) Flock(file.fd(), LOCK_UN);
-  if (locked && why) *why = shared ? HolderText(path, pid) : FlockHolderText(path, file.fd(), false);
+  if (locked && why) *why = shared ? RecordHolderText(path, file.fd(), pid) : FlockHolderText(path, file.fd(), false);
   return locked ? State::Locked : State::Free;
 }
 
@@ -458,7 +570,7 @@ State TestOthers(const QString& path, QString* why) {
     const Asked file(name);
     if (file.fd() < 0) return file.Leased() ? Held(why, LeaseText(path)) : State::Free;
     if (OtherOpenings(file.fd()) == Others::None) return State::Free;
-    if (RecordLocked(file.fd(), &pid)) return Held(why, HolderText(path, pid));
+    if (RecordLocked(file.fd(), &pid)) return HeldByRecord(why, path, file.fd(), pid);
     if (Flock(file.fd(), LOCK_EX | LOCK_NB) != 0) return HeldByFlock(why, path, file.fd(), false);
     Flock(file.fd(), LOCK_UN);
     if (LeasedByOthers(file.fd(), &pid)) return Held(why, LeaseText(path, pid));
@@ -467,7 +579,7 @@ State TestOthers(const QString& path, QString* why) {
   // A table of ours has the file open, the sorts' case: asked on our own
   // descriptor. No record lock of ours counts (the test is the process's).
   if (OursAlone(own)) return State::Free;
-  if (RecordLocked(own.front(), &pid)) return Held(why, HolderText(path, pid));
+  if (RecordLocked(own.front(), &pid)) return HeldByRecord(why, path, own.front(), pid);
   if (own.size() == 1) {
     if (FlockBesideOurs(own.front())) return HeldByFlock(why, path, own.front(), false);
   } else {

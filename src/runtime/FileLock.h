@@ -15,7 +15,11 @@
 //
 // Each file is asked for itself; the system's list of every lock
 // (/proc/locks, which takes milliseconds to read on a busy machine) is
-// read only where the file cannot answer, as each function says.
+// read only where the file cannot answer, as each function says. A holder
+// is named with its program and process whichever lock it took: the one
+// the list named for a file is asked first the next time, and the process
+// of an open-description lock (which neither the lock calls nor the list
+// give) is found among the processes' open descriptors.
 #include <QString>
 
 namespace filelock {

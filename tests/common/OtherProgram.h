@@ -11,12 +11,12 @@
 
 // Holds path in a child process (as another program would) until the
 // object goes: a whole-file flock, shared or exclusive, a POSIX record
-// lock, or a read lease (which needs the file's owner, as the tests are,
+// lock, an open-description lock (F_OFD_SETLK), or a read lease (which needs the file's owner, as the tests are,
 // and nothing having the file open for writing); or only has it open for
 // reading, holding nothing.
 class OtherProgram {
  public:
-  enum class Hold { SharedFlock, ExclusiveFlock, RecordLock, Lease, OpenOnly };
+  enum class Hold { SharedFlock, ExclusiveFlock, RecordLock, OfdLock, Lease, OpenOnly };
 
   OtherProgram(const QString& path, bool record, bool exclusive = false)
       : OtherProgram(path, record ? Hold::RecordLock : exclusive ? Hold::ExclusiveFlock : Hold::SharedFlock) {}
@@ -38,6 +38,11 @@ class OtherProgram {
         l.l_type = F_RDLCK;  // even a read lock keeps the file from being taken whole
         l.l_whence = SEEK_SET;
         ok = ::fcntl(fd, F_SETLK, &l) == 0;
+      } else if (ok && hold == Hold::OfdLock) {
+        struct flock l {};
+        l.l_type = F_RDLCK;
+        l.l_whence = SEEK_SET;  // l_pid stays 0, as the call asks
+        ok = ::fcntl(fd, F_OFD_SETLK, &l) == 0;
       } else if (ok && hold == Hold::Lease) {
         // Told that someone opens the file for writing, the program notes it
         // and lets go at once, so that an opener that breaks the lease fails

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <fcntl.h>
@@ -230,6 +231,31 @@ TEST_F(ClearPC, ABackupRefusedByAHeldTableNamesIt) {
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
 }
 
+// Another program holds the customers while the operator clears them: the
+// lock test refuses the clear, and the box names the table and the process
+// that holds it, whichever kind of lock it took (an open-description lock
+// gives the system's lock calls no process), and says how to go on.
+TEST_F(ClearPC, ALockTestRefusalNamesTheTableItsHolderAndTheWayOut) {
+  for (OtherProgram::Hold hold : {OtherProgram::Hold::SharedFlock, OtherProgram::Hold::OfdLock}) {
+    SCOPED_TRACE(int(hold));
+    const OtherProgram other(Table("KEMCUST.DBF"), hold);
+    ASSERT_TRUE(other.locked());
+    const qsizetype seen = prompts().size();  // the warning comes first
+    Open(Chosen({G::Customers}))->cmdOK->click();
+    ASSERT_EQ(prompts().size(), seen + 2);
+    const QString said = prompts().last();
+    EXPECT_EQ(said, kFileError + QStringLiteral("\r\n") + Table("KEMCUST.DBF") +
+                        QStringLiteral(" is locked or opened by another application (%1, process %2)\r\n")
+                            .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                            .arg(other.pid()) +
+                        LoadResString(28082));
+    EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
+    EXPECT_TRUE(Backups().isEmpty());
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);
+  }
+}
+
 TEST_F(ClearPC, WhatIsChosenDecidesTheBackupAndTheTotals) {
   const struct {
     const char* what;
@@ -266,7 +292,9 @@ TEST_F(ClearPC, AMissingTableStopsTheClearBeforeAnythingChanges) {
   frmTableSelectPC* f = Open(Chosen({G::OrderTables, G::Customers, G::Items}));
   f->cmdOK->click();
   ASSERT_EQ(calls().size(), 2);
-  EXPECT_EQ(calls()[1].prompt, kFileError);
+  // Named as missing, not as held.
+  EXPECT_EQ(calls()[1].prompt, kFileError + QStringLiteral("\r\n") + QFileInfo(Table("KEMITEM.DBF")).filePath() +
+                                   QStringLiteral(" does not exist"));
   EXPECT_EQ(calls()[1].buttons, vbmsg::vbCritical);
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);
@@ -282,7 +310,9 @@ TEST_F(ClearPC, ALockedTotalsTableIsFoundAtItsCopyAfterTheBackup) {
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   Open(Chosen({G::PCTotals, G::Customers}))->cmdOK->click();
   ::close(fd);
-  EXPECT_EQ(prompts().value(1), kFileError);
+  EXPECT_TRUE(prompts().value(1).startsWith(kFileError + QStringLiteral("\r\n") + Table("KEMTOTALPC.DBF") +
+                                            QStringLiteral(" is locked or opened by another application")))
+      << prompts().value(1).toStdString();
   EXPECT_EQ(Backups().size(), 1);
   EXPECT_EQ(Records(Table("KEMCUST.DBF")), 2);
   EXPECT_EQ(frmTableSelectPC::LastOutcome(), Outcome::Failed);

@@ -116,6 +116,41 @@ TEST(FileLock, AnotherProgramsHoldIsSeenBesideOurOwn) {
   EXPECT_EQ(filelock::TestOthers(dir.filePath(QStringLiteral("KEMNONE.DBF"))), filelock::State::Missing);
 }
 
+// A refusal names the process that holds the file, whichever kind of lock
+// it took: also an open-description lock, which the lock calls and the
+// system's list give no process for, and also at a second ask, where the
+// holder named before is asked again; once another program holds the file
+// instead, that one is named.
+TEST(FileLock, TheHolderIsNamedWhicheverKindOfLock) {
+  QTemporaryDir dir;
+  const QString path = MakeFile(dir, "KEMTOTALPC.DBF");
+  using Ask = filelock::State (*)(const QString&, QString*);
+  const struct {
+    const char* what;
+    Ask ask;
+  } asks[] = {{"Test", filelock::Test}, {"TestOthers", filelock::TestOthers}, {"TestForCopy", filelock::TestForCopy}};
+  for (Hold hold : {Hold::SharedFlock, Hold::ExclusiveFlock, Hold::RecordLock, Hold::OfdLock, Hold::Lease}) {
+    SCOPED_TRACE(int(hold));
+    for (int round = 0; round < 2; ++round) {
+      const OtherProgram other(path, hold);
+      ASSERT_TRUE(other.locked());
+      // A lease is named as one.
+      const QString named = QStringLiteral("process %1%2").arg(other.pid()).arg(hold == Hold::Lease ? ", which holds a lease on it)" : ")");
+      for (const auto& a : asks) {
+        SCOPED_TRACE(a.what);
+        for (int again = 0; again < 2; ++again) {
+          QString why;
+          EXPECT_EQ(a.ask(path, &why), filelock::State::Locked);
+          EXPECT_TRUE(why.startsWith(path + QStringLiteral(" is locked or opened by another application ("))) << why.toStdString();
+          EXPECT_TRUE(why.contains(named)) << why.toStdString();
+        }
+      }
+      EXPECT_FALSE(other.LeaseBroken());
+    }
+  }
+  EXPECT_EQ(filelock::Test(path), filelock::State::Free);
+}
+
 // Asking turns our shared lock exclusive for a moment, and a conversion
 // that fails loses it: the lock stands again after either answer, so that
 // no other program can take the file whole while our table has it open.
