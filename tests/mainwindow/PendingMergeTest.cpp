@@ -205,8 +205,10 @@ void TakeDisk(const QString& from, const QString& to) {
 // (the uploads are queued), 2 and 3 the order tables, 4 the user's totals,
 // 5 and 6 the empty order tables that clear the handheld. The data folder
 // and the handheld are as they were at that moment; the next start finds
-// what arrived and keeps every order once: the handheld's, once both order
-// tables arrived, and the PC's earlier ones.
+// what arrived and keeps every order once: the handheld's, once its clear
+// was queued (the handheld may hold them no more), and the PC's earlier
+// ones. Until then the handheld holds what it sent, and what arrived of it
+// is put back for its next HotSync to bring once.
 class StoppedHotSync : public Unattended, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
@@ -241,7 +243,7 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
   QString machine, error;
   ASSERT_TRUE(handheldsim::MachineIdOf(bob, &machine, &error)) << error.toStdString();
   const QStringList headers = Column(Data(ts::KEMORHDR), "H_ORDCODE");
-  const QStringList bobs = k >= 3 ? QStringList{machine + "1", machine + "2", machine + "3"} : QStringList();
+  const QStringList bobs = k >= 4 ? QStringList{machine + "1", machine + "2", machine + "3"} : QStringList();
   EXPECT_EQ(headers, bobs + QStringList({"PC1", "PC2"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * headers.size());
   EXPECT_FALSE(QFileInfo::exists(Data(ts::PendingMergeRecord)));
@@ -249,8 +251,8 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
   // the tables the HotSync did not upload stay as any unfinished HotSync
   // leaves them, until the next one replaces them.
   EXPECT_EQ(DapFiles().filter(QStringLiteral("KEMOR")), QStringList()) << DapFiles().join(' ').toStdString();
-  // Until both order tables had arrived, the handheld kept its orders.
-  if (k < 3) {
+  // Until its clear was queued, the handheld kept its orders.
+  if (k < 4) {
     EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
   }
 }
