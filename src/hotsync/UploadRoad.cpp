@@ -4,12 +4,16 @@
 
 #include "hotsync/MergeGroups.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/MainSyncDisplay.h"
+#include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/TakenOrders.h"
 #include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
+#include "hhstatus/HHButtons.h"
+#include "storage/Trace.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
@@ -24,6 +28,7 @@ constexpr int kResPutBack = 2123;
 constexpr int kResUntold = 2131;  // %1 the record
 constexpr int kResKeptNotWhole = 2160;  // %1 the tables kept
 constexpr int kResRestoreFailed = 2110;  // %1 the table, %2 the reason
+constexpr int kResCleared = 2161;        // %1 the HotSync user, %2 the tables
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -136,19 +141,33 @@ Road::ClearPlan Road::PlanClear(const QStringList& tables,
   return plan;
 }
 
-bool Road::Took(const QStringList& cleared, QStringList* repeats, QString* why) {
+bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* problems) {
+  if (!ordersWhole || taken_) return true;
   const QString headers = Folder() + QLatin1Char('/') + tableset::KEMORHDR;
   mergejournal::Taken taken{user_, {}, takenorders::CodesOf(headers)};
   for (const QString& t : cleared) taken.cleared << QFileInfo(t).fileName();
   // Taken once: what the PC took of this handheld before leaves the upload.
   const QStringList before = takenorders::Read(user_);
-  repeats->clear();
+  QStringList repeats;
   for (const QString& c : taken.codes)
-    if (before.contains(c) && !repeats->contains(c)) *repeats << c;
-  if (!takenorders::Drop(*repeats, why)) return false;
-  if (!pendingmerge::NoteTaken(taken, why)) return false;
+    if (before.contains(c) && !repeats.contains(c)) repeats << c;
+  QString why;
+  if (!takenorders::Drop(repeats, &why) || !pendingmerge::NoteTaken(taken, &why)) {
+    problems->append(why);
+    return false;
+  }
   taken_ = taken;
+  if (!repeats.isEmpty()) basCommon::TraceProc(QStringLiteral("UploadRoad:taken before ") + repeats.join(QStringLiteral(", ")));
   return true;
+}
+
+void Road::Cleared(const QStringList& cleared, QStringList* problems) {
+  QString why;
+  if (!takenorders::Write(user_, {}, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
+  if (problems->isEmpty() || cleared.isEmpty()) return;
+  QStringList names;
+  for (const QString& t : cleared) names << QFileInfo(t).fileName();
+  problems->append(LoadResString(kResCleared).arg(user_, names.join(QStringLiteral(", "))));
 }
 
 bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
@@ -198,6 +217,19 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
   if (orders && !take(frmAppend::Run(owner, arrived), {}, QString())) return m;
   if (orders || arrived.audits || arrived.handheldTotals) take(frmAppendAudit::Run(owner, arrived), {}, QString());
   return m;
+}
+
+bool CountDue(Kind kind, QStringList* problems) {
+  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+  if (counted.outcome == pendingmerge::Outcome::Refused) problems->append(counted.message);
+  if (kind == Kind::Attended) {
+    mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
+    return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
+  }
+  QString gridError;
+  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) problems->append(gridError);
+  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
+  return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() && gridError.isEmpty();
 }
 
 ClearAnswer MayClear(const QStringList& tables) { return Road().MayClear(tables, ThisUpload::None); }

@@ -83,7 +83,15 @@ class Road {
   // record says what the PC took now and what it clears, so that a stop
   // before the HotSync's end is told where the clear stood. False (and
   // *why) when that cannot be done: the handheld is then not cleared.
-  bool Took(const QStringList& cleared, QStringList* repeats, QString* why);
+  // ordersWhole: this HotSync's orders arrived whole (nothing is done
+  // otherwise); done once a HotSync. A failure's words go to *problems.
+  bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
+
+  // Once the HotSync has ended with its clear of cleared reported done:
+  // what the PC took of the handheld will not come again, and where
+  // problems were told, the handheld's name and what it no longer holds
+  // are told with them.
+  void Cleared(const QStringList& cleared, QStringList* problems);
 
   // Once the HotSync has ended: what waits now, in place of every upload
   // under way (the uploads of a table neither merged nor put back are as
@@ -130,6 +138,14 @@ struct Merging {
 // alive tells after each modal window whether the caller still stands.
 Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
                      const std::function<bool()>& alive);
+
+// The upload's count once the merge windows are done, by the one writer of
+// it (pendingmerge::RecordDueCount), a refusal told among problems. The
+// unattended HotSync then refreshes the recent uploads and gives an earlier
+// upload counted with its own its letter (its own is given at its end);
+// the attended upload shows at once what was counted (mergefirst). True
+// when the upload was counted and its grid shown.
+bool CountDue(Kind kind, QStringList* problems);
 
 // The answer for a clear outside an upload's HotSync (the attended clear):
 // what the record of a waiting merge holds decides alone.

@@ -11,7 +11,6 @@
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
-#include "hotsync/TakenOrders.h"
 #include "hotsync/UploadRoad.h"
 #include "hotsync/frmRemoteSync.h"
 #include "runtime/FileLock.h"
@@ -322,18 +321,8 @@ uploadroad::ThisUpload frmMainSync::UploadOf(const QString& table) const {
 }
 
 bool frmMainSync::TakeOrders(const QStringList& cleared) {
-  const mergegroups::Merged& orders = mergegroups::Of(mergegroups::Group::Orders);
-  if (run_.took || !run_.uploadQueued || !run_.log.GroupComplete(UnattendedQueue::QueueGroupOf(orders.group))) return true;
-  QStringList repeats;
-  QString why;
-  if (!run_.road.Took(cleared, &repeats, &why)) {
-    run_.problems.append(why);
-    return false;
-  }
-  run_.took = true;
-  if (!repeats.isEmpty())
-    basCommon::TraceProc(QStringLiteral("frmMainSync:taken before ") + repeats.join(QStringLiteral(", ")));
-  return true;
+  const bool whole = run_.uploadQueued && run_.log.GroupComplete(UnattendedQueue::Orders);
+  return run_.road.Took(whole, cleared, &run_.problems);
 }
 
 bool frmMainSync::LinksToSend(Transfer* t) {
@@ -416,30 +405,20 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
                                                          uploadroad::Kind::Unattended, true, [&] { return hold.Alive(); });
   if (m.stopped) return;
   if (!m.notes.isEmpty()) run_.problems.append(LoadResString(2122).arg(m.notes.join(QStringLiteral("\r\n"))));
-  const bool done = m.done;
-  const QString& failure = m.failure;
-  keepCopies = keepCopies || !done;
+  keepCopies = keepCopies || !m.done;
   // What could not be merged waits in the pending merge, which keeps the
   // copies it needs from every later HotSync: the mode goes on.
   // A put-back that waits is told with the tables that did not arrive.
-  if (!done) {
-    if (!failure.isEmpty()) run_.problems.append(failure);
+  if (!m.done) {
+    if (!m.failure.isEmpty()) run_.problems.append(m.failure);
     run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
-    if (const QString advice = pendingmerge::DiskAdvice(failure); !advice.isEmpty()) run_.problems.append(advice);
+    if (const QString advice = pendingmerge::DiskAdvice(m.failure); !advice.isEmpty()) run_.problems.append(advice);
   }
   uploaded_ = {};
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
-  if (counted.outcome == pendingmerge::Outcome::Refused) run_.problems.append(counted.message);
-  QString gridError;
-  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
-  // An earlier upload counted with this one gets its letter here; this
-  // one's is set once the HotSync has ended.
-  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
-  *merged = !keepCopies && counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() &&
-            gridError.isEmpty();
+  *merged = uploadroad::CountDue(uploadroad::Kind::Unattended, &run_.problems) && !keepCopies;
 }
 
 void frmMainSync::HSEnd() {
@@ -496,18 +475,8 @@ void frmMainSync::HSEnd() {
     else
       SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("B"));
   }
-  if (served && run_.log.GroupQueued(UnattendedQueue::Clear) && run_.log.GroupComplete(UnattendedQueue::Clear)) {
-    // Cleared: what the PC took of it will not come again.
-    QString why;
-    if (run_.took && !takenorders::Write(hotsync::State().SyncUserName, {}, &why))
-      basCommon::TraceProc(QStringLiteral("frmMainSync:") + why);
-    // Among what went wrong, what the handheld no longer holds.
-    if (!run_.problems.isEmpty()) {
-      QStringList cleared;
-      for (const QString& p : run_.log.Paths(UnattendedQueue::Clear)) cleared << QFileInfo(p).fileName();
-      run_.problems.append(LoadResString(2161).arg(hotsync::State().SyncUserName, cleared.join(QStringLiteral(", "))));
-    }
-  }
+  if (served && run_.log.GroupQueued(UnattendedQueue::Clear) && run_.log.GroupComplete(UnattendedQueue::Clear))
+    run_.road.Cleared(run_.log.Paths(UnattendedQueue::Clear), &run_.problems);
   const QStringList problems = run_.problems;
   run_ = Run();
   if (!problems.isEmpty())

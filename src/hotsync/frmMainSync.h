@@ -63,7 +63,6 @@ class frmMainSync : public Form {
     bool uploadStage = false;   // the upload phase has been dealt with
     bool uploadQueued = false;  // the upload phase queued its transfers
     bool clearWithheld = false;
-    bool took = false;  // what the PC took of the handheld's orders is noted
     // A merge an earlier HotSync left that this one could not finish: why.
     QString mergeWaits;
     uploadroad::Road road;  // the stages of this HotSync's uploads

@@ -301,9 +301,7 @@ bool frmUploadSelect::AddData(QString* why) {
       // A failed merge was reported by its window; the copies it needs are
       // kept by the pending merge, and only those. The upload is counted
       // once its orders are in, here or by whatever finishes their merge.
-      const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
-      if (counted.outcome == pendingmerge::Outcome::Refused) problems << counted.message;
-      mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
+      uploadroad::CountDue(uploadroad::Kind::Attended, &problems);
     }
     storage::ClearOrderTotals();
   }
