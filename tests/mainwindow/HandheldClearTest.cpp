@@ -141,7 +141,7 @@ class HandheldClear : public Unattended {
   // What a merge refused after an upload leaves: the handheld's orders
   // (uploaded) in the tables, the PC's (pcs) only in the saved copies, the
   // record naming the order tables with step.
-  void LeaveWaiting(Action step, const QStringList& pcs, const QStringList& uploaded) {
+  void LeaveWaiting(Action step, const QStringList& pcs, const QStringList& uploaded, const QString& user = {}) {
     const QByteArray emptyHeaders = ReadAll(Data(ts::KEMORHDR)), emptyLines = ReadAll(Data(ts::KEMORLIN));
     AddPCOrders(pcs);
     ASSERT_TRUE(QFile::rename(Data(ts::KEMORHDR), Data(ts::KEMORHDR_DAP)));
@@ -150,7 +150,7 @@ class HandheldClear : public Unattended {
     Write(Data(ts::KEMORLIN), emptyLines);
     AddPCOrders(uploaded);
     QString why;
-    ASSERT_TRUE(pendingmerge::Begin({{step, QString(ts::KEMORHDR)}, {step, QString(ts::KEMORLIN)}}, &why))
+    ASSERT_TRUE(pendingmerge::Begin({{step, QString(ts::KEMORHDR)}, {step, QString(ts::KEMORLIN)}}, &why, {}, user))
         << why.toStdString();
   }
   // The saved copy of the headers cut short after the record named it, as
@@ -274,6 +274,32 @@ TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) 
     ExpectUnchanged(before);
     Clean();
   }
+}
+
+// What arrived of Sales 1's upload waits to be put back (another program
+// holds the headers): Sales 2's HotSync that clears without an upload is
+// cleared, since nothing of its own waits and it is told nothing of Sales
+// 1's; Sales 1's own such HotSync keeps its orders and says why.
+TEST_F(HandheldClear, APutBackThatWaitsKeepsTheOrdersOfItsOwnHandheldAlone) {
+  Templates("", kClearOrders, "");
+  const auto first = AddHandheld(QStringLiteral("Sales 1"), "Sales 1", 3);
+  const auto second = AddHandheld(QStringLiteral("Sales 2"), "Sales 2", 2);
+  LeaveWaiting(Action::PutBack, {QStringLiteral("PC1")}, {QStringLiteral("E1")}, QStringLiteral("Sales 1"));
+  OtherProgram other(Data(ts::KEMORHDR), false, true);
+  ASSERT_TRUE(other.locked());
+  Start();
+  qsizetype said = responder->prompts().size();
+  ASSERT_TRUE(Press(QStringLiteral("Sales 2")));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(second)), 0);
+  QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+  EXPECT_FALSE(now.contains(LoadResString(2123))) << now.toStdString();
+
+  said = responder->prompts().size();
+  ASSERT_TRUE(Press(QStringLiteral("Sales 1")));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(first)), 3);
+  now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+  EXPECT_TRUE(now.contains(LoadResString(2123))) << now.toStdString();
+  EXPECT_TRUE(now.contains(QStringLiteral("Sales 1"))) << now.toStdString();
 }
 
 // The attended clear while a merge waits that cannot be finished (its

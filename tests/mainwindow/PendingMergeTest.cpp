@@ -17,6 +17,7 @@
 #include "UnattendedFixture.h"
 #include "Waits.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
 #include "mainwindow/StartUp.h"
@@ -258,5 +259,44 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTransfer, StoppedHotSync, ::testing::Range(1, 7));
+
+// A HotSync stopped once both order tables had arrived, told by a record
+// of the last release (it names no user and nothing of the clear): the
+// start merges what arrived, as that release did. Told by one of this
+// release that names the HotSync user and no clear queued, the handheld
+// still holds what it sent: what arrived is put back, for it to bring once.
+TEST_F(Unattended, AStoppedHotSyncsRecordIsReadAsTheReleaseThatWroteItMeantIt) {
+  const struct {
+    const char* name;
+    QString user;
+    QStringList headers;
+  } cases[] = {{"of the last release", QString(), {"E1", "PC1"}}, {"of this release", "Sales 1", {"PC1"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+    AddPCOrders({QStringLiteral("PC1")});
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      const QString copy = Data(QString(t).replace(QStringLiteral(".DBF"), QStringLiteral(".DAP")));
+      QFile::remove(copy);
+      ASSERT_TRUE(QFile::copy(Data(t), copy));
+    }
+    QString why;
+    ASSERT_TRUE(pendingmerge::BeginUploads({QString(ts::KEMORHDR), QString(ts::KEMORLIN)}, &why, c.user))
+        << why.toStdString();
+    // What arrived: the handheld's order alone.
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+    AddPCOrders({QStringLiteral("E1")});
+    ASSERT_EQ(pendingmerge::Finish().outcome, pendingmerge::Outcome::Finished);
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), c.headers);
+    EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * c.headers.size());
+    EXPECT_FALSE(pendingmerge::Pending());
+  }
+}
 
 }  // namespace
