@@ -96,7 +96,8 @@ bool Drop(const QStringList& codes, QString* why) {
   const QSet<QString> set(codes.begin(), codes.end());
   const QString headers = Data(tableset::KEMORHDR), lines = Data(tableset::KEMORLIN);
   const mergejournal::OwnWork own({headers, lines, tableset::WorkFileOf(headers), tableset::WorkFileOf(lines)});
-  // The lines first: headers without their lines never stand.
+  // A stop between the two leaves the record naming the uploads without
+  // what was taken: both are put back, and the handheld brings them again.
   return DropFrom(lines, "L_ORDCODE", set, why) && DropFrom(headers, "H_ORDCODE", set, why);
 }
 

@@ -6,7 +6,7 @@
 // the one answer to whether a handheld may be cleared of its order tables.
 //
 // The rule it keeps: a handheld keeps its records only where the PC does
-// not hold them. Once what the handheld sent stands in the PC's tables,
+// not hold them, told for each merged group by itself. Once what the handheld sent stands in the PC's tables,
 // clearing it loses nothing, also while a merge waits to add the PC's
 // earlier records after them (an append). The clear is withheld only where
 // this HotSync's upload did not arrive whole, where what arrived of an
@@ -20,10 +20,10 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 #include "hotsync/AppendGroups.h"
 #include "runtime/MergeJournal.h"
+
+class QWidget;
 
 namespace uploadroad {
 
@@ -54,9 +54,9 @@ class Road {
   // Before the uploads are queued: each of tables (file names or paths)
   // that belongs to a merged group is named as an upload under way, so
   // that the PC's earlier records stay kept in its saved copy whatever
-  // stops the HotSync. False (and *why) when the record cannot be written:
-  // nothing may be queued then.
-  // The uploads are the HotSync user's (hotsync::State().SyncUserName).
+  // stops the HotSync; the record names them as the road's user's (the
+  // HotSync user, where none was given). False (and *why) when the record
+  // cannot be written: nothing may be queued then.
   bool Begin(const QStringList& tables, QString* why);
 
   // May the handheld be cleared of tables (file names, KEMORHDR.DBF ...)
@@ -77,14 +77,13 @@ class Road {
   };
   ClearPlan PlanClear(const QStringList& tables, const std::function<ThisUpload(const QString&)>& uploadOf) const;
 
-  // Once this HotSync's orders have arrived whole and before the clear of
-  // cleared is queued: the orders the PC already took of this handheld at
-  // an earlier upload (takenorders) leave the uploaded tables, and the
-  // record says what the PC took now and what it clears, so that a stop
-  // before the HotSync's end is told where the clear stood. False (and
-  // *why) when that cannot be done: the handheld is then not cleared.
-  // ordersWhole: this HotSync's orders arrived whole (nothing is done
-  // otherwise); done once a HotSync. A failure's words go to *problems.
+  // Once this HotSync's orders have arrived whole (ordersWhole; nothing is
+  // done otherwise) and before the clear of cleared is queued, once a
+  // HotSync: the orders the PC already took of this handheld at an earlier
+  // upload (takenorders) leave the uploaded tables, and the record says
+  // what the PC took now and what it clears, so that a stop before the
+  // HotSync's end is told where the clear stood. False (a failure's words
+  // in *problems) when that cannot be done: the handheld is not cleared.
   bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
 
   // Once the HotSync has ended with its clear of cleared reported done:
