@@ -161,9 +161,13 @@ bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* probl
   return true;
 }
 
-void Road::Cleared(const QStringList& cleared, QStringList* problems) {
+void Road::ClearDone() {
+  clearDone_ = true;
   QString why;
   if (!takenorders::Write(user_, {}, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
+}
+
+void Road::TellCleared(const QStringList& cleared, QStringList* problems) const {
   if (problems->isEmpty() || cleared.isEmpty()) return;
   QStringList names;
   for (const QString& t : cleared) names << QFileInfo(t).fileName();
@@ -177,7 +181,8 @@ bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
   waits += pendingmerge::ToMerge(arrived);
   // The orders in the PC now are what a repeat of them is told by, before
   // the record forgets what this HotSync took.
-  if (taken_ && arrived.orders && !takenorders::Write(user_, taken_->codes, why)) return false;
+  // A handheld cleared holds none of them.
+  if (taken_ && arrived.orders && !clearDone_ && !takenorders::Write(user_, taken_->codes, why)) return false;
   const bool written = pendingmerge::Begin(waits, why, count, user_);
   if (written) {
     begun_.clear();

@@ -86,11 +86,12 @@ class Road {
   // in *problems) when that cannot be done: the handheld is not cleared.
   bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
 
-  // Once the HotSync has ended with its clear of cleared reported done:
-  // what the PC took of the handheld will not come again, and where
-  // problems were told, the handheld's name and what it no longer holds
-  // are told with them.
-  void Cleared(const QStringList& cleared, QStringList* problems);
+  // Once the HotSync has ended with its clear reported done, before End:
+  // what the PC took of the handheld will not come again.
+  void ClearDone();
+  // Where problems were told of a HotSync whose clear of cleared was
+  // reported done: the handheld's name and what it no longer holds.
+  void TellCleared(const QStringList& cleared, QStringList* problems) const;
 
   // Once the HotSync has ended: what waits now, in place of every upload
   // under way (the uploads of a table neither merged nor put back are as
@@ -106,6 +107,7 @@ class Road {
   QStringList begun_;  // file names named as uploads under way
   QString user_;       // whose they are
   std::optional<mergejournal::Taken> taken_;  // what Took noted
+  bool clearDone_ = false;
 };
 
 // The put-back of what came in part, as both HotSyncs make it once theirs

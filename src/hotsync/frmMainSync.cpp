@@ -425,6 +425,9 @@ void frmMainSync::HSEnd() {
   SyncState = QStringLiteral("End");
   hotsync::EndInstallWait();
   const bool served = run_.accepted;
+  const bool cleared =
+      served && run_.log.GroupQueued(UnattendedQueue::Clear) && run_.log.GroupComplete(UnattendedQueue::Clear);
+  if (cleared) run_.road.ClearDone();
   bool merged = false;
   if (served) {
     WriteIdentification();
@@ -475,8 +478,7 @@ void frmMainSync::HSEnd() {
     else
       SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("B"));
   }
-  if (served && run_.log.GroupQueued(UnattendedQueue::Clear) && run_.log.GroupComplete(UnattendedQueue::Clear))
-    run_.road.Cleared(run_.log.Paths(UnattendedQueue::Clear), &run_.problems);
+  if (cleared) run_.road.TellCleared(run_.log.Paths(UnattendedQueue::Clear), &run_.problems);
   const QStringList problems = run_.problems;
   run_ = Run();
   if (!problems.isEmpty())
