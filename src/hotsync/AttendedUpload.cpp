@@ -2,7 +2,6 @@
 
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
-#include "hotsync/PreUploadCopy.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "runtime/FileLock.h"
@@ -28,7 +27,6 @@ constexpr int kResNoPcRecord = 2129;        // %1 the user
 constexpr int kResLinksUnreadable = 2102;    // %1 the reason
 constexpr int kResNoHandheldRecord = 2107;   // %1 the user
 constexpr int kResLinksNotUpdated = 2108;    // %1 the reason
-constexpr int kResRestoreFailed = 2110;      // %1 the table, %2 the reason
 constexpr int kResLinksNotReceived = 2111;
 constexpr int kResOtherApplication = 46057;
 constexpr int kResNotReceived = 46058;       // %1 the groups
@@ -252,16 +250,16 @@ QList<int> Run::NotReceived() const {
 
 bool Run::RestoreNotReceived(QStringList* unrestored, QString* problem) const {
   const QList<int> missing = NotReceived();
+  QStringList replaced;
   for (int g : missing) {
     if (!log_.GroupQueued(g)) continue;  // never asked for: untouched
-    for (const QLatin1String& t : GroupTables(g)) {
-      if (!log_.Replaced(g, DataFile(t))) continue;
-      QString why;
-      if (PreUploadCopy::Restore(t, &why)) continue;
-      if (unrestored->isEmpty()) *problem = LoadResString(kResRestoreFailed).arg(t, why);
-      unrestored->append(t);
-    }
+    for (const QLatin1String& t : GroupTables(g))
+      if (log_.Replaced(g, DataFile(t))) replaced << t;
   }
+  QStringList failures;
+  *unrestored = uploadroad::PutBack(replaced, &failures);
+  // The first says why; the sentence of what did not arrive names the rest.
+  if (!failures.isEmpty()) *problem = failures.first();
   if (marked_ && !missing.isEmpty()) SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, markBefore_);
   return unrestored->isEmpty();
 }

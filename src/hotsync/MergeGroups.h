@@ -2,8 +2,8 @@
 // The groups of tables whose earlier PC records an upload's merge adds back
 // after the uploaded ones: each table with the dump it goes through and its
 // saved copy, by group, in the order the merge windows take them, and the
-// group's place among the upload templates' groups and the unattended
-// queue's. A group is merged whole or not at all, so that headers never
+// group's place among the upload templates' groups (the unattended
+// queue names its own, UnattendedQueue::QueueGroupOf). A group is merged whole or not at all, so that headers never
 // stand without their lines. The one list the unattended engine, the
 // attended upload, the pending merge, the merge windows, the start and the
 // tests read; the names themselves are tableset's, each copy's by the
@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "hotsync/AppendGroups.h"
-#include "hotsync/UnattendedQueue.h"
 #include "hotsync/UploadTemplate.h"
 #include "runtime/MergeJournal.h"
 #include "storage/TableSet.h"
@@ -34,7 +33,6 @@ struct Merged {
   Group group;
   bool AppendGroups::*chosen;           // the flag that chooses it for a merge
   UploadTemplate::Group uploadGroup;    // its group of the upload templates
-  UnattendedQueue::Group queueGroup;    // its group of the unattended queue
   QList<Table> tables;
 };
 
@@ -74,12 +72,10 @@ QList<Table> ListOf(const Table (&tables)[n]) {
 
 inline const QList<Merged>& All() {
   static const QList<Merged> groups{
-      {Group::Orders, &AppendGroups::orders, UploadTemplate::Orders, UnattendedQueue::Orders,
-       detail::ListOf(detail::kOrders)},
-      {Group::Audits, &AppendGroups::audits, UploadTemplate::Audits, UnattendedQueue::Audits,
-       detail::ListOf(detail::kAudits)},
+      {Group::Orders, &AppendGroups::orders, UploadTemplate::Orders, detail::ListOf(detail::kOrders)},
+      {Group::Audits, &AppendGroups::audits, UploadTemplate::Audits, detail::ListOf(detail::kAudits)},
       {Group::HandheldTotals, &AppendGroups::handheldTotals, UploadTemplate::HandheldTotals,
-       UnattendedQueue::HandheldTotals, detail::ListOf(detail::kHandheldTotals)},
+       detail::ListOf(detail::kHandheldTotals)},
   };
   return groups;
 }

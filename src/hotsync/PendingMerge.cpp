@@ -13,6 +13,7 @@
 #include "forms/frmProgress.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/TakenOrders.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
@@ -70,6 +71,7 @@ static_assert(Alone(ts::KEMPRN) && Alone(ts::KEMCUST) && Alone(ts::KEMITEM),
 
 // Writes what waits, or removes the record when nothing does.
 bool Write(const Record& record, QString* why) {
+  // What a HotSync took says nothing once no upload of it waits.
   if (!record.entries.isEmpty() || !record.counts.isEmpty())
     // Under the name it stands under, so that no second name is made.
     return saferewrite::WriteWhole(RecordPath(), mergejournal::Text(record), why);
@@ -97,19 +99,38 @@ bool Arrived(const QString& table) {
   return !saferewrite::HoldsExactly(files::Find(Data(table)), copy.readAll());
 }
 
-// Uploads a stopped HotSync left under way, told by what arrived: a group
-// that arrived whole is merged; of one that arrived in part, what arrived
-// is put back (the handheld keeps those orders: its clearing waits until
-// every upload of the HotSync was reported); what did not arrive is as it
-// was, and its copy goes (returned in untouched). The tables of kept stay
-// as the record names them.
-Record Resolved(const Record& all, const QStringList& kept, QStringList* untouched) {
-  Record out{{}, all.counts};
+// Uploads a stopped HotSync left under way, told by what arrived and by
+// where the handheld's clear stood: a group that arrived whole is merged
+// where its clear was queued (the handheld may hold it no more), its
+// orders going to the handheld's list of what the PC took, so that a
+// repeat of them is taken once; where its clear was not queued the
+// handheld still holds it, and what arrived is put back for the handheld
+// to bring once. A record of an earlier release names no user for its
+// uploads and tells nothing of the clear: what arrived whole is merged,
+// as it was then. Of a group that arrived in part, what arrived is put
+// back (the handheld keeps those orders: its clearing waits until every
+// upload of the HotSync was reported); what did not arrive is as it was,
+// and its copy goes (returned in untouched). The tables of kept stay as
+// the record names them. False (and *why) where a handheld's list cannot
+// be written: the record then stays as it is.
+bool Resolved(const Record& all, const QStringList& kept, Record* out, QStringList* untouched, QString* why) {
+  *out = Record{{}, all.counts, {}};
   auto resolving = [&](const mergejournal::Entry& e) {
     return e.step == Action::Upload && !kept.contains(e.table, Qt::CaseInsensitive);
   };
   for (const mergejournal::Entry& e : all.entries)
-    if (!resolving(e)) out.entries << e;
+    if (!resolving(e)) out->entries << e;
+  const auto cleared = [&](const mergejournal::Entry& e, const mergegroups::Merged& g) -> const mergejournal::Taken* {
+    for (const mergejournal::Taken& t : all.taken) {
+      if (!Same(t.user, e.user)) continue;
+      bool every = true;
+      for (const mergegroups::Table& table : g.tables)
+        every = every && t.cleared.contains(table.table, Qt::CaseInsensitive);
+      if (every) return &t;
+    }
+    return nullptr;
+  };
+  QList<const mergejournal::Taken*> taken;
   for (const mergejournal::Entry& e : all.entries) {
     if (!resolving(e)) continue;
     const mergegroups::Merged* g = mergegroups::GroupOf(e.table);
@@ -124,11 +145,15 @@ Record Resolved(const Record& all, const QStringList& kept, QStringList* untouch
       *untouched << e.table;
       continue;
     }
+    const mergejournal::Taken* t = whole && !e.user.isEmpty() ? cleared(e, *g) : nullptr;
+    if (t && g->group == mergegroups::Group::Orders && !taken.contains(t)) taken << t;
     mergejournal::Entry r = e;
-    r.step = whole ? Action::Append : Action::PutBack;
-    out.entries << r;
+    r.step = whole && (e.user.isEmpty() || t) ? Action::Append : Action::PutBack;
+    out->entries << r;
   }
-  return out;
+  for (const mergejournal::Taken* t : taken)
+    if (!takenorders::Write(t->user, t->codes, why)) return false;
+  return true;
 }
 
 // The entries of one piece of work that goes whole or not at all: a
@@ -373,7 +398,7 @@ namespace {
 // The record's entries with those of more added, each table once: one
 // the record names already keeps its entry (and its copy's id). A new
 // entry takes its copy as it is now.
-bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* why) {
+bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* why, const QString& user = {}) {
   *all = {};
   // A damaged record is not written over: it is told as damaged, with the
   // way on.
@@ -382,11 +407,15 @@ bool Adding(const QList<Entry>& more, bool dropUploads, Record* all, QString* wh
     *why = DamagedMessage(damage);
     return false;
   }
-  if (dropUploads) all->entries.removeIf([](const mergejournal::Entry& e) { return e.step == Action::Upload; });
+  if (dropUploads) {
+    all->entries.removeIf([](const mergejournal::Entry& e) { return e.step == Action::Upload; });
+    all->taken.clear();
+  }
   for (const Entry& e : more) {
     bool named = false;
     for (const mergejournal::Entry& a : all->entries) named = named || Same(a.table, e.table);
-    if (!named) all->entries.append({e.action, QFileInfo(e.table).fileName(), mergejournal::IdOf(CopyPath(e.table))});
+    if (!named)
+      all->entries.append({e.action, QFileInfo(e.table).fileName(), mergejournal::IdOf(CopyPath(e.table)), user});
   }
   return true;
 }
@@ -402,17 +431,25 @@ bool TakesUploads(QString* refusal) {
   return false;
 }
 
-bool BeginUploads(const QStringList& tables, QString* why) {
+bool BeginUploads(const QStringList& tables, QString* why, const QString& user) {
   QList<Entry> more;
   for (const QString& t : tables) more.append({Action::Upload, QFileInfo(t).fileName()});
   Record all;
-  if (!Adding(more, false, &all, why)) return false;
+  if (!Adding(more, false, &all, why, user)) return false;
   return all.entries.isEmpty() || Write(all, why);
 }
 
-bool Begin(const QList<Entry>& entries, QString* why, const std::optional<Count>& count) {
+bool NoteTaken(const mergejournal::Taken& taken, QString* why) {
   Record all;
-  if (!Adding(entries, true, &all, why)) return false;
+  if (!Adding({}, false, &all, why)) return false;
+  all.taken.removeIf([&](const mergejournal::Taken& t) { return Same(t.user, taken.user); });
+  all.taken.append(taken);
+  return Write(all, why);
+}
+
+bool Begin(const QList<Entry>& entries, QString* why, const std::optional<Count>& count, const QString& user) {
+  Record all;
+  if (!Adding(entries, true, &all, why, user)) return false;
   // An earlier upload's count still waiting stays, its own: this one's
   // comes after it.
   if (count && !all.counts.contains(*count)) all.counts.append(*count);
@@ -437,7 +474,7 @@ bool AlongWith(const QStringList& done, AppendMerge::Along* along, QString* why)
   if (!Pending()) return true;
   Record all;
   if (!ReadWhole(&all, why)) return false;
-  Record left{{}, all.counts};
+  Record left{{}, all.counts, all.taken};
   QStringList copies;
   for (const mergejournal::Entry& e : all.entries) {
     bool isDone = false;
@@ -673,7 +710,9 @@ Result FinishWaiting() {
     uploads = uploads || (e.step == Action::Upload && !half.contains(e.table, Qt::CaseInsensitive));
   if (uploads) {
     QStringList untouched;
-    all = Resolved(all, half, &untouched);
+    Record resolved;
+    if (!Resolved(all, half, &resolved, &untouched, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
+    all = resolved;
     if (!Write(all, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
     for (const QString& t : untouched) QFile::remove(CopyPath(t));
   }

@@ -75,7 +75,15 @@ bool TakesUploads(QString* refusal);
 // in its copy whatever stops the HotSync. False (and *why) when the record
 // cannot be written (a damaged one told as such); nothing may be queued
 // then.
-bool BeginUploads(const QStringList& tables, QString* why);
+// user: the HotSync user whose upload it is.
+bool BeginUploads(const QStringList& tables, QString* why, const QString& user = {});
+
+// Once the orders of a HotSync under way have arrived whole, before its
+// clear is queued: what it took of the handheld and which tables it clears
+// (mergejournal::Taken), so that a program stopped before the HotSync's
+// end leaves the finish to tell whether the handheld may still hold them.
+// False (and *why) when the record cannot be written: nothing is cleared.
+bool NoteTaken(const mergejournal::Taken& taken, QString* why);
 
 // Once the HotSync has ended: what waits now is entries, in place of every
 // upload under way (a table neither merged nor put back is as it should
@@ -84,7 +92,9 @@ bool BeginUploads(const QStringList& tables, QString* why);
 // record names for an earlier merge keeps that one (its copy holds the
 // older records). The record goes when nothing waits;
 // false (and *why) when it cannot be written.
-bool Begin(const QList<Entry>& entries, QString* why, const std::optional<mergejournal::Count>& count = {});
+// user: the HotSync user whose upload it is, where known.
+bool Begin(const QList<Entry>& entries, QString* why, const std::optional<mergejournal::Count>& count = {},
+           const QString& user = {});
 
 // This upload's count, from the order totals before it (PrevHdrCount and
 // the others), the HotSync user, the last order and the backup time.

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include "hotsync/MergeGroups.h"
+
 namespace UnattendedQueue {
 
 // What a transfer belongs to: the merge decides by group.
@@ -24,6 +26,16 @@ enum Group {
   Download,
   GroupCount
 };
+
+// The queue's group of a merged group.
+constexpr Group QueueGroupOf(mergegroups::Group g) {
+  switch (g) {
+    case mergegroups::Group::Orders: return Orders;
+    case mergegroups::Group::Audits: return Audits;
+    case mergegroups::Group::HandheldTotals: return HandheldTotals;
+  }
+  return GroupCount;
+}
 
 struct Transfer {
   bool upload = true;  // false: sent to the handheld

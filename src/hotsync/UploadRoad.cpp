@@ -3,10 +3,21 @@
 #include <QFileInfo>
 
 #include "hotsync/MergeGroups.h"
+#include "hotsync/HotSyncState.h"
+#include "hotsync/MainSyncDisplay.h"
+#include "hotsync/MergeFirst.h"
 #include "hotsync/PendingMerge.h"
+#include "hotsync/PreUploadCopy.h"
+#include "hotsync/TakenOrders.h"
+#include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
+#include "hhstatus/HHButtons.h"
+#include "storage/Trace.h"
 #include "storage/StorageState.h"
+#include "storage/TableSet.h"
+
+#include <algorithm>
 
 namespace uploadroad {
 
@@ -15,6 +26,9 @@ namespace {
 constexpr int kResNotMade = 2113;
 constexpr int kResPutBack = 2123;
 constexpr int kResUntold = 2131;  // %1 the record
+constexpr int kResKeptNotWhole = 2168;  // %1 the tables kept
+constexpr int kResRestoreFailed = 2110;  // %1 the table, %2 the reason
+constexpr int kResCleared = 2169;        // %1 the HotSync user, %2 the tables
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -37,7 +51,8 @@ bool Road::Begin(const QStringList& tables, QString* why) {
     const QString name = QFileInfo(t).fileName();
     if (mergegroups::GroupOf(name)) merged << name;
   }
-  if (!pendingmerge::BeginUploads(merged, why)) return false;
+  if (user_.isEmpty()) user_ = hotsync::State().SyncUserName;
+  if (!pendingmerge::BeginUploads(merged, why, user_)) return false;
   begun_ += merged;
   return true;
 }
@@ -74,7 +89,12 @@ ClearAnswer Road::MayClear(const QStringList& tables, ThisUpload upload) const {
         // the PC's earlier records after it.
         case mergejournal::Step::Append: break;
         // What arrived goes when the PC's records are put back.
-        case mergejournal::Step::PutBack: return Withheld(LoadResString(kResPutBack));
+        // What arrived goes when the PC's records are put back: the
+        // handheld whose upload it was keeps those orders; another's
+        // clear loses nothing of it.
+        case mergejournal::Step::PutBack:
+          if (!e.user.isEmpty() && !user_.isEmpty() && !Same(e.user, user_)) break;
+          return Withheld(LoadResString(kResPutBack));
         case mergejournal::Step::Upload:
           // This HotSync's own upload, reported whole, is in the table; one
           // of another HotSync that no finish has looked at yet may not be.
@@ -86,14 +106,135 @@ ClearAnswer Road::MayClear(const QStringList& tables, ThisUpload upload) const {
   return {};
 }
 
+Road::ClearPlan Road::PlanClear(const QStringList& tables,
+                                const std::function<ThisUpload(const QString&)>& uploadOf) const {
+  ClearPlan plan;
+  QList<QStringList> units;
+  for (const QString& t : tables) {
+    const QString name = QFileInfo(t).fileName();
+    const mergegroups::Merged* g = mergegroups::GroupOf(name);
+    auto unit = std::find_if(units.begin(), units.end(), [&](const QStringList& u) {
+      return g && mergegroups::GroupOf(QFileInfo(u.first()).fileName()) == g;
+    });
+    if (unit == units.end())
+      units.append({t});
+    else
+      unit->append(t);
+  }
+  QStringList notWhole;
+  for (const QStringList& unit : units) {
+    const ThisUpload upload = uploadOf(QFileInfo(unit.first()).fileName());
+    const ClearAnswer a = MayClear(unit, upload);
+    if (a.may) {
+      plan.clear += unit;
+      continue;
+    }
+    plan.kept += unit;
+    if (upload == ThisUpload::NotWhole) {
+      for (const QString& t : unit) notWhole << QFileInfo(t).fileName();
+    } else if (!a.why.isEmpty() && !plan.why.contains(a.why)) {
+      plan.why << a.why;
+    }
+    plan.forTheMerge = plan.forTheMerge || a.forTheMerge;
+  }
+  if (!notWhole.isEmpty()) plan.why.prepend(LoadResString(kResKeptNotWhole).arg(notWhole.join(QStringLiteral(", "))));
+  return plan;
+}
+
+bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* problems) {
+  if (!ordersWhole || taken_) return true;
+  const QString headers = Folder() + QLatin1Char('/') + tableset::KEMORHDR;
+  mergejournal::Taken taken{user_, {}, takenorders::CodesOf(headers)};
+  for (const QString& t : cleared) taken.cleared << QFileInfo(t).fileName();
+  // Taken once: what the PC took of this handheld before leaves the upload.
+  const QStringList before = takenorders::Read(user_);
+  QStringList repeats;
+  for (const QString& c : taken.codes)
+    if (before.contains(c) && !repeats.contains(c)) repeats << c;
+  QString why;
+  if (!takenorders::Drop(repeats, &why) || !pendingmerge::NoteTaken(taken, &why)) {
+    problems->append(why);
+    return false;
+  }
+  taken_ = taken;
+  if (!repeats.isEmpty()) basCommon::TraceProc(QStringLiteral("UploadRoad:taken before ") + repeats.join(QStringLiteral(", ")));
+  return true;
+}
+
+void Road::ClearDone() {
+  clearDone_ = true;
+  QString why;
+  if (!takenorders::Write(user_, {}, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
+}
+
+void Road::TellCleared(const QStringList& cleared, QStringList* problems) const {
+  if (problems->isEmpty() || cleared.isEmpty()) return;
+  QStringList names;
+  for (const QString& t : cleared) names << QFileInfo(t).fileName();
+  problems->append(LoadResString(kResCleared).arg(user_, names.join(QStringLiteral(", "))));
+}
+
 bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
                const std::optional<mergejournal::Count>& count, QString* why) {
   QList<pendingmerge::Entry> waits;
   for (const QString& t : unrestored) waits.append({pendingmerge::Action::PutBack, QFileInfo(t).fileName()});
   waits += pendingmerge::ToMerge(arrived);
-  const bool written = pendingmerge::Begin(waits, why, count);
-  if (written) begun_.clear();
+  // The orders in the PC now are what a repeat of them is told by, before
+  // the record forgets what this HotSync took.
+  // A handheld cleared holds none of them.
+  if (taken_ && arrived.orders && !clearDone_ && !takenorders::Write(user_, taken_->codes, why)) return false;
+  const bool written = pendingmerge::Begin(waits, why, count, user_);
+  if (written) {
+    begun_.clear();
+    taken_.reset();
+  }
   return written;
+}
+
+QStringList PutBack(const QStringList& tables, QStringList* failures) {
+  QStringList unrestored;
+  for (const QString& t : tables) {
+    QString why;
+    if (PreUploadCopy::Restore(t, &why)) continue;
+    failures->append(LoadResString(kResRestoreFailed).arg(t, why));
+    unrestored << t;
+  }
+  return unrestored;
+}
+
+Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                     const std::function<bool()>& alive) {
+  Merging m;
+  const auto take = [&](bool done, const QStringList& notes, const QString& failure) {
+    m.done = done && m.done;
+    m.notes += notes;
+    if (m.failure.isEmpty()) m.failure = failure;
+    m.stopped = !alive();
+    return !m.stopped;
+  };
+  if (kind == Kind::Unattended) {
+    take(frmAppend::Run(owner, arrived, true), frmAppend::LastNotes(), frmAppend::LastFailure()) &&
+        take(frmAppendAudit::Run(owner, arrived, true), frmAppendAudit::LastNotes(), frmAppendAudit::LastFailure()) &&
+        take(frmAppendIndex::Run(owner, arrived, true), {}, QString());
+    return m;
+  }
+  const bool orders = ordersChosen && arrived.orders;
+  if (orders && !take(frmAppend::Run(owner, arrived), {}, QString())) return m;
+  if (orders || arrived.audits || arrived.handheldTotals) take(frmAppendAudit::Run(owner, arrived), {}, QString());
+  return m;
+}
+
+bool CountDue(Kind kind, QStringList* problems) {
+  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+  if (counted.outcome == pendingmerge::Outcome::Refused) problems->append(counted.message);
+  if (kind == Kind::Attended) {
+    mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
+    return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
+  }
+  QString gridError;
+  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) problems->append(gridError);
+  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
+  return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() && gridError.isEmpty();
 }
 
 ClearAnswer MayClear(const QStringList& tables) { return Road().MayClear(tables, ThisUpload::None); }

@@ -6,7 +6,7 @@
 // the one answer to whether a handheld may be cleared of its order tables.
 //
 // The rule it keeps: a handheld keeps its records only where the PC does
-// not hold them. Once what the handheld sent stands in the PC's tables,
+// not hold them, told for each merged group by itself. Once what the handheld sent stands in the PC's tables,
 // clearing it loses nothing, also while a merge waits to add the PC's
 // earlier records after them (an append). The clear is withheld only where
 // this HotSync's upload did not arrive whole, where what arrived of an
@@ -17,10 +17,13 @@
 // Group membership is asked of hotsync/MergeGroups.h alone.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "hotsync/AppendGroups.h"
 #include "runtime/MergeJournal.h"
+
+class QWidget;
 
 namespace uploadroad {
 
@@ -44,17 +47,51 @@ enum class ThisUpload {
 
 class Road {
  public:
+  // user: the HotSync user of the handheld this road serves, where known
+  // before its uploads begin (a clear without upload asks for it).
+  explicit Road(const QString& user = {}) : user_(user) {}
+
   // Before the uploads are queued: each of tables (file names or paths)
   // that belongs to a merged group is named as an upload under way, so
   // that the PC's earlier records stay kept in its saved copy whatever
-  // stops the HotSync. False (and *why) when the record cannot be written:
-  // nothing may be queued then.
+  // stops the HotSync; the record names them as the road's user's (the
+  // HotSync user, where none was given). False (and *why) when the record
+  // cannot be written: nothing may be queued then.
   bool Begin(const QStringList& tables, QString* why);
 
   // May the handheld be cleared of tables (file names, KEMORHDR.DBF ...)
   // now? This road's own uploads under way count as what arrived when
   // upload is Arrived.
   ClearAnswer MayClear(const QStringList& tables, ThisUpload upload) const;
+
+  // The clear of tables decided for each merged group by itself (a table
+  // of none alone): a group whose upload arrived whole is in the PC and is
+  // cleared; one whose upload did not is kept, and its next HotSync brings
+  // it once. uploadOf tells what this HotSync did with the upload of a
+  // table's group.
+  struct ClearPlan {
+    QStringList clear;  // the tables that may be cleared, in order
+    QStringList kept;   // those kept
+    QStringList why;    // for the operator, one line a reason
+    bool forTheMerge = false;  // a table kept for what a waiting merge holds
+  };
+  ClearPlan PlanClear(const QStringList& tables, const std::function<ThisUpload(const QString&)>& uploadOf) const;
+
+  // Once this HotSync's orders have arrived whole (ordersWhole; nothing is
+  // done otherwise) and before the clear of cleared is queued, once a
+  // HotSync: the orders the PC already took of this handheld at an earlier
+  // upload (takenorders) leave the uploaded tables, and the record says
+  // what the PC took now and what it clears, so that a stop before the
+  // HotSync's end is told where the clear stood. False (a failure's words
+  // in *problems) when that cannot be done: the handheld is not cleared.
+  bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
+
+  // Once the HotSync has ended with its clear reported done, before End:
+  // what the PC took of the handheld will not come again.
+  void ClearDone();
+  // Where problems were told of a HotSync whose clear of cleared was
+  // reported done: the handheld's name and what it no longer holds.
+  void TellCleared(const QStringList& cleared, QStringList* problems) const;
 
   // Once the HotSync has ended: what waits now, in place of every upload
   // under way (the uploads of a table neither merged nor put back are as
@@ -68,7 +105,48 @@ class Road {
 
  private:
   QStringList begun_;  // file names named as uploads under way
+  QString user_;       // whose they are
+  std::optional<mergejournal::Taken> taken_;  // what Took noted
+  bool clearDone_ = false;
 };
+
+// The put-back of what came in part, as both HotSyncs make it once theirs
+// has ended: each of tables (file names; the tables of a group whose
+// upload did not arrive whole that the HotSync replaced) goes back to what
+// the PC held before, from its saved copy, so that nothing half uploaded
+// stays and nothing is added twice. Returns those that could not be put
+// back, with one line a table in *failures.
+QStringList PutBack(const QStringList& tables, QStringList* failures);
+
+// Which HotSync's upload ends, where the two take it differently.
+enum class Kind { Unattended, Attended };
+
+// What the merge windows did with what arrived.
+struct Merging {
+  bool done = true;      // every window merged what it was to
+  bool stopped = false;  // the caller went while a window was shown
+  QStringList notes;     // values that could not go back as they were
+  QString failure;       // the first failure, for the unattended message
+};
+
+// The merge windows on the groups that arrived, in their order. The
+// unattended HotSync shows the three (orders, audits, bar-code index)
+// quietly: what they meet is told in its one message at the end. The
+// attended upload shows the orders' window where the orders were chosen
+// and arrived, and the audits' where those orders, the audits or the
+// handheld totals arrived (an upload of audits alone would otherwise leave
+// the earlier audit records in the backup only); each tells for itself.
+// alive tells after each modal window whether the caller still stands.
+Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                     const std::function<bool()>& alive);
+
+// The upload's count once the merge windows are done, by the one writer of
+// it (pendingmerge::RecordDueCount), a refusal told among problems. The
+// unattended HotSync then refreshes the recent uploads and gives an earlier
+// upload counted with its own its letter (its own is given at its end);
+// the attended upload shows at once what was counted (mergefirst). True
+// when the upload was counted and its grid shown.
+bool CountDue(Kind kind, QStringList* problems);
 
 // The answer for a clear outside an upload's HotSync (the attended clear):
 // what the record of a waiting merge holds decides alone.

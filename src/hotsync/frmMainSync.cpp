@@ -12,7 +12,6 @@
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "hotsync/UploadRoad.h"
-#include "hotsync/frmAppend.h"
 #include "hotsync/frmRemoteSync.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
@@ -174,6 +173,7 @@ void frmMainSync::HSStart() {
     return;
   }
   run_.inHotSync = true;
+  run_.road = uploadroad::Road(hotsync::State().SyncUserName);
   queued_.clear();
   hotsync::State().SyncUserPath = SyncUser::Folder(hotsync::State().SyncUserName);
   MainSyncDisplay::ShowSynchronizing(hotsync::State().SyncUserName);
@@ -300,27 +300,28 @@ void frmMainSync::QueueClearAndDownload() {
     if (PlanClear(ClearTemplateFile(), &clear) == Result::NoTemplate) {
       run_.problems.append(LoadResString(2106).arg(storage::State().RemoteClearSettings));
     } else {
-      // The handheld keeps only what the PC does not hold: what arrived
-      // whole is in the PC's tables, also where another program now holds
-      // one and the merge of the PC's earlier records has to wait.
-      using uploadroad::ThisUpload;
-      const ThisUpload upload = !storage::State().UploadSelect ? ThisUpload::None
-                                : !run_.uploadQueued            ? ThisUpload::NotMade
-                                : !run_.log.AllDone()           ? ThisUpload::NotWhole
-                                                                : ThisUpload::Arrived;
+      // The handheld keeps only what the PC does not hold, told for each
+      // group by itself: what arrived whole is in the PC's tables, also
+      // where another program now holds one and the merge of the PC's
+      // earlier records has to wait; a group that did not arrive whole is
+      // kept, whatever the others did.
       QStringList tables;
       for (const Transfer& t : clear) tables << QFileInfo(t.path).fileName();
-      const uploadroad::ClearAnswer may = run_.road.MayClear(tables, upload);
-      if (!may.may) {
-        run_.clearWithheld = true;
-        if (!may.why.isEmpty())
-          run_.problems.append(may.forTheMerge && !run_.mergeWaits.isEmpty()
-                                   ? may.why + QStringLiteral("\r\n") + run_.mergeWaits
-                                   : may.why);
-      } else {
-        for (const Transfer& t : clear) Queue(t);
-        MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
+      uploadroad::Road::ClearPlan plan = run_.road.PlanClear(tables, [this](const QString& t) { return UploadOf(t); });
+      if (!TakeOrders(plan.clear)) {
+        plan.kept += plan.clear;
+        plan.clear.clear();
       }
+      if (!plan.kept.isEmpty()) {
+        run_.clearWithheld = true;
+        if (!plan.why.isEmpty())
+          run_.problems.append(plan.forTheMerge && !run_.mergeWaits.isEmpty()
+                                   ? plan.why.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + run_.mergeWaits
+                                   : plan.why.join(QStringLiteral("\r\n")));
+      }
+      for (const Transfer& t : clear)
+        if (plan.clear.contains(QFileInfo(t.path).fileName())) Queue(t);
+      if (plan.kept.isEmpty()) MainSyncDisplay::SetMark(MainSyncDisplay::Clear, MainSyncDisplay::Tick, true);
     }
   }
   if (storage::State().RemoteSelect) {
@@ -334,6 +335,21 @@ void frmMainSync::QueueClearAndDownload() {
       MainSyncDisplay::SetMark(MainSyncDisplay::Download, MainSyncDisplay::Tick, true);
     }
   }
+}
+
+uploadroad::ThisUpload frmMainSync::UploadOf(const QString& table) const {
+  using uploadroad::ThisUpload;
+  if (!storage::State().UploadSelect) return ThisUpload::None;
+  if (!run_.uploadQueued) return ThisUpload::NotMade;
+  // A group this HotSync did not upload is asked of the record alone.
+  const mergegroups::Merged* g = mergegroups::GroupOf(table);
+  if (!g || !run_.log.GroupQueued(UnattendedQueue::QueueGroupOf(g->group))) return ThisUpload::Arrived;
+  return run_.log.GroupComplete(UnattendedQueue::QueueGroupOf(g->group)) ? ThisUpload::Arrived : ThisUpload::NotWhole;
+}
+
+bool frmMainSync::TakeOrders(const QStringList& cleared) {
+  const bool whole = run_.uploadQueued && run_.log.GroupComplete(UnattendedQueue::Orders);
+  return run_.road.Took(whole, cleared, &run_.problems);
 }
 
 bool frmMainSync::LinksToSend(Transfer* t) {
@@ -391,74 +407,54 @@ void frmMainSync::WriteIdentification() {
 
 void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   *merged = false;
-  bool keepCopies = false;
   // A group that did not arrive whole is not merged: its tables go back to
   // what the PC held, so that nothing half uploaded stays and nothing is
   // added twice.
+  QStringList replaced;
   for (const mergegroups::Merged& g : mergegroups::All()) {
-    if (!run_.log.GroupQueued(g.queueGroup) || run_.log.GroupComplete(g.queueGroup)) continue;
+    const UnattendedQueue::Group q = UnattendedQueue::QueueGroupOf(g.group);
+    if (!run_.log.GroupQueued(q) || run_.log.GroupComplete(q)) continue;
     uploaded_.*g.chosen = false;
-    for (const mergegroups::Table& t : g.tables) {
-      QString error;
-      // A table the HotSync did not replace is as it was.
-      if (!run_.log.Replaced(g.queueGroup, storage::Folders().DBFPath + t.table)) continue;
-      if (!PreUploadCopy::Restore(t.table, &error)) {
-        run_.problems.append(LoadResString(2110).arg(t.table, error));
-        unrestored->append(t.table);
-        keepCopies = true;
-      }
-    }
+    // A table the HotSync did not replace is as it was.
+    for (const mergegroups::Table& t : g.tables)
+      if (run_.log.Replaced(q, storage::Folders().DBFPath + t.table)) replaced << t.table;
   }
+  *unrestored = uploadroad::PutBack(replaced, &run_.problems);
+  bool keepCopies = !unrestored->isEmpty();
   // Until the merge windows have put them back, the PC's earlier records
   // are only in the saved copies: the pending merge keeps them so, however
   // the merge ends, and the next HotSync or start finishes it. The upload
   // is counted once its orders are in, whoever puts them in.
   QString why;
   if (!run_.road.End(uploaded_, *unrestored, pendingmerge::CountOfThisUpload(false), &why)) run_.problems.append(why);
-  QWidget* owner = MainSyncDisplay::MainWindow();
   FormHold hold(this);
-  // Quiet: what the windows meet is told in the HotSync's one message.
-  QStringList notes;
-  QString failure;
-  bool done = frmAppend::Run(owner, uploaded_, true);
-  notes += frmAppend::LastNotes();
-  failure = frmAppend::LastFailure();
-  if (hold.Alive()) {
-    done = frmAppendAudit::Run(owner, uploaded_, true) && done;
-    notes += frmAppendAudit::LastNotes();
-    if (failure.isEmpty()) failure = frmAppendAudit::LastFailure();
-  }
-  if (hold.Alive()) done = frmAppendIndex::Run(owner, uploaded_, true) && done;
-  if (!hold.Alive()) return;
-  if (!notes.isEmpty()) run_.problems.append(LoadResString(2122).arg(notes.join(QStringLiteral("\r\n"))));
-  keepCopies = keepCopies || !done;
+  const uploadroad::Merging m = uploadroad::MergeArrived(MainSyncDisplay::MainWindow(), uploaded_,
+                                                         uploadroad::Kind::Unattended, true, [&] { return hold.Alive(); });
+  if (m.stopped) return;
+  if (!m.notes.isEmpty()) run_.problems.append(LoadResString(2122).arg(m.notes.join(QStringLiteral("\r\n"))));
+  keepCopies = keepCopies || !m.done;
   // What could not be merged waits in the pending merge, which keeps the
   // copies it needs from every later HotSync: the mode goes on.
   // A put-back that waits is told with the tables that did not arrive.
-  if (!done) {
-    if (!failure.isEmpty()) run_.problems.append(failure);
+  if (!m.done) {
+    if (!m.failure.isEmpty()) run_.problems.append(m.failure);
     run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
-    if (const QString advice = pendingmerge::DiskAdvice(failure); !advice.isEmpty()) run_.problems.append(advice);
+    if (const QString advice = pendingmerge::DiskAdvice(m.failure); !advice.isEmpty()) run_.problems.append(advice);
   }
   uploaded_ = {};
   QStringList failed;
   if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
     run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
-  if (counted.outcome == pendingmerge::Outcome::Refused) run_.problems.append(counted.message);
-  QString gridError;
-  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) run_.problems.append(gridError);
-  // An earlier upload counted with this one gets its letter here; this
-  // one's is set once the HotSync has ended.
-  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
-  *merged = !keepCopies && counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() &&
-            gridError.isEmpty();
+  *merged = uploadroad::CountDue(uploadroad::Kind::Unattended, &run_.problems) && !keepCopies;
 }
 
 void frmMainSync::HSEnd() {
   SyncState = QStringLiteral("End");
   hotsync::EndInstallWait();
   const bool served = run_.accepted;
+  const bool cleared =
+      served && run_.log.GroupQueued(UnattendedQueue::Clear) && run_.log.GroupComplete(UnattendedQueue::Clear);
+  if (cleared) run_.road.ClearDone();
   bool merged = false;
   if (served) {
     WriteIdentification();
@@ -468,6 +464,7 @@ void frmMainSync::HSEnd() {
       const qsizetype at = run_.problems.size();
       QStringList unrestored;
       if (run_.uploadQueued) {
+        TakeOrders({});
         FormHold hold(this);
         MergeUploadedGroups(&merged, &unrestored);
         if (!hold.Alive()) return;
@@ -508,6 +505,7 @@ void frmMainSync::HSEnd() {
     else
       SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, QStringLiteral("B"));
   }
+  if (cleared) run_.road.TellCleared(run_.log.Paths(UnattendedQueue::Clear), &run_.problems);
   const QStringList problems = run_.problems;
   run_ = Run();
   if (!problems.isEmpty())

@@ -78,6 +78,12 @@ class frmMainSync : public Form {
   // False when the upload phase stopped the step (a table to be replaced
   // is held, or the backup failed).
   bool QueueUploadPhase();
+  // What this HotSync did with the upload of table's group.
+  uploadroad::ThisUpload UploadOf(const QString& table) const;
+  // Notes what the PC took of the handheld's orders once they arrived
+  // whole, with the tables whose clear is queued (once a HotSync); false
+  // where it could not, and nothing may be cleared.
+  bool TakeOrders(const QStringList& cleared);
   void QueueClearAndDownload();
   void Queue(const UnattendedQueue::Transfer& t);
   // A download of the PC's links table goes from a copy that carries the

@@ -17,8 +17,8 @@
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/UploadRoad.h"
 #include "hotsync/UploadTemplate.h"
-#include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
@@ -306,19 +306,12 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
-      const bool orders = OrdersChosen && arrived.orders;
-      // Audits or handheld totals that arrived without the orders are merged
-      // all the same, where an upload of them alone would replace the PC's:
-      // the earlier audit records would be left only in the backup.
-      const bool audits = arrived.audits || arrived.handheldTotals;
-      if (orders) frmAppend::Run(MainSyncDisplay::MainWindow(), arrived);
-      if (orders || audits) frmAppendAudit::Run(MainSyncDisplay::MainWindow(), arrived);
+      uploadroad::MergeArrived(MainSyncDisplay::MainWindow(), arrived, uploadroad::Kind::Attended, OrdersChosen,
+                               [] { return true; });
       // A failed merge was reported by its window; the copies it needs are
       // kept by the pending merge, and only those. The upload is counted
       // once its orders are in, here or by whatever finishes their merge.
-      const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
-      if (counted.outcome == pendingmerge::Outcome::Refused) problems << counted.message;
-      mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
+      uploadroad::CountDue(uploadroad::Kind::Attended, &problems);
     }
     storage::ClearOrderTotals();
   }

@@ -335,11 +335,25 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
       if (!record->counts.contains(c)) record->counts.append(c);
       continue;
     }
+    if (parts.value(0) == "taken" && !first) {
+      if (parts.size() != 4) return bad(QStringLiteral("line %1 is not what a Hotsync took").arg(lineNo));
+      Taken t;
+      t.user = Decoded(parts[1]);
+      for (const QByteArray& n : parts[2].split(','))
+        if (!n.isEmpty()) t.cleared << Decoded(n);
+      for (const QByteArray& c : parts[3].split(','))
+        if (!c.isEmpty()) t.codes << Decoded(c);
+      if (!record->taken.contains(t)) record->taken.append(t);
+      continue;
+    }
     Entry e;
     if (!StepOf(parts.value(0), &e.step))
       return bad(QStringLiteral("line %1 names a step it cannot hold (\"%2\")")
                      .arg(lineNo, QString::fromLatin1(parts.value(0).left(40))));
-    if (parts.size() != (first ? 2 : 4)) return bad(QStringLiteral("line %1 is not a step").arg(lineNo));
+    // The user of the upload is a fifth field (none in earlier releases).
+    if (first ? parts.size() != 2 : parts.size() != 4 && parts.size() != 5)
+      return bad(QStringLiteral("line %1 is not a step").arg(lineNo));
+    if (parts.size() == 5) e.user = Decoded(parts[4]);
     e.table = QString::fromUtf8(parts[1]);
     // A name that is none of the tables an upload replaces is not read as
     // some other table: what it was meant to name could not be told.
@@ -368,9 +382,12 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
 
 QByteArray Text(const Record& record) {
   QByteArray text = QByteArray(kHeading2) + '\n';
-  for (const Entry& e : record.entries)
+  for (const Entry& e : record.entries) {
     text += QByteArray(Word(e.step)) + '\t' + e.table.toUtf8() + '\t' + QByteArray::number(e.copy.size) + '\t' +
-            QByteArray::number(e.copy.sample, 16) + '\n';
+            QByteArray::number(e.copy.sample, 16);
+    if (!e.user.isEmpty()) text += '\t' + Encoded(e.user);
+    text += '\n';
+  }
   for (const Count& c : record.counts) {
     text += "count\t" + QByteArray::number(c.headers) + '\t' + QByteArray::number(c.lines) + '\t' +
             QByteArray::number(c.total, 'g', 17) + '\t' + (c.attended ? "1" : "0") + '\t' + Encoded(c.user) +
@@ -380,6 +397,13 @@ QByteArray Text(const Record& record) {
               QByteArray::number(c.after->total, 'g', 17);
     text += '\n';
   }
+  const auto joined = [](const QStringList& list) {
+    QByteArray out;
+    for (const QString& s : list) out += (out.isEmpty() ? "" : ",") + Encoded(s);
+    return out;
+  };
+  for (const Taken& t : record.taken)
+    text += "taken\t" + Encoded(t.user) + '\t' + joined(t.cleared) + '\t' + joined(t.codes) + '\n';
   return text;
 }
 

@@ -62,6 +62,23 @@ struct Entry {
   Step step = Step::Append;
   QString table;  // file name beside the record, "KEMORHDR.DBF"
   CopyId copy;
+  // The HotSync user whose upload it is; empty where the record does not
+  // say (a record of an earlier release).
+  QString user;
+};
+
+// What a HotSync under way took of a handheld's orders once they arrived
+// whole, and which of its tables it queued to clear: a program stopped
+// before the HotSync's end leaves the next finish to tell from it whether
+// the handheld may still hold what arrived (its clear not queued: what
+// arrived is put back and the handheld brings it again) or may not (it is
+// kept, and the order codes go to the handheld's own list of what the PC
+// took, so that a repeat of them is taken once).
+struct Taken {
+  QString user;
+  QStringList cleared;  // file names of the tables whose clear was queued
+  QStringList codes;    // the order codes the handheld sent
+  bool operator==(const Taken&) const = default;
 };
 
 // The order tables' totals at one moment.
@@ -89,6 +106,7 @@ struct Count {
 struct Record {
   QList<Entry> entries;  // each table once
   QList<Count> counts;   // each waiting upload once, the oldest first
+  QList<Taken> taken;    // at most one a HotSync under way
 };
 
 // Where the record of the folder lies (the folder's own entry of that

@@ -94,4 +94,64 @@ TEST_F(UploadRoad, AHandheldIsClearedUnlessThePcWillNotKeepWhatItSent) {
   }
 }
 
+// The clear decided for each group by itself: a group whose upload arrived
+// whole is cleared whatever another group's upload did, one that did not
+// arrive whole is kept and named; a put-back that waits keeps the orders of
+// the handheld whose upload it was, and of no other.
+TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
+  const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
+  const QStringList audits{QString(ts::KEMAUDTH), QString(ts::KEMAUDTL)};
+  const QStringList totals{QString(ts::KEMAUDHH)};
+  const auto putBack = [](const QString& user) {
+    return [user] {
+      QString why;
+      ASSERT_TRUE(pendingmerge::Begin({{Action::PutBack, ts::KEMORHDR}, {Action::PutBack, ts::KEMORLIN}}, &why, {},
+                                      user))
+          << why.toStdString();
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+    QString user;  // the handheld served
+    QStringList notWhole;  // the groups' tables whose upload did not arrive whole
+    ThisUpload others;  // what the other groups' uploads did
+    QStringList cleared, kept;
+    int said;  // the message of what was kept, 0 for none
+  } cases[] = {
+      {"the handheld totals did not arrive", [] {}, "Sales 1", totals, ThisUpload::Arrived, orders + audits, totals,
+       2168},
+      {"the audit lines did not arrive", [] {}, "Sales 1", audits, ThisUpload::Arrived, orders + totals, audits, 2168},
+      {"the orders did not arrive whole", [] {}, "Sales 1", orders, ThisUpload::Arrived, audits + totals, orders, 2168},
+      {"every group arrived", [] {}, "Sales 1", {}, ThisUpload::Arrived, orders + audits + totals, {}, 0},
+      {"a clear alone while another handheld's put-back waits", putBack("Sales 1"), "Sales 2", {}, ThisUpload::None,
+       orders + audits + totals, {}, 0},
+      {"a clear alone while its own put-back waits", putBack("Sales 1"), "Sales 1", {}, ThisUpload::None,
+       audits + totals, orders, 2123},
+      {"a clear alone while a put-back of a record naming no user waits", putBack(QString()), "Sales 2", {},
+       ThisUpload::None, audits + totals, orders, 2123},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Data(ts::PendingMergeRecord));
+    c.leave();
+    const uploadroad::Road road(c.user);
+    const auto plan = road.PlanClear(orders + audits + totals, [&](const QString& t) {
+      return c.notWhole.contains(t) ? ThisUpload::NotWhole : c.others;
+    });
+    EXPECT_EQ(plan.clear, c.cleared);
+    EXPECT_EQ(plan.kept, c.kept);
+    if (c.said) {
+      ASSERT_EQ(plan.why.size(), 1);
+      EXPECT_TRUE(plan.why.first().startsWith(LoadResString(c.said).section(QLatin1Char('%'), 0, 0)))
+          << plan.why.first().toStdString();
+      if (c.said == 2168) {
+        EXPECT_TRUE(plan.why.first().contains(c.kept.join(QStringLiteral(", ")))) << plan.why.first().toStdString();
+      }
+    } else {
+      EXPECT_TRUE(plan.why.isEmpty()) << plan.why.join('\n').toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,7 +141,7 @@ class HandheldClear : public Unattended {
   // What a merge refused after an upload leaves: the handheld's orders
   // (uploaded) in the tables, the PC's (pcs) only in the saved copies, the
   // record naming the order tables with step.
-  void LeaveWaiting(Action step, const QStringList& pcs, const QStringList& uploaded) {
+  void LeaveWaiting(Action step, const QStringList& pcs, const QStringList& uploaded, const QString& user = {}) {
     const QByteArray emptyHeaders = ReadAll(Data(ts::KEMORHDR)), emptyLines = ReadAll(Data(ts::KEMORLIN));
     AddPCOrders(pcs);
     ASSERT_TRUE(QFile::rename(Data(ts::KEMORHDR), Data(ts::KEMORHDR_DAP)));
@@ -149,7 +150,7 @@ class HandheldClear : public Unattended {
     Write(Data(ts::KEMORLIN), emptyLines);
     AddPCOrders(uploaded);
     QString why;
-    ASSERT_TRUE(pendingmerge::Begin({{step, QString(ts::KEMORHDR)}, {step, QString(ts::KEMORLIN)}}, &why))
+    ASSERT_TRUE(pendingmerge::Begin({{step, QString(ts::KEMORHDR)}, {step, QString(ts::KEMORLIN)}}, &why, {}, user))
         << why.toStdString();
   }
   // The saved copy of the headers cut short after the record named it, as
@@ -277,6 +278,32 @@ TEST_F(HandheldClear, AClearWithoutUploadRunsUnlessWhatArrivedWaitsToBePutBack) 
   }
 }
 
+// What arrived of Sales 1's upload waits to be put back (another program
+// holds the headers): Sales 2's HotSync that clears without an upload is
+// cleared, since nothing of its own waits and it is told nothing of Sales
+// 1's; Sales 1's own such HotSync keeps its orders and says why.
+TEST_F(HandheldClear, APutBackThatWaitsKeepsTheOrdersOfItsOwnHandheldAlone) {
+  Templates("", kClearOrders, "");
+  const auto first = AddHandheld(QStringLiteral("Sales 1"), "Sales 1", 3);
+  const auto second = AddHandheld(QStringLiteral("Sales 2"), "Sales 2", 2);
+  LeaveWaiting(Action::PutBack, {QStringLiteral("PC1")}, {QStringLiteral("E1")}, QStringLiteral("Sales 1"));
+  OtherProgram other(Data(ts::KEMORHDR), false, true);
+  ASSERT_TRUE(other.locked());
+  Start();
+  qsizetype said = responder->prompts().size();
+  ASSERT_TRUE(Press(QStringLiteral("Sales 2")));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(second)), 0);
+  QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+  EXPECT_FALSE(now.contains(LoadResString(2123))) << now.toStdString();
+
+  said = responder->prompts().size();
+  ASSERT_TRUE(Press(QStringLiteral("Sales 1")));
+  EXPECT_EQ(OrdersOnHandheld(Handheld(first)), 3);
+  now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+  EXPECT_TRUE(now.contains(LoadResString(2123))) << now.toStdString();
+  EXPECT_TRUE(now.contains(QStringLiteral("Sales 1"))) << now.toStdString();
+}
+
 // The attended clear while a merge waits that cannot be finished (its
 // saved copy is damaged; no program holds a table): the clear changes no
 // PC table, so it runs where the handheld's orders stand in the tables
@@ -374,6 +401,131 @@ TEST_F(HandheldClear, TheClearWhileAnAppendWaitsKilledAtAnyMomentLeavesEveryOrde
   EXPECT_FALSE(pendingmerge::Pending()) << Said().toStdString();
   EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), QStringList({"E1", "PC1", "PC2"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE"), QStringList({"E1", "E1", "PC1", "PC1", "PC2", "PC2"}));
+}
+
+// One transfer of a HotSync fails, every time: the handheld's own totals
+// into its folder (a handheld without that table), or its audit lines. The
+// orders arrived whole and are in the PC, so the handheld is cleared of
+// them; the group that did not arrive is kept and named. The next HotSync
+// brings only the new orders, and every order stands once in the tables.
+TEST_F(HandheldClear, AFailedTransferOfAnotherGroupKeepsOnlyThatGroupAndTheOrdersComeOnce) {
+  const QByteArray ordersAndAudits =
+      "Orders=1\r\nAudits=1\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
+  const QByteArray clearBoth = "Order Tables=1\r\nAudit Tables=1\r\nHandheld Totals=0\r\n";
+  const struct {
+    const char* name;
+    QByteArray upload, clear;
+    int failing;  // the transfer that fails: 1 links, 2 and 3 the orders, then the audits, the user's totals
+    const char* kept;
+  } cases[] = {
+      {"the handheld totals into its folder", kOrdersOnly, kClearOrders, 4, nullptr},
+      {"the audit lines", ordersAndAudits, clearBoth, 5, "KEMAUDTH.DBF, KEMAUDTL.DBF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString user = QStringLiteral("Sales ") + QString::number(c.failing);
+    const auto hh = AddHandheld(user, user.toLatin1(), 3);
+    AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+    Templates(c.upload, c.clear, "");
+    if (!hotsync::State().RemoteSyncActive) Start();
+    handheldsim::SessionOptions failing;
+    failing.failures.insert(c.failing, handheldsim::Failure::Reported);
+    const qsizetype said = responder->prompts().size();
+    ASSERT_TRUE(Press(user, failing));
+    const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
+    EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), 0) << now.toStdString();
+    if (c.kept) {
+      EXPECT_TRUE(now.contains(LoadResString(2168).arg(QLatin1String(c.kept)))) << now.toStdString();
+    }
+    // The box that tells what went wrong says what the handheld no longer holds.
+    EXPECT_TRUE(now.contains(LoadResString(2169).arg(user, QStringLiteral("KEMORHDR.DBF, KEMORLIN.DBF"))))
+        << now.toStdString();
+
+    QString error;
+    ASSERT_TRUE(handheldsim::AddSampleOrders(Handheld(hh), hh, 2, 2, nullptr, &error)) << error.toStdString();
+    ASSERT_TRUE(Press(user, failing));
+    EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), 0);
+    QString machine;
+    ASSERT_TRUE(handheldsim::MachineIdOf(hh, &machine, &error)) << error.toStdString();
+    QStringList every{"PC1", "PC2"}, lines{"PC1", "PC1", "PC2", "PC2"};
+    for (int n = 1; n <= 5; ++n) {
+      every << machine + QString::number(n);
+      lines << machine + QString::number(n) << machine + QString::number(n);
+    }
+    EXPECT_EQ(Sorted(Column(Data(ts::KEMORHDR), "H_ORDCODE")), Sorted(every));
+    EXPECT_EQ(Sorted(Column(Data(ts::KEMORLIN), "L_ORDCODE")), Sorted(lines));
+    EXPECT_FALSE(pendingmerge::Pending());
+    Clean();
+  }
+}
+
+// Sales 1's unattended HotSync killed (kill -9) after each of its events:
+// the start, the links, each upload, the handheld's totals (its clear then
+// queued), each table of its clear, the end. The program starts again, the
+// day's export runs, Sales 1 synchronizes once more, and the export runs
+// again: over the tables and the two exports every order stands once,
+// whatever the handheld held when the program stopped, and the handheld
+// is cleared.
+TEST_F(HandheldClear, AHotSyncKilledAtAnyOfItsEventsBringsEveryOrderOnce) {
+  const QString user = QStringLiteral("Sales 1");
+  const auto hh = AddHandheld(user, "Sales 1", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  QString machine, error;
+  ASSERT_TRUE(handheldsim::MachineIdOf(hh, &machine, &error)) << error.toStdString();
+  QStringList every{"PC1", "PC2"};
+  for (int n = 1; n <= 3; ++n) every << machine + QString::number(n);
+
+  QTemporaryDir keep;
+  const QString program = keep.filePath("program"), handheld = keep.filePath("handheld");
+  ASSERT_TRUE(CopyTree(pf.path(), program));
+  ASSERT_TRUE(CopyTree(Handheld(hh), handheld));
+  const QStringList tempBefore =
+      QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  // The events of the HotSync: 1 the start, 6 transfers, 1 the end.
+  constexpr int kEvents = 8;
+  for (int at = 1; at <= kEvents; ++at) {
+    SCOPED_TRACE(at);
+    forms::UnloadAllExcept({});
+    QDir(pf.path()).removeRecursively();
+    QDir(Handheld(hh)).removeRecursively();
+    ASSERT_TRUE(CopyTree(program, pf.path()));
+    ASSERT_TRUE(CopyTree(handheld, Handheld(hh)));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      InAChild([&] {
+        frmMainSync* engine = Start();
+        int events = 0;
+        // After the engine has handled the event: it was connected first.
+        QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int, int) {
+          if (++events == at) ::kill(::getpid(), SIGKILL);
+        });
+        Press(user);
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the HotSync ended before its event " << at;
+    const QDir temp(QDir::tempPath());
+    for (const QString& f : temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+      if (!tempBefore.contains(f)) {
+        QFile::remove(temp.filePath(f));
+        QDir(temp.filePath(f)).removeRecursively();
+      }
+
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    startup::FinishPendingMerge();
+    const QStringList first = Export();
+    Start();
+    ASSERT_TRUE(Press(user));
+    const QStringList second = Export();
+    EXPECT_EQ(Sorted(first + second), Sorted(every)) << "first " << first.join(' ').toStdString() << ", second "
+                                                      << second.join(' ').toStdString() << "\n"
+                                                      << Said().toStdString();
+    EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), 0);
+    EXPECT_FALSE(pendingmerge::Pending()) << Said().toStdString();
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "UnattendedFixture.h"
 #include "Waits.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
 #include "mainwindow/StartUp.h"
@@ -205,8 +206,10 @@ void TakeDisk(const QString& from, const QString& to) {
 // (the uploads are queued), 2 and 3 the order tables, 4 the user's totals,
 // 5 and 6 the empty order tables that clear the handheld. The data folder
 // and the handheld are as they were at that moment; the next start finds
-// what arrived and keeps every order once: the handheld's, once both order
-// tables arrived, and the PC's earlier ones.
+// what arrived and keeps every order once: the handheld's, once its clear
+// was queued (the handheld may hold them no more), and the PC's earlier
+// ones. Until then the handheld holds what it sent, and what arrived of it
+// is put back for its next HotSync to bring once.
 class StoppedHotSync : public Unattended, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
@@ -241,7 +244,7 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
   QString machine, error;
   ASSERT_TRUE(handheldsim::MachineIdOf(bob, &machine, &error)) << error.toStdString();
   const QStringList headers = Column(Data(ts::KEMORHDR), "H_ORDCODE");
-  const QStringList bobs = k >= 3 ? QStringList{machine + "1", machine + "2", machine + "3"} : QStringList();
+  const QStringList bobs = k >= 4 ? QStringList{machine + "1", machine + "2", machine + "3"} : QStringList();
   EXPECT_EQ(headers, bobs + QStringList({"PC1", "PC2"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * headers.size());
   EXPECT_FALSE(QFileInfo::exists(Data(ts::PendingMergeRecord)));
@@ -249,12 +252,51 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
   // the tables the HotSync did not upload stay as any unfinished HotSync
   // leaves them, until the next one replaces them.
   EXPECT_EQ(DapFiles().filter(QStringLiteral("KEMOR")), QStringList()) << DapFiles().join(' ').toStdString();
-  // Until both order tables had arrived, the handheld kept its orders.
-  if (k < 3) {
+  // Until its clear was queued, the handheld kept its orders.
+  if (k < 4) {
     EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterTransfer, StoppedHotSync, ::testing::Range(1, 7));
+
+// A HotSync stopped once both order tables had arrived, told by a record
+// of the last release (it names no user and nothing of the clear): the
+// start merges what arrived, as that release did. Told by one of this
+// release that names the HotSync user and no clear queued, the handheld
+// still holds what it sent: what arrived is put back, for it to bring once.
+TEST_F(Unattended, AStoppedHotSyncsRecordIsReadAsTheReleaseThatWroteItMeantIt) {
+  const struct {
+    const char* name;
+    QString user;
+    QStringList headers;
+  } cases[] = {{"of the last release", QString(), {"E1", "PC1"}}, {"of this release", "Sales 1", {"PC1"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+    AddPCOrders({QStringLiteral("PC1")});
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      const QString copy = Data(QString(t).replace(QStringLiteral(".DBF"), QStringLiteral(".DAP")));
+      QFile::remove(copy);
+      ASSERT_TRUE(QFile::copy(Data(t), copy));
+    }
+    QString why;
+    ASSERT_TRUE(pendingmerge::BeginUploads({QString(ts::KEMORHDR), QString(ts::KEMORLIN)}, &why, c.user))
+        << why.toStdString();
+    // What arrived: the handheld's order alone.
+    for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+      QFile::remove(Data(t));
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+    }
+    AddPCOrders({QStringLiteral("E1")});
+    ASSERT_EQ(pendingmerge::Finish().outcome, pendingmerge::Outcome::Finished);
+    EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE"), c.headers);
+    EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * c.headers.size());
+    EXPECT_FALSE(pendingmerge::Pending());
+  }
+}
 
 }  // namespace

@@ -307,8 +307,8 @@ TEST_F(PCSetup, ThePurgeWhileAMergeWaitsSaysWhichBackupsItKeptAndWhy) {
     for (const QDateTime& t : {named, other, young}) backup(t);
     for (int i = 1; i <= c.moreOlder; ++i) backup(other.addDays(-i));
     mergejournal::Record record;
-    record.entries = {{mergejournal::Step::Append, QStringLiteral("KEMORHDR.DBF"), {}},
-                      {mergejournal::Step::Append, QStringLiteral("KEMORLIN.DBF"), {}}};
+    record.entries = {{mergejournal::Step::Append, QStringLiteral("KEMORHDR.DBF"), {}, {}},
+                      {mergejournal::Step::Append, QStringLiteral("KEMORLIN.DBF"), {}, {}}};
     if (c.countNamesTheBackup) {
       mergejournal::Count count;
       count.user = QStringLiteral("Sales 101");

@@ -86,9 +86,12 @@ TEST(MergeJournal, ARecordReadsAsWrittenOrSaysWhatIsDamaged) {
 TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
   QTemporaryDir dir;
   mergejournal::Record record;
-  record.entries = {{Step::Append, QStringLiteral("KEMORHDR.DBF"), {1234, 0xfedcba9876543210ull}},
-                    {Step::PutBack, QStringLiteral("KEMCUST.DBF"), {}},
-                    {Step::Upload, QStringLiteral("KEMAUDTH.DBF"), {0, 1}}};
+  record.entries = {{Step::Append, QStringLiteral("KEMORHDR.DBF"), {1234, 0xfedcba9876543210ull}, {}},
+                    {Step::PutBack, QStringLiteral("KEMCUST.DBF"), {}, QStringLiteral("Sales 1")},
+                    {Step::Upload, QStringLiteral("KEMAUDTH.DBF"), {0, 1}, QStringLiteral("Sales\t2,%")}};
+  // What a HotSync under way took, with a code that holds the list's mark.
+  record.taken = {{QStringLiteral("Sales\t2,%"), {QStringLiteral("KEMORHDR.DBF"), QStringLiteral("KEMORLIN.DBF")},
+                   {QStringLiteral("9000011"), QStringLiteral("A,1")}}};
   record.counts = {mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
                                        QStringLiteral("2026-12-17T10:00:00"), true, mergejournal::OrderTotals{6, 13, 1300.25}},
                    mergejournal::Count{6, 13, 1300.25, QStringLiteral("Sales 2"), QStringLiteral("8003"),
@@ -102,8 +105,10 @@ TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
     EXPECT_EQ(back.entries[i].step, record.entries[i].step);
     EXPECT_EQ(back.entries[i].table, record.entries[i].table);
     EXPECT_EQ(back.entries[i].copy, record.entries[i].copy);
+    EXPECT_EQ(back.entries[i].user, record.entries[i].user);
   }
   EXPECT_EQ(back.counts, record.counts);
+  EXPECT_EQ(back.taken, record.taken);
 }
 
 // A count as the last release wrote it (eight fields, one count) is read
@@ -116,6 +121,8 @@ TEST(MergeJournal, ACountOfTheLastReleaseIsRead) {
   ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
   ASSERT_EQ(back.counts.size(), 1);
   EXPECT_EQ(back.counts[0], (mergejournal::Count{2, 4, 4.5, QStringLiteral("Sales 1"), QStringLiteral("77"), {}, true, {}}));
+  ASSERT_EQ(back.entries.size(), 1);
+  EXPECT_EQ(back.entries[0].user, QString());  // its steps name no user
 }
 
 TEST(MergeJournal, ACopysIdStaysInACopyOfItAndNotInOtherBytes) {
