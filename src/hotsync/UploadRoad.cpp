@@ -1,7 +1,9 @@
 #include "UploadRoad.h"
 
 #include <QFileInfo>
+#include <utility>
 
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/Files.h"
@@ -31,6 +33,20 @@ ClearAnswer Withheld(const QString& why) { return ClearAnswer{false, why, true};
 
 }  // namespace
 
+Road::Road(Road&& other) noexcept
+    : begun_(std::exchange(other.begun_, {})), own_(std::exchange(other.own_, {})) {}
+
+Road& Road::operator=(Road&& other) noexcept {
+  if (this != &other) {
+    Over();
+    begun_ = std::exchange(other.begun_, {});
+    own_ = std::exchange(other.own_, {});
+  }
+  return *this;
+}
+
+Road::~Road() { Over(); }
+
 bool Road::Begin(const QStringList& tables, QString* why) {
   QStringList merged;
   for (const QString& t : tables) {
@@ -39,7 +55,16 @@ bool Road::Begin(const QStringList& tables, QString* why) {
   }
   if (!pendingmerge::BeginUploads(merged, why)) return false;
   begun_ += merged;
+  if (!merged.isEmpty()) {
+    hotsync::BeginOwnUploads(merged, hotsync::State().SyncUserName);
+    own_ += merged;
+  }
   return true;
+}
+
+void Road::Over() {
+  if (!own_.isEmpty()) hotsync::EndOwnUploads(own_);
+  own_.clear();
 }
 
 ClearAnswer Road::MayClear(const QStringList& tables, ThisUpload upload) const {

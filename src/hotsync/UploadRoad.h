@@ -44,11 +44,25 @@ enum class ThisUpload {
 
 class Road {
  public:
+  Road() = default;
+  // One road a HotSync: what it has begun is ended once, by the road that
+  // holds it last.
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+  Road(Road&& other) noexcept;
+  Road& operator=(Road&& other) noexcept;
+  // A road dropped before Over (its window gone mid-HotSync, a new
+  // HotSync's start) is over then.
+  ~Road();
+
   // Before the uploads are queued: each of tables (file names or paths)
   // that belongs to a merged group is named as an upload under way, so
   // that the PC's earlier records stay kept in its saved copy whatever
-  // stops the HotSync. False (and *why) when the record cannot be written:
-  // nothing may be queued then.
+  // stops the HotSync. From then until Over, those tables are this
+  // HotSync's own (hotsync::State().OwnUploads): a finish run meanwhile
+  // (a writer, a viewer) leaves what the record names of them to it, and
+  // a writer of them is refused. False (and *why) when the record cannot
+  // be written: nothing may be queued then.
   bool Begin(const QStringList& tables, QString* why);
 
   // May the handheld be cleared of tables (file names, KEMORHDR.DBF ...)
@@ -66,8 +80,15 @@ class Road {
   bool End(const AppendGroups& arrived, const QStringList& unrestored, const std::optional<mergejournal::Count>& count,
            QString* why);
 
+  // The HotSync's end step is over, however the HotSync ended (its merge
+  // windows and count included, or an aborted session): what the record
+  // still names of its tables is now any finish's to settle, as a stopped
+  // program's is.
+  void Over();
+
  private:
   QStringList begun_;  // file names named as uploads under way
+  QStringList own_;    // the tables this road made this program's own
 };
 
 // The answer for a clear outside an upload's HotSync (the attended clear):

@@ -312,6 +312,7 @@ bool frmUploadSelect::AddData(QString* why) {
     }
     storage::ClearOrderTotals();
   }
+  run.Road().Over();
   if (!keepCopies) PreUploadCopy::Remove(copied);
   if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
   ShowSystemSummary();
