@@ -142,14 +142,16 @@ class HotSyncUnderWay : public Unattended {
   }
 
   // After the HotSync: nothing waits or blocks, every order once, the
-  // upload counted once as Sales 1's, and the next export sends each once.
-  void ExpectEveryOrderOnce(const QStringList& every) {
+  // upload counted once as Sales 1's (the newest of uploads counts), and
+  // the next export sends each once.
+  void ExpectEveryOrderOnce(const QStringList& every, int uploads = 1) {
     EXPECT_FALSE(pendingmerge::Pending()) << Said().toStdString();
     EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
     EXPECT_EQ(Sorted(Column(Data(ts::KEMORHDR), "H_ORDCODE")), Sorted(every)) << Said().toStdString();
     EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * every.size());
-    EXPECT_EQ(UploadCounts(), 1) << Said().toStdString();
+    EXPECT_EQ(UploadCounts(), uploads) << Said().toStdString();
     EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_HOTSYNC").value(0), "Sales 1");
+    EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURHEAD").value(0), "3");
     EXPECT_EQ(Sorted(Export()), Sorted(every)) << Said().toStdString();
   }
 
@@ -237,5 +239,38 @@ TEST_P(UnderWayAt, AViewerAndAnExportLeaveTheUploadToTheHotSyncsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, UnderWayAt, ::testing::ValuesIn(kMoments));
+
+// The cradle is pulled once the headers have come: the viewer opened at
+// their report leaves them to the HotSync's end, which puts them back, so
+// the handheld keeps its orders and its next HotSync brings each once.
+TEST_F(HotSyncUnderWay, AViewerDuringAnAbortedHotSyncLeavesThePutBackToItsEnd) {
+  const QString user = QStringLiteral("Sales 1");
+  const auto sales = AddHandheld(user, "Sales 1", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  {
+    QObject scope;
+    AtReport(engine->SFMain, 2, &scope);
+    handheldsim::SessionOptions o;
+    o.abortAfter = 2;  // 1 links, 2 KEMORHDR
+    ASSERT_TRUE(Press(user, o));
+  }
+  EXPECT_EQ(viewed, 3);
+  EXPECT_TRUE(toldThen.contains(Opening(2170) + user)) << toldThen.toStdString();
+  EXPECT_FALSE(pendingmerge::Pending()) << Said().toStdString();
+  EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
+  EXPECT_EQ(Sorted(Column(Data(ts::KEMORHDR), "H_ORDCODE")), QStringList({"PC1", "PC2"})) << Said().toStdString();
+  EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 4);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 3);
+  // Counted as the end step counts it: nothing added.
+  EXPECT_EQ(UploadCounts(), 1) << Said().toStdString();
+  EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_CURHEAD").value(0), "0");
+
+  ASSERT_TRUE(Press(user));
+  const QString machine = MachineOf(sales);
+  EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 0);
+  ExpectEveryOrderOnce({machine + "1", machine + "2", machine + "3", "PC1", "PC2"}, 2);
+}
 
 }  // namespace
