@@ -45,6 +45,7 @@ constexpr int kResNoRoom = 2152;         // %1 the data folder
 constexpr int kResTwice = 2140;     // %1 the folder, %2 and %3 the two names, %4 the copies, %5 the tables
 constexpr int kResCountHeld = 2135;  // %1 the HotSync users, %2 the holder
 constexpr int kResUnderWay = 2170;   // %1 the HotSync user, %2 its tables
+constexpr int kResUploadWaits = 2171;  // %1 its tables: its HotSync has not started yet
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -64,10 +65,12 @@ bool OwnUpload(const QString& table) { return hotsync::State().OwnUploads.contai
 // Why those of tables that are the running HotSync's own are not changed
 // now, or an empty text when none is.
 QString UnderWay(const QStringList& tables) {
+  const hotsync::HotSyncState& s = hotsync::State();
   for (const QString& t : tables)
     if (OwnUpload(QFileInfo(t).fileName()))
-      return LoadResString(kResUnderWay)
-          .arg(hotsync::State().OwnUploadsUser, hotsync::State().OwnUploads.join(QStringLiteral(", ")));
+      return s.OwnUploadsUser.isEmpty()
+                 ? LoadResString(kResUploadWaits).arg(s.OwnUploads.join(QStringLiteral(", ")))
+                 : LoadResString(kResUnderWay).arg(s.OwnUploadsUser, s.OwnUploads.join(QStringLiteral(", ")));
   return QString();
 }
 
@@ -728,18 +731,18 @@ const QStringList& AnyTable() {
 }
 
 bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal) {
-  if (!Pending()) return true;
-  const Result r = Finish();
-  if (tell) tell(r);
   const QStringList& asked = tables.isEmpty() ? AnyTable() : tables;
   QString why;
-  if (r.outcome == Outcome::Refused && Holds(asked))
-    why = r.message;
-  else
-    // Until the running HotSync's end step is over its tables are its own,
-    // also once its merge is in: its count, still to be recorded, is taken
-    // from them.
-    why = UnderWay(asked);
+  if (Pending()) {
+    const Result r = Finish();
+    if (tell) tell(r);
+    if (r.outcome == Outcome::Refused && Holds(asked)) why = r.message;
+  }
+  // From the running HotSync's saved copies until its end step is over its
+  // tables are its own, also before its uploads are queued (a change would
+  // be lost under them) and once its merge is in (its count, still to be
+  // recorded, is taken from them).
+  if (why.isEmpty()) why = UnderWay(asked);
   if (why.isEmpty()) return true;
   if (refusal) *refusal = why;
   return false;

@@ -47,18 +47,34 @@ Road& Road::operator=(Road&& other) noexcept {
 
 Road::~Road() { Over(); }
 
-bool Road::Begin(const QStringList& tables, QString* why) {
+namespace {
+
+// The file names of tables (names or paths) that belong to a merged group.
+QStringList Merged(const QStringList& tables) {
   QStringList merged;
   for (const QString& t : tables) {
     const QString name = QFileInfo(t).fileName();
     if (mergegroups::GroupOf(name)) merged << name;
   }
+  return merged;
+}
+
+}  // namespace
+
+void Road::Claim(const QStringList& tables) {
+  const QStringList merged = Merged(tables);
+  if (merged.isEmpty()) return;
+  hotsync::BeginOwnUploads(merged, hotsync::State().SyncUserName);
+  own_ += merged;
+}
+
+bool Road::Begin(const QStringList& tables, QString* why) {
+  const QStringList merged = Merged(tables);
   if (!pendingmerge::BeginUploads(merged, why)) return false;
   begun_ += merged;
-  if (!merged.isEmpty()) {
-    hotsync::BeginOwnUploads(merged, hotsync::State().SyncUserName);
-    own_ += merged;
-  }
+  // What it claimed and does not upload is not replaced: free again.
+  Over();
+  Claim(merged);
   return true;
 }
 

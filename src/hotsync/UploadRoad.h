@@ -55,11 +55,18 @@ class Road {
   // HotSync's start) is over then.
   ~Road();
 
+  // The HotSync's saved copies are taken (its start), and it is to upload
+  // tables (file names or paths): from now until Begin names what it
+  // uploads, those of them that belong to a merged group are its own, as
+  // Begin's are. A writer's change of one meanwhile would be lost: the
+  // upload replaces the table, and the merge adds the copy taken before it.
+  void Claim(const QStringList& tables);
+
   // Before the uploads are queued: each of tables (file names or paths)
   // that belongs to a merged group is named as an upload under way, so
   // that the PC's earlier records stay kept in its saved copy whatever
-  // stops the HotSync. From then until Over, those tables are this
-  // HotSync's own (hotsync::State().OwnUploads): a finish run meanwhile
+  // stops the HotSync. From then until Over, those tables (and no other
+  // Claim named) are this HotSync's own (hotsync::State().OwnUploads): a finish run meanwhile
   // (a writer, a viewer) leaves what the record names of them to it, and
   // a writer of them is refused. False (and *why) when the record cannot
   // be written: nothing may be queued then.

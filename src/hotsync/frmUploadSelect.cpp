@@ -260,6 +260,7 @@ bool frmUploadSelect::AddData(QString* why) {
       run.refusal() == AttendedUpload::Run::Refusal::NotRecorded) {
     // Refused before the handheld sent a table: nothing was replaced, and
     // the locked-table message follows as for a table held at OK.
+    run.Road().Over();
     PreUploadCopy::Remove(copied);
     storage::ClearOrderTotals();
     *why = run.LockedWhy();

@@ -121,11 +121,12 @@ class HotSyncUnderWay : public Unattended {
   }
 
   // What the operator does at the report of transfer `at` of the HotSync
-  // the control raises (after the HotSync's own handler): opens the viewer
-  // of the headers, then runs the day's export.
+  // the control raises, or at its start for 0 (after the HotSync's own
+  // handler): opens the viewer of the headers, then runs an export.
   void AtReport(SFrmAX40* control, int at, QObject* scope) {
     QObject::connect(control, &SFrmAX40::HotSyncStatus, scope, [this, at](int status, int) {
-      if (status != 3 || ++reported_ != at) return;
+      if (status == 3) ++reported_;
+      if (status != (at == 0 ? 1 : 3) || reported_ != at) return;
       const qsizetype before = responder->prompts().size();
       viewed = ViewHeaders();
       exported = ExportFromTheMenu();
@@ -164,8 +165,9 @@ class HotSyncUnderWay : public Unattended {
 };
 
 // The HotSync, the transfer at whose report the operator looks, and how
-// many headers the table holds then (the uploaded three, which have
-// arrived; the PC's two wait in the saved copy).
+// many headers the table holds then: the PC's two before the uploads are
+// queued (their copies taken all the same), then the uploaded three, the
+// PC's two waiting in the saved copy.
 struct Moment {
   const char* name;
   bool attended;
@@ -174,11 +176,16 @@ struct Moment {
 };
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 
-// Unattended, transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's
-// totals, then the clear. Attended: 1 links, 2 KEMORHDR, 3 KEMORLIN.
-constexpr Moment kMoments[] = {{"unattended, the headers arrived", false, 2, 3},
+// Unattended, transfers: 1 links (its report queues the uploads), 2
+// KEMORHDR, 3 KEMORLIN, 4 the user's totals, then the clear. Attended: 1
+// links, 2 KEMORHDR, 3 KEMORLIN.
+constexpr Moment kMoments[] = {{"unattended, its copies taken", false, 0, 2},
+                               {"unattended, the links arrived", false, 1, 2},
+                               {"unattended, the headers arrived", false, 2, 3},
                                {"unattended, the lines arrived", false, 3, 3},
                                {"unattended, the handheld's totals arrived", false, 4, 3},
+                               {"attended, its copies taken", true, 0, 2},
+                               {"attended, the links arrived", true, 1, 2},
                                {"attended, the headers arrived", true, 2, 3},
                                {"attended, the lines arrived", true, 3, 3}};
 
@@ -220,7 +227,8 @@ TEST_P(UnderWayAt, AViewerAndAnExportLeaveTheUploadToTheHotSyncsEnd) {
   EXPECT_EQ(viewed, m.headersShown);
   EXPECT_TRUE(exported.isEmpty()) << exported.join(' ').toStdString();
   EXPECT_TRUE(toldThen.contains(Opening(2170) + user)) << toldThen.toStdString();
-  EXPECT_TRUE(toldThen.contains(Opening(2155))) << toldThen.toStdString();
+  // Once the record names the uploads, the viewer says what it does not show.
+  EXPECT_EQ(toldThen.contains(Opening(2155)), m.report > 0) << toldThen.toStdString();
 
   const QString machine = MachineOf(sales);
   if (!m.attended) {
