@@ -92,7 +92,23 @@ const QList<QLatin1String>& CopiedTables() {
   return tables;
 }
 
-Run::Run(SFrmAX40& control, const Choice& choice) : control_(control), choice_(choice) {}
+namespace {
+
+QStringList ChosenTables(const Choice& choice) {
+  QStringList chosen;
+  for (int g = 0; g < kGroups; ++g)
+    if (choice.chosen[g])
+      for (const QLatin1String& t : GroupTables(g)) chosen << t;
+  return chosen;
+}
+
+}  // namespace
+
+Run::Run(SFrmAX40& control, const Choice& choice) : control_(control), choice_(choice) {
+  // Its saved copies are taken: a change of a chosen table from now on
+  // would be lost under the upload and the merge of the copy.
+  road_.Claim(ChosenTables(choice_));
+}
 
 void Run::Queue(int group, const QString& path) {
   log_.Queued(group, path, true);
@@ -166,6 +182,7 @@ void Run::Start() {
     }
   }
   hotsync::State().SyncUserPath = SyncUser::Folder(hotsync::State().SyncUserName);
+  road_.Claim(ChosenTables(choice_));  // now its user's
   Queue(-1, files::Find(hotsync::State().SyncUserPath + ts::KEMLINK));
   PendingTransfers = 1;
   SyncState = QStringLiteral("A>B");
@@ -216,11 +233,7 @@ void Run::QueueUploads() {
   // Until the HotSync has ended and the merge is recorded, the PC's earlier
   // order and audit records are only in the saved copies: kept so whatever
   // stops the program meanwhile (UploadRoad.h).
-  QStringList chosen;
-  for (int g = 0; g < kGroups; ++g)
-    if (choice_.chosen[g])
-      for (const QLatin1String& t : GroupTables(g)) chosen << t;
-  if (!road_.Begin(chosen, &lockedWhy_)) {
+  if (!road_.Begin(ChosenTables(choice_), &lockedWhy_)) {
     refusal_ = Refusal::NotRecorded;
     return;
   }

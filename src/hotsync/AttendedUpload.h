@@ -43,6 +43,8 @@ const QList<QLatin1String>& CopiedTables();
 // the HotSync brought. Events count only while HSQueueRunning is set.
 class Run {
  public:
+  // Made once the HotSync's saved copies are taken: the chosen tables are
+  // the HotSync's own from then until Road().Over().
   Run(SFrmAX40& control, const Choice& choice);
 
   // The control's HotSyncStatus(status, arg): 1 started, 3 one transfer

@@ -4,6 +4,7 @@
 // hotsync::State(). Another folder changes it only through the functions
 // below, which say what the change means.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "storage/Flag.h"
@@ -39,6 +40,14 @@ struct HotSyncState {
   // Set only while an attended form waits inside its own flush: its HotSync
   // handler ignores every event otherwise.
   bool HSQueueRunning = false;
+
+  // The merged tables (file names) whose uploads this program's running
+  // HotSync has begun, and its user, from their queueing until its end
+  // step is over (UploadRoad.h): what the record of a waiting merge names
+  // of them is that HotSync's own to end, never a stopped program's for a
+  // finish to settle. Empty otherwise, and after any restart.
+  QStringList OwnUploads;
+  QString OwnUploadsUser;
 };
 
 // The one instance; tests put it back with State() = {}.
@@ -52,6 +61,11 @@ void EndAttendedFlush();
 // An install starts (stops) waiting for the HotSync button.
 void BeginInstallWait();
 void EndInstallWait();
+
+// This program's HotSync of user begins the uploads of tables; its end step
+// is over (however the HotSync ended), so they are no longer its own.
+void BeginOwnUploads(const QStringList& tables, const QString& user);
+void EndOwnUploads(const QStringList& tables);
 
 // The unattended mode starts (stops). The PC setup window also opens on its
 // unattended tab while the mode is on.

@@ -11,6 +11,7 @@
 
 #include "dbf/DbfFile.h"
 #include "forms/frmProgress.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/TakenOrders.h"
@@ -47,6 +48,8 @@ constexpr int kResBrokenPutBack = 2153;  // as kResBroken
 constexpr int kResNoRoom = 2152;         // %1 the data folder
 constexpr int kResTwice = 2140;     // %1 the folder, %2 and %3 the two names, %4 the copies, %5 the tables
 constexpr int kResCountHeld = 2135;  // %1 the HotSync users, %2 the holder
+constexpr int kResUnderWay = 2170;   // %1 the HotSync user, %2 its tables
+constexpr int kResUploadWaits = 2171;  // %1 its tables: its HotSync has not started yet
 constexpr char kOwner[] = "PendingMerge";
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
@@ -58,6 +61,22 @@ QString NextRecordPath() { return files::Join(Folder(), ts::PendingMergeRecord +
 QString CopyPath(const QString& table) { return files::Find(Data(PreUploadCopy::CopyName(table))); }
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Whether table is one whose uploads this program's running HotSync began:
+// its end step settles what the record names of it (UploadRoad.h).
+bool OwnUpload(const QString& table) { return hotsync::State().OwnUploads.contains(table, Qt::CaseInsensitive); }
+
+// Why those of tables that are the running HotSync's own are not changed
+// now, or an empty text when none is.
+QString UnderWay(const QStringList& tables) {
+  const hotsync::HotSyncState& s = hotsync::State();
+  for (const QString& t : tables)
+    if (OwnUpload(QFileInfo(t).fileName()))
+      return s.OwnUploadsUser.isEmpty()
+                 ? LoadResString(kResUploadWaits).arg(s.OwnUploads.join(QStringLiteral(", ")))
+                 : LoadResString(kResUnderWay).arg(s.OwnUploadsUser, s.OwnUploads.join(QStringLiteral(", ")));
+  return QString();
+}
 
 // The tables an upload may replace and a merge put back: the merged
 // groups' and those replaced whole (the print spooler, customers, items),
@@ -689,11 +708,21 @@ Result FinishWaiting() {
   if (mergejournal::ReadRecord(Folder(), &all, &damage) == mergejournal::Read::Damaged)
     return refuse(DamagedMessage(damage));
   QStringList refusals, notes;
+  // What this program's own HotSync under way has named is left to it: taken
+  // for a stopped HotSync's, its uploads would be merged or put back under
+  // it and their copies dropped, and its end would then name copies that
+  // are gone. Nor is any count recorded meanwhile: its end records them in
+  // turn, its own among them.
+  QStringList half, own;
+  for (const mergejournal::Entry& e : all.entries)
+    if (OwnUpload(e.table)) own << e.table;
+  if (!own.isEmpty()) refusals << UnderWay(own);
+  half << own;
   // A unit whose saved copy stands twice, or a group named in part at the
   // upload or put-back stage, is refused and kept as the record names it,
   // before anything is settled.
-  QStringList half;
   for (const Unit& u : UnitsOf(all)) {
+    if (own.contains(u.entries.first().table, Qt::CaseInsensitive)) continue;
     QStringList tables;
     if (const QString twice = CopyTwice(u); !twice.isEmpty()) {
       refusals << FailedMessage(u.entries, u.Tables(), twice);
@@ -718,7 +747,7 @@ Result FinishWaiting() {
   }
 
   // A record 2121 says is kept as it is keeps its count too.
-  bool broken = !half.isEmpty();
+  bool broken = !half.isEmpty() || !hotsync::State().OwnUploads.isEmpty();
   for (const Unit& u : UnitsOf(all)) {
     if (half.contains(u.entries.first().table, Qt::CaseInsensitive)) continue;
     QStringList lives;
@@ -790,11 +819,20 @@ const QStringList& AnyTable() {
 }
 
 bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal) {
-  if (!Pending()) return true;
-  const Result r = Finish();
-  if (tell) tell(r);
-  if (r.outcome != Outcome::Refused || !Holds(tables.isEmpty() ? AnyTable() : tables)) return true;
-  if (refusal) *refusal = r.message;
+  const QStringList& asked = tables.isEmpty() ? AnyTable() : tables;
+  QString why;
+  if (Pending()) {
+    const Result r = Finish();
+    if (tell) tell(r);
+    if (r.outcome == Outcome::Refused && Holds(asked)) why = r.message;
+  }
+  // From the running HotSync's saved copies until its end step is over its
+  // tables are its own, also before its uploads are queued (a change would
+  // be lost under them) and once its merge is in (its count, still to be
+  // recorded, is taken from them).
+  if (why.isEmpty()) why = UnderWay(asked);
+  if (why.isEmpty()) return true;
+  if (refusal) *refusal = why;
   return false;
 }
 

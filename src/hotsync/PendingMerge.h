@@ -147,6 +147,12 @@ struct Result {
 // commit of its own; every copy to be put back replaces its table. A group
 // that cannot be finished (held, broken, a failing step) is left as it is
 // and the others go on. Then the upload's count, when its orders are in.
+// What the record names of the tables this program's running HotSync has
+// made its own (hotsync::State().OwnUploads, UploadRoad.h) is that
+// HotSync's to end: it is left as it is and told as under way, and no
+// count is recorded until that HotSync's end step is over. Only uploads
+// a stopped program left (another process, this one before a restart)
+// are settled by what arrived.
 Result Finish();
 
 // Whether the merge still holds any of these tables (file names).
@@ -181,8 +187,9 @@ const QStringList& AnyTable();
 // What a writer asks before it changes tables (file names; none: any table
 // a merge may hold), without a window: what waits is finished and its
 // result handed to tell. False when the merge still holds one of the
-// tables: *refusal says why and what the operator can do, and the writer
-// changes nothing.
+// tables, or one of them is the running HotSync's own (from its saved
+// copies to its end step's end, whether or not a merge waits): *refusal
+// says why and what the operator can do, and the writer changes nothing.
 bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal);
 
 // Records the uploads' counts once their orders are in and nothing of

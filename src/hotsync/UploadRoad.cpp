@@ -1,7 +1,9 @@
 #include "UploadRoad.h"
 
 #include <QFileInfo>
+#include <utility>
 
+#include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MainSyncDisplay.h"
@@ -45,16 +47,62 @@ ClearAnswer Withheld(const QString& why) { return ClearAnswer{false, why, true};
 
 }  // namespace
 
-bool Road::Begin(const QStringList& tables, QString* why) {
+Road::Road(Road&& other) noexcept
+    : begun_(std::exchange(other.begun_, {})),
+      user_(std::exchange(other.user_, {})),
+      taken_(std::exchange(other.taken_, {})),
+      clearDone_(std::exchange(other.clearDone_, false)),
+      own_(std::exchange(other.own_, {})) {}
+
+Road& Road::operator=(Road&& other) noexcept {
+  if (this != &other) {
+    Over();
+    begun_ = std::exchange(other.begun_, {});
+    user_ = std::exchange(other.user_, {});
+    taken_ = std::exchange(other.taken_, {});
+    clearDone_ = std::exchange(other.clearDone_, false);
+    own_ = std::exchange(other.own_, {});
+  }
+  return *this;
+}
+
+Road::~Road() { Over(); }
+
+namespace {
+
+// The file names of tables (names or paths) that belong to a merged group.
+QStringList Merged(const QStringList& tables) {
   QStringList merged;
   for (const QString& t : tables) {
     const QString name = QFileInfo(t).fileName();
     if (mergegroups::GroupOf(name)) merged << name;
   }
+  return merged;
+}
+
+}  // namespace
+
+void Road::Claim(const QStringList& tables) {
+  const QStringList merged = Merged(tables);
+  if (merged.isEmpty()) return;
+  hotsync::BeginOwnUploads(merged, hotsync::State().SyncUserName);
+  own_ += merged;
+}
+
+bool Road::Begin(const QStringList& tables, QString* why) {
+  const QStringList merged = Merged(tables);
   if (user_.isEmpty()) user_ = hotsync::State().SyncUserName;
   if (!pendingmerge::BeginUploads(merged, why, user_)) return false;
   begun_ += merged;
+  // What it claimed and does not upload is not replaced: free again.
+  Over();
+  Claim(merged);
   return true;
+}
+
+void Road::Over() {
+  if (!own_.isEmpty()) hotsync::EndOwnUploads(own_);
+  own_.clear();
 }
 
 ClearAnswer Road::MayClear(const QStringList& tables, ThisUpload upload) const {

@@ -50,13 +50,33 @@ class Road {
   // user: the HotSync user of the handheld this road serves, where known
   // before its uploads begin (a clear without upload asks for it).
   explicit Road(const QString& user = {}) : user_(user) {}
+  // One road a HotSync: what it has begun is ended once, by the road that
+  // holds it last.
+  Road(const Road&) = delete;
+  Road& operator=(const Road&) = delete;
+  Road(Road&& other) noexcept;
+  Road& operator=(Road&& other) noexcept;
+  // A road dropped before Over (its window gone mid-HotSync, a new
+  // HotSync's start) is over then.
+  ~Road();
+
+  // The HotSync's saved copies are taken (its start), and it is to upload
+  // tables (file names or paths): from now until Begin names what it
+  // uploads, those of them that belong to a merged group are its own, as
+  // Begin's are. A writer's change of one meanwhile would be lost: the
+  // upload replaces the table, and the merge adds the copy taken before it.
+  void Claim(const QStringList& tables);
 
   // Before the uploads are queued: each of tables (file names or paths)
   // that belongs to a merged group is named as an upload under way, so
   // that the PC's earlier records stay kept in its saved copy whatever
   // stops the HotSync; the record names them as the road's user's (the
-  // HotSync user, where none was given). False (and *why) when the record
-  // cannot be written: nothing may be queued then.
+  // HotSync user, where none was given). From then until Over, those
+  // tables (and no other Claim named) are this HotSync's own
+  // (hotsync::State().OwnUploads): a finish run meanwhile (a writer, a
+  // viewer) leaves what the record names of them to it, and a writer of
+  // them is refused. False (and *why) when the record cannot be written:
+  // nothing may be queued then.
   bool Begin(const QStringList& tables, QString* why);
 
   // May the handheld be cleared of tables (file names, KEMORHDR.DBF ...)
@@ -103,11 +123,18 @@ class Road {
   bool End(const AppendGroups& arrived, const QStringList& unrestored, const std::optional<mergejournal::Count>& count,
            QString* why);
 
+  // The HotSync's end step is over, however the HotSync ended (its merge
+  // windows and count included, or an aborted session): what the record
+  // still names of its tables is now any finish's to settle, as a stopped
+  // program's is.
+  void Over();
+
  private:
   QStringList begun_;  // file names named as uploads under way
   QString user_;       // whose they are
   std::optional<mergejournal::Taken> taken_;  // what Took noted
   bool clearDone_ = false;
+  QStringList own_;    // the tables this road made this program's own
 };
 
 // The put-back of what came in part, as both HotSyncs make it once theirs

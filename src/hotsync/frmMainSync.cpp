@@ -204,6 +204,7 @@ void frmMainSync::HSStart() {
   QStringList failed;
   if (!PreUploadCopy::Make(PreUploadCopy::UnattendedTables(), &failed))
     basCommon::TraceProc(QStringLiteral("frmMainSync:PreUploadCopy ") + failed.join(QStringLiteral(", ")));
+  if (storage::State().UploadSelect) run_.road.Claim(pendingmerge::AnyTable());
   storage::ClearOrderTotals();
   CalcOldPCTotals();
   if (!hotsync::State().SyncUserPath.isEmpty())

@@ -269,6 +269,7 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
       run.refusal() == AttendedUpload::Run::Refusal::NotRecorded) {
     // Refused before the handheld sent a table: nothing was replaced, and
     // the locked-table message follows as for a table held at OK.
+    run.Road().Over();
     PreUploadCopy::Remove(copied);
     storage::ClearOrderTotals();
     *why = run.LockedWhy();
@@ -315,6 +316,7 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
     }
     storage::ClearOrderTotals();
   }
+  run.Road().Over();
   if (!keepCopies) PreUploadCopy::Remove(copied);
   if (!problems.isEmpty()) ShowMessage(problems.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
   ShowSystemSummary();

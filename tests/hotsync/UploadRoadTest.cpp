@@ -6,9 +6,12 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "FileBytes.h"
 #include "ProgramFolder.h"
+#include "RawRecords.h"
+#include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/UploadRoad.h"
 #include "runtime/ResStrings.h"
@@ -152,6 +155,45 @@ TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
       EXPECT_TRUE(plan.why.isEmpty()) << plan.why.join('\n').toStdString();
     }
   }
+}
+
+// The uploads a road has begun are its HotSync's own until the road is
+// over (or dropped): a writer's finish meanwhile leaves them as the record
+// names them and refuses the writer; once over, they are a stopped
+// program's, settled by what arrived.
+TEST_F(UploadRoad, TheUploadsARoadBeganAreItsOwnUntilItIsOver) {
+  const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
+  {
+    uploadroad::Road dropped;
+    QString why;
+    ASSERT_TRUE(dropped.Begin(orders, &why)) << why.toStdString();
+    EXPECT_EQ(hotsync::State().OwnUploads, orders);
+  }
+  EXPECT_TRUE(hotsync::State().OwnUploads.isEmpty());
+
+  uploadroad::Road road;
+  QString why;
+  ASSERT_TRUE(road.Begin(orders, &why)) << why.toStdString();
+  AddRecords(Data(ts::KEMORHDR), {{{"H_ORDCODE", "E1"}}});
+  AddRecords(Data(ts::KEMORLIN), {{{"L_ORDCODE", "E1"}}});
+  const QByteArray record = ReadAll(Data(ts::PendingMergeRecord));
+  uploadroad::Road moved = std::move(road);
+  for (const QStringList& tables : {QStringList{ts::KEMORHDR}, QStringList{}}) {
+    QString refusal;
+    EXPECT_FALSE(pendingmerge::FinishFirst(tables, {}, &refusal));
+    EXPECT_TRUE(refusal.startsWith(LoadResString(2171).section(QLatin1Char('%'), 0, 0))) << refusal.toStdString();
+  }
+  EXPECT_EQ(ReadAll(Data(ts::PendingMergeRecord)), record);
+  EXPECT_TRUE(QFile::exists(Data(ts::KEMORHDR_DAP)));
+  // Another table goes on, the uploads left as they are.
+  QString refusal;
+  EXPECT_TRUE(pendingmerge::FinishFirst({ts::KEMCUST}, {}, &refusal)) << refusal.toStdString();
+  EXPECT_EQ(ReadAll(Data(ts::PendingMergeRecord)), record);
+
+  moved.Over();
+  EXPECT_TRUE(pendingmerge::FinishFirst({ts::KEMORHDR}, {}, &refusal)) << refusal.toStdString();
+  EXPECT_FALSE(pendingmerge::Pending());
+  EXPECT_FALSE(QFile::exists(Data(ts::KEMORHDR_DAP)));
 }
 
 }  // namespace
