@@ -88,6 +88,7 @@
 #include <unistd.h>
 
 #include "DiskFiles.h"
+#include "OtherProcess.h"
 #include "forms/Forms.h"
 #include "forms/FormsState.h"
 #include "handheldsim/Handheld.h"
@@ -385,41 +386,12 @@ class Desk {
 
 // Another program reading a file: a child process that holds a shared
 // flock on it until the object goes.
-class Reader {
+class Reader : public OtherProcess {
  public:
-  explicit Reader(const QString& path) {
-    int ready[2], stop[2];
-    if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
-    const QByteArray name = QFile::encodeName(path);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(stop[1]);
+  explicit Reader(const QString& path) : OtherProcess([name = QFile::encodeName(path)] {
       const int fd = ::open(name.constData(), O_RDONLY);
-      char c = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &c, 1);
-      while (::read(stop[0], &c, 1) < 0 && errno == EINTR) {
-      }
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(stop[0]);
-    stop_ = stop[1];
-    char c = 0;
-    held_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-    ::close(ready[0]);
-  }
-  ~Reader() {
-    if (pid_ <= 0) return;
-    ::close(stop_);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool Held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  int stop_ = -1;
-  bool held_ = false;
+      return fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    }) {}
 };
 
 // held: another program reads KEMTOTALPC.DBF throughout (a shared flock),

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OtherProcess.h"
 #include "runtime/FileLock.h"
 
 namespace {
@@ -25,16 +26,9 @@ namespace {
 // A child process that holds what a busy machine's other programs hold:
 // count record locks of a file of its own (every other byte, so that none
 // merge), or the table open for reading; until the object goes.
-class Holder {
+class Holder : public OtherProcess {
  public:
-  Holder(const QString& path, int locks) {
-    int ready[2], stop[2];
-    if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
-    const QByteArray name = QFile::encodeName(path);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(stop[1]);
+  Holder(const QString& path, int locks) : OtherProcess([name = QFile::encodeName(path), locks] {
       const int fd = ::open(name.constData(), locks ? O_RDWR | O_CREAT : O_RDONLY, 0644);
       for (int i = 0; i < locks; ++i) {
         struct flock l {};
@@ -44,29 +38,9 @@ class Holder {
         l.l_len = 1;
         ::fcntl(fd, F_SETLK, &l);
       }
-      char c = fd >= 0 ? 'y' : 'n';
-      (void)!::write(ready[1], &c, 1);
-      (void)!::read(stop[0], &c, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(stop[0]);
-    stop_ = stop[1];
-    char c = 0;
-    ok_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-    ::close(ready[0]);
-  }
-  ~Holder() {
-    if (pid_ <= 0) return;
-    ::close(stop_);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  pid_t pid_ = -1;
-  int stop_ = -1;
-  bool ok_ = false;
+      return fd >= 0;
+    }) {}
+  bool ok() const { return Held(); }
 };
 
 constexpr int kBusyLocks = 2000;
