@@ -273,6 +273,10 @@ TEST_F(HotSyncUnderWay, TheExportQuickButtonRefusedMeanwhileRecordsNoExport) {
   }
   EXPECT_TRUE(exported.isEmpty()) << exported.join(' ').toStdString();
   EXPECT_TRUE(toldThen.contains(Opening(2170) + user)) << toldThen.toStdString();
+  // It says that nothing was exported and to run it again once the HotSync
+  // has ended; no table is held, so nothing sends the operator to wait for one.
+  EXPECT_TRUE(toldThen.contains(LoadResString(11095))) << toldThen.toStdString();
+  EXPECT_FALSE(toldThen.contains(QStringLiteral("the table is free"))) << toldThen.toStdString();
   EXPECT_FALSE(Column(Data(ts::KEMTOTALPC), "TP_EVENT").contains(QStringLiteral("EXPORT"))) << Said().toStdString();
   basCommon::StatusDetails details;
   ASSERT_EQ(basCommon::ReadStatusDetails(user, &details), basCommon::DetailsOutcome::Shown);
