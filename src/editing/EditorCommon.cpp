@@ -1,6 +1,7 @@
 #include "editing/EditorCommon.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <algorithm>
 #include <QEvent>
 #include <QLabel>
@@ -11,11 +12,13 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "editing/RecordTable.h"
 #include "forms/Controls.h"
 #include "forms/Forms.h"
 #include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "hhstatus/HHButtons.h"
 #include "storage/Messages.h"
@@ -23,6 +26,10 @@
 #include "viewing/frmViewGrid.h"
 
 namespace editing {
+
+namespace {
+constexpr int kResBeyondField = 40098;  // %1 the field's caption, %2 what it holds, %3 what was tried
+}  // namespace
 
 void ReportTableError(const RecordTable& table) {
   if (!table.Error().isEmpty()) basCommon::ShowMessage(table.Error(), basCommon::MsgIcon::Exclamation);
@@ -150,10 +157,6 @@ void CutToLimit(QLineEdit* box, int limit) {
   box->setCursorPosition(limit);
 }
 
-void KeepWithinLimit(QLineEdit* box, int limit) {
-  QObject::connect(box, &QLineEdit::textChanged, box, [box, limit] { CutToLimit(box, limit); });
-}
-
 void RefuseBeyondLimit(QLineEdit* box, int limit, const std::function<void(int wouldBe)>& refused) {
   // The text before the operator's edit: the box tells an edit (textEdited)
   // before it tells the change (textChanged), so this still holds the text
@@ -180,6 +183,21 @@ void RefuseBeyondLimit(QLineEdit* box, int limit, const std::function<void(int w
       box->setModified(true);
     }
     if (refused) refused(int(text.size()));
+  });
+}
+
+void HoldToField(QLineEdit* box, QLabel* label, int limit, const QString& more) {
+  auto toldAt = std::make_shared<std::optional<QString>>();
+  RefuseBeyondLimit(box, limit, [=](int wouldBe) {
+    QApplication::beep();
+    if (*toldAt == box->text() && wouldBe == box->text().size() + 1) return;
+    *toldAt = box->text();
+    QString caption = label->text().trimmed();
+    if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    QString text = LoadResString(kResBeyondField).arg(caption).arg(limit).arg(wouldBe);
+    if (!more.isEmpty()) text += QLatin1Char(' ') + more;
+    basCommon::MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation);
+    box->setFocus();
   });
 }
 

@@ -85,14 +85,17 @@ void ConnectRecordMoves(const RecordBar& bar, QObject* context, const std::funct
 // A box holding more than limit characters keeps the first limit of them,
 // the caret after them.
 void CutToLimit(QLineEdit* box, int limit);
-// The same on every change of the box.
-void KeepWithinLimit(QLineEdit* box, int limit);
 // A box that holds no more than its field: an edit of the operator's that
 // would make the text longer than limit is undone whole (a paste is never
 // cut to fit, since a cut value would pass for the whole one), and refused
 // is told the length the edit would have made, to say why. A text set by
 // the program is left as it is.
 void RefuseBeyondLimit(QLineEdit* box, int limit, const std::function<void(int wouldBe)>& refused);
+// RefuseBeyondLimit told as the operator meets it: a beep, and a box naming
+// the field by its label's caption, how much it holds and what the edit
+// would have made (followed by more, where the field has more to say), once
+// for the text the box stands at: a further key there only beeps.
+void HoldToField(QLineEdit* box, QLabel* label, int limit, const QString& more = QString());
 // Entering the box puts the caret at its start and selects as many
 // characters as its trimmed text has, however it was entered.
 void SelectTrimmedTextOnEntry(QLineEdit* box);

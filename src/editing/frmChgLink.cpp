@@ -1,14 +1,11 @@
 #include "editing/frmChgLink.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <memory>
-#include <optional>
 
 #include "editing/EditorCommon.h"
 #include "editing/LinksStatus.h"
@@ -70,25 +67,10 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   screen::Place(txtSFUser, 3480, 1020, 2055, 315);
   screen::Place(lblHelp, 120, 1800, 5895, 1035);
 
-  // Each box takes no more than its field holds and says why it refused,
-  // once for the text it stands at: a further key there only beeps.
-  const auto holdToField = [this](QLineEdit* box, QLabel* label, int width, bool hotSyncId) {
-    auto toldAt = std::make_shared<std::optional<QString>>();
-    editing::RefuseBeyondLimit(box, width, [=](int wouldBe) {
-      QApplication::beep();
-      if (*toldAt == box->text() && wouldBe == box->text().size() + 1) return;
-      *toldAt = box->text();
-      QString caption = label->text().trimmed();
-      if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
-      QString text = S(40098).arg(caption).arg(width).arg(wouldBe);
-      if (hotSyncId) text += QLatin1Char(' ') + S(40099).arg(width);
-      MsgBox(text, vbmsg::vbOKOnly + vbmsg::vbExclamation);
-      box->setFocus();
-    });
-  };
-  holdToField(txtHotSync, lblHotSync, kHotSyncWidth, true);
-  holdToField(txtSerial, lblSerial, kSerialWidth, false);
-  holdToField(txtSFUser, lblSFUser, kSFUserWidth, false);
+  // Each box takes no more than its field holds and says why it refused.
+  editing::HoldToField(txtHotSync, lblHotSync, kHotSyncWidth, S(40099).arg(kHotSyncWidth));
+  editing::HoldToField(txtSerial, lblSerial, kSerialWidth);
+  editing::HoldToField(txtSFUser, lblSFUser, kSFUserWidth);
   for (QLineEdit* box : {txtHotSync, txtSerial, txtSFUser}) editing::SelectTrimmedTextOnEntry(box);
   connect(chkShowSFUser, &QCheckBox::toggled, this,
           [this](bool on) { txtSFUser->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });

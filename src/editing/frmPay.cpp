@@ -24,6 +24,7 @@ using namespace basCommon;
 
 namespace {
 QString S(int id) { return LoadResString(id); }
+constexpr int kCDescLimit = 10;  // what the box takes of PAY_CDESC
 }  // namespace
 
 frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
@@ -68,7 +69,8 @@ frmPay::frmPay() : Form(QString::fromLatin1(kName)) {
 
   for (QRadioButton* o : {optCash, optCheck, optCard}) connect(o, &QRadioButton::toggled, this, &frmPay::CheckCard);
   connect(cboPayRef, qOverload<int>(&QComboBox::currentIndexChanged), this, &frmPay::CheckCard);
-  editing::KeepWithinLimit(txtPayCDesc, 10);
+  // The box takes no more than its field holds and says why it refused.
+  editing::HoldToField(txtPayCDesc, lblPayCDesc, kCDescLimit);
   editing::ConnectRecordMoves(bar, this, [this](qint32 to, const char* handler) { Move(to, handler); });
   connect(cmdDelete, &QPushButton::clicked, this, &frmPay::cmdDelete_Click);
   connect(cmdOK, &QPushButton::clicked, this, &frmPay::cmdOK_Click);

@@ -64,9 +64,14 @@ void frmTotalsMsg::Form_Load() {
   lblCumDol->setText(vb::Format00(storage::State().CurLinTotal));
   lblCumLin->setText(QString::number(storage::State().CurLinCount));
   lblCumOrd->setText(QString::number(storage::State().CurHdrCount));
-  lblHHHotsync->setText(storage::State().LastHSUser);
   lblHHLastOnum->setText(storage::State().SyncLastOrder);
   FitColumns();
+  // A HotSync id may hold 30 characters: its label reaches to the figures'
+  // right edge, and an id wider still ends in an ellipsis, whole in its tool
+  // tip.
+  const int right = std::max(lblDollars->x() + lblDollars->width(), lblHHHotsync->x() + lblHHHotsync->width());
+  lblHHHotsync->setGeometry(lblHHHotsync->x(), lblHHHotsync->y(), right - lblHHHotsync->x(), lblHHHotsync->height());
+  forms::SetElidedText(lblHHHotsync, storage::State().LastHSUser);
   BringToFront(this);
 }
 

@@ -26,7 +26,7 @@ namespace restoremode {
 namespace {
 
 constexpr int kResNotRestored = 34095;  // %1: the tables that could not be carried
-constexpr int kResRetryRestore = 34096;  // after a waiting merge's refusal
+constexpr int kResRetryRestore = 34096;  // after a refusal of what waits or runs
 
 constexpr basCommon::FormTrace Trace{"frmViewGrid"};
 

@@ -1,16 +1,20 @@
 // The payment types editor: the guard on the payment type, writing only
 // what changed, the card rule.
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "forms/TableRequest.h"
 #include "EditingFixture.h"
 #include "Typing.h"
 #include "editing/frmPay.h"
 #include "platform/MsgBox.h"
+#include "runtime/ResStrings.h"
 
 using namespace basCommon;
 
@@ -64,6 +68,36 @@ TEST_F(PaymentsEditorTest, OnlyAChangedRecordIsWrittenAndCaseCounts) {
   w->cmdOK->click();
   EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CODE"), "CASH");
   EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CDESC"), "VISA");  // a disabled box takes no keys
+}
+
+// The card description box takes 10 characters. Typing an 11th is refused,
+// with a word why the first time (further keys only beep); a paste that
+// would not fit is not taken at all, so no description is stored cut.
+TEST_F(PaymentsEditorTest, TheCardDescriptionTakesTenAndSaysWhyItRefusedMore) {
+  Add("KEMPAY.DBF", {{{"PAY_CODE", "CARD"}, {"PAY_REF", "YES"}, {"PAY_CDET", "YES"}}});
+  auto* w = forms::Load<frmPay>();
+  w->show();
+  const auto refusal = [](int wouldBe) {
+    return LoadResString(40098).arg(QStringLiteral("Card Description")).arg(10).arg(wouldBe);
+  };
+  {
+    vbmsg::ScopedResponder ok;
+    w->txtPayCDesc->setFocus();
+    Type(w->txtPayCDesc, "Master Card Gold");
+    EXPECT_EQ(w->txtPayCDesc->text(), "Master Car");
+    EXPECT_EQ(ok.prompts(), QStringList{refusal(11)});
+  }
+  {
+    vbmsg::ScopedResponder ok;
+    QGuiApplication::clipboard()->setText(QStringLiteral("American Express"));
+    w->txtPayCDesc->setFocus();
+    w->txtPayCDesc->selectAll();
+    QTest::keyClick(w->txtPayCDesc, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->txtPayCDesc->text(), "Master Car");  // nothing of the paste taken
+    EXPECT_EQ(ok.prompts(), QStringList{refusal(16)});
+  }
+  w->cmdOK->click();
+  EXPECT_EQ(Field("KEMPAY.DBF", 1, "PAY_CDESC"), "Master Car");
 }
 
 TEST_F(PaymentsEditorTest, DeleteShowsTheRecordBefore) {

@@ -6,10 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "HHStatusFixture.h"
+#include "Pointer.h"
 #include "TextFit.h"
+#include "Waits.h"
 #include "forms/FormsState.h"
 #include "runtime/VB.h"
 #include "hhstatus/RecentUploads.h"
@@ -211,6 +215,34 @@ TEST_F(ShellTest, SummaryOfTotalsShowsLargeFiguresWhole) {
     EXPECT_EQ(OverlappingTexts(w).join("; ").toStdString(), "");
     w->Unload();
   }
+}
+
+// A HotSync id as long as its links record holds (30 characters) shows
+// whole, or ends in an ellipsis and stands whole in the tool tip the
+// pointer brings up; never cut without a mark. The suite runs once more at
+// twice the scale on a 1 920 x 1 080 screen, where it cannot show whole.
+TEST_F(ShellTest, SummaryOfTotalsMarksALongHotSyncIdAsCut) {
+  const QString id30 = QStringLiteral("Northern Regional Sales Team 1");
+  storage::State().LastHSUser = id30;
+  storage::State().SyncLastOrder = "M1-00042";
+  auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true});
+  ASSERT_TRUE(w);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  EXPECT_EQ(CutTexts(w).join("; ").toStdString(), "");
+  EXPECT_EQ(OverlappingTexts(w).join("; ").toStdString(), "");
+  const QString shown = w->lblHHHotsync->text();
+  if (shown != id30) {
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(id30.startsWith(shown.chopped(1))) << shown.toStdString();
+    ASSERT_TRUE(pointer::MoveOnto(w, w->lblHHHotsync));
+    EXPECT_TRUE(testwait::Until([&] { return QToolTip::isVisible() && QToolTip::text() == id30; }))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+  } else {
+    EXPECT_EQ(w->lblHHHotsync->toolTip(), QString());
+  }
+  w->Unload();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "export/frmExport1.h"
 #include "forms/ExportRequest.h"
 #include "forms/TableRequest.h"
+#include "hhstatus/StatusDetails.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "quickbuttons/ActivityTemplate.h"
@@ -247,6 +248,45 @@ TEST_P(UnderWayAt, AViewerAndAnExportLeaveTheUploadToTheHotSyncsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, UnderWayAt, ::testing::ValuesIn(kMoments));
+
+// The Export QuickButton run at the report of the headers of Sales 1's
+// unattended HotSync is refused (the tables are the HotSync's) and records
+// no export: the newest totals record of Sales 1 stays its upload, so its
+// Status Details show the PC's figures of it beside the handheld's, and its
+// letter is "G".
+TEST_F(HotSyncUnderWay, TheExportQuickButtonRefusedMeanwhileRecordsNoExport) {
+  const QString user = QStringLiteral("Sales 1");
+  const auto sales = AddHandheld(user, "Sales 1", 3);
+  AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  frmMainSync* engine = Start();
+  {
+    QObject scope;
+    int reported = 0;
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status != 3 || ++reported != 2) return;  // 1 links, 2 KEMORHDR
+      const qsizetype before = responder->prompts().size();
+      exported = Export();
+      toldThen = responder->prompts().mid(before).join(QStringLiteral("\n---\n"));
+    });
+    ASSERT_TRUE(Press(user));
+  }
+  EXPECT_TRUE(exported.isEmpty()) << exported.join(' ').toStdString();
+  EXPECT_TRUE(toldThen.contains(Opening(2170) + user)) << toldThen.toStdString();
+  // It says that nothing was exported and to run it again once the HotSync
+  // has ended; no table is held, so nothing sends the operator to wait for one.
+  EXPECT_TRUE(toldThen.contains(LoadResString(11095))) << toldThen.toStdString();
+  EXPECT_FALSE(toldThen.contains(QStringLiteral("the table is free"))) << toldThen.toStdString();
+  EXPECT_FALSE(Column(Data(ts::KEMTOTALPC), "TP_EVENT").contains(QStringLiteral("EXPORT"))) << Said().toStdString();
+  basCommon::StatusDetails details;
+  ASSERT_EQ(basCommon::ReadStatusDetails(user, &details), basCommon::DetailsOutcome::Shown);
+  EXPECT_EQ(QStringList({details.pc.orders, details.pc.lines}), QStringList({"3", "6"}));
+  EXPECT_TRUE(basCommon::TotalsAgree(details.handheld, details.pc))
+      << details.handheld.orders.toStdString() << " / " << details.pc.orders.toStdString();
+  EXPECT_EQ(Letter(user), "G") << Said().toStdString();
+  const QString machine = MachineOf(sales);
+  ExpectEveryOrderOnce({machine + "1", machine + "2", machine + "3", "PC1", "PC2"});
+}
 
 // The cradle is pulled once the headers have come: the viewer opened at
 // their report leaves them to the HotSync's end, which puts them back, so
