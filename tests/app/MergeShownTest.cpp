@@ -5,14 +5,12 @@
 // the window, before the writer goes on.
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "OrderExports.h"
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
 #include "configurator/ConfiguratorWindows.h"
@@ -20,8 +18,6 @@
 #include "configurator/frmConfigMaster.h"
 #include "editing/EditingWindows.h"
 #include "editing/MasterEditors.h"
-#include "export/frmExport1.h"
-#include "forms/ExportRequest.h"
 #include "forms/TemplateRequest.h"
 #include "hotsync/PendingMerge.h"
 #include "maintenance/ClearPCTemplate.h"
@@ -102,14 +98,7 @@ T* Picked(T* w, const QString& activity) {
 const Writer kWriters[] = {
     {"ExportWindow",
      [] {
-       frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
-       ASSERT_TRUE(f);
-       f->txtExpFile->setText(QStringLiteral("ORDERS"));
-       f->optTAB->click();
-       for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
-         i->setSelected(true);
-       f->cmdAdd1->click();
-       f->cmdOK->click();
+       orderexports::FromTheMenu();
      }},
     {"ImportQuickButton",
      [] {

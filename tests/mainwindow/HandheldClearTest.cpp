@@ -4,7 +4,6 @@
 // brings only its new orders, and every order reaches the exports once.
 // Where what arrived waits to be put back, the handheld keeps its orders.
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -19,6 +18,7 @@
 
 #include "FileBytes.h"
 #include "KillRun.h"
+#include "OrderExports.h"
 #include "OtherProgram.h"
 #include "UnattendedFixture.h"
 #include "Waits.h"
@@ -30,9 +30,7 @@
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "mainwindow/StartUp.h"
-#include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
-#include "quickbuttons/frmQBExport.h"
 #include "runtime/ResStrings.h"
 #include "storage/TableSet.h"
 
@@ -94,23 +92,8 @@ class HandheldClear : public Unattended {
   // The day's export by its QuickButton, the order tables emptied after
   // it: the order codes it wrote.
   QStringList Export() {
-    const QString file = storage::Folders().DataOutPath + "DAY.txt";
-    QFile::remove(file);
-    EXPECT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "day.xor", "Filename=DAY\r\nTAB\r\nH_ORDCODE\r\n"));
-    EXPECT_TRUE(ActivityTemplate::Write(ActivityTemplate::Kind::Export, QStringLiteral("Day"),
-                                        QStringLiteral("day.xor"), QString()));
-    frmQBExport* f = forms::Load<frmQBExport>();
-    EXPECT_TRUE(f);
-    if (!f) return {};
-    f->Show();
-    f->cboMaster->setCurrentIndex(f->cboMaster->findText(QStringLiteral("Day")));
-    f->cboMaster_Click();
-    f->cmdOK->click();  // the emptying answered Yes
-    forms::Unload(QStringLiteral("frmQBExport"));
-    QStringList codes;
-    for (const QString& line : QString::fromLatin1(ReadAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-      codes << line.trimmed();
-    return codes;
+    orderexports::WriteDayActivity();
+    return orderexports::ByQuickButton();
   }
 
   // Clear Tables on Handheld with the order tables chosen, user's HotSync

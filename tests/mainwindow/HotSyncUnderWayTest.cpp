@@ -4,31 +4,24 @@
 // export is refused and says to run it again once the HotSync has ended;
 // the HotSync's end merges the PC's orders back and counts the upload once,
 // and nothing is left that blocks the next HotSync or export.
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QFile>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "OrderExports.h"
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
 #include "Waits.h"
 #include "configurator/QualityGate.h"
-#include "export/frmExport1.h"
-#include "forms/ExportRequest.h"
 #include "forms/TableRequest.h"
 #include "hhstatus/StatusDetails.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
-#include "quickbuttons/ActivityTemplate.h"
 #include "quickbuttons/QuickButtonWindows.h"
-#include "quickbuttons/frmQBExport.h"
 #include "runtime/ResStrings.h"
 #include "storage/TableSet.h"
 #include "viewing/ViewingWindows.h"
@@ -59,54 +52,15 @@ class HotSyncUnderWay : public Unattended {
     RegisterViewingWindows();
     RegisterExportWindows();
     configurator::SetQualityGateChecks([](configurator::GateCaller) { return false; });
-    ASSERT_TRUE(WriteAll(storage::Folders().ExportTemplatePath + "day.xor", "Filename=DAY\r\nTAB\r\nH_ORDCODE\r\n"));
-    ASSERT_TRUE(ActivityTemplate::Write(ActivityTemplate::Kind::Export, QStringLiteral("Day"),
-                                        QStringLiteral("day.xor"), QString()));
+    orderexports::WriteDayActivity();
   }
   void TearDown() override {
     configurator::SetQualityGateChecks({});
     Unattended::TearDown();
   }
 
-  // The day's export by its QuickButton, the order tables emptied after
-  // it: the order codes it wrote (none when it wrote no file).
-  QStringList Export() {
-    const QString file = storage::Folders().DataOutPath + "DAY.txt";
-    QFile::remove(file);
-    frmQBExport* f = forms::Load<frmQBExport>();
-    EXPECT_TRUE(f);
-    if (!f) return {};
-    f->Show();
-    f->cboMaster->setCurrentIndex(f->cboMaster->findText(QStringLiteral("Day")));
-    f->cboMaster_Click();
-    f->cmdOK->click();  // the emptying answered Yes
-    forms::Unload(QStringLiteral("frmQBExport"));
-    QStringList codes;
-    for (const QString& line : QString::fromLatin1(ReadAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-      codes << line.trimmed();
-    return codes;
-  }
-
-  // File > Export of the order codes: the codes it wrote (none when it
-  // wrote no file).
-  QStringList ExportFromTheMenu() {
-    const QString file = storage::Folders().DataOutPath + "ORDERS.txt";
-    QFile::remove(file);
-    frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
-    EXPECT_TRUE(f);
-    if (!f) return {};
-    f->txtExpFile->setText(QStringLiteral("ORDERS"));
-    f->optTAB->click();
-    for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
-      i->setSelected(true);
-    f->cmdAdd1->click();
-    f->cmdOK->click();
-    forms::Unload(QStringLiteral("frmExport1"));
-    QStringList codes;
-    for (const QString& line : QString::fromLatin1(ReadAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-      codes << line.trimmed();
-    return codes;
-  }
+  QStringList Export() { return orderexports::ByQuickButton(); }
+  QStringList ExportFromTheMenu() { return orderexports::CodesFromTheMenu(); }
 
   // View > Orders > Headers: the headers it shows.
   int ViewHeaders() {

@@ -7,9 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -20,12 +17,11 @@
 
 #include "DbfFixture.h"
 #include "FileSizeLimit.h"
+#include "OrderExports.h"
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
 #include "UnattendedFixture.h"
 #include "Waits.h"
-#include "export/frmExport1.h"
-#include "forms/ExportRequest.h"
 #include "hhstatus/StatusDetails.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
@@ -850,14 +846,7 @@ TEST_F(MergeStory, AWaitedUploadsStatusIsItsOwnAndTheExportIsTheLastHotSyncUsers
   RegisterExportWindows();
   for (const QString& dir : {storage::Folders().DataOutPath, storage::Folders().ExportTemplatePath})
     ASSERT_TRUE(QDir().mkpath(dir));
-  frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
-  ASSERT_TRUE(f);
-  f->txtExpFile->setText(QStringLiteral("ORDERS"));
-  f->optTAB->click();
-  for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
-    i->setSelected(true);
-  f->cmdAdd1->click();
-  f->cmdOK->click();
+  orderexports::FromTheMenu();
   ASSERT_TRUE(QFile::exists(storage::Folders().DataOutPath + "ORDERS.txt"));
   EXPECT_FALSE(Waits());
   EXPECT_EQ(Column(Data(ts::KEMTOTALPC), "TP_EVENT").mid(0, 2), QStringList({"EXPORT", "UPLOAD-ADD"}));

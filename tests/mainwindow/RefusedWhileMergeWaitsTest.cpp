@@ -7,17 +7,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "OrderExports.h"
 #include "OtherProgram.h"
 #include "UnattendedFixture.h"
 #include "export/frmExport1.h"
-#include "forms/ExportRequest.h"
 #include "forms/TableRequest.h"
 #include "hhstatus/StatusDetails.h"
 #include "hotsync/frmAppend.h"
@@ -157,14 +154,7 @@ TEST_F(RefusedWhileMergeWaits, TheExportQuickButtonRecordsNoExportItDidNotDo) {
 // File > Export while the merge waits: refused, the window closes, and the
 // box says that nothing was exported and the export may be run again.
 TEST_F(RefusedWhileMergeWaits, TheExportWindowSaysNothingWasExported) {
-  frmExport1* f = forms::Load<frmExport1>(forms::ExportRequest{});
-  ASSERT_TRUE(f);
-  f->txtExpFile->setText(QStringLiteral("ORDERS"));
-  f->optTAB->click();
-  for (QListWidgetItem* i : f->lstAvailable->findItems(QStringLiteral("H_ORDCODE"), Qt::MatchExactly))
-    i->setSelected(true);
-  f->cmdAdd1->click();
-  f->cmdOK->click();
+  orderexports::FromTheMenu();
   ExpectRefused(11095);
   EXPECT_FALSE(QFile::exists(storage::Folders().DataOutPath + "ORDERS.txt"));
   EXPECT_FALSE(forms::IsLoaded(QString::fromLatin1(frmExport1::kName)));
