@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "OtherProgram.h"
 #include "ProgramFolder.h"
 #include "RawRecords.h"
 #include "Waits.h"
@@ -139,6 +140,23 @@ class Unattended : public ::testing::Test {
     const bool ok = handheldsim::Manager::Instance().PressHotSync(user, o, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
+  }
+
+  // user's HotSync on engine, with another program taking the order headers
+  // (an exclusive flock) once they have arrived and before their merge,
+  // which is left waiting (transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN).
+  // The holder, which keeps the table until it goes; none where the
+  // HotSync did not come that far.
+  std::unique_ptr<OtherProgram> PressWithTheHeadersTaken(frmMainSync* engine, const QString& user) {
+    std::unique_ptr<OtherProgram> other;
+    QObject scope;
+    int reported = 0;
+    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
+      if (status == 3 && ++reported == 3)
+        other = std::make_unique<OtherProgram>(Data(tableset::KEMORHDR), false, true);
+    });
+    Press(user);
+    return other;
   }
 
   // File > Upload with the groups' boxes, and user's HotSync button once

@@ -182,16 +182,7 @@ TEST_F(HandheldClear, AHandheldWhoseMergeWaitedBringsOnlyItsNewOrdersAndEachIsEx
   AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
   Templates(kOrdersOnly, kClearOrders, "");
   frmMainSync* engine = Start();
-  std::unique_ptr<OtherProgram> other;
-  {
-    QObject scope;
-    int reported = 0;
-    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
-    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
-      if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
-    });
-    ASSERT_TRUE(Press(name));
-  }
+  std::unique_ptr<OtherProgram> other = PressWithTheHeadersTaken(engine, name);
   ASSERT_TRUE(other && other->locked());
   EXPECT_TRUE(pendingmerge::Pending());
   EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 0) << Said().toStdString();

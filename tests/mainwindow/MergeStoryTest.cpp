@@ -828,14 +828,7 @@ TEST_F(MergeStory, AWaitedUploadsStatusIsItsOwnAndTheExportIsTheLastHotSyncUsers
         "Download=False\r\nDownloadTemplate=Send\r\nUpload=False\r\nUploadTemplate=Up\r\nClear=False\r\n"
         "ClearTemplate=Wipe\r\n");
   frmMainSync* engine = Start();
-  std::unique_ptr<OtherProgram> other;
-  int reported = 0;
-  QObject scope;
-  QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
-    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN: the headers taken before the merge.
-    if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
-  });
-  ASSERT_TRUE(Press(QStringLiteral("Bob")));
+  std::unique_ptr<OtherProgram> other = PressWithTheHeadersTaken(engine, QStringLiteral("Bob"));
   ASSERT_TRUE(other && other->locked());
   ASSERT_TRUE(Waits());
   EXPECT_EQ(Letter(QStringLiteral("Bob")), "B");

@@ -53,13 +53,7 @@ class RefusedWhileMergeWaits : public Unattended {
     AddPCOrders({QStringLiteral("PC1"), QStringLiteral("PC2")});
     Templates(kOrdersOnly, "", "");
     frmMainSync* engine = Start();
-    int reported = 0;
-    QObject scope;
-    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
-      // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN: the headers taken before the merge.
-      if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
-    });
-    ASSERT_TRUE(Press(QStringLiteral("Bob")));
+    other = PressWithTheHeadersTaken(engine, QStringLiteral("Bob"));
     ASSERT_TRUE(other && other->locked());
     ASSERT_TRUE(QFileInfo::exists(Data(ts::PendingMergeRecord)));
     UnattendedMode::cmdStopRemoteSync_Click();

@@ -80,16 +80,7 @@ TEST_F(UnattendedNotices, AnOfficeDaysHeldTablesWaitAsNoticesWhileEachNextHandhe
   frmMainSync* engine = Start();
   ASSERT_TRUE(engine);
 
-  std::unique_ptr<OtherProgram> other;
-  {
-    QObject scope;
-    int reported = 0;
-    // Transfers: 1 links, 2 KEMORHDR, 3 KEMORLIN, 4 the user's totals.
-    QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, &scope, [&](int status, int) {
-      if (status == 3 && ++reported == 3) other = std::make_unique<OtherProgram>(Data(ts::KEMORHDR), false, true);
-    });
-    ASSERT_TRUE(Press(users[0]));
-  }
+  std::unique_ptr<OtherProgram> other = PressWithTheHeadersTaken(engine, users[0]);
   ASSERT_TRUE(other && other->locked());
   ASSERT_TRUE(pendingmerge::Pending());
   EXPECT_EQ(OrdersOnHandheld(handhelds[0]), 0);
