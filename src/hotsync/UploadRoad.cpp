@@ -14,7 +14,6 @@
 #include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
-#include "hhstatus/HHButtons.h"
 #include "storage/Trace.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -273,16 +272,19 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
 }
 
 bool CountDue(Kind kind, QStringList* problems) {
-  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+  // The unattended HotSync sets its own upload's letter; the attended one
+  // has set its upload's already (an attended count's letter is never
+  // set by its count).
+  const pendingmerge::Result counted =
+      pendingmerge::RecordDueCount(true, kind == Kind::Unattended ? hotsync::State().SyncUserName : QString());
   if (counted.outcome == pendingmerge::Outcome::Refused) problems->append(counted.message);
+  const bool done = counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
   if (kind == Kind::Attended) {
     mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
-    return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
+    return done;
   }
-  QString gridError;
-  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) problems->append(gridError);
-  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
-  return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() && gridError.isEmpty();
+  if (!counted.unlisted.isEmpty()) problems->append(counted.unlisted);
+  return done && counted.unlisted.isEmpty();
 }
 
 ClearAnswer MayClear(const QStringList& tables) { return Road().MayClear(tables, ThisUpload::None); }
