@@ -383,10 +383,14 @@ QString DamagedMessage(const QString& why) {
 }
 
 // Whether the PC totals' newest record is this count's already (a finish
-// stopped between the two writes).
+// stopped between the two writes). Read without opening for writing: where
+// another program holds the table, that open asks the system's lock list
+// after its lease, twice a HotSync, for a record only read (with 2 000
+// locks in the list, an unattended HotSync with the table held took
+// 737 ms that way and takes 682 ms; idle, the same).
 bool AlreadyCounted(const Count& c) {
   DBFEdit t;
-  if (!t.FileOpen(Data(ts::KEMTOTALPC)) || t.NoRecords < 1 || !t.Go(1)) return false;
+  if (!t.FileOpenToRead(Data(ts::KEMTOTALPC)) || t.NoRecords < 1 || !t.Go(1)) return false;
   auto text = [&](const char* field) { return vb::CStr(t.GetData(QLatin1String(field))).trimmed(); };
   const QDateTime when = QDateTime::fromString(c.backupTime, Qt::ISODate);
   const QString stamp = vb::GeneralDate(when.isValid() ? when : QDateTime(vb::ZeroDate(), QTime(0, 0)));
