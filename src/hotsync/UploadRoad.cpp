@@ -238,6 +238,17 @@ bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
   return written;
 }
 
+void Road::EndUpload(Kind kind, const AppendGroups& arrived, const QStringList& unrestored, bool ordersChosen,
+                     QStringList* problems) {
+  std::optional<mergejournal::Count> count;
+  if (kind == Kind::Unattended)
+    count = pendingmerge::CountOfThisUpload(false);
+  else if (ordersChosen && arrived.orders)
+    count = pendingmerge::CountOfThisUpload(true);
+  QString why;
+  if (!End(arrived, unrestored, count, &why)) problems->append(why);
+}
+
 QStringList PutBack(const QStringList& tables, QStringList* failures) {
   QStringList unrestored;
   for (const QString& t : tables) {
@@ -268,6 +279,32 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
   const bool orders = ordersChosen && arrived.orders;
   if (orders && !take(frmAppend::Run(owner, arrived), {}, QString())) return m;
   if (orders || arrived.audits || arrived.handheldTotals) take(frmAppendAudit::Run(owner, arrived), {}, QString());
+  return m;
+}
+
+Merging MergeAndCount(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                      const std::function<bool()>& alive, QStringList* problems) {
+  Merging m = MergeArrived(owner, arrived, kind, ordersChosen, alive);
+  if (m.stopped) return m;
+  if (kind == Kind::Unattended) {
+    if (!m.notes.isEmpty()) problems->append(LoadResString(2122).arg(m.notes.join(QStringLiteral("\r\n"))));
+    // What could not be merged waits in the pending merge, which keeps the
+    // copies it needs from every later HotSync: the mode goes on.
+    // A put-back that waits is told with the tables that did not arrive.
+    if (!m.done) {
+      if (!m.failure.isEmpty()) problems->append(m.failure);
+      problems->append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+      if (const QString advice = pendingmerge::DiskAdvice(m.failure); !advice.isEmpty()) problems->append(advice);
+    }
+    QStringList failed;
+    if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
+      problems->append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
+  }
+  // A failed attended merge was reported by its window; the copies it
+  // needs are kept by the pending merge, and only those. The upload is
+  // counted once its orders are in, here or by whatever finishes their
+  // merge.
+  m.counted = CountDue(kind, problems);
   return m;
 }
 

@@ -45,6 +45,9 @@ enum class ThisUpload {
   Arrived,   // every upload queued arrived
 };
 
+// Which HotSync's upload ends, where the two take it differently.
+enum class Kind { Unattended, Attended };
+
 class Road {
  public:
   // user: the HotSync user of the handheld this road serves, where known
@@ -122,6 +125,12 @@ class Road {
   // the record cannot be written.
   bool End(const AppendGroups& arrived, const QStringList& unrestored, const std::optional<mergejournal::Count>& count,
            QString* why);
+  // End with this upload's count as each HotSync takes it, a failure told
+  // among problems: the unattended HotSync's upload is counted whatever
+  // arrived, the attended one's only where its orders were chosen
+  // (ordersChosen) and arrived.
+  void EndUpload(Kind kind, const AppendGroups& arrived, const QStringList& unrestored, bool ordersChosen,
+                 QStringList* problems);
 
   // The HotSync's end step is over, however the HotSync ended (its merge
   // windows and count included, or an aborted session): what the record
@@ -145,15 +154,13 @@ class Road {
 // back, with one line a table in *failures.
 QStringList PutBack(const QStringList& tables, QStringList* failures);
 
-// Which HotSync's upload ends, where the two take it differently.
-enum class Kind { Unattended, Attended };
-
 // What the merge windows did with what arrived.
 struct Merging {
   bool done = true;      // every window merged what it was to
   bool stopped = false;  // the caller went while a window was shown
   QStringList notes;     // values that could not go back as they were
   QString failure;       // the first failure, for the unattended message
+  bool counted = false;  // the upload was counted and its grid shown (CountDue)
 };
 
 // The merge windows on the groups that arrived, in their order. The
@@ -174,6 +181,17 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
 // the attended upload shows at once what was counted (mergefirst). True
 // when the upload was counted and its grid shown.
 bool CountDue(Kind kind, QStringList* problems);
+
+// The after-HotSync half once the record's end is written: the merge
+// windows on what arrived (MergeArrived), then the count (CountDue). The
+// unattended HotSync tells among problems what its quiet windows met (the
+// values that could not go back, a merge that waits for its next HotSync
+// or start, with the way out of a full disk) and drops its saved copies
+// before the count; the attended upload's windows tell for themselves, and
+// its copies go once its road is over. Nothing after the windows where the
+// caller went meanwhile (alive).
+Merging MergeAndCount(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                      const std::function<bool()>& alive, QStringList* problems);
 
 // The answer for a clear outside an upload's HotSync (the attended clear):
 // what the record of a waiting merge holds decides alone.
