@@ -11,6 +11,8 @@
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/TakenOrders.h"
+#include "hotsync/TransferLog.h"
+#include "hotsync/UploadTemplate.h"
 #include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
@@ -280,6 +282,40 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
   if (orders && !take(frmAppend::Run(owner, arrived), {}, QString())) return m;
   if (orders || arrived.audits || arrived.handheldTotals) take(frmAppendAudit::Run(owner, arrived), {}, QString());
   return m;
+}
+
+QStringList NotArrived(const TransferLog& log, const QList<int>& missing,
+                       const std::function<QList<QLatin1String>(int)>& tablesOf, const QStringList& unrestored) {
+  constexpr int kResNotReceived = 46058;    // %1 the groups
+  constexpr int kResNotOnHandheld = 46059;  // %1 the groups
+  // What the tables of those groups are now (%2 of the two above).
+  constexpr int kResAsBefore = 2125;
+  constexpr int kResAsBeforeOrBackup = 2126;  // the orders among them
+  constexpr int kResWaitsPutBack = 2127;      // %1 the tables not put back
+  if (missing.isEmpty()) return {};
+  // A table the handheld refused to send (it has none) is no interrupted
+  // HotSync: the two are told apart.
+  const QStringList captions = UploadTemplate::Captions();
+  QList<int> refused, lost;
+  for (int g : missing) (log.GroupFailed(g) ? refused : lost) << g;
+  const auto said = [&](int id, const QList<int>& groups) {
+    QStringList names, waiting;
+    bool orders = false;
+    for (int g : groups) {
+      names << captions.value(g);
+      orders = orders || g == UploadTemplate::Orders;
+      for (const QLatin1String& t : tablesOf(g))
+        if (unrestored.contains(t, Qt::CaseInsensitive)) waiting << t;
+    }
+    const QString state = !waiting.isEmpty()
+                              ? LoadResString(kResWaitsPutBack).arg(waiting.join(QStringLiteral(", ")))
+                              : LoadResString(orders ? kResAsBeforeOrBackup : kResAsBefore);
+    return LoadResString(id).arg(names.join(QStringLiteral(", ")), state);
+  };
+  QStringList out;
+  if (!refused.isEmpty()) out << said(kResNotOnHandheld, refused);
+  if (!lost.isEmpty()) out << said(kResNotReceived, lost);
+  return out;
 }
 
 Merging MergeAndCount(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,

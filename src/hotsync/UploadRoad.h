@@ -24,6 +24,7 @@
 #include "runtime/MergeJournal.h"
 
 class QWidget;
+class TransferLog;
 
 namespace uploadroad {
 
@@ -162,6 +163,16 @@ struct Merging {
   QString failure;       // the first failure, for the unattended message
   bool counted = false;  // the upload was counted and its grid shown (CountDue)
 };
+
+// What the attended upload tells of its groups that did not arrive
+// (missing, their ids in log; tablesOf a group's tables): those the
+// handheld refused to send (it has none) apart from those lost on the way,
+// each with what its tables are now: as before the upload, or, where a
+// table could not be put back (unrestored), what arrived of it, with the
+// merge that waits to put it back. The unattended HotSync tells its own
+// in the one line it begins its message with (2105, 2128).
+QStringList NotArrived(const TransferLog& log, const QList<int>& missing,
+                       const std::function<QList<QLatin1String>(int)>& tablesOf, const QStringList& unrestored);
 
 // The merge windows on the groups that arrived, in their order. The
 // unattended HotSync shows the three (orders, audits, bar-code index)
