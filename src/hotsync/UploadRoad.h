@@ -186,11 +186,13 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
                      const std::function<bool()>& alive);
 
 // The upload's count once the merge windows are done, by the one writer of
-// it (pendingmerge::RecordDueCount), a refusal told among problems. The
-// unattended HotSync then refreshes the recent uploads and gives an earlier
-// upload counted with its own its letter (its own is given at its end);
-// the attended upload shows at once what was counted (mergefirst). True
-// when the upload was counted and its grid shown.
+// it (pendingmerge::RecordDueCount, which shows the rows counted in the
+// recent uploads and gives each earlier unattended upload counted its
+// letter), a refusal told among problems. The unattended HotSync gives its
+// own upload's letter at its end, and tells a grid that could not be
+// shown among problems; the attended upload shows at once the summary of
+// what was counted (mergefirst). True when the upload was counted and its
+// grid shown.
 bool CountDue(Kind kind, QStringList* problems);
 
 // The after-HotSync half once the record's end is written: the merge
