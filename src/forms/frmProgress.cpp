@@ -52,14 +52,14 @@ void frmProgress::Form_Load() {
   pgbProgress->setValue(0);
 }
 
-bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event, QString* taken) {
+bool frmProgress::RecordTotals(basCommon::PCTotalsEvent event, QString* taken, basCommon::TotalsFigures* figures) {
   QString kind = basCommon::PCTotalsKind(event);
   TotalsError().clear();
   basCommon::TotalsProgress progress;
   progress.addMax = [this](int n) { pgbProgress->setMaximum(pgbProgress->maximum() + n); };
   progress.step = [this](int n) { pgbProgress->setValue(pgbProgress->value() + n); };
   QString error;
-  if (basCommon::CalcPCTotals(kind, progress, &error)) return true;
+  if (basCommon::CalcPCTotals(kind, progress, &error, figures)) return true;
   TotalsError() = error;
   if (taken)
     *taken = error;
@@ -85,9 +85,9 @@ void EndProgressForm() {
   SetHourglass(0);
 }
 
-bool RecordPCTotals(PCTotalsEvent event, bool shown, QString* error) {
+bool RecordPCTotals(PCTotalsEvent event, bool shown, QString* error, TotalsFigures* figures) {
   if (frmProgress* p = forms::Load<frmProgress>()) {
-    const bool ok = p->RecordTotals(event, error);
+    const bool ok = p->RecordTotals(event, error, figures);
     if (shown) p->Show(Form::Modeless);
     p->Unload();
     return ok;

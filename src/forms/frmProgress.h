@@ -27,8 +27,10 @@ class frmProgress : public Form {
 
   // Records the totals of event with this window's bar as the progress;
   // a failure is told, unless error is given to take it. False when they
-  // could not be recorded.
-  bool RecordTotals(basCommon::PCTotalsEvent event, QString* error = nullptr);
+  // could not be recorded. From and into figures when given
+  // (basCommon::CalcPCTotals).
+  bool RecordTotals(basCommon::PCTotalsEvent event, QString* error = nullptr,
+                    basCommon::TotalsFigures* figures = nullptr);
   // Why the last totals could not be recorded; empty when they were.
   static QString LastTotalsError();
 
@@ -47,6 +49,7 @@ frmProgress* BeginProgressForm(const QString& text);
 void EndProgressForm();
 // Records one PC totals event in the progress window, shown in passing when
 // shown, and unloads the window. With error given, a failure is not told
-// but put there (and false returned).
-bool RecordPCTotals(PCTotalsEvent event, bool shown = true, QString* error = nullptr);
+// but put there (and false returned). From and into figures when given.
+bool RecordPCTotals(PCTotalsEvent event, bool shown = true, QString* error = nullptr,
+                    TotalsFigures* figures = nullptr);
 }  // namespace basCommon

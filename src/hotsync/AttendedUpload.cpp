@@ -29,12 +29,6 @@ constexpr int kResNoHandheldRecord = 2107;   // %1 the user
 constexpr int kResLinksNotUpdated = 2108;    // %1 the reason
 constexpr int kResLinksNotReceived = 2111;
 constexpr int kResOtherApplication = 46057;
-constexpr int kResNotReceived = 46058;       // %1 the groups
-constexpr int kResNotOnHandheld = 46059;     // %1 the groups
-// What the tables of those groups are now (%2 of the two above).
-constexpr int kResAsBefore = 2125;
-constexpr int kResAsBeforeOrBackup = 2126;  // the orders among them
-constexpr int kResWaitsPutBack = 2127;      // %1 the tables not put back
 
 QString DataFile(const QString& name) { return files::Find(storage::Folders().DBFPath + name); }
 
@@ -286,35 +280,7 @@ QStringList Run::Problems(const QStringList& unrestored) const {
     case Refusal::None: break;
   }
   if (!started_) return {};  // no HotSync took place
-  QStringList out = problems_;
-  const QList<int> missing = NotReceived();
-  if (!missing.isEmpty()) {
-    // A table the handheld refused to send (it has none) is no interrupted
-    // HotSync: the two are told apart.
-    const QStringList captions = UploadTemplate::Captions();
-    QList<int> refused, lost;
-    for (int g : missing) (log_.GroupFailed(g) ? refused : lost) << g;
-    // What the PC's tables of those groups are now: as before the upload,
-    // or, where a table could not be put back, what arrived of it, with the
-    // merge that waits to put it back.
-    const auto said = [&](int id, const QList<int>& groups) {
-      QStringList names, waiting;
-      bool orders = false;
-      for (int g : groups) {
-        names << captions.value(g);
-        orders = orders || g == UploadTemplate::Orders;
-        for (const QLatin1String& t : GroupTables(g))
-          if (unrestored.contains(t, Qt::CaseInsensitive)) waiting << t;
-      }
-      const QString state = !waiting.isEmpty()
-                                ? LoadResString(kResWaitsPutBack).arg(waiting.join(QStringLiteral(", ")))
-                                : LoadResString(orders ? kResAsBeforeOrBackup : kResAsBefore);
-      return LoadResString(id).arg(names.join(QStringLiteral(", ")), state);
-    };
-    if (!refused.isEmpty()) out << said(kResNotOnHandheld, refused);
-    if (!lost.isEmpty()) out << said(kResNotReceived, lost);
-  }
-  return out;
+  return problems_ + uploadroad::NotArrived(log_, NotReceived(), GroupTables, unrestored);
 }
 
 }  // namespace AttendedUpload

@@ -7,8 +7,8 @@
 // its result to the teller its window gave it (Shown). What the finish
 // leaves for the operator is shown here, once: why it could not be
 // finished (when that stops the caller), the values that could not go back
-// as they stood, and, for an upload whose orders came in now, the recent
-// uploads and, after an attended upload, its Summary of Totals.
+// as they stood, and, after an attended upload whose orders came in now,
+// its Summary of Totals.
 #include <QString>
 #include <QStringList>
 
@@ -32,23 +32,17 @@ bool BeforeChanging(const QStringList& tables, QWidget* owner = nullptr, QString
 bool BeforeClearing(const QStringList& tables, QWidget* owner = nullptr, QString* refusal = nullptr);
 
 // What a finish left for the operator besides a refusal: the notes of
-// values that changed, the recent uploads, the status letter of each
-// unattended upload counted now and the summary of each attended one, with
-// its own figures. The unattended engine, which tells the HotSync's
-// problems in one message, takes the notes (into *notes) instead of
-// showing them, and shows no summary: nobody may be there to close it, and
-// the mode would wait for its OK.
+// values that changed and the summary of each attended upload counted
+// now, with its own figures (the recent uploads and the status letters
+// are the finish's own work). The unattended engine, which tells the
+// HotSync's problems in one message, takes the notes (into *notes)
+// instead of showing them, and shows no summary: nobody may be there to
+// close it, and the mode would wait for its OK.
 void ShowOutcome(const pendingmerge::Result& result, QWidget* owner = nullptr, QStringList* notes = nullptr);
 
 // The teller a window hands to a writer it starts: shows what the writer's
 // finish left (ShowOutcome) over owner, or over the main window when owner
 // is null or has gone.
 pendingmerge::Tell Shown(QWidget* owner = nullptr);
-
-// The status letter of each unattended upload counted now, but except's
-// (the HotSync under way, which sets its own): "G" when its own figures
-// match what its handheld reported, else "B", as its HotSync would have
-// set it had its count not waited.
-void MarkUploadChecks(const QList<mergejournal::Count>& counted, const QString& except = {});
 
 }  // namespace mergefirst

@@ -139,8 +139,13 @@ struct Result {
   // should know (values that changed on the way back), or nothing.
   QString message;
   // The uploads counted now, once their orders were in, the oldest
-  // first, each with the totals its orders left (Count::after).
+  // first, each with the totals its orders left (Count::after). The
+  // finish has shown them in the recent uploads and set the status letter
+  // of each unattended one.
   QList<mergejournal::Count> counted;
+  // Why the recent uploads could not be shown again once counted; empty
+  // when they were.
+  QString unlisted;
 };
 
 // Finishes what waits, without a window: each group whole, in one set
@@ -196,14 +201,21 @@ bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal);
 // them waits (the end of a HotSync after its merge windows): a PC totals
 // record each, the oldest first, with its own figures, shown in the
 // progress window when shown. Nothing when no count waits or the orders
-// still do. A count refused stays, with the totals its orders left; the
-// last HotSync user, the last order and the totals are given back as they
-// were before.
-Result RecordDueCount(bool shown);
+// still do. A count refused stays, with the totals its orders left. Each
+// count reaches the totals writer with its own figures
+// (basCommon::TotalsFigures): the last HotSync user, the last order and
+// the totals stay those of whoever synchronized last. Once any is
+// counted, the recent uploads are read again and each unattended upload's
+// status letter is set, but except's (the HotSync under way, which sets
+// its own).
+Result RecordDueCount(bool shown, const QString& except = {});
 
-// Puts a count's figures into the module values that the PC totals record
-// and the Summary of Totals read (the Prev and, once known, the Cur
-// totals, the HotSync user, the last order, the backup time).
-void ApplyCount(const mergejournal::Count& count);
+// Shows the Summary of Totals of each attended upload counted now: show
+// opens it, with this upload's own figures in the module values the
+// summary reads (the Prev and, once known, the Cur totals, the HotSync
+// user, the last order, the backup time). After the last, the totals are
+// cleared and the user, the last order and the backup time are whoever
+// synchronized last again.
+void ShowSummaries(const Result& result, const std::function<void()>& show);
 
 }  // namespace pendingmerge

@@ -11,10 +11,11 @@
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
 #include "hotsync/TakenOrders.h"
+#include "hotsync/TransferLog.h"
+#include "hotsync/UploadTemplate.h"
 #include "hotsync/frmAppend.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
-#include "hhstatus/HHButtons.h"
 #include "storage/Trace.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
@@ -239,6 +240,17 @@ bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
   return written;
 }
 
+void Road::EndUpload(Kind kind, const AppendGroups& arrived, const QStringList& unrestored, bool ordersChosen,
+                     QStringList* problems) {
+  std::optional<mergejournal::Count> count;
+  if (kind == Kind::Unattended)
+    count = pendingmerge::CountOfThisUpload(false);
+  else if (ordersChosen && arrived.orders)
+    count = pendingmerge::CountOfThisUpload(true);
+  QString why;
+  if (!End(arrived, unrestored, count, &why)) problems->append(why);
+}
+
 QStringList PutBack(const QStringList& tables, QStringList* failures) {
   QStringList unrestored;
   for (const QString& t : tables) {
@@ -272,17 +284,80 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
   return m;
 }
 
+QStringList NotArrived(const TransferLog& log, const QList<int>& missing,
+                       const std::function<QList<QLatin1String>(int)>& tablesOf, const QStringList& unrestored) {
+  constexpr int kResNotReceived = 46058;    // %1 the groups
+  constexpr int kResNotOnHandheld = 46059;  // %1 the groups
+  // What the tables of those groups are now (%2 of the two above).
+  constexpr int kResAsBefore = 2125;
+  constexpr int kResAsBeforeOrBackup = 2126;  // the orders among them
+  constexpr int kResWaitsPutBack = 2127;      // %1 the tables not put back
+  if (missing.isEmpty()) return {};
+  // A table the handheld refused to send (it has none) is no interrupted
+  // HotSync: the two are told apart.
+  const QStringList captions = UploadTemplate::Captions();
+  QList<int> refused, lost;
+  for (int g : missing) (log.GroupFailed(g) ? refused : lost) << g;
+  const auto said = [&](int id, const QList<int>& groups) {
+    QStringList names, waiting;
+    bool orders = false;
+    for (int g : groups) {
+      names << captions.value(g);
+      orders = orders || g == UploadTemplate::Orders;
+      for (const QLatin1String& t : tablesOf(g))
+        if (unrestored.contains(t, Qt::CaseInsensitive)) waiting << t;
+    }
+    const QString state = !waiting.isEmpty()
+                              ? LoadResString(kResWaitsPutBack).arg(waiting.join(QStringLiteral(", ")))
+                              : LoadResString(orders ? kResAsBeforeOrBackup : kResAsBefore);
+    return LoadResString(id).arg(names.join(QStringLiteral(", ")), state);
+  };
+  QStringList out;
+  if (!refused.isEmpty()) out << said(kResNotOnHandheld, refused);
+  if (!lost.isEmpty()) out << said(kResNotReceived, lost);
+  return out;
+}
+
+Merging MergeAndCount(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                      const std::function<bool()>& alive, QStringList* problems) {
+  Merging m = MergeArrived(owner, arrived, kind, ordersChosen, alive);
+  if (m.stopped) return m;
+  if (kind == Kind::Unattended) {
+    if (!m.notes.isEmpty()) problems->append(LoadResString(2122).arg(m.notes.join(QStringLiteral("\r\n"))));
+    // What could not be merged waits in the pending merge, which keeps the
+    // copies it needs from every later HotSync: the mode goes on.
+    // A put-back that waits is told with the tables that did not arrive.
+    if (!m.done) {
+      if (!m.failure.isEmpty()) problems->append(m.failure);
+      problems->append(LoadResString(2104).arg(hotsync::State().SyncUserName));
+      if (const QString advice = pendingmerge::DiskAdvice(m.failure); !advice.isEmpty()) problems->append(advice);
+    }
+    QStringList failed;
+    if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
+      problems->append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
+  }
+  // A failed attended merge was reported by its window; the copies it
+  // needs are kept by the pending merge, and only those. The upload is
+  // counted once its orders are in, here or by whatever finishes their
+  // merge.
+  m.counted = CountDue(kind, problems);
+  return m;
+}
+
 bool CountDue(Kind kind, QStringList* problems) {
-  const pendingmerge::Result counted = pendingmerge::RecordDueCount(true);
+  // The unattended HotSync sets its own upload's letter; the attended one
+  // has set its upload's already (an attended count's letter is never
+  // set by its count).
+  const pendingmerge::Result counted =
+      pendingmerge::RecordDueCount(true, kind == Kind::Unattended ? hotsync::State().SyncUserName : QString());
   if (counted.outcome == pendingmerge::Outcome::Refused) problems->append(counted.message);
+  const bool done = counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
   if (kind == Kind::Attended) {
     mergefirst::ShowOutcome(counted, MainSyncDisplay::MainWindow());
-    return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty();
+    return done;
   }
-  QString gridError;
-  if (!counted.counted.isEmpty() && !basCommon::GetPCTotals(&gridError)) problems->append(gridError);
-  mergefirst::MarkUploadChecks(counted.counted, hotsync::State().SyncUserName);
-  return counted.outcome == pendingmerge::Outcome::Finished && !counted.counted.isEmpty() && gridError.isEmpty();
+  if (!counted.unlisted.isEmpty()) problems->append(counted.unlisted);
+  return done && counted.unlisted.isEmpty();
 }
 
 ClearAnswer MayClear(const QStringList& tables) { return Road().MayClear(tables, ThisUpload::None); }

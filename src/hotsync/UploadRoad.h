@@ -24,6 +24,7 @@
 #include "runtime/MergeJournal.h"
 
 class QWidget;
+class TransferLog;
 
 namespace uploadroad {
 
@@ -44,6 +45,9 @@ enum class ThisUpload {
   NotWhole,  // not every upload queued was reported done
   Arrived,   // every upload queued arrived
 };
+
+// Which HotSync's upload ends, where the two take it differently.
+enum class Kind { Unattended, Attended };
 
 class Road {
  public:
@@ -122,6 +126,12 @@ class Road {
   // the record cannot be written.
   bool End(const AppendGroups& arrived, const QStringList& unrestored, const std::optional<mergejournal::Count>& count,
            QString* why);
+  // End with this upload's count as each HotSync takes it, a failure told
+  // among problems: the unattended HotSync's upload is counted whatever
+  // arrived, the attended one's only where its orders were chosen
+  // (ordersChosen) and arrived.
+  void EndUpload(Kind kind, const AppendGroups& arrived, const QStringList& unrestored, bool ordersChosen,
+                 QStringList* problems);
 
   // The HotSync's end step is over, however the HotSync ended (its merge
   // windows and count included, or an aborted session): what the record
@@ -145,16 +155,24 @@ class Road {
 // back, with one line a table in *failures.
 QStringList PutBack(const QStringList& tables, QStringList* failures);
 
-// Which HotSync's upload ends, where the two take it differently.
-enum class Kind { Unattended, Attended };
-
 // What the merge windows did with what arrived.
 struct Merging {
   bool done = true;      // every window merged what it was to
   bool stopped = false;  // the caller went while a window was shown
   QStringList notes;     // values that could not go back as they were
   QString failure;       // the first failure, for the unattended message
+  bool counted = false;  // the upload was counted and its grid shown (CountDue)
 };
+
+// What the attended upload tells of its groups that did not arrive
+// (missing, their ids in log; tablesOf a group's tables): those the
+// handheld refused to send (it has none) apart from those lost on the way,
+// each with what its tables are now: as before the upload, or, where a
+// table could not be put back (unrestored), what arrived of it, with the
+// merge that waits to put it back. The unattended HotSync tells its own
+// in the one line it begins its message with (2105, 2128).
+QStringList NotArrived(const TransferLog& log, const QList<int>& missing,
+                       const std::function<QList<QLatin1String>(int)>& tablesOf, const QStringList& unrestored);
 
 // The merge windows on the groups that arrived, in their order. The
 // unattended HotSync shows the three (orders, audits, bar-code index)
@@ -168,12 +186,25 @@ Merging MergeArrived(QWidget* owner, const AppendGroups& arrived, Kind kind, boo
                      const std::function<bool()>& alive);
 
 // The upload's count once the merge windows are done, by the one writer of
-// it (pendingmerge::RecordDueCount), a refusal told among problems. The
-// unattended HotSync then refreshes the recent uploads and gives an earlier
-// upload counted with its own its letter (its own is given at its end);
-// the attended upload shows at once what was counted (mergefirst). True
-// when the upload was counted and its grid shown.
+// it (pendingmerge::RecordDueCount, which shows the rows counted in the
+// recent uploads and gives each earlier unattended upload counted its
+// letter), a refusal told among problems. The unattended HotSync gives its
+// own upload's letter at its end, and tells a grid that could not be
+// shown among problems; the attended upload shows at once the summary of
+// what was counted (mergefirst). True when the upload was counted and its
+// grid shown.
 bool CountDue(Kind kind, QStringList* problems);
+
+// The after-HotSync half once the record's end is written: the merge
+// windows on what arrived (MergeArrived), then the count (CountDue). The
+// unattended HotSync tells among problems what its quiet windows met (the
+// values that could not go back, a merge that waits for its next HotSync
+// or start, with the way out of a full disk) and drops its saved copies
+// before the count; the attended upload's windows tell for themselves, and
+// its copies go once its road is over. Nothing after the windows where the
+// caller went meanwhile (alive).
+Merging MergeAndCount(QWidget* owner, const AppendGroups& arrived, Kind kind, bool ordersChosen,
+                      const std::function<bool()>& alive, QStringList* problems);
 
 // The answer for a clear outside an upload's HotSync (the attended clear):
 // what the record of a waiting merge holds decides alone.

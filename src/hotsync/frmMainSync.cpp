@@ -9,6 +9,7 @@
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/SyncNotices.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
 #include "hotsync/UploadRoad.h"
@@ -31,6 +32,8 @@
 #include "forms/frmProgress.h"
 
 using UnattendedQueue::Transfer;
+using syncnotices::Box;
+using syncnotices::Tell;
 
 namespace {
 
@@ -44,27 +47,6 @@ bool AllFree(const QStringList& paths, QString* why) {
   for (const QString& p : paths)
     if (filelock::Test(files::Find(p), why) == filelock::State::Locked) return false;
   return true;
-}
-
-// The boxes the mode stops at until the operator answers: a handheld the
-// links table does not know, which ends the mode, and a refused backup.
-void Box(const QString& text, basCommon::MsgIcon icon) { basCommon::ShowMessage(text, icon); }
-
-// A text told of the handheld being served names it first, unless it opens
-// with its name already.
-QString Named(const QString& user, const QString& text) {
-  if (user.trimmed().isEmpty() || text.startsWith(LoadResString(2103).arg(user, QString()))) return text;
-  return LoadResString(2160).arg(user) + QStringLiteral("\r\n\r\n") + text;
-}
-
-// What the program met at this HotSync waits for the operator among the
-// main window's notices, with the handheld it speaks of: a box would hold
-// up every handheld after it until someone came back to answer it. Only
-// where no window keeps notices is it a box.
-void Tell(const QString& text, basCommon::MsgIcon icon) {
-  const QString user = hotsync::State().SyncUserName;
-  if (MainSyncDisplay::Notice(user, text)) return;
-  basCommon::ShowMessage(Named(user, text), icon);
 }
 
 }  // namespace
@@ -426,27 +408,14 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   // are only in the saved copies: the pending merge keeps them so, however
   // the merge ends, and the next HotSync or start finishes it. The upload
   // is counted once its orders are in, whoever puts them in.
-  QString why;
-  if (!run_.road.End(uploaded_, *unrestored, pendingmerge::CountOfThisUpload(false), &why)) run_.problems.append(why);
+  run_.road.EndUpload(uploadroad::Kind::Unattended, uploaded_, *unrestored, true, &run_.problems);
   FormHold hold(this);
-  const uploadroad::Merging m = uploadroad::MergeArrived(MainSyncDisplay::MainWindow(), uploaded_,
-                                                         uploadroad::Kind::Unattended, true, [&] { return hold.Alive(); });
+  const uploadroad::Merging m = uploadroad::MergeAndCount(MainSyncDisplay::MainWindow(), uploaded_,
+                                                          uploadroad::Kind::Unattended, true,
+                                                          [&] { return hold.Alive(); }, &run_.problems);
   if (m.stopped) return;
-  if (!m.notes.isEmpty()) run_.problems.append(LoadResString(2122).arg(m.notes.join(QStringLiteral("\r\n"))));
-  keepCopies = keepCopies || !m.done;
-  // What could not be merged waits in the pending merge, which keeps the
-  // copies it needs from every later HotSync: the mode goes on.
-  // A put-back that waits is told with the tables that did not arrive.
-  if (!m.done) {
-    if (!m.failure.isEmpty()) run_.problems.append(m.failure);
-    run_.problems.append(LoadResString(2104).arg(hotsync::State().SyncUserName));
-    if (const QString advice = pendingmerge::DiskAdvice(m.failure); !advice.isEmpty()) run_.problems.append(advice);
-  }
   uploaded_ = {};
-  QStringList failed;
-  if (!PreUploadCopy::Remove(PreUploadCopy::UnattendedTables(), &failed))
-    run_.problems.append(LoadResString(2109).arg(failed.join(QStringLiteral(", "))));
-  *merged = uploadroad::CountDue(uploadroad::Kind::Unattended, &run_.problems) && !keepCopies;
+  *merged = m.counted && m.done && !keepCopies;
 }
 
 void frmMainSync::HSEnd() {

@@ -295,24 +295,16 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
   // From here until the merge windows have put them back, the PC's earlier
   // records are only in the saved copies: the record of the pending merge
   // keeps them so, however the merge ends (UploadRoad.h).
-  {
-    // The upload is counted once its orders are in, whoever puts them in.
-    std::optional<mergejournal::Count> count;
-    if (toMerge && OrdersChosen && arrived.orders) count = pendingmerge::CountOfThisUpload(true);
-    QString why;
-    if (!run.Road().End(toMerge ? arrived : AppendGroups{}, unrestored, count, &why)) problems << why;
-  }
+  // The upload is counted once its orders are in, whoever puts them in.
+  run.Road().EndUpload(uploadroad::Kind::Attended, toMerge ? arrived : AppendGroups{}, unrestored, OrdersChosen,
+                       &problems);
 
   if (!run.LinkStepDone) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
-      uploadroad::MergeArrived(MainSyncDisplay::MainWindow(), arrived, uploadroad::Kind::Attended, OrdersChosen,
-                               [] { return true; });
-      // A failed merge was reported by its window; the copies it needs are
-      // kept by the pending merge, and only those. The upload is counted
-      // once its orders are in, here or by whatever finishes their merge.
-      uploadroad::CountDue(uploadroad::Kind::Attended, &problems);
+      uploadroad::MergeAndCount(MainSyncDisplay::MainWindow(), arrived, uploadroad::Kind::Attended, OrdersChosen,
+                                [] { return true; }, &problems);
     }
     storage::ClearOrderTotals();
   }

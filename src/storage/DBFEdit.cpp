@@ -305,7 +305,11 @@ QString DBFEdit::RecordsFault(QFile* f) const {
   return why.isEmpty() ? why : dbf::UnusableText(path_, why);
 }
 
-bool DBFEdit::FileOpen(const QString& sPath) {
+bool DBFEdit::FileOpen(const QString& sPath) { return Open(sPath, true); }
+
+bool DBFEdit::FileOpenToRead(const QString& sPath) { return Open(sPath, false); }
+
+bool DBFEdit::Open(const QString& sPath, bool forWriting) {
   basCommon::TraceProc(QStringLiteral("DBFEdit:FileOpen ") + sPath);
   // What this instance gathered reaches the file it was written to.
   Detach();
@@ -323,7 +327,7 @@ bool DBFEdit::FileOpen(const QString& sPath) {
   doorPassed_ = false;
   bool leased = false;
   heldWhy_.clear();
-  int fd = filelock::OpenForWriting(path_, &why, &leased);
+  int fd = forWriting ? filelock::OpenForWriting(path_, &why, &leased) : -1;
   readOnly_ = fd < 0;
   if (readOnly_) {
     if (leased) heldWhy_ = why;

@@ -58,6 +58,9 @@ class DBFEdit {
   // that the start would count in (dbf::ReadTable, the rule of every
   // reader).
   bool FileOpen(const QString& sPath);
+  // FileOpen for reading only: no lease of another program is asked
+  // after, which only a writer must not take from it; writes fail.
+  bool FileOpenToRead(const QString& sPath);
   // Closes the table; on an instance that is not open it does nothing.
   QVariant FileClose();
   // Closes every file number from this instance's number down to 1, whoever
@@ -246,6 +249,7 @@ class DBFEdit {
   QString RecordsFault(QFile* f) const;
   // The shared blocks of the open file, joined again after CloseAllFiles.
   dbfedit_detail::TableIo* Io();
+  bool Open(const QString& sPath, bool forWriting);
   bool Attach(QFile* f);
   void Detach();
   bool FlushIo();

@@ -206,18 +206,26 @@ bool WritePCTotalsRecord(const QVariantList& fields, bool newRecord, QString* er
   return true;
 }
 
-bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error) {
-  TraceProc(QStringLiteral("frmProgress:CalcPCTotals"));
-  return CountOrderTables(progress, error) && RecordCountedTotals(kind, error);
+TotalsFigures TotalsFigures::Now() {
+  const storage::StorageState& s = storage::State();
+  return {s.CurHdrCount,  s.CurLinCount,  s.CurLinTotal, s.PrevHdrCount, s.PrevLinCount,
+          s.PrevLinTotal, s.LastHSUser,   s.SyncLastOrder, s.BackupTime};
 }
 
-bool CountOrderTables(const TotalsProgress& progress, QString* error) {
+bool CalcPCTotals(QString& kind, const TotalsProgress& progress, QString* error, TotalsFigures* figures) {
+  TraceProc(QStringLiteral("frmProgress:CalcPCTotals"));
+  return CountOrderTables(progress, error, figures) && RecordCountedTotals(kind, error, figures);
+}
+
+bool CountOrderTables(const TotalsProgress& progress, QString* error, TotalsFigures* into) {
   storage::StorageState& state = storage::State();
+  qint32& headers = into ? into->curHeaders : state.CurHdrCount;
+  qint32& lineCount = into ? into->curLines : state.CurLinCount;
+  double& lineTotal = into ? into->curTotal : state.CurLinTotal;
   DBFEdit t;
   if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMORHDR)) return !Failed(t, error);
-  state.CurHdrCount = t.NoRecords;
+  headers = t.NoRecords;
   t.FileClose();
-
   columnsum::Totals lines;
   qint32 stepped = 0;
   const columnsum::Progress bar = [&](qint32 done, qint32 records) {
@@ -231,20 +239,20 @@ bool CountOrderTables(const TotalsProgress& progress, QString* error) {
     if (error) *error = linesError;
     return false;
   }
-  state.CurLinCount = lines.records;
-  state.CurLinTotal = lines.sum;
+  lineCount = lines.records;
+  lineTotal = lines.sum;
   return true;
 }
 
-bool RecordCountedTotals(QString& kind, QString* error) {
-  const storage::StorageState& state = storage::State();
+bool RecordCountedTotals(QString& kind, QString* error, const TotalsFigures* figures) {
+  const TotalsFigures f = figures ? *figures : TotalsFigures::Now();
   DBFEdit t;
   QString machine;
   if (!Is(kind, "EXPORT")) {
     if (!t.FileOpen(storage::Folders().DBFPath + tableset::KEMLINK)) return !Failed(t, error);
     t.Go(-1);
     for (qint32 r = 1; r <= t.NoRecords; ++r) {
-      if (vb::CStr(t.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(state.LastHSUser, Qt::CaseInsensitive) ==
+      if (vb::CStr(t.GetData(QStringLiteral("LK_HOTSYNC"))).trimmed().compare(f.user, Qt::CaseInsensitive) ==
           0) {
         machine = vb::CStr(t.GetData(QStringLiteral("LK_MACH_ID"))).trimmed();
         break;
@@ -257,7 +265,7 @@ bool RecordCountedTotals(QString& kind, QString* error) {
 
   // No backup since the start: the zero date, shown as its time alone.
   const QString when =
-      vb::GeneralDate(state.BackupTime.isValid() ? state.BackupTime : QDateTime(vb::ZeroDate(), QTime(0, 0)));
+      vb::GeneralDate(f.backupTime.isValid() ? f.backupTime : QDateTime(vb::ZeroDate(), QTime(0, 0)));
   const bool second = Is(kind, "CLEAR2") || Is(kind, "IMPORT2REPLACE") || Is(kind, "IMPORT2ADD");
   const bool difference = Is(kind, "UPLOAD-ADD") || Is(kind, "IMPORT-ADD");
   if (Is(kind, "CLEAR2")) kind = QStringLiteral("CLEAR");
@@ -268,13 +276,13 @@ bool RecordCountedTotals(QString& kind, QString* error) {
   if (second) {
     fields << QVariant() << QVariant() << QVariant();  // the first phase's values stay
   } else if (difference) {
-    fields << (state.CurHdrCount - state.PrevHdrCount) << (state.CurLinCount - state.PrevLinCount)
-           << vb::Round(state.CurLinTotal - state.PrevLinTotal, 4);
+    fields << (f.curHeaders - f.prevHeaders) << (f.curLines - f.prevLines)
+           << vb::Round(f.curTotal - f.prevTotal, 4);
   } else {
-    fields << state.CurHdrCount << state.CurLinCount << vb::Round(state.CurLinTotal, 4);
+    fields << f.curHeaders << f.curLines << vb::Round(f.curTotal, 4);
   }
-  fields << state.CurHdrCount << state.CurLinCount << vb::Round(state.CurLinTotal, 4) << machine << kind << when
-         << state.LastHSUser << state.SyncLastOrder;
+  fields << f.curHeaders << f.curLines << vb::Round(f.curTotal, 4) << machine << kind << when << f.user
+         << f.lastOrder;
   return WritePCTotalsRecord(fields, !second, error);
 }
 

@@ -91,6 +91,37 @@ TEST_F(PCTotalsTest, UploadAddRecordsWhatTheUploadBrought) {
   EXPECT_EQ(storage::State().PrevLinTotal, 500.0) << "the calculation clears nothing";
 }
 
+TEST_F(PCTotalsTest, AnUploadsOwnFiguresGivenAsAValueMakeTheSameRowAndLeaveTheModuleValues) {
+  // An upload whose count waited: another handheld has synchronized since.
+  AddRecords(Live("KEMLINK.DBF"), {{{"LK_HOTSYNC", "Sales 2"}, {"LK_MACH_ID", "M2"}}});
+  AddRecords(Live("KEMORHDR.DBF"), Headers(12));
+  QList<QByteArray> prices(46, "10");
+  prices << "150.50";
+  AddRecords(Live("KEMORLIN.DBF"), Lines(prices));
+  storage::State().LastHSUser = QStringLiteral("Sales 2");
+  storage::State().PrevHdrCount = 99;
+  TotalsFigures waited;
+  waited.prevHeaders = 10;
+  waited.prevLines = 40;
+  waited.prevTotal = 500.0;
+  waited.user = QStringLiteral("Sales 1");
+  waited.lastOrder = QStringLiteral("M1-0042");
+  waited.backupTime = QDateTime(QDate(2003, 8, 5), QTime(14, 7, 9));
+  ASSERT_TRUE(RecordPCTotals(PCTotalsEvent::UploadAdd, true, nullptr, &waited));
+  EXPECT_EQ(TotalsRecords(), QList<QStringList>({{"2", "7", "110.5", "12", "47", "610.5", "M1", "UPLOAD-ADD",
+                                                  "8/5/2003 2:07:09 PM", "Sales 1", "M1-0042"}}));
+  EXPECT_EQ(waited.curHeaders, 12) << "the tables are counted into the figures";
+  EXPECT_EQ(waited.curTotal, 610.5);
+  EXPECT_EQ(storage::State().LastHSUser, QStringLiteral("Sales 2"));
+  EXPECT_EQ(storage::State().PrevHdrCount, 99);
+  EXPECT_EQ(storage::State().CurHdrCount, 0) << "the module values are never set";
+
+  // Once counted, its figures alone make its row again.
+  QString kind = PCTotalsKind(PCTotalsEvent::UploadAdd);
+  ASSERT_TRUE(RecordCountedTotals(kind, nullptr, &waited));
+  EXPECT_EQ(TotalsRecords().value(0), TotalsRecords().value(1));
+}
+
 TEST_F(PCTotalsTest, NewestFirstAndOneRecordPerEvent) {
   AddRecords(Live("KEMTOTALPC.DBF"), {{{"TP_EVENT", "A"}, {"TP_HOTSYNC", " old "}}, {{"TP_EVENT", "B"}}, {{"TP_EVENT", "C"}}});
   AddRecords(Live("KEMORHDR.DBF"), Headers(2));
