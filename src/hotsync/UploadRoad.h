@@ -6,9 +6,10 @@
 // the one answer to whether a handheld may be cleared of its order tables.
 //
 // The rule it keeps: a handheld keeps its records only where the PC does
-// not hold them, told for each merged group by itself. Once what the handheld sent stands in the PC's tables,
-// clearing it loses nothing, also while a merge waits to add the PC's
-// earlier records after them (an append). The clear is withheld only where
+// not hold them, told for each merged group by itself. Once what the
+// handheld sent stands in the PC's tables, clearing it loses nothing, also
+// while a merge waits to add the PC's earlier records after them (an
+// append). The clear is withheld only where
 // this HotSync's upload did not arrive whole, where what arrived of an
 // upload waits to be put back (the PC will not keep it), or where the
 // record cannot tell which; the handheld's next upload then brings those
