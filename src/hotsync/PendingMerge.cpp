@@ -142,6 +142,14 @@ bool Resolved(const Record& all, const QStringList& kept, Record* out, QStringLi
   };
   for (const mergejournal::Entry& e : all.entries)
     if (!resolving(e)) out->entries << e;
+  // An upload kept as it stands keeps what its HotSync noted of the clear,
+  // for the finish that settles it later.
+  for (const mergejournal::Taken& t : all.taken)
+    for (const mergejournal::Entry& e : out->entries)
+      if (e.step == Action::Upload && Same(e.user, t.user)) {
+        out->taken << t;
+        break;
+      }
   const auto cleared = [&](const mergejournal::Entry& e, const mergegroups::Merged& g) -> const mergejournal::Taken* {
     for (const mergejournal::Taken& t : all.taken) {
       if (!Same(t.user, e.user)) continue;

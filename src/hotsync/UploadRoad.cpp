@@ -53,6 +53,7 @@ Road::Road(Road&& other) noexcept
       user_(std::exchange(other.user_, {})),
       taken_(std::exchange(other.taken_, {})),
       clearDone_(std::exchange(other.clearDone_, false)),
+      clearing_(std::exchange(other.clearing_, {})),
       own_(std::exchange(other.own_, {})) {}
 
 Road& Road::operator=(Road&& other) noexcept {
@@ -62,6 +63,7 @@ Road& Road::operator=(Road&& other) noexcept {
     user_ = std::exchange(other.user_, {});
     taken_ = std::exchange(other.taken_, {});
     clearDone_ = std::exchange(other.clearDone_, false);
+    clearing_ = std::exchange(other.clearing_, {});
     own_ = std::exchange(other.own_, {});
   }
   return *this;
@@ -191,9 +193,14 @@ Road::ClearPlan Road::PlanClear(const QStringList& tables,
 }
 
 bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* problems) {
-  if (!ordersWhole || taken_) return true;
+  for (const QString& t : cleared)
+    if (!clearing_.contains(QFileInfo(t).fileName(), Qt::CaseInsensitive)) clearing_ << QFileInfo(t).fileName();
+  // Where only other groups arrived whole and are cleared, the record still
+  // says so: a stop before the end would otherwise put them back though
+  // the handheld no longer holds them.
+  if (taken_ || begun_.isEmpty() || (!ordersWhole && cleared.isEmpty())) return true;
   const QString headers = Folder() + QLatin1Char('/') + tableset::KEMORHDR;
-  mergejournal::Taken taken{user_, {}, takenorders::CodesOf(headers)};
+  mergejournal::Taken taken{user_, {}, ordersWhole ? takenorders::CodesOf(headers) : QStringList()};
   for (const QString& t : cleared) taken.cleared << QFileInfo(t).fileName();
   // Taken once: what the PC took of this handheld before leaves the upload.
   const QStringList before = takenorders::Read(user_);
@@ -211,6 +218,9 @@ bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* probl
 }
 
 void Road::ClearDone() {
+  // Only a handheld cleared of its orders holds none of what the PC took.
+  for (const mergegroups::Table& t : mergegroups::Of(mergegroups::Group::Orders).tables)
+    if (!clearing_.contains(QString(t.table), Qt::CaseInsensitive)) return;
   clearDone_ = true;
   QString why;
   if (!takenorders::Write(user_, {}, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);

@@ -102,9 +102,9 @@ class Road {
   };
   ClearPlan PlanClear(const QStringList& tables, const std::function<ThisUpload(const QString&)>& uploadOf) const;
 
-  // Once this HotSync's orders have arrived whole (ordersWhole; nothing is
-  // done otherwise) and before the clear of cleared is queued, once a
-  // HotSync: the orders the PC already took of this handheld at an earlier
+  // Once this HotSync's uploads have come in and before the clear of
+  // cleared is queued, once a HotSync (nothing is noted where the orders
+  // did not arrive whole and nothing is cleared): the orders the PC already took of this handheld at an earlier
   // upload (takenorders) leave the uploaded tables, and the record says
   // what the PC took now and what it clears, so that a stop before the
   // HotSync's end is told where the clear stood. False (a failure's words
@@ -112,7 +112,8 @@ class Road {
   bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
 
   // Once the HotSync has ended with its clear reported done, before End:
-  // what the PC took of the handheld will not come again.
+  // where the clear was of the orders, what the PC took of the handheld
+  // will not come again.
   void ClearDone();
   // Where problems were told of a HotSync whose clear of cleared was
   // reported done: the handheld's name and what it no longer holds.
@@ -145,6 +146,7 @@ class Road {
   QString user_;       // whose they are
   std::optional<mergejournal::Taken> taken_;  // what Took noted
   bool clearDone_ = false;
+  QStringList clearing_;  // the tables this HotSync queued to clear
   QStringList own_;    // the tables this road made this program's own
 };
 

@@ -15,6 +15,7 @@
 #include "hotsync/PendingMerge.h"
 #include "hotsync/UploadRoad.h"
 #include "runtime/ResStrings.h"
+#include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
@@ -194,6 +195,63 @@ TEST_F(UploadRoad, TheUploadsARoadBeganAreItsOwnUntilItIsOver) {
   EXPECT_TRUE(pendingmerge::FinishFirst({ts::KEMORHDR}, {}, &refusal)) << refusal.toStdString();
   EXPECT_FALSE(pendingmerge::Pending());
   EXPECT_FALSE(QFile::exists(Data(ts::KEMORHDR_DAP)));
+}
+
+// A HotSync stopped once its clear was queued: what the handheld was
+// cleared of stays in the PC and what it keeps goes back, where only the
+// audits arrived whole and were cleared, and where a finish in between kept
+// the orders (their copy there twice) while it settled the audits.
+TEST_F(UploadRoad, AStopAfterTheClearWasQueuedKeepsWhatTheHandheldNoLongerHolds) {
+  const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
+  const QStringList audits{QString(ts::KEMAUDTH), QString(ts::KEMAUDTL)};
+  const auto records = [](const char* table) {
+    DBFEdit t;
+    EXPECT_TRUE(t.FileOpen(Data(QLatin1String(table)))) << table;
+    const qint32 n = t.NoRecords;
+    t.FileClose();
+    return n;
+  };
+  const auto arrive = [](bool lines) {
+    AddRecords(Data(ts::KEMAUDTH), {{{"A_ORDCODE", "E1"}}});
+    AddRecords(Data(ts::KEMAUDTL), {{{"A_KEY", "E1-1"}}});
+    AddRecords(Data(ts::KEMORHDR), {{{"H_ORDCODE", "E1"}}});
+    if (lines) AddRecords(Data(ts::KEMORLIN), {{{"L_ORDCODE", "E1"}}});
+  };
+  QString why;
+  QStringList problems;
+  {
+    SCOPED_TRACE("the order lines did not arrive, the audits were cleared");
+    uploadroad::Road road(QStringLiteral("Sales 1"));
+    ASSERT_TRUE(road.Begin(orders + audits, &why)) << why.toStdString();
+    arrive(false);
+    ASSERT_TRUE(road.Took(false, audits, &problems)) << problems.join('\n').toStdString();
+    road.Over();  // the program stopped: nothing of the road's end ran
+    pendingmerge::Finish();
+    EXPECT_FALSE(pendingmerge::Pending());
+    EXPECT_EQ(records("KEMAUDTH.DBF"), 1);
+    EXPECT_EQ(records("KEMAUDTL.DBF"), 1);
+    EXPECT_EQ(records("KEMORHDR.DBF"), 0);  // the handheld keeps it
+  }
+  // The tables and their copies afresh.
+  for (const QString& f : QDir(storage::Folders().DBFPath).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(Data(f)));
+  SetUp();
+  {
+    SCOPED_TRACE("the orders kept by a finish in between, then settled");
+    uploadroad::Road road(QStringLiteral("Sales 1"));
+    ASSERT_TRUE(road.Begin(orders + audits, &why)) << why.toStdString();
+    arrive(true);
+    ASSERT_TRUE(road.Took(true, orders + audits, &problems)) << problems.join('\n').toStdString();
+    road.Over();
+    ASSERT_TRUE(QFile::copy(Data(ts::KEMORHDR_DAP), Data("kemorhdr.dap")));
+    pendingmerge::Finish();  // the orders refused for their copy there twice
+    EXPECT_TRUE(pendingmerge::Pending());
+    EXPECT_EQ(records("KEMAUDTH.DBF"), 1);
+    ASSERT_TRUE(QFile::remove(Data("kemorhdr.dap")));
+    pendingmerge::Finish();
+    EXPECT_FALSE(pendingmerge::Pending());
+    EXPECT_EQ(records("KEMORHDR.DBF"), 1);
+    EXPECT_EQ(records("KEMORLIN.DBF"), 1);
+  }
 }
 
 }  // namespace
