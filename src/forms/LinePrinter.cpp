@@ -96,16 +96,6 @@ bool PainterLinePrinter::Begin(QString* error) {
   return true;
 }
 
-QFont PainterLinePrinter::Font() const {
-  if (painter_) return painter_->font();
-  QFont f(family_);
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPointSize(points_);
-  f.setBold(bold_);
-  f.setUnderline(underline_);
-  return f;
-}
-
 void PainterLinePrinter::ApplyFont() {
   if (!painter_) return;
   QFont f(family_);

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QFont;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -58,9 +57,6 @@ class PainterLinePrinter : public LinePrinter {
   void Abort() override;
   // Sheets begun so far (the first counts once the document has started).
   int Sheets() const { return sheets_; }
-  // The font the lines are drawn in now, at the size FitWidth left it
-  // (the size asked before the document has started).
-  QFont Font() const;
 
  protected:
   void SetDevice(QPagedPaintDevice* device, bool own);

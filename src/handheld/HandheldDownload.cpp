@@ -62,10 +62,12 @@ QStringList ChosenTables(Kind kind, const QList<int>& values) {
   return out;
 }
 
-bool LockTest(const QStringList& tables, QString* table, QString* why) {
+bool LockTest(const QStringList& tables, QString* table, QString* why, filelock::State* state) {
   for (const QString& t : tables) {
-    if (filelock::Test(files::Find(storage::Folders().DBFPath + t), why) != filelock::State::Free) {
+    const filelock::State s = filelock::Test(files::Find(storage::Folders().DBFPath + t), why);
+    if (s != filelock::State::Free) {
       *table = t;
+      if (state) *state = s;
       return false;
     }
   }

@@ -13,6 +13,7 @@
 
 #include "handheld/HandheldTemplate.h"
 #include "hotsync/TransferLog.h"
+#include "runtime/FileLock.h"
 
 class SFrmAX40;
 
@@ -29,8 +30,9 @@ QStringList GroupTables(Kind kind, int group);
 QStringList ChosenTables(Kind kind, const QList<int>& values);
 
 // Every table must exist in the data folder and be held by no one. False at
-// the first that is not: table names it and why says what stands in the way.
-bool LockTest(const QStringList& tables, QString* table, QString* why);
+// the first that is not: table names it, why says what stands in the way
+// and state (where given) whether it is held or missing.
+bool LockTest(const QStringList& tables, QString* table, QString* why, filelock::State* state = nullptr);
 
 // Every table goes to the handheld as a database of its fields, which the
 // handheld reads only when there is at least one and it can take every

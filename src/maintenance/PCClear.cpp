@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "forms/frmProgress.h"
+#include "handheld/HandheldDownload.h"
 #include "hotsync/PendingMerge.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
@@ -100,10 +101,11 @@ Outcome Run(const QList<int>& values, const pendingmerge::Tell& merged) {
   // cleared table would otherwise get its records back, or the clearing be
   // undone by a put-back.
   if (!pendingmerge::FinishFirst(LockTestTables(values), merged, &out.why)) return fail(Step::PendingMerge, QString());
-  for (const QString& table : LockTestTables(values)) {
-    const filelock::State state = filelock::Test(files::Find(storage::Folders().DBFPath + table), &out.why);
+  QString held;
+  filelock::State state = filelock::State::Free;
+  if (!HandheldDownload::LockTest(LockTestTables(values), &held, &out.why, &state)) {
     out.held = state == filelock::State::Locked;
-    if (state != filelock::State::Free) return fail(Step::LockTest, table);
+    return fail(Step::LockTest, held);
   }
 
   const bool totals = Chosen(values, PCTotals);
