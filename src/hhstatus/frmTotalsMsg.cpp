@@ -52,26 +52,31 @@ void frmTotalsMsg::Form_Load() {
   TraceProc(QStringLiteral("frmTotalsMsg:Form_Load"));
   KeepOnScreen(this);
   LoadTagCaptions();
-  if (forms::TakeRequest<Request>(Name()).UploadAdd) {
-    lblCurDol->setText(vb::Format00(storage::State().CurLinTotal - storage::State().PrevLinTotal));
-    lblCurLin->setText(QString::number(storage::State().CurLinCount - storage::State().PrevLinCount));
-    lblCurOrd->setText(QString::number(storage::State().CurHdrCount - storage::State().PrevHdrCount));
+  const Request request = forms::TakeRequest<Request>(Name());
+  const storage::StorageState& state = storage::State();
+  const TotalsMsgFigures f = request.Figures.value_or(
+      TotalsMsgFigures{state.PrevHdrCount, state.PrevLinCount, state.PrevLinTotal, state.CurHdrCount,
+                       state.CurLinCount, state.CurLinTotal, state.LastHSUser, state.SyncLastOrder});
+  if (request.UploadAdd) {
+    lblCurDol->setText(vb::Format00(f.curTotal - f.prevTotal));
+    lblCurLin->setText(QString::number(f.curLines - f.prevLines));
+    lblCurOrd->setText(QString::number(f.curHeaders - f.prevHeaders));
   } else {
-    lblCurDol->setText(vb::Format00(storage::State().CurLinTotal));
-    lblCurLin->setText(QString::number(storage::State().CurLinCount));
-    lblCurOrd->setText(QString::number(storage::State().CurHdrCount));
+    lblCurDol->setText(vb::Format00(f.curTotal));
+    lblCurLin->setText(QString::number(f.curLines));
+    lblCurOrd->setText(QString::number(f.curHeaders));
   }
-  lblCumDol->setText(vb::Format00(storage::State().CurLinTotal));
-  lblCumLin->setText(QString::number(storage::State().CurLinCount));
-  lblCumOrd->setText(QString::number(storage::State().CurHdrCount));
-  lblHHLastOnum->setText(storage::State().SyncLastOrder);
+  lblCumDol->setText(vb::Format00(f.curTotal));
+  lblCumLin->setText(QString::number(f.curLines));
+  lblCumOrd->setText(QString::number(f.curHeaders));
+  lblHHLastOnum->setText(f.lastOrder);
   FitColumns();
   // A HotSync id may hold 30 characters: its label reaches to the figures'
   // right edge, and an id wider still ends in an ellipsis, whole in its tool
   // tip.
   const int right = std::max(lblDollars->x() + lblDollars->width(), lblHHHotsync->x() + lblHHHotsync->width());
   lblHHHotsync->setGeometry(lblHHHotsync->x(), lblHHHotsync->y(), right - lblHHHotsync->x(), lblHHHotsync->height());
-  forms::SetElidedText(lblHHHotsync, storage::State().LastHSUser);
+  forms::SetElidedText(lblHHHotsync, f.user);
   BringToFront(this);
 }
 

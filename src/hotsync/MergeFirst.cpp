@@ -19,10 +19,17 @@ void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList
   }
   if (notes) return;
   // Each attended upload's summary with its own figures.
-  pendingmerge::ShowSummaries(result, [owner] {
-    if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true}))
+  for (const mergejournal::Count& c : result.counted) {
+    if (!c.attended) continue;
+    TotalsMsgFigures figures{c.headers, c.lines, c.total, c.headers, c.lines, c.total, c.user, c.lastOrder};
+    if (c.after) {
+      figures.curHeaders = c.after->headers;
+      figures.curLines = c.after->lines;
+      figures.curTotal = c.after->total;
+    }
+    if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true, figures}))
       t->Show(Form::Modal, owner ? owner : MainSyncDisplay::MainWindow());
-  });
+  }
 }
 
 bool BeforeChanging(const QStringList& tables, QWidget* owner, QString* refusal) {

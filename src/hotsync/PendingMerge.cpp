@@ -652,30 +652,6 @@ Result RecordDueCount(bool shown, const QString& except) {
   return out;
 }
 
-void ShowSummaries(const Result& result, const std::function<void()>& show) {
-  const storage::StorageState& state = storage::State();
-  const QString user = state.LastHSUser, lastOrder = state.SyncLastOrder;
-  const QDateTime backupTime = state.BackupTime;
-  bool shown = false;
-  for (const Count& c : result.counted) {
-    if (!c.attended) continue;
-    // The summary reads the module values: this upload's own, for as long
-    // as it is shown.
-    storage::SetPreviousTotals(c.headers, c.lines, c.total);
-    if (c.after) storage::SetCurrentTotals(c.after->headers, c.after->lines, c.after->total);
-    storage::NoteHotSyncUser(c.user);
-    storage::NoteLastOrder(c.lastOrder);
-    storage::NoteBackupTime(QDateTime::fromString(c.backupTime, Qt::ISODate));
-    show();
-    shown = true;
-  }
-  if (!shown) return;
-  storage::ClearOrderTotals();
-  storage::NoteHotSyncUser(user);
-  storage::NoteLastOrder(lastOrder);
-  storage::NoteBackupTime(backupTime);
-}
-
 namespace {
 
 Result RecordCounts(bool shown) {

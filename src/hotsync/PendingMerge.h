@@ -210,12 +210,4 @@ bool FinishFirst(const QStringList& tables, const Tell& tell, QString* refusal);
 // its own).
 Result RecordDueCount(bool shown, const QString& except = {});
 
-// Shows the Summary of Totals of each attended upload counted now: show
-// opens it, with this upload's own figures in the module values the
-// summary reads (the Prev and, once known, the Cur totals, the HotSync
-// user, the last order, the backup time). After the last, the totals are
-// cleared and the user, the last order and the backup time are whoever
-// synchronized last again.
-void ShowSummaries(const Result& result, const std::function<void()>& show);
-
 }  // namespace pendingmerge

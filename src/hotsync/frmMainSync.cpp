@@ -12,6 +12,7 @@
 #include "hotsync/SyncNotices.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
+#include "hotsync/AfterUpload.h"
 #include "hotsync/UploadRoad.h"
 #include "hotsync/frmRemoteSync.h"
 #include "runtime/FileLock.h"
@@ -410,7 +411,7 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   // is counted once its orders are in, whoever puts them in.
   run_.road.EndUpload(uploadroad::Kind::Unattended, uploaded_, *unrestored, true, &run_.problems);
   FormHold hold(this);
-  const uploadroad::Merging m = uploadroad::MergeAndCount(MainSyncDisplay::MainWindow(), uploaded_,
+  const afterupload::Merging m = afterupload::MergeAndCount(MainSyncDisplay::MainWindow(), uploaded_,
                                                           uploadroad::Kind::Unattended, true,
                                                           [&] { return hold.Alive(); }, &run_.problems);
   if (m.stopped) return;

@@ -17,6 +17,7 @@
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/AfterUpload.h"
 #include "hotsync/UploadRoad.h"
 #include "hotsync/UploadTemplate.h"
 #include "runtime/Files.h"
@@ -303,8 +304,8 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
     if (run.UploadsQueued) {
       hotsync::WaitWhileProgressShown();
       run.UploadsQueued = false;
-      uploadroad::MergeAndCount(MainSyncDisplay::MainWindow(), arrived, uploadroad::Kind::Attended, OrdersChosen,
-                                [] { return true; }, &problems);
+      afterupload::MergeAndCount(MainSyncDisplay::MainWindow(), arrived, uploadroad::Kind::Attended, OrdersChosen,
+                                 [] { return true; }, &problems);
     }
     storage::ClearOrderTotals();
   }

@@ -183,6 +183,30 @@ TEST_F(ShellTest, SummaryOfTotalsAfterAnUploadAndWithoutOne) {
   }
 }
 
+// An upload counted after its HotSync (its merge waited) is summed up with
+// its own figures, whatever the module values hold of whoever synchronized
+// since, and the module values stay as they were.
+TEST_F(ShellTest, SummaryOfTotalsOpenedOnAnUploadsFiguresShowsThemAndLeavesTheModuleValues) {
+  storage::State().PrevHdrCount = 1;
+  storage::State().CurHdrCount = 99;
+  storage::State().CurLinTotal = 7;
+  storage::State().LastHSUser = "Sales 2";
+  storage::State().SyncLastOrder = "9000099";
+  const TotalsMsgFigures figures{10, 40, 500, 12, 47, 610.5, "Sales 1", "9000013"};
+  auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true, figures});
+  ASSERT_TRUE(w);
+  EXPECT_EQ(QStringList({w->lblCurOrd->text(), w->lblCurLin->text(), w->lblCurDol->text()}),
+            QStringList({"2", "7", "110.50"}));
+  EXPECT_EQ(QStringList({w->lblCumOrd->text(), w->lblCumLin->text(), w->lblCumDol->text()}),
+            QStringList({"12", "47", "610.50"}));
+  EXPECT_EQ(w->lblHHHotsync->text(), "Sales 1");
+  EXPECT_EQ(w->lblHHLastOnum->text(), "9000013");
+  w->Unload();
+  EXPECT_EQ(storage::State().CurHdrCount, 99);
+  EXPECT_EQ(storage::State().LastHSUser, "Sales 2");
+  EXPECT_EQ(storage::State().SyncLastOrder, "9000099");
+}
+
 // Totals of up to 9 999 999 999.99 and 99 999 999 orders or lines show
 // whole in every figure of the summary. The suite runs once more at twice
 // the scale on a 1 920 x 1 080 screen (CMakeLists.txt).
