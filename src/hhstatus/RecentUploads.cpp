@@ -83,9 +83,13 @@ int Sum(const QList<int>& l) {
 // Every shown column as wide as its widest text and all of them within the
 // grid: no line wraps and no horizontal scroll bar appears. Room left over
 // is shared out. When the texts do not fit, the grid's font steps down (to
-// 7 points at the least) until they do; only then are the columns narrowed
-// alike, their texts ending in "...".
-void FitColumns(QTableWidget* g) {
+// 7 points at the least) until they do; only then do the text columns give
+// up room alike, their texts ending in "..." (the tool tip shows them
+// whole). The columns of figures (figures, by column) keep the width of
+// their widest figure and heading: a count cut short ("599..." for 59994)
+// reads as another. Only a grid too narrow for the figures alone narrows
+// every column alike.
+void FitColumns(QTableWidget* g, const QList<int>& figures) {
   g->setWordWrap(false);
   g->setTextElideMode(Qt::ElideRight);
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,9 +125,21 @@ void FitColumns(QTableWidget* g) {
   }
   if (room <= 0) return;
   const int total = Sum(want);
+  // What the figures' columns take, and the text columns' least width (a
+  // header keeps no section narrower).
+  int whole = 0, textColumns = 0;
+  for (int i = 0; i < shown.size(); ++i) {
+    if (figures.contains(shown[i])) whole += want[i];
+    else ++textColumns;
+  }
+  const int least = g->horizontalHeader()->minimumSectionSize();
+  const int texts = total - whole, spare = room - whole - least * textColumns;
+  const bool textsGive = total > room && texts > 0 && spare >= 0;
   int used = 0;
   for (int i = 0; i < shown.size(); ++i) {
-    int w = total <= room ? want[i] + (room - total) / int(shown.size()) : int(qint64(want[i]) * room / total);
+    int w = want[i] + (room - total) / int(shown.size());
+    if (textsGive) w = figures.contains(shown[i]) ? want[i] : least + int(qint64(want[i]) * spare / texts);
+    else if (total > room) w = int(qint64(want[i]) * room / total);
     if (i == shown.size() - 1) w = room - used;  // the rounding's pixels go to the last
     g->setColumnWidth(shown[i], w);
     used += w;
@@ -193,7 +209,7 @@ bool GetPCTotals(QTableWidget* FGTot, QString* error) {
     }
   }
   FGTot->setColumnHidden(4, true);
-  FitColumns(FGTot);
+  FitColumns(FGTot, {2, 3, 4});
   FGTot->setUpdatesEnabled(true);
   return ok;
 }

@@ -1,5 +1,8 @@
 #include "GridReports.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "viewing/ViewingState.h"
 
 namespace gridreports {
@@ -30,35 +33,82 @@ struct Layout {
   int endBlanks;
 };
 
+// A report whose heading draws its columns between bars: each column's
+// cells of the two heading lines at the column's width, the groups the top
+// line spans over several columns.
+struct Column {
+  const char* top;     // its cell of the top line; nullptr under a group
+  const char* bottom;  // its cell of the bottom line, as wide as the column
+  bool figure;         // right-aligned and never cut
+};
+
+struct Group {
+  int first, last;  // its columns (from 0)
+  const char* title;
+};
+
+// The PC totals columns. The date and time column holds a whole general
+// date ("12/15/2026 12:04:51 PM", 22 characters), so the line is 120 wide.
+const Column kTotalsColumns[] = {
+    {nullptr, "EVENT          ", false}, {nullptr, "DATE/TIME             ", false},
+    {nullptr, "ORD'S", true},           {nullptr, "LINES", true},
+    {nullptr, "  $ TOTAL", true},       {nullptr, "ORD'S", true},
+    {nullptr, "LINES", true},           {nullptr, "    $ TOTAL", true},
+    {"                ", "HOTSYNC ID      ", false},
+    {"MACH. ", "NUMBER", true},         {"LAST ORD.", "   NUMBER", true}};
+const Group kTotalsGroups[] = {{0, 4, "LAST EVENT"}, {5, 7, "TOTAL PC"}};
+constexpr int kTotalsColumnCount = int(std::size(kTotalsColumns));
+
+QString Blanks(int n) { return QString(qMax(0, n), QLatin1Char(' ')); }
+
+// The PC totals layout for figures as wide as widest (characters, column by
+// column; missing or narrower: the heading's width). A figure column is as
+// wide as the widest figure of the report, as the grid viewer sizes its
+// columns, and its heading and the rule widen with it: every figure of
+// every row stands under its heading. Were the columns kept at the
+// heading's width, one wide figure would push what follows it on its row
+// out from under its headings. A text column keeps its heading's width; a
+// longer text is cut. The machine and the last order are numbers the
+// operator reads, and print whole as the figures do.
+Layout TotalsLayout(const QList<int>& widest) {
+  Layout l{8, 0, "SUMMARY OF TOTALS", 49, 0, {}, 29, 3, {}, 47};
+  QList<int> width;
+  for (int k = 0; k < kTotalsColumnCount; ++k) {
+    const int base = int(strlen(kTotalsColumns[k].bottom));
+    width << (kTotalsColumns[k].figure ? qMax(base, widest.value(k)) : base);
+  }
+  QString top = QStringLiteral("|"), bottom = QStringLiteral("|");
+  int pos = 2;  // where the column's first character stands
+  for (int k = 0; k < kTotalsColumnCount; ++k) {
+    const Column& c = kTotalsColumns[k];
+    const int w = width[k], pad = w - int(strlen(c.bottom));
+    bottom += Blanks(pad) + QLatin1String(c.bottom) + QLatin1Char('|');
+    if (c.top) {
+      top += Blanks(pad) + QLatin1String(c.top) + QLatin1Char('|');
+    } else {
+      for (const Group& g : kTotalsGroups) {
+        if (g.first != k) continue;
+        int inside = g.last - g.first;
+        for (int j = g.first; j <= g.last; ++j) inside += width[j];
+        const int around = inside - 10 - int(strlen(g.title));
+        top += QStringLiteral("-----") + Blanks(around / 2) + QLatin1String(g.title) +
+               Blanks(around - around / 2) + QStringLiteral("-----|");
+      }
+    }
+    // The event starts on the bar before its column.
+    if (k == 0) l.places << Place{false, 1, w + 1};
+    else if (c.figure) l.places << Place{true, pos + w - 1, w, true};
+    else l.places << Place{false, pos, w};
+    pos += w + 1;
+  }
+  l.headings = {top, bottom};
+  l.ruleWidth = int(bottom.size());
+  l.pageEnd = l.ruleWidth - 1;
+  return l;
+}
+
 const Layout& LayoutOf(Report kind) {
-  // Each column is as wide as the heading draws it between its bars. The
-  // date and time column holds a whole general date ("12/15/2026 12:04:51
-  // PM", 22 characters): the line grows by those 4 characters to 120 and
-  // every column after it keeps its width. The machine and the last order
-  // are numbers the operator reads, and print whole as the figures do.
-  static const Layout pc{8,
-                         120,
-                         "SUMMARY OF TOTALS",
-                         49,
-                         119,
-                         {QStringLiteral("|-----                    LAST EVENT                    -----|-----  TOTAL PC   -----|"
-                                         "                |MACH. |LAST ORD.|"),
-                          QStringLiteral("|EVENT          |DATE/TIME             |ORD'S|LINES|  $ TOTAL|ORD'S|LINES|    $ "
-                                         "TOTAL|HOTSYNC ID      |NUMBER|   NUMBER|")},
-                         29,
-                         3,
-                         {{false, 1, 16},
-                          {false, 18, 22},
-                          {true, 45, 5, true},
-                          {true, 51, 5, true},
-                          {true, 61, 9, true},
-                          {true, 67, 5, true},
-                          {true, 73, 5, true},
-                          {true, 85, 11, true},
-                          {false, 87, 16},
-                          {true, 109, 6, true},
-                          {true, 119, 9, true}},
-                         47};
+  static const Layout pc = TotalsLayout({});
   static const Layout hdr{8,
                           112,
                           "ORDER HEADER AUDIT",
@@ -118,18 +168,16 @@ const Layout& LayoutOf(Report kind) {
   return hh;
 }
 
-QString Blanks(int n) { return QString(qMax(0, n), QLatin1Char(' ')); }
-
 // The mark a text cut at its column's edge carries where it was cut.
 const QChar kCut(0x2026);
 
 // A value is placed where its layout says, and one that fills its column
 // exactly has no blank before it inside the column. In a report with
 // columns the heading's bar before each column is a blank on the body
-// line, so that a value never runs into the one before it, also where a
-// figure wider than its column has moved what follows it to the right. A
-// text longer than its column keeps what fits of its start (right-aligned,
-// of its end) and the mark where it was cut, so that the next value stands
+// line, so that a value never runs into the one before it. A figure is
+// never wider than its column (the columns are sized to it). A text
+// longer than its column keeps what fits of its start (right-aligned, of
+// its end) and the mark where it was cut, so that the next value stands
 // where it always does. A value without a column that does not fit its
 // room keeps one blank before it; the values after it move right.
 void Put(QString& line, const Place& p, QString v) {
@@ -187,19 +235,18 @@ qint16 PageLength(const QString& lineMax, bool* defaulted) {
   return good ? qint16(n) : qint16(60);
 }
 
-QString BodyLine(Report kind, const GridCells& grid, int row) {
-  const Layout& l = LayoutOf(kind);
+namespace {
+
+// The line of one row (its cells from grid column 2) as l lays it out; a
+// cell past the layout's columns follows the one before it directly.
+QString BodyLine(const Layout& l, const QStringList& cells) {
   QString line;
-  for (int c = 2; c <= grid.columns; ++c) {
-    const QString v = grid.cell(row, c);
-    const int k = c - 2;
-    if (k < l.places.size()) Put(line, l.places[k], v);
-    else line += v;
+  for (int k = 0; k < cells.size(); ++k) {
+    if (k < l.places.size()) Put(line, l.places[k], cells[k]);
+    else line += cells[k];
   }
   return line;
 }
-
-namespace {
 
 // text in lines of at most width characters, broken at blanks (a word
 // longer than width on a line of its own).
@@ -221,10 +268,25 @@ QStringList Wrapped(const QString& text, int width) {
 
 void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& dev, const QString& note) {
   viewing::ViewingState& s = viewing::State();
-  const Layout& l = LayoutOf(kind);
+  const Layout& base = LayoutOf(kind);
+  // Each row's cells, read once: the PC totals columns are sized to the
+  // widest figure of all rows before the first line is laid out.
+  QList<QStringList> rows;
+  QList<int> cellWidths;  // the widest cell of each column
+  for (int r = base.firstRow; r <= grid.rows; ++r) {
+    QStringList cells;
+    for (int c = 2; c <= grid.columns; ++c) {
+      cells << grid.cell(r, c);
+      const int k = c - 2;
+      if (k >= cellWidths.size()) cellWidths << 0;
+      cellWidths[k] = qMax(cellWidths[k], int(cells.last().size()));
+    }
+    rows << cells;
+  }
+  const Layout l = kind == Report::PCTotals ? TotalsLayout(cellWidths) : base;
   const QStringList noteLines = note.isEmpty() ? QStringList() : Wrapped(note, l.ruleWidth);
   QStringList body;
-  for (int r = l.firstRow; r <= grid.rows; ++r) body << BodyLine(kind, grid, r);
+  for (const QStringList& cells : rows) body << BodyLine(l, cells);
   // The page's printable width decides the size of the letters: every line
   // of the report fits across it, its longest included (the page line, the
   // continuation and the end line are shorter than the rule).

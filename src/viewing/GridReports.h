@@ -37,7 +37,4 @@ qint16 PageLength(const QString& lineMax, bool* defaulted);
 void PrintReport(Report kind, const GridCells& grid, qint16 linesPerPage, LinePrinter& device,
                  const QString& note = QString());
 
-// The line of one grid row (columns 2 onwards) as the report lays it out.
-QString BodyLine(Report kind, const GridCells& grid, int row);
-
 }  // namespace gridreports

@@ -1,8 +1,8 @@
 #pragma once
 // A printed PDF file read back as a reader of the page sees it, through
 // pdftotext (poppler-utils, which scripts/setup installs): each page's
-// lines with their runs of blanks taken as one, and where each word lies
-// across its page, in points. A missing reader fails the test that asks.
+// lines with their runs of blanks taken as one, the same lines in
+// character columns, and where each word lies across its page, in points. A missing reader fails the test that asks.
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +18,9 @@ namespace printedpage {
 
 struct Printed {
   QList<QStringList> pages;
+  // Each line with its blanks, every character in the column its place
+  // across the page gives it (letters of one fixed pitch assumed).
+  QList<QStringList> columnPages;
   struct Word {
     QString text;
     double left = 0, right = 0;
@@ -38,17 +41,31 @@ inline QString Read(const QStringList& arguments, const QString& pdf) {
 
 inline Printed ReadBack(const QString& pdf) {
   Printed out;
-  const QString text = Read({QStringLiteral("-layout")}, pdf);
-  for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
-    QStringList lines;
-    for (const QString& line : page.split(QLatin1Char('\n')))
-      if (!line.trimmed().isEmpty()) lines << line.simplified();
-    if (!lines.isEmpty()) out.pages << lines;
-  }
   const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
   for (auto it = word.globalMatch(Read({QStringLiteral("-bbox")}, pdf)); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     out.words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+  }
+  const auto lines = [](const QString& text, bool simplified) {
+    QList<QStringList> pages;
+    for (const QString& page : text.split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+      QStringList kept;
+      for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) kept << (simplified ? line.simplified() : line);
+      if (!kept.isEmpty()) pages << kept;
+    }
+    return pages;
+  };
+  out.pages = lines(Read({QStringLiteral("-layout")}, pdf), true);
+  // The pitch of the fixed-pitch letters, from the longest word: the
+  // reader then puts each character in the column its place gives it.
+  const Printed::Word* longest = nullptr;
+  for (const Printed::Word& w : out.words)
+    if (!longest || w.text.size() > longest->text.size()) longest = &w;
+  if (longest && !longest->text.isEmpty()) {
+    const double pitch = (longest->right - longest->left) / double(longest->text.size());
+    out.columnPages =
+        lines(Read({QStringLiteral("-layout"), QStringLiteral("-fixed"), QString::number(pitch, 'f', 6)}, pdf), false);
   }
   return out;
 }

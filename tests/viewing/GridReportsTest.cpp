@@ -23,6 +23,49 @@ gridreports::GridCells Cells(const QList<QStringList>& rows) {
   return {int(rows.size()), columns, [rows](int r, int c) { return rows.value(r - 1).value(c - 1); }};
 }
 
+// A body line read against the heading line above it: the line's cells
+// between the heading's bars (the first from the line's start, where the
+// event starts on the bar), and whether the line stays off every bar and
+// inside the heading's length.
+struct UnderBars {
+  QStringList cells;
+  bool offTheBars = true;
+};
+
+UnderBars UnderHeading(const QString& heading, const QString& line) {
+  UnderBars out;
+  const int first = int(heading.indexOf(QLatin1Char('|')));
+  int from = first;
+  for (int i = first + 1; i < heading.size(); ++i) {
+    if (heading[i] != QLatin1Char('|')) continue;
+    out.cells << line.mid(from, i - from);
+    if (i < line.size() && line[i] != QLatin1Char(' ')) out.offTheBars = false;
+    from = i + 1;
+  }
+  if (line.size() > heading.size() || line.left(first).trimmed().size() > 0) out.offTheBars = false;
+  return out;
+}
+
+// The PC totals columns whose values are figures, right-aligned.
+const QList<int> kFigureColumns = {2, 3, 4, 5, 6, 7, 9, 10};
+
+// Each value of row stands in its column of heading: a figure ends where
+// its column ends, a text starts where its column starts.
+void ExpectUnderHeading(const QString& heading, const QString& line, const QStringList& values) {
+  SCOPED_TRACE(heading.toStdString() + "\n" + line.toStdString());
+  const UnderBars under = UnderHeading(heading, line);
+  EXPECT_TRUE(under.offTheBars);
+  ASSERT_EQ(under.cells.size(), values.size());
+  for (int k = 0; k < values.size(); ++k) {
+    const QString& cell = under.cells[k];
+    EXPECT_EQ(cell.trimmed().toStdString(), values[k].toStdString()) << "column " << k;
+    if (values[k].isEmpty()) continue;
+    // A figure ends where its column ends, a text starts where its starts.
+    const bool figure = kFigureColumns.contains(k);
+    EXPECT_FALSE(figure ? cell.endsWith(QLatin1Char(' ')) : cell.startsWith(QLatin1Char(' '))) << "column " << k;
+  }
+}
+
 // n data rows of the PC totals grid below its two heading rows.
 QList<QStringList> TotalsRows(int n) {
   QList<QStringList> rows{QStringList(12, QStringLiteral("h")), QStringList(12, QStringLiteral("h"))};
@@ -90,6 +133,39 @@ TEST(GridReports, APCTotalsDateOfAnyLengthKeepsTheFiguresUnderTheirHeadings) {
     }
     EXPECT_FALSE(heading.mid(17, int(strlen(when))).contains(QLatin1Char('|')));
     EXPECT_EQ(line.mid(86, 7), "Sales 1");
+  }
+}
+
+// A figure wider than its heading widens its column for the whole report,
+// the heading and the rule with it: every figure of every row, the narrow
+// rows' as the wide one's, stands under its heading.
+TEST(GridReports, AFigureWiderThanItsHeadingWidensItsColumnDownThePage) {
+  QList<QStringList> rows = TotalsRows(2);
+  rows.insert(3, {"2", "UPLOAD-ADD", "12/16/2026 10:45:59 AM", "29997", "100000", "1234567.89", "45173", "99999",
+                  "4121569.42", "Sales Team North", "12345678", "9000046"});
+  RecordingPrinter p;
+  gridreports::PrintReport(Report::PCTotals, Cells(rows), 60, p);
+  ASSERT_EQ(p.pages.size(), 1);
+  const QStringList& page = p.pages[0];
+  EXPECT_EQ(p.fitWidth, 124);
+  EXPECT_EQ(page[5], QString(117, ' ') + "Page 1");
+  EXPECT_EQ(page[7], QString(124, '-'));
+  EXPECT_EQ(page[8], QStringLiteral("|-----%1LAST EVENT%1-----|-----  TOTAL PC   -----|                |  MACH. |"
+                                    "LAST ORD.|")
+                         .arg(QString(21, ' ')));
+  EXPECT_EQ(page[9], QStringLiteral("|EVENT          |DATE/TIME             |ORD'S| LINES|   $ TOTAL|ORD'S|LINES|    $ "
+                                    "TOTAL|HOTSYNC ID      |  NUMBER|   NUMBER|"));
+  EXPECT_EQ(page[10], QString(124, '-'));
+  const QStringList narrow{"EXPORT", "12/15/2026 8:00:00 AM", "5", "12", "1234.50", "9", "30", "2000.00",
+                           "Sales 1", "M7", "A100"};
+  ExpectUnderHeading(page[9], page[11], narrow);
+  ExpectUnderHeading(page[9], page[12], rows[3].mid(1));
+  ExpectUnderHeading(page[9], page[13], narrow);
+  // The groups of the top line end where their columns do.
+  for (int i = 0; i < page[8].size(); ++i) {
+    if (page[8][i] == QLatin1Char('|')) {
+      EXPECT_EQ(page[9][i], QLatin1Char('|')) << i;
+    }
   }
 }
 
@@ -186,6 +262,41 @@ TEST(GridReports, APdfPrinterGetsOneSheetPerReportPage) {
 }
 
 class GridPrint : public ViewingTest {};
+
+// The PC totals as View > PC Totals prints them to pdf, on paper of size
+// by a printer that keeps a quarter of an inch at each edge, read back;
+// *printable is the page's printable rectangle, in points.
+printedpage::Printed PrintTotalsOn(const QString& pdf, QPageSize::PageSizeId size, QRectF* printable) {
+  frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> {
+    std::unique_ptr<QPrinter> printer = printedpage::QuarterInchPrinter(pdf, size);
+    *printable = printer->pageLayout().paintRect(QPageLayout::Point);
+    return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
+  });
+  forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
+  frmViewGrid* f = forms::Find<frmViewGrid>();
+  if (!f) {
+    ADD_FAILURE() << "the PC totals window did not open";
+    return {};
+  }
+  f->cmdPrint->click();
+  f->Unload();
+  frmViewGrid::SetPrinterChooser({});
+  return printedpage::ReadBack(pdf);
+}
+
+// Every word printed lies inside the printable width, and the widest line
+// reaches nearly across it: the letters are as large as that width allows.
+void ExpectInsideAndAsLargeAsFits(const printedpage::Printed& printed, const QRectF& printable) {
+  ASSERT_FALSE(printed.words.isEmpty());
+  double left = printable.right(), right = printable.left();
+  for (const printedpage::Printed::Word& w : printed.words) {
+    EXPECT_GE(w.left, printable.left() - 0.01) << w.text.toStdString();
+    EXPECT_LE(w.right, printable.right() + 0.01) << w.text.toStdString();
+    left = qMin(left, w.left);
+    right = qMax(right, w.right);
+  }
+  EXPECT_GT(right - left, printable.width() * 0.95);
+}
 
 TEST_F(GridPrint, ThePrintButtonPrintsTheShownRowsInTheirOrderOrNothingWhenCancelled) {
   Fill("KEMAUDTL.DBF", {{{"A_KEY", "K2"}}, {{"A_KEY", "K1"}}});
@@ -317,18 +428,7 @@ TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidt
     SCOPED_TRACE(paper.name);
     const QString pdf = dir.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf"));
     QRectF printable;  // in points, on the page
-    frmViewGrid::SetPrinterChooser([&](QWidget*) -> std::unique_ptr<lineprint::LinePrinter> {
-      std::unique_ptr<QPrinter> printer = printedpage::QuarterInchPrinter(pdf, paper.size);
-      printable = printer->pageLayout().paintRect(QPageLayout::Point);
-      return std::make_unique<lineprint::PainterLinePrinter>(printer.release(), true);
-    });
-    forms::Open<frmViewGrid>(forms::RequestFor(forms::Table::PCTotals));
-    frmViewGrid* f = forms::Find<frmViewGrid>();
-    ASSERT_NE(f, nullptr);
-    f->cmdPrint->click();
-    f->Unload();
-    frmViewGrid::SetPrinterChooser({});
-    const printedpage::Printed printed = printedpage::ReadBack(pdf);
+    const printedpage::Printed printed = PrintTotalsOn(pdf, paper.size, &printable);
     ASSERT_EQ(printed.pages.size(), 1);
     const QStringList& page = printed.pages[0];
     SCOPED_TRACE(page.join('\n').toStdString());
@@ -355,16 +455,72 @@ TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadWholeInsideThePrintableWidt
     // Every word of every line, the rule of 120 dashes and the longest row
     // among them, lies inside the printable width; the letters are no
     // smaller than that width asks.
-    ASSERT_FALSE(printed.words.isEmpty());
-    double left = printable.right(), right = printable.left();
-    for (const printedpage::Printed::Word& w : printed.words) {
-      EXPECT_GE(w.left, printable.left() - 0.01) << w.text.toStdString();
-      EXPECT_LE(w.right, printable.right() + 0.01) << w.text.toStdString();
-      left = qMin(left, w.left);
-      right = qMax(right, w.right);
+    ExpectInsideAndAsLargeAsFits(printed, printable);
+  }
+}
+
+// An office's day printed from View > PC Totals on A4 and on Letter paper
+// at a quarter-inch margin: uploads of more than 99 999.99, the PC's
+// 100 000 lines and more, HotSync IDs of 16, 19 and 30 characters, a
+// machine and a last order wider than their headings. Read back from the
+// printed file in character columns, every value of every row stands in
+// its heading's column, the rows of narrow figures as the wide ones, and
+// every line lies inside the printable width.
+TEST_F(GridPrint, ThePrintedPCTotalsOfAnOfficeDayReadDownThePageUnderTheirHeadings) {
+  Fill("KEMPRINT.DBF", {{{"LINEMAX", "60"}}});
+  const QString id30 = QStringLiteral("Northern Regional Sales Team 1"), id19 = QStringLiteral("Sales Team Northern");
+  ASSERT_EQ(id30.size(), 30);
+  ASSERT_EQ(id19.size(), 19);
+  const QVariantList records[] = {
+      // TP_CURHEAD .. TP_LSTONUM in table order; the newest goes on top.
+      {15176, 45528, "3998112.64", 15176, 45528, "3998112.64", "", "EXPORT", "12/15/2026 6:04:51 PM", id30,
+       "9000043"},
+      {29997, 100000, "123456.78", 45173, 145528, "4121569.42", "900004", "UPLOAD-ADD", "12/16/2026 10:45:59 AM",
+       id19, "9000046"},
+      {3, 9, "31.50", 45176, 145537, "4121600.92", "WAREHOUSE1", "UPLOAD-REPLACE", "12/16/2026 11:02:03 AM",
+       "Sales Team North", "M1-000000012345"},
+  };
+  for (const QVariantList& r : records) {
+    QString error;
+    ASSERT_TRUE(WritePCTotalsRecord(r, true, &error)) << error.toStdString();
+  }
+  const QString cut(QChar(0x2026));
+  const QStringList rows[] = {
+      {"UPLOAD-REPLACE", "12/16/2026 11:02:03 AM", "3", "9", "31.50", "45176", "145537", "4121600.92",
+       "Sales Team North", "WAREHOUSE1", "M1-000000012345"},
+      {"UPLOAD-ADD", "12/16/2026 10:45:59 AM", "29997", "100000", "123456.78", "45173", "145528", "4121569.42",
+       "Sales Team Nort" + cut, "900004", "9000046"},
+      {"EXPORT", "12/15/2026 6:04:51 PM", "15176", "45528", "3998112.64", "15176", "45528", "3998112.64",
+       "Northern Region" + cut, "", "9000043"},
+  };
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QPageSize::PageSizeId size;
+  } papers[] = {{"A4", QPageSize::A4}, {"Letter", QPageSize::Letter}};
+  for (const auto& paper : papers) {
+    SCOPED_TRACE(paper.name);
+    QRectF printable;
+    const printedpage::Printed printed =
+        PrintTotalsOn(dir.filePath(QLatin1String(paper.name) + QStringLiteral(".pdf")), paper.size, &printable);
+    ASSERT_EQ(printed.columnPages.size(), 1);
+    const QStringList& page = printed.columnPages[0];
+    SCOPED_TRACE(page.join('\n').toStdString());
+    qsizetype h = -1;
+    for (qsizetype i = 0; i < page.size() && h < 0; ++i)
+      if (page[i].trimmed().startsWith(QLatin1String("|EVENT "))) h = i;
+    ASSERT_GE(h, 2);
+    const QString top = page[h - 1], heading = page[h];
+    EXPECT_EQ(page[h - 2].trimmed(), QString(heading.trimmed().size(), QLatin1Char('-')));
+    EXPECT_EQ(page[h + 1].trimmed(), QString(heading.trimmed().size(), QLatin1Char('-')));
+    for (int i = 0; i < top.size(); ++i) {
+      if (top[i] == QLatin1Char('|')) {
+        EXPECT_EQ(heading.mid(i, 1), QStringLiteral("|")) << i;
+      }
     }
-    const double widest = right - left;
-    EXPECT_GT(widest, printable.width() * 0.95);
+    ASSERT_GE(page.size(), h + 2 + 3);
+    for (int r = 0; r < 3; ++r) ExpectUnderHeading(heading, page[h + 2 + r], rows[r]);
+    ExpectInsideAndAsLargeAsFits(printed, printable);
   }
 }
 
