@@ -2,7 +2,8 @@
 // A disk that refuses room, for tests only: the program never sets one.
 // While a refusal is set, every reservation of room for a table file
 // (TableIo) and every write of table bytes that would make a file longer
-// (dbf::WriteAt, dbf::BlockWriter) fails with that error, as a full disk
+// (dbf::WriteAt, dbf::BlockWriter), and every folder and file a backup of
+// the order tables makes (storage/Backup), fails with that error, as a full disk
 // (ENOSPC), a quota (EDQUOT), a size limit (EFBIG) or a failing disk (EIO)
 // fails them. Writes over bytes a file already holds still go, as they do
 // on a full disk. Unlike a file size limit (RLIMIT_FSIZE), which lets the

@@ -159,6 +159,14 @@ void Run::Start() {
     return;
   }
   if (!StillFree()) return;
+  // A name no links record holds would have this upload counted under the
+  // name cut short, another handheld's maybe: refused before anything is
+  // transferred, counted or noted as the last HotSync user.
+  if (const QString tooLong = SyncUser::IdTooLong(control_.SFUserName()); !tooLong.isEmpty()) {
+    refusal_ = Refusal::IdTooLong;
+    lockedWhy_ = tooLong;
+    return;
+  }
   hotsync::State().SyncUserName = control_.SFUserName();
   storage::NoteHotSyncUser(hotsync::State().SyncUserName);
   {
@@ -276,7 +284,8 @@ QStringList Run::Problems(const QStringList& unrestored) const {
     case Refusal::OtherApplication: return {LoadResString(kResOtherApplication)};
     case Refusal::LinksUnreadable: return {LoadResString(kResLinksUnreadable).arg(linksError_)};
     case Refusal::Locked:
-    case Refusal::NotRecorded: return {lockedWhy_};
+    case Refusal::NotRecorded:
+    case Refusal::IdTooLong: return {lockedWhy_};
     case Refusal::None: break;
   }
   if (!started_) return {};  // no HotSync took place

@@ -64,9 +64,11 @@ class Run {
     LinksUnreadable,   // the PC's links table could not be read
     Locked,            // a chosen table is held since OK tested it
     NotRecorded,       // the uploads could not be recorded as under way
+    IdTooLong,         // the HotSync user's name is longer than a links record holds
   };
   Refusal refusal() const { return refusal_; }
-  // For Refusal::Locked: the table and what holds it; for NotRecorded, why.
+  // For Refusal::Locked: the table and what holds it; for NotRecorded and
+  // IdTooLong, why.
   QString LockedWhy() const { return lockedWhy_; }
 
   bool Started() const { return started_; }

@@ -6,6 +6,7 @@
 
 #include "hotsync/HotSyncState.h"
 #include "runtime/Files.h"
+#include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
 #include "runtime/VB.h"
 #include "handheldsim/HotSyncUsers.h"
@@ -34,6 +35,28 @@ QString Folder(const QString& userName) {
   basCommon::MakePath(path);
   basCommon::AddBackslash(path);
   return path;
+}
+
+int IdWidth() {
+  constexpr int kInstalled = 30;  // LK_HOTSYNC C 30
+  DBFEdit t;
+  if (!t.FileOpen(files::Find(storage::Folders().DBFPath + tableset::KEMLINK))) return kInstalled;
+  int width = kInstalled;
+  for (int k = 1; k <= t.NoFields(); ++k)
+    if (t.FieldName(k).trimmed().compare(QLatin1String("LK_HOTSYNC"), Qt::CaseInsensitive) == 0) {
+      width = t.FieldWidth(k);
+      break;
+    }
+  t.FileClose();
+  return width;
+}
+
+QString IdTooLong(const QString& user) {
+  constexpr int kResTooLong = 2191;  // %1 the user, %2 its length, %3 the width
+  const QString name = user.trimmed();
+  const int width = IdWidth();
+  if (name.size() <= width) return QString();
+  return LoadResString(kResTooLong).arg(name, QString::number(name.size()), QString::number(width));
 }
 
 Lookup FindLinksRecord(DBFEdit& table, const QString& path, const QString& user, qint32* record,

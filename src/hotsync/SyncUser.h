@@ -25,6 +25,18 @@ enum class Lookup { Found, NotFound, Unreadable };
 Lookup FindLinksRecord(DBFEdit& table, const QString& path, const QString& user, qint32* record,
                        QString* error);
 
+// A HotSync user's name is at most 40 characters, a links record's
+// LK_HOTSYNC holds fewer (30 as installed): a longer name matches no
+// record, and whatever were recorded under it (the PC totals' TP_HOTSYNC
+// is as wide) would read as the name cut short, which may be another
+// handheld's. Such a HotSync is refused at its start, before anything is
+// copied, uploaded or counted. The width is the PC links table's own,
+// that of the installed table where it cannot be read.
+int IdWidth();
+// Why user cannot be served, naming it and the way out (a shorter name in
+// HotSync Manager); empty when the name fits.
+QString IdTooLong(const QString& user);
+
 // What the handheld's links record says of it, each value trimmed.
 struct Identity {
   QString machineId;        // LK_MACH_ID

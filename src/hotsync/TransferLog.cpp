@@ -1,8 +1,10 @@
 #include "TransferLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
+#include "runtime/FileLock.h"
 #include "runtime/Files.h"
 
 QString TransferLog::Signature(const QString& path) {
@@ -33,7 +35,32 @@ void TransferLog::Reported(bool done) {
       return;
     }
   }
-  if (first) first->state = State::Failed;
+  if (!first) return;
+  first->state = State::Failed;
+  // Asked at once, while what made the transfer fail still holds it.
+  QString why;
+  if (first->upload && filelock::Test(files::Find(first->path), &why) == filelock::State::Locked)
+    first->held = why.isEmpty() ? first->path : why;
+}
+
+TransferLog::Missing TransferLog::WhyMissing(int group) const {
+  Missing out;
+  const auto add = [](QStringList* list, const QString& name) {
+    if (list->contains(name, Qt::CaseInsensitive)) return false;
+    list->append(name);
+    return true;
+  };
+  for (const Entry& e : entries_) {
+    if (e.group != group || e.state == State::Done) continue;
+    const QString name = QFileInfo(e.path).fileName();
+    if (e.state == State::Queued)
+      add(&out.lost, name);
+    else if (e.held.isEmpty())
+      add(&out.notSent, name);
+    else if (add(&out.held, name))
+      out.heldWhy.append(e.held);
+  }
+  return out;
 }
 
 bool TransferLog::Replaced(int group, const QString& path) const {

@@ -34,6 +34,20 @@ class TransferLog {
   // A transfer of group was reported failed (the handheld could not send
   // it, as when it has no such table), not merely left unreported.
   bool GroupFailed(int group) const;
+
+  // Why the transfers of group that were not reported done did not
+  // arrive, as far as the PC can tell: a failure reported while another
+  // program held the upload's PC file (the report names no reason, but
+  // the desktop cannot replace a held file), a failure with its file free
+  // (the handheld did not send it: it has no such table, or could not
+  // read it), or no report at all. Each file name once, in queue order.
+  struct Missing {
+    QStringList notSent;
+    QStringList held;
+    QStringList heldWhy;  // what held each of held, as the lock test says
+    QStringList lost;
+  };
+  Missing WhyMissing(int group) const;
   // Every transfer queued so far was reported done.
   bool AllDone() const;
   // The paths of the transfers of group, in order.
@@ -53,6 +67,7 @@ class TransferLog {
     bool upload;
     QString before;  // the upload's file when queued
     State state;
+    QString held;    // a failed upload's file was held when it was reported: by what
   };
   static QString Signature(const QString& path);
   QList<Entry> entries_;

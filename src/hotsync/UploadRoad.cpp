@@ -26,6 +26,7 @@ constexpr int kResNotMade = 2113;
 constexpr int kResPutBack = 2123;
 constexpr int kResUntold = 2131;  // %1 the record
 constexpr int kResKeptNotWhole = 2168;  // %1 the tables kept
+constexpr int kResNotSent = 2190;       // %1 the tables not cleared
 constexpr int kResRestoreFailed = 2110;  // %1 the table, %2 the reason
 constexpr int kResCleared = 2169;        // %1 the HotSync user, %2 the tables
 
@@ -107,9 +108,10 @@ void Road::Over() {
 ClearAnswer Road::MayClear(const QStringList& tables, ThisUpload upload) const {
   switch (upload) {
     case ThisUpload::NotMade: return ClearAnswer{false, LoadResString(kResNotMade), false};
-    // Whatever did not reach the PC stays on the handheld; the HotSync's
-    // message about what did not arrive says so.
-    case ThisUpload::NotWhole: return ClearAnswer{false, QString(), false};
+    // Whatever did not reach the PC is not cleared on the handheld; the
+    // HotSync's message about what did not arrive says so.
+    case ThisUpload::NotWhole:
+    case ThisUpload::NotSent: return ClearAnswer{false, QString(), false};
     case ThisUpload::None:
     case ThisUpload::Arrived: break;
   }
@@ -168,7 +170,7 @@ Road::ClearPlan Road::PlanClear(const QStringList& tables,
     else
       unit->append(t);
   }
-  QStringList notWhole;
+  QStringList notWhole, notSent;
   for (const QStringList& unit : units) {
     const ThisUpload upload = uploadOf(QFileInfo(unit.first()).fileName());
     const ClearAnswer a = MayClear(unit, upload);
@@ -177,13 +179,16 @@ Road::ClearPlan Road::PlanClear(const QStringList& tables,
       continue;
     }
     plan.kept += unit;
-    if (upload == ThisUpload::NotWhole) {
-      for (const QString& t : unit) notWhole << QFileInfo(t).fileName();
+    if (upload == ThisUpload::NotWhole || upload == ThisUpload::NotSent) {
+      for (const QString& t : unit) (upload == ThisUpload::NotSent ? notSent : notWhole) << QFileInfo(t).fileName();
     } else if (!a.why.isEmpty() && !plan.why.contains(a.why)) {
       plan.why << a.why;
     }
     plan.forTheMerge = plan.forTheMerge || a.forTheMerge;
   }
+  // A table the handheld did not send may be one it has not: it is not
+  // said to keep it.
+  if (!notSent.isEmpty()) plan.why.prepend(LoadResString(kResNotSent).arg(notSent.join(QStringLiteral(", "))));
   if (!notWhole.isEmpty()) plan.why.prepend(LoadResString(kResKeptNotWhole).arg(notWhole.join(QStringLiteral(", "))));
   return plan;
 }

@@ -43,6 +43,11 @@ enum class ThisUpload {
   None,      // it uploads nothing (or no HotSync runs: the attended clear)
   NotMade,   // it was to upload and did not
   NotWhole,  // not every upload queued was reported done
+  // Not every upload queued was reported done, and each one that was not
+  // was reported failed with its PC file free: the handheld did not send
+  // it (it has no such table, or could not read it), so that it cannot
+  // be said to keep it.
+  NotSent,
   Arrived,   // every upload queued arrived
 };
 

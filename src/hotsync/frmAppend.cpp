@@ -21,6 +21,7 @@
 #include "storage/StorageState.h"
 #include "hotsync/HotSyncState.h"
 #include "storage/TableSet.h"
+#include "storage/Messages.h"
 #include "storage/Trace.h"
 
 namespace {
@@ -151,7 +152,7 @@ void AppendWindow::Form_GotFocus() {
   if (!LastRun().quiet) {
     if (!failure_.isEmpty()) {
       const QString advice = pendingmerge::DiskAdvice(failure_);
-      vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + failure_ +
+      vbmsg::MsgBox(LoadResString(kFailedId) + QStringLiteral("\n\n") + basCommon::ReasonLine(failure_) +
                         (advice.isEmpty() ? QString() : QStringLiteral("\r\n") + advice),
                     vbmsg::vbCritical, LoadResString(kTitleId));
     } else if (!notes.isEmpty())

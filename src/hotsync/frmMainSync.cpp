@@ -138,6 +138,14 @@ void frmMainSync::Queue(const Transfer& t) {
 
 void frmMainSync::HSStart() {
   hotsync::State().SyncUserName = SFMain->SFUserName();
+  // An ID no links record can hold is a handheld the links table cannot
+  // know: refused as an unknown one, and told why.
+  if (const QString tooLong = SyncUser::IdTooLong(hotsync::State().SyncUserName); !tooLong.isEmpty()) {
+    run_ = Run();
+    Box(LoadResString(131) + QStringLiteral("\r\n\r\n") + tooLong, basCommon::MsgIcon::Exclamation);
+    SwitchOff();
+    return;
+  }
   DBFEdit links;
   qint32 record = 0;
   QString error;
@@ -248,11 +256,10 @@ bool frmMainSync::QueueUploadPhase() {
   bool backedUp = copies;
   if (backedUp && plan.backupNeeded) backedUp = basCommon::MakeBackup(QStringLiteral("UPLOAD-ADD")) == -1;
   if (!backedUp) {
-    // A missing saved copy is no failure of the backup: no reason of its own.
-    if (copies)
-      Box(basCommon::BackupRefusedMessage(), basCommon::MsgIcon::Critical);
-    else
-      Tell(LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144), basCommon::MsgIcon::Critical);
+    // A missing saved copy is no failure of the backup: no reason of its
+    // own. Either way a notice: the next handheld is not held up by it.
+    Tell(copies ? basCommon::BackupRefusedMessage() : LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144),
+         basCommon::MsgIcon::Critical);
     return false;
   }
   // Until the end step has recorded the merge, the PC's earlier records are
@@ -328,7 +335,10 @@ uploadroad::ThisUpload frmMainSync::UploadOf(const QString& table) const {
   // A group this HotSync did not upload is asked of the record alone.
   const mergegroups::Merged* g = mergegroups::GroupOf(table);
   if (!g || !run_.log.GroupQueued(UnattendedQueue::QueueGroupOf(g->group))) return ThisUpload::Arrived;
-  return run_.log.GroupComplete(UnattendedQueue::QueueGroupOf(g->group)) ? ThisUpload::Arrived : ThisUpload::NotWhole;
+  const UnattendedQueue::Group q = UnattendedQueue::QueueGroupOf(g->group);
+  if (run_.log.GroupComplete(q)) return ThisUpload::Arrived;
+  const TransferLog::Missing missing = run_.log.WhyMissing(q);
+  return missing.held.isEmpty() && missing.lost.isEmpty() ? ThisUpload::NotSent : ThisUpload::NotWhole;
 }
 
 bool frmMainSync::TakeOrders(const QStringList& cleared) {
@@ -432,7 +442,6 @@ void frmMainSync::HSEnd() {
     storage::NoteHotSyncUser(hotsync::State().SyncUserName);
     if (storage::State().UploadSelect) {
       const QStringList unfinished = run_.log.Unfinished(IsUploadGroup);
-      const qsizetype at = run_.problems.size();
       QStringList unrestored;
       if (run_.uploadQueued) {
         TakeOrders({});
@@ -445,14 +454,12 @@ void frmMainSync::HSEnd() {
         uploaded_ = {};
         PreUploadCopy::Remove(PreUploadCopy::UnattendedTables());
       }
-      // First among what the merge met: what did not arrive, and whether
-      // its tables are as before the HotSync or what arrived of them waits
-      // to be put back.
-      if (!unfinished.isEmpty())
-        run_.problems.insert(at, unrestored.isEmpty()
-                                     ? LoadResString(2105).arg(unfinished.join(QStringLiteral(", ")))
-                                     : LoadResString(2128).arg(unfinished.join(QStringLiteral(", ")),
-                                                               unrestored.join(QStringLiteral(", "))));
+      // First of all: what did not arrive, why as far as the PC can tell,
+      // whether its tables are as before the HotSync or what arrived of
+      // them waits to be put back, and what did arrive and is in the PC.
+      // What the clear withheld for it follows.
+      const QStringList told = syncnotices::NotArrived(run_.log, unrestored);
+      for (qsizetype i = 0; i < told.size(); ++i) run_.problems.insert(i, told[i]);
     }
   }
   PendingTransfers = 0;

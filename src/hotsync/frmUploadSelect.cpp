@@ -225,7 +225,14 @@ void frmUploadSelect::cmdOK_Click() {
   if (choice.chosen[UploadTemplate::Orders]) OrdersChosen = true;
   if (choice.Any()) {
     if (choice.NeedsBackup() && MakeBackup(QStringLiteral("UPLOAD-ADD")) == 0) {
-      FailurePath(BackupFailure());
+      // Only a table held or missing is told as a lock; a full disk as the
+      // full disk it is, with where to make room.
+      if (BackupTableHeld()) {
+        FailurePath(BackupFailure());
+      } else {
+        ShowMessage(BackupRefusedMessage(), MsgIcon::Critical);
+        Unload();
+      }
       return;
     }
     ++busy_;

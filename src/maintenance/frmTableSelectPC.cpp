@@ -40,7 +40,7 @@ constexpr int kResHelpText = 28162;
 // to go on (28082).
 QString ClearFailedMessage(const PCClear::Outcome& outcome) {
   QString text = LoadResString(28042) + QStringLiteral("\r\n") + LoadResString(28043);
-  if (!outcome.why.isEmpty()) text += QStringLiteral("\r\n") + outcome.why;
+  if (!outcome.why.isEmpty()) text += QStringLiteral("\r\n") + ReasonLine(outcome.why);
   if (outcome.held) text += QStringLiteral("\r\n") + LoadResString(28082);
   return text;
 }

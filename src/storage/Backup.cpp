@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "Clock.h"
 #include "ColumnSum.h"
@@ -16,6 +17,8 @@
 #include "TextFile.h"
 #include "Trace.h"
 #include "Utilities.h"
+#include "Messages.h"
+#include "dbf/DiskRefusal.h"
 #include "runtime/Ansi.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
@@ -146,9 +149,23 @@ QString BackupTimeText(const QDateTime& t) { return vb::ShortDate(t.date()) + QL
 
 namespace {
 QString gBackupFailure;  // why the last backup made nothing, in the system's words
+bool gBackupHeld = false;  // because a table was held or missing
+constexpr int kResBackupFailed = 2192;
+constexpr int kResBackupDiskFull = 2185;  // %1 the backup folder
+constexpr qint64 kFolderRoom = 4096;      // a new folder takes a block of the disk
+
+// Where a disk that refuses room is set (dbf/DiskRefusal.h, for tests), a
+// backup meets it as a full disk meets it: at the folder it makes, at each
+// table it copies whole and at its summary. Empty when the room is there.
+QString Refused(qint64 bytes, const QString& what) {
+  const int error = diskrefusal::RefusesRoom(bytes);
+  return error == 0 ? QString() : QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(error)));
+}
 }  // namespace
 
 QString BackupFailure() { return gBackupFailure; }
+
+bool BackupTableHeld() { return gBackupHeld; }
 
 QString LastBackupFolder() {
   // The stamp's folder was free when the backup chose it: there now, it
@@ -160,8 +177,14 @@ QString LastBackupFolder() {
 }
 
 QString BackupRefusedMessage() {
-  QString text = LoadResString(143) + QStringLiteral("\r\n") + LoadResString(144);
-  if (!gBackupFailure.isEmpty()) text += QStringLiteral("\r\n") + gBackupFailure;
+  // A disk out of room holds no table: it is told as the full disk it is,
+  // with where to make room, and only a table held or missing as a lock.
+  const QString said = gBackupHeld ? LoadResString(144)
+                       : IsDiskFull(gBackupFailure)
+                           ? LoadResString(kResBackupDiskFull).arg(FolderShown(storage::Folders().BackupPath))
+                           : LoadResString(kResBackupFailed);
+  QString text = LoadResString(143) + QStringLiteral("\r\n") + said;
+  if (!gBackupFailure.isEmpty()) text += QStringLiteral("\r\n") + ReasonLine(gBackupFailure);
   return text;
 }
 
@@ -169,6 +192,7 @@ qint16 MakeBackup(const QString& kind) {
   TraceProc(QStringLiteral("basCommon:MakeBackup"));
   storage::StorageState& state = storage::State();
   gBackupFailure.clear();
+  gBackupHeld = false;
   auto failed = [](const QString& why) -> qint16 {
     gBackupFailure = why;
     TraceProc(QStringLiteral("basCommon:MakeBackup ") + why);
@@ -177,7 +201,10 @@ qint16 MakeBackup(const QString& kind) {
   // A table held or missing is named, as the lock tests before it name
   // theirs: the operator is to know which one to free.
   for (const auto& table : tableset::BackupTables)
-    if (QString why; !Readable(storage::Folders().DBFPath + table, &why)) return failed(why);
+    if (QString why; !Readable(storage::Folders().DBFPath + table, &why)) {
+      gBackupHeld = true;
+      return failed(why);
+    }
 
   const QString previous = LastBackupFolder();
   // A second backup within the same second moves on to the next free
@@ -195,10 +222,17 @@ qint16 MakeBackup(const QString& kind) {
   // Backup.txt; a work folder a crash leaves goes at the next start.
   const QString stamp = BackupStamp(t);
   folder += tableset::BackupWorkSuffix;
+  if (const QString full = Refused(kFolderRoom, folder); !full.isEmpty()) return failed(full);
   MakePath(folder);
   AddBackslash(folder);
   folder = files::Find(folder);
-  if (!FolderExists(folder)) return failed(QStringLiteral("%1 cannot be made").arg(folder));
+  if (!FolderExists(folder)) {
+    // Asked once more for the system's reason: a full disk refuses a
+    // folder too, and is to be told as such.
+    if (::mkdir(QFile::encodeName(QDir::cleanPath(folder)).constData(), 0777) != 0)
+      return failed(QStringLiteral("%1 cannot be made: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!FolderExists(folder)) return failed(QStringLiteral("%1 cannot be made").arg(folder));
+  }
   AddBackslash(folder);
   struct WorkFolder {
     QString path;
@@ -214,8 +248,12 @@ qint16 MakeBackup(const QString& kind) {
     QString why;
     QStringList twins{files::Find(storage::Folders().DBFPath + mergejournal::SavedCopyOf(table))};
     if (!previous.isEmpty()) twins << files::Find(previous + table);
-    if (!twincopy::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, twins, &why))
+    twincopy::Made made = twincopy::Made::Copied;
+    if (!twincopy::CopyOver(files::Find(storage::Folders().DBFPath + table), folder + table, twins, &why, &made))
       return failed(why);
+    if (made == twincopy::Made::Copied)
+      if (const QString full = Refused(QFileInfo(folder + table).size(), folder + table); !full.isEmpty())
+        return failed(full);
   }
 
   // The summary describes the copies, which nothing else writes.
@@ -243,8 +281,8 @@ qint16 MakeBackup(const QString& kind) {
                              state.SyncLastOrder};
   QByteArray txt;
   for (const QString& l : lines) txt += ansi::Encode(l) + "\r\n";
-  QString why;
-  if (!saferewrite::WriteWhole(folder + QStringLiteral("Backup.txt"), txt, &why)) return failed(why);
+  QString why = Refused(txt.size(), folder + QStringLiteral("Backup.txt"));
+  if (!why.isEmpty() || !saferewrite::WriteWhole(folder + QStringLiteral("Backup.txt"), txt, &why)) return failed(why);
   const QString made = work.path.chopped(1);
   const QString named = QFileInfo(made).absolutePath() + QLatin1Char('/') + stamp;
   if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(named).constData()) != 0)

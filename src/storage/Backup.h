@@ -34,7 +34,12 @@ QString LastBackupFolder();
 // of room), or the table that is held (and, where the system tells it, by
 // what) or missing; empty when it succeeded.
 QString BackupFailure();
-// The message of a backup that made nothing: strings 143 and 144, then the
+// Whether the last MakeBackup made nothing because a table was held or
+// missing (rather than the disk or the folder failing it).
+bool BackupTableHeld();
+// The message of a backup that made nothing: string 143, then what stood
+// in its way as what it is (144 for a table held or missing; a full disk
+// with the folder to make room in; else that it failed), then the
 // system's reason on a line of its own when there is one.
 QString BackupRefusedMessage();
 

@@ -1,5 +1,8 @@
 #include "Messages.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "runtime/ResStrings.h"
 
 namespace basCommon {
@@ -31,5 +34,19 @@ void ShowMessage(const QString& text, MsgIcon icon, const QString& title) {
 }
 
 int MsgBox(const QString& prompt, int buttons) { return vbmsg::MsgBox(prompt, buttons, LoadResString(101)); }
+
+QString ReasonLine(const QString& why) {
+  QString line = why.trimmed();
+  if (line.isEmpty() || line.endsWith(QLatin1Char('.')) || line.endsWith(QLatin1Char('!')) ||
+      line.endsWith(QLatin1Char('?')))
+    return line;
+  return line + QLatin1Char('.');
+}
+
+bool IsDiskFull(const QString& why) {
+  for (int error : {ENOSPC, EDQUOT})
+    if (why.contains(QString::fromLocal8Bit(std::strerror(error)))) return true;
+  return false;
+}
 
 }  // namespace basCommon

@@ -25,4 +25,13 @@ void SetMessageHook(MessageHook hook);
 // vbNo, vbOK ... Tests answer it with a vbmsg::ScopedResponder.
 int MsgBox(const QString& prompt, int buttons);
 
+// A reason (the system's words, a table and its holder) set on a line of
+// its own in a message: trimmed, and ending in a full stop as the
+// message's own sentences do. Empty stays empty.
+QString ReasonLine(const QString& why);
+
+// Whether a reason in the system's words is a disk out of room (full, or
+// its quota reached): what making room on it mends, unlike a lock.
+bool IsDiskFull(const QString& why);
+
 }  // namespace basCommon

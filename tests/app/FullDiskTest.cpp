@@ -232,7 +232,8 @@ class EveryWriter : public ::testing::Test {
                                                     storage::Folders().DBFPath + "OLDLIN.TXT", &dump, &why);
            return Ran{done, why + Said()};
          }},
-        {"backup", false,
+        // Its folder and files ask the disk for room as the table writer does.
+        {"backup", true,
          [this] {
            const bool done = MakeBackup(QStringLiteral("CLEAR")) == -1;
            return Ran{done, (done ? QString() : BackupRefusedMessage()) + Said()};

@@ -92,7 +92,7 @@ TEST_F(Unattended, AnUnknownUserIsRefusedOnceAndEndsTheMode) {
   frmMainSync* engine = Start();
   const auto before = Snapshot(storage::Folders().DBFPath);
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
+  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(2160).arg("Bob") + "\r\n\r\n" + LoadResString(131)}));
   EXPECT_EQ(LoadResString(131),
             "Hotsync ID for handheld currently being synchronized cannot be found in the Links table! KEM Plovix "
             "Hotsync process will not be performed.");
@@ -313,8 +313,11 @@ TEST_F(Unattended, AHotSyncSkippedOrWithoutBackupRecordsNoTotalsAndMergesNothing
   ASSERT_TRUE(WriteAll(storage::Folders().AppPath + "Backup", "not a folder"));
   const QByteArray hdr = ReadAll(Data(tableset::KEMORHDR));
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  // The system's reason follows on a line of its own.
-  const QString refused = LoadResString(143) + "\r\n" + LoadResString(144) + "\r\n";
+  // Named as every notice is, where no window keeps notices; no table is
+  // held, so no lock is told, and the system's reason follows on a line of
+  // its own.
+  const QString refused =
+      LoadResString(2160).arg("Bob") + "\r\n\r\n" + LoadResString(143) + "\r\n" + LoadResString(2192) + "\r\n";
   EXPECT_TRUE(responder->prompts().value(0).startsWith(refused)) << responder->prompts().value(0).toStdString();
   EXPECT_GT(responder->prompts().value(0).size(), refused.size());
   EXPECT_EQ(engine->QueuedTransfers().size(), 1);  // the links table only

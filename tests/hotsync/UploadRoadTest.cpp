@@ -100,7 +100,8 @@ TEST_F(UploadRoad, AHandheldIsClearedUnlessThePcWillNotKeepWhatItSent) {
 
 // The clear decided for each group by itself: a group whose upload arrived
 // whole is cleared whatever another group's upload did, one that did not
-// arrive whole is kept and named; a put-back that waits keeps the orders of
+// arrive whole is kept and named (as not cleared, where the handheld
+// reported it could not send it: it may have none); a put-back that waits keeps the orders of
 // the handheld whose upload it was, and of no other.
 TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
   const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
@@ -122,10 +123,13 @@ TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
     ThisUpload others;  // what the other groups' uploads did
     QStringList cleared, kept;
     int said;  // the message of what was kept, 0 for none
+    ThisUpload how = ThisUpload::NotWhole;  // what the uploads of notWhole did
   } cases[] = {
       {"the handheld totals did not arrive", [] {}, "Sales 1", totals, ThisUpload::Arrived, orders + audits, totals,
        2168},
       {"the audit lines did not arrive", [] {}, "Sales 1", audits, ThisUpload::Arrived, orders + totals, audits, 2168},
+      {"the handheld did not send its totals", [] {}, "Sales 1", totals, ThisUpload::Arrived, orders + audits, totals,
+       2190, ThisUpload::NotSent},
       {"the orders did not arrive whole", [] {}, "Sales 1", orders, ThisUpload::Arrived, audits + totals, orders, 2168},
       {"every group arrived", [] {}, "Sales 1", {}, ThisUpload::Arrived, orders + audits + totals, {}, 0},
       {"a clear alone while another handheld's put-back waits", putBack("Sales 1"), "Sales 2", {}, ThisUpload::None,
@@ -141,7 +145,7 @@ TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
     c.leave();
     const uploadroad::Road road(c.user);
     const auto plan = road.PlanClear(orders + audits + totals, [&](const QString& t) {
-      return c.notWhole.contains(t) ? ThisUpload::NotWhole : c.others;
+      return c.notWhole.contains(t) ? c.how : c.others;
     });
     EXPECT_EQ(plan.clear, c.cleared);
     EXPECT_EQ(plan.kept, c.kept);
@@ -149,7 +153,7 @@ TEST_F(UploadRoad, EachGroupIsClearedWhereItsOwnUploadArrivedWhole) {
       ASSERT_EQ(plan.why.size(), 1);
       EXPECT_TRUE(plan.why.first().startsWith(LoadResString(c.said).section(QLatin1Char('%'), 0, 0)))
           << plan.why.first().toStdString();
-      if (c.said == 2168) {
+      if (c.said == 2168 || c.said == 2190) {
         EXPECT_TRUE(plan.why.first().contains(c.kept.join(QStringLiteral(", ")))) << plan.why.first().toStdString();
       }
     } else {

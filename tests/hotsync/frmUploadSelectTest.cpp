@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QWindow>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include "OtherProgram.h"
 #include "TotalsWatcher.h"
 #include "UploadFixture.h"
+#include "dbf/DiskRefusal.h"
 #include "forms/FormsState.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmMainSync.h"
@@ -412,6 +415,28 @@ TEST_F(UploadForm, ATableTheHandheldLacksIsReportedAsSuch) {
   EXPECT_EQ(ReadAll(Pc(ts::KEMCUST)), cust);
   ASSERT_EQ(answers.prompts().size(), 1);
   EXPECT_EQ(answers.prompts()[0], LoadResString(46059).arg("Customers", LoadResString(2125)));
+}
+
+// A full disk at the backup OK makes is told as the full disk it is, with
+// the folder to make room in, not as a held table; nothing is copied aside
+// or uploaded.
+TEST_F(UploadForm, AFullDiskAtTheBackupIsToldAsAFullDiskNotALock) {
+  vbmsg::ScopedResponder answers;
+  const QByteArray hdr = ReadAll(Pc(ts::KEMORHDR));
+  {
+    const diskrefusal::Scope full(ENOSPC);
+    Open({1, 0, 0, 0, 0, 0})->cmdOK->click();
+  }
+  ASSERT_EQ(answers.prompts().size(), 1);
+  const QString said = answers.prompts()[0];
+  EXPECT_TRUE(said.startsWith(LoadResString(46023) + "\r\n" +
+                              LoadResString(2185).arg(basCommon::FolderShown(storage::Folders().BackupPath)) + "\r\n"))
+      << said.toStdString();
+  EXPECT_TRUE(said.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)) + ".")) << said.toStdString();
+  EXPECT_FALSE(said.contains(LoadResString(46024))) << said.toStdString();
+  EXPECT_TRUE(DapFiles().isEmpty());
+  EXPECT_TRUE(Backups().isEmpty());
+  EXPECT_EQ(ReadAll(Pc(ts::KEMORHDR)), hdr);
 }
 
 TEST_F(UploadForm, AuditsWithoutOrdersStillKeepThePcsAuditRecords) {

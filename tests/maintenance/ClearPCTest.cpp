@@ -245,7 +245,7 @@ TEST_F(ClearPC, ALockTestRefusalNamesTheTableItsHolderAndTheWayOut) {
     ASSERT_EQ(prompts().size(), seen + 2);
     const QString said = prompts().last();
     EXPECT_EQ(said, kFileError + QStringLiteral("\r\n") + Table("KEMCUST.DBF") +
-                        QStringLiteral(" is locked or opened by another application (%1, process %2)\r\n")
+                        QStringLiteral(" is locked or opened by another application (%1, process %2).\r\n")
                             .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
                             .arg(other.pid()) +
                         LoadResString(28082));

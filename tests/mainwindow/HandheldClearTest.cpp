@@ -380,8 +380,10 @@ TEST_F(HandheldClear, TheClearWhileAnAppendWaitsKilledAtAnyMomentLeavesEveryOrde
 // One transfer of a HotSync fails, every time: the handheld's own totals
 // into its folder (a handheld without that table), or its audit lines. The
 // orders arrived whole and are in the PC, so the handheld is cleared of
-// them; the group that did not arrive is kept and named. The next HotSync
-// brings only the new orders, and every order stands once in the tables.
+// them; the group that did not arrive is not cleared and named (the
+// handheld reported it could not send it: it is not said to keep what it
+// may not have). The next HotSync brings only the new orders, and every
+// order stands once in the tables.
 TEST_F(HandheldClear, AFailedTransferOfAnotherGroupKeepsOnlyThatGroupAndTheOrdersComeOnce) {
   const QByteArray ordersAndAudits =
       "Orders=1\r\nAudits=1\r\nHandheld Totals=0\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n";
@@ -409,7 +411,7 @@ TEST_F(HandheldClear, AFailedTransferOfAnotherGroupKeepsOnlyThatGroupAndTheOrder
     const QString now = responder->prompts().mid(said).join(QStringLiteral("\n---\n"));
     EXPECT_EQ(OrdersOnHandheld(Handheld(hh)), 0) << now.toStdString();
     if (c.kept) {
-      EXPECT_TRUE(now.contains(LoadResString(2168).arg(QLatin1String(c.kept)))) << now.toStdString();
+      EXPECT_TRUE(now.contains(LoadResString(2190).arg(QLatin1String(c.kept)))) << now.toStdString();
     }
     // The box that tells what went wrong says what the handheld no longer holds.
     EXPECT_TRUE(now.contains(LoadResString(2169).arg(user, QStringLiteral("KEMORHDR.DBF, KEMORLIN.DBF"))))

@@ -572,7 +572,10 @@ TEST_F(MergeStory, TheMergeWindowAsksForRoomOnlyForAFullDisk) {
     ASSERT_TRUE(Waits());
     const QString said = Said();
     EXPECT_TRUE(said.contains(LoadResString(2003) + "\n\n")) << said.toStdString();
-    EXPECT_TRUE(said.contains(QString::fromLocal8Bit(std::strerror(error)))) << said.toStdString();
+    // The system's reason on a line of its own, a sentence as the others.
+    EXPECT_TRUE(said.contains(QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(".\r\n")) ||
+                said.endsWith(QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(".")))
+        << said.toStdString();
     EXPECT_EQ(said.contains("make room on it"), error == ENOSPC) << said.toStdString();
     EXPECT_FALSE(Column(Data(ts::KEMORHDR), "H_ORDCODE").contains(QStringLiteral("PC1")));
     ForgetSaid();

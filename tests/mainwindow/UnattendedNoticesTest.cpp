@@ -3,22 +3,28 @@
 // in the notices window, each notice under the handheld it speaks of, and
 // no box stops the mode, so every handheld after it is still served.
 #include <QApplication>
+#include <QFile>
 #include <QDir>
 #include <QPushButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "ButtonReach.h"
 #include "OtherProgram.h"
 #include "TextFit.h"
 #include "UnattendedFixture.h"
+#include "dbf/DiskRefusal.h"
+#include "handheldsim/Handheld.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/frmAppend.h"
 #include "mainwindow/frmMain1.h"
 #include "mainwindow/frmSyncNotices.h"
 #include "runtime/ResStrings.h"
+#include "storage/StorageState.h"
 #include "storage/TableSet.h"
 
 namespace {
@@ -137,15 +143,88 @@ TEST_F(UnattendedNotices, AnOfficeDaysHeldTablesWaitAsNoticesWhileEachNextHandhe
   EXPECT_EQ(Notices()->Notices().size(), 1);
 }
 
-// The boxes the mode itself stops at stay boxes: a handheld the links
-// table does not know ends the mode, and its box waits for the operator.
-TEST_F(UnattendedNotices, AHandheldTheLinksTableDoesNotKnowIsStillABox) {
+// The one box the mode itself stops at stays a box: a handheld the links
+// table does not know ends the mode, and its box, which names it, waits
+// for the operator.
+TEST_F(UnattendedNotices, AHandheldTheLinksTableDoesNotKnowIsStillABoxThatNamesIt) {
   AddHandheld(QStringLiteral("Bob"), "Ann", 1);
   Templates(kOrdersOnly, "", "");
   Start();
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
+  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(2160).arg("Bob") + "\r\n\r\n" + LoadResString(131)}));
   EXPECT_FALSE(Notices());
+}
+
+// Sales 3's handheld has no totals table: both of its transfers fail. The
+// notice says so in the operator's words, not the tables' paths; that its
+// orders arrived and are in the PC (and the handheld was cleared of them);
+// and it names the totals table as not cleared, not as kept by a handheld
+// that has none.
+TEST_F(UnattendedNotices, AHandheldWithoutItsTotalsTableIsToldWhyAndWhatCameIn) {
+  const QString user = QStringLiteral("Sales 3");
+  const QString hh = Handheld(AddHandheld(user, user.toLatin1(), 3));
+  ASSERT_TRUE(QFile::remove(handheldsim::HandheldDbPath(hh, QStringLiteral("KEMAUDHH"))));
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates("Orders=1\r\nAudits=0\r\nHandheld Totals=1\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n",
+            "Order Tables=1\r\nAudit Tables=0\r\nHandheld Totals=1\r\n", "");
+  Start();
+  ASSERT_TRUE(Press(user));
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").size(), 3 + 1);
+  EXPECT_EQ(OrdersOnHandheld(hh), 0);
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+  ASSERT_TRUE(Notices());
+  ASSERT_EQ(Notices()->Notices().size(), 1);
+  const QString said = Notices()->Notices()[0];
+  for (const QString& line :
+       {LoadResString(2105).arg("Handheld Totals"), LoadResString(2186).arg("KEMAUDHH.DBF"),
+        LoadResString(2189).arg("Orders"), LoadResString(2169).arg(user, "KEMORHDR.DBF, KEMORLIN.DBF"),
+        LoadResString(2190).arg("KEMAUDHH.DBF")})
+    EXPECT_TRUE(said.contains(line)) << line.toStdString() << "\n in: " << said.toStdString();
+  EXPECT_FALSE(said.contains(Opening(2168))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("(failed)"))) << said.toStdString();
+}
+
+// A refused backup is a notice, whichever way it is refused: another
+// program holds a table the backup takes (the audit lines, which no upload
+// replaces), or the disk that holds the backups is full, which is told as
+// a full disk with where to make room, not as a lock. Each handheld keeps
+// its orders, and the next one is served meanwhile.
+TEST_F(UnattendedNotices, ARefusedBackupIsANoticeEitherWayAndTheNextHandheldIsServed) {
+  const QStringList users{"Sales 1", "Sales 2", "Sales 3"};
+  QStringList handhelds;
+  for (const QString& u : users) handhelds << Handheld(AddHandheld(u, u.toLatin1(), 2));
+  AddPCOrders({QStringLiteral("PC1")});
+  Templates(kOrdersOnly, kClearOrders, "");
+  Start();
+  {
+    const OtherProgram other(Data(ts::KEMAUDTL), false, true);
+    ASSERT_TRUE(other.locked());
+    ASSERT_TRUE(Press(users[0]));
+  }
+  EXPECT_TRUE(WaitsUnblocking());
+  {
+    const diskrefusal::Scope full(ENOSPC);
+    ASSERT_TRUE(Press(users[1]));
+  }
+  EXPECT_TRUE(WaitsUnblocking());
+  ASSERT_TRUE(Press(users[2]));
+
+  EXPECT_TRUE(responder->prompts().isEmpty()) << responder->prompts().join('\n').toStdString();
+  EXPECT_EQ(OrdersOnHandheld(handhelds[0]), 2);
+  EXPECT_EQ(OrdersOnHandheld(handhelds[1]), 2);
+  EXPECT_EQ(OrdersOnHandheld(handhelds[2]), 0);
+  EXPECT_EQ(Column(Data(ts::KEMORHDR), "H_ORDCODE").size(), 2 + 1);
+  EXPECT_EQ(QDir(storage::Folders().BackupPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+  ASSERT_EQ(Headings().size(), 2) << Headings().join('\n').toStdString();
+  for (int h = 0; h < 2; ++h) EXPECT_TRUE(Headings()[h].endsWith(Heading(users[h]))) << Headings()[h].toStdString();
+  const QString held = Notices()->Notices()[0], full = Notices()->Notices()[1];
+  // The window keeps a notice's lines as lines.
+  EXPECT_TRUE(held.contains(LoadResString(143) + "\n" + LoadResString(144) + "\n")) << held.toStdString();
+  EXPECT_TRUE(held.contains(QStringLiteral("KEMAUDTL.DBF"))) << held.toStdString();
+  const QString room = LoadResString(2185).arg(basCommon::FolderShown(storage::Folders().BackupPath));
+  EXPECT_TRUE(full.contains(LoadResString(143) + "\n" + room + "\n")) << full.toStdString();
+  EXPECT_TRUE(full.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)) + ".")) << full.toStdString();
+  EXPECT_FALSE(full.contains(LoadResString(144))) << full.toStdString();
 }
 
 }  // namespace
