@@ -12,12 +12,14 @@
 #include "dbf/DbfFile.h"
 #include "forms/frmProgress.h"
 #include "hhstatus/HHButtons.h"
+#include "hhstatus/HHStatus.h"
+#include "hhstatus/HHStatusState.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/StoppedUpload.h"
 #include "hotsync/SyncStatus.h"
 #include "hotsync/SyncUser.h"
-#include "hotsync/TakenOrders.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
@@ -113,78 +115,7 @@ bool ReadWhole(Record* record, QString* why) {
   return true;
 }
 
-// Whether the upload into table replaced it: it no longer holds its
-// saved copy's bytes.
-bool Arrived(const QString& table) {
-  QFile copy(CopyPath(table));
-  if (!copy.open(QIODevice::ReadOnly)) return false;
-  return !saferewrite::HoldsExactly(files::Find(Data(table)), copy.readAll());
-}
-
-// Uploads a stopped HotSync left under way, told by what arrived and by
-// where the handheld's clear stood: a group that arrived whole is merged
-// where its clear was queued (the handheld may hold it no more), its
-// orders going to the handheld's list of what the PC took, so that a
-// repeat of them is taken once; where its clear was not queued the
-// handheld still holds it, and what arrived is put back for the handheld
-// to bring once. A record of an earlier release names no user for its
-// uploads and tells nothing of the clear: what arrived whole is merged,
-// as it was then. Of a group that arrived in part, what arrived is put
-// back (the handheld keeps those orders: its clearing waits until every
-// upload of the HotSync was reported); what did not arrive is as it was,
-// and its copy goes (returned in untouched). The tables of kept stay as
-// the record names them. False (and *why) where a handheld's list cannot
-// be written: the record then stays as it is.
-bool Resolved(const Record& all, const QStringList& kept, Record* out, QStringList* untouched, QString* why) {
-  *out = Record{{}, all.counts, {}};
-  auto resolving = [&](const mergejournal::Entry& e) {
-    return e.step == Action::Upload && !kept.contains(e.table, Qt::CaseInsensitive);
-  };
-  for (const mergejournal::Entry& e : all.entries)
-    if (!resolving(e)) out->entries << e;
-  // An upload kept as it stands keeps what its HotSync noted of the clear,
-  // for the finish that settles it later.
-  for (const mergejournal::Taken& t : all.taken)
-    for (const mergejournal::Entry& e : out->entries)
-      if (e.step == Action::Upload && Same(e.user, t.user)) {
-        out->taken << t;
-        break;
-      }
-  const auto cleared = [&](const mergejournal::Entry& e, const mergegroups::Merged& g) -> const mergejournal::Taken* {
-    for (const mergejournal::Taken& t : all.taken) {
-      if (!Same(t.user, e.user)) continue;
-      bool every = true;
-      for (const mergegroups::Table& table : g.tables)
-        every = every && t.cleared.contains(table.table, Qt::CaseInsensitive);
-      if (every) return &t;
-    }
-    return nullptr;
-  };
-  QList<const mergejournal::Taken*> taken;
-  for (const mergejournal::Entry& e : all.entries) {
-    if (!resolving(e)) continue;
-    const mergegroups::Merged* g = mergegroups::GroupOf(e.table);
-    bool whole = g != nullptr;
-    if (g)
-      for (const mergegroups::Table& t : g->tables) {
-        bool queued = false;
-        for (const mergejournal::Entry& u : all.entries) queued = queued || (u.step == Action::Upload && Same(u.table, t.table));
-        whole = whole && queued && Arrived(t.table);
-      }
-    if (!Arrived(e.table)) {
-      *untouched << e.table;
-      continue;
-    }
-    const mergejournal::Taken* t = whole && !e.user.isEmpty() ? cleared(e, *g) : nullptr;
-    if (t && g->group == mergegroups::Group::Orders && !taken.contains(t)) taken << t;
-    mergejournal::Entry r = e;
-    r.step = whole && (e.user.isEmpty() || t) ? Action::Append : Action::PutBack;
-    out->entries << r;
-  }
-  for (const mergejournal::Taken* t : taken)
-    if (!takenorders::Write(t->user, t->codes, why)) return false;
-  return true;
-}
+using stoppedupload::Arrived;
 
 // The entries of one piece of work that goes whole or not at all: a
 // merged group, or one table put back that belongs to none.
@@ -478,6 +409,15 @@ bool NoteTaken(const mergejournal::Taken& taken, QString* why) {
   if (!Adding({}, false, &all, why)) return false;
   all.taken.removeIf([&](const mergejournal::Taken& t) { return Same(t.user, taken.user); });
   all.taken.append(taken);
+  // The upload's count as its end would take it, but the last order, which
+  // the end reads from the handheld's links table: a stop before the end
+  // leaves what is kept to be counted with it.
+  if (!all.taken.last().count) {
+    Count c = CountOfThisUpload(false);
+    c.user = taken.user;
+    c.lastOrder.clear();
+    all.taken.last().count = c;
+  }
   return Write(all, why);
 }
 
@@ -628,6 +568,9 @@ namespace {
 // match what its handheld reported, else "B", as its HotSync would have
 // set it had its count not waited.
 void MarkUploadChecks(const QList<Count>& counted, const QString& except) {
+  // At the start the handheld status is not read yet: setting a letter
+  // then would write the status file from no handhelds at all.
+  if (hhstatus::State().HHCount == 0) basCommon::GetHHStatus();
   for (const Count& c : counted) {
     // An attended upload's letter is its own outcome, set when it ran.
     if (c.attended || !c.after || c.user.trimmed().isEmpty() || c.user.compare(except, Qt::CaseInsensitive) == 0)
@@ -773,7 +716,7 @@ Result FinishWaiting() {
   if (uploads) {
     QStringList untouched;
     Record resolved;
-    if (!Resolved(all, half, &resolved, &untouched, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
+    if (!stoppedupload::Resolve(all, half, &resolved, &untouched, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
     all = resolved;
     if (!Write(all, &why)) return refuse(FailedMessage(all.entries, TablesOf(all.entries), why));
     for (const QString& t : untouched) QFile::remove(CopyPath(t));

@@ -9,6 +9,10 @@ class DBFEdit;
 
 namespace SyncUser {
 
+// The folder in a HotSync user's folder that holds the links table a
+// HotSync sends to the handheld (MakeLinksToSend) until the HotSync ends.
+inline constexpr char kToHandheld[] = "ToHandheld";
+
 // The folder of a HotSync user under HHTotalsPath, created when missing,
 // ending in "/". The user name becomes a folder name only through the
 // HotSync stand-in's encoding, so that no name ("..", "a/b") can reach

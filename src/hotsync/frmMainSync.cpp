@@ -362,7 +362,8 @@ bool frmMainSync::LinksToSend(Transfer* t) {
   if (SyncUser::ReadIdentity(hotsync::State().SyncUserPath, hotsync::State().SyncUserName, &id, &error) !=
       SyncUser::Lookup::Found)
     return true;
-  const QString copy = hotsync::State().SyncUserPath + QStringLiteral("ToHandheld/") + tableset::KEMLINK;
+  const QString copy =
+      hotsync::State().SyncUserPath + QLatin1String(SyncUser::kToHandheld) + QLatin1Char('/') + tableset::KEMLINK;
   if (SyncUser::MakeLinksToSend(copy, hotsync::State().SyncUserName, id, &error) == SyncUser::Lookup::Unreadable) {
     // Better not sent than sent with the older numbers.
     run_.problems.append(LoadResString(2114).arg(error));

@@ -16,6 +16,7 @@
 #include "hotsync/MergeFirst.h"
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
+#include "hotsync/StoppedUpload.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
@@ -353,6 +354,9 @@ QString TakeNamesTwiceMessage() {
 
 void FinishPendingMerge() {
   const pendingmerge::Result r = pendingmerge::Finish();
+  // What no record names any more is no HotSync's: a stopped one's copies
+  // and links to send would otherwise stay until the next HotSync.
+  stoppedupload::RemoveLeftAside();
   if (r.outcome == pendingmerge::Outcome::Refused) basCommon::ShowMessage(r.message, basCommon::MsgIcon::Exclamation);
   mergefirst::ShowOutcome(r);
 }

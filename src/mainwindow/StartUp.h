@@ -64,7 +64,9 @@ QString TakeNamesTwiceMessage();
 
 // A merge an earlier run left pending (hotsync/PendingMerge.h) is finished
 // once the tables are there; while a table is held it keeps waiting, and
-// the operator is told why and what follows.
+// the operator is told why and what follows. Then the saved copies and
+// work folders of stopped HotSyncs that no record names go
+// (stoppedupload::RemoveLeftAside).
 void FinishPendingMerge();
 
 // The help file and its popup texts live in the program folder; a program

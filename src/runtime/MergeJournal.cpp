@@ -20,6 +20,10 @@ namespace {
 
 constexpr char kHeading1[] = "KEM pending merge 1";
 constexpr char kHeading2[] = "KEM pending merge 2";
+// The third version's taken lines carry their code count and the upload's
+// count; a record without a taken line is written as the second version,
+// which the last release reads as well.
+constexpr char kHeading3[] = "KEM pending merge 3";
 constexpr char kHeadingStem[] = "KEM pending merge ";
 constexpr int kResWaits = 2117;    // %1 the file, %2 its saved copy, %3 the record
 constexpr int kResWaitsPutBack = 2154;  // %1 the file, %2 the table to be put back, %3 the record
@@ -222,6 +226,62 @@ Holding HoldingOf(const Record& record, const QString& name) {
   return out;
 }
 
+// The names of a list field, each decoded; empty names are none.
+QStringList ListOf(const QByteArray& field) {
+  QStringList out;
+  for (const QByteArray& n : field.split(','))
+    if (!n.isEmpty()) out << Decoded(n);
+  return out;
+}
+
+QByteArray Joined(const QStringList& list) {
+  QByteArray out;
+  for (const QString& s : list) out += (out.isEmpty() ? "" : ",") + Encoded(s);
+  return out;
+}
+
+// A taken line: of the last release, the user, the cleared tables and the
+// codes; of the third version ten fields, the upload's count (empty where
+// none was noted) and, last, the number of codes, so that a line cut
+// anywhere is no whole line: it lacks fields, or its last number is not
+// the count of what is left. Nothing is guessed from a line that fails.
+bool ReadTaken(const QList<QByteArray>& parts, bool third, Taken* t) {
+  if (parts.size() != (third ? 10 : 4)) return false;
+  t->user = Decoded(parts[1]);
+  t->cleared = ListOf(parts[2]);
+  t->codes = ListOf(parts[3]);
+  if (!third) return true;
+  bool ok = false;
+  const qsizetype codes = parts[9].toLongLong(&ok);
+  if (!ok || parts[9] != QByteArray::number(codes) || codes != t->codes.size()) return false;
+  if (parts[4].isEmpty() && parts[5].isEmpty() && parts[6].isEmpty() && parts[7].isEmpty() && parts[8].isEmpty())
+    return true;
+  Count c;
+  bool read[3] = {};
+  c.headers = parts[4].toInt(&read[0]);
+  c.lines = parts[5].toInt(&read[1]);
+  c.total = parts[6].toDouble(&read[2]);
+  if (!read[0] || !read[1] || !read[2]) return false;
+  c.user = t->user;
+  c.lastOrder = Decoded(parts[7]);
+  c.backupTime = Decoded(parts[8]);
+  t->count = c;
+  return true;
+}
+
+QByteArray TakenLine(const Taken& t) {
+  QByteArray line = "taken\t" + Encoded(t.user) + '\t' + Joined(t.cleared) + '\t' + Joined(t.codes);
+  if (t.count)
+    line += '\t' + QByteArray::number(t.count->headers) + '\t' + QByteArray::number(t.count->lines) + '\t' +
+            QByteArray::number(t.count->total, 'g', 17) + '\t' + Encoded(t.count->lastOrder) + '\t' +
+            Encoded(t.count->backupTime);
+  else
+    line += "\t\t\t\t\t";
+  qsizetype codes = 0;
+  for (const QString& c : t.codes) codes += c.isEmpty() ? 0 : 1;
+  return line + '\t' + QByteArray::number(codes) + '\n';
+}
+
 }  // namespace
 
 QString RecordIn(const QString& folder) {
@@ -297,7 +357,8 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
     if (l.endsWith('\r')) l.chop(1);
   const QByteArray heading = lines.takeFirst();
   const bool first = heading == kHeading1;
-  if (!first && heading != kHeading2) {
+  const bool third = heading == kHeading3;
+  if (!first && !third && heading != kHeading2) {
     if (heading.startsWith(kHeadingStem))
       return bad(QStringLiteral("it was written by another version of the program (\"%1\")")
                      .arg(QString::fromLatin1(heading)));
@@ -336,13 +397,9 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
       continue;
     }
     if (parts.value(0) == "taken" && !first) {
-      if (parts.size() != 4) return bad(QStringLiteral("line %1 is not what a Hotsync took").arg(lineNo));
       Taken t;
-      t.user = Decoded(parts[1]);
-      for (const QByteArray& n : parts[2].split(','))
-        if (!n.isEmpty()) t.cleared << Decoded(n);
-      for (const QByteArray& c : parts[3].split(','))
-        if (!c.isEmpty()) t.codes << Decoded(c);
+      if (!ReadTaken(parts, third, &t))
+        return bad(QStringLiteral("line %1 is not what a Hotsync took, or not all of it").arg(lineNo));
       if (!record->taken.contains(t)) record->taken.append(t);
       continue;
     }
@@ -381,7 +438,7 @@ Read ReadRecord(const QString& folder, Record* record, QString* why) {
 }
 
 QByteArray Text(const Record& record) {
-  QByteArray text = QByteArray(kHeading2) + '\n';
+  QByteArray text = QByteArray(record.taken.isEmpty() ? kHeading2 : kHeading3) + '\n';
   for (const Entry& e : record.entries) {
     text += QByteArray(Word(e.step)) + '\t' + e.table.toUtf8() + '\t' + QByteArray::number(e.copy.size) + '\t' +
             QByteArray::number(e.copy.sample, 16);
@@ -397,13 +454,7 @@ QByteArray Text(const Record& record) {
               QByteArray::number(c.after->total, 'g', 17);
     text += '\n';
   }
-  const auto joined = [](const QStringList& list) {
-    QByteArray out;
-    for (const QString& s : list) out += (out.isEmpty() ? "" : ",") + Encoded(s);
-    return out;
-  };
-  for (const Taken& t : record.taken)
-    text += "taken\t" + Encoded(t.user) + '\t' + joined(t.cleared) + '\t' + joined(t.codes) + '\n';
+  for (const Taken& t : record.taken) text += TakenLine(t);
   return text;
 }
 

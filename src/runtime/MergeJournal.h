@@ -67,20 +67,6 @@ struct Entry {
   QString user;
 };
 
-// What a HotSync under way took of a handheld's orders once they arrived
-// whole, and which of its tables it queued to clear: a program stopped
-// before the HotSync's end leaves the next finish to tell from it whether
-// the handheld may still hold what arrived (its clear not queued: what
-// arrived is put back and the handheld brings it again) or may not (it is
-// kept, and the order codes go to the handheld's own list of what the PC
-// took, so that a repeat of them is taken once).
-struct Taken {
-  QString user;
-  QStringList cleared;  // file names of the tables whose clear was queued
-  QStringList codes;    // the order codes the handheld sent
-  bool operator==(const Taken&) const = default;
-};
-
 // The order tables' totals at one moment.
 struct OrderTotals {
   qint32 headers = 0, lines = 0;
@@ -101,6 +87,29 @@ struct Count {
   // None while its orders are still to come in.
   std::optional<OrderTotals> after;
   bool operator==(const Count&) const = default;
+};
+
+// What a HotSync under way took of a handheld's orders once they arrived
+// whole, and which of its tables it queued to clear: a program stopped
+// before the HotSync's end leaves the next finish to tell from it whether
+// the handheld may still hold what arrived (its clear not queued: what
+// arrived is put back and the handheld brings it again) or may not (it is
+// kept, and the order codes go to the handheld's own list of what the PC
+// took, so that a repeat of them is taken once).
+//
+// Its line carries the number of its codes, so that a line cut short is
+// told from a whole one (a record of the last release has none, and is
+// read as it meant), and the upload's count as the HotSync noted it, so
+// that what is kept is counted as its end would have counted it (none in
+// a record of the last release: nothing is counted for it then).
+struct Taken {
+  QString user;
+  QStringList cleared;  // file names of the tables whose clear was queued
+  QStringList codes;    // the order codes the handheld sent
+  // The totals before the upload, its backup and its user; no last order
+  // yet (the HotSync's end reads it) and no totals after.
+  std::optional<Count> count;
+  bool operator==(const Taken&) const = default;
 };
 
 struct Record {
@@ -167,8 +176,9 @@ enum class Read { Missing, Whole, Damaged };
 // Reads the record of folder. Damaged (what is wrong in *why, the record
 // left as it is) when it is there twice in names that differ only in case
 // (neither of them its own), empty, cut short, of another version, names a
-// step it may not or a table that is not on the list above, or names one
-// table with two steps; a line
+// step it may not or a table that is not on the list above, names one
+// table with two steps, or holds a line that is not whole (a taken line
+// whose codes are fewer than it counts); a line
 // that repeats another is taken once, and lines may end with CR LF as an
 // editor leaves them.
 Read ReadRecord(const QString& folder, Record* record, QString* why);

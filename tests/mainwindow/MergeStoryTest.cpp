@@ -196,7 +196,7 @@ TEST_F(MergeStory, ADamagedRecordSaysSoAndHowToGoOnAndTheRestGoesOn) {
   } cases[] = {
       {"empty", "", false, "it is empty"},
       {"cut short", "KEM pending merge 2\nappend\tKEMORHDR.DBF\t1", false, "cut short"},
-      {"another version", "KEM pending merge 3\nappend\tKEMORHDR.DBF\nappend\tKEMORLIN.DBF\n", false,
+      {"another version", "KEM pending merge 4\nappend\tKEMORHDR.DBF\nappend\tKEMORLIN.DBF\n", false,
        "another version"},
       {"an unknown step", "KEM pending merge 2\nmerge\tKEMORHDR.DBF\t1\t0\n", false, "step it cannot hold"},
       {"one table, two steps", "KEM pending merge 1\nappend\tKEMORHDR.DBF\nputback\tKEMORHDR.DBF\n", false, "twice"},

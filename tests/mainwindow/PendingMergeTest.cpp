@@ -18,6 +18,7 @@
 #include "Waits.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
+#include "hotsync/TakenOrders.h"
 #include "hotsync/frmAppend.h"
 #include "hotsync/frmUploadSelect.h"
 #include "mainwindow/StartUp.h"
@@ -248,10 +249,10 @@ TEST_P(StoppedHotSync, TheNextStartKeepsWhatArrivedAndThePcsOrdersOnce) {
   EXPECT_EQ(headers, bobs + QStringList({"PC1", "PC2"}));
   EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * headers.size());
   EXPECT_FALSE(QFileInfo::exists(Data(ts::PendingMergeRecord)));
-  // The order tables' copies are gone with their records back; those of
-  // the tables the HotSync did not upload stay as any unfinished HotSync
-  // leaves them, until the next one replaces them.
-  EXPECT_EQ(DapFiles().filter(QStringLiteral("KEMOR")), QStringList()) << DapFiles().join(' ').toStdString();
+  // The order tables' copies are gone with their records back, and the
+  // start drops those of the tables the HotSync did not upload, which no
+  // record names.
+  EXPECT_EQ(DapFiles(), QStringList());
   // Until its clear was queued, the handheld kept its orders.
   if (k < 4) {
     EXPECT_EQ(OrdersOnHandheld(Handheld(bob)), 3);
@@ -297,6 +298,44 @@ TEST_F(Unattended, AStoppedHotSyncsRecordIsReadAsTheReleaseThatWroteItMeantIt) {
     EXPECT_EQ(Column(Data(ts::KEMORLIN), "L_ORDCODE").size(), 2 * c.headers.size());
     EXPECT_FALSE(pendingmerge::Pending());
   }
+}
+
+// A HotSync stopped once its orders arrived whole and its clear was
+// queued, whose record's taken line lost the end of its order codes (a
+// disk that kept part of its last write): the record is damaged, said so
+// (2120), and nothing is merged, put back or taken from what is left of
+// the line, which would let the codes it no longer names come again.
+TEST_F(Unattended, AStoppedHotSyncsTakenLineCutShortIsDamagedAndNothingIsMerged) {
+  const QString user = QStringLiteral("Sales 1");
+  AddPCOrders({QStringLiteral("PC1")});
+  for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+    const QString copy = Data(QString(t).replace(QStringLiteral(".DBF"), QStringLiteral(".DAP")));
+    ASSERT_TRUE(QFile::copy(Data(t), copy));
+  }
+  QString why;
+  ASSERT_TRUE(pendingmerge::BeginUploads({QString(ts::KEMORHDR), QString(ts::KEMORLIN)}, &why, user))
+      << why.toStdString();
+  for (const QString& t : {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}) {
+    QFile::remove(Data(t));
+    ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
+  }
+  AddPCOrders({QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")});
+  ASSERT_TRUE(pendingmerge::NoteTaken({user, {QString(ts::KEMORHDR), QString(ts::KEMORLIN)}, {"E1", "E2", "E3"}, {}},
+                                      &why))
+      << why.toStdString();
+  // The line cut after its first code, and ended as a line again.
+  const QByteArray record = ReadAll(Data(ts::PendingMergeRecord));
+  const qsizetype codes = record.indexOf("\tE1,");
+  ASSERT_GT(codes, 0);
+  Write(Data(ts::PendingMergeRecord), record.left(codes + 3) + '\n');
+  const QMap<QString, QByteArray> before = Snapshot(storage::Folders().DBFPath);
+
+  const pendingmerge::Result r = pendingmerge::Finish();
+  EXPECT_EQ(r.outcome, pendingmerge::Outcome::Refused);
+  EXPECT_TRUE(r.message.startsWith(LoadResString(2120).section(QLatin1Char('%'), 0, 0))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains(QStringLiteral("not what a Hotsync took"))) << r.message.toStdString();
+  EXPECT_EQ(Snapshot(storage::Folders().DBFPath), before);
+  EXPECT_EQ(takenorders::Read(user), QStringList());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(MergeJournal, ARecordReadsAsWrittenOrSaysWhatIsDamaged) {
       {"30 000 repeated lines are one table", repeated, Read::Whole, 1, ""},
       {"empty", "", Read::Damaged, 0, "empty"},
       {"cut inside a line", v2 + "append\tKEMOR", Read::Damaged, 0, "cut short"},
-      {"another version", "KEM pending merge 3\nappend\tKEMORHDR.DBF\n", Read::Damaged, 0, "another version"},
+      {"another version", "KEM pending merge 4\nappend\tKEMORHDR.DBF\n", Read::Damaged, 0, "another version"},
       {"no heading", "append\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "first line"},
       {"an unknown step", v2 + "merge\tKEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "step it cannot hold"},
       {"a path, not a table", v2 + "append\t../KEMORHDR.DBF\t10\tab\n", Read::Damaged, 0, "no table"},
@@ -90,8 +90,13 @@ TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
                     {Step::PutBack, QStringLiteral("KEMCUST.DBF"), {}, QStringLiteral("Sales 1")},
                     {Step::Upload, QStringLiteral("KEMAUDTH.DBF"), {0, 1}, QStringLiteral("Sales\t2,%")}};
   // What a HotSync under way took, with a code that holds the list's mark.
-  record.taken = {{QStringLiteral("Sales\t2,%"), {QStringLiteral("KEMORHDR.DBF"), QStringLiteral("KEMORLIN.DBF")},
-                   {QStringLiteral("9000011"), QStringLiteral("A,1")}}};
+  // and the upload's count it noted.
+  record.taken = {{QStringLiteral("Sales\t2,%"),
+                   {QStringLiteral("KEMORHDR.DBF"), QStringLiteral("KEMORLIN.DBF")},
+                   {QStringLiteral("9000011"), QStringLiteral("A,1")},
+                   mergejournal::Count{2, 4, 10.25, QStringLiteral("Sales\t2,%"), {},
+                                       QStringLiteral("2026-12-17T09:00:00"), false, {}}},
+                  {QStringLiteral("Sales 3"), {}, {}, {}}};
   record.counts = {mergejournal::Count{3, 7, 1234.5, QStringLiteral("Sales 104\t%"), QStringLiteral("7012"),
                                        QStringLiteral("2026-12-17T10:00:00"), true, mergejournal::OrderTotals{6, 13, 1300.25}},
                    mergejournal::Count{6, 13, 1300.25, QStringLiteral("Sales 2"), QStringLiteral("8003"),
@@ -109,6 +114,54 @@ TEST(MergeJournal, WhatIsWrittenIsReadBackWithItsCounts) {
   }
   EXPECT_EQ(back.counts, record.counts);
   EXPECT_EQ(back.taken, record.taken);
+}
+
+// A taken line is read only whole: cut anywhere after its first field,
+// and ended as a line again, the record is damaged, and nothing is taken
+// from what is left of it. One of the last release, which carries no
+// count of its codes, is read as it meant.
+TEST(MergeJournal, ATakenLineCutAnywhereIsDamagedAndOneOfTheLastReleaseIsRead) {
+  QTemporaryDir dir;
+  mergejournal::Record record;
+  record.entries = {{Step::Upload, QStringLiteral("KEMORHDR.DBF"), {10, 0xab}, QStringLiteral("Sales 032")},
+                    {Step::Upload, QStringLiteral("KEMORLIN.DBF"), {10, 0xcd}, QStringLiteral("Sales 032")}};
+  record.taken = {{QStringLiteral("Sales 032"),
+                   {QStringLiteral("KEMORHDR.DBF"), QStringLiteral("KEMORLIN.DBF")},
+                   {QStringLiteral("9000321"), QStringLiteral("9000322"), QStringLiteral("9000323"),
+                    QStringLiteral("9000324"), QStringLiteral("9000325"), QStringLiteral("9000326"),
+                    QStringLiteral("9000327"), QStringLiteral("9000328"), QStringLiteral("9000329"),
+                    QStringLiteral("9000330")},
+                   mergejournal::Count{1, 2, 3.5, QStringLiteral("Sales 032"), {}, {}, false, {}}}};
+  const QByteArray whole = mergejournal::Text(record);
+  ASSERT_TRUE(whole.startsWith("KEM pending merge 3\n"));
+  const qsizetype at = whole.indexOf("taken\t");
+  ASSERT_GT(at, 0);
+  const qsizetype firstTab = at + 5;
+  for (qsizetype cut = firstTab + 1; cut < whole.size() - 1; ++cut) {
+    SCOPED_TRACE(whole.mid(at, cut - at).toStdString());
+    PutRecord(dir, whole.left(cut) + '\n');
+    mergejournal::Record back;
+    QString why;
+    ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Damaged);
+    EXPECT_TRUE(why.contains(QLatin1String("not what a Hotsync took"))) << why.toStdString();
+    EXPECT_TRUE(back.taken.isEmpty() && back.entries.isEmpty());
+  }
+  PutRecord(dir, whole);
+  mergejournal::Record back;
+  QString why;
+  ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
+  EXPECT_EQ(back.taken, record.taken);
+
+  // The last release's line: four fields, no count of its codes.
+  PutRecord(dir, "KEM pending merge 2\nupload\tKEMORHDR.DBF\t10\tab\tSales%20032\n"
+                 "taken\tSales%20032\tKEMORHDR.DBF,KEMORLIN.DBF\t9000321,9000322\n");
+  ASSERT_EQ(mergejournal::ReadRecord(dir.path(), &back, &why), Read::Whole) << why.toStdString();
+  ASSERT_EQ(back.taken.size(), 1);
+  EXPECT_EQ(back.taken[0].codes, QStringList({"9000321", "9000322"}));
+  EXPECT_EQ(back.taken[0].count, std::nullopt);
+  // A record without a taken line is written as the last release wrote it.
+  record.taken.clear();
+  EXPECT_TRUE(mergejournal::Text(record).startsWith("KEM pending merge 2\n"));
 }
 
 // A count as the last release wrote it (eight fields, one count) is read
