@@ -56,6 +56,9 @@ class LiveInstallStory : public Unattended {
     bool Whole() const { return bothHotSyncs && sent; }
   };
   Installed InstallLive(const QString& user) {
+    // The progress window of an earlier HotSync has gone: the install would
+    // take it for its first HotSync's.
+    EXPECT_TRUE(testwait::Until([] { return !handheldsim::ProgressWindow(); }));
     auto* f = forms::Load<frmHHInstall>();
     if (!f) return {};
     f->cboHSUsers->setCurrentIndex(f->cboHSUsers->findText(user));
