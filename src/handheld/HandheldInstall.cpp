@@ -22,9 +22,11 @@
 #include "hotsync/AttendedFlush.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/MergeGroups.h"
+#include "hotsync/TakenOrders.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
+#include "runtime/SafeRewrite.h"
 #include "runtime/VB.h"
 #include "storage/Clock.h"
 #include "storage/DBFEdit.h"
@@ -48,13 +50,22 @@ constexpr int kResQueueFailed = 26052;    // %1 the files
 constexpr int kResNotAllSent = 26053;
 constexpr int kResNoVersion = 26054;
 constexpr int kResOtherUsersHotSync = 26081;  // %1 the chosen user, %2 the one whose HotSync ran
-constexpr int kResNoEmptyTable = 26083;       // %1 why
+constexpr int kResNoEmptyTable = 26083;       // %1 the folder, %2 why
+constexpr int kResUnreadTable = 26095;        // %1 the table, %2 why
+// The live HotSync's work folder lies in the program folder, where the start
+// removes one a killed run left (workfolder::RemoveLeft).
+constexpr char kLiveWork[] = "LiveInstall";
+constexpr char kAskedFolder[] = "Handheld";
 
 QString Proc(const char* name) { return QLatin1String(kWindow) + QLatin1Char(':') + QLatin1String(name); }
 
 void LoadMainSyncWhenGone() {
   if (!forms::State().MainSyncLoaded && forms::IsRegistered(QLatin1String(kMainSync)))
     forms::Load(forms::kMainSyncWindow);
+}
+
+QString Creator() {
+  return storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
 }
 
 void Yield() {
@@ -313,33 +324,61 @@ void Run::InstallProgram(const User& user) {
   FinishInstall(QStringLiteral("Program Only"));
 }
 
-// In a folder of the run's own, so that no table of the PC changes: each
-// uploaded table's header as the PC's table has it, with no record.
-bool Run::MakeEmptyUploadedTables(QString* why) {
-  emptied_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kem-live-XXXXXX"));
-  if (!emptied_->isValid()) {
-    *why = emptied_->errorString();
+bool MakeLiveWorkFolder(workfolder::Folder& work, QString* why) {
+  const QString parent = files::Find(storage::Folders().AppPath);
+  QString error;
+  const auto cannot = [&] {
+    *why = LoadResString(kResNoEmptyTable).arg(QDir::toNativeSeparators(parent), error);
+    work.Remove();
     return false;
+  };
+  if (!work.Make(parent, QLatin1String(kLiveWork), &error)) return cannot();
+  if (!QDir().mkdir(work.FilePath(QLatin1String(kAskedFolder)))) {
+    error = QStringLiteral("%1: the folder cannot be created")
+                .arg(QDir::toNativeSeparators(work.FilePath(QLatin1String(kAskedFolder))));
+    return cannot();
   }
   for (const mergegroups::Merged& group : mergegroups::All())
     for (const mergegroups::Table& t : group.tables) {
       QByteArray head;
       dbf::Header h;
       qint64 size = 0;
-      if (!dbf::ReadTableStart(files::Find(storage::Folders().DBFPath + QString(t.table)), &head, &h, &size, why) ||
-          !dbf::WriteFile(emptied_->filePath(QString(t.table)), EmptyCopy(head, h, true), why))
+      const QString table = files::Find(storage::Folders().DBFPath + QString(t.table));
+      if (!dbf::ReadTableStart(table, &head, &h, &size, &error)) {
+        *why = LoadResString(kResUnreadTable).arg(QDir::toNativeSeparators(table), error);
+        work.Remove();
         return false;
+      }
+      // A work file the run makes afresh: no disk sync is waited for.
+      const QString empty = work.FilePath(QString(t.table));
+      if (!saferewrite::WriteWhole(empty, EmptyCopy(head, h, true), &error, saferewrite::Sync::AtomicOnly)) {
+        if (!error.contains(QString(t.table))) error = QDir::toNativeSeparators(empty) + QStringLiteral(": ") + error;
+        return cannot();
+      }
     }
   return true;
+}
+
+bool Run::MakeEmptyUploadedTables(QString* why) {
+  work_ = std::make_unique<workfolder::Folder>();
+  if (MakeLiveWorkFolder(*work_, why)) return true;
+  work_.reset();
+  return false;
 }
 
 // Where the live HotSync sends a table from; empty when an uploaded table
 // has no empty copy (it is then not sent, and the run says so).
 QString Run::SentPath(const QString& table) const {
   if (!mergegroups::GroupOf(table)) return files::Find(storage::Folders().DBFPath + table);
-  if (!emptied_) return QString();
-  const QString path = emptied_->filePath(table.toUpper());
+  if (!work_ || !work_->Made()) return QString();
+  const QString path = work_->FilePath(table.toUpper());
   return QFileInfo::exists(path) ? path : QString();
+}
+
+// Where the handheld's own table arrives when asked for.
+QString Run::AskedPath(const QString& table) const {
+  const QString folder = work_ ? work_->FilePath(QLatin1String(kAskedFolder)) : QString();
+  return table.isEmpty() ? folder : files::Join(folder, table);
 }
 
 void Run::InstallLive(const User& user) {
@@ -352,11 +391,12 @@ void Run::InstallLive(const User& user) {
   InstallStep.clear();
   refused_ = false;
   liveQueued_.clear();
-  liveDone_ = 0;
+  liveSent_.clear();
+  liveStep_ = LiveStep::None;
   auto fail = [&](const QString& text) {
     if (!text.isEmpty()) ShowMessage(text, MsgIcon::Critical);
     Withdraw();
-    emptied_.reset();
+    work_.reset();
     --running_;
     if (display_.Alive()) display_.SetInactive();
     LoadMainSyncWhenGone();
@@ -389,17 +429,30 @@ void Run::InstallLive(const User& user) {
   ShowSyncToItsEnd();
   placed_.clear();  // installed by now
   if (QString why; !MakeEmptyUploadedTables(&why)) {
-    fail(LoadResString(kResNoEmptyTable).arg(why));
+    fail(why);
     return;
   }
   FlushQueue();
   WaitForHotSyncEnd();
-  emptied_.reset();
+  const LiveStep step = liveStep_;
+  liveStep_ = LiveStep::None;
+  work_.reset();
   if (refused_) {
     fail(LoadResString(kResWrongHotSync).arg(user_.name));
     return;
   }
-  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveDone_ != liveQueued_.size()) {
+  ForgetTakenOrdersWhenSent();
+  // Nothing was sent: what the handheld holds, or that it could not be
+  // learnt, is the operator's to hear, with the HotSync that comes first.
+  if (step == LiveStep::Asking || step == LiveStep::Refused) {
+    if (step == LiveStep::Asking) {
+      held_ = {};
+      held_.unread = liveNotArrived_ + liveAsked_;
+    }
+    fail(liveheld::RefusalMessage(held_, user_.name));
+    return;
+  }
+  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveSent_.size() != liveQueued_.size()) {
     fail(LoadResString(kResNotAllSent));
     return;
   }
@@ -409,13 +462,73 @@ void Run::InstallLive(const User& user) {
   LoadMainSyncWhenGone();
 }
 
+// The live HotSync's start: the handheld's order and audit tables come
+// first, into the work folder; the live tables follow only once they hold
+// nothing the PC lacks.
+void Run::AskTheHandheld(const QString& creator) {
+  liveStep_ = LiveStep::Asking;
+  liveAsked_.clear();
+  liveNotArrived_.clear();
+  held_ = {};
+  for (const QString& t : liveheld::Tables()) {
+    if (work_ && work_->Made() && control_.SFUploadTable(AskedPath(t), creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                                                         hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
+      liveAsked_ << t;
+    else
+      liveNotArrived_ << t;
+  }
+  if (!liveAsked_.isEmpty()) return;
+  held_.unread = liveNotArrived_;
+  liveStep_ = LiveStep::Refused;
+}
+
+void Run::SendLiveTables(const QString& creator) {
+  liveStep_ = LiveStep::Sending;
+  for (const QString& t : InstallFiles::LiveTables()) {
+    const QString path = SentPath(t);
+    if (!path.isEmpty() && control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
+                                                    hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
+      liveQueued_ << path;
+  }
+}
+
+// One transfer of the live HotSync reported: the handheld's tables in the
+// order asked, then the downloads.
+void Run::LiveTransferDone(int arg) {
+  if (liveStep_ == LiveStep::Sending) {
+    if (arg == 0 && liveSent_.size() < liveQueued_.size()) liveSent_ << liveQueued_[liveSent_.size()];
+    return;
+  }
+  if (liveStep_ != LiveStep::Asking || liveAsked_.isEmpty()) return;
+  const QString table = liveAsked_.takeFirst();
+  if (arg != 0) liveNotArrived_ << table;
+  if (!liveAsked_.isEmpty()) return;
+  held_ = liveheld::Count(AskedPath(QString()), user_.name, liveNotArrived_);
+  if (held_.Any() || !held_.Known()) {
+    liveStep_ = LiveStep::Refused;
+    basCommon::TraceProc(Proc("SFInstall_HotSyncStatus") + QStringLiteral(" nothing sent: %1 orders, %2 audit records")
+                                                              .arg(held_.orders)
+                                                              .arg(held_.audits));
+    return;
+  }
+  SendLiveTables(Creator());
+}
+
+// A handheld sent every live table holds none of the orders the PC took of
+// it before: the PC's list of them goes. Where any download failed the list
+// stays, as the handheld may still hold them.
+void Run::ForgetTakenOrdersWhenSent() {
+  if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveSent_.size() != liveQueued_.size()) return;
+  QString why;
+  if (!takenorders::Write(user_.name, {}, &why)) basCommon::TraceProc(Proc("InstallLive") + QLatin1Char(' ') + why);
+}
+
 void Run::HotSyncStatus(int status, int arg) {
   using namespace basCommon;
   TraceProc(Proc("SFInstall_HotSyncStatus"));
   if (!hotsync::State().HSQueueRunning) return;
   if (status == 2) return;
-  const QString creator =
-      storage::State().CreatorID.isEmpty() ? QString(tableset::CreatorID) : storage::State().CreatorID;
+  const QString creator = Creator();
   if (status == 1) {
     // Only the chosen user's handheld with our application takes part.
     refused_ = control_.SFCreatorID() != handheldsim::kCreatorKEM2 ||
@@ -428,18 +541,13 @@ void Run::HotSyncStatus(int status, int arg) {
       PendingTransfers = 1;
       InstallStep = QStringLiteral("A>B");
     } else {
-      for (const QString& t : InstallFiles::LiveTables()) {
-        const QString path = SentPath(t);
-        if (!path.isEmpty() && control_.SFDownloadTable(path, creator, QStringLiteral("SDDI_PalmDB.dll"), 0,
-                                     hotsync::State().SFXferByte1, hotsync::State().SFXferByte2))
-          liveQueued_ << path;
-      }
+      AskTheHandheld(creator);
     }
   }
   if (refused_) return;
   if (status == 3) {
     PendingTransfers = qint16(PendingTransfers - 1);
-    if (!ProgramOnlyRun && arg == 0) ++liveDone_;
+    if (!ProgramOnlyRun) LiveTransferDone(arg);
   }
   if (!ProgramOnlyRun || PendingTransfers > 0) return;
   if (InstallStep.compare(QLatin1String("A>B"), Qt::CaseInsensitive) == 0) {

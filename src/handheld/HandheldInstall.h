@@ -11,8 +11,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
+
+#include "handheld/LiveHeld.h"
+#include "runtime/WorkFolder.h"
 
 class SFrmAX40;
 
@@ -43,6 +45,14 @@ struct Installation {
   QString id, date, kind;
 };
 QList<Installation> RecentInstallations();
+
+// The live HotSync's work folder, made anew in the program folder (where
+// the start removes one a killed run left): each table the handheld
+// uploads back empty, its header as the PC's table has it, and the folder
+// the handheld's own order and audit tables arrive in. False, with the
+// operator's message (the folder or the table, and the way out) in *why,
+// when it cannot be made; nothing of it is left then.
+bool MakeLiveWorkFolder(workfolder::Folder& work, QString* why);
 
 // What an install asks of the window it runs in.
 class Display {
@@ -77,7 +87,10 @@ class Display {
 // The tables its HotSyncs upload back (the order, audit and handheld totals
 // groups) go empty, in the structure the PC's tables have: whatever the
 // handheld holds there is then its own, so its next upload brings neither
-// the PC's orders again nor another handheld's totals under its name.
+// the PC's orders again nor another handheld's totals under its name. So
+// that this never erases what the PC lacks, the live HotSync first takes
+// the handheld's order and audit tables into the run's work folder and
+// sends nothing where they hold what the PC has not taken (LiveHeld.h).
 class Run {
  public:
   Run(SFrmAX40& control, Display& display);
@@ -123,17 +136,31 @@ class Run {
   void Begin(const User& user);
   bool MakeEmptyUploadedTables(QString* why);
   QString SentPath(const QString& table) const;
+  QString AskedPath(const QString& table) const;
+  void AskTheHandheld(const QString& creator);
+  void SendLiveTables(const QString& creator);
+  void LiveTransferDone(int arg);
+  void ForgetTakenOrdersWhenSent();
 
   SFrmAX40& control_;
   Display& display_;
   User user_;
   QStringList placed_;  // files this run put into the install folder
   QStringList liveQueued_;
-  std::unique_ptr<QTemporaryDir> emptied_;  // the empty uploaded tables of the live HotSync
+  // The live HotSync's work folder: the empty uploaded tables it sends and,
+  // in a folder of their own, the handheld's tables it asks for first.
+  std::unique_ptr<workfolder::Folder> work_;
+  // Where the live HotSync stands: asking the handheld what it holds,
+  // sending the live tables, or refused for what the handheld holds.
+  enum class LiveStep { None, Asking, Sending, Refused };
+  LiveStep liveStep_ = LiveStep::None;
+  QStringList liveAsked_;       // the handheld's tables asked for, not yet arrived
+  QStringList liveNotArrived_;  // those reported failed
+  liveheld::Held held_;         // what the handheld holds that the PC has not taken
+  QStringList liveSent_;        // the downloads reported done, in order
   bool refused_ = false;            // the handler's HotSync was not the chosen user's
   bool versionOk_ = false;          // the program-only check matched
   bool versionCheckWaits_ = false;  // the program-only check's flush waits
-  int liveDone_ = 0;                // live downloads reported done
   int running_ = 0;                 // an install run is on the stack
 };
 

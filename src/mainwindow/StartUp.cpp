@@ -20,6 +20,7 @@
 #include "runtime/Files.h"
 #include "runtime/ResStrings.h"
 #include "runtime/SafeRewrite.h"
+#include "runtime/WorkFolder.h"
 #include "storage/DBFEdit.h"
 #include "storage/Messages.h"
 #include "storage/ReplaceSet.h"
@@ -338,6 +339,8 @@ bool RecoverInterruptedWork() {
   RemoveWorkFiles(storage::Folders().AppPath + QStringLiteral("DataIn"), MarkedWorkFile);
   RemoveWorkFiles(files::Join(folder, QStringLiteral("Images")), MarkedWorkFile);
   RemoveHalfMadeBackups(storage::Folders().AppPath + QStringLiteral("Backup"));
+  for (const QString& left : workfolder::RemoveLeft(storage::Folders().AppPath))
+    TraceProc(QStringLiteral("frmMain1:Form_Load removed ") + left);
   return merged;
 }
 

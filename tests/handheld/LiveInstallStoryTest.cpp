@@ -21,6 +21,7 @@
 #include "hhstatus/StatusDetails.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/frmRemoteSync.h"
+#include "runtime/ResStrings.h"
 #include "storage/TableSet.h"
 
 namespace {
@@ -48,11 +49,18 @@ class LiveInstallStory : public Unattended {
   }
 
   // Install Live Data to user: the program files in a first HotSync, the
-  // tables in the install's own; whether both HotSyncs ran and every table
-  // was sent.
-  bool InstallLive(const QString& user) {
+  // tables in the install's own; whether both HotSyncs ran and whether
+  // every table was sent.
+  struct Installed {
+    bool bothHotSyncs = false, sent = false;
+    bool Whole() const { return bothHotSyncs && sent; }
+  };
+  Installed InstallLive(const QString& user) {
+    // The progress window of an earlier HotSync has gone: the install would
+    // take it for its first HotSync's.
+    EXPECT_TRUE(testwait::Until([] { return !handheldsim::ProgressWindow(); }));
     auto* f = forms::Load<frmHHInstall>();
-    if (!f) return false;
+    if (!f) return {};
     f->cboHSUsers->setCurrentIndex(f->cboHSUsers->findText(user));
     f->cboHSUsers_Click();
     int pressed = 0;
@@ -75,7 +83,19 @@ class LiveInstallStory : public Unattended {
     f->cmdLive->click();
     const bool sent = f->LiveQueued().size() == InstallFiles::LiveTables().size();
     forms::UnloadAllExcept({QStringLiteral("frmMainSync")});
-    return pressed == 2 && sent;
+    return {pressed == 2, sent};
+  }
+
+  // The live install's work folders in the program folder.
+  static QStringList WorkFolders() {
+    return QDir(storage::Folders().AppPath).entryList({QStringLiteral("*.kemwork")}, QDir::Dirs | QDir::Hidden);
+  }
+  static QStringList CodesOf(const handheldsim::HotSyncUser& u, int count) {
+    QString machine, error;
+    EXPECT_TRUE(handheldsim::MachineIdOf(u, &machine, &error)) << error.toStdString();
+    QStringList codes;
+    for (int i = 1; i <= count; ++i) codes << machine + QString::number(i);
+    return codes;
   }
 
   // The day's export of the order codes, the order tables emptied after it.
@@ -118,7 +138,7 @@ TEST_F(LiveInstallStory, AHandheldInstalledLiveBringsBackOnlyItsOwnOrdersAndTota
   basCommon::GetHHStatus();
   forms::Load<frmMainSync>();
 
-  ASSERT_TRUE(InstallLive(name)) << responder->prompts().join('|').toStdString();
+  ASSERT_TRUE(InstallLive(name).Whole()) << responder->prompts().join('|').toStdString();
   for (const char* table : {"KEMORHDR", "KEMORLIN", "KEMAUDTH", "KEMAUDTL", "KEMAUDHH"}) {
     palmdb::Table t;
     ASSERT_TRUE(handheldsim::ReadHandheldTable(Handheld(sales), QLatin1String(table), &t, nullptr)) << table;
@@ -149,6 +169,58 @@ TEST_F(LiveInstallStory, AHandheldInstalledLiveBringsBackOnlyItsOwnOrdersAndTota
   ASSERT_EQ(basCommon::ReadStatusDetails(name, &details), basCommon::DetailsOutcome::Shown);
   EXPECT_EQ(details.handheld.orders, QStringLiteral("2"));
   EXPECT_EQ(details.handheld.lines, QStringLiteral("4"));
+}
+
+// A handheld holding orders the PC has not taken, taken on it since its
+// last HotSync or kept by a HotSync stopped before they arrived whole, is
+// sent nothing by Install Live Data, whose empty order tables would erase
+// them: the operator hears how many and runs a HotSync first. After it
+// every order stands once in the day's export, and the install goes
+// through. No work folder of the install is left in the program folder.
+TEST_F(LiveInstallStory, AHandheldHoldingOrdersThePCHasNotTakenIsSentNothingUntilAHotSyncTookThem) {
+  Templates("Orders=1\r\nAudits=1\r\nHandheld Totals=1\r\nPrint Spooler=0\r\nCustomers=0\r\nItems=0\r\n",
+            "Order Tables=1\r\nAudit Tables=1\r\nHandheld Totals=0\r\n", "");
+  struct Case {
+    const char* what;
+    bool stopped;
+  };
+  for (const Case& c : {Case{"taken since its last HotSync", false}, Case{"kept by a stopped HotSync", true}}) {
+    SCOPED_TRACE(c.what);
+    const QString name = QString::fromLatin1(c.stopped ? "Sales 004" : "Sales 003");
+    const auto sales = AddHandheld(name, name.toLatin1(), 3);
+    basCommon::MakeHHStatusFile();
+    basCommon::MakeHHStatus();
+    basCommon::GetHHStatus();
+    if (c.stopped) {
+      // Transfers: 1 links, 2 KEMORHDR, then the cradle is pulled.
+      handheldsim::SessionOptions o;
+      o.abortAfter = 2;
+      Start();
+      ASSERT_TRUE(Press(name, o));
+      UnattendedMode::cmdStopRemoteSync_Click();
+      ASSERT_TRUE(Column(Data(ts::KEMORHDR), "H_ORDCODE").isEmpty());
+    }
+    forms::Load<frmMainSync>();
+
+    const Installed refused = InstallLive(name);
+    EXPECT_TRUE(refused.bothHotSyncs);
+    EXPECT_FALSE(refused.sent);
+    ASSERT_FALSE(responder->prompts().isEmpty());
+    EXPECT_EQ(responder->prompts().last().toStdString(),
+              LoadResString(26093).arg(name, QStringLiteral("3"), QStringLiteral("0")).toStdString());
+    EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 3);
+    EXPECT_EQ(WorkFolders(), QStringList());
+
+    Start();
+    ASSERT_TRUE(Press(name));
+    UnattendedMode::cmdStopRemoteSync_Click();
+    EXPECT_EQ(Sorted(Export()), Sorted(CodesOf(sales, 3))) << responder->prompts().join('|').toStdString();
+    EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 0);
+
+    EXPECT_TRUE(InstallLive(name).Whole()) << responder->prompts().join('|').toStdString();
+    EXPECT_EQ(OrdersOnHandheld(Handheld(sales)), 0);
+    EXPECT_EQ(WorkFolders(), QStringList());
+  }
 }
 
 }  // namespace

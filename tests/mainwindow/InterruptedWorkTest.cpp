@@ -13,6 +13,7 @@
 #include "ProgramFolder.h"
 #include "export/ExportRun.h"
 #include "export/QuickButtonExport.h"
+#include "handheld/HandheldInstall.h"
 #include "import/ImportEngine.h"
 #include "hotsync/PendingMerge.h"
 #include "forms/Forms.h"
@@ -26,6 +27,7 @@
 #include "storage/SetCommit.h"
 #include "storage/StorageState.h"
 #include "storage/TableSet.h"
+#include "runtime/WorkFolder.h"
 
 namespace {
 
@@ -237,6 +239,38 @@ TEST_F(InterruptedWork, AnExportOrImportThatFinishesAWaitingMergeKilledAtAnyMome
       ASSERT_TRUE(answers_.prompts().isEmpty()) << answers_.prompts().join('\n').toStdString();
     }
   }
+}
+
+// The live install's work folder, made and held as its HotSync holds it,
+// killed at any moment: once the start has run no such folder is left in
+// the program folder, and the operator's folder of a like name stays.
+TEST_F(InterruptedWork, ALiveInstallKilledAtAnyMomentLeavesNoWorkFolderAfterTheStart) {
+  const QString mine = storage::Folders().AppPath + "LiveInstall.backup";
+  ASSERT_TRUE(QDir().mkpath(mine));
+  ASSERT_TRUE(WriteAll(mine + "/KEMORHDR.DBF", "x"));
+  const auto left = [] {
+    return QDir(storage::Folders().AppPath).entryList({QStringLiteral("*.kemwork")}, QDir::Dirs | QDir::Hidden);
+  };
+  const auto install = [] {
+    workfolder::Folder work;
+    QString why;
+    return handheldinstall::MakeLiveWorkFolder(work, &why);
+  };
+  KillRun kill;
+  kill.Measure([&] { ASSERT_TRUE(install()); });
+  ASSERT_EQ(left(), QStringList());
+  constexpr int kRuns = 20;
+  int killed = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    killed += kill.Run([&] {
+      while (install()) {
+      }
+    });
+    ASSERT_TRUE(startup::RecoverInterruptedWork());
+    ASSERT_EQ(left(), QStringList()) << "run " << run;
+  }
+  EXPECT_EQ(killed, kRuns);
+  EXPECT_TRUE(QFile::exists(mine + "/KEMORHDR.DBF"));
 }
 
 TEST_F(InterruptedWork, ASetCutShortBetweenItsTablesIsCompletedAtTheNextStart) {
