@@ -83,6 +83,13 @@ class Run {
   // back: unrestored names each such table, problem the first and why.
   bool RestoreNotReceived(QStringList* unrestored, QString* problem) const;
 
+  // Once what did not arrive is put back: the orders the PC took of this
+  // handheld before leave its arrived orders, as on every road
+  // (uploadroad::Road::Took). Where they cannot be taken out, the orders
+  // go back as a group that did not arrive (Received is then false for
+  // them, and a table that could not be put back joins unrestored); the
+  // reason is among problems either way.
+  void TakeRepeats(QStringList* unrestored, QStringList* problems);
   // For the operator: what went wrong in this HotSync, one sentence each
   // (empty when everything chosen arrived). unrestored: the tables
   // RestoreNotReceived could not put back, which the sentences of their
@@ -117,6 +124,7 @@ class Run {
   QString lockedWhy_;
   QString markBefore_;       // the handheld's status letter before this upload
   bool marked_ = false;
+  bool ordersRefused_ = false;  // their repeats could not be taken out
 };
 
 }  // namespace AttendedUpload
