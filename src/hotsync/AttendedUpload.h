@@ -85,9 +85,9 @@ class Run {
 
   // Once what did not arrive is put back: the orders the PC took of this
   // handheld before leave its arrived orders, as on every road
-  // (uploadroad::Road::Took). Where they cannot be taken out, the orders
-  // go back as a group that did not arrive (Received is then false for
-  // them, and a table that could not be put back joins unrestored); the
+  // (uploadroad::Road::Took). Where they cannot be taken out, every group
+  // that arrived goes back as one that did not (Received is then false for
+  // each, and a table that could not be put back joins unrestored); the
   // reason is among problems either way.
   void TakeRepeats(QStringList* unrestored, QStringList* problems);
   // For the operator: what went wrong in this HotSync, one sentence each
@@ -124,7 +124,7 @@ class Run {
   QString lockedWhy_;
   QString markBefore_;       // the handheld's status letter before this upload
   bool marked_ = false;
-  bool ordersRefused_ = false;  // their repeats could not be taken out
+  bool refusedWhole_ = false;  // the upload's repeats could not be taken out
 };
 
 }  // namespace AttendedUpload

@@ -227,8 +227,9 @@ bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* probl
   // holds, or has sent since. What a restore or a clear of the PC took out
   // comes in again; nothing else leaves the upload.
   QStringList repeats;
-  const QSet<QString> held = ordersWhole ? takenorders::HeldBefore() : QSet<QString>();
-  for (const takenorders::Entry& e : takenorders::Entries(user_))
+  const QList<takenorders::Entry> listed = ordersWhole ? takenorders::Entries(user_) : QList<takenorders::Entry>();
+  const QSet<QString> held = listed.isEmpty() ? QSet<QString>() : takenorders::HeldBefore();
+  for (const takenorders::Entry& e : listed)
     if (cameSet.remove(e.code) && (e.sent || held.contains(e.code))) repeats << e.code;
   QString why;
   if (!takenorders::Drop(repeats, held, &dropped_, &why)) {

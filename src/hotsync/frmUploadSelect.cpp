@@ -287,12 +287,16 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
   QStringList problems = run.Problems(unrestored);
   if (!restored) problems << restoreProblem;
   // What the PC took of this handheld before leaves the orders that
-  // arrived; where it cannot, they go back as orders that did not arrive.
+  // arrived; where it cannot, the upload goes back as one that did not
+  // arrive.
   if (OrdersChosen && run.Received(UploadTemplate::Orders)) {
+    QList<int> received;
+    for (int g = 0; g < AttendedUpload::kGroups; ++g)
+      if (run.Received(g)) received << g;
     run.TakeRepeats(&unrestored, &problems);
     if (!run.Received(UploadTemplate::Orders)) {
       keepCopies = true;
-      boxes_[UploadTemplate::Orders]->setCheckState(Qt::Unchecked);
+      for (int g : received) boxes_[g]->setCheckState(Qt::Unchecked);
     }
   }
   // The boxes show the operator what did not arrive; the merge windows are
