@@ -16,6 +16,7 @@
 #include "forms/TabOrder.h"
 #include "handheld/HandheldState.h"
 #include "hotsync/HotSyncState.h"
+#include "hotsync/TakenOrders.h"
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "handheldsim/SFrmAX40.h"
@@ -161,10 +162,17 @@ void frmChgLink::UpdateData() {
   const QList<QPair<QVariant, QString>> values{{QStringLiteral("LK_HOTSYNC"), txtHotSync->text().trimmed()},
                                                {QStringLiteral("LK_SERIAL"), txtSerial->text().trimmed()},
                                                {QStringLiteral("LK_SFUSER"), txtSFUser->text().trimmed()}};
+  const QString before = table_.Text(QStringLiteral("LK_HOTSYNC")).trimmed();
   if (!table_.Write(values)) {
     Report();
     HoldFlag = true;  // the shown values are not lost by a move
+    return;
   }
+  // The handheld is the same under its new name: what the PC took of it
+  // stays its own, or its next HotSync would bring those orders twice.
+  QString why;
+  if (!before.isEmpty() && before != id && !takenorders::Carry(before, id, &why))
+    ShowMessage(why, MsgIcon::Exclamation);
 }
 
 void frmChgLink::Move(qint32 to, const char* procedure) {

@@ -1,5 +1,7 @@
 #include "ExportRun.h"
 
+#include "hotsync/TakenOrders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -459,6 +461,20 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
   return FieldOf(exportentry::ValueText(value), quote, typed);
 }
 
+namespace {
+
+// The orders now sent are repeats when a handheld that was not cleared of
+// them sends them again, also once the order tables are emptied.
+void MarkSent() {
+  const QString headers = storage::Folders().DBFPath + tableset::KEMORHDR;
+  const QString lines = storage::Folders().DBFPath + tableset::KEMORLIN;
+  QString why;
+  if (!takenorders::MarkSent(takenorders::CodesOf(headers) + takenorders::CodesOf(lines, "L_ORDCODE"), &why))
+    basCommon::TraceProc(QStringLiteral("ExportOrders:") + why);
+}
+
+}  // namespace
+
 Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
   basCommon::TraceProc(g.window + QStringLiteral(":ExportOrders"));
   Result result;
@@ -514,7 +530,9 @@ Result ExportOrders(OrderGrids& g, const Settings& s, const Hooks& hooks) {
     result.outcome = Result::Outcome::WriteFailed;
     result.error = out.Error();
     if (result.error.isEmpty()) result.error = QStringLiteral("the file could not be completed");
+    return result;
   }
+  MarkSent();
   return result;
 }
 

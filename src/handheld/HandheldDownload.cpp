@@ -4,6 +4,7 @@
 
 #include "hotsync/HotSyncState.h"
 #include "hotsync/SyncUser.h"
+#include "hotsync/TakenOrders.h"
 #include "dbf/DbfFile.h"
 #include "runtime/FileLock.h"
 #include "runtime/Files.h"
@@ -120,6 +121,12 @@ void Run::HotSyncStatus(int status, int arg) {
     if (refusal_ == Refusal::None && arg == 0 && !queued_.isEmpty() && log_.AllDone() && log_.Outstanding() == 0) {
       MarkSent(user_);
       marked_ = true;
+      // A handheld cleared of its orders holds none the PC took of it: its
+      // next orders, whatever their numbers, are new.
+      QString why;
+      if (kind_ == Kind::Clear && tables_.contains(QString(ts::KEMORHDR), Qt::CaseInsensitive) &&
+          tables_.contains(QString(ts::KEMORLIN), Qt::CaseInsensitive) && !takenorders::Forget(user_, &why))
+        TraceProc(QStringLiteral("frmTableSelectCL:") + why);
     }
     return;
   }

@@ -520,7 +520,7 @@ void Run::LiveTransferDone(int arg) {
 void Run::ForgetTakenOrdersWhenSent() {
   if (liveQueued_.size() != InstallFiles::LiveTables().size() || liveSent_.size() != liveQueued_.size()) return;
   QString why;
-  if (!takenorders::Write(user_.name, {}, &why)) basCommon::TraceProc(Proc("InstallLive") + QLatin1Char(' ') + why);
+  if (!takenorders::Forget(user_.name, &why)) basCommon::TraceProc(Proc("InstallLive") + QLatin1Char(' ') + why);
 }
 
 void Run::HotSyncStatus(int status, int arg) {

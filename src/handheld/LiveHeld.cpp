@@ -57,8 +57,13 @@ Held Count(const QString& folder, const QString& user, const QStringList& notArr
     held.unread << table;
     return false;
   };
-  const QStringList takenBefore = takenorders::Read(user);
-  const QSet<QString> taken(takenBefore.begin(), takenBefore.end());
+  // Taken is what the list names and the PC still holds or has sent: an
+  // order a restore or a PC clear took out of the PC is the handheld's
+  // alone again, and the install would erase it.
+  const QSet<QString> holds = takenorders::HeldBefore();
+  QSet<QString> taken;
+  for (const takenorders::Entry& e : takenorders::Entries(user))
+    if (e.sent || holds.contains(e.code)) taken.insert(e.code);
   QSet<QString> orders;
   const std::pair<QString, const char*> orderTables[]{{QString(tableset::KEMORHDR), "H_ORDCODE"},
                                                       {QString(tableset::KEMORLIN), "L_ORDCODE"}};

@@ -253,7 +253,22 @@ bool Run::Received(int group) const {
   // HotSync itself said it stopped early: then the reports are those of the
   // first transfers and the rest never ran.
   if (log_.Outstanding() > 0 && !endedEarly_) return false;
+  if (refusedWhole_) return false;
   return log_.GroupComplete(group);
+}
+
+void Run::TakeRepeats(QStringList* unrestored, QStringList* problems) {
+  if (!Received(UploadTemplate::Orders) || road_.Took(true, {}, problems, uploadroad::Kind::Attended)) return;
+  // Nothing of this upload is merged: the handheld sends it all again.
+  QStringList replaced;
+  for (int g = 0; g < kGroups; ++g) {
+    if (!Received(g)) continue;
+    for (const QLatin1String& t : GroupTables(g))
+      if (log_.Replaced(g, DataFile(t))) replaced << t;
+  }
+  refusedWhole_ = true;
+  *unrestored += uploadroad::PutBack(replaced, problems);
+  if (marked_) SyncStatus::SetUploadCheck(hotsync::State().SyncUserName, markBefore_);
 }
 
 QList<int> Run::NotReceived() const {

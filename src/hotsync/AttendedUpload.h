@@ -85,6 +85,13 @@ class Run {
   // back: unrestored names each such table, problem the first and why.
   bool RestoreNotReceived(QStringList* unrestored, QString* problem) const;
 
+  // Once what did not arrive is put back: the orders the PC took of this
+  // handheld before leave its arrived orders, as on every road
+  // (uploadroad::Road::Took). Where they cannot be taken out, every group
+  // that arrived goes back as one that did not (Received is then false for
+  // each, and a table that could not be put back joins unrestored); the
+  // reason is among problems either way.
+  void TakeRepeats(QStringList* unrestored, QStringList* problems);
   // For the operator: what went wrong in this HotSync, one sentence each
   // (empty when everything chosen arrived). unrestored: the tables
   // RestoreNotReceived could not put back, which the sentences of their
@@ -119,6 +126,7 @@ class Run {
   QString lockedWhy_;
   QString markBefore_;       // the handheld's status letter before this upload
   bool marked_ = false;
+  bool refusedWhole_ = false;  // the upload's repeats could not be taken out
 };
 
 }  // namespace AttendedUpload

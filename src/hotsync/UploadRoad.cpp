@@ -7,6 +7,7 @@
 #include "hotsync/MergeGroups.h"
 #include "hotsync/PendingMerge.h"
 #include "hotsync/PreUploadCopy.h"
+#include "hotsync/SyncUser.h"
 #include "hotsync/TakenOrders.h"
 #include "hotsync/TransferLog.h"
 #include "hotsync/UploadTemplate.h"
@@ -29,6 +30,8 @@ constexpr int kResKeptNotWhole = 2168;  // %1 the tables kept
 constexpr int kResNotSent = 2190;       // %1 the tables not cleared
 constexpr int kResRestoreFailed = 2110;  // %1 the table, %2 the reason
 constexpr int kResCleared = 2169;        // %1 the HotSync user, %2 the tables
+constexpr int kResNotDropped = 2193;     // %1 the HotSync user, %2 the reason
+constexpr int kResDiffered = 2194;       // %1 the order, %2 the HotSync user
 
 QString Folder() { return files::Find(storage::Folders().DBFPath); }
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -51,7 +54,10 @@ Road::Road(Road&& other) noexcept
       taken_(std::exchange(other.taken_, {})),
       clearDone_(std::exchange(other.clearDone_, false)),
       clearing_(std::exchange(other.clearing_, {})),
-      own_(std::exchange(other.own_, {})) {}
+      own_(std::exchange(other.own_, {})),
+      came_(std::exchange(other.came_, {})),
+      dropped_(std::exchange(other.dropped_, {})),
+      dropFailed_(std::exchange(other.dropFailed_, false)) {}
 
 Road& Road::operator=(Road&& other) noexcept {
   if (this != &other) {
@@ -62,6 +68,9 @@ Road& Road::operator=(Road&& other) noexcept {
     clearDone_ = std::exchange(other.clearDone_, false);
     clearing_ = std::exchange(other.clearing_, {});
     own_ = std::exchange(other.own_, {});
+    came_ = std::exchange(other.came_, {});
+    dropped_ = std::exchange(other.dropped_, {});
+    dropFailed_ = std::exchange(other.dropFailed_, false);
   }
   return *this;
 }
@@ -193,27 +202,55 @@ Road::ClearPlan Road::PlanClear(const QStringList& tables,
   return plan;
 }
 
-bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* problems) {
+bool Road::Took(bool ordersWhole, const QStringList& cleared, QStringList* problems, Kind kind) {
   for (const QString& t : cleared)
     if (!clearing_.contains(QFileInfo(t).fileName(), Qt::CaseInsensitive)) clearing_ << QFileInfo(t).fileName();
+  // A drop that could not be made is not tried again: the orders go back.
+  if (dropFailed_) return false;
   // Where only other groups arrived whole and are cleared, the record still
   // says so: a stop before the end would otherwise put them back though
   // the handheld no longer holds them.
   if (taken_ || begun_.isEmpty() || (!ordersWhole && cleared.isEmpty())) return true;
   const QString headers = Folder() + QLatin1Char('/') + tableset::KEMORHDR;
+  const QString lines = Folder() + QLatin1Char('/') + tableset::KEMORLIN;
   mergejournal::Taken taken{user_, {}, ordersWhole ? takenorders::CodesOf(headers) : QStringList()};
   for (const QString& t : cleared) taken.cleared << QFileInfo(t).fileName();
-  // Taken once: what the PC took of this handheld before leaves the upload.
-  const QStringList before = takenorders::Read(user_);
+  // The list names what came, lines without their header too: a handheld
+  // cleared of its headers and not of its lines sends those lines again.
+  QStringList came;
+  QSet<QString> cameSet;
+  if (ordersWhole)
+    for (const QString& c : taken.codes + takenorders::CodesOf(lines, "L_ORDCODE"))
+      if (!c.isEmpty() && !cameSet.contains(c)) {
+        cameSet.insert(c);
+        came << c;
+      }
+  // Taken once: a repeat is what the PC took of this handheld and still
+  // holds, or has sent since. What a restore or a clear of the PC took out
+  // comes in again; nothing else leaves the upload.
   QStringList repeats;
-  for (const QString& c : taken.codes)
-    if (before.contains(c) && !repeats.contains(c)) repeats << c;
+  const QList<takenorders::Entry> listed = ordersWhole ? takenorders::Entries(user_) : QList<takenorders::Entry>();
+  const QSet<QString> held = listed.isEmpty() ? QSet<QString>() : takenorders::HeldBefore();
+  for (const takenorders::Entry& e : listed)
+    if (cameSet.remove(e.code) && (e.sent || held.contains(e.code))) repeats << e.code;
   QString why;
-  if (!takenorders::Drop(repeats, &why) || !pendingmerge::NoteTaken(taken, &why)) {
+  if (!takenorders::Drop(repeats, held, &dropped_, &why)) {
+    // Merged with them, the repeats would stand twice: the orders of this
+    // upload go back, and the handheld, not cleared, brings them again.
+    dropFailed_ = true;
+    problems->append(LoadResString(kResNotDropped).arg(user_, why));
+    return false;
+  }
+  if (!pendingmerge::NoteTaken(taken, &why)) {
     problems->append(why);
     return false;
   }
   taken_ = taken;
+  came_ = came;
+  const QString totals = SyncUser::Folder(user_) + tableset::KEMAUDHH;
+  if (kind == Kind::Unattended && !takenorders::LeaveOut(totals, dropped_, &why))
+    basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
+  for (const QString& c : dropped_.differed) problems->append(LoadResString(kResDiffered).arg(c, user_));
   if (!repeats.isEmpty()) basCommon::TraceProc(QStringLiteral("UploadRoad:taken before ") + repeats.join(QStringLiteral(", ")));
   return true;
 }
@@ -224,7 +261,7 @@ void Road::ClearDone() {
     if (!clearing_.contains(QString(t.table), Qt::CaseInsensitive)) return;
   clearDone_ = true;
   QString why;
-  if (!takenorders::Write(user_, {}, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
+  if (!takenorders::Forget(user_, &why)) basCommon::TraceProc(QStringLiteral("UploadRoad:") + why);
 }
 
 void Road::TellCleared(const QStringList& cleared, QStringList* problems) const {
@@ -242,11 +279,12 @@ bool Road::End(const AppendGroups& arrived, const QStringList& unrestored,
   // The orders in the PC now are what a repeat of them is told by, before
   // the record forgets what this HotSync took.
   // A handheld cleared holds none of them.
-  if (taken_ && arrived.orders && !clearDone_ && !takenorders::Write(user_, taken_->codes, why)) return false;
+  if (taken_ && arrived.orders && !clearDone_ && !takenorders::Write(user_, came_, why)) return false;
   const bool written = pendingmerge::Begin(waits, why, count, user_);
   if (written) {
     begun_.clear();
     taken_.reset();
+    came_.clear();
   }
   return written;
 }

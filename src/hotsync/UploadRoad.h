@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "hotsync/AppendGroups.h"
+#include "hotsync/TakenOrders.h"
 #include "runtime/MergeJournal.h"
 
 class TransferLog;
@@ -113,7 +114,18 @@ class Road {
   // what the PC took now and what it clears, so that a stop before the
   // HotSync's end is told where the clear stood. False (a failure's words
   // in *problems) when that cannot be done: the handheld is not cleared.
-  bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems);
+  // A repeat is an order of the list (takenorders) that the PC still holds
+  // or has sent since; one that came with lines the PC lacks keeps those
+  // in the upload, told among problems. Where the repeats cannot be taken
+  // out, false, and DropFailed: the orders of the upload are to go back.
+  // The unattended HotSync brings the handheld's own totals into its
+  // folder: what left the upload leaves those too (takenorders::LeaveOut).
+  bool Took(bool ordersWhole, const QStringList& cleared, QStringList* problems, Kind kind = Kind::Unattended);
+  // The repeats could not be taken out of this upload: its orders are not
+  // merged but put back, and the handheld is not cleared.
+  bool DropFailed() const { return dropFailed_; }
+  // What Took took out of the upload as repeats.
+  const takenorders::Dropped& Dropped() const { return dropped_; }
 
   // Once the HotSync has ended with its clear reported done, before End:
   // where the clear was of the orders, what the PC took of the handheld
@@ -152,6 +164,9 @@ class Road {
   bool clearDone_ = false;
   QStringList clearing_;  // the tables this HotSync queued to clear
   QStringList own_;    // the tables this road made this program's own
+  QStringList came_;   // the order codes this upload brought, for the list
+  takenorders::Dropped dropped_;
+  bool dropFailed_ = false;
 };
 
 // The put-back of what came in part, as both HotSyncs make it once theirs

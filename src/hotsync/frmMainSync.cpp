@@ -405,10 +405,14 @@ void frmMainSync::MergeUploadedGroups(bool* merged, QStringList* unrestored) {
   // A group that did not arrive whole is not merged: its tables go back to
   // what the PC held, so that nothing half uploaded stays and nothing is
   // added twice.
+  // An upload whose repeats could not be taken out goes back the same way,
+  // every group of it: merged, the repeats would stand twice, and the
+  // handheld, not cleared, sends it all again.
+  const bool refused = run_.road.DropFailed();
   QStringList replaced;
   for (const mergegroups::Merged& g : mergegroups::All()) {
     const UnattendedQueue::Group q = UnattendedQueue::QueueGroupOf(g.group);
-    if (!run_.log.GroupQueued(q) || run_.log.GroupComplete(q)) continue;
+    if (!run_.log.GroupQueued(q) || (run_.log.GroupComplete(q) && !refused)) continue;
     uploaded_.*g.chosen = false;
     // A table the HotSync did not replace is as it was.
     for (const mergegroups::Table& t : g.tables)

@@ -294,6 +294,19 @@ bool frmUploadSelect::AddData(QString* why, bool* locked) {
   const bool restored = !keepCopies || run.RestoreNotReceived(&unrestored, &restoreProblem);
   QStringList problems = run.Problems(unrestored);
   if (!restored) problems << restoreProblem;
+  // What the PC took of this handheld before leaves the orders that
+  // arrived; where it cannot, the upload goes back as one that did not
+  // arrive.
+  if (OrdersChosen && run.Received(UploadTemplate::Orders)) {
+    QList<int> received;
+    for (int g = 0; g < AttendedUpload::kGroups; ++g)
+      if (run.Received(g)) received << g;
+    run.TakeRepeats(&unrestored, &problems);
+    if (!run.Received(UploadTemplate::Orders)) {
+      keepCopies = true;
+      for (int g : received) boxes_[g]->setCheckState(Qt::Unchecked);
+    }
+  }
   // The boxes show the operator what did not arrive; the merge windows are
   // opened on what did, and merge no other group.
   for (int g : missing) boxes_[g]->setCheckState(Qt::Unchecked);

@@ -222,10 +222,10 @@ bool MarkedWorkFile(const QDir&, const QString& name) {
 
 // The fixed names the engine gives the work copies of a table, ours only
 // beside that table: a pack or sort (KEMCUST.idx), a merge (.mrg), an
-// emptying (.emp), a restore (.rst), the import's copy (KEMCUST.DBF.imp)
-// with its pack (KEMCUST.DBF.idx).
+// emptying (.emp), a restore (.rst), an upload's repeats taken out (.tkn),
+// the import's copy (KEMCUST.DBF.imp) with its pack (KEMCUST.DBF.idx).
 bool TableWorkFile(const QDir& dir, const QString& name) {
-  static const QRegularExpression beside(QStringLiteral("^(.+)\\.(idx|mrg|emp|rst)$"),
+  static const QRegularExpression beside(QStringLiteral("^(.+)\\.(idx|mrg|emp|rst|tkn)$"),
                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression after(QStringLiteral("^(.+)\\.DBF\\.(imp|idx)$"),
                                         QRegularExpression::CaseInsensitiveOption);

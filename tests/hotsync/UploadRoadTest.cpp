@@ -13,6 +13,8 @@
 #include "RawRecords.h"
 #include "hotsync/HotSyncState.h"
 #include "hotsync/PendingMerge.h"
+#include "hotsync/SyncUser.h"
+#include "hotsync/TakenOrders.h"
 #include "hotsync/UploadRoad.h"
 #include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
@@ -256,6 +258,38 @@ TEST_F(UploadRoad, AStopAfterTheClearWasQueuedKeepsWhatTheHandheldNoLongerHolds)
     EXPECT_EQ(records("KEMORHDR.DBF"), 1);
     EXPECT_EQ(records("KEMORLIN.DBF"), 1);
   }
+}
+
+// The list of what the PC took of a handheld: one the last release wrote
+// (plain codes) reads as orders not known to be sent; an export marks what
+// it sent in every handheld's list, a later list keeps the marks of the
+// codes it names again, a rename carries the list to the new name, and
+// forgetting removes it.
+TEST_F(UploadRoad, AHandheldsListOfWhatThePCTookKeepsWhatWasSentAndFollowsItsHandheld) {
+  storage::SetFolders(pf.path());
+  const QString one = QStringLiteral("Sales 1"), two = QStringLiteral("Sales 2"), renamed = QStringLiteral("Sales 9");
+  for (const QString& u : {one, two}) ASSERT_TRUE(QDir().mkpath(SyncUser::Folder(u)));
+  ASSERT_TRUE(WriteAll(SyncUser::Folder(one) + "KEMTAKEN.TXT", "9000011\r\n9000012\r\n"));
+  const auto said = [](const QString& user) {
+    QStringList out;
+    for (const takenorders::Entry& e : takenorders::Entries(user)) out << e.code + (e.sent ? "=sent" : "");
+    return out.join(' ').toStdString();
+  };
+  EXPECT_EQ(said(one), "9000011 9000012");
+  QString why;
+  ASSERT_TRUE(takenorders::Write(two, {"9000021"}, &why)) << why.toStdString();
+  ASSERT_TRUE(takenorders::MarkSent({"9000012", "9000021", "PC1"}, &why)) << why.toStdString();
+  EXPECT_EQ(said(one), "9000011 9000012=sent");
+  EXPECT_EQ(said(two), "9000021=sent");
+  ASSERT_TRUE(takenorders::Write(one, {"9000012", "9000013"}, &why)) << why.toStdString();
+  EXPECT_EQ(said(one), "9000012=sent 9000013");
+  ASSERT_TRUE(takenorders::Carry(one, renamed, &why)) << why.toStdString();
+  EXPECT_EQ(said(one), "");
+  EXPECT_EQ(said(renamed), "9000012=sent 9000013");
+  ASSERT_TRUE(takenorders::Forget(renamed, &why)) << why.toStdString();
+  EXPECT_FALSE(QFile::exists(takenorders::ListOf(renamed)));
+  ASSERT_TRUE(takenorders::Write(two, {}, &why)) << why.toStdString();
+  EXPECT_FALSE(QFile::exists(takenorders::ListOf(two)));
 }
 
 }  // namespace

@@ -131,9 +131,10 @@ TEST_P(PendingMerge, ARefusedAttendedMergeIsFinishedByWhatComesNext) {
 
     other.reset();
     Go(next);
-    // The second upload, attended or not, brought Bob's orders again: his
-    // handheld was not cleared after the first.
-    ExpectOrders(next == Next::Restart ? 1 : 2, 1);
+    // The second upload, attended or not, brought Bob's orders again (his
+    // handheld was not cleared after the first): the PC holds them, and
+    // takes them once.
+    ExpectOrders(1, 1);
     EXPECT_FALSE(Waits());
     EXPECT_TRUE(DapFiles().isEmpty()) << DapFiles().join(' ').toStdString();
   }
