@@ -45,18 +45,17 @@ void Trace(const QString& user, const Told& t) {
 // The handheld's identification of the stopped HotSync (its links table,
 // which arrived first) into the PC's links record, as its end writes it;
 // its last order for the count. A handheld that sent no record for its
-// user gives nothing, and the PC's record stays.
-bool WriteIdentity(const QString& user, QString* lastOrder, QString* why) {
+// user gives nothing, and the PC's record stays; a links table that cannot
+// be written is told in the event log, and the settlement goes on, as the
+// end step goes on past it.
+QString WriteIdentity(const QString& user) {
   SyncUser::Identity id;
   QString error;
   const QString folder = SyncUser::Folder(user);
-  if (folder.isEmpty() || SyncUser::ReadIdentity(folder, user, &id, &error) != SyncUser::Lookup::Found) return true;
-  *lastOrder = id.LastOrder();
-  if (SyncUser::WriteIdentity(user, id, &error) == SyncUser::Lookup::Unreadable) {
-    *why = error;
-    return false;
-  }
-  return true;
+  if (folder.isEmpty() || SyncUser::ReadIdentity(folder, user, &id, &error) != SyncUser::Lookup::Found) return {};
+  if (SyncUser::WriteIdentity(user, id, &error) == SyncUser::Lookup::Unreadable)
+    basCommon::TraceProc(QStringLiteral("PendingMerge:Finish links of %1 not written: %2").arg(user, error));
+  return id.LastOrder();
 }
 
 }  // namespace
@@ -131,8 +130,7 @@ bool Resolve(const mergejournal::Record& all, const QStringList& kept, mergejour
   // own figures, so that its next HotSync's count is its own.
   for (const mergejournal::Taken& t : all.taken) {
     if (!t.count || out->taken.contains(t)) continue;
-    QString lastOrder;
-    if (!WriteIdentity(t.user, &lastOrder, why)) return false;
+    const QString lastOrder = WriteIdentity(t.user);
     if (!taken.contains(&t)) continue;
     mergejournal::Count c = *t.count;
     c.user = t.user;

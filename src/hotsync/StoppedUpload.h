@@ -37,8 +37,7 @@ bool Arrived(const QString& table);
 // noted): in *out, the tables kept to be appended to, those to be put
 // back, and the counts that wait. *untouched: the tables whose upload did
 // not arrive, whose copies may go. False (and *why) where a handheld's
-// list or the PC's links table cannot be written: the record then stays
-// as it is.
+// list cannot be written: the record then stays as it is.
 bool Resolve(const mergejournal::Record& all, const QStringList& kept, mergejournal::Record* out,
              QStringList* untouched, QString* why);
 

@@ -39,6 +39,9 @@ class UploadRoad : public ::testing::Test {
       ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
       ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(QString(t).replace(".DBF", ".DAP"))));
     }
+    // Where a stopped upload's count is recorded once its orders are in.
+    for (const QString& t : {QString(ts::KEMTOTALPC), QString(ts::KEMLINK)})
+      ASSERT_TRUE(QFile::copy(storage::Folders().InstallPath + t, Data(t)));
   }
   ProgramFolder pf;
 };
@@ -237,6 +240,7 @@ TEST_F(UploadRoad, AStopAfterTheClearWasQueuedKeepsWhatTheHandheldNoLongerHolds)
     EXPECT_EQ(records("KEMAUDTH.DBF"), 1);
     EXPECT_EQ(records("KEMAUDTL.DBF"), 1);
     EXPECT_EQ(records("KEMORHDR.DBF"), 0);  // the handheld keeps it
+    EXPECT_EQ(records("KEMTOTALPC.DBF"), 0);  // nothing of its orders kept, nothing counted
   }
   // The tables and their copies afresh.
   for (const QString& f : QDir(storage::Folders().DBFPath).entryList(QDir::Files)) ASSERT_TRUE(QFile::remove(Data(f)));
@@ -253,10 +257,13 @@ TEST_F(UploadRoad, AStopAfterTheClearWasQueuedKeepsWhatTheHandheldNoLongerHolds)
     EXPECT_TRUE(pendingmerge::Pending());
     EXPECT_EQ(records("KEMAUDTH.DBF"), 1);
     ASSERT_TRUE(QFile::remove(Data("kemorhdr.dap")));
-    pendingmerge::Finish();
+    const pendingmerge::Result settled = pendingmerge::Finish();
+    EXPECT_EQ(settled.outcome, pendingmerge::Outcome::Finished) << settled.message.toStdString();
     EXPECT_FALSE(pendingmerge::Pending());
     EXPECT_EQ(records("KEMORHDR.DBF"), 1);
     EXPECT_EQ(records("KEMORLIN.DBF"), 1);
+    // Counted once, as its end would have counted it.
+    EXPECT_EQ(records("KEMTOTALPC.DBF"), 1);
   }
 }
 
