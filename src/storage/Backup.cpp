@@ -178,8 +178,10 @@ QString LastBackupFolder() {
 
 QString BackupRefusedMessage() {
   // A disk out of room holds no table: it is told as the full disk it is,
-  // with where to make room, and only a table held or missing as a lock.
-  const QString said = gBackupHeld ? LoadResString(144)
+  // with where to make room, and a table held or missing as a lock (as is
+  // a refusal without a reason: a caller's own lock test found a table
+  // held before any backup was tried).
+  const QString said = gBackupHeld || gBackupFailure.isEmpty() ? LoadResString(144)
                        : IsDiskFull(gBackupFailure)
                            ? LoadResString(kResBackupDiskFull).arg(FolderShown(storage::Folders().BackupPath))
                            : LoadResString(kResBackupFailed);

@@ -38,9 +38,10 @@ QString BackupFailure();
 // missing (rather than the disk or the folder failing it).
 bool BackupTableHeld();
 // The message of a backup that made nothing: string 143, then what stood
-// in its way as what it is (144 for a table held or missing; a full disk
-// with the folder to make room in; else that it failed), then the
-// system's reason on a line of its own when there is one.
+// in its way as what it is (144 for a table held or missing, or where no
+// reason is known; a full disk with the folder to make room in; else that
+// it failed), then the system's reason on a line of its own when there is
+// one.
 QString BackupRefusedMessage();
 
 // What a purge did: the tables it deleted, and how many it could not

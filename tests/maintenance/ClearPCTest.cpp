@@ -294,7 +294,7 @@ TEST_F(ClearPC, AMissingTableStopsTheClearBeforeAnythingChanges) {
   ASSERT_EQ(calls().size(), 2);
   // Named as missing, not as held.
   EXPECT_EQ(calls()[1].prompt, kFileError + QStringLiteral("\r\n") + QFileInfo(Table("KEMITEM.DBF")).filePath() +
-                                   QStringLiteral(" does not exist"));
+                                   QStringLiteral(" does not exist."));
   EXPECT_EQ(calls()[1].buttons, vbmsg::vbCritical);
   EXPECT_TRUE(Backups().isEmpty());
   EXPECT_EQ(Records(Table("KEMORHDR.DBF")), 2);

@@ -115,7 +115,7 @@ TEST_F(UnattendedMain, ARefusedHandheldEndsTheModeAndUnlocksTheWindow) {
   Start();
   ASSERT_FALSE(Enabled("mnuFile"));
   ASSERT_TRUE(Press(QStringLiteral("Bob")));
-  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(131)}));
+  EXPECT_EQ(responder->prompts(), QStringList({LoadResString(2160).arg("Bob") + "\r\n\r\n" + LoadResString(131)}));
   EXPECT_FALSE(hotsync::State().RemoteSyncActive);
   EXPECT_FALSE(Visible("cmdStopRemoteSync"));
   for (const char* name : kLocked) EXPECT_TRUE(Enabled(name)) << name;
