@@ -18,7 +18,9 @@
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
+#include "forms/EscapeKey.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "forms/ScreenFit.h"
 #include "forms/TabOrder.h"
@@ -467,6 +469,7 @@ void Form::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   forms::OrderTabsByPlace(this);
   forms::BeginOnAField(this);
+  forms::EscapeTakesBackEdits(this);
 }
 
 bool Form::focusNextPrevChild(bool next) {
