@@ -334,7 +334,11 @@ void Form::Show(ShowMode mode, QWidget* owner) {
     if (hold.Alive()) setWindowModality(Qt::NonModal);
   } else {
     KeepWithOwner(this, owner);
+    // Inside a QuietShowing the window does not take the keyboard.
+    const bool quiet = forms::State().QuietShowings > 0 && !testAttribute(Qt::WA_ShowWithoutActivating);
+    if (quiet) setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    if (quiet) setAttribute(Qt::WA_ShowWithoutActivating, false);
     winapi::Raise(this);
   }
 }
