@@ -35,13 +35,16 @@ namespace {
 QString S(int id) { return LoadResString(id); }
 // What each box takes: LK_HOTSYNC and LK_SFUSER hold 30, the Flash ID 15.
 constexpr int kHotSyncWidth = 30, kSerialWidth = 15, kSFUserWidth = 30;
+// The row of the softkey's "Show" box, below the boxes: what the window
+// grows by.
+constexpr int kShowRow = 300;
 }  // namespace
 
 frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("40010");
   table_.TellMergeTo(mergefirst::Shown());
-  setFixedSize(screen::ToPixels(6120), screen::ToPixels(4875));
+  setFixedSize(screen::ToPixels(6120), screen::ToPixels(4875 + kShowRow));
   frLinkField = forms::NewControl<QGroupBox>(this, "frLinkField", 40078);
   lblHotSync = forms::NewControl<QLabel>(frLinkField, "lblHotSync", 40011);
   txtHotSync = forms::NewControl<QLineEdit>(frLinkField, "txtHotSync");
@@ -54,19 +57,21 @@ frmChgLink::frmChgLink() : Form(QString::fromLatin1(kName)) {
   lblHelp = forms::NewHintLabel(this, "lblHelp");
   const editing::RecordBar bar{lblCount, cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdAdd, cmdDelete, cmdView,
                                cmdOK, cmdCancel, cmdHelp, imgForm, 40028, 40029, 40031, 40032};
-  editing::MakeRecordBar(this, bar, 840, 3360, 1800, 120);
+  editing::MakeRecordBar(this, bar, 840, 3360 + kShowRow, 1800, 120);
   SFLink = new SFrmAX40(this);
   SFLink->setObjectName(QStringLiteral("SFLink"));
 
-  screen::Place(frLinkField, 120, 120, 5895, 1515);
+  screen::Place(frLinkField, 120, 120, 5895, 1515 + kShowRow);
   screen::Place(lblHotSync, 240, 360, 2895, 255);
   screen::Place(txtHotSync, 3480, 300, 2055, 315);
   screen::Place(lblSerial, 240, 720, 2895, 255);
   screen::Place(txtSerial, 3480, 660, 2055, 315);
-  screen::Place(lblSFUser, 240, 1080, 2055, 255);
-  screen::Place(chkShowSFUser, 2340, 1050, 1080, 315);
+  screen::Place(lblSFUser, 240, 1080, 2895, 255);
+  // Under the box it reveals, so that Tab reaches it after the box, as the
+  // eye does.
+  screen::Place(chkShowSFUser, 3480, 1380, 2055, 255);
   screen::Place(txtSFUser, 3480, 1020, 2055, 315);
-  screen::Place(lblHelp, 120, 1800, 5895, 1035);
+  screen::Place(lblHelp, 120, 1800 + kShowRow, 5895, 1035);
 
   // Each box takes no more than its field holds and says why it refused.
   editing::HoldToField(txtHotSync, lblHotSync, kHotSyncWidth, S(40099).arg(kHotSyncWidth));

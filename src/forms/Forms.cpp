@@ -18,7 +18,9 @@
 #include "runtime/ResStrings.h"
 #include "platform/Screen.h"
 #include "platform/WinApi.h"
+#include "forms/EscapeKey.h"
 #include "forms/FormUtils.h"
+#include "forms/FormsState.h"
 #include "forms/HTMLHelp.h"
 #include "forms/ScreenFit.h"
 #include "forms/TabOrder.h"
@@ -332,7 +334,11 @@ void Form::Show(ShowMode mode, QWidget* owner) {
     if (hold.Alive()) setWindowModality(Qt::NonModal);
   } else {
     KeepWithOwner(this, owner);
+    // Inside a QuietShowing the window does not take the keyboard.
+    const bool quiet = forms::State().QuietShowings > 0 && !testAttribute(Qt::WA_ShowWithoutActivating);
+    if (quiet) setAttribute(Qt::WA_ShowWithoutActivating);
     show();
+    if (quiet) setAttribute(Qt::WA_ShowWithoutActivating, false);
     winapi::Raise(this);
   }
 }
@@ -467,6 +473,7 @@ void Form::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   forms::OrderTabsByPlace(this);
   forms::BeginOnAField(this);
+  forms::EscapeTakesBackEdits(this);
 }
 
 bool Form::focusNextPrevChild(bool next) {

@@ -21,6 +21,10 @@ struct FormsState {
   bool MsgAnswerYes = false;
 
   bool MainSyncLoaded = false;  // the HotSync engine window is loaded
+
+  // How many QuietShowing scopes are open: while any is, a window shown
+  // modeless comes up without taking the keyboard.
+  qint16 QuietShowings = 0;
 };
 
 // The one instance; tests put it back with State() = {}.
@@ -38,5 +42,19 @@ void NoteMainSyncLoaded(bool loaded);
 
 // A run counted this many failed lines (0 at its start).
 void SetErrorCount(qint32 count);
+
+// While one lives, the windows shown modeless (Form::Show) come up without
+// taking the keyboard from the window the operator types in, which may be
+// another program's: the unattended HotSync runs inside one, started from
+// a handheld's cradle while the operator is at work elsewhere.
+class QuietShowing {
+ public:
+  QuietShowing() { ++State().QuietShowings; }
+  ~QuietShowing() {
+    if (State().QuietShowings > 0) --State().QuietShowings;
+  }
+  QuietShowing(const QuietShowing&) = delete;
+  QuietShowing& operator=(const QuietShowing&) = delete;
+};
 
 }  // namespace forms

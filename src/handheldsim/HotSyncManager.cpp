@@ -58,6 +58,10 @@ class ProgressDialog : public QDialog {
     status_ = new QLabel(this);
     auto* bar = new QProgressBar(this);
     bar->setRange(0, 0);
+    // It takes no input, so it never takes the keyboard from the window
+    // the operator types in: a HotSync started from the cradle finds them
+    // in any program.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     v->addWidget(user_);
     v->addWidget(status_);
     v->addWidget(bar);
@@ -132,12 +136,15 @@ class ManagerWindow : public QWidget {
     TakeTheFront();
   }
   // A HotSync is over and a wait goes on (the unattended mode waits for
-  // the next handheld): the window takes the front back from the windows
-  // the HotSync brought forward (the program's window under the progress
-  // window, its merge windows), as when the wait began, so that the next
-  // handheld's button is at hand.
-  void WaitGoesOn() {
-    if (isVisible()) TakeTheFront();
+  // the next handheld): the next handheld's button is at hand. When the
+  // window had the front as the HotSync began, it takes it back from any
+  // window the HotSync brought forward, as when the wait began; otherwise
+  // the operator is at another window, maybe another program's, and keeps
+  // the keyboard there: a HotSync started from the cradle must not take
+  // what is typed elsewhere (a Return here would start the next HotSync).
+  void WaitGoesOn(bool hadTheFront) {
+    if (isVisible() && hadTheFront) TakeTheFront();
+    else OfferExpected();
   }
   // The wait is over: a window that was minimised goes back.
   void EndWaiting() {
@@ -163,37 +170,11 @@ class ManagerWindow : public QWidget {
     const bool ok = !palm.isEmpty() && ReadUsers(palm, &users, &error);
     if (palm.isEmpty()) error = QStringLiteral("HotSyncPath is not set: no Palm Desktop folder.");
     folder_->setText(ok ? QStringLiteral("HotSync users of ") + QDir::toNativeSeparators(palm) : error);
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-      delete item->widget();
-      delete item;
-    }
+    ShowUsers(palm, users);
     const bool waiting = m_->Waiting() && !m_->SessionRunning();
-    QPushButton* expected = nullptr;
-    for (int i = 0; i < users.size(); ++i) {
-      const HotSyncUser u = users[i];
-      QStringList conduits;
-      for (const Conduit& c : Conduits(palm, u)) conduits << c.name;
-      auto* name = new QLabel(conduits.isEmpty() ? u.name
-                                                 : QStringLiteral("%1 (conduits: %2)").arg(u.name, conduits.join(", ")),
-                              users_);
-      name->setObjectName(QStringLiteral("lblUser%1").arg(u.id));
-      grid_->addWidget(name, i, 0);
-      auto* b = new QPushButton(QStringLiteral("HotSync"), users_);
-      b->setObjectName(QStringLiteral("cmdHotSync%1").arg(u.id));
-      b->setEnabled(!m_->SessionRunning());
-      connect(b, &QPushButton::clicked, m_, [this, name = u.name] {
-        QString why;
-        if (!m_->PressHotSync(name, {}, &why)) m_->Problem(why);
-      });
-      grid_->addWidget(b, i, 1);
-      if (!expected || u.name.compare(m_->ExpectedUser(), Qt::CaseInsensitive) == 0) expected = b;
-    }
-    if (waiting && expected) {
-      expected->setDefault(true);
-      expected->show();  // a new child of a shown window is shown only later
-      expected->setFocus(Qt::OtherFocusReason);
-      grid_->activate();
-      usersArea_->ensureWidgetVisible(expected);
+    for (const UserButton& u : buttons_) {
+      u.button->setEnabled(!m_->SessionRunning());
+      u.button->setDefault(waiting && u.button == Button(m_->ExpectedUser()));
     }
     wait_->setText(waiting ? QStringLiteral("Waiting for a HotSync: ") + m_->WaitText() : problem_);
     cancel_->setEnabled(waiting && m_->FlushWaiting());  // the other waits have a Cancel of their own
@@ -207,13 +188,95 @@ class ManagerWindow : public QWidget {
     }
   }
 
+  // A HotSync is over: its user's button has the focus again, as the
+  // operator left it, so that the keyboard can start the next one. (The
+  // buttons were disabled while it ran, which moved the focus away.) Only
+  // the focus within the window: it does not bring the window forward.
+  void SessionEnded(const QString& user) { FocusUser(user); }
+  // A wait names the user it expects: that user's button takes the focus.
+  void OfferExpected() { FocusUser(m_->ExpectedUser()); }
+
   void StopGuarding() { guard_->Stop(); }
 
  private:
+  struct UserButton {
+    QString name;
+    QPushButton* button;
+  };
+
+  // The user's HotSync button; the first user's when there is no such user.
+  QPushButton* Button(const QString& user) const {
+    for (const UserButton& u : buttons_)
+      if (u.name.compare(user, Qt::CaseInsensitive) == 0) return u.button;
+    return buttons_.isEmpty() ? nullptr : buttons_.first().button;
+  }
+
+  void FocusUser(const QString& user) {
+    QPushButton* b = Button(user);
+    if (!b) return;
+    b->show();  // a new child of a shown window is shown only later
+    b->setFocus(Qt::OtherFocusReason);
+    grid_->activate();
+    usersArea_->ensureWidgetVisible(b);
+  }
+
+  // One row a user: its name (with its conduits) and its HotSync button.
+  // The rows are made again only when the users or their conduits changed,
+  // so that a refresh (each step of a HotSync asks one) leaves the focus
+  // where it is; Tab goes down the buttons, then to the wait's Cancel and
+  // the log.
+  void ShowUsers(const QString& palm, const QList<HotSyncUser>& users) {
+    QStringList rows;
+    for (const HotSyncUser& u : users) {
+      QStringList conduits;
+      for (const Conduit& c : Conduits(palm, u)) conduits << c.name;
+      rows << (conduits.isEmpty() ? u.name : QStringLiteral("%1 (conduits: %2)").arg(u.name, conduits.join(", ")));
+    }
+    QStringList key = rows;
+    for (const HotSyncUser& u : users) key << QString::number(u.id);
+    if (key == shownUsers_) return;
+    shownUsers_ = key;
+    const QWidget* had = QApplication::focusWidget();
+    const bool focusInList = had && users_->isAncestorOf(had);
+    QString focusedUser;
+    for (const UserButton& u : buttons_)
+      if (u.button == had) focusedUser = u.name;
+    buttons_.clear();
+    while (QLayoutItem* item = grid_->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    QWidget* previous = nullptr;
+    for (int i = 0; i < users.size(); ++i) {
+      const HotSyncUser u = users[i];
+      auto* name = new QLabel(rows[i], users_);
+      name->setObjectName(QStringLiteral("lblUser%1").arg(u.id));
+      grid_->addWidget(name, i, 0);
+      auto* b = new QPushButton(QStringLiteral("HotSync"), users_);
+      b->setObjectName(QStringLiteral("cmdHotSync%1").arg(u.id));
+      connect(b, &QPushButton::clicked, m_, [this, name = u.name] {
+        QString why;
+        if (!m_->PressHotSync(name, {}, &why)) m_->Problem(why);
+      });
+      grid_->addWidget(b, i, 1);
+      buttons_.append({u.name, b});
+      if (previous) QWidget::setTabOrder(previous, b);
+      previous = b;
+    }
+    if (previous) {
+      QWidget::setTabOrder(previous, cancel_);
+      QWidget::setTabOrder(cancel_, log_);
+    }
+    // A button that went with its row hands the focus to the same user's
+    // new one.
+    if (focusInList) FocusUser(focusedUser);
+  }
+
   void TakeTheFront() {
     if (isMinimized()) showNormal();
     guard_->Take();
     Refresh();
+    OfferExpected();
   }
 
   Manager* m_;
@@ -224,6 +287,8 @@ class ManagerWindow : public QWidget {
   QLabel* wait_;
   QPushButton* cancel_;
   QPlainTextEdit* log_;
+  QList<UserButton> buttons_;
+  QStringList shownUsers_;  // what the rows show, to know when to make them again
   QString problem_;
   bool restoreMinimised_ = false;
   bool logAtEnd_ = true;        // the log shows its newest line
@@ -494,6 +559,8 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   QString why;
   if (!FindUser(palm, userName, &user, &why)) return fail(why);
 
+  // Whether the operator was at the Manager's window as the HotSync began.
+  const bool hadTheFront = window_ && window_->isActiveWindow();
   running_ = true;
   ++sessions_;
   sessionUser_ = user.name;
@@ -562,8 +629,15 @@ bool Manager::PressHotSync(const QString& userName, const SessionOptions& option
   }
   const QList<Waiter*> waiting = waiters_;
   for (Waiter* w : waiting) w->loop->quit();
+  // A wait that goes on without a user of its own expects the user who
+  // synchronized last.
+  if (!FlushWaiting() && !waits_.isEmpty())
+    expectedUser_ = waits_.last().user.isEmpty() ? sessionUser_ : waits_.last().user;
   emit Changed();
-  if (window_ && !waits_.isEmpty()) static_cast<ManagerWindow*>(window_.data())->WaitGoesOn();
+  if (auto* window = static_cast<ManagerWindow*>(window_.data())) {
+    window->SessionEnded(user.name);
+    if (!waits_.isEmpty()) window->WaitGoesOn(hadTheFront);
+  }
   return true;
 }
 
@@ -589,6 +663,7 @@ qint32 Manager::Flush(const QString& text, const QString& expectedUser) {
   auto* window = static_cast<ManagerWindow*>(window_.data());
   emit Changed();
   if (window && first) window->BeginWaiting();
+  else if (window) window->OfferExpected();
   loop.exec();
   waiters_.removeOne(&w);
   if (waiters_.isEmpty()) {
@@ -611,7 +686,10 @@ void Manager::BeginWait(const QString& owner, const QString& text, const QString
   waits_.append({owner, text, expectedUser});
   if (!FlushWaiting()) expectedUser_ = expectedUser.isEmpty() ? sessionUser_ : expectedUser;
   emit Changed();
-  if (window_ && first) static_cast<ManagerWindow*>(window_.data())->BeginWaiting();
+  if (auto* window = static_cast<ManagerWindow*>(window_.data())) {
+    if (first) window->BeginWaiting();
+    else if (!FlushWaiting()) window->OfferExpected();
+  }
 }
 
 void Manager::EndWait(const QString& owner) {

@@ -16,7 +16,9 @@
 //     on the control that queued it once its file is complete and closed
 //     (a transfer queued by a handler joins the same session);
 //  5. status 2 is raised on every enabled control;
-//  6. the progress window lingers briefly (kLingerMs), then goes.
+//  6. the progress window lingers briefly (kLingerMs), then goes;
+//  7. the focus is on the synchronized user's HotSync button again.
+// The progress window comes up without taking the keyboard.
 // Between steps the event loop is given a turn, as a separate program's
 // progress would allow. One session at a time.
 //
@@ -93,9 +95,12 @@ class Manager : public QObject {
   // A wait for a HotSync that runs no flush of its own (an install waiting
   // for the HotSync that installs its files, the unattended mode) shows as
   // a flush's wait does: the window comes to the front, not minimised, with
-  // the waiting text and the expected user's button focused, and again
-  // after each HotSync while the wait goes on. One EndWait with the same
-  // owner ends it; a second BeginWait replaces it.
+  // the waiting text and the expected user's button focused (without a
+  // user of its own, the user of the last HotSync). After each HotSync
+  // while the wait goes on that button has the focus again, and the window
+  // takes the front back only when it had it as the HotSync began: the
+  // operator at another program keeps the keyboard there. One EndWait with
+  // the same owner ends it; a second BeginWait replaces it.
   void BeginWait(const QString& owner, const QString& text, const QString& expectedUser = QString());
   void EndWait(const QString& owner);
   // A flush or a wait of BeginWait waits for a HotSync.

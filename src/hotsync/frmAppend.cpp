@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -70,6 +71,17 @@ void AppendWindow::BeginRun(bool quiet) {
 
 bool AppendWindow::RunCompleted() { return !hotsync::State().AppendMergeFailed; }
 
+QEventLoop::ProcessEventsFlags AppendWindow::WaitingEvents() {
+  return LastRun().quiet ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
+void AppendWindow::ShowQuiet(AppendWindow* w, QWidget* owner) {
+  const QPointer<AppendWindow> shown(w);
+  w->setAttribute(Qt::WA_ShowWithoutActivating);
+  w->Show(Form::Modeless, owner);
+  while (shown && shown->IsLoaded()) QCoreApplication::processEvents(WaitingEvents() | QEventLoop::WaitForMoreEvents);
+}
+
 QString AppendWindow::LastFailure() { return LastRun().failure; }
 QStringList AppendWindow::LastNotes() { return LastRun().notes; }
 
@@ -88,7 +100,7 @@ void AppendWindow::Form_Load() {
   LoadTagCaptions();
   pgbProgress->setMaximum(2);
   pgbProgress->setValue(0);
-  basCommon::BringToFront(this);
+  if (!LastRun().quiet) basCommon::BringToFront(this);
 
   // The window's groups that the upload brought, in its order.
   AppendGroups mine;
@@ -124,7 +136,7 @@ void AppendWindow::Form_GotFocus() {
   QElapsedTimer pause;
   pause.start();
   while (pause.elapsed() < kPauseMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents(WaitingEvents(), 10);
     QThread::msleep(5);
   }
   if (!hourglassBeforePause_) basCommon::SetHourglass(11);

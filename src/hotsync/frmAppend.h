@@ -12,6 +12,7 @@
 // values that could not go back as they were; the unattended engine, which
 // tells the HotSync's problems in one message, opens them quiet and reads
 // both afterwards (LastFailure, LastNotes).
+#include <QEventLoop>
 #include <QList>
 
 #include "hotsync/AppendGroups.h"
@@ -45,12 +46,16 @@ class AppendWindow : public Form {
   AppendWindow(const char* name, QList<mergegroups::Group> groups, bool hourglassBeforePause);
 
   // Shows the window W modally over owner, merging groups; returns when it
-  // has closed itself: true when every chosen table was merged. quiet: no
-  // message of its own.
+  // has closed itself: true when every chosen table was merged. quiet (the
+  // unattended HotSync): no message of its own, and the window comes up
+  // without taking the keyboard (ShowQuiet).
   template <class W>
   static bool ShowOver(QWidget* owner, const AppendGroups& groups, bool quiet) {
     BeginRun(quiet);
-    if (W* w = forms::Load<W>(groups)) w->Show(Form::Modal, owner);
+    if (W* w = forms::Load<W>(groups)) {
+      if (quiet) ShowQuiet(w, owner);
+      else w->Show(Form::Modal, owner);
+    }
     return RunCompleted();
   }
 
@@ -61,6 +66,14 @@ class AppendWindow : public Form {
 
  private:
   static void BeginRun(bool quiet);  // clears AppendMergeFailed
+  // Shows w over owner as the unattended HotSync does: the operator may be
+  // typing in another program meanwhile, and the window system gives a
+  // modal window the keyboard, so the window is shown modeless without
+  // taking it; until it has closed the program takes no input (the keys
+  // and clicks wait), as the modal window would have kept it.
+  static void ShowQuiet(AppendWindow* w, QWidget* owner);
+  // The events the window's own waits let through.
+  static QEventLoop::ProcessEventsFlags WaitingEvents();
   static bool RunCompleted();        // AppendMergeFailed is still 0
   void Fail(const QString& why);
 

@@ -112,6 +112,9 @@ void frmMainSync::Handle(int status, int arg) {
     run_ = Run();  // the earlier HotSync is over, and no new one is served
     return;
   }
+  // A handheld's HotSync may come while the operator types in another
+  // program: what it shows comes up without taking the keyboard.
+  const forms::QuietShowing quiet;
   switch (status) {
     case 1: HSStart(); break;
     case 3: TransferDone(arg); break;

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "forms/Controls.h"
 #include "forms/FormUtils.h"
@@ -17,6 +20,10 @@
 frmSyncNotices::frmSyncNotices() : Form(QString::fromLatin1(kName)) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   Tag = QStringLiteral("2161");
+  // It opens while a handheld's HotSync runs unattended, when the operator
+  // may be typing in another program: it never takes the keyboard from
+  // there (the operator comes to it to read it).
+  setAttribute(Qt::WA_ShowWithoutActivating);
   lblNotices = forms::NewLabel(this, "lblNotices", 2162, {120, 120, 7560, 660});
   lblNotices->setWordWrap(true);
   txtNotices = new QTextEdit(this);
@@ -44,6 +51,30 @@ void frmSyncNotices::Form_Load() {
   FitHeightToControls();
   CenterOnScreen();
   basCommon::KeepOnScreen(this);
+}
+
+void frmSyncNotices::showEvent(QShowEvent* e) {
+  Form::showEvent(e);  // fitted to its screen first
+  if (measured_ || txtNotices->parentWidget() != this) return;
+  measured_ = true;
+  const QRect text = txtNotices->geometry();
+  textRight_ = width() - text.right() - 1;
+  textBottom_ = height() - text.bottom() - 1;
+  closeFromCorner_ = QPoint(width(), height()) - cmdClose->pos();
+  setMinimumSize(size());
+}
+
+void frmSyncNotices::resizeEvent(QResizeEvent* e) {
+  Form::resizeEvent(e);
+  FollowSize();
+}
+
+void frmSyncNotices::FollowSize() {
+  if (!measured_) return;
+  const QPoint at = txtNotices->pos();
+  txtNotices->resize(std::max(0, width() - at.x() - textRight_), std::max(0, height() - at.y() - textBottom_));
+  lblNotices->resize(txtNotices->width(), lblNotices->height());
+  cmdClose->move(QPoint(width(), height()) - closeFromCorner_);
 }
 
 void frmSyncNotices::Form_Unload(int&) { basCommon::TraceProc(QStringLiteral("frmSyncNotices:Form_Unload")); }

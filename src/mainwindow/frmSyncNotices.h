@@ -6,7 +6,10 @@
 // served while it waits, and it stays, gathering each new notice, until
 // the operator closes it. Opened over the main window by the main window's
 // side of the HotSync display as a notice arrives (MainSyncView::Notice);
-// takes no request.
+// takes no request. Enlarged, its notices take the room: the text area
+// follows the window's size and the Close button its corner; it does not
+// shrink below the size it opened at, where every text is whole.
+#include <QPoint>
 #include <QStringList>
 
 #include "forms/Forms.h"
@@ -36,7 +39,15 @@ class frmSyncNotices : public Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // Keeps the text area's right and bottom margins and the Close button's
+  // place from the window's corner as they were when it first showed.
+  void FollowSize();
   QStringList notices_;
+  bool measured_ = false;
+  int textRight_ = 0, textBottom_ = 0;  // from the window's right and bottom edges
+  QPoint closeFromCorner_;              // the button's top left from the bottom right
 };

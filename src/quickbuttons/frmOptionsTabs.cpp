@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "forms/Controls.h"
+#include "forms/ElidingComboBox.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormUtils.h"
 #include "forms/ImportRequest.h"
@@ -106,7 +107,8 @@ void frmOptions::BuildTab1(QWidget* tab) {
     *g.no = forms::NewControl<QRadioButton>(frame, QLatin1String(g.noName), g.noCaption);
     *g.select = forms::NewControl<QRadioButton>(frame, QLatin1String(g.selectName), g.selectCaption);
     *g.label = forms::NewControl<QLabel>(frame, QLatin1String(g.labelName), 21058);
-    *g.list = forms::NewControl<QComboBox>(frame, QLatin1String(g.listName));
+    // A name wider than its list ends in an ellipsis, whole in the tool tip.
+    *g.list = forms::NewControl<forms::ElidingComboBox>(frame, QLatin1String(g.listName));
     *g.setup = forms::NewControl<QPushButton>(frame, QLatin1String(g.setupName), 21327);
     screen::Place(*g.no, 180, 330, 3015, 255);
     screen::Place(*g.select, 3240, 330, 2295, 255);
@@ -254,9 +256,9 @@ void frmOptions::BuildActivityFrame(QWidget* tab, ActivityFrame& f, const char* 
   f.cboAct->setEditable(true);
   f.cboAct->setInsertPolicy(QComboBox::NoInsert);
   f.lblSS1 = forms::NewControl<QLabel>(f.frame, QStringLiteral("lbl%1SS1").arg(l), 41007);
-  f.cboSS1 = forms::NewControl<QComboBox>(f.frame, QStringLiteral("cbo%1SS1").arg(l));
+  f.cboSS1 = forms::NewControl<forms::ElidingComboBox>(f.frame, QStringLiteral("cbo%1SS1").arg(l));
   f.lblSS2 = forms::NewControl<QLabel>(f.frame, QStringLiteral("lbl%1SS2").arg(l), 41007);
-  f.cboSS2 = forms::NewControl<QComboBox>(f.frame, QStringLiteral("cbo%1SS2").arg(l));
+  f.cboSS2 = forms::NewControl<forms::ElidingComboBox>(f.frame, QStringLiteral("cbo%1SS2").arg(l));
   f.cmdDel = forms::NewControl<QPushButton>(f.frame, QStringLiteral("cmdDel%1Act").arg(l), 21320);
   f.cmdEdt = forms::NewControl<QPushButton>(f.frame, QStringLiteral("cmdEdt%1").arg(l), 21322);
   screen::Place(f.lblAct, 180, 345, 1455, 255);

@@ -87,6 +87,17 @@ TEST_F(EditorTabOrder, TheSalesTaxEditorGoesFromFindDownItsBoxesToItsButtons) {
             "> cmdCancel > cmdHelp");
 }
 
+// The softkey's "Show" box stands under the softkey and Tab reaches it
+// after the box it reveals.
+TEST_F(EditorTabOrder, TheLinksEditorGoesFromTheSoftkeyToItsShowBox) {
+  Form* w = Open<frmChgLink>();
+  ASSERT_NE(w, nullptr);
+  w->findChild<QWidget*>("txtHotSync")->setFocus();
+  EXPECT_EQ(NamesOf(TabWalk(w)).mid(0, 5).join(" > ").toStdString(),
+            "txtHotSync > txtSerial > txtSFUser > chkShowSFUser > cmdNext");
+  EXPECT_EQ(TabOrderFaults(w).join("\n").toStdString(), "");
+}
+
 TEST_F(EditorTabOrder, ACodeTabAndADescriptionAreStoredAsTyped) {
   auto* w = static_cast<frmEditSTax*>(Open<frmEditSTax>());
   ASSERT_NE(w, nullptr);

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "HotSyncFixture.h"
@@ -224,6 +225,54 @@ TEST_F(HotSyncTest, AWaitingFlushBringsTheManagerForwardWithTheExpectedUsersButt
     EXPECT_EQ(Manager::Instance().SessionUser(), QStringLiteral("Sales 2"));
     EXPECT_TRUE(window->isMinimized());  // back as it was once the wait is over
   }
+}
+
+// An operator at the keyboard starts one HotSync after another: after each,
+// the focus is on the button of the user who synchronized, whether the
+// operator pressed it or a handheld came from its cradle while the Manager
+// waited, and Tab from there goes round every user's button.
+TEST_F(HotSyncTest, AfterAHotSyncTheFocusIsOnTheSynchronizedUsersButtonAndTabReachesEveryUser) {
+  QList<handheldsim::HotSyncUser> users{user};
+  for (const char* name : {"Sales 2", "Sales 3"}) {
+    handheldsim::HotSyncUser u;
+    QString error;
+    ASSERT_TRUE(handheldsim::AddUser(palm, QLatin1String(name), &u, &error)) << error.toStdString();
+    users << u;
+  }
+  ASSERT_TRUE(Manager::Instance().Start());
+  QWidget* window = Manager::Instance().Window();
+  window->showNormal();
+  window->activateWindow();
+  ASSERT_TRUE(testwait::Until([&] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+  const auto button = [&](int i) {
+    return window->findChild<QPushButton*>(QStringLiteral("cmdHotSync%1").arg(users[i].id));
+  };
+  const auto focused = [&] {
+    QWidget* f = window->focusWidget();
+    return f ? f->objectName().toStdString() : std::string("none");
+  };
+  Receiver r;
+
+  ASSERT_TRUE(button(1));
+  button(1)->setFocus();
+  QTest::keyClick(button(1), Qt::Key_Space);
+  EXPECT_EQ(Manager::Instance().SessionUser(), QStringLiteral("Sales 2"));
+  EXPECT_EQ(focused(), button(1)->objectName().toStdString());
+
+  // A wait for any handheld, as the unattended mode's; Sales 3's comes.
+  Manager::Instance().BeginWait(QStringLiteral("test"), QStringLiteral("Waiting"));
+  QString error;
+  ASSERT_TRUE(Manager::Instance().PressHotSync(QStringLiteral("Sales 3"), {}, &error)) << error.toStdString();
+  EXPECT_EQ(focused(), button(2)->objectName().toStdString());
+  Manager::Instance().EndWait(QStringLiteral("test"));
+
+  QStringList reached;
+  for (int i = 0; i < 6 && window->focusWidget(); ++i) {
+    QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+    if (window->focusWidget()) reached << window->focusWidget()->objectName();
+  }
+  for (int i = 0; i < users.size(); ++i)
+    EXPECT_TRUE(reached.contains(button(i)->objectName())) << reached.join(" > ").toStdString();
 }
 
 TEST_F(HotSyncTest, WithFiftyUsersTheManagersWindowFitsTheScreenAndItsListScrolls) {

@@ -3,6 +3,7 @@
 // in the notices window, each notice under the handheld it speaks of, and
 // no box stops the mode, so every handheld after it is still served.
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QDir>
 #include <QPushButton>
@@ -141,6 +142,31 @@ TEST_F(UnattendedNotices, AnOfficeDaysHeldTablesWaitAsNoticesWhileEachNextHandhe
   ASSERT_TRUE(Press(users[1]));
   ASSERT_TRUE(Notices());
   EXPECT_EQ(Notices()->Notices().size(), 1);
+}
+
+// The operator enlarges the notices window to read a long day's notices:
+// the text area takes the room, Close keeps its corner, and the window
+// does not shrink below the size it opened at, where its texts are whole.
+TEST_F(UnattendedNotices, AnEnlargedNoticesWindowGivesItsNoticesTheRoom) {
+  frmSyncNotices* f = forms::Load<frmSyncNotices>();
+  ASSERT_TRUE(f);
+  for (int i = 1; i <= 12; ++i)
+    f->Add(QDateTime::currentDateTime(), QStringLiteral("Sales %1").arg(i), LoadResString(2130));
+  f->Show(Form::Modeless, main.get());
+  QApplication::processEvents();
+  const QSize opened = f->size(), text = f->txtNotices->size();
+  const QPoint closeFromCorner = QPoint(f->width(), f->height()) - f->cmdClose->pos();
+  const QSize more(240, 120);
+  f->resize(opened + more);
+  ASSERT_TRUE(testwait::Until([&] { return f->size() == opened + more; }));
+  EXPECT_EQ(f->txtNotices->size(), text + more);
+  EXPECT_EQ(QPoint(f->width(), f->height()) - f->cmdClose->pos(), closeFromCorner);
+  EXPECT_TRUE(Reachable(f, f->cmdClose));
+  EXPECT_EQ(CutTexts(f).join(", ").toStdString(), "");
+  f->resize(opened - more);
+  QApplication::processEvents();
+  EXPECT_EQ(f->size(), opened);
+  EXPECT_EQ(f->txtNotices->size(), text);
 }
 
 // The one box the mode itself stops at stays a box: a handheld the links

@@ -3,15 +3,21 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include "Pointer.h"
+#include "Waits.h"
 #include "QBFixture.h"
 #include "TextFit.h"
+#include "forms/ElidingComboBox.h"
 #include "forms/ExportRequest.h"
 #include "forms/FormsState.h"
 #include "forms/ImportRequest.h"
@@ -351,6 +357,72 @@ TEST_F(PCSetup, ATypedUnattendedTemplateIsWrittenAndBecomesTheSetting) {
   EXPECT_EQ(Uhs("Nightly"), QByteArray("Download=True\r\nDownloadTemplate=Std\r\nUpload=False\r\nUploadTemplate=\r\n"
                                        "Clear=False\r\nClearTemplate=\r\n"));
   EXPECT_TRUE(Ini().contains("RemoteSyncSettings=Nightly\r\nRemoteSelect=True\r\nRemoteSelSettings=Std\r\n"));
+}
+
+// A template's name longer than its list shows: whole, or cut with a mark
+// and whole in the list's tool tip, never cut at the arrow (at either
+// scale, CMakeLists.txt).
+TEST_F(PCSetup, ATemplatesLongNameIsWholeOrMarkedAsCutAndWholeInItsToolTip) {
+  const QString name = QStringLiteral("Orders+Totals");
+  Write(storage::Folders().UploadTemplatePath + name + ".ust", "x\r\n");
+  Write(storage::Folders().DownloadTemplatePath + name + ".dct", "x\r\n");
+  Write(storage::Folders().DownloadTemplatePath + name + ".dst", "x\r\n");
+  forms::OptionsRequest request;
+  request.OpenMode = QStringLiteral("UA");
+  frmOptions* f = Open(request);
+  ASSERT_TRUE(f);
+  for (QRadioButton* on : {f->optUploadSelect, f->optRemoteClearSelect, f->optRemoteSelect}) on->click();
+  for (QComboBox* list : {f->cboULSettings, f->cboClearSettings, f->cboSettings}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    Pick(list, name);
+    ASSERT_EQ(list->currentText(), name);
+    const auto* eliding = dynamic_cast<const forms::ElidingComboBox*>(list);
+    ASSERT_TRUE(eliding);
+    if (eliding->ShownText() == name) continue;
+    EXPECT_TRUE(eliding->ShownText().endsWith(QChar(0x2026))) << eliding->ShownText().toStdString();
+    EXPECT_EQ(list->toolTip(), name);
+  }
+  EXPECT_EQ(CutTextsOnEveryPage(f).join(", ").toStdString(), "");
+}
+
+// Escape in a list box closes what is open there: its list, or what was
+// typed in it since the operator came to it. The choices made on every tab
+// stay; only an Escape with nothing open is the window's Cancel.
+TEST_F(PCSetup, EscapeInAListClosesTheListOrTakesBackTheTypingAndKeepsTheWindow) {
+  Templates();
+  forms::OptionsRequest request;
+  request.OpenMode = QStringLiteral("UA");
+  frmOptions* f = Open(request);
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  ASSERT_TRUE(testwait::Until([&] { return QGuiApplication::focusWindow() == f->windowHandle(); }));
+  f->optRemoteSelect->click();
+  Pick(f->cboSettings, QStringLiteral("Std"));
+  const auto chosenStays = [&] {
+    EXPECT_TRUE(forms::IsLoaded(QStringLiteral("frmOptions")));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->cboSettings->currentText(), QStringLiteral("Std"));
+  };
+  for (QComboBox* box : {f->cboRemoteSettings, f->frImport.cboAct}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    f->SSTab1->setCurrentIndex(box == f->cboRemoteSettings ? 1 : 2);
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QWidget* typedIn = f->focusWidget();
+    ASSERT_TRUE(typedIn == box || typedIn == box->lineEdit()) << (typedIn ? typedIn->metaObject()->className() : "none");
+    const QString before = box->currentText();
+    box->showPopup();
+    ASSERT_TRUE(testwait::Until([&] { return box->view()->isVisible(); }));
+    QTest::keyClick(box->view(), Qt::Key_Escape);
+    EXPECT_FALSE(box->view()->isVisible());
+    chosenStays();
+    QTest::keyClicks(typedIn, "Nightly");
+    ASSERT_NE(box->currentText(), before);
+    QTest::keyClick(typedIn, Qt::Key_Escape);
+    EXPECT_EQ(box->currentText(), before);
+    chosenStays();
+  }
+  QTest::keyClick(f->focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(forms::IsLoaded(QStringLiteral("frmOptions")));
 }
 
 TEST_F(PCSetup, AChosenGroupWithoutTemplateStopsOKWithNothingWritten) {
