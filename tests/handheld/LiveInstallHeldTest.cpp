@@ -3,8 +3,9 @@
 // into the run's work folder and sends nothing where they hold an order
 // the PC has not taken or an audit record, or where one of them did not
 // arrive. Orders the PC took at an upload whose clear did not run count as
-// taken: they go, and the PC's list of what it took of the handheld with
-// them.
+// taken where it still holds them or has sent them in an export: they go,
+// and the PC's list of what it took of the handheld with them. One the list
+// names that a restore took out of the PC is the handheld's alone again.
 #include <QDir>
 #include <QFile>
 #include <memory>
@@ -70,18 +71,22 @@ TEST_F(LiveInstallHeld, WhatTheHandheldHoldsThatThePCHasNotTakenStopsTheInstallB
     const char* what;
     int orders;   // sample orders on the handheld
     int taken;    // of them, named by the PC's list of what it took
+    bool sent;    // and sent by an export since (else the PC holds none)
     bool audit;   // an audit record on the handheld
     int failing;  // transfer of the install's HotSync made to fail (0: none)
     QString said; // the install's last message; empty: it went through
   };
   const QString user = sales1.name;
   const QList<Case> cases{
-      {"one order not taken", 3, 2, false, 0, LoadResString(26093).arg(user, QStringLiteral("1"), QStringLiteral("0"))},
-      {"no order taken", 2, 0, false, 0, LoadResString(26093).arg(user, QStringLiteral("2"), QStringLiteral("0"))},
-      {"an audit record", 0, 0, true, 0, LoadResString(26093).arg(user, QStringLiteral("0"), QStringLiteral("1"))},
-      {"the handheld's headers did not arrive", 0, 0, false, 1,
+      {"one order not taken", 3, 2, true, false, 0,
+       LoadResString(26093).arg(user, QStringLiteral("1"), QStringLiteral("0"))},
+      {"no order taken", 2, 0, true, false, 0, LoadResString(26093).arg(user, QStringLiteral("2"), QStringLiteral("0"))},
+      {"an audit record", 0, 0, true, true, 0, LoadResString(26093).arg(user, QStringLiteral("0"), QStringLiteral("1"))},
+      {"the handheld's headers did not arrive", 0, 0, true, false, 1,
        LoadResString(26094).arg(user, QString(tableset::KEMORHDR))},
-      {"every order taken at an upload whose clear did not run", 3, 3, false, 0, {}},
+      {"listed, but a restore took them out of the PC", 3, 3, false, false, 0,
+       LoadResString(26093).arg(user, QStringLiteral("3"), QStringLiteral("0"))},
+      {"every order taken at an upload whose clear did not run and exported since", 3, 3, true, false, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +98,9 @@ TEST_F(LiveInstallHeld, WhatTheHandheldHoldsThatThePCHasNotTakenStopsTheInstallB
     }
     const QStringList codes = OnHandheld(QStringLiteral("KEMORHDR"), "H_ORDCODE");
     ASSERT_TRUE(takenorders::Write(user, codes.mid(0, c.taken), &error)) << error.toStdString();
+    if (c.sent) {
+      ASSERT_TRUE(takenorders::MarkSent(codes.mid(0, c.taken), &error)) << error.toStdString();
+    }
     const QByteArray pcHeaders = ReadAll(Pc(tableset::KEMORHDR)), pcLines = ReadAll(Pc(tableset::KEMORLIN));
     const QStringList customers = OnHandheld(QStringLiteral("KEMCUST"), "C_CODE");
     vbmsg::ScopedResponder answers;
