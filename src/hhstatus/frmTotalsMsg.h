@@ -26,7 +26,7 @@ struct TotalsMsgRequest {
   // PC holds.
   bool UploadAdd = false;
   // The upload's own figures; without them, the module values.
-  std::optional<TotalsMsgFigures> Figures;
+  std::optional<TotalsMsgFigures> Figures{};
 };
 
 class QLabel;

@@ -67,7 +67,7 @@ class TransferLog {
     bool upload;
     QString before;  // the upload's file when queued
     State state;
-    QString held;    // a failed upload's file was held when it was reported: by what
+    QString held{};  // a failed upload's file was held when it was reported: by what
   };
   static QString Signature(const QString& path);
   QList<Entry> entries_;

@@ -108,7 +108,7 @@ struct Taken {
   QStringList codes;    // the order codes the handheld sent
   // The totals before the upload, its backup and its user; no last order
   // yet (the HotSync's end reads it) and no totals after.
-  std::optional<Count> count;
+  std::optional<Count> count{};
   bool operator==(const Taken&) const = default;
 };
 
