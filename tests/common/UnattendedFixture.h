@@ -3,14 +3,19 @@
 // simulated handhelds, the HotSync engine window loaded and message boxes
 // answered unseen; helpers to write templates, start the unattended mode,
 // press a handheld's HotSync button and run an attended upload.
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "OtherProgram.h"
 #include "ProgramFolder.h"
@@ -140,6 +145,43 @@ class Unattended : public ::testing::Test {
     const bool ok = handheldsim::Manager::Instance().PressHotSync(user, o, &error);
     EXPECT_TRUE(ok) << error.toStdString();
     return ok;
+  }
+
+  // Runs work in a forked child, as a program that will be killed: the
+  // windows draw nothing there, since the drawing's threads stayed in the
+  // parent and a drawing that hands them work would wait for ever. A child
+  // that still hangs ends after a while (SIGALRM), as a kill would end it.
+  static void InAChild(const std::function<void()>& work) {
+    ::alarm(60);
+    struct NoDrawing : QObject {
+      bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose;
+      }
+    } noDrawing;
+    qApp->installEventFilter(&noDrawing);
+    work();
+  }
+
+  // user's unattended HotSync killed (kill -9) once the engine has handled
+  // its event at (1 its start, then one a transfer reported), in a child
+  // process; the files are then as the killed program left them.
+  void KillHotSyncAt(const QString& user, int at) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      InAChild([&] {
+        frmMainSync* engine = Start();
+        int events = 0;
+        // After the engine has handled the event: it was connected first.
+        QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int, int) {
+          if (++events == at) ::kill(::getpid(), SIGKILL);
+        });
+        Press(user);
+      });
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the HotSync ended before its event " << at;
   }
 
   // user's HotSync on engine, with another program taking the order headers

@@ -46,20 +46,6 @@ std::string Sorted(QStringList list) {
 // The first words of a message, before its first argument.
 QString Opening(int id) { return LoadResString(id).section(QLatin1Char('%'), 0, 0).left(60); }
 
-// Run in a forked child, the windows draw nothing: the threads of the
-// drawing's pool stayed in the parent, and a drawing that hands them work
-// would wait for them for ever. A child that still hangs ends after a while
-// (SIGALRM), as a kill would end it.
-void InAChild(const std::function<void()>& work) {
-  ::alarm(60);
-  struct NoDrawing : QObject {
-    bool eventFilter(QObject*, QEvent* e) override {
-      return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose;
-    }
-  } noDrawing;
-  qApp->installEventFilter(&noDrawing);
-  work();
-}
 
 // What waits beside the handheld's clear, and whether it runs: where an
 // append waits the handheld's orders are in the tables; where a put-back
@@ -467,22 +453,7 @@ TEST_F(HandheldClear, AHotSyncKilledAtAnyOfItsEventsBringsEveryOrderOnce) {
     QDir(Handheld(hh)).removeRecursively();
     ASSERT_TRUE(CopyTree(program, pf.path()));
     ASSERT_TRUE(CopyTree(handheld, Handheld(hh)));
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      InAChild([&] {
-        frmMainSync* engine = Start();
-        int events = 0;
-        // After the engine has handled the event: it was connected first.
-        QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int, int) {
-          if (++events == at) ::kill(::getpid(), SIGKILL);
-        });
-        Press(user);
-      });
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the HotSync ended before its event " << at;
+    KillHotSyncAt(user, at);
     const QDir temp(QDir::tempPath());
     for (const QString& f : temp.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
       if (!tempBefore.contains(f)) {

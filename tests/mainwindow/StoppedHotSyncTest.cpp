@@ -31,20 +31,6 @@ namespace {
 
 namespace ts = tableset;
 
-// Run in a forked child, the windows draw nothing: the drawing's threads
-// stayed in the parent. A child that still hangs ends after a while
-// (SIGALRM), as a kill would end it.
-void InAChild(const std::function<void()>& work) {
-  ::alarm(60);
-  struct NoDrawing : QObject {
-    bool eventFilter(QObject*, QEvent* e) override {
-      return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose;
-    }
-  } noDrawing;
-  qApp->installEventFilter(&noDrawing);
-  work();
-}
-
 class StoppedHotSyncEnd : public Unattended {
  protected:
   void SetUp() override {
@@ -53,26 +39,6 @@ class StoppedHotSyncEnd : public Unattended {
     RegisterUnattendedWindows();
   }
 
-  // user's HotSync killed once the engine has handled its event at (1 its
-  // start, then one a transfer reported done).
-  void KillAt(const QString& user, int at) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      InAChild([&] {
-        frmMainSync* engine = Start();
-        int events = 0;
-        // After the engine has handled the event: it was connected first.
-        QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int, int) {
-          if (++events == at) ::kill(::getpid(), SIGKILL);
-        });
-        Press(user);
-      });
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the HotSync ended before its event " << at;
-  }
 
   // The program starts again, as a fresh process: nothing of the killed
   // one's module values, the start's file steps, then the waiting merge.
@@ -125,7 +91,7 @@ TEST_F(StoppedHotSyncEnd, TheStartCountsWhatItKeptOnceAndTheNextHotSyncCountsIts
     AddPCOrders({QStringLiteral("PC-") + c.user});
     const qsizetype before = Column(Data(ts::KEMORHDR), "H_ORDCODE").size();
 
-    KillAt(user, c.killAt);
+    KillHotSyncAt(user, c.killAt);
     ASSERT_TRUE(pendingmerge::Pending());
     StartAgain();
     EXPECT_FALSE(pendingmerge::Pending()) << responder->prompts().join('\n').toStdString();

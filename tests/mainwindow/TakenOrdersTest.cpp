@@ -134,28 +134,7 @@ class TakenOrders : public Unattended {
   void StopAt(int at) {
     Templates(kOrdersOnly, kClearOrders, "");
     const QStringList tempBefore = TempEntries();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::alarm(60);
-      // Run in a forked child, the windows draw nothing: the threads of the
-      // drawing's pool stayed in the parent.
-      struct NoDrawing : QObject {
-        bool eventFilter(QObject*, QEvent* e) override {
-          return e->type() == QEvent::Paint || e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose;
-        }
-      } noDrawing;
-      qApp->installEventFilter(&noDrawing);
-      frmMainSync* engine = Start();
-      int events = 0;
-      QObject::connect(engine->SFMain, &SFrmAX40::HotSyncStatus, engine, [&](int, int) {
-        if (++events == at) ::kill(::getpid(), SIGKILL);
-      });
-      Press(user);
-      ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the HotSync ended before its event " << at;
+    KillHotSyncAt(user, at);
     // What the killed process left in the temporary folder, as the system
     // clears it after a power cut.
     const QDir temp(QDir::tempPath());
