@@ -16,6 +16,8 @@
 #include "hotsync/SyncUser.h"
 #include "hotsync/TakenOrders.h"
 #include "hotsync/UploadRoad.h"
+#include "runtime/Files.h"
+#include "runtime/MergeJournal.h"
 #include "runtime/ResStrings.h"
 #include "storage/DBFEdit.h"
 #include "storage/StorageState.h"
@@ -297,6 +299,96 @@ TEST_F(UploadRoad, AHandheldsListOfWhatThePCTookKeepsWhatWasSentAndFollowsItsHan
   EXPECT_FALSE(QFile::exists(takenorders::ListOf(renamed)));
   ASSERT_TRUE(takenorders::Write(two, {}, &why)) << why.toStdString();
   EXPECT_FALSE(QFile::exists(takenorders::ListOf(two)));
+}
+
+}  // namespace
+
+namespace {
+
+// The road's end for each road and each way the merged groups arrived:
+// what goes back to the PC's earlier records (the replaced tables of a
+// group that came in part), what the record then says waits (each group
+// that arrived whole, to get the PC's earlier records after the uploaded
+// ones), and whether the upload is counted (the unattended HotSync's
+// whatever arrived, the attended one's only where its orders were chosen
+// and arrived).
+TEST_F(UploadRoad, TheRoadsEndPutsBackWhatCameInPartRecordsWhatArrivedWholeAndCountsByItsRoad) {
+  using uploadroad::Kind;
+  const QStringList orders{QString(ts::KEMORHDR), QString(ts::KEMORLIN)};
+  const QStringList audits{QString(ts::KEMAUDTH), QString(ts::KEMAUDTL)};
+  struct Case {
+    const char* what;
+    Kind kind;
+    bool ordersChosen;
+    bool ordersWhole, auditsWhole;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"unattended, everything whole", Kind::Unattended, true, true, true, true},
+      {"unattended, the order lines lost", Kind::Unattended, true, false, true, true},
+      {"unattended, the audits lost", Kind::Unattended, true, true, false, true},
+      {"unattended, nothing whole", Kind::Unattended, true, false, false, true},
+      {"attended, everything whole", Kind::Attended, true, true, true, true},
+      {"attended, the order lines lost", Kind::Attended, true, false, true, false},
+      {"attended, the audits lost", Kind::Attended, true, true, false, true},
+      {"attended, the orders not chosen", Kind::Attended, false, false, true, false},
+  };
+  const auto records = [](const QString& table) {
+    DBFEdit t;
+    EXPECT_TRUE(t.FileOpen(Data(table))) << table.toStdString();
+    const qint32 n = t.NoRecords;
+    t.FileClose();
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& f : QDir(storage::Folders().DBFPath).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::remove(Data(f)));
+    SetUp();
+    uploadroad::Road road(QStringLiteral("Sales 1"));
+    QString why;
+    const QStringList uploaded = (c.kind == Kind::Unattended || c.ordersChosen) ? orders + audits : audits;
+    ASSERT_TRUE(road.Begin(uploaded, &why)) << why.toStdString();
+    // What arrived: a group in part replaced its first table alone.
+    QStringList replaced;
+    const auto arrive = [&](const QStringList& group, bool whole) {
+      AddRecords(Data(group[0]), {{{group[0] == ts::KEMORHDR ? "H_ORDCODE" : "A_ORDCODE", "E1"}}});
+      if (whole)
+        AddRecords(Data(group[1]), {{{group[1] == ts::KEMORLIN ? "L_ORDCODE" : "A_KEY", "E1-1"}}});
+      else
+        replaced << group[0];
+    };
+    if (uploaded.contains(orders[0])) arrive(orders, c.ordersWhole);
+    arrive(audits, c.auditsWhole);
+    AppendGroups arrived;
+    arrived.orders = uploaded.contains(orders[0]) && c.ordersWhole;
+    arrived.audits = c.auditsWhole;
+
+    QStringList failures, problems;
+    const QStringList unrestored = uploadroad::PutBack(replaced, &failures);
+    EXPECT_EQ(unrestored, QStringList()) << failures.join('\n').toStdString();
+    for (const QString& t : replaced) EXPECT_EQ(records(t), 0) << t.toStdString();
+    road.EndUpload(c.kind, arrived, unrestored, c.ordersChosen, &problems);
+    EXPECT_EQ(problems, QStringList());
+
+    mergejournal::Record record;
+    ASSERT_EQ(mergejournal::ReadRecord(files::Find(storage::Folders().DBFPath), &record, &why),
+              mergejournal::Read::Whole)
+        << why.toStdString();
+    QStringList appended;
+    for (const mergejournal::Entry& e : record.entries) {
+      EXPECT_EQ(e.step, Action::Append) << e.table.toStdString();
+      appended << e.table;
+    }
+    QStringList whole;
+    if (arrived.orders) whole += orders;
+    if (arrived.audits) whole += audits;
+    appended.sort();
+    whole.sort();
+    EXPECT_EQ(appended, whole);
+    EXPECT_EQ(record.counts.size(), c.counted ? 1 : 0);
+    road.Over();
+  }
 }
 
 }  // namespace
