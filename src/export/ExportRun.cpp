@@ -464,8 +464,12 @@ QString FieldText(const QVariant& value, Delimiter delimiter, bool typed) {
 namespace {
 
 // The orders now sent are repeats when a handheld that was not cleared of
-// them sends them again, also once the order tables are emptied.
+// them sends them again, also once the order tables are emptied. The order
+// tables are read for it only where a list waits for a mark: reading their
+// codes made an export of 100 000 lines take 2.7 times as long
+// (bench/compare.sh, BM_ExportOrderTables) where no handheld had a list.
 void MarkSent() {
+  if (!takenorders::AnyUnsent()) return;
   const QString headers = storage::Folders().DBFPath + tableset::KEMORHDR;
   const QString lines = storage::Folders().DBFPath + tableset::KEMORLIN;
   QString why;

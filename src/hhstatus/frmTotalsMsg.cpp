@@ -8,7 +8,6 @@
 #include "platform/Screen.h"
 #include "runtime/VB.h"
 #include "forms/FormUtils.h"
-#include "storage/StorageState.h"
 #include "forms/FormsState.h"
 #include "storage/Trace.h"
 
@@ -53,10 +52,7 @@ void frmTotalsMsg::Form_Load() {
   KeepOnScreen(this);
   LoadTagCaptions();
   const Request request = forms::TakeRequest<Request>(Name());
-  const storage::StorageState& state = storage::State();
-  const TotalsMsgFigures f = request.Figures.value_or(
-      TotalsMsgFigures{state.PrevHdrCount, state.PrevLinCount, state.PrevLinTotal, state.CurHdrCount,
-                       state.CurLinCount, state.CurLinTotal, state.LastHSUser, state.SyncLastOrder});
+  const basCommon::TotalsFigures f = request.Figures.value_or(basCommon::TotalsFigures::Now());
   if (request.UploadAdd) {
     lblCurDol->setText(vb::Format00(f.curTotal - f.prevTotal));
     lblCurLin->setText(QString::number(f.curLines - f.prevLines));

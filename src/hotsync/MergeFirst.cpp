@@ -6,7 +6,9 @@
 #include "hhstatus/frmTotalsMsg.h"
 #include "hotsync/MainSyncDisplay.h"
 #include "hotsync/UploadRoad.h"
+#include "runtime/MergeJournal.h"
 #include "storage/Messages.h"
+#include "storage/PCTotals.h"
 
 namespace mergefirst {
 
@@ -21,12 +23,16 @@ void ShowOutcome(const pendingmerge::Result& result, QWidget* owner, QStringList
   // Each attended upload's summary with its own figures.
   for (const mergejournal::Count& c : result.counted) {
     if (!c.attended) continue;
-    TotalsMsgFigures figures{c.headers, c.lines, c.total, c.headers, c.lines, c.total, c.user, c.lastOrder};
-    if (c.after) {
-      figures.curHeaders = c.after->headers;
-      figures.curLines = c.after->lines;
-      figures.curTotal = c.after->total;
-    }
+    basCommon::TotalsFigures figures;
+    figures.prevHeaders = c.headers;
+    figures.prevLines = c.lines;
+    figures.prevTotal = c.total;
+    const mergejournal::OrderTotals after = c.after.value_or(mergejournal::OrderTotals{c.headers, c.lines, c.total});
+    figures.curHeaders = after.headers;
+    figures.curLines = after.lines;
+    figures.curTotal = after.total;
+    figures.user = c.user;
+    figures.lastOrder = c.lastOrder;
     if (frmTotalsMsg* t = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true, figures}))
       t->Show(Form::Modal, owner ? owner : MainSyncDisplay::MainWindow());
   }

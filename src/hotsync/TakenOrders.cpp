@@ -184,6 +184,17 @@ bool MarkSent(const QStringList& codes, QString* why) {
   return ok;
 }
 
+bool AnyUnsent() {
+  const QDir root(storage::Folders().HHTotalsPath);
+  for (const QString& folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString path = files::Find(files::Join(root.filePath(folder), QLatin1String(kListName)));
+    if (!QFileInfo(path).isFile()) continue;
+    for (const Entry& e : EntriesAt(path))
+      if (!e.sent) return true;
+  }
+  return false;
+}
+
 QStringList CodesOf(const QString& table, const char* field) {
   DBFEdit t;
   QStringList out;

@@ -48,6 +48,10 @@ bool Forget(const QString& user, QString* why);
 bool Carry(const QString& from, const QString& to, QString* why);
 // An export has sent codes: every handheld's list that names one says so.
 bool MarkSent(const QStringList& codes, QString* why);
+// Whether any handheld's list names a code not yet sent: only then is an
+// export's marking worth reading the order tables for (an office whose
+// handhelds were all cleared has no list at all).
+bool AnyUnsent();
 
 // The order codes of the table at path, field H_ORDCODE or L_ORDCODE, in
 // order (nothing where it cannot be read).

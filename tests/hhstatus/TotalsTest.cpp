@@ -192,7 +192,15 @@ TEST_F(ShellTest, SummaryOfTotalsOpenedOnAnUploadsFiguresShowsThemAndLeavesTheMo
   storage::State().CurLinTotal = 7;
   storage::State().LastHSUser = "Sales 2";
   storage::State().SyncLastOrder = "9000099";
-  const TotalsMsgFigures figures{10, 40, 500, 12, 47, 610.5, "Sales 1", "9000013"};
+  basCommon::TotalsFigures figures;
+  figures.prevHeaders = 10;
+  figures.prevLines = 40;
+  figures.prevTotal = 500;
+  figures.curHeaders = 12;
+  figures.curLines = 47;
+  figures.curTotal = 610.5;
+  figures.user = "Sales 1";
+  figures.lastOrder = "9000013";
   auto* w = forms::Load<frmTotalsMsg>(TotalsMsgRequest{true, figures});
   ASSERT_TRUE(w);
   EXPECT_EQ(QStringList({w->lblCurOrd->text(), w->lblCurLin->text(), w->lblCurDol->text()}),
